@@ -49,7 +49,7 @@ void runInConsoleActor(const QString& label, const QUrl& url) {
 void runInCompatWindowActor(const QString& label, const QUrl& url) {
     logLabel("Unit Test NorvaneV Compat : ", label);
     AppContext& context = JEXApplication::instance().appContext();
-    MainWindow* window = MainWindow::make(context, MainWindow::WindowMode::Browser);
+    MainWindow* window = MainWindow::make(context, MainWindow::WindowMode::Normal);
     window->show();
     BaseWidget* tab = window->addTab(QString(), QIcon(), -1);
     Actor::InitParams params(url);
