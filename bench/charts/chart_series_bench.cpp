@@ -47,8 +47,7 @@ void BM_ChartLineAddItem(benchmark::State& state) {
                       .arg(name)
                       .arg(kPoints));
         state.PauseTiming();
-        world.run(name + QStringLiteral(".delete();\n"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        world.deleteForm(name);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kPoints);

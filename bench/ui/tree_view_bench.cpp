@@ -60,8 +60,7 @@ void BM_TreeViewAppendFindSave(benchmark::State& state) {
         benchmark::DoNotOptimize(root->method(symbol_t(string_t(u"findItems")), -1).invoke({}, false));
         ui.run(QStringLiteral("%1 >> new JsonDocument();\n").arg(name + QStringLiteral(".t")));
         state.PauseTiming();
-        ui.run(name + QStringLiteral(".delete();\n"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.deleteForm(name);
         state.ResumeTiming();
     }
 }

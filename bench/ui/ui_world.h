@@ -7,6 +7,7 @@
 
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/widgets/base_widget.h>
 
 #include <jexc/common/source_holder.h>
@@ -44,6 +45,14 @@ struct UiWorld {
         return *instance;
     }
 
+    // Deletes the named Form, then collects what only it held, as the window's idle collector
+    // would between rounds, so that the peak memory of many rounds is that of one.
+    void deleteForm(const QString& name) {
+        run(name + QStringLiteral(".delete();\n"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        context().referenceManager().fullGC(false);
+    }
+
     // Times running the source of a new Form (named from the prefix and the round) and
     // synchronising it; deleting the Form is not timed.
     template <typename State, typename Source>
@@ -56,8 +65,7 @@ struct UiWorld {
             state.ResumeTiming();
             run(source);
             state.PauseTiming();
-            run(name + QStringLiteral(".delete();\n"));
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            deleteForm(name);
             state.ResumeTiming();
         }
     }
@@ -76,8 +84,7 @@ struct UiWorld {
             const QPixmap drawn = base->grab();
             state.PauseTiming();
             (void)drawn;
-            run(name + QStringLiteral(".delete();\n"));
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            deleteForm(name);
             state.ResumeTiming();
         }
     }

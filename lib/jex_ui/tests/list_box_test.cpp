@@ -14,6 +14,8 @@
 #include <jexrt/runtime/property_value_observer.h>
 
 #include <QListWidget>
+#include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace jex::test {
@@ -224,6 +226,39 @@ TEST_F(ListBoxes, BulkLoadsNumberTheItemsOnce) {
     sync();
     EXPECT_EQ(box().numberings(), before + 2);
     EXPECT_EQ(run("f.b.value = 1399; out.report(f.b.value);\n"), std::vector<std::string>{"1399"});
+}
+
+// Counts the rows measured: laying a list out measures each of its rows.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
+// The look is set before the rows go in, so a sync of a long new list measures no row; the
+// list is laid out once, when it is drawn.
+TEST_F(ListBoxes, ANewListIsLaidOutWhenDrawnNotWhenSynchronised) {
+    loginScript(context(),
+                "Form f { x = 0; y = 0; width = 300; height = 300;\n"
+                "  ListBox b { x = 0; y = 0; width = 200; height = 200; selectionFgColor = \"red\"; } }\n"
+                "for (var i = 0; i < 400; i++) { var item = new ListItem(); f.b.append(item); item.title = i; }\n",
+                lines);
+    ASSERT_EQ(lines, std::vector<std::string>{});
+    auto* delegate = new CountingDelegate(&list());
+    list().setItemDelegate(delegate);
+    sync();
+    ASSERT_EQ(list().count(), 400);
+    EXPECT_TRUE(list().styleSheet().contains(QStringLiteral("::item:selected")));
+    EXPECT_EQ(delegate->measured, 0) << "the sync laid the rows out";
+    show();
+    const QPixmap drawn = list().grab();
+    EXPECT_GE(delegate->measured, 400) << "drawing lays every row out";
+    EXPECT_EQ(rowRect(1).top(), rowRect(0).bottom() + 1);
+    EXPECT_EQ(list().item(399)->text(), QStringLiteral("399"));
 }
 
 TEST_F(ListBoxes, AMultipleSelectionFormGetsOneParameterPerItem) {

@@ -196,6 +196,34 @@ TEST_F(ChartWidgets, AddedPointsAreDrawnAfterTheScript) {
     EXPECT_GT(red, 100) << "the line is drawn";
 }
 
+// Points appended in a script reach the chart in one update at the sync after it, through
+// whichever script objects of the series appended them.
+TEST_F(ChartWidgets, AppendedPointsReachTheChartOnceASync) {
+    ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_XY) { } }\n"
+                  "var l = f.c.createSeries(Chart.SERIESTYPE_LINE);\n"),
+              std::vector<std::string>{});
+    ASSERT_EQ(chart("f.c")->series().size(), 1);
+    auto* line = qobject_cast<QtCharts::QLineSeries*>(chart("f.c")->series().front());
+    ASSERT_NE(line, nullptr);
+    int updates = 0;
+    QObject::connect(line, &QtCharts::QXYSeries::pointsReplaced, line, [&updates] { ++updates; });
+    const struct {
+        const char* source;
+        std::vector<std::string> lines;
+        int points;
+    } rounds[] = {
+        {"var l = f.c.getSeries(0); for (var i = 0; i < 50; i++) l.addItem(i, i);\n", {}, 50},
+        {"var m = f.c.getSeries(0); m.addItem(50, 1); f.c.getSeries(0).addItem(51, 2);\n", {}, 52},
+        {"f.c.getSeries(0).addItem(52, 3);\n", {}, 53},
+        {"out.report(f.c.getSeries(0).getItems().X.length);\n", {"53"}, 53},
+    };
+    for (const auto& round : rounds) {
+        EXPECT_EQ(run(round.source), round.lines) << round.source;
+        EXPECT_EQ(line->count(), round.points) << round.source;
+    }
+    EXPECT_EQ(updates, 3) << "one update for each script that appended";
+}
+
 TEST_F(ChartWidgets, APieIsNeverSmallerThanItsHole) {
     ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_PIE) { } }\n"
                   "var p = f.c.createSeries(Chart.SERIESTYPE_PIE); p.pieSize = 0.5; p.holeSize = 0.8;\n"),

@@ -237,9 +237,11 @@ std::int64_t ListBoxObject::size() {
     return mCount;
 }
 
+// The look goes first: a style sheet applied to a list of rows lays every row out at once,
+// while rows inserted after it are laid out when the list is next drawn.
 void ListBoxObject::onSyncing(bool& heavy) {
-    ensureRows();
     FocusObject::onSyncing(heavy);
+    ensureRows();
 }
 
 // In single selection a selected row replaces the selection.

@@ -272,12 +272,6 @@ std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromArg
     return made;
 }
 
-void TreeItemObject::refreshSubtree() {
-    updateIcons();
-    updateCheckBoxes();
-    updateEditables();
-}
-
 Variant TreeItemObject::fncAppend(Args&& args) {
     Log::v(LogType::ClsLib, u"TreeItemObject::fncAppend()");
     JEX_ASSERT(args.size() == 1);

@@ -373,13 +373,26 @@ Reference::Local<TreeViewObject> TreeItemObject::flagsView() const {
     return mIsRootItem ? Reference::Local<TreeViewObject>() : getTree();
 }
 
-// The state goes in before the flag, so an item becoming checkable reports no change.
 void TreeItemObject::updateCheckBox() {
-    const Reference::Local<TreeViewObject> view = flagsView();
-    if (!view)
-        return;
+    if (const Reference::Local<TreeViewObject> view = flagsView())
+        applyCheckBox(*view);
+}
+
+void TreeItemObject::updateEditable() {
+    if (const Reference::Local<TreeViewObject> view = flagsView())
+        applyEditable(*view);
+}
+
+void TreeItemObject::updateIcon() {
+    const Reference::Local<TreeViewObject> view = getTree();
+    if (view && hasLiveItem())
+        applyIcon(*view);
+}
+
+// The state goes in before the flag, so an item becoming checkable reports no change.
+void TreeItemObject::applyCheckBox(const TreeViewObject& view) {
     Qt::ItemFlags flags = mItem->flags();
-    if (view->getDoesUseCheckBoxes()) {
+    if (view.getDoesUseCheckBoxes()) {
         flags |= Qt::ItemIsUserCheckable;
         mItem->setCheckState(0, mChecked ? Qt::Checked : Qt::Unchecked);
     } else {
@@ -389,39 +402,34 @@ void TreeItemObject::updateCheckBox() {
     mItem->setFlags(flags);
 }
 
-void TreeItemObject::updateEditable() {
-    const Reference::Local<TreeViewObject> view = flagsView();
-    if (!view)
-        return;
+void TreeItemObject::applyEditable(const TreeViewObject& view) {
     Qt::ItemFlags flags = mItem->flags();
-    flags.setFlag(Qt::ItemIsEditable, view->getIsEditables());
+    flags.setFlag(Qt::ItemIsEditable, view.getIsEditables());
     mItem->setFlags(flags);
 }
 
-void TreeItemObject::updateIcon() {
-    const Reference::Local<TreeViewObject> view = getTree();
-    if (!view || !hasLiveItem())
-        return;
+void TreeItemObject::applyIcon(const TreeViewObject& view) {
     const std::int64_t index = mItem->isExpanded() ? mOpenIcon : mCloseIcon;
-    mItem->setIcon(0, view->getIcon(std::int64_t(std::int32_t(index))));
+    mItem->setIcon(0, view.getIcon(std::int64_t(std::int32_t(index))));
 }
 
-void TreeItemObject::updateCheckBoxes() {
-    updateCheckBox();
-    for (const Reference::Local<TreeItemObject>& child : getItemsChildren())
-        child->updateCheckBoxes();
+// The whole subtree shares one view, found once rather than by climbing from every item.
+void TreeItemObject::refreshSubtree(SubtreeUpdates updates) {
+    if (const Reference::Local<TreeViewObject> view = getTree())
+        refreshSubtreeIn(*view, updates);
 }
 
-void TreeItemObject::updateEditables() {
-    updateEditable();
+void TreeItemObject::refreshSubtreeIn(const TreeViewObject& view, SubtreeUpdates updates) {
+    if (updates.icons && (!mIsRootItem || view.treeWidget()))
+        applyIcon(view);
+    if (!mIsRootItem) {
+        if (updates.checkBoxes)
+            applyCheckBox(view);
+        if (updates.editables)
+            applyEditable(view);
+    }
     for (const Reference::Local<TreeItemObject>& child : getItemsChildren())
-        child->updateEditables();
-}
-
-void TreeItemObject::updateIcons() {
-    updateIcon();
-    for (const Reference::Local<TreeItemObject>& child : getItemsChildren())
-        child->updateIcons();
+        child->refreshSubtreeIn(view, updates);
 }
 
 } // namespace jex::objects::ui

@@ -318,12 +318,12 @@ void TreeViewObject::setCheckBoxes(bool checkBoxes) {
 
 void TreeViewObject::updateCheckBoxes() {
     if (const Reference::Local<TreeItemObject> root = rootItem())
-        root->updateCheckBoxes();
+        root->refreshSubtree({false, true, false});
 }
 
 void TreeViewObject::updateEditables() {
     if (const Reference::Local<TreeItemObject> root = rootItem())
-        root->updateEditables();
+        root->refreshSubtree({false, false, true});
 }
 
 QSize TreeViewObject::getMaximunSizeIcon() const {
@@ -349,7 +349,7 @@ void TreeViewObject::updateIcons() {
     if (mTreeWidget)
         mTreeWidget->setIconSize(getMaximunSizeIcon());
     if (const Reference::Local<TreeItemObject> root = rootItem())
-        root->updateIcons();
+        root->refreshSubtree({true, false, false});
 }
 
 Variant TreeViewObject::fncSetImage(Args&& args) {

@@ -25,8 +25,19 @@ using QtCharts::QXYSeries;
 
 namespace {
 
-// Set while points were appended that the chart has not been told of.
-constexpr const char* kPointsPending = "jex_points_pending";
+// The mark of a series to which addItem appended points that the chart has not been told of:
+// a child of the series, so that every script object of the series sees it, and found once
+// by each of them, so that an append looks nothing up by name.
+class PendingPoints : public QObject {
+public:
+    static QString name() { return QStringLiteral("jex_points_pending"); }
+    explicit PendingPoints(QXYSeries* series) : QObject(series) { setObjectName(name()); }
+    bool pending = false;
+};
+
+PendingPoints* findPendingPoints(const QXYSeries* series) {
+    return static_cast<PendingPoints*>(series->findChild<QObject*>(PendingPoints::name(), Qt::FindDirectChildrenOnly));
+}
 
 ChartXYSeriesObject& xySeriesOf(IJEXObject* o) { return *static_cast<ChartXYSeriesObject*>(o); }
 
@@ -139,8 +150,13 @@ Variant ChartXYSeriesObject::fncAddItem(std::vector<Variant>&& args) {
         const QSignalBlocker quiet(s);
         s->append(args[0].toNumber(), args[1].toNumber());
     }
-    if (!s->property(kPointsPending).toBool()) {
-        s->setProperty(kPointsPending, true);
+    if (!mPendingPoints) {
+        PendingPoints* found = findPendingPoints(s);
+        mPendingPoints = found ? found : new PendingPoints(s);
+    }
+    auto* mark = static_cast<PendingPoints*>(mPendingPoints.data());
+    if (!mark->pending) {
+        mark->pending = true;
         requestChartUpdate();
     }
     return Variant();
@@ -153,9 +169,10 @@ void ChartXYSeriesObject::announceChange(QXYSeries* series) {
 
 void ChartXYSeriesObject::announcePoints(QtCharts::QAbstractSeries* series) {
     auto* xy = qobject_cast<QXYSeries*>(series);
-    if (!xy || !xy->property(kPointsPending).toBool())
+    PendingPoints* mark = xy ? findPendingPoints(xy) : nullptr;
+    if (!mark || !mark->pending)
         return;
-    xy->setProperty(kPointsPending, false);
+    mark->pending = false;
     xy->replace(xy->pointsVector());
 }
 

@@ -21,7 +21,7 @@ Reference::Local<IJEXObject> SimpleObject::clone() {
     const auto copyChildren = [](const auto& self, const SimpleObject& source, IJEXObject& to) -> void {
         if (!source.mChildrenInfo)
             return;
-        const std::vector<ChildEntry>& entries = source.mChildrenInfo->entries;
+        const auto& entries = source.mChildrenInfo->entries;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const Reference::Local<IJEXObject> child = entries[i].child.toLocal();
             if (!child)

@@ -96,14 +96,19 @@ public:
     // Expands (collapses) the item and its descendants; items without children collapse.
     void expandAll(bool expand);
     void onCheckStateChanged(const QTreeWidgetItem* item, int column, const QVariant& value);
-    // Apply the view's check-box and editable flags and the item's image; the plural forms
-    // walk the subtree.
+    // Apply the view's check-box and editable flags and the item's image.
     void updateCheckBox();
     void updateEditable();
     void updateIcon();
-    void updateCheckBoxes();
-    void updateEditables();
-    void updateIcons();
+    // Which of those a walk of the subtree applies.
+    struct SubtreeUpdates {
+        bool icons;
+        bool checkBoxes;
+        bool editables;
+    };
+    // Applies them (all three unless told) to the item and its descendants; the root item
+    // takes no flags.
+    void refreshSubtree(SubtreeUpdates updates = {true, true, true});
     // Unlinks every descendant, deepest first; the item stays.
     void unlinkAllDescendant();
 
@@ -147,8 +152,10 @@ private:
     // The view whose flags apply to this item: none for the root item.
     Reference::Local<TreeViewObject> flagsView() const;
     void setItemProperty(const char16_t* name, Variant&& value);
-    // Icons, check boxes and editability of the item and its descendants.
-    void refreshSubtree();
+    void applyCheckBox(const TreeViewObject& view);
+    void applyEditable(const TreeViewObject& view);
+    void applyIcon(const TreeViewObject& view);
+    void refreshSubtreeIn(const TreeViewObject& view, SubtreeUpdates updates);
     // The parent object when it is a tree item.
     Reference::Local<TreeItemObject> parentItem() const;
     void storeHandle();

@@ -12,6 +12,8 @@
 #include <QtCharts/QSplineSeries>
 #include <QtCharts/QXYSeries>
 
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,9 @@ private:
     Variant fncTruncate(std::vector<Variant>&& args);
     Variant fncRemoveItem(std::vector<Variant>&& args);
     Variant fncGetItems(std::vector<Variant>&& args);
+
+    // The series' mark of points not yet announced, once found.
+    QPointer<QObject> mPendingPoints;
 
     JEX_CORE_CLASS_GLUE(ChartXYSeriesObject)
 };

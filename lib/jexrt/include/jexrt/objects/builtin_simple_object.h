@@ -22,6 +22,7 @@
 #include <jexrt/runtime/strong_variant.h>
 #include <jexrt/runtime/variant.h>
 
+#include <jex/types/front_erasable_vector.h>
 #include <jex/types/parcel.h>
 #include <jex/types/qname.h>
 #include <jex/types/string.h>
@@ -260,7 +261,9 @@ private:
     struct ChildrenInfo {
         explicit ChildrenInfo(SimpleObject& owner_) : owner(&owner_) {}
         SimpleObject* owner;
-        std::vector<ChildEntry> entries;
+        // Children leave a long list from its front (a list emptied in order) without
+        // moving all those behind them.
+        FrontErasableVector<ChildEntry> entries;
         // Name -> position in entries; the first entry of a repeated name wins.
         std::unordered_map<symbol_t, std::size_t> nameIndex;
         // Rebuilt on the next lookup instead of after every insertion or removal.
