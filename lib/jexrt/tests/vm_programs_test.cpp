@@ -435,6 +435,28 @@ const Program kPrograms[] = {
      "report(calls(probe));\n",
      {"\"n=(integer)'0': b=(empty reference):T::Box k=(integer)'0': | n=(integer)'6':\"",
       "\"n=(integer)'0': b=(empty reference):T::Box k=(integer)'0': | n=(integer)'7':\""}},
+    // A declared type is resolved from the namespace of the code that declares it, so a
+    // class registered nearer to that namespace takes the name over for the next calls,
+    // before the using-declarations are consulted.
+    {"a declared type of two parts is seen from the method's namespace, also after a nearer class arrives",
+     "namespace T { class Box { } }\n"
+     "namespace A { class C { static function keep(x) { var b: T::Box = x; return \"took\"; } } }\n"
+     "function tryKeep(x) { var s = \"took\"; try { A::C.keep(x); } catch (e) { s = \"refused\"; } return s; }\n"
+     "var outer = new T::Box();\n"
+     "report(tryKeep(outer));\n"
+     "namespace A { namespace T { class Box { } } }\n"
+     "report(tryKeep(outer), tryKeep(new A::T::Box()));\n",
+     {"\"took\"", "\"refused\" \"took\""}},
+    {"a declared type used by a using-declaration gives way to a class of the method's namespace",
+     "namespace T { class Box { } }\n"
+     "using namespace T;\n"
+     "namespace A { class C { static function keep(x) { var b: Box = x; return \"took\"; } } }\n"
+     "function tryKeep(x) { var s = \"took\"; try { A::C.keep(x); } catch (e) { s = \"refused\"; } return s; }\n"
+     "var used = new T::Box();\n"
+     "report(tryKeep(used));\n"
+     "namespace A { class Box { } }\n"
+     "report(tryKeep(used), tryKeep(new A::Box()));\n",
+     {"\"took\"", "\"refused\" \"took\""}},
     {"closures with captured counters",
      "function makeCounter(start) { var n = start; return lambda [n]() { n += 1; return n; }; }\n"
      "var a = makeCounter(0);\n"
