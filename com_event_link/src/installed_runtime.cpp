@@ -20,8 +20,8 @@ QString installedRuntime(const QStringList& keys) {
         if (!registry::keyExists(Root::LocalMachine, key))
             continue;
         QString folder = registry::value(Root::LocalMachine, key, QStringLiteral("HOME")).toString();
-        const int folderSize = ansiLength(folder) + 1;
-        if (folderSize <= 2 || folderSize > kBufferSize)
+        // Its size with the terminating zero; one too long for the buffer is caught below.
+        if (ansiLength(folder) + 1 <= 2)
             return QString();
         // The separator of this platform's paths is never the trail byte of a double-byte
         // character, so a final '/' always ends the folder.
