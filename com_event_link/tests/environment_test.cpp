@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -95,16 +96,19 @@ TEST(FileVersion, FilesWithoutTheNoteHaveNone) {
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     const QByteArray image = program.readAll();
     // A copy whose section headers lie beyond its end, one whose note says it is longer than
-    // its section, and files that are no ELF programs at all.
-    QByteArray overlong = image;
-    const QByteArray descriptor("\x0c\0\0\0\x01\0\0\0Norvane\0", 16);
-    const int at = overlong.indexOf(descriptor);
+    // its section, one whose note is of another type, and files that are no ELF programs.
+    const QByteArray header("\x0c\0\0\0\x01\0\0\0Norvane\0", 16);
+    const int at = image.indexOf(header);
     ASSERT_GT(at, 0);
+    QByteArray overlong = image;
     overlong.replace(at, 4, QByteArray("\xff\xff\0\0", 4));
+    QByteArray otherType = image;
+    otherType[at + 4] = 2;
     const struct {
         const char* name;
         QByteArray content;
-    } files[] = {{"truncated", image.left(image.size() / 2)}, {"overlong", overlong}, {"text", "HOME=FILE"},
+    } files[] = {{"truncated", image.left(image.size() / 2)}, {"overlong", overlong}, {"other type", otherType},
+                 {"text", "HOME=FILE"},
                  {"magic", "\x7f" "ELF"}, {"empty", ""}};
     for (const auto& file : files) {
         QFile out(dir.filePath(QString::fromLatin1(file.name)));
@@ -200,7 +204,9 @@ TEST_F(Environment, GetVersionExFollowsTheFileTypeToItsServer) {
         {QStringLiteral(".noserver"), QStringLiteral("No.Server")},
         {QStringLiteral("No.Server\\protocol\\StdFileEditing\\verb"), QStringLiteral("0")},
         {QStringLiteral(".short"), QStringLiteral("Short")},
-        {QStringLiteral("Short") + server, QStringLiteral("/ab")},
+        {QStringLiteral("Short") + server, QStringLiteral("./p")},
+        {QStringLiteral(".shortest"), QStringLiteral("Shortest")},
+        {QStringLiteral("Shortest") + server, QStringLiteral("./pp")},
         {QStringLiteral(".plain"), QStringLiteral("Plain")},
         {QStringLiteral("Plain") + server, unversioned()},
         {QStringLiteral(".long"), longest},
@@ -210,6 +216,16 @@ TEST_F(Environment, GetVersionExFollowsTheFileTypeToItsServer) {
     };
     for (const auto& [key, value] : values)
         ASSERT_TRUE(registry::setValue(Root::ClassesRoot, key, QString(), value));
+    // Servers of three and four bytes, "./p" and "./pp", both this program.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"p", "pp"})
+        ASSERT_TRUE(QFile::link(self(), folder.filePath(QString::fromLatin1(name))));
+    const struct Working {
+        QString before = QDir::currentPath();
+        ~Working() { QDir::setCurrent(before); }
+    } working;
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
     // The user's classes come first.
     ASSERT_TRUE(registry::setValue(Root::CurrentUser, QStringLiteral("Software\\Classes\\.mine"), QString(),
                                    QStringLiteral("Ver.File")));
@@ -218,8 +234,16 @@ TEST_F(Environment, GetVersionExFollowsTheFileTypeToItsServer) {
         const char* extension;
         const char* expected;
     } cases[] = {
-        {".ver", "10.0.19041.1"}, {".mine", "10.0.19041.1"}, {".missing", ""}, {".empty", ""}, {".noserver", ""},
-        {".short", ""},           {".plain", ""},            {".long", "10.0.19041.1"},     {".longer", ""},
+        {".ver", "10.0.19041.1"},
+        {".mine", "10.0.19041.1"},
+        {".missing", ""},          // no key for the extension
+        {".empty", ""},            // an empty ProgID
+        {".noserver", ""},         // no server key below the ProgID
+        {".short", ""},            // a server path of four bytes with its zero
+        {".shortest", "10.0.19041.1"},
+        {".plain", ""},            // a server without version information
+        {".long", "10.0.19041.1"}, // a ProgID that fills its buffer
+        {".longer", ""},           // one byte more
         {"", ""},
     };
     for (const auto& row : cases) {
