@@ -39,6 +39,7 @@ Span findNote(const uchar* file, quint64 length) {
     if (!within(names.sh_offset, names.sh_size, length))
         return {};
     constexpr char kName[] = NORVANE_FILE_VERSION_SECTION;
+    constexpr VersionNote kLayout = versionNote(0, 0, 0, 0);
     for (unsigned i = 0; i < header.e_shnum; ++i) {
         const Section notes = section(i);
         if (notes.sh_type != SHT_NOTE || !within(notes.sh_offset, notes.sh_size, length) ||
@@ -55,7 +56,8 @@ Span findNote(const uchar* file, quint64 length) {
             const quint64 descriptor = (quint64(note.n_descsz) + 3) & ~quint64(3);
             if (sizeof note + owner > left || note.n_descsz > left - sizeof note - owner)
                 break;
-            if (note.n_type == kNoteType && note.n_namesz == 8 && std::memcmp(at + sizeof note, "Norvane", 8) == 0)
+            if (note.n_type == kNoteType && note.n_namesz == kLayout.ownerSize &&
+                std::memcmp(at + sizeof note, kLayout.owner, sizeof kLayout.owner) == 0)
                 return {at + sizeof note + owner, note.n_descsz};
             const quint64 step = std::min(left, sizeof note + owner + descriptor);
             at += step;
