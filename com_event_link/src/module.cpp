@@ -2,6 +2,7 @@
 // or, after DllInstall with "user", per user, in the registry of this platform.
 
 #include "com_object.h"
+#include "environment.h"
 #include "event_listener.h"
 #include "event_sender.h"
 
@@ -42,15 +43,16 @@ HRESULT makeClassObject(const QUuid& iid, void** object) {
     return hr;
 }
 
-// The class table, in its fixed order; the environment class is not offered here.
+// The class table, in its fixed order.
 const ClassEntry kClasses[] = {
     {CLSID_TamberEventListener, "Merrow.TamberEventListener", "TamberEventListener Class", 101,
      &makeClassObject<CTamberEventListener>},
     {CLSID_TamberEventSender, "Merrow.TamberEventSender", "TamberEventSender Class", 103,
      &makeClassObject<CTamberEventSender>},
+    {CLSID_NorvaneEnv, "Merrow.NorvaneEnv", "NorvaneEnv Class", 105, &makeClassObject<CNorvaneEnv>},
 };
 
-const QUuid* const kInterfaces[] = {&IID_ITamberEventListener, &IID_ITamberEventSender,
+const QUuid* const kInterfaces[] = {&IID_ITamberEventListener, &IID_ITamberEventSender, &IID_INorvaneEnv,
                                     &DIID__ITamberEventListenerEvents};
 
 QString braced(const QUuid& id) { return id.toString(QUuid::WithBraces).toUpper(); }

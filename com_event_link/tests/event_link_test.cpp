@@ -1,6 +1,7 @@
 // The listener and the sender of the module in one process: the name rule and the guard, error
 // reports, directed and broadcast delivery, and a table entry whose listener has gone.
 
+#include "make_object.h"
 #include "private_session.h"
 
 #include <merrow/com.h>
@@ -25,15 +26,7 @@ namespace {
 
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new test::PrivateSession);
 
-template <typename T>
-T* make(const QUuid& clsid, const QUuid& iid) {
-    IClassFactory* factory = nullptr;
-    EXPECT_EQ(DllGetClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
-    T* object = nullptr;
-    EXPECT_EQ(factory->CreateInstance(nullptr, iid, reinterpret_cast<void**>(&object)), S_OK);
-    factory->Release();
-    return object;
-}
+using test::make;
 
 // A client of a listener's events that keeps what it received.
 class Sink final : public ITamberEventListenerEvents {

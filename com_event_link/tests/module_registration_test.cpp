@@ -21,6 +21,7 @@ const auto* const kSession = ::testing::AddGlobalTestEnvironment(new test::Priva
 
 const QString kListenerKey = QStringLiteral("CLSID\\{5E1CFAF3-A502-4A43-81B8-E365B4BF47C5}");
 const QString kSenderKey = QStringLiteral("CLSID\\{6A4C3744-89D7-4695-A167-2862D5E3E6CD}");
+const QString kEnvironmentKey = QStringLiteral("CLSID\\{630EA529-82BE-4CCA-AD22-15E8FF7E3DC0}");
 
 QString classes(const QString& path) { return QStringLiteral("Software\\Classes\\") + path; }
 
@@ -71,6 +72,13 @@ TEST(ModuleRegistration, PerUserInstallWritesTheClassesAndUnregisteringRemovesTh
     EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
     sender->Release();
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
+    EXPECT_EQ(registry::value(Root::ClassesRoot, QStringLiteral("Merrow.NorvaneEnv\\CurVer")).toString(),
+              QStringLiteral("Merrow.NorvaneEnv.1"));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, kEnvironmentKey + QStringLiteral("\\ToolboxBitmap32")).toString(),
+              module + QStringLiteral(", 105"));
+    INorvaneEnv* environment = nullptr;
+    ASSERT_EQ(com::createInstance(CLSID_NorvaneEnv, IID_INorvaneEnv, reinterpret_cast<void**>(&environment)), S_OK);
+    environment->Release();
 
     ASSERT_EQ(DllInstall(false, u"user"), S_OK);
     // Nothing written is left; a key without values or subkeys does not outlive them here.
@@ -82,7 +90,7 @@ TEST(ModuleRegistration, PerUserInstallWritesTheClassesAndUnregisteringRemovesTh
 
 TEST(ModuleClassObjects, HandOutTheirClassesOnly) {
     IClassFactory* factory = nullptr;
-    EXPECT_EQ(DllGetClassObject(CLSID_NorvaneEnv, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+    EXPECT_EQ(DllGetClassObject(LIBID_MERROWLib, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
               CLASS_E_CLASSNOTAVAILABLE);
     ASSERT_EQ(DllGetClassObject(CLSID_TamberEventListener, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
     ITamberEventListener* listener = nullptr;

@@ -114,6 +114,15 @@ protected:
     ~ITamberEventSender() = default;
 };
 
+class INorvaneEnv : public IUnknown {
+public:
+    virtual HRESULT GetVersion(QString* version) = 0;
+    virtual HRESULT GetVersionEx(const QString& extension, QString* version) = 0;
+
+protected:
+    ~INorvaneEnv() = default;
+};
+
 } // namespace merrow
 
 // The module's exports.
