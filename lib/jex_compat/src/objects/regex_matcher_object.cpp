@@ -137,6 +137,7 @@ Reference::Local<IJEXObject> RegexMatcherObject::make(ActorContext& context, con
 }
 
 void RegexMatcherObject::reset() {
+    mSequence.reset();
     mMatched = false;
     mSearchPos = 0;
     mAppendPos = 0;
@@ -149,26 +150,36 @@ Variant RegexMatcherObject::searched(QRegularExpressionMatch&& match) {
         // An empty match steps one place on, so that a loop of searches ends.
         mSearchPos = mMatch.capturedEnd(0) + (mMatch.capturedLength(0) == 0 ? 1 : 0);
     }
+    // After a non-empty match the sequence's next match is the one a search from its end finds.
+    if (!mMatched || mMatch.capturedLength(0) == 0)
+        mSequence.reset();
     return Variant(Primitive::Boolean(mMatched));
 }
 
 Variant RegexMatcherObject::fncCompatFind(Args&& args) {
     mMatched = false;
     if (!args.empty()) {
+        mSequence.reset();
         const std::int64_t start = args.front().toInteger();
-        mSearchPos = mUnicode ? start : regex::indexOfByte(mNativeInput, start);
+        mSearchPos = mUnicode ? start : regex::indexOfByte(nativeOffsets(), mNativeInput.size(), start);
         if (mSearchPos < 0 || mSearchPos >= mInput.size())
             raiseFuncError(context(), 4);
     }
+    const QRegularExpression& expression = mInitialMatch.regularExpression();
     if (mSearchPos > mInput.size())
-        return searched(mInitialMatch.regularExpression().match(mInput, 0, QRegularExpression::NoMatch));
-    return searched(mInitialMatch.regularExpression().match(mInput, static_cast<int>(mSearchPos),
-                                                            QRegularExpression::NormalMatch,
-                                                            mInitialMatch.matchOptions()));
+        return searched(expression.match(mInput, 0, QRegularExpression::NoMatch));
+    // A fresh search checks the whole rest of the input as UTF-16 first; the matches of one
+    // sequence do not, so a loop of searches over a long input stays linear.
+    if (!mSequence)
+        mSequence = expression.globalMatch(mInput, static_cast<int>(mSearchPos), QRegularExpression::NormalMatch,
+                                           mInitialMatch.matchOptions());
+    return searched(mSequence->hasNext() ? mSequence->next()
+                                         : expression.match(mInput, 0, QRegularExpression::NoMatch));
 }
 
 Variant RegexMatcherObject::fncCompatLookingAt(Args&&) {
     mMatched = false;
+    mSequence.reset();
     return searched(mInitialMatch.regularExpression().match(
         mInput, 0, QRegularExpression::NormalMatch,
         mInitialMatch.matchOptions() | QRegularExpression::AnchoredMatchOption));
@@ -176,6 +187,7 @@ Variant RegexMatcherObject::fncCompatLookingAt(Args&&) {
 
 Variant RegexMatcherObject::fncCompatMatches(Args&&) {
     mMatched = false;
+    mSequence.reset();
     const QRegularExpression& expression = mInitialMatch.regularExpression();
     const QRegularExpression whole(QRegularExpression::anchoredPattern(expression.pattern()),
                                    expression.patternOptions());
@@ -191,8 +203,14 @@ int RegexMatcherObject::checkedGroup(const Args& args) const {
     return static_cast<int>(group);
 }
 
+const std::vector<std::uint32_t>& RegexMatcherObject::nativeOffsets() const {
+    if (mNativeOffsets.empty())
+        mNativeOffsets = regex::characterOffsets(mNativeInput);
+    return mNativeOffsets;
+}
+
 std::int64_t RegexMatcherObject::shownPosition(std::int64_t index) const {
-    return mUnicode ? index : regex::byteOfIndex(mNativeInput, index);
+    return mUnicode ? index : regex::byteOfIndex(nativeOffsets(), mNativeInput.size(), index);
 }
 
 Variant RegexMatcherObject::fncCompatGroup(Args&& args) const {
@@ -217,6 +235,7 @@ Variant RegexMatcherObject::fncCompatReset(Args&& args) {
     if (!args.empty()) {
         mInput = regex::textOf(args.front(), mUnicode);
         mNativeInput = mUnicode ? std::string() : regex::nativeBytes(mInput);
+        mNativeOffsets.clear();
     }
     reset();
     // The match found on the earlier input is no longer one: replacements start afresh.

@@ -3,6 +3,8 @@
 #include <jex/types/mbcs.h>
 #include <jex/types/strings.h>
 
+#include <algorithm>
+
 namespace jex::objects::compatible::regex {
 
 namespace {
@@ -29,25 +31,29 @@ Variant textValue(const QString& text, bool unicode) {
     return Variant(Primitive::NativeString(nativeBytes(text)));
 }
 
-std::int64_t indexOfByte(const std::string& bytes, std::int64_t offset) {
-    if (offset < 0 || offset >= static_cast<std::int64_t>(bytes.size()))
-        return -1;
-    std::int64_t index = 0;
-    for (std::size_t at = 0; at < static_cast<std::size_t>(offset); at += characterWidth(bytes, at))
-        ++index;
-    return index;
+std::vector<std::uint32_t> characterOffsets(const std::string& bytes) {
+    std::vector<std::uint32_t> offsets;
+    offsets.reserve(bytes.size() + 1);
+    std::size_t at = 0;
+    for (; at < bytes.size(); at += characterWidth(bytes, at))
+        offsets.push_back(static_cast<std::uint32_t>(at));
+    offsets.push_back(static_cast<std::uint32_t>(at));
+    return offsets;
 }
 
-std::int64_t byteOfIndex(const std::string& bytes, std::int64_t index) {
-    if (index < 0)
+std::int64_t indexOfByte(const std::vector<std::uint32_t>& offsets, std::size_t size, std::int64_t offset) {
+    if (offset < 0 || offset >= static_cast<std::int64_t>(size))
         return -1;
-    std::size_t at = 0;
-    for (std::int64_t walked = 0; walked < index; ++walked) {
-        if (at >= bytes.size())
-            return -1;
-        at += characterWidth(bytes, at);
-    }
-    return at <= bytes.size() ? static_cast<std::int64_t>(at) : -1;
+    // The characters that begin before the offset; the last entry is an end, not a beginning.
+    return std::lower_bound(offsets.begin(), offsets.end() - 1, static_cast<std::uint32_t>(offset)) - offsets.begin();
+}
+
+std::int64_t byteOfIndex(const std::vector<std::uint32_t>& offsets, std::size_t size, std::int64_t index) {
+    if (index < 0 || index >= static_cast<std::int64_t>(offsets.size()))
+        return -1;
+    // A lead byte at the very end claims a byte the text does not have.
+    const std::uint32_t at = offsets[static_cast<std::size_t>(index)];
+    return at <= size ? at : -1;
 }
 
 } // namespace jex::objects::compatible::regex

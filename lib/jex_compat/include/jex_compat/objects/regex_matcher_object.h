@@ -8,10 +8,12 @@
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/regex_matcher_object.h>
 
+#include <QRegularExpressionMatchIterator>
 #include <QtGlobal>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,11 +63,17 @@ private:
     Variant searched(QRegularExpressionMatch&& match);
     // A position of the input as scripts see it in the mode.
     std::int64_t shownPosition(std::int64_t index) const;
+    // Where the native input's characters begin, made on first use: positions convert in
+    // constant or logarithmic time however far into the input they lie.
+    const std::vector<std::uint32_t>& nativeOffsets() const;
 
     QRegularExpressionMatch mMatch;
     QRegularExpressionMatch mInitialMatch;
     QString mInput;
     std::string mNativeInput;
+    mutable std::vector<std::uint32_t> mNativeOffsets;
+    // The matches that searches without a start go through, while they follow one another.
+    std::optional<QRegularExpressionMatchIterator> mSequence;
     bool mUnicode;
     bool mMatched = false;
     std::int64_t mSearchPos = 0;
