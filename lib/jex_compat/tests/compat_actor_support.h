@@ -22,7 +22,8 @@ protected:
 
 class CompatConsoleScript : public CoreScript {
 protected:
-    explicit CompatConsoleScript(ApiVersion version = ApiVersion(5)) : CoreScript(ContextOptions::None, version) {
+    explicit CompatConsoleScript(ApiVersion version = ApiVersion(5), ContextOptions options = ContextOptions::None)
+        : CoreScript(options, version) {
         context().engine().importFromPlugin(string_t(u"jex_compat"), symbol_t());
     }
 

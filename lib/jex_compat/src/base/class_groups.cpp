@@ -15,6 +15,7 @@
 #include <jex_compat/objects/fixed_object.h>
 #include <jex_compat/objects/functions.h>
 #include <jex_compat/objects/generic_mixin.h>
+#include <jex_compat/objects/hash_object.h>
 #include <jex_compat/objects/net_object.h>
 #include <jex_compat/objects/number_object.h>
 #include <jex_compat/objects/record_object.h>
@@ -137,7 +138,7 @@ const std::vector<Row>& rows() {
         {0, "DecryptorObject", u"JEX::Compatible::V51::Security::Decryptor", u"JEX::Common::Convert::Stream",
          &core::StreamObject::spec, M::Refused, {kObjectBase}},
         {0, "HashObject", u"JEX::Compatible::V51::Security::Hash", u"JEX::Common::Convert::Stream",
-         &core::StreamObject::spec, M::Refused, {kObjectBase}},
+         &core::StreamObject::spec, M::OnBase, {kObjectBase}, {&HashObject::spec, &HashObject::makeClass}},
         // "/Standard/Prepare".
         {1, "DisplayObject", kDisplay, nullptr, nullptr, M::Mixin, {}, {&DisplayObject::spec, &DisplayObject::makeClass}},
         {1, "FocusObject", kFocus, nullptr, nullptr, M::Mixin, {kDisplay}},
