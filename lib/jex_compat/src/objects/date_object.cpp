@@ -1,5 +1,7 @@
 #include <jex_compat/objects/date_object.h>
 
+#include "base/member_declarations.h"
+
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/class.h>
@@ -37,8 +39,7 @@ constexpr DateSetter kDateSetters[] = {
 };
 
 MethodSpec dateMember(const char16_t* name, MethodModifier modifier, std::vector<SignatureText> overloads) {
-    return MethodSpec(ApiInfo(8), symbol_t(string_t(name)), modifier, std::move(overloads),
-                      MethodSpec::ParamCandidates());
+    return declaredMethod(8, name, modifier, std::move(overloads));
 }
 
 } // namespace

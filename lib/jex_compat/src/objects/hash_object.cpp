@@ -1,16 +1,16 @@
 #include <jex_compat/objects/hash_object.h>
 
+#include "base/member_declarations.h"
+
 #include <jex_compat/globals.h>
 #include <jex_compat/objects/exception_object.h>
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
 
-#include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
-#include <iterator>
 #include <utility>
 
 namespace jex::objects::compatible {
@@ -40,20 +40,6 @@ namespace {
     throw error;
 }
 
-MethodSpec::ParamCandidates algorithmCandidates() {
-    static const char16_t kCandidates[] = u"enum:HashAlgorithmCompat";
-    return {{sym(u"halg"), CandidateInfo::fromStringLiteral(kCandidates, std::size(kCandidates) - 1)}};
-}
-
-MethodSpec hashMethod(const char16_t* name, MethodModifier modifier, std::vector<SignatureText> overloads,
-                      MethodSpec::ParamCandidates candidates = {}) {
-    return MethodSpec(ApiInfo(7), symbol_t(string_t(name)), modifier, std::move(overloads), std::move(candidates));
-}
-
-ConstantSpec hashConstant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(7), symbol_t(string_t(name)), Primitive::Integer(value));
-}
-
 HashObject& hashOf(IJEXObject* object) { return *static_cast<HashObject*>(object); }
 
 Variant staticCall(ActorContext& context, const char16_t* cls, std::vector<Variant>&& args) {
@@ -75,25 +61,26 @@ const ClassSpec& HashObject::spec() {
         qname_t::fromString(string_t(u"JEX::Common::Convert::Stream")),
         {qname_t::fromString(string_t(u"JEX::Compatible::V51::System::ObjectBase"))}, ClassFeature::None,
         {EnumSpec(ApiInfo(7), sym(u"HashAlgorithmCompat"), EnumType::Enum,
-                  {hashConstant(u"HALG_SHA", constants::HALG_SHA), hashConstant(u"HALG_MD4", constants::HALG_MD4),
-                   hashConstant(u"HALG_MD5", constants::HALG_MD5)})},
+                  {declaredConstant(7, u"HALG_SHA", constants::HALG_SHA),
+                   declaredConstant(7, u"HALG_MD4", constants::HALG_MD4),
+                   declaredConstant(7, u"HALG_MD5", constants::HALG_MD5)})},
         {},
-        {hashMethod(u"HashString", MM::Constant, {signature(u"native_str (native_str data, int halg)")},
-                    algorithmCandidates())},
+        {declaredMethod(7, u"HashString", MM::Constant, {signature(u"native_str (native_str data, int halg)")},
+                    enumCandidates(u"halg", u"enum:HashAlgorithmCompat"))},
         {core::declareProperty(ApiInfo(7), u"Algorithm", PropertyModifier::Readable, u"int"),
          core::declareProperty(ApiInfo(7), u"FileName", PropertyModifier::Readable, u"native_str"),
          core::declareProperty(ApiInfo(7), u"PathName", PropertyModifier::Readable, u"native_str")},
         {
-            hashMethod(u"<init>", MM::None,
+            declaredMethod(7, u"<init>", MM::None,
                        {signature(u"void (ByteArray b_arr, int halg)"), signature(u"void (readable r_obj,  int halg)"),
                         signature(u"void (writable w_obj,  int halg)")},
-                       algorithmCandidates()),
-            hashMethod(u"Close", MM::None, {signature(u"void ([bool deepClose])")}),
-            hashMethod(u"GetHashData", MM::None, {signature(u"native_str ()")}),
-            hashMethod(u"Read", MM::None, {signature(u"ByteArray? ([int size])")}),
-            hashMethod(u"ReadLine", MM::None, {signature(u"native_str? ()")}),
-            hashMethod(u"Write", MM::None, {signature(u"void (? data)")}),
-            hashMethod(u"WriteString", MM::None, {signature(u"void (native_str data)")}),
+                       enumCandidates(u"halg", u"enum:HashAlgorithmCompat")),
+            declaredMethod(7, u"Close", MM::None, {signature(u"void ([bool deepClose])")}),
+            declaredMethod(7, u"GetHashData", MM::None, {signature(u"native_str ()")}),
+            declaredMethod(7, u"Read", MM::None, {signature(u"ByteArray? ([int size])")}),
+            declaredMethod(7, u"ReadLine", MM::None, {signature(u"native_str? ()")}),
+            declaredMethod(7, u"Write", MM::None, {signature(u"void (? data)")}),
+            declaredMethod(7, u"WriteString", MM::None, {signature(u"void (native_str data)")}),
         },
         {}, symbol_t(), {});
     return spec;

@@ -1,5 +1,7 @@
 #include <jex_compat/objects/number_object.h>
 
+#include "base/member_declarations.h"
+
 #include <jex_compat/objects/exception_object.h>
 
 #include <jex_core/declaration_text.h>
@@ -20,8 +22,7 @@ namespace {
 constexpr int kMaxFixedDigits = 15;
 
 MethodSpec numberTextMethod(const char16_t* name, SignatureText sig) {
-    return MethodSpec(ApiInfo(8), symbol_t(string_t(name)), MethodModifier::Constant, sig,
-                      MethodSpec::ParamCandidates());
+    return declaredMethod(8, name, MethodModifier::Constant, {sig});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <jex_compat/objects/regex_matcher_object.h>
 
+#include "base/member_declarations.h"
 #include "objects/regex_texts.h"
 
 #include <jex_compat/objects/exception_object.h>
@@ -32,8 +33,7 @@ const QString kWholeMatch = QStringLiteral("%%%REGEX_MATCHER_DOLLAR_ZERO%%%");
 }
 
 MethodSpec matcherMethod(const char16_t* name, std::vector<SignatureText> overloads) {
-    return MethodSpec(ApiInfo(6), symbol_t(string_t(name)), MethodModifier::None, std::move(overloads),
-                      MethodSpec::ParamCandidates());
+    return declaredMethod(6, name, MethodModifier::None, std::move(overloads));
 }
 
 RegexMatcherObject& matcherOf(IJEXObject* object) { return *static_cast<RegexMatcherObject*>(object); }

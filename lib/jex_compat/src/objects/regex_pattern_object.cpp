@@ -1,5 +1,6 @@
 #include <jex_compat/objects/regex_pattern_object.h>
 
+#include "base/member_declarations.h"
 #include "objects/regex_texts.h"
 
 #include <jex_compat/objects/exception_object.h>
@@ -9,7 +10,6 @@
 
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
@@ -17,7 +17,6 @@
 
 #include <QStringList>
 
-#include <iterator>
 #include <utility>
 
 namespace jex::objects::compatible {
@@ -35,20 +34,6 @@ constexpr std::pair<std::int64_t, QRegularExpression::PatternOption> kPatternOpt
     {constants::EXTENDED, QRegularExpression::ExtendedPatternSyntaxOption},
     {constants::UNGREEDY, QRegularExpression::InvertedGreedinessOption},
 };
-
-MethodSpec::ParamCandidates compatFlagsCandidates() {
-    static const char16_t kCandidates[] = u"enum:CompatRegexModeFlags";
-    return {{sym(u"flags"), CandidateInfo::fromStringLiteral(kCandidates, std::size(kCandidates) - 1)}};
-}
-
-ConstantSpec patternConstant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(6), symbol_t(string_t(name)), Primitive::Integer(value));
-}
-
-MethodSpec patternMethod(const char16_t* name, MethodModifier modifier, std::vector<SignatureText> overloads,
-                  MethodSpec::ParamCandidates candidates = {}) {
-    return MethodSpec(ApiInfo(6), symbol_t(string_t(name)), modifier, std::move(overloads), std::move(candidates));
-}
 
 [[noreturn]] void invalidPattern(const ActorContext& context) {
     ExceptionObject::throwException(context, string_t(u"Func"), 4, string_t(), string_t(), string_t(), string_t());
@@ -100,30 +85,34 @@ const ClassSpec& RegexPatternObject::spec() {
         qname_t::fromString(string_t(u"JEX::Common::Core::RegexPattern")),
         {qname_t::fromString(string_t(u"JEX::Compatible::V51::System::ObjectBase"))}, ClassFeature::Indirect,
         {EnumSpec(ApiInfo(6), sym(u"CompatRegexModeFlags"), EnumType::Flag,
-                  {patternConstant(u"CASELESS", constants::CASELESS), patternConstant(u"CASE_INSENSITIVE", constants::CASELESS),
-                   patternConstant(u"MULTILINE", constants::MULTILINE), patternConstant(u"DOTALL", constants::DOTALL),
-                   patternConstant(u"EXTENDED", constants::EXTENDED), patternConstant(u"COMMENTS", constants::EXTENDED),
-                   patternConstant(u"ANCHORED", constants::ANCHORED), patternConstant(u"DOLLAR_ENDONLY", constants::DOLLAR_ENDONLY),
-                   patternConstant(u"UNGREEDY", constants::UNGREEDY)}),
-         EnumSpec(ApiInfo(6), sym(u"EncodingMode"), EnumType::Value, {patternConstant(u"Unicode", 1)})},
+                  {declaredConstant(6, u"CASELESS", constants::CASELESS),
+                   declaredConstant(6, u"CASE_INSENSITIVE", constants::CASELESS),
+                   declaredConstant(6, u"MULTILINE", constants::MULTILINE),
+                   declaredConstant(6, u"DOTALL", constants::DOTALL),
+                   declaredConstant(6, u"EXTENDED", constants::EXTENDED),
+                   declaredConstant(6, u"COMMENTS", constants::EXTENDED),
+                   declaredConstant(6, u"ANCHORED", constants::ANCHORED),
+                   declaredConstant(6, u"DOLLAR_ENDONLY", constants::DOLLAR_ENDONLY),
+                   declaredConstant(6, u"UNGREEDY", constants::UNGREEDY)}),
+         EnumSpec(ApiInfo(6), sym(u"EncodingMode"), EnumType::Value, {declaredConstant(6, u"Unicode", 1)})},
         {},
         {
-            patternMethod(u"Compile", MM::None,
+            declaredMethod(6, u"Compile", MM::None,
                    {signature(u"JEX::Compatible::V51::System::RegexPattern (str pattern_s[, int flags[, int mode]])"),
                     signature(u"JEX::Compatible::V51::System::RegexPattern (native_str pattern_ns[, int flags[, int mode]])")},
-                   compatFlagsCandidates()),
-            patternMethod(u"Matches", MM::None,
+                   enumCandidates(u"flags", u"enum:CompatRegexModeFlags")),
+            declaredMethod(6, u"Matches", MM::None,
                    {signature(u"bool (str pattern_s, str input_s[, int flags[, int mode]])"),
                     signature(u"bool (native_str pattern_ns, native_str input_ns[, int flags[, int mode]])")},
-                   compatFlagsCandidates()),
+                   enumCandidates(u"flags", u"enum:CompatRegexModeFlags")),
         },
         {core::readOnly(u"Flags", u"int"), core::readOnly(u"Pattern", u"_prim")},
         {
-            patternMethod(u"GetPattern", MM::Constant, {signature(u"_prim ()")}),
-            patternMethod(u"Matcher", MM::Constant,
+            declaredMethod(6, u"GetPattern", MM::Constant, {signature(u"_prim ()")}),
+            declaredMethod(6, u"Matcher", MM::Constant,
                    {signature(u"JEX::Compatible::V51::System::RegexMatcher (str input_s)"),
                     signature(u"JEX::Compatible::V51::System::RegexMatcher (native_str input_ns)")}),
-            patternMethod(u"Split", MM::Constant,
+            declaredMethod(6, u"Split", MM::Constant,
                    {signature(u"String[] (str input_s[, int limit])"),
                     signature(u"NativeString[] (native_str input_ns[, int limit])")}),
         },
