@@ -58,8 +58,10 @@ const ClassSpec& RegexMatcherObject::spec() {
         qname_t::fromString(string_t(u"JEX::Common::Core::RegexMatcher")),
         {qname_t::fromString(string_t(u"JEX::Compatible::V51::System::ObjectBase"))}, ClassFeature::Indirect, {}, {},
         {},
-        {core::readOnly(u"GroupCount", u"int"), core::readOnly(u"InputString", u"_prim"),
-         core::readOnly(u"Pattern", u"JEX::Compatible::V51::System::RegexPattern")},
+        {core::declareProperty(ApiInfo(6), u"GroupCount", PropertyModifier::Readable, u"int"),
+         core::declareProperty(ApiInfo(6), u"InputString", PropertyModifier::Readable, u"_prim"),
+         core::declareProperty(ApiInfo(6), u"Pattern", PropertyModifier::Readable,
+                               u"JEX::Compatible::V51::System::RegexPattern")},
         {
             matcherMethod(u"AppendReplacement", {signature(u"str (str after_s)"), signature(u"native_str (native_str after_ns)")}),
             matcherMethod(u"AppendTail", {signature(u"_prim ()")}),
@@ -244,7 +246,8 @@ Variant RegexMatcherObject::fncCompatReset(Args&& args) {
 }
 
 QString RegexMatcherObject::convertAfter(const QString& after, int limit) const {
-    static const QRegularExpression reference(QStringLiteral(R"(((?:\G|[^$\\])(?:(?:\\\\)*))\$([0-9]*))"));
+    // One per thread: actors of several threads convert at once.
+    static thread_local const QRegularExpression reference(QStringLiteral(R"(((?:\G|[^$\\])(?:(?:\\\\)*))\$([0-9]*))"));
     QString converted;
     int copied = 0;
     QRegularExpressionMatchIterator hits = reference.globalMatch(after);

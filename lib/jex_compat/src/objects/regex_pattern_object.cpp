@@ -106,7 +106,8 @@ const ClassSpec& RegexPatternObject::spec() {
                     signature(u"bool (native_str pattern_ns, native_str input_ns[, int flags[, int mode]])")},
                    enumCandidates(u"flags", u"enum:CompatRegexModeFlags")),
         },
-        {core::readOnly(u"Flags", u"int"), core::readOnly(u"Pattern", u"_prim")},
+        {core::declareProperty(ApiInfo(6), u"Flags", PropertyModifier::Readable, u"int"),
+         core::declareProperty(ApiInfo(6), u"Pattern", PropertyModifier::Readable, u"_prim")},
         {
             declaredMethod(6, u"GetPattern", MM::Constant, {signature(u"_prim ()")}),
             declaredMethod(6, u"Matcher", MM::Constant,
