@@ -22,9 +22,27 @@ protected:
 
 class CompatConsoleScript : public CoreScript {
 protected:
-    CompatConsoleScript() { context().engine().importFromPlugin(string_t(u"jex_compat"), symbol_t()); }
+    explicit CompatConsoleScript(ApiVersion version = ApiVersion(5), ContextOptions options = ContextOptions::None)
+        : CoreScript(options, version) {
+        context().engine().importFromPlugin(string_t(u"jex_compat"), symbol_t());
+    }
 
     bool hasClass(const char16_t* name) { return context().classManager().find(qn(name)) != nullptr; }
+};
+
+// The source with "RegexPattern." written out as the compatibility class.
+inline std::string qualified(std::string source) {
+    static const std::string kShort = "RegexPattern.";
+    static const std::string kFull = "JEX::Compatible::V51::System::RegexPattern.";
+    for (std::size_t at = source.find(kShort); at != std::string::npos; at = source.find(kShort, at + kFull.size()))
+        source.replace(at, kShort.size(), kFull);
+    return source;
+}
+
+// A console actor of the API version that publishes the compatibility value classes.
+class CompatValueScript : public CompatConsoleScript {
+protected:
+    CompatValueScript() : CompatConsoleScript(ApiVersion(8)) {}
 };
 
 } // namespace jex::test

@@ -6,15 +6,23 @@
 
 #include "base/declared_class.h"
 
+#include <jex_compat/objects/byte_array_object.h>
+#include <jex_compat/objects/date_object.h>
 #include <jex_compat/objects/dialog_base_object.h>
 #include <jex_compat/objects/display_object.h>
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
+#include <jex_compat/objects/fixed_object.h>
 #include <jex_compat/objects/functions.h>
 #include <jex_compat/objects/generic_mixin.h>
+#include <jex_compat/objects/hash_object.h>
 #include <jex_compat/objects/net_object.h>
+#include <jex_compat/objects/number_object.h>
 #include <jex_compat/objects/record_object.h>
+#include <jex_compat/objects/regex_matcher_object.h>
+#include <jex_compat/objects/regex_pattern_object.h>
 #include <jex_compat/objects/object.h>
+#include <jex_compat/objects/string_object.h>
 
 #include <jex_core/class_tables.h>
 #include <jex_core/objects/byte_array_object.h>
@@ -24,8 +32,6 @@
 #include <jex_core/objects/number_object.h>
 #include <jex_core/objects/object.h>
 #include <jex_core/objects/record_object.h>
-#include <jex_core/objects/regex_matcher_object.h>
-#include <jex_core/objects/regex_pattern_object.h>
 #include <jex_core/objects/runtime_object.h>
 #include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
@@ -100,32 +106,39 @@ const std::vector<Row>& rows() {
         {0, "Object", kObjectBase, nullptr, nullptr, M::Mixin, {}, {&Object::spec, &Object::makeClass}},
         {0, "NetObject", kNetObject, nullptr, nullptr, M::Mixin, {}, {&NetObject::spec, &NetObject::makeClass}},
         {0, "StringObject", u"JEX::Compatible::V51::System::String", u"JEX::Common::Core::NativeString",
-         &core::NativeStringObject::spec, M::OnBase, {kNetObject}},
+         &core::NativeStringObject::spec, M::OnBase, {kNetObject},
+         {&StringObject::spec, &StringObject::makeClass}},
         {0, "UStringObject", u"JEX::Compatible::V51::System::UString", u"JEX::Common::Core::String",
-         &core::StringObject::spec, M::OnBase, {kNetObject}},
+         &core::StringObject::spec, M::OnBase, {kNetObject},
+         {&UStringObject::spec, &UStringObject::makeClass}},
         {0, "NumberObject", u"JEX::Compatible::V51::System::Number", u"JEX::Common::Core::Number",
-         &core::NumberObject::spec, M::OnBase, {kNetObject}},
+         &core::NumberObject::spec, M::OnBase, {kNetObject},
+         {&NumberObject::spec, &NumberObject::makeClass}},
         {0, "FixedObject", u"JEX::Compatible::V51::System::Fixed", u"JEX::Common::Core::Fixed",
-         &core::FixedObject::spec, M::OnBase, {kNetObject}},
+         &core::FixedObject::spec, M::OnBase, {kNetObject},
+         {&FixedObject::spec, &FixedObject::makeClass}},
         {0, "DateObject", u"JEX::Compatible::V51::System::Date", u"JEX::Common::Core::Date", &core::DateObject::spec,
-         M::OnBase, {kNetObject}},
+         M::OnBase, {kNetObject}, {&DateObject::spec, &DateObject::makeClass}},
         {0, "ByteArrayObject", u"JEX::Compatible::V51::System::ByteArray", u"JEX::Common::Core::ByteArray",
-         &core::ByteArrayObject::spec, M::OnBase, {kNetObject}},
+         &core::ByteArrayObject::spec, M::OnBase, {kNetObject},
+         {&ByteArrayObject::spec, &ByteArrayObject::makeClass}},
         {0, "EventObject", kEvent, kCoreObject, nullptr, M::OnBase, {}, {&EventObject::spec, &EventObject::makeClass}},
         {0, "ExceptionObject", u"JEX::Compatible::V51::System::Exception", kCoreObject, nullptr, M::Refused, {},
          {&ExceptionObject::spec, &ExceptionObject::makeClass}},
         {0, "RecordObject", u"JEX::Compatible::V51::System::Record", u"JEX::Common::Core::Record", nullptr, M::OnBase,
          {}, {&RecordObject::spec, &RecordObject::makeClass}},
         {0, "RegexMatcherObject", u"JEX::Compatible::V51::System::RegexMatcher", u"JEX::Common::Core::RegexMatcher",
-         &core::RegexMatcherObject::spec, M::OnBase, {kObjectBase}},
+         &core::RegexMatcherObject::spec, M::OnBase, {kObjectBase},
+         {&RegexMatcherObject::spec, &RegexMatcherObject::makeClass}},
         {0, "RegexPatternObject", u"JEX::Compatible::V51::System::RegexPattern", u"JEX::Common::Core::RegexPattern",
-         &core::RegexPatternObject::spec, M::OnBase, {kObjectBase}},
+         &core::RegexPatternObject::spec, M::OnBase, {kObjectBase},
+         {&RegexPatternObject::spec, &RegexPatternObject::makeClass}},
         {0, "EncryptorObject", u"JEX::Compatible::V51::Security::Encryptor", u"JEX::Common::Convert::Stream",
          &core::StreamObject::spec, M::Refused, {kObjectBase}},
         {0, "DecryptorObject", u"JEX::Compatible::V51::Security::Decryptor", u"JEX::Common::Convert::Stream",
          &core::StreamObject::spec, M::Refused, {kObjectBase}},
         {0, "HashObject", u"JEX::Compatible::V51::Security::Hash", u"JEX::Common::Convert::Stream",
-         &core::StreamObject::spec, M::Refused, {kObjectBase}},
+         &core::StreamObject::spec, M::OnBase, {kObjectBase}, {&HashObject::spec, &HashObject::makeClass}},
         // "/Standard/Prepare".
         {1, "DisplayObject", kDisplay, nullptr, nullptr, M::Mixin, {}, {&DisplayObject::spec, &DisplayObject::makeClass}},
         {1, "FocusObject", kFocus, nullptr, nullptr, M::Mixin, {kDisplay}},
