@@ -109,8 +109,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(mWorld.make()); }
 
     // Runs a copy of the launcher, beside copies of the core class library and its network
-    // part, in the world (its log file is written there), on the start file that ends at once.
-    // The code page given is the environment's choice of the local one.
+    // part (and of the compatibility actor's libraries and archive when they are built), in
+    // the world (its log file is written there), on the start file that ends at once. The code
+    // page given is the environment's choice of the local one.
     Outcome run(const char* program, const char* codePage = nullptr) {
         const QString bin = mWorld.path(QStringLiteral("bin/"));
         const QString copy = bin + QFileInfo(QString::fromUtf8(program)).fileName();
@@ -119,6 +120,17 @@ protected:
             if (!QFile::copy(from, bin + QFileInfo(from).fileName()))
                 return Outcome();
         }
+#if COMPAT_LIBRARY_BUILT
+        // The compatibility actor loads every class library there is and imports the
+        // compatibility archive beside the launcher.
+        for (const char* library : {"jex_ui", "jex_ui_spread", "jex_ui_extra", "jex_ui_extra_print", "jex_compat"}) {
+            const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
+            if (!QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, bin + file))
+                return Outcome();
+        }
+        if (!QFile::copy(QStringLiteral(COMPAT_ARCHIVE), bin + QStringLiteral("jex_compat.vesk")))
+            return Outcome();
+#endif
         if (codePage)
             qputenv("JEX_ANSI_CODEPAGE", codePage);
         Outcome outcome = runLauncher(mWorld, copy,
@@ -135,6 +147,9 @@ protected:
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
         EXPECT_EQ(firstMissing(logTexts(outcome.output), passingRunLines()), QString()) << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains(QStringLiteral(" - assert("))) << outcome.output.toStdString();
+        // A script's uncaught exception ends only its actor, and the run would go on as if
+        // the rest of its checks had passed.
+        EXPECT_FALSE(outcome.output.contains(QStringLiteral("unhandled exception"))) << outcome.output.toStdString();
         EXPECT_TRUE(runtimeDebugAfterSuite(outcome.output)) << outcome.output.toStdString();
     }
 

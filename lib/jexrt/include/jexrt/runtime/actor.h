@@ -65,7 +65,8 @@ public:
     using FinishFlag = std::shared_ptr<const std::atomic<bool>>;
 
     // What an actor starts with: a script text or a start URL, start settings by qualified
-    // setting name, and optionally the only class libraries it may load.
+    // setting name, and optionally the only class libraries it may load (without them, every
+    // available library whose file is there).
     struct InitParams {
         compiler::common::SourceHolder sourceHolder;
         QUrl url;

@@ -11,6 +11,7 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jex_application.h>
+#include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/base_widget.h>
@@ -100,9 +101,11 @@ void JEXvmActor::onInitializing() {
     if (mContextMode == ContextMode::Window)
         JEX_ASSERT(AppContext::isMainThread());
 
+    // Without a limit the actor takes the libraries whose files are there: a failed import of
+    // a missing one would stop it from booting, and not every library is built everywhere.
     std::vector<string_t> libraries;
     for (const string_t& name : appContext().availablePlugins()) {
-        if (!mInitParams.classLibraries || mInitParams.classLibraries->count(name) != 0)
+        if (mInitParams.classLibraries ? mInitParams.classLibraries->count(name) != 0 : plugin::Loader::isPresent(name))
             libraries.push_back(name);
     }
 

@@ -8,7 +8,6 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/looper_manager.h>
-#include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -79,17 +78,6 @@ void runNorvaneV(MainWindow& window, const Actor::InitParams& entry) {
     window.loginNorvaneV(entry.url, entry.properties);
 }
 
-// The available class libraries whose files the plug-in loader finds: an actor whose import
-// of a missing library fails does not boot, and not every library is built.
-std::unordered_set<string_t> presentLibraries(const std::vector<string_t>& available) {
-    std::unordered_set<string_t> present;
-    for (const string_t& name : available) {
-        if (plugin::Loader::isPresent(name))
-            present.insert(name);
-    }
-    return present;
-}
-
 } // namespace
 
 void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
@@ -109,11 +97,7 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         return **window;
     };
 
-    const std::unordered_set<string_t> present = presentLibraries(mAvailablePlugins);
-
     for (Actor::InitParams& entry : startList(startUrl, mode)) {
-        if (!entry.classLibraries)
-            entry.classLibraries = present;
         const bool hasSource = !entry.sourceHolder.code().empty();
         if (!hasSource && !entry.url.isEmpty()) {
             switch (determinateFileType(entry.url)) {
