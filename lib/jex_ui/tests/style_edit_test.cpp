@@ -237,6 +237,35 @@ TEST_F(StyleEdits, AClickOnAHotspotNamesItsStyleAndTheWholeRun) {
     EXPECT_EQ(lines, std::vector<std::string>{});
 }
 
+// A new value goes in unwrapped: the shown lines are wrapped (and coloured) when painted and
+// the others when needed, so what scripts read of the wrapped lines is as before.
+TEST_F(StyleEdits, ANewValueIsWrappedWhenShownAndWhenItsWrappedStringIsRead) {
+    std::string line;
+    for (int i = 0; i < 30; ++i)
+        line += "word" + std::to_string(i) + " ";
+    std::string text;
+    for (int i = 0; i < 500; ++i)
+        text += line + "\n";
+    ASSERT_EQ(run("Form g { x = 0; y = 0; width = 400; height = 300;\n"
+                  "  StyleEdit s { x = 0; y = 0; width = 300; height = 200; } }\n"
+                  "g.s.setKeywordStyle(0, \"word\", StyleEdit.STYLEMODE_STD, \"#ff0000\");\n"),
+              std::vector<std::string>{});
+    auto& object = dynamic_cast<StyleEditObject&>(*this->object("g.s"));
+    QJEXStyleEdit& edit = *object.styleEdit();
+    // As a script's assignment is synchronised, with no events between.
+    object.setValue(Variant(Primitive::String(string_t(QString::fromStdString(text)))));
+    sync();
+    const auto wrapCount = [&](long line) { return long(edit.SendScintilla(QsciScintilla::SCI_WRAPCOUNT, line)); };
+    const QPixmap shown = edit.grab();
+    EXPECT_GT(wrapCount(0), 2L) << "the shown lines are wrapped";
+    EXPECT_EQ(edit.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, 0L), 1L) << "and coloured";
+    const std::vector<std::string> wrapped = run("out.report(g.s.getWrappedString());\n");
+    ASSERT_EQ(wrapped.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(wrapped[0]).count(QStringLiteral("\r\n")), 500 * wrapCount(0));
+    edit.SendScintilla(QsciScintilla::SCI_ENSUREVISIBLE, 499L);
+    EXPECT_EQ(wrapCount(499), wrapCount(0));
+}
+
 TEST_F(StyleEdits, TheWrappedStringHasOnePiecePerShownLine) {
     std::string words;
     for (int i = 0; i < 40; ++i)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 #include <utility>
 
 namespace jex::objects::ui {
@@ -104,8 +105,14 @@ bool ContainerObject::rebuildZOrder() {
     if (ContainerObject* top = getTopLevelWidget())
         top->requestRebuildTabOrder();
     std::sort(changed.begin(), changed.end());
+    // New children have no entry yet: only the others' old entries are looked for.
+    std::unordered_set<std::uint64_t> listed;
+    listed.reserve(mTabOrder.size());
+    for (const TabOrderFactor& entry : mTabOrder)
+        listed.insert(entry.handleId.id());
     for (TabOrderFactor& key : changed) {
-        mTabOrder.erase(std::remove(mTabOrder.begin(), mTabOrder.end(), key), mTabOrder.end());
+        if (listed.count(key.handleId.id()))
+            mTabOrder.erase(std::remove(mTabOrder.begin(), mTabOrder.end(), key), mTabOrder.end());
         auto place = mTabOrder.end();
         while (place != mTabOrder.begin() && !(*std::prev(place) < key))
             --place;

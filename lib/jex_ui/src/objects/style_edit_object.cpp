@@ -337,7 +337,15 @@ void StyleEditObject::applyFromPropValue() {
     if (!mEdit)
         return;
     const QSignalBlocker blocker(mEdit.data());
+    // A new text with wrapping on would be laid out line by line, all of it, before it is set;
+    // set with wrapping off, the component wraps the lines it shows when it paints them and
+    // the others when idle.
+    const long wrap = long(mEdit->SendScintilla(QsciScintilla::SCI_GETWRAPMODE));
+    if (wrap != QsciScintilla::SC_WRAP_NONE)
+        mEdit->SendScintilla(QsciScintilla::SCI_SETWRAPMODE, long(QsciScintilla::SC_WRAP_NONE));
     mEdit->setText(mValue.toQString());
+    if (wrap != QsciScintilla::SC_WRAP_NONE)
+        mEdit->SendScintilla(QsciScintilla::SCI_SETWRAPMODE, wrap);
 }
 
 void StyleEditObject::updateValue(bool) { applyFromPropValue(); }

@@ -36,6 +36,14 @@ struct Styled {
             lexer->setKeywords(n, patternOrWords);
     }
     int style(int pos) const { return int(edit->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, pos)); }
+    // The style of every byte, one digit each.
+    QByteArray styles() const {
+        QByteArray out;
+        const int length = int(edit->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+        for (int pos = 0; pos < length; ++pos)
+            out += char('0' + style(pos));
+        return out;
+    }
     int level(int line) const { return int(edit->SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, line)); }
     std::unique_ptr<QsciScintilla> edit;
     QsciLexerStyleEdit* lexer;
@@ -77,6 +85,42 @@ TEST(StyleEditLexer, ALongLineIsMatchedWithoutRecursion) {
     s.run(QByteArray(200000, 'a') + "x\n");
     EXPECT_EQ(s.style(0), 1);
     EXPECT_EQ(s.style(200000), 1);
+}
+
+// Each line is the whole subject of an expression, whichever engine runs it, and every match
+// is written at its byte offset in the line.
+TEST(StyleEditLexer, EveryLineIsItsOwnSubjectAndMatchesLandOnItsBytes) {
+    const struct {
+        const char* what;
+        int mode;
+        QByteArray pattern;
+        QByteArray text;
+        QByteArray styles;
+    } cases[] = {
+        {"a caret at each line start", 1, "^[0-9]", "1a\n2b\n", "100100"},
+        {"no look behind into the line before", 1, "(?<=\\n)y", "a\ny\n", "0000"},
+        {"no match across a line end", 1, "b\\n?c", "ab\nc\n", "00000"},
+        {"the text engine after characters of two bytes", 1, "b.d", "\xc3\xa9 bxd \xc3\xa9\n", "0001110000"},
+        {"keywords in the lines after the first", 0, "ab", "xa\nbab\nab", "000011011"},
+        {"ignore-case keywords on every line", 2, "if", "IF\nif\niF\n", "110110110"},
+    };
+    for (const auto& c : cases) {
+        Styled s;
+        s.slot(0, c.mode, c.pattern);
+        s.run(c.text);
+        EXPECT_EQ(s.styles(), c.styles) << c.what;
+    }
+}
+
+// After an edit the component restyles from the edited line on: offsets there count from it.
+TEST(StyleEditLexer, TextTypedAfterTheFirstLinesIsColouredWhereItLands) {
+    Styled s;
+    s.slot(0, 1, "[0-9]+");
+    s.slot(1, 0, "end");
+    s.run("a1\nb\n");
+    s.edit->SendScintilla(QsciScintilla::SCI_INSERTTEXT, 5L, "x22 end");
+    s.edit->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
+    EXPECT_EQ(s.styles(), QByteArray("010000110222"));
 }
 
 TEST(StyleEditLexer, TheCodePageEngineUsesTheAnsiCodePage) {

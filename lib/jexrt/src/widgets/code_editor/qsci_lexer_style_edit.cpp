@@ -7,6 +7,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <string_view>
+
 namespace jex {
 
 QsciLexer* createLexer(int language, QObject* parent) {
@@ -87,16 +89,23 @@ QString QsciLexerStyleEdit::description(int style) const {
     return QString();
 }
 
-QList<QPair<int, int>> QsciLexerStyleEdit::slotMatches(int slot, int mode, const StyleEditMatcher* matcher,
-                                                       const QByteArray& line, const QByteArray& lowered) const {
-    if (mode & kRegularExpression)
-        return matcher ? matcher->matches(line) : QList<QPair<int, int>>();
-    QList<QPair<int, int>> found;
-    const QByteArray& subject = mode & kIgnoreCase ? lowered : line;
-    for (const QByteArray& word : mSlots[slot].words)
-        for (int at = subject.indexOf(word); at >= 0; at = subject.indexOf(word, at + word.size()))
-            found.append({at, word.size()});
-    return found;
+// A keyword holds no blank or line end, so its occurrences in a run of whole lines are those
+// found line by line.
+void QsciLexerStyleEdit::appendSlotMatches(int slot, int mode, const StyleEditMatcher* matcher,
+                                           const StyleEditText& text, const QByteArray& lowered, int start, int size,
+                                           StyleEditMatches& out) const {
+    if (mode & kRegularExpression) {
+        if (matcher)
+            matcher->appendMatches(text, start, size, out);
+        return;
+    }
+    const QByteArray& bytes = mode & kIgnoreCase ? lowered : text.bytes();
+    const std::string_view subject(bytes.constData() + start, std::size_t(size));
+    for (const QByteArray& word : mSlots[slot].words) {
+        const std::string_view w(word.constData(), std::size_t(word.size()));
+        for (std::size_t at = subject.find(w); at != std::string_view::npos; at = subject.find(w, at + w.size()))
+            out.emplace_back(int(at), word.size());
+    }
 }
 
 void QsciLexerStyleEdit::styleText(int start, int end) {
@@ -106,12 +115,14 @@ void QsciLexerStyleEdit::styleText(int start, int end) {
     std::array<int, kSlots> modes{};
     std::array<const StyleEditMatcher*, kSlots> matchers{};
     bool inUse = false;
+    bool lowers = false;
     for (int n = 0; n < kSlots; ++n) {
         modes[n] = modeWord(n);
         inUse = inUse || modes[n] != -1;
         if (modes[n] != -1 && (modes[n] & kRegularExpression))
             matchers[n] = StyleEditMatcherCache::instance().find(mSlots[n].pattern, modes[n] & kIgnoreCase,
                                                                  modes[n] & kCodePage);
+        lowers = lowers || (modes[n] != -1 && (modes[n] & kIgnoreCase) && !(modes[n] & kRegularExpression));
     }
     if (!inUse)
         return;
@@ -121,30 +132,40 @@ void QsciLexerStyleEdit::styleText(int start, int end) {
     const int from = int(sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, firstLine));
     const int to = lastLine + 1 < lineCount ? int(sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, lastLine + 1))
                                             : int(sci->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-    QByteArray text(to - from, '\0');
-    sci->SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, from, to, text.data());
-    QList<QByteArray> lines;
-    QList<int> lineStarts;
-    for (int line = firstLine; line <= lastLine; ++line) {
-        const int s = int(sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line)) - from;
-        const int e = line + 1 < lineCount ? int(sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)) - from
-                                           : text.size();
-        lines.append(text.mid(s, e - s));
-        lineStarts.append(s);
-    }
-    QByteArray styles(text.size(), '\0');
+    QByteArray bytes(to - from, '\0');
+    sci->SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, from, to, bytes.data());
+    const StyleEditText text(bytes);
+    // Where each line starts in the text, and the text's end after the last.
+    std::vector<int> lineStarts;
+    lineStarts.reserve(std::size_t(lastLine - firstLine + 2));
+    for (int line = firstLine; line <= lastLine; ++line)
+        lineStarts.push_back(int(sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line)) - from);
+    lineStarts.push_back(bytes.size());
+    const QByteArray lowered = lowers ? asciiLower(bytes) : QByteArray();
+    QByteArray styles(bytes.size(), '\0');
+    StyleEditMatches found;
+    const auto paint = [&](int n, int at) {
+        for (const auto& [offset, length] : found) {
+            if (length <= 0)
+                continue;
+            const int first = at + offset;
+            for (int i = qMax(first, 0); i < qMin(first + length, int(styles.size())); ++i)
+                styles[i] = char(n + 1);
+        }
+        found.clear();
+    };
     for (int n = 0; n < kSlots; ++n) {
         if (modes[n] == -1)
             continue;
-        for (int k = 0; k < lines.size(); ++k) {
-            const QByteArray lowered = asciiLower(lines[k]);
-            for (const auto& match : slotMatches(n, modes[n], matchers[n], lines[k], lowered)) {
-                if (match.second <= 0)
-                    continue;
-                const int at = lineStarts[k] + match.first;
-                for (int i = qMax(at, 0); i < qMin(at + match.second, int(styles.size())); ++i)
-                    styles[i] = char(n + 1);
-            }
+        if (!(modes[n] & kRegularExpression)) {
+            appendSlotMatches(n, modes[n], nullptr, text, lowered, 0, bytes.size(), found);
+            paint(n, 0);
+            continue;
+        }
+        for (std::size_t k = 0; k + 1 < lineStarts.size(); ++k) {
+            appendSlotMatches(n, modes[n], matchers[n], text, lowered, lineStarts[k], lineStarts[k + 1] - lineStarts[k],
+                              found);
+            paint(n, lineStarts[k]);
         }
     }
     startStyling(from);
@@ -155,10 +176,11 @@ void QsciLexerStyleEdit::styleText(int start, int end) {
         setStyling(j - i, styles[i]);
         i = j;
     }
-    fold(firstLine, lines, modes, matchers);
+    fold(firstLine, text, lowered, lineStarts, modes, matchers);
 }
 
-void QsciLexerStyleEdit::fold(int firstLine, const QList<QByteArray>& lines, const std::array<int, kSlots>& modes,
+void QsciLexerStyleEdit::fold(int firstLine, const StyleEditText& text, const QByteArray& lowered,
+                              const std::vector<int>& lineStarts, const std::array<int, kSlots>& modes,
                               const std::array<const StyleEditMatcher*, kSlots>& matchers) {
     if (intProperty(mFold, 0) == 0)
         return;
@@ -174,20 +196,26 @@ void QsciLexerStyleEdit::fold(int firstLine, const QList<QByteArray>& lines, con
                                       : int(sci->SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, firstLine - 1)) >> 16;
     int levelMin = levelCurrent;
     int levelNext = levelCurrent;
-    for (int k = 0; k < lines.size(); ++k) {
-        const QByteArray& line = lines[k];
+    StyleEditMatches found;
+    std::vector<int> deltas;
+    for (std::size_t k = 0; k + 1 < lineStarts.size(); ++k) {
+        const int lineStart = lineStarts[k];
+        const int size = lineStarts[k + 1] - lineStart;
         bool visible = false;
-        for (const char c : line)
+        for (int i = lineStart; i < lineStart + size; ++i) {
+            const char c = text.bytes()[i];
             visible = visible || !(c == ' ' || (c >= 9 && c <= 13));
-        const QByteArray lowered = asciiLower(line);
-        QVector<int> deltas(line.size(), 0);
+        }
+        deltas.assign(std::size_t(size), 0);
         for (int n = 0; n < kSlots; ++n) {
             if (modes[n] == -1 || !(modes[n] & (kFoldOpen | kFoldClose)))
                 continue;
             const int d = modes[n] & kFoldOpen ? 1 : -1;
-            for (const auto& match : slotMatches(n, modes[n], matchers[n], line, lowered))
-                if (match.second > 0 && match.first >= 0 && match.first < deltas.size())
-                    deltas[match.first] += d;
+            appendSlotMatches(n, modes[n], matchers[n], text, lowered, lineStart, size, found);
+            for (const auto& [offset, length] : found)
+                if (length > 0 && offset >= 0 && offset < size)
+                    deltas[std::size_t(offset)] += d;
+            found.clear();
         }
         for (int delta : deltas) {
             if (delta > 0)
@@ -200,7 +228,7 @@ void QsciLexerStyleEdit::fold(int firstLine, const QList<QByteArray>& lines, con
             level |= QsciScintilla::SC_FOLDLEVELWHITEFLAG;
         if (used < levelNext)
             level |= QsciScintilla::SC_FOLDLEVELHEADERFLAG;
-        const int lineNumber = firstLine + k;
+        const int lineNumber = firstLine + int(k);
         if (level != int(sci->SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, lineNumber)))
             sci->SendScintilla(QsciScintilla::SCI_SETFOLDLEVEL, lineNumber, level);
         levelCurrent = levelMin = levelNext;

@@ -31,39 +31,57 @@ int utf8LengthOfElements(const QStringRef& elements) {
     }
     return fromLocal8(bytes.constData(), std::size_t(bytes.size())).toUtf8().size();
 }
+
+// Offsets of UTF-16 text measured in UTF-8 bytes: on an ASCII line both are the same.
+bool isAscii(const char* data, int size) {
+    for (int i = 0; i < size; ++i)
+        if (uchar(data[i]) >= 0x80)
+            return false;
+    return true;
+}
 } // namespace
 
-QList<QPair<int, int>> StyleEditMatcher::matches(const QByteArray& line) const {
-    QList<QPair<int, int>> found;
+const QString& StyleEditText::latin1() const {
+    if (!mLatin1Made) {
+        mLatin1 = QString::fromLatin1(mBytes);
+        mLatin1Made = true;
+    }
+    return mLatin1;
+}
+
+void StyleEditMatcher::appendMatches(const StyleEditText& text, int start, int size, StyleEditMatches& out) const {
     switch (mEngine) {
     case Engine::Bytes: {
-        // One character per byte, so offsets are byte offsets.
-        const QString subject = QString::fromLatin1(line);
-        for (auto it = mExpression.globalMatch(subject); it.hasNext();) {
+        // One character per byte, so offsets are byte offsets; the line is the whole subject.
+        for (auto it = mExpression.globalMatch(text.latin1().midRef(start, size)); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            found.append({m.capturedStart(), m.capturedLength()});
+            out.emplace_back(m.capturedStart(), m.capturedLength());
         }
         break;
     }
     case Engine::Text: {
-        const QString subject = QString::fromUtf8(line);
+        const char* data = text.bytes().constData() + start;
+        const QString subject = QString::fromUtf8(data, size);
+        const bool ascii = isAscii(data, size);
         for (auto it = mExpression.globalMatch(subject); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            found.append({subject.leftRef(m.capturedStart()).toUtf8().size(), m.capturedRef().toUtf8().size()});
+            if (ascii)
+                out.emplace_back(m.capturedStart(), m.capturedLength());
+            else
+                out.emplace_back(subject.leftRef(m.capturedStart()).toUtf8().size(), m.capturedRef().toUtf8().size());
         }
         break;
     }
     case Engine::CodePage: {
-        const QString subject = codePageElements(QString::fromUtf8(line));
+        const QString subject = codePageElements(QString::fromUtf8(text.bytes().constData() + start, size));
         for (auto it = mExpression.globalMatch(subject); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            found.append({utf8LengthOfElements(subject.leftRef(m.capturedStart())),
-                          utf8LengthOfElements(m.capturedRef())});
+            out.emplace_back(utf8LengthOfElements(subject.leftRef(m.capturedStart())),
+                             utf8LengthOfElements(m.capturedRef()));
         }
         break;
     }
     }
-    return found;
 }
 
 StyleEditMatcherCache& StyleEditMatcherCache::instance() {

@@ -5,16 +5,17 @@
 // owner configures it with the properties "styleedit.mode.N", "styleedit.regexp.N", "fold",
 // "fold.compact" and "fold.at.else" and with keyword sets 0 to 8.
 
+#include <jexrt/widgets/code_editor/style_edit_matcher_cache.h>
+
 #include <QByteArray>
 #include <QList>
 
 #include <Qsci/qscilexercustom.h>
 
 #include <array>
+#include <vector>
 
 namespace jex {
-
-class StyleEditMatcher;
 
 class QsciLexerStyleEdit : public QsciLexerCustom {
     Q_OBJECT
@@ -50,12 +51,13 @@ private:
         QByteArray pattern;
         QList<QByteArray> words;
     };
-    // Matches of one slot in one line (keyword occurrences or expression matches), as
-    // (offset, length) in the line's bytes.
-    QList<QPair<int, int>> slotMatches(int slot, int mode, const StyleEditMatcher* matcher, const QByteArray& line,
-                                       const QByteArray& lowered) const;
-    void fold(int firstLine, const QList<QByteArray>& lines, const std::array<int, kSlots>& modes,
-              const std::array<const StyleEditMatcher*, kSlots>& matchers);
+    // Appends the matches of one slot (keyword occurrences or expression matches) in the lines of
+    // the text from start, size bytes long; the offsets count from start. Regular expressions
+    // take one line at a time.
+    void appendSlotMatches(int slot, int mode, const StyleEditMatcher* matcher, const StyleEditText& text,
+                           const QByteArray& lowered, int start, int size, StyleEditMatches& out) const;
+    void fold(int firstLine, const StyleEditText& text, const QByteArray& lowered, const std::vector<int>& lineStarts,
+              const std::array<int, kSlots>& modes, const std::array<const StyleEditMatcher*, kSlots>& matchers);
 
     std::array<Slot, kSlots> mSlots;
     QByteArray mFold = "0";

@@ -5,14 +5,31 @@
 // regular-expression engine (PCRE2), whose matching does not recurse on the native stack.
 
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QRegularExpression>
 
 #include <list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace jex {
+
+// Matches as (byte offset in the line, byte length).
+using StyleEditMatches = std::vector<std::pair<int, int>>;
+
+// The text of one lexer pass in UTF-8 bytes; its bytes as Latin-1 text (one unit a byte) are
+// made once, when the byte engine first needs them, and shared by all its lines.
+class StyleEditText {
+public:
+    explicit StyleEditText(const QByteArray& bytes) : mBytes(bytes) {}
+    const QByteArray& bytes() const { return mBytes; }
+    const QString& latin1() const;
+
+private:
+    const QByteArray& mBytes;
+    mutable QString mLatin1;
+    mutable bool mLatin1Made = false;
+};
 
 class StyleEditMatcher {
 public:
@@ -21,8 +38,8 @@ public:
     StyleEditMatcher(Engine engine, QRegularExpression expression)
         : mEngine(engine), mExpression(std::move(expression)) {}
     Engine engine() const { return mEngine; }
-    // The matches of one line (its UTF-8 bytes with the line end) as (byte offset, byte length).
-    QList<QPair<int, int>> matches(const QByteArray& line) const;
+    // Appends the matches of the line of the text from start, size bytes long with its line end.
+    void appendMatches(const StyleEditText& text, int start, int size, StyleEditMatches& out) const;
 
 private:
     Engine mEngine;
