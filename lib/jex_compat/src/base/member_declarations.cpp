@@ -1,5 +1,6 @@
 #include "base/member_declarations.h"
 
+#include <jex_core/declaration_text.h>
 #include <jexrt/runtime/candidate_info.h>
 
 #include <jex/types/string.h>
@@ -15,7 +16,7 @@ MethodSpec declaredMethod(ApiVersion since, const char16_t* name, MethodModifier
 }
 
 ConstantSpec declaredConstant(ApiVersion since, const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(since), symbol_t(string_t(name)), Primitive::Integer(value));
+    return core::constant(name, value, since);
 }
 
 MethodSpec::ParamCandidates enumCandidates(const char16_t* parameter, const char16_t* candidates) {

@@ -70,9 +70,9 @@ MethodSpec declareMethodSince(ApiVersion since, const char16_t (&name)[N], Metho
     return MethodSpec(ApiInfo(since), sym(name), modifiers, signature(text), MethodSpec::ParamCandidates());
 }
 
-// An integer constant of the first version.
-inline ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
+// An integer constant, of the first version unless told.
+inline ConstantSpec constant(const char16_t* name, std::int64_t value, ApiVersion since = 1) {
+    return ConstantSpec(ApiInfo(since), symbol_t(string_t(name)), Primitive::Integer(value));
 }
 
 } // namespace jex::objects::core

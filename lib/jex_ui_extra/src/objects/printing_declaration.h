@@ -56,9 +56,7 @@ MethodSpec printMethod(const char16_t (&name)[N], MethodModifier modifiers, Sign
     return declareMethod(ApiInfo(kPrintApi), name, modifiers, sig);
 }
 
-inline ConstantSpec printConstant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(kPrintApi), symbol_t(string_t(name)), Primitive::Integer(value));
-}
+inline ConstantSpec printConstant(const char16_t* name, std::int64_t value) { return core::constant(name, value, kPrintApi); }
 
 inline EventSpec printEvent(const char16_t* name) { return EventSpec(ApiInfo(kPrintApi), symbol_t(string_t(name)), EventModel::Send); }
 

@@ -12,14 +12,12 @@ using charts::className;
 using charts::declareProperty;
 using charts::kRead;
 using charts::kReadWrite;
+using core::constant;
 using core::declareMethod;
 using core::signature;
 using core::sym;
 
 const ClassSpec& HtmlViewObject::spec() {
-    const auto constant = [](const char16_t* name, std::int64_t value, int api = 1) {
-        return ConstantSpec(ApiInfo(api), symbol_t(string_t(name)), Primitive::Integer(value));
-    };
     constexpr PropertyModifier kRedeclared =
         kReadWrite | PropertyModifier::OverrideNoImpl | PropertyModifier::NoLongerEffective;
     static const ClassSpec spec(

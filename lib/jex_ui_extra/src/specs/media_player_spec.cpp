@@ -12,14 +12,12 @@ using charts::className;
 using charts::declareProperty;
 using charts::kRead;
 using charts::kReadWrite;
+using core::constant;
 using core::declareMethod;
 using core::signature;
 using core::sym;
 
 const ClassSpec& MediaPlayerObject::spec() {
-    const auto constant = [](const char16_t* name, std::int64_t value) {
-        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-    };
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Experimental::UI::MediaPlayer"), className(u"JEX::Common::UI::DisplayObject"), {},
         ClassFeature::Cloneable,

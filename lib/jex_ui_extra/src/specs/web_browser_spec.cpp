@@ -12,14 +12,12 @@
 namespace jex::objects::ui {
 
 using charts::className;
+using core::constant;
 using core::declareMethod;
 using core::signature;
 using core::sym;
 
 const ClassSpec& WebBrowserObject::spec() {
-    const auto constant = [](const char16_t* name, std::int64_t value) {
-        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-    };
     const auto event = [](const char16_t* name) { return EventSpec(ApiInfo(1), symbol_t(string_t(name)), EventModel::Send); };
     static const ClassSpec spec(
         ApiInfo::hidden(1), className(u"JEX::Browser::WebBrowser"), className(u"JEX::Common::UI::HtmlView"), {},
