@@ -36,9 +36,10 @@ protected:
     TabFrameObject& frame() { return dynamic_cast<TabFrameObject&>(*object("f.t")); }
     QTabWidget& tabs() { return *qobject_cast<QTabWidget*>(widget("f.t")); }
     QJEXTabBarObject& bar() { return *frame().tabBar(); }
-    // Lets the activation timer of the first sync run.
+    // Lets the activation timer of the first sync run, however late a loaded machine runs it.
     void settle() {
-        QTest::qWait(5);
+        sync();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return frame().isActivated(); }, 5000));
         sync();
     }
     std::string selectedFlags() {

@@ -145,7 +145,7 @@ TEST_F(SpreadViewTest, CellsWaitForTheDelayedRedrawWhileTheItemBarIsDragged) {
     EXPECT_TRUE(v.isCellRedrawDeferred(model.index(20, 1)));
     EXPECT_FALSE(model.data(model.index(20, 1)).isValid()) << "the cell's text waits";
     QTest::mouseRelease(&bar(Qt::Vertical), Qt::LeftButton, {}, QPoint(5, 100));
-    QTRY_VERIFY_WITH_TIMEOUT(!v.verticalScrollPending, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&v] { return !v.verticalScrollPending; }, 1000));
     EXPECT_EQ(model.data(model.index(20, 1)).toString(), QStringLiteral("x"));
     // Redrawing on scroll sets nothing pending.
     v.deferRedrawOnScroll = false;
@@ -272,7 +272,7 @@ TEST_F(SpreadViewTest, WhileScrollingThePanesShowWhiteCellsWithGridLinesOnly) {
     EXPECT_EQ(image.pixelColor(a4.center().x(), a4.bottom()), QColor(212, 212, 212));
     EXPECT_EQ(image.pixelColor(a4.center()), QColor(255, 255, 255));
     QTest::mouseRelease(&bar(Qt::Vertical), Qt::LeftButton, {}, QPoint(5, 100));
-    QTRY_VERIFY_WITH_TIMEOUT(!v.verticalScrollPending, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&v] { return !v.verticalScrollPending; }, 1000));
     image = v.viewport()->grab().toImage();
     EXPECT_GT(darkIn(image, a4), 10) << "the full redraw after the release";
 }

@@ -48,6 +48,9 @@ public:
     // What a page asks when its title, icon, colours or visibility changed.
     void updateTab(const TabFormObject& page) { regSyncUpdateTab(page); }
     QJEXTabBarObject* tabBar() const { return mTabBar.data(); }
+    // Whether the pages have all been shown once after the first sync; until then a user's
+    // change of tab is not taken as the value.
+    bool isActivated() const { return mActivated; }
 
 protected:
     int pageCount() const override;
