@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QSet>
 #include <QMessageBox>
+#include <QDeadlineTimer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -99,6 +101,25 @@ TEST(UnhandledExceptionTest, IsLoggedWithItsActorAndShownInOneBox) {
     EXPECT_TRUE(lines[1].contains(QStringLiteral("second")));
 }
 
+// Runs the event loop until the condition holds, five seconds at most.
+bool waitUntil(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+int inkedPixels(const QImage& image) {
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qGray(image.pixel(x, y)) < 128;
+    return inked;
+}
+
 // A syntax error is told in Japanese: on the screen the box draws each character's own glyph,
 // not one empty box for every character that no font has. The label's pixels with its
 // Japanese characters in reverse order differ from those in their order only when glyphs
@@ -119,11 +140,19 @@ TEST(UnhandledExceptionTest, TheBoxDrawsTheGlyphsOfItsJapaneseText) {
                 japanese += c;
         QString reversed = japanese;
         std::reverse(reversed.begin(), reversed.end());
+        // The box may not be mapped yet when it becomes the active modal widget, and a loaded
+        // X server shows a repaint late: each picture is taken once the text is on the screen.
+        if (!waitUntil([box] { return box->windowHandle() && box->windowHandle()->isExposed(); }))
+            return;
         for (const QString& text : {japanese, reversed}) {
             label->setText(text);
             label->repaint();
-            QApplication::sync();
-            shown.push_back(screenArea(QRect(label->mapToGlobal(QPoint(0, 0)), label->size())));
+            shown.push_back(QImage());
+            waitUntil([&] {
+                QApplication::sync();
+                shown.back() = screenArea(QRect(label->mapToGlobal(QPoint(0, 0)), label->size()));
+                return inkedPixels(shown.back()) > 20 && (shown.size() == 1 || shown.back() != shown.front());
+            });
         }
     });
     ApplicationWorld::app().onUnhandledException(syntaxError("var x = ;"));
@@ -131,11 +160,7 @@ TEST(UnhandledExceptionTest, TheBoxDrawsTheGlyphsOfItsJapaneseText) {
     ASSERT_GE(QSet<QChar>(japanese.begin(), japanese.end()).size(), 2) << seen.text.toStdString();
     ASSERT_EQ(shown.size(), 2u);
     const QImage& forward = shown[0];
-    int inked = 0;
-    for (int y = 0; y < forward.height(); ++y)
-        for (int x = 0; x < forward.width(); ++x)
-            inked += qGray(forward.pixel(x, y)) < 128;
-    EXPECT_GT(inked, 20) << "the text is drawn";
+    EXPECT_GT(inkedPixels(forward), 20) << "the text is drawn";
     EXPECT_TRUE(forward != shown[1]) << "every character drawn as the same empty box: " << japanese.toStdString();
 }
 
