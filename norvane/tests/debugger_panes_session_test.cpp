@@ -5,6 +5,8 @@
 
 #include "context_support.h"
 #include "launcher_world.h"
+#include "pane_support.h"
+#include "support/python_http_server.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/runtime/debug_client.h>
@@ -31,7 +33,6 @@
 #include <QToolBar>
 
 #include <functional>
-#include <mutex>
 
 namespace jex::test {
 namespace {
@@ -40,70 +41,6 @@ const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
 constexpr int kWaitMs = 30000;
-
-// "python3 -m http.server" on 127.0.0.1 at a port of its own choosing, serving a folder.
-class PythonHttpServer {
-public:
-    explicit PythonHttpServer(const QString& folder) {
-        mProcess.setProcessChannelMode(QProcess::MergedChannels);
-        mProcess.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
-                        QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), folder});
-        QByteArray output;
-        const QRegularExpression serving(QStringLiteral("port (\\d+)"));
-        while (mPort == 0 && mProcess.waitForReadyRead(10000)) {
-            output += mProcess.readAll();
-            const QRegularExpressionMatch match = serving.match(QString::fromUtf8(output));
-            if (match.hasMatch())
-                mPort = match.captured(1).toInt();
-        }
-    }
-    ~PythonHttpServer() {
-        mProcess.kill();
-        mProcess.waitForFinished(5000);
-    }
-    int port() const { return mPort; }
-
-private:
-    QProcess mProcess;
-    int mPort = 0;
-};
-
-// The application category's entries of this process while it lives.
-class AppLog final : public ILogger {
-public:
-    AppLog() {
-        Log::setLogLevel(LogType::App, LogLevel::Verbose);
-        Log::addLogger(this);
-    }
-    ~AppLog() override { Log::removeLogger(this); }
-    bool isWritable(LogLevel, LogType type) const override { return type == LogType::App; }
-    void write(std::chrono::steady_clock::time_point, LogLevel level, LogType, const QString& text,
-               const std::vector<void*>*) override {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines << QString::number(int(level)) + QLatin1Char(' ') + text;
-    }
-    void flush() override {}
-    bool canOutputCriticalLog() const override { return false; }
-    QStringList lines() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mLines;
-    }
-
-private:
-    std::mutex mMutex;
-    QStringList mLines;
-};
-
-QAction* action(QWidget& pane, const QString& text) {
-    for (QToolBar* tools : pane.findChildren<QToolBar*>()) {
-        for (QAction* a : tools->actions()) {
-            if (a->text() == text)
-                return a;
-        }
-    }
-    return nullptr;
-}
 
 class DebuggerPanes : public ::testing::Test {
 protected:
@@ -172,7 +109,7 @@ TEST_F(DebuggerPanes, ThePanesShowTheEventsRequestsAndProfileOfTheDebuggee) {
     ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/ok.txt"), "fine").isEmpty());
     PythonHttpServer http(site);
     ASSERT_GT(http.port(), 0);
-    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(http.port());
+    const QString base = http.url(QString());
     const QString script = mWorld.writeFile(
         QStringLiteral("panes.jex"),
         QStringLiteral("JEX::Common::Core::Object button;\n"
@@ -192,8 +129,8 @@ TEST_F(DebuggerPanes, ThePanesShowTheEventsRequestsAndProfileOfTheDebuggee) {
     NetworkPane network(ContextWorld::app(), QStringLiteral("Network Logs"));
     ProfilingPane profiling(ContextWorld::app(), QStringLiteral("Profiling"));
     // Released before the session: the start and the login send the buttons' state.
-    action(events, QStringLiteral("Pause"))->setChecked(false);
-    action(profiling, QStringLiteral("Pause"))->setChecked(false);
+    toolAction(events, QStringLiteral("Pause"))->setChecked(false);
+    toolAction(profiling, QStringLiteral("Pause"))->setChecked(false);
 
     start(script);
     ASSERT_FALSE(HasFatalFailure());
@@ -235,7 +172,7 @@ TEST_F(DebuggerPanes, ThePanesShowTheEventsRequestsAndProfileOfTheDebuggee) {
                 requests->topLevelItem(0)->text(6).endsWith(QLatin1Char('s')));
 
     // The idle actor evaluates; the answer is the IDE's log entry.
-    QAction* evalScript = action(eval, QStringLiteral("Eval script"));
+    QAction* evalScript = toolAction(eval, QStringLiteral("Eval script"));
     ASSERT_TRUE(evalScript->isEnabled());
     eval.findChild<QCodeEditorScintilla*>()->setPlainText(QStringLiteral("6 * 7"));
     evalScript->trigger();
@@ -243,7 +180,7 @@ TEST_F(DebuggerPanes, ThePanesShowTheEventsRequestsAndProfileOfTheDebuggee) {
     EXPECT_TRUE(log.lines().contains(QStringLiteral("4 42"))) << log.lines().join(QLatin1Char('|')).toStdString();
 
     // Pausing the profile ends it, and the process sends what it measured.
-    action(profiling, QStringLiteral("Pause"))->setChecked(true);
+    toolAction(profiling, QStringLiteral("Pause"))->setChecked(true);
     ASSERT_TRUE(waitFor([this] { return mSeen.contains(QStringLiteral("profiling")); })) << output();
     auto* instances = qobject_cast<QCopyableTreeWidget*>(profiling.findChild<QTabWidget*>()->widget(0));
     QStringList calls;

@@ -6,16 +6,15 @@
 
 #include "context_support.h"
 #include "debug_peer_support.h"
+#include "pane_support.h"
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_client.h>
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QJsonObject>
 #include <QList>
-#include <QToolBar>
 
 namespace jex::test {
 
@@ -47,17 +46,6 @@ protected:
                                                           : QString());
         }
         return texts;
-    }
-
-    // The tool action of that text in the pane's tool bars.
-    static QAction* action(QWidget& pane, const QString& text) {
-        for (QToolBar* tools : pane.findChildren<QToolBar*>()) {
-            for (QAction* a : tools->actions()) {
-                if (a->text() == text)
-                    return a;
-            }
-        }
-        return nullptr;
     }
 
     FakeReceiver mPeer;

@@ -2,6 +2,7 @@
 // entries it makes of the answers, and what it answers its editor's requests.
 
 #include "debug_pane_support.h"
+#include "pane_support.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/code_editor/code_editor_scintilla.h>
@@ -17,39 +18,12 @@
 #include <QListWidget>
 #include <QTimer>
 
-#include <mutex>
 
 namespace jex::test {
 namespace {
 
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
-
-// The application category's entries while it lives.
-class AppLog final : public ILogger {
-public:
-    AppLog() {
-        Log::setLogLevel(LogType::App, LogLevel::Verbose);
-        Log::addLogger(this);
-    }
-    ~AppLog() override { Log::removeLogger(this); }
-    bool isWritable(LogLevel, LogType type) const override { return type == LogType::App; }
-    void write(std::chrono::steady_clock::time_point, LogLevel level, LogType, const QString& text,
-               const std::vector<void*>*) override {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines << QString::number(int(level)) + QLatin1Char(' ') + text;
-    }
-    void flush() override {}
-    bool canOutputCriticalLog() const override { return false; }
-    QStringList lines() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mLines;
-    }
-
-private:
-    std::mutex mMutex;
-    QStringList mLines;
-};
 
 class EvalPaneTest : public DebugPaneTest {
 protected:
@@ -73,7 +47,7 @@ protected:
             texts << results->item(i)->text();
         return texts;
     }
-    bool evalEnabled() { return action(pane, QStringLiteral("Eval script"))->isEnabled(); }
+    bool evalEnabled() { return toolAction(pane, QStringLiteral("Eval script"))->isEnabled(); }
 
     EvalPane pane{ContextWorld::app(), QStringLiteral("Eval")};
     QCodeEditorScintilla* editor = pane.findChild<QCodeEditorScintilla*>();
@@ -99,11 +73,11 @@ TEST_F(EvalPaneTest, AltReturnSendsTheWholeTextOnlyWhileTheActorIsIdle) {
     EXPECT_EQ(evaluated(), QStringList()) << "the keypad's Enter is not the key";
 
     type(QString());
-    action(pane, QStringLiteral("Eval script"))->trigger();
+    toolAction(pane, QStringLiteral("Eval script"))->trigger();
     EXPECT_EQ(evaluated(), QStringList{QStringLiteral("eval:")});
     results->setCurrentRow(0);
     EXPECT_EQ(editor->plainText(), QStringLiteral("var a = 1;\na + 1")) << "picking an entry puts it back";
-    action(pane, QStringLiteral("Clear"))->trigger();
+    toolAction(pane, QStringLiteral("Clear"))->trigger();
     EXPECT_EQ(results->count(), 0);
     EXPECT_EQ(editor->plainText(), QStringLiteral("var a = 1;\na + 1"));
 }

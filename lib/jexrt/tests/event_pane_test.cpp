@@ -90,7 +90,7 @@ TEST_F(EventPaneTest, TheNameAndSenderBoxesFilterEventsWithAllTheirParameters) {
     boxes[1]->setEditText(QStringLiteral("FORM"));
     EXPECT_EQ(shown(tree), (QStringList{QStringLiteral("Click/1")})) << "both texts, any case";
 
-    action(pane, QStringLiteral("Clear"))->trigger();
+    toolAction(pane, QStringLiteral("Clear"))->trigger();
     EXPECT_EQ(tree.topLevelItemCount(), 0);
     feed("eventLog", event(QStringLiteral("Click"), QStringLiteral("root.list")));
     feed("eventLog", event(QStringLiteral("Click"), QStringLiteral("root.form")));
@@ -98,7 +98,7 @@ TEST_F(EventPaneTest, TheNameAndSenderBoxesFilterEventsWithAllTheirParameters) {
 }
 
 TEST_F(EventPaneTest, PauseStartsCheckedAndIsSentAgainOnEveryStartAndLogin) {
-    QAction* pause = action(pane, QStringLiteral("Pause"));
+    QAction* pause = toolAction(pane, QStringLiteral("Pause"));
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->isCheckable());
     EXPECT_TRUE(pause->isChecked());

@@ -107,7 +107,7 @@ protected:
     }
     // The response body shown for a body of that content type.
     QString shownAs(const QString& contentType, const QByteArray& body) {
-        action(pane, QStringLiteral("Clear"))->trigger();
+        toolAction(pane, QStringLiteral("Clear"))->trigger();
         feed("requestLog", request(QStringLiteral("b"), 1, QStringLiteral("http://h/b"), 1));
         feed("responseLog", response(QStringLiteral("b"), 200, 2, {{QStringLiteral("Content-Type"), contentType}}, body));
         select(0);
@@ -174,7 +174,7 @@ TEST_F(NetworkPaneTest, ARequestItsUpdateAndItsResponseMakeOneRow) {
     EXPECT_EQ(headerRows(responseHeaders), QStringList{QStringLiteral("ETag=x")});
     EXPECT_EQ(responseBody->toPlainText(), QStringLiteral("kept"));
 
-    action(pane, QStringLiteral("Clear"))->trigger();
+    toolAction(pane, QStringLiteral("Clear"))->trigger();
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_TRUE(responseBody->toPlainText().isEmpty());
     feed("responseLog", response(QStringLiteral("7"), 200, 1));
@@ -261,7 +261,7 @@ TEST_F(NetworkPaneTest, InHexadecimalABodyIsATableOfItsFirst4096Bytes) {
 }
 
 TEST_F(NetworkPaneTest, PauseStartsUncheckedAndIsSentAgainOnEveryStartAndLogin) {
-    QAction* pause = action(pane, QStringLiteral("Pause"));
+    QAction* pause = toolAction(pane, QStringLiteral("Pause"));
     ASSERT_NE(pause, nullptr);
     EXPECT_FALSE(pause->isChecked());
     feed("loginSucceeded");

@@ -98,10 +98,10 @@ TEST_F(ProfilingPaneTest, SortingIsNumericOrWithoutCaseAndTheSearchFiltersBothTa
 }
 
 TEST_F(ProfilingPaneTest, PauseStartsCheckedAndAStartOrLoginEmptiesTheListsAndSendsIt) {
-    QAction* pause = action(pane, QStringLiteral("Pause"));
+    QAction* pause = toolAction(pane, QStringLiteral("Pause"));
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->isChecked());
-    EXPECT_EQ(action(pane, QStringLiteral("Clear")), nullptr);
+    EXPECT_EQ(toolAction(pane, QStringLiteral("Clear")), nullptr);
     feed("profiling", {{QStringLiteral("instance"), QJsonObject{{QStringLiteral("f"), record(1, 1, 1, 1)}}}});
     feed("loginSucceeded");
     EXPECT_EQ(instances->topLevelItemCount(), 0);

@@ -50,6 +50,8 @@ public slots:
     void onContextMenuRequested(const QPoint& position);
 
 private:
+    // Empties the header and body views.
+    void clearDetails();
     void addRequest(const QJsonObject& params);
     void updateRequest(const QJsonObject& params);
     void addResponse(const QJsonObject& params);

@@ -169,8 +169,7 @@ void NetworkPane::onTogglePause(bool checked) {
     mContext.debugChannel().enableNetworkLog(!checked);
 }
 
-void NetworkPane::clear() {
-    mRequestItems.clear();
+void NetworkPane::clearDetails() {
     for (QTreeWidget* view : {mRequestHeaders.data(), mResponseHeaders.data()}) {
         if (view)
             view->clear();
@@ -179,6 +178,11 @@ void NetworkPane::clear() {
         if (view)
             view->clear();
     }
+}
+
+void NetworkPane::clear() {
+    mRequestItems.clear();
+    clearDetails();
     if (mRequestList)
         mRequestList->clear();
 }
@@ -257,14 +261,7 @@ void NetworkPane::addResponse(const QJsonObject& params) {
 
 void NetworkPane::currentItemChanged(QFilterTreeWidgetItem* current, QFilterTreeWidgetItem*) {
     using namespace request_list;
-    for (QTreeWidget* view : {mRequestHeaders.data(), mResponseHeaders.data()}) {
-        if (view)
-            view->clear();
-    }
-    for (QTextEdit* view : {mRequestBody.data(), mResponseBody.data()}) {
-        if (view)
-            view->clear();
-    }
+    clearDetails();
     if (!current)
         return;
     const QJsonObject requestHeaders = current->data(No, RequestHeaders).toJsonObject();
