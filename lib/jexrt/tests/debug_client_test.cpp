@@ -90,6 +90,18 @@ TEST_F(DebugClientTest, AChallengeThatDoesNotDecipherIsAnsweredWithNoKey) {
     EXPECT_EQ(methodOf(mReceiver.next()), QStringLiteral("login")) << "damaged data is no crash";
 }
 
+// A level in a peer's event names one of the log's levels, whatever number came.
+TEST(DebugPeerInput, ALogLevelIsHeldToTheLevelsThatExist) {
+    const std::pair<QJsonValue, LogLevel> cases[] = {
+        {QJsonValue(5), LogLevel::Error},      {QJsonValue(1), LogLevel::Verbose},  {QJsonValue(7), LogLevel::Silent},
+        {QJsonValue(0), LogLevel::Verbose},    {QJsonValue(-3), LogLevel::Verbose}, {QJsonValue(8), LogLevel::Silent},
+        {QJsonValue(1e300), LogLevel::Silent}, {QJsonValue(4.7), LogLevel::Warning},
+        {QJsonValue(QStringLiteral("5")), LogLevel::Verbose}, {QJsonValue(), LogLevel::Verbose},
+    };
+    for (const auto& [level, expected] : cases)
+        EXPECT_EQ(debugger::logLevelOf(level), expected) << level.toVariant().toString().toStdString();
+}
+
 // The local debugger logs in to the receiver of its own process with that receiver's token.
 TEST(DebugClientLocal, TheLocalDebuggerUsesItsOwnReceiversToken) {
     qputenv(debugger::kTokenVariable, "only this process knows it");
