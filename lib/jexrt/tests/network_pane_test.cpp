@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QMenu>
+#include <QTimer>
 #include <QComboBox>
 #include <QImage>
 #include <QTextCodec>
@@ -258,6 +261,22 @@ TEST_F(NetworkPaneTest, InHexadecimalABodyIsATableOfItsFirst4096Bytes) {
     EXPECT_TRUE(tableCells(requestBody->document()).isEmpty()) << "an empty body is no table";
     setHexadecimal(false);
     EXPECT_TRUE(tableCells(responseBody->document()).isEmpty()) << "unchecking shows the text again";
+}
+
+TEST_F(NetworkPaneTest, ABodyViewsMenuOffersTheHexadecimalDisplay) {
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* a : menu->actions())
+                entries << a->text();
+            menu->close();
+        }
+    });
+    emit responseBody->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_FALSE(entries.isEmpty()) << "no menu";
+    EXPECT_EQ(entries.last(), QStringLiteral("Display in hexadecimal"));
+    EXPECT_TRUE(entries.at(entries.size() - 2).isEmpty()) << "after a separator";
+    EXPECT_GT(entries.size(), 2) << "below the view's own entries";
 }
 
 TEST_F(NetworkPaneTest, PauseStartsUncheckedAndIsSentAgainOnEveryStartAndLogin) {
