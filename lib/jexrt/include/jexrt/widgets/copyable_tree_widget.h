@@ -1,7 +1,7 @@
 #pragma once
 
-// The tree of the debugger's tool panes whose selected rows the user copies to the clipboard
-// as plain text (rows the filter hides are never selected): one line per row, columns separated by tabs, with the copy key or a
+// The filterable tree of the debugger's tool panes whose selected rows the user copies to the
+// clipboard as plain text: one line per row, columns separated by tabs, with the copy key or a
 // one-entry context menu.
 
 #include <jexrt/widgets/filter_tree_widget.h>
