@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -118,7 +119,8 @@ TEST_F(DebuggerPanes, ThePanesShowTheEventsRequestsAndProfileOfTheDebuggee) {
                        "i = twice(i);\n"
                        "button.postEvent(new JEX::Common::Core::Event(\"Ping\"));\n"
                        "var s = JEX::Common::Net::HttpSession.getSession();\n"
-                       "print(s.get(\"%1ok.txt\").status, s.get(\"%1missing\").status);\n")
+                       "var r = s.createRequest(\"%1ok.txt\"); r.setHeader(\"Authorization\", \"Basic c2VjcmV0\");\n"
+                       "print(s.get(r).status, s.get(\"%1missing\").status);\n")
             .arg(base)
             .toUtf8());
     ASSERT_FALSE(script.isEmpty());
@@ -168,6 +170,15 @@ TEST_F(DebuggerPanes, ThePanesShowTheEventsRequestsAndProfileOfTheDebuggee) {
                         (row->foreground(3).color() == QColor(0xff, 0, 0) ? QStringLiteral(" red") : QString());
     }
     EXPECT_EQ(rows, (QStringList{QStringLiteral("GET ok.txt 200"), QStringLiteral("GET missing 404 red")})) << output();
+    // The secret the script sent shows as the process logged it, redacted.
+    for (int i = 0; i < requests->topLevelItemCount(); ++i) {
+        if (requests->topLevelItem(i)->text(2) == base + QLatin1String("ok.txt"))
+            requests->setCurrentItem(requests->topLevelItem(i));
+    }
+    const QTreeWidget* sent = network.findChild<QTabWidget*>()->widget(0)->findChild<QTreeWidget*>();
+    const QList<QTreeWidgetItem*> authorization = sent->findItems(QStringLiteral("Authorization"), Qt::MatchFixedString);
+    ASSERT_EQ(authorization.size(), 1) << output();
+    EXPECT_EQ(authorization.first()->text(1), QStringLiteral("***"));
     EXPECT_TRUE(requests->topLevelItem(0)->text(6).endsWith(QLatin1String("ms")) ||
                 requests->topLevelItem(0)->text(6).endsWith(QLatin1Char('s')));
 
