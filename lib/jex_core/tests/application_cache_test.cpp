@@ -4,6 +4,7 @@
 #include <jex_core/objects/application_object.h>
 
 #include "core_script_support.h"
+#include "support/python_http_server.h"
 
 #include <jexrt/runtime/cache_manager.h>
 
@@ -19,35 +20,6 @@
 
 namespace jex::test {
 namespace {
-
-// "python3 -m http.server" serving a folder on 127.0.0.1 at a port of its own choosing.
-class PythonHttpServer {
-public:
-    explicit PythonHttpServer(const QString& folder) {
-        mProcess.setProcessChannelMode(QProcess::MergedChannels);
-        mProcess.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
-                        QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), folder});
-        QByteArray output;
-        const QRegularExpression serving(QStringLiteral("port (\\d+)"));
-        while (mPort == 0 && mProcess.waitForReadyRead(10000)) {
-            output += mProcess.readAll();
-            const QRegularExpressionMatch match = serving.match(QString::fromUtf8(output));
-            if (match.hasMatch())
-                mPort = match.captured(1).toInt();
-        }
-    }
-    ~PythonHttpServer() {
-        mProcess.kill();
-        mProcess.waitForFinished(5000);
-    }
-    int port() const { return mPort; }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(mPort).arg(path); }
-
-private:
-    QProcess mProcess;
-    int mPort = 0;
-};
 
 std::vector<QString> cachedUrls() {
     std::vector<QString> urls;

@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QStringList>
 #include <QTimer>
-#include <QTreeWidgetItem>
+
 
 #include <functional>
 #include <string>
@@ -38,8 +38,8 @@ protected:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     }
 
-    QTreeWidgetItem* row(const QStringList& texts, QTreeWidgetItem* parent = nullptr) {
-        auto* item = new QTreeWidgetItem(texts);
+    QFilterTreeWidgetItem* row(const QStringList& texts, QFilterTreeWidgetItem* parent = nullptr) {
+        auto* item = new QFilterTreeWidgetItem(texts);
         if (parent)
             parent->addChild(item);
         else
@@ -94,10 +94,10 @@ TEST_F(CopyableTreeWidgetTest, RowsBecomeTabSeparatedLines) {
 }
 
 TEST_F(CopyableTreeWidgetTest, SelectedRowsInSelectionOrderWithoutHiddenOnes) {
-    QTreeWidgetItem* first = row({"1", "one"});
-    QTreeWidgetItem* second = row({"2", "two"});
-    QTreeWidgetItem* child = row({"2.1", "child"}, second);
-    QTreeWidgetItem* hidden = row({"3", "three"});
+    QFilterTreeWidgetItem* first = row({"1", "one"});
+    QFilterTreeWidgetItem* second = row({"2", "two"});
+    QFilterTreeWidgetItem* child = row({"2.1", "child"}, second);
+    QFilterTreeWidgetItem* hidden = row({"3", "three"});
     second->setExpanded(true);
 
     child->setSelected(true);
@@ -109,7 +109,7 @@ TEST_F(CopyableTreeWidgetTest, SelectedRowsInSelectionOrderWithoutHiddenOnes) {
 }
 
 TEST_F(CopyableTreeWidgetTest, CopyKeyCopiesWholeRowsEvenWithoutSelection) {
-    QTreeWidgetItem* item = row({"A", "B", "C"});
+    QFilterTreeWidgetItem* item = row({"A", "B", "C"});
     tree.setCurrentItem(item);
     tree.clearSelection();
     press(Qt::Key_C, Qt::ControlModifier);
@@ -121,8 +121,8 @@ TEST_F(CopyableTreeWidgetTest, CopyKeyCopiesWholeRowsEvenWithoutSelection) {
 }
 
 TEST_F(CopyableTreeWidgetTest, OtherKeysGoToTheTreeView) {
-    QTreeWidgetItem* first = row({"1"});
-    QTreeWidgetItem* second = row({"2"});
+    QFilterTreeWidgetItem* first = row({"1"});
+    QFilterTreeWidgetItem* second = row({"2"});
     tree.setCurrentItem(first);
     press(Qt::Key_Down);
     EXPECT_EQ(tree.currentItem(), second);
@@ -130,7 +130,7 @@ TEST_F(CopyableTreeWidgetTest, OtherKeysGoToTheTreeView) {
 }
 
 TEST_F(CopyableTreeWidgetTest, ContextMenuOffersCopyOnlyWithASelection) {
-    QTreeWidgetItem* item = row({"A", "B"});
+    QFilterTreeWidgetItem* item = row({"A", "B"});
     tree.show();
 
     QMenu* opened = nullptr;

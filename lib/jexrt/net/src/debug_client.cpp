@@ -23,12 +23,10 @@ symbol_t symbolOf(const char16_t* text) {
 } // namespace
 
 DebugClient& AppContext::debugClient() const {
-    if (!mDebugClient)
-        mDebugClient = std::make_unique<DebugClient>(const_cast<AppContext*>(this));
-    return static_cast<DebugClient&>(*mDebugClient);
+    return static_cast<DebugClient&>(debugChannel());
 }
 
-DebugClient::DebugClient(AppContext* context, QObject* parent) : QObject(parent), mContext(context) {}
+DebugClient::DebugClient(AppContext* context, QObject* parent) : DebugChannel(parent), mContext(context) {}
 
 DebugClient::~DebugClient() {
     if (mSocket) {

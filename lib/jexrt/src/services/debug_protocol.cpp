@@ -113,6 +113,15 @@ QByteArray encodeMessage(const QJsonObject& object) {
     return QJsonDocument(object).toBinaryData();
 }
 
+LogLevel logLevelOf(const QJsonValue& level) {
+    const double number = level.toDouble(int(LogLevel::Verbose));
+    if (!(number >= int(LogLevel::Verbose)))
+        return LogLevel::Verbose;
+    if (number >= int(LogLevel::Silent))
+        return LogLevel::Silent;
+    return static_cast<LogLevel>(static_cast<int>(number));
+}
+
 QJsonObject decodeMessage(const QByteArray& message) {
     return QJsonDocument::fromBinaryData(message, QJsonDocument::Validate).object();
 }

@@ -10,13 +10,13 @@
 
 namespace jex {
 
-QCopyableTreeWidget::QCopyableTreeWidget(QWidget* parent) : QTreeWidget(parent) {}
+QCopyableTreeWidget::QCopyableTreeWidget(QWidget* parent) : QFilterTreeWidget(parent) {}
 
 QCopyableTreeWidget::~QCopyableTreeWidget() = default;
 
 void QCopyableTreeWidget::copy() {
     QString text;
-    for (const QTreeWidgetItem* item : selectedItems()) {
+    for (const QFilterTreeWidgetItem* item : selectedItems()) {
         QString line;
         for (int column = 0; column < item->columnCount(); ++column) {
             // Empty leading columns leave no tabs; an empty column after a filled one does.
@@ -37,7 +37,7 @@ void QCopyableTreeWidget::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QFilterTreeWidget::keyPressEvent(event);
 }
 
 void QCopyableTreeWidget::contextMenuEvent(QContextMenuEvent* event) {

@@ -37,6 +37,7 @@ class ApiInfo;
 class CandidateInfo;
 class ClassSpec;
 class ConstantSpec;
+class DebugChannel;
 class DebugClient;
 class DebugReceiver;
 class EnumSpec;
@@ -107,6 +108,9 @@ public:
     // The IDE's one debug client, made at the first use on the main thread; it lives as long
     // as the context. Defined in the network module (network_services.h).
     DebugClient& debugClient() const;
+    // The same client as the tool panes use it; a process that cannot open the network module
+    // has none, which is a broken invariant.
+    DebugChannel& debugChannel() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }

@@ -3,10 +3,12 @@
 // The wire form of the debugger's conversation and the key text of its login challenge,
 // shared by the debug receiver of a runtime process and the IDE that debugs it.
 
+#include <jex/logging/log.h>
 #include <jex/types/string.h>
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QUuid>
 
@@ -34,6 +36,11 @@ string_t loginKeyText(int port);
 // challenge does not decipher under that token.
 QString makeChallenge(const QUuid& session, const string_t& token);
 QUuid answerChallenge(const QString& challenge, const string_t& token);
+
+// The log level that a peer's event names (the "level" of "errorMessage"), held to the levels
+// that exist: a number below Verbose (1) is Verbose, one above Silent (7) Silent, a value that
+// is no number Verbose. What the other side sends is not checked by anyone before.
+LogLevel logLevelOf(const QJsonValue& level);
 
 // One message of the conversation: a JSON object in Qt's binary JSON form.
 QByteArray encodeMessage(const QJsonObject& object);

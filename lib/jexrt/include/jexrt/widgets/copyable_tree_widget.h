@@ -1,10 +1,10 @@
 #pragma once
 
-// The tree of the debugger's tool panes whose selected rows the user copies to the clipboard
-// as plain text: one line per row, columns separated by tabs, with the copy key or a
+// The filterable tree of the debugger's tool panes whose selected rows the user copies to the
+// clipboard as plain text: one line per row, columns separated by tabs, with the copy key or a
 // one-entry context menu.
 
-#include <QTreeWidget>
+#include <jexrt/widgets/filter_tree_widget.h>
 
 class QContextMenuEvent;
 class QKeyEvent;
@@ -12,9 +12,7 @@ class QWidget;
 
 namespace jex {
 
-// The panes' filterable tree widget does not exist yet; Qt's item tree widget gives the
-// selection, items and column values that copying reads.
-class QCopyableTreeWidget : public QTreeWidget {
+class QCopyableTreeWidget : public QFilterTreeWidget {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #include <jexrt/widgets/output_pane.h>
 
+#include "pane_tools.h"
+
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/widgets/log_level_selector_dialog.h>
@@ -43,20 +45,13 @@ const char* styleOf(LogLevel level, LogType type) {
 
 OutputPane::OutputPane(AppContext& context, const QString& title, bool offerLogLevels, QWidget* parent)
     : QDockWidget(title, parent), mContext(context) {
-    auto* content = new QWidget(this);
-    setWidget(content);
-    auto* layout = new QVBoxLayout(content);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
+    const pane_tools::Content content = pane_tools::makeContent(*this);
     mView = new QPlainTextEdit(this);
     mView->setReadOnly(true);
-    auto* tools = new QToolBar(this);
-    tools->setContentsMargins(0, 0, 0, 0);
-    QAction* clear =
-        tools->addAction(QIcon(QStringLiteral(":/internal/rt/designer/outputview/clear.png")), tr("Clear"));
+    QToolBar* tools = content.tools;
+    QAction* clear = pane_tools::addClear(*tools, tr("Clear"));
     connect(clear, &QAction::triggered, mView.data(), &QPlainTextEdit::clear);
-    mPause = tools->addAction(QIcon(QStringLiteral(":/internal/rt/designer/debugview/pause.png")), tr("Pause"));
-    mPause->setCheckable(true);
+    mPause = pane_tools::addPause(*tools, tr("Pause"), false);
     connect(mPause.data(), &QAction::toggled, this, [this](bool checked) { mPaused = checked; });
     tools->addSeparator();
     if (offerLogLevels) {
@@ -69,8 +64,7 @@ OutputPane::OutputPane(AppContext& context, const QString& title, bool offerLogL
             dialog->show();
         });
     }
-    layout->addWidget(tools);
-    layout->addWidget(mView);
+    content.layout->addWidget(mView);
     rememberFontFamily();
 }
 
@@ -124,8 +118,7 @@ void OutputPane::setPaneStyleSheet(const QString& styleSheet) {
 }
 
 void OutputPane::setPaneFont(const QFont& font) {
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setFont(font);
+    pane_tools::setFontBelow(*this, font);
     rememberFontFamily();
 }
 

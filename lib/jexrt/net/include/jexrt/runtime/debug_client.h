@@ -3,13 +3,15 @@
 // The IDE's side of the debugger: it connects to the debug receiver of the process under
 // debugging (or of its own process), answers the login challenge by itself, sends the IDE's
 // breakpoints when the debugged actor starts and hands every event that arrives to its
-// listeners through `fireEvent`, plus "debuggingEnded" when the connection is gone. Requests
+// listeners through `fireEvent` (DebugChannel), plus "debuggingEnded" when the connection is gone. Requests
 // made while no connection is held are dropped.
 //
 // The key text of the challenge is the one given with `setLoginKey` (the token the IDE handed
 // to a process it started), else, for the local debugger (the loopback address and the port
 // of this process's own receiver), the receiver's token, else the token file that a process
 // started by hand keeps for its port.
+
+#include <jexrt/runtime/debug_channel.h>
 
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
@@ -28,7 +30,7 @@ namespace jex {
 
 class AppContext;
 
-class DebugClient final : public QObject {
+class DebugClient final : public DebugChannel {
     Q_OBJECT
 
 public:
@@ -58,10 +60,10 @@ public:
     void stepOut() { invokeMethod(u"stepOut", {}); }
     void stepOver() { invokeMethod(u"stepOver", {}); }
     void terminate() { invokeMethod(u"terminate", {}); }
-    void eval(const QString& script) { invokeMethod(u"eval", {{QStringLiteral("script"), script}}); }
-    void enableEventLog(bool on) { invokeMethod(u"enableEventLog", {{QStringLiteral("enable"), on}}); }
-    void enableNetworkLog(bool on) { invokeMethod(u"enableNetworkLog", {{QStringLiteral("enable"), on}}); }
-    void enableProfiling(bool on) { invokeMethod(u"enableProfiling", {{QStringLiteral("enable"), on}}); }
+    void eval(const QString& script) override { invokeMethod(u"eval", {{QStringLiteral("script"), script}}); }
+    void enableEventLog(bool on) override { invokeMethod(u"enableEventLog", {{QStringLiteral("enable"), on}}); }
+    void enableNetworkLog(bool on) override { invokeMethod(u"enableNetworkLog", {{QStringLiteral("enable"), on}}); }
+    void enableProfiling(bool on) override { invokeMethod(u"enableProfiling", {{QStringLiteral("enable"), on}}); }
     void enableTraceExternal(bool on) { invokeMethod(u"enableTraceExternal", {{QStringLiteral("enable"), on}}); }
     void requestContent(const string_t& handleId, int widgetId);
     void requestLocalVariables(const string_t& frameId);
@@ -70,10 +72,6 @@ public:
     void requestWatchInfo(const string_t& frameId, const QJsonArray& symbols);
     void setLocalVariable(const string_t& frameId, const string_t& name, const string_t& value);
     void setProperty(const string_t& handleId, const string_t& name, const string_t& value);
-
-signals:
-    // Every event from the receiver, and "debuggingEnded".
-    void fireEvent(const jex::symbol_t& event, const QJsonObject& params);
 
 private:
     void invokeMethod(const char16_t* method, const QJsonObject& params);

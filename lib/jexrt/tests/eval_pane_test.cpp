@@ -1,0 +1,158 @@
+// The "Eval" pane: what it sends for evaluation and when, the list of sent texts, the log
+// entries it makes of the answers, and what it answers its editor's requests.
+
+#include "debug_pane_support.h"
+#include "pane_support.h"
+#include "widgets_app_support.h"
+
+#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
+#include <jexrt/widgets/eval_pane.h>
+
+#include <jex/logging/log.h>
+
+#include <gtest/gtest.h>
+
+#include <QDomElement>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTimer>
+
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+class EvalPaneTest : public DebugPaneTest {
+protected:
+    EvalPaneTest() { pane.show(); }
+
+    void type(const QString& text) { editor->setPlainText(text); }
+    void press(int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(editor->editingWidget(), &event);
+    }
+    QStringList evaluated() {
+        QStringList scripts;
+        client().enableTraceExternal(false);
+        for (const QJsonObject& request : mPeer.until(QStringLiteral("enableTraceExternal")))
+            scripts << methodOf(request) + QLatin1Char(':') + paramsOf(request).value(QStringLiteral("script")).toString();
+        return scripts;
+    }
+    QStringList entries() const {
+        QStringList texts;
+        for (int i = 0; i < results->count(); ++i)
+            texts << results->item(i)->text();
+        return texts;
+    }
+    bool evalEnabled() { return toolAction(pane, QStringLiteral("Eval script"))->isEnabled(); }
+
+    EvalPane pane{ContextWorld::app(), QStringLiteral("Eval")};
+    QCodeEditorScintilla* editor = pane.findChild<QCodeEditorScintilla*>();
+    QListWidget* results = pane.findChild<QListWidget*>();
+};
+
+TEST_F(EvalPaneTest, AltReturnSendsTheWholeTextOnlyWhileTheActorIsIdle) {
+    ASSERT_NE(editor, nullptr);
+    type(QStringLiteral("var a = 1;\na + 1"));
+    press(Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(editor->plainText(), QStringLiteral("var a = 1;\na + 1")) << "swallowed while disabled";
+    EXPECT_EQ(evaluated(), QStringList());
+
+    feed("actorIdle");
+    press(Qt::Key_Return, Qt::AltModifier);
+    press(Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(evaluated(), (QStringList{QStringLiteral("eval:var a = 1;\na + 1"), QStringLiteral("eval:var a = 1;\na + 1")}));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("var a = 1;\na + 1"), QStringLiteral("var a = 1;\na + 1")}));
+    EXPECT_EQ(editor->plainText(), QStringLiteral("var a = 1;\na + 1"));
+    EXPECT_EQ(results->currentRow(), -1) << "the current entry does not change";
+
+    press(Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_EQ(evaluated(), QStringList()) << "the keypad's Enter is not the key";
+
+    type(QString());
+    toolAction(pane, QStringLiteral("Eval script"))->trigger();
+    EXPECT_EQ(evaluated(), QStringList{QStringLiteral("eval:")});
+    results->setCurrentRow(0);
+    EXPECT_EQ(editor->plainText(), QStringLiteral("var a = 1;\na + 1")) << "picking an entry puts it back";
+    toolAction(pane, QStringLiteral("Clear"))->trigger();
+    EXPECT_EQ(results->count(), 0);
+    EXPECT_EQ(editor->plainText(), QStringLiteral("var a = 1;\na + 1"));
+}
+
+TEST_F(EvalPaneTest, TheActionFollowsTheActorsActivity) {
+    struct Step {
+        const char* event;
+        QJsonObject params;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"loginSucceeded", {{QStringLiteral("actorStarted"), false}}, false},
+        {"loginSucceeded", {{QStringLiteral("actorStarted"), true}, {QStringLiteral("contextStatus"), 1}}, false},
+        {"actorIdle", {}, true},
+        {"actorExecute", {}, false},
+        {"loginSucceeded", {{QStringLiteral("actorStarted"), true}}, true},
+        {"actorAborted", {}, false},
+        {"ACTORIDLE", {}, true},
+        {"debuggingEnded", {}, false},
+    };
+    EXPECT_FALSE(evalEnabled());
+    for (const Step& step : steps) {
+        feed(step.event, step.params);
+        EXPECT_EQ(evalEnabled(), step.enabled) << step.event;
+    }
+}
+
+TEST_F(EvalPaneTest, AnswersBecomeLogEntriesOfTheApplication) {
+    AppLog log;
+    feed("evalSuccess", {{QStringLiteral("value"), QStringLiteral("3")}, {QStringLiteral("type"), QStringLiteral("integer")}});
+    feed("evalFailed", {{QStringLiteral("message"), QStringLiteral("SYS-1:2 broken")}});
+    feed("evalFailed");
+    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("4 3"), QStringLiteral("5 SYS-1:2 broken"), QStringLiteral("5 ")}));
+}
+
+TEST_F(EvalPaneTest, CompletionParsesTheDebuggeesScriptNotTheTypedText) {
+    QDomElement element;
+    bool skipped = false;
+    EXPECT_FALSE(emit editor->requestParseDocument(false, element, skipped));
+    EXPECT_TRUE(skipped) << "the editor's own re-parse while typing";
+
+    QTimer* timer = pane.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(timer, nullptr);
+    feed("urlChanged", {{QStringLiteral("url"), QStringLiteral("file:///s.jex#eval")}, {QStringLiteral("code"), QStringLiteral("x")}});
+    EXPECT_FALSE(timer->isActive()) << "evaluated text is not the script";
+    feed("urlChanged", {{QStringLiteral("url"), QStringLiteral("file:///s.jex")},
+                        {QStringLiteral("code"), QStringLiteral("function shown() { return 1; }\n")}});
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 2000);
+
+    skipped = false;
+    ASSERT_TRUE(emit editor->requestParseDocument(true, element, skipped));
+    EXPECT_FALSE(skipped);
+    EXPECT_TRUE(element.ownerDocument().toString().contains(QStringLiteral("shown")));
+
+    feed("urlChanged", {{QStringLiteral("url"), QStringLiteral("file:///s.jex")}, {QStringLiteral("code"), QStringLiteral("function {")}});
+    QDomElement failed;
+    EXPECT_FALSE(emit editor->requestParseDocument(true, failed, skipped)) << "a script that does not parse";
+    EXPECT_TRUE(failed.isNull());
+}
+
+TEST_F(EvalPaneTest, TheVisiblePaneAnswersTheRootForObjectAndScope) {
+    QString object = QStringLiteral("unset");
+    QString scope = QStringLiteral("unset");
+    EXPECT_TRUE(emit editor->requestRetrieveObjectsAtPosition(5, object));
+    EXPECT_TRUE(emit editor->requestRetrieveScopeAtPosition(5, scope));
+    EXPECT_EQ(object, QStringLiteral("//"));
+    EXPECT_EQ(scope, QStringLiteral("//"));
+    pane.hide();
+    object = QStringLiteral("unset");
+    EXPECT_FALSE(emit editor->requestRetrieveObjectsAtPosition(0, object));
+    EXPECT_FALSE(emit editor->requestRetrieveScopeAtPosition(0, scope));
+    EXPECT_EQ(object, QStringLiteral("unset"));
+}
+
+} // namespace
+} // namespace jex::test
