@@ -178,8 +178,10 @@ void DateEditObject::getWindowText(DateEditField& field) const {
 void DateEditObject::setWindowText(const DateEditField& field) {
     if (!mLineEdit)
         return;
-    mLineEdit->setText(field.composeText(mDefaultDate));
-    mLineEdit->setSelection(field.selectionStart, field.selectionEnd - field.selectionStart);
+    const QString text = field.composeText(mDefaultDate);
+    mLineEdit->setText(text);
+    const int start = std::min(field.selectionStart, text.size());
+    mLineEdit->setSelection(start, std::min(field.selectionEnd, text.size()) - start);
 }
 
 void DateEditObject::setDefaultDate(const date_t& date) {
