@@ -11,6 +11,9 @@
 namespace jex::test {
 namespace {
 
+// Native strings in the Japanese code page, as the previous generation's Japanese systems had them.
+const int kJapaneseCodePage = ::setenv("JEX_ANSI_CODEPAGE", "932", 1);
+
 // The Base64 text of what `openssl enc` gives for the plain bytes; `script` is Python that
 // turns the plain bytes `p` into openssl's input and its output `c` into the result.
 std::string peer(const char* cipher, const char* keyHex, const char* plain, const char* before = "p",
@@ -30,13 +33,6 @@ std::string peer(const char* cipher, const char* keyHex, const char* plain, cons
     if (!python.waitForFinished(30000) || python.exitCode() != 0)
         return "python3 failed";
     return python.readAllStandardOutput().toStdString();
-}
-
-std::vector<std::string> shortenedErrors(std::vector<std::string> lines) {
-    for (std::string& line : lines)
-        if (line.rfind("! ", 0) == 0)
-            line = line.substr(0, line.find_first_of(" :", 2));
-    return lines;
 }
 
 #define ENC "JEX::Compatible::V51::Security::Encryptor"
@@ -101,6 +97,21 @@ TEST_F(CompatCipher, LinesKeepTheirEndsAndLongTextsStayOneLine) {
                   "var s = " ENC ".EncryptString(long, \"password\", 4);\n"
                   "out.report(s.indexOf(\"\\n\"), " DEC ".DecryptString(\"\\r\\n \" + s + \" \\n\", \"password\", 4) == long);\n"),
               (std::vector<std::string>{"4 cd true", "-1 true"}));
+}
+
+// In the previous generation's mode, where literals are native strings.
+class CompatModeCipher : public CompatConsoleScript {
+protected:
+    CompatModeCipher() : CompatConsoleScript(ApiVersion(8), ContextOptions::CompatMode) {}
+};
+
+TEST_F(CompatModeCipher, PasswordsCountTheirNativeBytes) {
+    ASSERT_EQ(kJapaneseCodePage, 0);
+    // Two double-byte characters are four bytes of code page 932: enough for a provider kind.
+    EXPECT_EQ(shortenedErrors(run("var s = " ENC ".EncryptString(\"abc\", \"\u3042\u3044\", 1);\n"
+                                  "out.report(" DEC ".DecryptString(s, \"\u3042\u3044\", 1));\n"
+                                  ENC ".EncryptString(\"abc\", \"\u3042a\", 1);\n")),
+              (std::vector<std::string>{"abc", "! SEC-3"}));
 }
 
 const ScriptCase kErrors[] = {

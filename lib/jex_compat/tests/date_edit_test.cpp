@@ -23,13 +23,6 @@ using objects::compatible::DateEditObject;
 using objects::compatible::DateParts;
 using objects::compatible::eraTable;
 
-std::vector<std::string> shortenedErrors(std::vector<std::string> lines) {
-    for (std::string& line : lines)
-        if (line.rfind("! ", 0) == 0)
-            line = line.substr(0, line.find_first_of(" :", 2));
-    return lines;
-}
-
 class CompatDateEdit : public CompatWindowScript {
 protected:
     void SetUp() override {

@@ -39,13 +39,6 @@ public slots:
     void open(const QUrl& url) { opened.push_back(url); }
 };
 
-std::vector<std::string> shortenedErrors(std::vector<std::string> lines) {
-    for (std::string& line : lines)
-        if (line.rfind("! ", 0) == 0)
-            line = line.substr(0, line.find_first_of(" :", 2));
-    return lines;
-}
-
 class CompatRuntime : public CompatWindowScript {
 protected:
     void SetUp() override {
@@ -124,6 +117,18 @@ TEST_F(CompatRuntime, LinksOfOtherSchemesAndLocalFilesAboveTheLowestLevelAreRefu
                   "\"); out.report(2);\n"),
               std::vector<std::string>{"2"});
     EXPECT_EQ(recorder.opened, (std::vector<QUrl>{QUrl(QStringLiteral("MAILTO:a@example.com")), QUrl(QString::fromStdString(file))}));
+}
+
+TEST_F(CompatRuntime, TheEnvironmentAndIdentifiersAreTheCoreRuntimes) {
+    ::setenv("NV_COMPAT_SET", "v", 1);
+    ::unsetenv("NV_COMPAT_UNSET");
+    EXPECT_EQ(shortenedErrors(run("var r = " RT ";\n"
+                                  "out.report(r.getEnv(\"NV_COMPAT_SET\"), r.getEnv(\"NV_COMPAT_UNSET\") == null);\n"
+                                  "var id = r.getUUID(\"app1\"); out.report(id.length, id == r.getUUID(\"app1\"));\n"
+                                  "out.report(r.deleteUuid(\"app1\"), r.deleteUuid(\"app1\"));\n"
+                                  "r.getUUID(\"abcdefghijklmnopq\");\n")),
+              (std::vector<std::string>{"v true", "36 true", "true false", "! SYS-23"}));
+    ::unsetenv("NV_COMPAT_SET");
 }
 
 TEST_F(CompatRuntime, ProgramsAndScriptsStartOnlyAtTheLowestLevel) {

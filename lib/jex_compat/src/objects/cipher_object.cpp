@@ -8,6 +8,8 @@
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
 
+#include <jex/crypto/provider_cipher.h>
+
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
@@ -65,6 +67,20 @@ Variant CipherObject::coreConvert(ActorContext& context, const char16_t* coreCla
             rethrowStreamError(context, error);
         throw;
     }
+}
+
+void CipherObject::providerConvert(const ActorContext& context, binary_t& data, constants::CipherAlgorithm algorithm,
+                                   const std::string& password, bool encrypt, std::int64_t badData,
+                                   QString (*code)(std::uint32_t)) {
+    if (algorithm < constants::CALG_DES || algorithm > constants::CALG_RC2)
+        raiseCompatError(context, u"SEC", 2);
+    const auto kind = static_cast<crypto::ProviderAlgorithm>(algorithm);
+    const crypto::ProviderStatus status = encrypt ? crypto::ProviderCipher::encrypt(kind, password, data)
+                                                  : crypto::ProviderCipher::decrypt(kind, password, data);
+    if (status == crypto::ProviderStatus::BadData)
+        raiseCompatError(context, u"SEC", badData);
+    if (status != crypto::ProviderStatus::Success)
+        raiseCompatError(context, u"SEC", 13, string_t(code(static_cast<std::uint32_t>(status))));
 }
 
 ClassSpec CipherObject::declaration(const char16_t* name, MethodSpec&& stringFunction,

@@ -67,8 +67,7 @@ void DateEditObject::editOnPaste(const QString& text) {
     else
         field->splitText(text);
     DateParts parts;
-    if (!(field->readDateParts(parts, mDefaultDate, 0) && field->readTimeParts(parts)))
-        field->completeWithoutDay(parts, mDefaultDate);
+    field->readParts(parts, mDefaultDate, 0);
     showParts(*field, parts);
 }
 

@@ -424,23 +424,29 @@ bool DateEditField::readTimeParts(DateParts& parts) const {
         .isValid();
 }
 
+bool DateEditField::readParts(DateParts& parts, const date_t& defaultDate, char16_t lastKind) const {
+    // A failed read still leaves the parts it found, which the completion starts from.
+    return (readDateParts(parts, defaultDate, lastKind) && readTimeParts(parts)) ||
+           (completeWithoutDay(parts, defaultDate) && readTimeParts(parts));
+}
+
+bool partsAreSet(const DateParts& parts) {
+    return parts.year != 0 || parts.month != 0 || parts.day != 0 || parts.hour >= 0 || parts.minute >= 0 ||
+           parts.second >= 0;
+}
+
+date_t dateOfParts(const DateParts& parts) {
+    const auto i = [](std::int64_t v) { return static_cast<int>(std::max<std::int64_t>(v, 0)); };
+    return date_t(QDateTime(QDate(i(parts.year), i(parts.month), i(parts.day)),
+                            QTime(i(parts.hour), i(parts.minute), i(parts.second))));
+}
+
 bool DateEditField::readDate(date_t& date, const date_t& defaultDate) const {
     DateParts parts;
     date = date_t();
-    bool read = readDateParts(parts, defaultDate, 0) && readTimeParts(parts);
-    // A failed read still leaves the parts it found, which the completion starts from.
-    if (!read)
-        read = completeWithoutDay(parts, defaultDate) && readTimeParts(parts);
-    if (!read)
+    if (!readParts(parts, defaultDate, 0) || !partsAreSet(parts))
         return true;
-    const bool anySet = parts.year != 0 || parts.month != 0 || parts.day != 0 || parts.hour >= 0 ||
-                        parts.minute >= 0 || parts.second >= 0;
-    if (!anySet)
-        return true;
-    date = date_t(QDateTime(
-        QDate(static_cast<int>(parts.year), static_cast<int>(parts.month), static_cast<int>(parts.day)),
-        QTime(static_cast<int>(std::max<std::int64_t>(parts.hour, 0)), static_cast<int>(std::max<std::int64_t>(parts.minute, 0)),
-              static_cast<int>(std::max<std::int64_t>(parts.second, 0)))));
+    date = dateOfParts(parts);
     return date.valid();
 }
 

@@ -43,6 +43,10 @@ QString dateEditKindMask(ActorContext& context, const QString& format);
 DateParts dateToParts(const date_t& date);
 // The same with the era symbol and era year of the era at the date.
 DateParts datePartsWithEra(const date_t& date);
+// Whether any date or time part is set.
+bool partsAreSet(const DateParts& parts);
+// The local date-time of the parts, unset times counting 0.
+date_t dateOfParts(const DateParts& parts);
 std::int64_t daysInMonth(std::int64_t year, std::int64_t month);
 // Whether a year fits a year element of that many digits (1950 to 2049 for two).
 bool yearInRange(std::int64_t year, int digits);
@@ -59,6 +63,8 @@ public:
     QString composeText(const date_t& defaultDate) const;
     bool readDateParts(DateParts& parts, const date_t& defaultDate, char16_t lastKind) const;
     bool readTimeParts(DateParts& parts) const;
+    // The date and time parts, completed without a day when they do not read as they stand.
+    bool readParts(DateParts& parts, const date_t& defaultDate, char16_t lastKind) const;
     // The date the texts describe: true with the null date when nothing is set.
     bool readDate(date_t& date, const date_t& defaultDate) const;
     // Fills and clamps the parts of a format without a day element.

@@ -167,6 +167,13 @@ std::unique_ptr<DateEditField> DateEditObject::newField() const {
     return std::make_unique<DateEditField>(context(), mFormat, mKindMask, mShowFormat);
 }
 
+std::unique_ptr<DateEditField> DateEditObject::editedField() {
+    std::unique_ptr<DateEditField> field = newField();
+    getWindowText(*field);
+    mLastFieldKind = field->caretKind;
+    return field;
+}
+
 void DateEditObject::getWindowText(DateEditField& field) const {
     if (!mLineEdit)
         return;
@@ -244,21 +251,9 @@ bool DateEditObject::editGetWindowData(date_t& date) {
     const std::unique_ptr<DateEditField> field = newField();
     getWindowText(*field);
     DateParts parts;
-    bool accepted = field->readDateParts(parts, mDefaultDate, mLastFieldKind) && field->readTimeParts(parts);
-    if (!accepted)
-        accepted = field->completeWithoutDay(parts, mDefaultDate) && field->readTimeParts(parts);
-    bool valid = accepted;
-    if (accepted) {
-        const bool anySet = parts.year != 0 || parts.month != 0 || parts.day != 0 || parts.hour >= 0 ||
-                            parts.minute >= 0 || parts.second >= 0;
-        date = anySet ? date_t(QDateTime(QDate(static_cast<int>(parts.year), static_cast<int>(parts.month),
-                                               static_cast<int>(parts.day)),
-                                         QTime(static_cast<int>(std::max<std::int64_t>(parts.hour, 0)),
-                                               static_cast<int>(std::max<std::int64_t>(parts.minute, 0)),
-                                               static_cast<int>(std::max<std::int64_t>(parts.second, 0)))))
-                      : date_t();
-        valid = !anySet || date.valid();
-    }
+    const bool accepted = field->readParts(parts, mDefaultDate, mLastFieldKind);
+    date = accepted && partsAreSet(parts) ? dateOfParts(parts) : date_t();
+    const bool valid = accepted && (!partsAreSet(parts) || date.valid());
     if (valid) {
         if (mUndecidedState != 0 || mInvalidDate) {
             mUndecidedState = 0;

@@ -107,10 +107,8 @@ bool DateEditObject::performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::Ke
 }
 
 void DateEditObject::onNumber(QChar c) {
-    const std::unique_ptr<DateEditField> fieldHolder = newField();
+    const std::unique_ptr<DateEditField> fieldHolder = editedField();
     DateEditField& field = *fieldHolder;
-    getWindowText(field);
-    mLastFieldKind = field.caretKind;
     if (field.caretKind == 0) {
         // Outside an element only the first element takes the key, and only ahead of the caret.
         const int first = static_cast<int>(std::find_if(field.kindMask.begin(), field.kindMask.end(),
@@ -191,15 +189,11 @@ void DateEditObject::onNumber(QChar c) {
     mUndoText.clear();
     setWindowText(field);
     if (lastTyped && autoTab()) {
-        date_t date;
         const std::unique_ptr<DateEditField> read = newField();
         getWindowText(*read);
         DateParts parts;
-        bool ok = read->readDateParts(parts, mDefaultDate, mLastFieldKind) && read->readTimeParts(parts);
-        if (!ok)
-            ok = read->completeWithoutDay(parts, mDefaultDate) && read->readTimeParts(parts);
-        const bool nothing = parts.year == 0 && parts.month == 0 && parts.day == 0 && parts.hour < 0;
-        if (ok || nothing)
+        const bool ok = read->readParts(parts, mDefaultDate, mLastFieldKind);
+        if (!partsAreSet(parts) || (ok && dateOfParts(parts).valid()))
             editFocusOperation();
     }
 }
@@ -311,9 +305,7 @@ void DateEditObject::deleteInField(DateEditField& field) {
 }
 
 void DateEditObject::onDelete() {
-    const std::unique_ptr<DateEditField> field = newField();
-    getWindowText(*field);
-    mLastFieldKind = field->caretKind;
+    const std::unique_ptr<DateEditField> field = editedField();
     deleteInField(*field);
     mUndoText.clear();
     setWindowText(*field);
@@ -441,10 +433,8 @@ bool DateEditObject::stepParts(DateEditField& field, DateParts& parts, char16_t 
 }
 
 void DateEditObject::onStep(int amount) {
-    const std::unique_ptr<DateEditField> fieldHolder = newField();
+    const std::unique_ptr<DateEditField> fieldHolder = editedField();
     DateEditField& field = *fieldHolder;
-    getWindowText(field);
-    mLastFieldKind = field.caretKind;
     if (field.caretKind == 0)
         return;
     DateParts parts;

@@ -5,8 +5,6 @@
 
 #include <jex_core/declaration_text.h>
 
-#include <jex/crypto/provider_cipher.h>
-
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
@@ -58,14 +56,8 @@ std::unique_ptr<Class> DecryptorObject::makeClass(ActorContext& context) {
 
 crypto::DecryptStatus DecryptorObject::doConvert(ActorContext& context, binary_t& data,
                                                  constants::DecryptorAlgorithm algorithm, const std::string& password) {
-    if (algorithm < constants::CALG_DES || algorithm > constants::CALG_RC2)
-        raiseCompatError(context, u"SEC", 2);
-    const crypto::ProviderStatus status =
-        crypto::ProviderCipher::decrypt(static_cast<crypto::ProviderAlgorithm>(algorithm), password, data);
-    if (status == crypto::ProviderStatus::BadData)
-        raiseCompatError(context, u"SEC", 11);
-    if (status != crypto::ProviderStatus::Success)
-        raiseCompatError(context, u"SEC", 13, string_t(QString::number(static_cast<std::uint32_t>(status), 16)));
+    // The previous generation wrote the code in hexadecimal.
+    providerConvert(context, data, algorithm, password, false, 11, [](std::uint32_t c) { return QString::number(c, 16); });
     return crypto::DecryptStatus::Success;
 }
 

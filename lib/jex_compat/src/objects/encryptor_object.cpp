@@ -5,8 +5,6 @@
 
 #include <jex_core/declaration_text.h>
 
-#include <jex/crypto/provider_cipher.h>
-
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
@@ -57,15 +55,9 @@ std::unique_ptr<Class> EncryptorObject::makeClass(ActorContext& context) {
 
 crypto::EncryptStatus EncryptorObject::doConvert(ActorContext& context, binary_t& data,
                                                  constants::EncryptorAlgorithm algorithm, const std::string& password) {
-    if (algorithm < constants::CALG_DES || algorithm > constants::CALG_RC2)
-        raiseCompatError(context, u"SEC", 2);
-    const crypto::ProviderStatus status =
-        crypto::ProviderCipher::encrypt(static_cast<crypto::ProviderAlgorithm>(algorithm), password, data);
-    if (status == crypto::ProviderStatus::BadData)
-        raiseCompatError(context, u"SEC", 10);
-    if (status != crypto::ProviderStatus::Success)
-        raiseCompatError(context, u"SEC", 13,
-                         string_t(QString::number(static_cast<std::int32_t>(static_cast<std::uint32_t>(status)))));
+    // The previous generation wrote the code as a signed decimal.
+    providerConvert(context, data, algorithm, password, true, 10,
+                    [](std::uint32_t c) { return QString::number(static_cast<std::int32_t>(c)); });
     return crypto::EncryptStatus::Success;
 }
 

@@ -11,6 +11,7 @@
 
 #include <jex/types/exception.h>
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -50,6 +51,13 @@ public:
     static Variant coreConvert(ActorContext& context, const char16_t* coreClass, std::vector<Variant>&& args);
 
 protected:
+    // Runs a provider kind (1 to 4) over the data in place: "SEC" 2 for another number, the
+    // bad-data error given for data the provider refuses, "SEC" 13 with the code, written by
+    // `code`, otherwise.
+    static void providerConvert(const ActorContext& context, binary_t& data, constants::CipherAlgorithm algorithm,
+                                const std::string& password, bool encrypt, std::int64_t badData,
+                                QString (*code)(std::uint32_t));
+
     // One direction of the provider cipher over the data in place; raises on failure.
     using Convert = void (*)(ActorContext& context, binary_t& data, constants::CipherAlgorithm algorithm,
                              const std::string& password);

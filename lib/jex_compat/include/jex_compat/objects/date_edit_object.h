@@ -91,6 +91,8 @@ protected:
 
 private:
     std::unique_ptr<DateEditField> newField() const;
+    // The widget read into a new field; the element at the caret becomes the last edited.
+    std::unique_ptr<DateEditField> editedField();
     void getWindowText(DateEditField& field) const;
     void setWindowText(const DateEditField& field);
     // The widget's text as a date: false when it is no date (the highlight is applied).
