@@ -9,9 +9,17 @@
 
 #include <jex_compat/objects/date_edit_object.h>
 
+#include <jex_ui/widgets/calendar_dialog.h>
+
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +202,30 @@ TEST_F(CompatDateEdit, TypedDigitsFillTheLayoutAndSkipItsLiterals) {
     EXPECT_EQ(text(), "2024/03/2");
 }
 
+TEST_F(CompatDateEdit, LettersNameMonthsAndErasAsSoonAsTheyAreUnambiguous) {
+    run("f.d.format = \"MON DD\";\n");
+    line->setFocus();
+    // March and May: the letters stay as typed.
+    type("m");
+    EXPECT_EQ(text(), "m");
+    type("a");
+    EXPECT_EQ(text(), "ma");
+    line->clear();
+    type("d");
+    EXPECT_EQ(text(), "DEC ");
+    EXPECT_EQ(line->cursorPosition(), 4);
+    run("f.d.format = \"WSWYY/MM/DD\";\n");
+    const struct {
+        const char* keys;
+        const char* shown;
+    } eras[] = {{"h", "H"}, {"1", "M"}, {"0", ""}, {"r01", "R01/"}};
+    for (const auto& e : eras) {
+        line->clear();
+        type(e.keys);
+        EXPECT_EQ(text(), e.shown) << e.keys;
+    }
+}
+
 TEST_F(CompatDateEdit, ArrowKeysStepTheElementAtTheCaretWithCarry) {
     const struct {
         const char* format;
@@ -257,6 +289,77 @@ TEST_F(CompatDateEdit, PastingADateFillsTheElementsAndOtherTextGoesByPosition) {
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "2023-07-04");
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "1999");
+}
+
+TEST_F(CompatDateEdit, TheMenuHasNoRedoAndItsDeleteLeavesPlaceholders) {
+    line->setText(QStringLiteral("2024/03/15"));
+    line->setSelection(5, 2);
+    std::vector<std::string> entries;
+    QTimer::singleShot(0, [&entries] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* remove = nullptr;
+        for (QAction* action : menu->actions()) {
+            entries.push_back(action->text().toStdString());
+            if (action->text().startsWith(QLineEdit::tr("Delete")))
+                remove = action;
+        }
+        if (!remove) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(remove);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), line->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(line, &event);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const std::string& e) { return e.find("Redo") != std::string::npos; }), 0);
+    EXPECT_NE(std::find_if(entries.begin(), entries.end(), [](const std::string& e) { return e.find("Undo") != std::string::npos; }), entries.end());
+    EXPECT_EQ(text(), "2024/__/15");
+}
+
+TEST_F(CompatDateEdit, ADoubleClickShowsTodayWithoutCommittingIt) {
+    QTest::mouseDClick(line, Qt::LeftButton);
+    EXPECT_EQ(line->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    EXPECT_EQ(value(), "\"\"");
+    run("f.d.disableToday = true;\n");
+    line->clear();
+    QTest::mouseDClick(line, Qt::LeftButton);
+    EXPECT_EQ(text(), "");
+}
+
+TEST_F(CompatDateEdit, TheCalendarOffersWhatTheYearElementCanHoldAndKeepsTheTime) {
+    run("f.d.format = \"YY/MM/DD HH24:MI\";\n");
+    base().show();
+    line->setText(QStringLiteral("24/03/15 10:30"));
+    QDate minimum, maximum;
+    QTimer::singleShot(0, [&minimum, &maximum] {
+        auto* dialog = qobject_cast<CalendarDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        minimum = dialog->calendarWidget()->minimumDate();
+        maximum = dialog->calendarWidget()->maximumDate();
+        dialog->setDate(QDate(2030, 6, 7));
+        dialog->accept();
+    });
+    EXPECT_TRUE(edit->onCalendar(date_t()));
+    EXPECT_EQ(minimum, QDate(1950, 1, 1));
+    EXPECT_EQ(maximum, QDate(2049, 12, 31));
+    EXPECT_EQ(text(), "30/06/07 10:30");
+    // Without a day element there is nothing to pick.
+    run("f.d.format = \"YYYY/MM\";\n");
+    EXPECT_TRUE(edit->onCalendar(date_t()));
+}
+
+TEST_F(CompatDateEdit, OutsideCompatibilityModeFocusRemovesTheSelectionUnlessAPopupGaveIt) {
+    run("f.d.value = new Date(2024, 0, 10);\n");
+    auto* widget = edit->lineEdit();
+    line->setSelection(0, 4);
+    emit widget->focusIn(Qt::PopupFocusReason);
+    EXPECT_EQ(line->selectedText().toStdString(), "2024");
+    emit widget->focusIn(Qt::TabFocusReason);
+    EXPECT_EQ(line->selectedText().toStdString(), "");
 }
 
 } // namespace
