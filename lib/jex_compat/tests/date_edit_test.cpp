@@ -202,6 +202,20 @@ TEST_F(CompatDateEdit, TypedDigitsFillTheLayoutAndSkipItsLiterals) {
     EXPECT_EQ(text(), "2024/03/2");
 }
 
+TEST_F(CompatDateEdit, TheLastDigitWithAutoTabDecidesAndMovesTheFocusOn) {
+    run("f.d.autoTab = true;\n");
+    base().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&base()));
+    line->setFocus();
+    ASSERT_TRUE(line->hasFocus());
+    type("2024031");
+    EXPECT_TRUE(line->hasFocus());
+    type("5");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value(), "\"2024-03-15 00:00\"");
+    EXPECT_FALSE(line->hasFocus());
+}
+
 TEST_F(CompatDateEdit, LettersNameMonthsAndErasAsSoonAsTheyAreUnambiguous) {
     run("f.d.format = \"MON DD\";\n");
     line->setFocus();

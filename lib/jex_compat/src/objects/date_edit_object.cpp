@@ -381,8 +381,7 @@ void DateEditObject::editFocusOperation() {
     decide();
     if (!autoTab())
         return;
-    const Property::Accessor moved = property(sym(u"<autoTabFocus>"), -1);
-    if (!moved || !moved.get().toBoolean())
+    if (!autoTabFocus())
         sendFocusOperation(1, 0x1000001);
     else if (const Method::Accessor move = method(sym(u"moveFocus"), -1))
         move.invoke({}, false);
