@@ -315,9 +315,10 @@ QString DateEditObject::optionalStyle() const {
     QString style = ui::EditObject::optionalStyle();
     const Property::Accessor bg = const_cast<DateEditObject*>(this)->property(sym(u"bgColor"), -1);
     const std::int64_t number = bg ? bg.get().toInteger() : 0;
-    const QString colour =
-        number != 0 ? QColor::fromRgb(static_cast<QRgb>(colorTableValue(context(), number)) | 0xFF000000u).name(QColor::HexRgb)
-                    : QStringLiteral("#f0f0f0");
+    // A number without a colour in the table keeps the standard grey rather than black.
+    const std::int64_t value = number != 0 ? colorTableValue(context(), number) : 0;
+    const QString colour = value != 0 ? QColor::fromRgb(static_cast<QRgb>(value) | 0xFF000000u).name(QColor::HexRgb)
+                                      : QStringLiteral("#f0f0f0");
     return style + QStringLiteral(" #") + const_cast<DateEditObject*>(this)->styleSheetIdentifier() +
            QStringLiteral(":read-only { background-color: ") + colour + QStringLiteral("; }");
 }

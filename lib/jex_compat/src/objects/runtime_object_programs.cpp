@@ -1,6 +1,6 @@
 // The programs of file types for the compatibility runtime object: which types are programs
 // or scripts, and the program the desktop's entries (the MIME database, "mimeapps.list" and
-// the ".desktop" files of the freedesktop.org specifications) associate with a type.
+// the ".desktop" files of freedesktop.org desktops) associate with a type.
 
 #include <jex_compat/objects/runtime_object.h>
 
