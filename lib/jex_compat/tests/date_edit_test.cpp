@@ -257,6 +257,9 @@ TEST_F(CompatDateEdit, ArrowKeysStepTheElementAtTheCaretWithCarry) {
         {"MM/DD HH24", "06/30 23", 7, Qt::Key_Up, "07/01 00"},
         {"MM/DD HH24", "12/31 23", 7, Qt::Key_Up, "12/31 23"},
         {"HH24:MI", "23:59", 4, Qt::Key_Up, "23:59"},
+        {"HH24", "23", 1, Qt::Key_Up, "23"},
+        {"DD", "31", 1, Qt::Key_Up, "31"},
+        {"YYYY/MM/DD", "2024/01/3_", 9, Qt::Key_Down, "2024/01/02"},
         {"WSWYY/MM/DD", "H31/04/30", 2, Qt::Key_Up, "R01/04/30"},
     };
     for (const auto& c : cases) {
