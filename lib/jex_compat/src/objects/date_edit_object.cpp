@@ -78,7 +78,10 @@ const ClassSpec& DateEditObject::spec() {
         ApiInfo::hidden(5), qname_t::fromString(string_t(u"JEX::Compatible::V51::Extension3::DateEdit")),
         qname_t::fromString(string_t(u"JEX::Common::UI::EditObject")),
         {qname_t::fromString(string_t(u"JEX::Compatible::V51::Standard::EditObject"))}, ClassFeature::Cloneable, {},
-        {}, {declaredMethod(5, u"_initializeWareki", MM::Constant, {signature(u"void ()")})},
+        {},
+        // Rebuilds the era table; not offered to scripts' authors.
+        {MethodSpec(ApiInfo::hidden(5), sym(u"_initializeWareki"), MM::Constant,
+                    std::vector<SignatureText>{signature(u"void ()")}, {})},
         {
             core::declareProperty(ApiInfo(5), u"undecidedStyle", RW, u"int"),
             core::declareProperty(ApiInfo(5), u"invalidDate", PropertyModifier::Readable, u"bool"),
