@@ -9,6 +9,7 @@
 #include <jexrt/runtime/class_manager.h>
 
 #include <string>
+#include <vector>
 
 namespace jex::test {
 
@@ -37,6 +38,14 @@ inline std::string qualified(std::string source) {
     for (std::size_t at = source.find(kShort); at != std::string::npos; at = source.find(kShort, at + kFull.size()))
         source.replace(at, kShort.size(), kFull);
     return source;
+}
+
+// Errors as "! <namespace>-<code>", without the loaded message text.
+inline std::vector<std::string> shortenedErrors(std::vector<std::string> lines) {
+    for (std::string& line : lines)
+        if (line.rfind("! ", 0) == 0)
+            line = line.substr(0, line.find_first_of(" :", 2));
+    return lines;
 }
 
 // A console actor of the API version that publishes the compatibility value classes.

@@ -22,14 +22,6 @@ std::string pythonDigest(const char* algorithm, const char* bytes) {
     return python.readAllStandardOutput().toStdString();
 }
 
-// Errors as "! <namespace>-<code>", without the loaded message text.
-std::vector<std::string> shortenedErrors(std::vector<std::string> lines) {
-    for (std::string& line : lines)
-        if (line.rfind("! ", 0) == 0)
-            line = line.substr(0, line.find_first_of(" :", 2));
-    return lines;
-}
-
 #define HASH "JEX::Compatible::V51::Security::Hash"
 #define BA "JEX::Compatible::V51::System::ByteArray"
 

@@ -7,9 +7,12 @@
 #include "base/declared_class.h"
 
 #include <jex_compat/objects/byte_array_object.h>
+#include <jex_compat/objects/date_edit_object.h>
 #include <jex_compat/objects/date_object.h>
+#include <jex_compat/objects/decryptor_object.h>
 #include <jex_compat/objects/dialog_base_object.h>
 #include <jex_compat/objects/display_object.h>
+#include <jex_compat/objects/encryptor_object.h>
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
 #include <jex_compat/objects/fixed_object.h>
@@ -21,6 +24,7 @@
 #include <jex_compat/objects/record_object.h>
 #include <jex_compat/objects/regex_matcher_object.h>
 #include <jex_compat/objects/regex_pattern_object.h>
+#include <jex_compat/objects/runtime_object.h>
 #include <jex_compat/objects/object.h>
 #include <jex_compat/objects/string_object.h>
 
@@ -134,9 +138,9 @@ const std::vector<Row>& rows() {
          &core::RegexPatternObject::spec, M::OnBase, {kObjectBase},
          {&RegexPatternObject::spec, &RegexPatternObject::makeClass}},
         {0, "EncryptorObject", u"JEX::Compatible::V51::Security::Encryptor", u"JEX::Common::Convert::Stream",
-         &core::StreamObject::spec, M::Refused, {kObjectBase}},
+         &core::StreamObject::spec, M::OnBase, {kObjectBase}, {&EncryptorObject::spec, &EncryptorObject::makeClass}},
         {0, "DecryptorObject", u"JEX::Compatible::V51::Security::Decryptor", u"JEX::Common::Convert::Stream",
-         &core::StreamObject::spec, M::Refused, {kObjectBase}},
+         &core::StreamObject::spec, M::OnBase, {kObjectBase}, {&DecryptorObject::spec, &DecryptorObject::makeClass}},
         {0, "HashObject", u"JEX::Compatible::V51::Security::Hash", u"JEX::Common::Convert::Stream",
          &core::StreamObject::spec, M::OnBase, {kObjectBase}, {&HashObject::spec, &HashObject::makeClass}},
         // "/Standard/Prepare".
@@ -148,7 +152,8 @@ const std::vector<Row>& rows() {
          &ui::ImageObject::spec, M::Refused, {kDisplay, kGenericValue}},
         {1, "EditObject", kEdit, nullptr, nullptr, M::Mixin, {kFocus, kGenericVerticalAlign}},
         {1, "RuntimeObject", u"JEX::Compatible::V51::Runtime::Runtime", u"JEX::Common::Core::Runtime",
-         &core::RuntimeObject::spec, M::Refused, {kObjectBase}},
+         &core::RuntimeObject::spec, M::OnBase, {kObjectBase, kGenericValue},
+         {&RuntimeObject::spec, &RuntimeObject::makeClass}},
         {1, "SpreadColumnObject", u"JEX::Compatible::V51::Standard::SpreadColumn", kCoreObject, &Object::spec,
          M::Refused, {kNetObject}},
         {1, "SpreadRowObject", u"JEX::Compatible::V51::Standard::SpreadRow", kCoreObject, &core::Object::spec, M::Refused,
@@ -163,7 +168,7 @@ const std::vector<Row>& rows() {
         {2, "NumberEditObject", u"JEX::Compatible::V51::Extension3::NumberEdit", kEditBase, &ui::EditObject::spec,
          M::Refused, {kEdit}},
         {2, "DateEditObject", u"JEX::Compatible::V51::Extension3::DateEdit", kEditBase, &ui::EditObject::spec,
-         M::Refused, {kEdit}},
+         M::OnBase, {kEdit}, {&DateEditObject::spec, &DateEditObject::makeClass}},
         // "/Extension4/Prepare".
         {3, "MaskEditObject", u"JEX::Compatible::V51::Extension4::MaskEdit", kEditBase, &ui::EditObject::spec,
          M::Refused, {kEdit}},

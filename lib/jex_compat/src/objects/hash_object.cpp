@@ -1,9 +1,9 @@
 #include <jex_compat/objects/hash_object.h>
 
 #include "base/member_declarations.h"
+#include "objects/stream_errors.h"
 
 #include <jex_compat/globals.h>
-#include <jex_compat/objects/exception_object.h>
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
@@ -19,26 +19,6 @@ using core::signature;
 using core::sym;
 
 namespace {
-
-[[noreturn]] void raiseHashError(const ActorContext& context, const char16_t* ns, std::int64_t code) {
-    ExceptionObject::throwException(context, string_t(ns), code, string_t(), string_t(), string_t(), string_t());
-}
-
-// The errors of the core streams and converters as the previous generation reported them;
-// any other error passes unchanged.
-[[noreturn]] void rethrowHashError(const ActorContext& context, const jex_exception& error) {
-    if (exceptions::Convert::is_General_InvalidObject(error))
-        raiseHashError(context, u"JEX", 16);
-    if (exceptions::Core::Stream::is_General_InvalidObject(error))
-        raiseHashError(context, u"SEC", 1);
-    if (exceptions::Convert::Security::is_General_InvalidPassword(error))
-        raiseHashError(context, u"SEC", 3);
-    if (exceptions::Core::Stream::is_General_OperationError(error))
-        raiseHashError(context, u"SEC", 7);
-    if (exceptions::Core::Stream::is_General_IOError(error))
-        raiseHashError(context, u"SEC", 10);
-    throw error;
-}
 
 HashObject& hashOf(IJEXObject* object) { return *static_cast<HashObject*>(object); }
 
@@ -131,7 +111,7 @@ std::string HashObject::doConvert(ActorContext& context, const binary_t& bytes, 
     try {
         digest = staticCall(context, u"JEX::Common::Convert::Hash", std::move(hashArgs));
     } catch (const jex_exception& error) {
-        rethrowHashError(context, error);
+        rethrowStreamError(context, error);
     }
     std::vector<Variant> encoderArgs;
     encoderArgs.push_back(std::move(digest));
@@ -140,7 +120,7 @@ std::string HashObject::doConvert(ActorContext& context, const binary_t& bytes, 
 
 Variant HashObject::constructor(std::vector<Variant>&& args) {
     if (!args.front().isReference() || !args.front().object())
-        raiseHashError(context(), u"SEC", 1);
+        raiseCompatError(context(), u"SEC", 1);
     IJEXObject* wrapped = args.front().object();
     if (const Property::Accessor fileName = wrapped->property(sym(u"FileName"), -1))
         mFileName = fileName.get().toNativeString();
@@ -166,9 +146,8 @@ Variant HashObject::fncClose(std::vector<Variant>&& args) {
     try {
         return core::StreamObject::fncClose(std::move(args));
     } catch (const jex_exception& error) {
-        if (exceptions::Convert::is_General_InvalidObject(error) ||
-            exceptions::Core::Stream::is_General_InvalidObject(error))
-            rethrowHashError(context(), error);
+        if (isCloseError(error))
+            rethrowStreamError(context(), error);
         throw;
     }
 }
@@ -177,9 +156,8 @@ Variant HashObject::readBytes(std::vector<Variant>&& args) {
     try {
         return core::StreamObject::fncRead(std::move(args));
     } catch (const jex_exception& error) {
-        if (exceptions::Core::Stream::is_General_OperationError(error) ||
-            exceptions::Core::Stream::is_General_IOError(error))
-            rethrowHashError(context(), error);
+        if (isTransferError(error))
+            rethrowStreamError(context(), error);
         throw;
     }
 }
@@ -214,14 +192,14 @@ Variant HashObject::fncWrite(std::vector<Variant>&& args) {
         return core::StreamObject::fncWrite(std::move(args));
     } catch (const jex_exception& error) {
         if (exceptions::Core::Stream::is_General_OperationError(error))
-            rethrowHashError(context(), error);
+            rethrowStreamError(context(), error);
         throw;
     }
 }
 
 Variant HashObject::fncGetHashData(std::vector<Variant>&&) {
     if (mMode != MODE_CLOSE)
-        raiseHashError(context(), u"SEC", 7);
+        raiseCompatError(context(), u"SEC", 7);
     return Variant(Primitive::NativeString(mHashText));
 }
 

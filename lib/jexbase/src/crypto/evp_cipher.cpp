@@ -15,18 +15,24 @@ struct Algorithms {
     EVP_CIPHER* blowfishCbc;
     EVP_CIPHER* tripleDesEcb;
     EVP_CIPHER* tripleDesCbc;
+    EVP_CIPHER* desCbc;
+    EVP_CIPHER* twoKeyTripleDesCbc;
+    EVP_CIPHER* rc2Cbc;
 };
 
 // Fetched once for the life of the process, so a call pays no provider look-up.
 const Algorithms& algorithms() noexcept {
     static const Algorithms fetched = [] {
-        // Blowfish lives in the legacy provider. Loading a provider by name keeps the
+        // Blowfish, single DES and RC2 live in the legacy provider. Loading a provider by name keeps the
         // default one from loading by itself, so it is named as well.
         JEX_OPENSSL(OSSL_PROVIDER_load)(nullptr, "legacy");
         JEX_OPENSSL(OSSL_PROVIDER_load)(nullptr, "default");
         return Algorithms{JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "BF-CBC", nullptr),
                           JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "DES-EDE3-ECB", nullptr),
-                          JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "DES-EDE3-CBC", nullptr)};
+                          JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "DES-EDE3-CBC", nullptr),
+                          JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "DES-CBC", nullptr),
+                          JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "DES-EDE-CBC", nullptr),
+                          JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "RC2-CBC", nullptr)};
     }();
     return fetched;
 }
@@ -37,6 +43,9 @@ const EVP_CIPHER* cipherOf(EvpAlgorithm algorithm) noexcept {
     case EvpAlgorithm::BlowfishCbc: return all.blowfishCbc;
     case EvpAlgorithm::TripleDesEcb: return all.tripleDesEcb;
     case EvpAlgorithm::TripleDesCbc: return all.tripleDesCbc;
+    case EvpAlgorithm::DesCbc: return all.desCbc;
+    case EvpAlgorithm::TwoKeyTripleDesCbc: return all.twoKeyTripleDesCbc;
+    case EvpAlgorithm::Rc2Cbc: return all.rc2Cbc;
     }
     return nullptr;
 }

@@ -4,7 +4,7 @@
 
 namespace jex::crypto::detail {
 
-enum class EvpAlgorithm { BlowfishCbc, TripleDesEcb, TripleDesCbc };
+enum class EvpAlgorithm { BlowfishCbc, TripleDesEcb, TripleDesCbc, DesCbc, TwoKeyTripleDesCbc, Rc2Cbc };
 
 // One unpadded libcrypto pass over `length` bytes (a multiple of 8) from `in` into `out`,
 // which may be the same buffer. `iv` is 8 bytes for the CBC algorithms, ignored otherwise.
