@@ -14,8 +14,10 @@ namespace jex::test {
 
 class CompatWindowScript : public UiScript {
 protected:
-    CompatWindowScript()
-        : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread"), string_t(u"jex_ui_extra"), string_t(u"jex_compat")}) {}
+    // A test of the previous generation's rules runs its actor in compatibility mode.
+    explicit CompatWindowScript(ContextOptions options = ContextOptions::None)
+        : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread"), string_t(u"jex_ui_extra"), string_t(u"jex_compat")},
+                   false, options) {}
 
     bool hasClass(const char16_t* name) { return context().classManager().find(qn(name)) != nullptr; }
 };

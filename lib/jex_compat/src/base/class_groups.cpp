@@ -10,9 +10,12 @@
 #include <jex_compat/objects/date_object.h>
 #include <jex_compat/objects/dialog_base_object.h>
 #include <jex_compat/objects/display_object.h>
+#include <jex_compat/objects/dropped_event_object.h>
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
 #include <jex_compat/objects/fixed_object.h>
+#include <jex_compat/objects/focus_object.h>
+#include <jex_compat/objects/focus_operation_event_object.h>
 #include <jex_compat/objects/functions.h>
 #include <jex_compat/objects/generic_mixin.h>
 #include <jex_compat/objects/hash_object.h>
@@ -141,7 +144,7 @@ const std::vector<Row>& rows() {
          &core::StreamObject::spec, M::OnBase, {kObjectBase}, {&HashObject::spec, &HashObject::makeClass}},
         // "/Standard/Prepare".
         {1, "DisplayObject", kDisplay, nullptr, nullptr, M::Mixin, {}, {&DisplayObject::spec, &DisplayObject::makeClass}},
-        {1, "FocusObject", kFocus, nullptr, nullptr, M::Mixin, {kDisplay}},
+        {1, "FocusObject", kFocus, nullptr, nullptr, M::Mixin, {kDisplay}, {&FocusObject::spec, &FocusObject::makeClass}},
         {1, "DialogBaseObject", u"JEX::Compatible::V51::Standard::DialogBase", u"JEX::Common::UI::Dialog", nullptr,
          M::Refused, {}, {&DialogBaseObject::spec, &DialogBaseObject::makeClass}},
         {1, "ImageObject", u"JEX::Compatible::V51::Extension4::Image", u"JEX::Common::UI::Image",
@@ -158,7 +161,7 @@ const std::vector<Row>& rows() {
         {1, "DocObject", u"JEX::Compatible::V51::Standard::Doc", u"JEX::Common::Printing::PrintForm",
          &printing::PrintFormObject::spec, M::Refused, {kObjectBase}},
         {1, "FocusOperationEventObject", u"JEX::Compatible::V51::Standard::FocusOperationEvent", kEvent, nullptr,
-         M::OnBase, {}},
+         M::OnBase, {}, {&FocusOperationEventObject::spec, &FocusOperationEventObject::makeClass}},
         // "/Extension3/Prepare".
         {2, "NumberEditObject", u"JEX::Compatible::V51::Extension3::NumberEdit", kEditBase, &ui::EditObject::spec,
          M::Refused, {kEdit}},
@@ -173,7 +176,8 @@ const std::vector<Row>& rows() {
          &ui::FormObject::spec, M::Refused, {kDisplay, kHookDropped}},
         {3, "ImageButtonObject", u"JEX::Compatible::V51::Extension4::ImageButton", u"JEX::Common::UI::Button",
          &ui::ButtonObject::spec, M::Refused, {kFocus, kGenericValue}},
-        {3, "DroppedEventObject", u"JEX::Compatible::V51::Extension4::DroppedEvent", kEvent, nullptr, M::OnBase, {}},
+        {3, "DroppedEventObject", u"JEX::Compatible::V51::Extension4::DroppedEvent", kEvent, nullptr, M::OnBase, {},
+         {&DroppedEventObject::spec, &DroppedEventObject::makeClass}},
         {3, "ListViewObject", u"JEX::Compatible::V51::Extension4::ListView", kFocusBase, &ui::FocusObject::spec,
          M::Refused, {kFocus, kHookDropped}},
         {3, "ListViewItemObject", u"JEX::Compatible::V51::Extension4::ListViewItem", kCoreObject, &Object::spec,
