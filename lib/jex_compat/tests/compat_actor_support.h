@@ -32,6 +32,13 @@ protected:
     bool hasClass(const char16_t* name) { return context().classManager().find(qn(name)) != nullptr; }
 };
 
+// The groups of the standard controls and of the fourth extension, with the scripts' own
+// mixin that the latter names.
+inline const std::string kExtension4Groups =
+    "namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
+    "import \"plugin://jex_compat/Standard/Prepare\";\n"
+    "import \"plugin://jex_compat/Extension4/Prepare\";\n";
+
 // The source with "RegexPattern." written out as the compatibility class.
 inline std::string qualified(std::string source) {
     static const std::string kShort = "RegexPattern.";

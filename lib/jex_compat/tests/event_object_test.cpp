@@ -11,34 +11,32 @@
 namespace jex::test {
 namespace {
 
-const std::string kEvent = "var E = JEX::Compatible::V51::System::Event;\n";
-
 class CompatEvents : public CompatValueScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(CompatEvents, Reports) {
-    EXPECT_EQ(run(kEvent + GetParam().source), GetParam().expected);
+    EXPECT_EQ(run(GetParam().source), GetParam().expected);
 }
 
 const ScriptCase kCases[] = {
     {"a name, a number, both or neither",
-     "var a = new E(\"Timer\"); var b = new E(37); var c = new E(37, \"Timer\"); var d = new E();\n"
+     "var a = new JEX::Compatible::V51::System::Event(\"Timer\"); var b = new JEX::Compatible::V51::System::Event(37); var c = new JEX::Compatible::V51::System::Event(37, \"Timer\"); var d = new JEX::Compatible::V51::System::Event();\n"
      "out.report(a.eventName, a.reason, b.eventName, b.reason, c.eventName, c.reason, d.eventName, d.reason);\n",
      {"\"Timer\" 0 \"\" 37 \"Timer\" 37 \"\" 0"}},
     {"a native string names the event and a number text numbers it",
-     "var a = new E(new JEX::Common::Core::NativeString(\"12\")); var b = new E(12.7);\n"
+     "var a = new JEX::Compatible::V51::System::Event(new JEX::Common::Core::NativeString(\"12\")); var b = new JEX::Compatible::V51::System::Event(12.7);\n"
      "out.report(a.eventName, a.reason, b.eventName, b.reason);\n",
      {"\"12\" 0 \"\" 12"}},
     {"name and number are written, the source is not",
-     "var e = new E(1); e.eventName = \"Clicked\"; e.reason = \"22\"; out.report(e.eventName, e.reason, e.from);\n"
+     "var e = new JEX::Compatible::V51::System::Event(1); e.eventName = \"Clicked\"; e.reason = \"22\"; out.report(e.eventName, e.reason, e.from);\n"
      "e.from = e;\n",
      {"\"Clicked\" 22 null",
       "! SYS-22:4 PropertyAccess_NonWritableProperty(JEX::Compatible::V51::System::Event, from)"}},
     {"an added property is read-only unless told, and a second one replaces it",
-     "var e = new E(1); e._addProperty(\"x\", 1); out.report(e.x);\n"
+     "var e = new JEX::Compatible::V51::System::Event(1); e._addProperty(\"x\", 1); out.report(e.x);\n"
      "try { e.x = 5; } catch (err) { out.report(err.message); }\n"
      "e._addProperty(\"x\", 2, true); e.x = 3; out.report(e.x);\n",
      {"1", "\"PropertyAccess_NonWritableProperty(JEX::Compatible::V51::System::Event, x)\"", "3"}},
-    {"the number is the default property", "var e = new E(63); out.report(e + 1);\n", {"64"}},
+    {"the number is the default property", "var e = new JEX::Compatible::V51::System::Event(63); out.report(e + 1);\n", {"64"}},
 };
 INSTANTIATE_TEST_SUITE_P(Members, CompatEvents, ::testing::ValuesIn(kCases));
 
@@ -75,14 +73,13 @@ class CompatRaisedEvents : public CompatWindowScript {};
 
 // The kinds the system raises come named and numbered; a clone of one stays so.
 TEST_F(CompatRaisedEvents, DropAndFocusOperationEventsComeNamedAndNumbered) {
-    EXPECT_EQ(run("import \"plugin://jex_compat/Standard/Prepare\";\n"
-                  "import \"plugin://jex_compat/Extension4/Prepare\";\n"
+    EXPECT_EQ(run(kExtension4Groups +
                   "var d = new JEX::Compatible::V51::Extension4::DroppedEvent();\n"
                   "var f = new JEX::Compatible::V51::Standard::FocusOperationEvent();\n"
                   "out.report(d.eventName, d.reason, f.eventName, f.reason, d.from);\n"),
               std::vector<std::string>{"\"Dropped\" 50 \"FocusOperation\" 53 null"});
-    const Reference::Local<IJEXObject> dropped = context().rootObject()->property(sym(u"d"), -1).get().toReference(
-        context(), TypeInfo::Any());
+    const Reference::Local<IJEXObject> dropped =
+        made(context(), u"JEX::Compatible::V51::Extension4::DroppedEvent", {});
     EXPECT_TRUE(eventOf(dropped).getAllSpecialEventProperty().empty());
     const Reference::Local<IJEXObject> clone = dropped->clone();
     EXPECT_EQ(eventOf(clone).eventName(), sym(u"Dropped"));

@@ -17,24 +17,28 @@ namespace {
 const std::string kFields =
     "import \"plugin://jex_compat/Standard/Prepare\";\n"
     "namespace T {\n"
-    "  class Field extends JEX::Common::UI::Edit mixin JEX::Compatible::V51::Standard::FocusObject {\n"
+    "  class Field extends JEX::Common::UI::EditBox mixin JEX::Compatible::V51::Standard::FocusObject {\n"
     "    function OnFocusOperation(e) {\n"
     "      root.out.report(e.eventName, e.reason, e.Direction, e.Key, e.from == this);\n"
     "    }\n"
     "  }\n"
     "}\n"
-    "Form f { x = 0; y = 0; width = 300; height = 100;\n"
+    "JEX::Common::UI::Form f { x = 0; y = 0; width = 300; height = 100;\n"
     "  T::Field a { x = 10; y = 10; width = 100; height = 24; }\n"
     "  T::Field b { x = 10; y = 50; width = 100; height = 24; }\n"
     "}\n";
 
 class FocusFields : public CompatWindowScript {
 protected:
-    explicit FocusFields(ContextOptions options = ContextOptions::None) : CompatWindowScript(options) {}
+    explicit FocusFields(ContextOptions options = ContextOptions::None)
+        : CompatWindowScript(options), mCompat(options == ContextOptions::CompatMode) {}
+
+    // How a report shows a truth value: as a number under the previous generation's rules.
+    std::string truth(bool value) const { return mCompat ? (value ? "1" : "0") : (value ? "true" : "false"); }
 
     void SetUp() override {
-        ASSERT_EQ(run(kFields + "out.report(f.a.autoTabFocus); f.a.autoTabFocus = false;\n"),
-                  std::vector<std::string>{"true"});
+        ASSERT_EQ(run(kFields + "out.report(f.a.autoTabFocus == true); f.a.autoTabFocus = false;\n"),
+                  std::vector<std::string>{truth(true)});
         base().show();
         QApplication::setActiveWindow(&base());
         widget("f.a")->setFocus();
@@ -49,6 +53,9 @@ protected:
         }
         return lines;
     }
+
+private:
+    bool mCompat;
 };
 
 class CompatFocusFields : public FocusFields {
@@ -61,12 +68,12 @@ TEST_F(CompatFocusFields, OffTabAndBacktabStayAndAskTheScript) {
     EXPECT_EQ(QApplication::focusWidget(), widget("f.a"));
     QTest::keyClick(widget("f.a"), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), widget("f.a"));
-    EXPECT_EQ(drained(), (std::vector<std::string>{"\"FocusOperation\" 53 1 \"Tab\" true",
-                                                   "\"FocusOperation\" 53 2 \"Tab\" true"}));
+    EXPECT_EQ(drained(), (std::vector<std::string>{"\"FocusOperation\" 53 1 \"Tab\" 1",
+                                                   "\"FocusOperation\" 53 2 \"Tab\" 1"}));
 }
 
 TEST_F(CompatFocusFields, OnAgainTabMovesTheFocusAndAsksNothing) {
-    ASSERT_EQ(run("f.a.autoTabFocus = true; out.report(f.a.autoTabFocus);\n"), std::vector<std::string>{"true"});
+    ASSERT_EQ(run("f.a.autoTabFocus = true; out.report(f.a.autoTabFocus);\n"), std::vector<std::string>{"1"});
     lines.clear();
     QTest::keyClick(widget("f.a"), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), widget("f.b"));
@@ -76,7 +83,7 @@ TEST_F(CompatFocusFields, OnAgainTabMovesTheFocusAndAsksNothing) {
 // The mixin reads the host's switch, whoever set it.
 TEST_F(CompatFocusFields, TheNameReadsTheHostsOwnSwitch) {
     object("f.b")->property(sym(u"<autoTabFocus>"), -1).set(Variant(Primitive::False()), false);
-    EXPECT_EQ(run("out.report(f.a.autoTabFocus, f.b.autoTabFocus);\n"), (std::vector<std::string>{"false false"}));
+    EXPECT_EQ(run("out.report(f.a.autoTabFocus, f.b.autoTabFocus);\n"), (std::vector<std::string>{"0 0"}));
 }
 
 TEST_F(FocusFields, OutsideCompatibilityModeNothingIsAsked) {

@@ -18,6 +18,7 @@
 #include <jex_compat/objects/focus_operation_event_object.h>
 #include <jex_compat/objects/functions.h>
 #include <jex_compat/objects/generic_mixin.h>
+#include <jex_compat/objects/group_box_object.h>
 #include <jex_compat/objects/hash_object.h>
 #include <jex_compat/objects/net_object.h>
 #include <jex_compat/objects/number_object.h>
@@ -171,7 +172,8 @@ const std::vector<Row>& rows() {
         {3, "MaskEditObject", u"JEX::Compatible::V51::Extension4::MaskEdit", kEditBase, &ui::EditObject::spec,
          M::Refused, {kEdit}},
         {3, "GroupBoxObject", u"JEX::Compatible::V51::Extension4::GroupBox", u"JEX::Common::UI::GroupBox",
-         &ui::GroupBoxObject::spec, M::Refused, {kDisplay}},
+         &ui::GroupBoxObject::spec, M::OnBase, {kDisplay, kGenericValue},
+         {&GroupBoxObject::spec, &GroupBoxObject::makeClass}},
         {3, "ImageLabelObject", u"JEX::Compatible::V51::Extension4::ImageLabelBase", u"JEX::Common::UI::Form",
          &ui::FormObject::spec, M::Refused, {kDisplay, kHookDropped}},
         {3, "ImageButtonObject", u"JEX::Compatible::V51::Extension4::ImageButton", u"JEX::Common::UI::Button",

@@ -13,7 +13,7 @@ using core::sym;
 
 namespace {
 
-constexpr PropertyModifier kReadWrite = PropertyModifier::Readable | PropertyModifier::Writable;
+constexpr PropertyModifier kEventReadWrite = PropertyModifier::Readable | PropertyModifier::Writable;
 
 EventObject& eventOf(IJEXObject* o) {
     return *static_cast<EventObject*>(o);
@@ -39,10 +39,10 @@ const ClassSpec& EventObject::spec() {
         qname_t::fromString(string_t(u"JEX::Common::Core::Object")),
         {qname_t::fromString(string_t(u"JEX::Compatible::V51::System::ObjectBase"))}, ClassFeature::Cloneable, {},
         {}, {},
-        {core::declareProperty(api, u"eventName", kReadWrite, u"str"),
+        {core::declareProperty(api, u"eventName", kEventReadWrite, u"str"),
          // Nullable: an event that was never issued has no source.
          core::declareProperty(api, u"from", PropertyModifier::Readable, u"Object?"),
-         core::declareProperty(api, u"reason", kReadWrite, u"int")},
+         core::declareProperty(api, u"reason", kEventReadWrite, u"int")},
         {core::declareMethod(api, u"<init>", MethodModifier::None,
                              {core::signature(u"void (str eventName)"),
                               core::signature(u"void ([int reason[, str eventName]])")}),

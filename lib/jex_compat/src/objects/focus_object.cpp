@@ -11,7 +11,7 @@ using core::sym;
 
 namespace {
 
-FocusObject& partOf(IJEXObject* host) {
+FocusObject& focusPartOf(IJEXObject* host) {
     return static_cast<FocusObject&>(Class::getMixinObjectFromSpec(*host, FocusObject::spec()));
 }
 
@@ -45,8 +45,8 @@ std::unique_ptr<Class> FocusObject::makeClass(ActorContext& context) {
         },
         {});
     cls->registerMemberProperty(
-        sym(u"autoTabFocus"), 5, [](IJEXObject* o) { return Variant(Primitive::Boolean(partOf(o).autoTabFocus())); },
-        [](IJEXObject* o, Variant&& value) { partOf(o).setAutoTabFocus(value.toBoolean()); },
+        sym(u"autoTabFocus"), 5, [](IJEXObject* o) { return Variant(Primitive::Boolean(focusPartOf(o).autoTabFocus())); },
+        [](IJEXObject* o, Variant&& value) { focusPartOf(o).setAutoTabFocus(value.toBoolean()); },
         TypeInfo::Boolean(false), NodeType::Normal, -1);
     return cls;
 }
