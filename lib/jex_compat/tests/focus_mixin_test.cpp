@@ -17,7 +17,7 @@ namespace {
 const std::string kFields =
     "import \"plugin://jex_compat/Standard/Prepare\";\n"
     "namespace T {\n"
-    "  class Field extends JEX::Common::UI::EditBox mixin JEX::Compatible::V51::Standard::FocusObject {\n"
+    "  class Field extends JEX::Common::UI::TextBox mixin JEX::Compatible::V51::Standard::FocusObject {\n"
     "    function OnFocusOperation(e) {\n"
     "      root.out.report(e.eventName, e.reason, e.Direction, e.Key, e.from == this);\n"
     "    }\n"
@@ -44,6 +44,7 @@ protected:
         widget("f.a")->setFocus();
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), widget("f.a"));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         lines.clear();
     }
 
@@ -64,18 +65,18 @@ protected:
 };
 
 TEST_F(CompatFocusFields, OffTabAndBacktabStayAndAskTheScript) {
-    QTest::keyClick(widget("f.a"), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), widget("f.a"));
-    QTest::keyClick(widget("f.a"), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), widget("f.a"));
-    EXPECT_EQ(drained(), (std::vector<std::string>{"\"FocusOperation\" 53 1 \"Tab\" 1",
-                                                   "\"FocusOperation\" 53 2 \"Tab\" 1"}));
+    EXPECT_EQ(drained(), (std::vector<std::string>{"\"FocusOperation\" 53 1 \"TAB\" 1",
+                                                   "\"FocusOperation\" 53 2 \"TAB\" 1"}));
 }
 
 TEST_F(CompatFocusFields, OnAgainTabMovesTheFocusAndAsksNothing) {
     ASSERT_EQ(run("f.a.autoTabFocus = true; out.report(f.a.autoTabFocus);\n"), std::vector<std::string>{"1"});
     lines.clear();
-    QTest::keyClick(widget("f.a"), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), widget("f.b"));
     EXPECT_TRUE(drained().empty());
 }
@@ -87,7 +88,7 @@ TEST_F(CompatFocusFields, TheNameReadsTheHostsOwnSwitch) {
 }
 
 TEST_F(FocusFields, OutsideCompatibilityModeNothingIsAsked) {
-    QTest::keyClick(widget("f.a"), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(drained().empty());
 }
 
