@@ -11,6 +11,7 @@
 #include <jex_compat/objects/dialog_base_object.h>
 #include <jex_compat/objects/display_object.h>
 #include <jex_compat/objects/dropped_event_object.h>
+#include <jex_compat/objects/edit_object.h>
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
 #include <jex_compat/objects/fixed_object.h>
@@ -150,7 +151,8 @@ const std::vector<Row>& rows() {
          M::Refused, {}, {&DialogBaseObject::spec, &DialogBaseObject::makeClass}},
         {1, "ImageObject", u"JEX::Compatible::V51::Extension4::Image", u"JEX::Common::UI::Image",
          &ui::ImageObject::spec, M::Refused, {kDisplay, kGenericValue}},
-        {1, "EditObject", kEdit, nullptr, nullptr, M::Mixin, {kFocus, kGenericVerticalAlign}},
+        {1, "EditObject", kEdit, nullptr, nullptr, M::Mixin, {kFocus, kGenericVerticalAlign},
+         {&EditObject::spec, &EditObject::makeClass}},
         {1, "RuntimeObject", u"JEX::Compatible::V51::Runtime::Runtime", u"JEX::Common::Core::Runtime",
          &core::RuntimeObject::spec, M::Refused, {kObjectBase}},
         {1, "SpreadColumnObject", u"JEX::Compatible::V51::Standard::SpreadColumn", kCoreObject, &Object::spec,
