@@ -22,6 +22,7 @@
 #include <jex_compat/objects/group_box_object.h>
 #include <jex_compat/objects/hash_object.h>
 #include <jex_compat/objects/net_object.h>
+#include <jex_compat/objects/number_edit_object.h>
 #include <jex_compat/objects/number_object.h>
 #include <jex_compat/objects/record_object.h>
 #include <jex_compat/objects/regex_matcher_object.h>
@@ -167,7 +168,7 @@ const std::vector<Row>& rows() {
          M::OnBase, {}, {&FocusOperationEventObject::spec, &FocusOperationEventObject::makeClass}},
         // "/Extension3/Prepare".
         {2, "NumberEditObject", u"JEX::Compatible::V51::Extension3::NumberEdit", kEditBase, &ui::EditObject::spec,
-         M::Refused, {kEdit}},
+         M::Refused, {kEdit}, {&NumberEditObject::spec, &NumberEditObject::makeClass}},
         {2, "DateEditObject", u"JEX::Compatible::V51::Extension3::DateEdit", kEditBase, &ui::EditObject::spec,
          M::Refused, {kEdit}},
         // "/Extension4/Prepare".
