@@ -1,5 +1,6 @@
 #include <jex_compat/objects/edit_object.h>
-#include <jex_compat/globals.h>
+
+#include "objects/edit_support.h"
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/objects/byte_array_object.h>
@@ -11,7 +12,6 @@
 
 #include <jex/types/assert.h>
 
-#include <QColor>
 
 namespace jex::objects::compatible {
 
@@ -126,11 +126,7 @@ void EditObject::setValue(Variant&& value) {
 void EditObject::setBgColor(std::int64_t number) {
     setSuperPropertyValue(sym(u"bgColor"), Variant(Primitive::Integer(number)));
     const QString id = getSuperPropertyValue(sym(u"_styleSheetId")).toQString();
-    const QString colour =
-        number == 0 ? QStringLiteral("#f0f0f0")
-                    : QColor::fromRgb(QRgb(colorTableValue(context(), number))).name();
-    const QString rule = QLatin1Char('#') + id + QStringLiteral(":read-only { background-color: ") + colour +
-                         QStringLiteral("; }");
+    const QString rule = readOnlyBackgroundRule(context(), id, number);
     setSuperPropertyValue(sym(u"_optionalStyle"), Variant(Primitive::String(string_t(rule))));
 }
 

@@ -2,10 +2,10 @@
 // and calculator; the typing rules are in number_edit_typing.cpp.
 
 #include <jex_compat/objects/number_edit_object.h>
-#include <jex_compat/globals.h>
 #include <jex_compat/widgets/small_helpers.h>
 
 #include "base/declared_class.h"
+#include "objects/edit_support.h"
 #include "objects/number_edit_format.h"
 
 #include <jex_core/declaration_text.h>
@@ -44,19 +44,6 @@ NumberEditObject& numberEditOf(IJEXObject* o) {
     return *static_cast<NumberEditObject*>(o);
 }
 
-// A handler of the line edit's signal that acts only while the object lives and its actor can
-// be entered.
-template <class Action>
-auto numberEditGuarded(Handle::Id id, Action action) {
-    return [id, action](auto... args) {
-        const Reference::Local<NumberEditObject> object(id);
-        if (!object)
-            return;
-        if (const ActorContextScope scope = object->context().enter())
-            action(*object, args...);
-    };
-}
-
 } // namespace
 
 NumberEditObject::NumberEditObject(ActorContext& context, const Class& cls, const symbol_t& name)
@@ -70,10 +57,10 @@ NumberEditObject::NumberEditObject(ActorContext& context, const Class& cls, cons
     setImeMode(ui::constants::IME_DISABLE);
     const Handle::Id id = handleId();
     QObject::connect(edit, &QJEXLineEdit::focusIn, edit,
-                     numberEditGuarded(id, [](NumberEditObject& o, jex::int_t reason) { o.performOnFocusIn(reason); }),
+                     guardedEditHandler<NumberEditObject>(id, [](NumberEditObject& o, jex::int_t reason) { o.performOnFocusIn(reason); }),
                      Qt::DirectConnection);
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
-                     numberEditGuarded(id, [](NumberEditObject& o, int, int) { o.updateCursorWidth(); }),
+                     guardedEditHandler<NumberEditObject>(id, [](NumberEditObject& o, int, int) { o.updateCursorWidth(); }),
                      Qt::DirectConnection);
     clear();
 }
@@ -128,18 +115,8 @@ std::unique_ptr<Class> NumberEditObject::makeClass(ActorContext& context) {
 
 void NumberEditObject::onInstancing() {
     ui::EditObject::onInstancing();
-    QWidget* own = widget();
-    if (!own)
-        return;
-    // The edit style takes the place of the focus object's, so that the caret can be hidden.
-    QStyle* focusStyle = own->style();
-    own->setStyle(nullptr);
-    auto* style = new QEditStyle(QString(context().appContext().styleManager().styleKey().str()));
-    style->setParent(own);
-    own->setStyle(style);
-    mStyle = style;
-    if (focusStyle && focusStyle->parent() == own)
-        delete focusStyle;
+    if (QWidget* own = widget())
+        mStyle = installEditStyle(context(), own);
 }
 
 void NumberEditObject::onCloning(IJEXObject& clone) const {
@@ -276,12 +253,10 @@ void NumberEditObject::setVerticalAlign(std::int64_t align) {
 }
 
 QString NumberEditObject::optionalStyle() const {
-    const std::int64_t number = const_cast<NumberEditObject*>(this)->property(sym(u"bgColor"), -1).get().toInteger();
-    const QString colour = number == 0 ? QStringLiteral("#f0f0f0")
-                                       : QColor::fromRgb(QRgb(colorTableValue(context(), number))).name();
-    const QString id = const_cast<NumberEditObject*>(this)->styleSheetIdentifier();
-    return ui::EditObject::optionalStyle() + QStringLiteral(" #") + id +
-           QStringLiteral(":read-only { background-color: ") + colour + QStringLiteral("; }");
+    auto& self = const_cast<NumberEditObject&>(*this);
+    const std::int64_t number = self.property(sym(u"bgColor"), -1).get().toInteger();
+    return ui::EditObject::optionalStyle() + QLatin1Char(' ') +
+           readOnlyBackgroundRule(context(), self.styleSheetIdentifier(), number);
 }
 
 // --- mouse and keys ---
