@@ -21,6 +21,7 @@
 #include <jex_compat/objects/generic_mixin.h>
 #include <jex_compat/objects/group_box_object.h>
 #include <jex_compat/objects/hash_object.h>
+#include <jex_compat/objects/mask_edit_object.h>
 #include <jex_compat/objects/net_object.h>
 #include <jex_compat/objects/number_edit_object.h>
 #include <jex_compat/objects/number_object.h>
@@ -173,7 +174,7 @@ const std::vector<Row>& rows() {
          M::Refused, {kEdit}},
         // "/Extension4/Prepare".
         {3, "MaskEditObject", u"JEX::Compatible::V51::Extension4::MaskEdit", kEditBase, &ui::EditObject::spec,
-         M::Refused, {kEdit}},
+         M::Refused, {kEdit}, {&MaskEditObject::spec, &MaskEditObject::makeClass}},
         {3, "GroupBoxObject", u"JEX::Compatible::V51::Extension4::GroupBox", u"JEX::Common::UI::GroupBox",
          &ui::GroupBoxObject::spec, M::OnBase, {kDisplay, kGenericValue},
          {&GroupBoxObject::spec, &GroupBoxObject::makeClass}},

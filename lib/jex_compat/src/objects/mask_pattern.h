@@ -7,6 +7,8 @@
 // characters and the positions left and right of the caret. Texts are byte strings of the
 // local code page; positions are byte offsets.
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,15 +43,15 @@ constexpr std::uint64_t kLower = 0x100;
 } // namespace maskbits
 
 // The input-mode class bits of a character code; all bits below 0x20 and for an allowed space.
-std::int64_t characterClass(std::int64_t code, bool spaceAllowed);
+Q_DECL_EXPORT std::int64_t characterClass(std::int64_t code, bool spaceAllowed);
 
 // Whether the input mode lets a pasted or committed character pass.
-bool passesInputMode(std::int64_t mode, std::int64_t code);
+Q_DECL_EXPORT bool passesInputMode(std::int64_t mode, std::int64_t code);
 
 // The character code at a byte position: lead byte * 256 + trail at a lead byte.
 std::int64_t characterCodeAt(const std::string& text, std::size_t pos);
 
-class MaskPattern {
+class Q_DECL_EXPORT MaskPattern {
 public:
     // An empty pattern means no mask.
     void compile(const std::string& pattern);

@@ -334,13 +334,10 @@ bool NumberEditObject::performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::
 
 // --- clipboard ---
 
+// Without copy permission Cut is disabled: it neither copies nor empties the field.
 bool NumberEditObject::onCut() {
-    if (!isEditable())
+    if (!isEditable() || !isCopyable())
         return true;
-    if (!isCopyable()) {
-        clearField();
-        return true;
-    }
     QString cut;
     const bool done = editOnCut(cut);
     if (done)
