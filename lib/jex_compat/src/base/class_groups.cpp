@@ -21,6 +21,7 @@
 #include <jex_compat/objects/generic_mixin.h>
 #include <jex_compat/objects/group_box_object.h>
 #include <jex_compat/objects/hash_object.h>
+#include <jex_compat/objects/image_object.h>
 #include <jex_compat/objects/mask_edit_object.h>
 #include <jex_compat/objects/net_object.h>
 #include <jex_compat/objects/number_edit_object.h>
@@ -152,7 +153,7 @@ const std::vector<Row>& rows() {
         {1, "DialogBaseObject", u"JEX::Compatible::V51::Standard::DialogBase", u"JEX::Common::UI::Dialog", nullptr,
          M::Refused, {}, {&DialogBaseObject::spec, &DialogBaseObject::makeClass}},
         {1, "ImageObject", u"JEX::Compatible::V51::Extension4::Image", u"JEX::Common::UI::Image",
-         &ui::ImageObject::spec, M::Refused, {kDisplay, kGenericValue}},
+         &ui::ImageObject::spec, M::Refused, {kObjectBase}, {&ImageObject::spec, &ImageObject::makeClass}},
         {1, "EditObject", kEdit, nullptr, nullptr, M::Mixin, {kFocus, kGenericVerticalAlign},
          {&EditObject::spec, &EditObject::makeClass}},
         {1, "RuntimeObject", u"JEX::Compatible::V51::Runtime::Runtime", u"JEX::Common::Core::Runtime",
