@@ -21,6 +21,7 @@
 #include <jex_compat/objects/generic_mixin.h>
 #include <jex_compat/objects/group_box_object.h>
 #include <jex_compat/objects/hash_object.h>
+#include <jex_compat/objects/image_label_object.h>
 #include <jex_compat/objects/image_object.h>
 #include <jex_compat/objects/mask_edit_object.h>
 #include <jex_compat/objects/net_object.h>
@@ -180,7 +181,8 @@ const std::vector<Row>& rows() {
          &ui::GroupBoxObject::spec, M::OnBase, {kDisplay, kGenericValue},
          {&GroupBoxObject::spec, &GroupBoxObject::makeClass}},
         {3, "ImageLabelObject", u"JEX::Compatible::V51::Extension4::ImageLabelBase", u"JEX::Common::UI::Form",
-         &ui::FormObject::spec, M::Refused, {kDisplay, kHookDropped}},
+         &ui::FormObject::spec, M::Refused, {kDisplay, kHookDropped},
+         {&ImageLabelObject::spec, &ImageLabelObject::makeClass}},
         {3, "ImageButtonObject", u"JEX::Compatible::V51::Extension4::ImageButton", u"JEX::Common::UI::Button",
          &ui::ButtonObject::spec, M::Refused, {kFocus, kGenericValue}},
         {3, "DroppedEventObject", u"JEX::Compatible::V51::Extension4::DroppedEvent", kEvent, nullptr, M::OnBase, {},
