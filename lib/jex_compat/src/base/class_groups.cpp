@@ -21,6 +21,7 @@
 #include <jex_compat/objects/generic_mixin.h>
 #include <jex_compat/objects/group_box_object.h>
 #include <jex_compat/objects/hash_object.h>
+#include <jex_compat/objects/image_button_object.h>
 #include <jex_compat/objects/image_label_object.h>
 #include <jex_compat/objects/image_object.h>
 #include <jex_compat/objects/mask_edit_object.h>
@@ -184,7 +185,8 @@ const std::vector<Row>& rows() {
          &ui::FormObject::spec, M::Refused, {kDisplay, kHookDropped},
          {&ImageLabelObject::spec, &ImageLabelObject::makeClass}},
         {3, "ImageButtonObject", u"JEX::Compatible::V51::Extension4::ImageButton", u"JEX::Common::UI::Button",
-         &ui::ButtonObject::spec, M::Refused, {kFocus, kGenericValue}},
+         &ui::ButtonObject::spec, M::Refused, {kFocus, kGenericValue},
+         {&ImageButtonObject::spec, &ImageButtonObject::makeClass}},
         {3, "DroppedEventObject", u"JEX::Compatible::V51::Extension4::DroppedEvent", kEvent, nullptr, M::OnBase, {},
          {&DroppedEventObject::spec, &DroppedEventObject::makeClass}},
         {3, "ListViewObject", u"JEX::Compatible::V51::Extension4::ListView", kFocusBase, &ui::FocusObject::spec,
