@@ -39,6 +39,15 @@ inline const std::string kExtension4Groups =
     "import \"plugin://jex_compat/Standard/Prepare\";\n"
     "import \"plugin://jex_compat/Extension4/Prepare\";\n";
 
+// The compatibility scripts' File class, which wraps a dropped core file.
+inline const std::string kCompatFileClass =
+    "namespace JEX::Compatible::V51::Runtime {\n"
+    "  class File extends JEX::Common::Core::Object {\n"
+    "    property source { get { return s; } set(v) { s = v; } var s = null; }\n"
+    "    function File(f) { source = f; }\n"
+    "  }\n"
+    "}\n";
+
 // The source with "RegexPattern." written out as the compatibility class.
 inline std::string qualified(std::string source) {
     static const std::string kShort = "RegexPattern.";

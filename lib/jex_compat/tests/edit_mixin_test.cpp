@@ -23,13 +23,7 @@ namespace {
 using objects::ui::DisplayObject;
 
 // "Kept" stores what the mixin hands down as the host's value; a text box shows its caret.
-const std::string kFields = kExtension4Groups +
-    "namespace JEX::Compatible::V51::Runtime {\n"
-    "  class File extends JEX::Common::Core::Object {\n"
-    "    property source { get { return s; } set(v) { s = v; } var s = null; }\n"
-    "    function File(f) { source = f; }\n"
-    "  }\n"
-    "}\n"
+const std::string kFields = kExtension4Groups + kCompatFileClass +
     "namespace T {\n"
     "  class Kept extends JEX::Common::UI::TextBox {\n"
     "    property value { get { return v; } set(x) { v = x; } var v = null; }\n"

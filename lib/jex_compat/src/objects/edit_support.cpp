@@ -6,8 +6,16 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/style_manager.h>
 
+#include <jex_ui/objects/edit_object.h>
+
+#include <QAction>
 #include <QColor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 namespace jex::objects::compatible {
 
@@ -25,6 +33,26 @@ QEditStyle* installEditStyle(ActorContext& context, QWidget* widget) {
     if (previous && previous->parent() == widget)
         delete previous;
     return style;
+}
+
+QString execEditMenu(QLineEdit* edit, const QPoint& pos, bool copyable, const std::function<void(QAction*)>& prepare) {
+    std::unique_ptr<QMenu> menu(edit ? edit->createStandardContextMenu() : nullptr);
+    if (!menu)
+        return QString();
+    if (!copyable)
+        ui::EditObject::customizeMenu(menu.get());
+    for (QAction* action : menu->actions()) {
+        QObject::disconnect(action, nullptr, nullptr, nullptr);
+        if (prepare)
+            prepare(action);
+    }
+    const QPointer<QLineEdit> guard(edit);
+    QAction* chosen = menu->exec(edit->mapToGlobal(pos));
+    return chosen && guard ? chosen->text() : QString();
+}
+
+bool isEditMenuEntry(const QString& text, const char* entry) {
+    return text.startsWith(QLineEdit::tr(entry));
 }
 
 } // namespace jex::objects::compatible

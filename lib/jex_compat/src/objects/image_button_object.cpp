@@ -8,6 +8,7 @@
 #include <jex_compat/widgets/small_helpers.h>
 
 #include "base/declared_class.h"
+#include "objects/edit_support.h"
 
 #include <jex_core/declaration_text.h>
 
@@ -243,20 +244,13 @@ void ImageButtonObject::onInstancing() {
     auto* filter = new QResizeEventFilter(own);
     own->installEventFilter(filter);
     mResizeFilter = filter;
-    const Handle::Id id = handleId();
-    QObject::connect(
-        filter, &QResizeEventFilter::resized, filter,
-        [id] {
-            const Reference::Local<ImageButtonObject> button(id);
-            if (!button)
-                return;
-            if (const ActorContextScope scope = button->context().enter()) {
-                button->setCurrentImage(button->mImage);
-                button->updateImage();
-                button->updateLayout();
-            }
-        },
-        Qt::DirectConnection);
+    QObject::connect(filter, &QResizeEventFilter::resized, filter,
+                     guardedSignalHandler<ImageButtonObject>(handleId(), [](ImageButtonObject& button) {
+                         button.setCurrentImage(button.mImage);
+                         button.updateImage();
+                         button.updateLayout();
+                     }),
+                     Qt::DirectConnection);
 }
 
 void ImageButtonObject::onDestroying() {

@@ -6,6 +6,7 @@
 
 #include <jex_compat/objects/mask_edit_object.h>
 
+#include "objects/edit_support.h"
 #include "objects/mask_pattern.h"
 
 #include <jex_core/declaration_text.h>
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 
 #include <cstring>
 
@@ -388,30 +388,20 @@ bool MaskEditObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifie
         return result;
     if (result || !mLineEdit)
         return true;
-    std::unique_ptr<QMenu> menu(mLineEdit->createStandardContextMenu());
-    if (!menu)
-        return true;
-    if (!isCopyable())
-        customizeMenu(menu.get());
-    const auto named = [](const QAction* action, const char* entry) {
-        return action->text().startsWith(QLineEdit::tr(entry));
-    };
-    for (QAction* action : menu->actions()) {
-        QObject::disconnect(action, nullptr, nullptr, nullptr);
-        if (named(action, "&Redo"))
-            menu->removeAction(action);
+    const Reference::Local<MaskEditObject> keep = self();
+    const QString chosen = execEditMenu(mLineEdit, pos, isCopyable(), [this](QAction* action) {
+        const auto named = [action](const char* entry) { return isEditMenuEntry(action->text(), entry); };
+        if (named("&Redo"))
+            for (QWidget* menu : action->associatedWidgets())
+                menu->removeAction(action);
         // Without a mask these entries would do nothing: they are shown greyed.
-        const bool dead = named(action, "Cu&t") || named(action, "&Copy") || named(action, "Delete") ||
-                          (named(action, "&Paste") && mInputMode == 0);
+        const bool dead = named("Cu&t") || named("&Copy") || named("Delete") || (named("&Paste") && mInputMode == 0);
         if (!mPattern->hasMask() && dead)
             action->setEnabled(false);
-    }
-    const Reference::Local<MaskEditObject> keep = self();
-    QAction* chosen = menu->exec(mLineEdit->mapToGlobal(pos));
-    if (!chosen || !mLineEdit)
+    });
+    if (chosen.isEmpty() || !mLineEdit)
         return true;
-    const QString text = chosen->text();
-    const auto is = [&text](const char* entry) { return text.startsWith(QLineEdit::tr(entry)); };
+    const auto is = [&chosen](const char* entry) { return isEditMenuEntry(chosen, entry); };
     if (is("&Undo"))
         mLineEdit->undo();
     else if (is("Cu&t"))

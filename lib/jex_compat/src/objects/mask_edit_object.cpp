@@ -57,10 +57,10 @@ MaskEditObject::MaskEditObject(ActorContext& context, const Class& cls, const sy
         },
         Qt::DirectConnection);
     QObject::connect(edit, &QJEXLineEdit::focusIn, edit,
-                     guardedEditHandler<MaskEditObject>(id, [](MaskEditObject& o, jex::int_t r) { o.performOnFocusIn(r); }),
+                     guardedSignalHandler<MaskEditObject>(id, [](MaskEditObject& o, jex::int_t r) { o.performOnFocusIn(r); }),
                      Qt::DirectConnection);
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
-                     guardedEditHandler<MaskEditObject>(id, [](MaskEditObject& o, int, int) { o.updateCaretWidth(false); }),
+                     guardedSignalHandler<MaskEditObject>(id, [](MaskEditObject& o, int, int) { o.updateCaretWidth(false); }),
                      Qt::DirectConnection);
 }
 

@@ -21,12 +21,10 @@
 
 #include <jex/types/strings.h>
 
-#include <QAction>
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -57,10 +55,10 @@ NumberEditObject::NumberEditObject(ActorContext& context, const Class& cls, cons
     setImeMode(ui::constants::IME_DISABLE);
     const Handle::Id id = handleId();
     QObject::connect(edit, &QJEXLineEdit::focusIn, edit,
-                     guardedEditHandler<NumberEditObject>(id, [](NumberEditObject& o, jex::int_t reason) { o.performOnFocusIn(reason); }),
+                     guardedSignalHandler<NumberEditObject>(id, [](NumberEditObject& o, jex::int_t reason) { o.performOnFocusIn(reason); }),
                      Qt::DirectConnection);
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
-                     guardedEditHandler<NumberEditObject>(id, [](NumberEditObject& o, int, int) { o.updateCursorWidth(); }),
+                     guardedSignalHandler<NumberEditObject>(id, [](NumberEditObject& o, int, int) { o.updateCursorWidth(); }),
                      Qt::DirectConnection);
     clear();
 }
@@ -380,20 +378,11 @@ bool NumberEditObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModif
         return result;
     if (result || !mLineEdit)
         return true;
-    std::unique_ptr<QMenu> menu(mLineEdit->createStandardContextMenu());
-    if (!menu)
-        return true;
-    if (!isCopyable())
-        customizeMenu(menu.get());
-    // The entries act through the object, never by themselves.
-    for (QAction* action : menu->actions())
-        QObject::disconnect(action, nullptr, mLineEdit.data(), nullptr);
     const Reference::Local<NumberEditObject> keep = self();
-    QAction* chosen = menu->exec(mLineEdit->mapToGlobal(pos));
-    if (!chosen || !mLineEdit)
+    const QString chosen = execEditMenu(mLineEdit, pos, isCopyable(), {});
+    if (chosen.isEmpty() || !mLineEdit)
         return true;
-    const QString text = chosen->text();
-    const auto is = [&text](const char* entry) { return text.startsWith(QLineEdit::tr(entry)); };
+    const auto is = [&chosen](const char* entry) { return isEditMenuEntry(chosen, entry); };
     if (is("&Undo"))
         mLineEdit->undo();
     else if (is("&Redo"))
