@@ -44,6 +44,7 @@ const std::string kForm = kExtension4Groups +
                           "}\n"
                           "Form f { x = 0; y = 0; width = 300; height = 100;\n"
                           "  T::Masked m { x = 10; y = 10; width = 150; height = 24; }\n"
+                          "  TextBox next { x = 10; y = 50; width = 150; height = 24; }\n"
                           "}\n";
 
 class CompatMaskEdit : public JapaneseLocale, public CompatWindowScript {
@@ -154,6 +155,22 @@ TEST_F(CompatMaskEdit, CommittedInputMethodTextObeysTheMask) {
     commit.setCommitString(QString(QChar(0xFF11)) + QChar(0xFF12));  // full-width one and two
     QApplication::sendEvent(line(), &commit);
     EXPECT_EQ(shown(), "12");
+}
+
+// Filling the last position with auto tab on decides the value and moves the focus on.
+TEST_F(CompatMaskEdit, TheLastPositionFilledDecidesAndMovesOn) {
+    run("f.m.mask = \"99\"; f.m.autoTab = true;\n");
+    QApplication::setActiveWindow(&base());
+    line()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    edit().setSelection(0, 1);
+    lines.clear();
+    type(QStringLiteral("12"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Validate\"  12", "\"Touch\" 12"}));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == widget("f.next") || widget("f.next")->isAncestorOf(focus));
 }
 
 // Without copy permission Cut neither copies nor empties anything.

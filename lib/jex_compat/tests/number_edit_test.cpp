@@ -148,6 +148,21 @@ TEST_F(CompatNumberEdit, CopyFollowsCopyableAndCutClearsTheWholeField) {
     EXPECT_EQ(shown(), QStringLiteral("56"));
 }
 
+// Tabbing in selects the number part, without the format's literal prefix.
+TEST_F(CompatNumberEdit, FocusSelectsTheNumberPartUnlessToldOtherwise) {
+    run("f.n.format = \"\\\"No.\\\"99990\"; f.n.value = 12;\n");
+    ASSERT_EQ(shown(), QStringLiteral("No.12"));
+    QApplication::setActiveWindow(&base());
+    line()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line()->selectedText(), QStringLiteral("12"));
+    line()->clearFocus();
+    run("f.n.selectAllOnFocus = 1;\n");
+    line()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(line()->selectedText().isEmpty());
+}
+
 // The calculator runs modally: a timer answers it, noting the size it opened at.
 class CompatNumberEditCalculator : public CompatNumberEdit {
 protected:
