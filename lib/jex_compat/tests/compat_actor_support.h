@@ -15,8 +15,10 @@ namespace jex::test {
 
 class CompatWindowScript : public UiScript {
 protected:
-    CompatWindowScript()
-        : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread"), string_t(u"jex_ui_extra"), string_t(u"jex_compat")}) {}
+    // A test of the previous generation's rules runs its actor in compatibility mode.
+    explicit CompatWindowScript(ContextOptions options = ContextOptions::None)
+        : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread"), string_t(u"jex_ui_extra"), string_t(u"jex_compat")},
+                   false, options) {}
 
     bool hasClass(const char16_t* name) { return context().classManager().find(qn(name)) != nullptr; }
 };
@@ -30,6 +32,22 @@ protected:
 
     bool hasClass(const char16_t* name) { return context().classManager().find(qn(name)) != nullptr; }
 };
+
+// The groups of the standard controls and of the fourth extension, with the scripts' own
+// mixin that the latter names.
+inline const std::string kExtension4Groups =
+    "namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
+    "import \"plugin://jex_compat/Standard/Prepare\";\n"
+    "import \"plugin://jex_compat/Extension4/Prepare\";\n";
+
+// The compatibility scripts' File class, which wraps a dropped core file.
+inline const std::string kCompatFileClass =
+    "namespace JEX::Compatible::V51::Runtime {\n"
+    "  class File extends JEX::Common::Core::Object {\n"
+    "    property source { get { return s; } set(v) { s = v; } var s = null; }\n"
+    "    function File(f) { source = f; }\n"
+    "  }\n"
+    "}\n";
 
 // The source with "RegexPattern." written out as the compatibility class.
 inline std::string qualified(std::string source) {

@@ -14,6 +14,8 @@ namespace jex::test {
 namespace {
 
 constexpr const char16_t* kNumberEdit = u"JEX::Compatible::V51::Extension3::NumberEdit";
+// A class that carries only its declaration so far.
+constexpr const char16_t* kUnbuilt = u"JEX::Compatible::V51::Standard::SpreadBase";
 
 using CompatWindowImport = CompatWindowScript;
 using CompatConsoleImport = CompatConsoleScript;
@@ -72,7 +74,7 @@ TEST_F(CompatWindowImport, ValueClassesMakeTheirBasesObjectsAndOthersRefuse) {
                   "out.report(n.className, n.value + 1);\n"),
               std::vector<std::string>{"Number 3.5"});
     try {
-        context().classManager().get(qn(kNumberEdit)).instantiation({}, sym(u"e"), symbol_t(), false);
+        context().classManager().get(qn(kUnbuilt)).instantiation({}, sym(u"e"), symbol_t(), false);
         ADD_FAILURE() << "made an object";
     } catch (const jex_exception& e) {
         EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));

@@ -18,13 +18,7 @@ namespace {
 // "held" keeps the first dropped event as the visible base raised it; the compatibility
 // scripts' File class wraps a core file.
 const std::string kPanel =
-    "import \"plugin://jex_compat/Standard/Prepare\";\n"
-    "namespace JEX::Compatible::V51::Runtime {\n"
-    "  class File extends JEX::Common::Core::Object {\n"
-    "    property source { get { return s; } set(v) { s = v; } var s = null; }\n"
-    "    function File(f) { source = f; }\n"
-    "  }\n"
-    "}\n"
+    "import \"plugin://jex_compat/Standard/Prepare\";\n" + kCompatFileClass +
     "namespace T {\n"
     "  class Panel extends JEX::Common::UI::Label mixin JEX::Compatible::V51::Standard::DisplayObject {\n"
     "    property held { get { return h; } set(v) { h = v; } var h = null; }\n"

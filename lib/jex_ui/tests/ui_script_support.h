@@ -65,8 +65,8 @@ protected:
     // Libraries built on the UI library name themselves in moreLibraries.
     // A test of what the actor does with its main window hosts it in one.
     explicit UiScript(ApiVersion apiVersion = ApiVersion(8), const std::vector<string_t>& moreLibraries = {},
-                      bool inMainWindow = false)
-        : mHost(inMainWindow), mBase(mHost.base()), mActor(libraries(moreLibraries), apiVersion),
+                      bool inMainWindow = false, ContextOptions options = ContextOptions::None)
+        : mHost(inMainWindow), mBase(mHost.base()), mActor(libraries(moreLibraries), apiVersion, options),
           mScope(mActor.context().enter()) {
         mActor.shell().setup(context(), mBase);
         context().setup();

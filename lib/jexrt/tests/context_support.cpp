@@ -77,8 +77,9 @@ const Shell& ShellActor::shell() const {
     return ownShell;
 }
 
-WindowShellActor::WindowShellActor(const std::vector<string_t>& classLibraries, ApiVersion apiVersion)
-    : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Window, ContextOptions::None,
+WindowShellActor::WindowShellActor(const std::vector<string_t>& classLibraries, ApiVersion apiVersion,
+                                   ContextOptions options)
+    : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Window, options,
                 ActorAddress(), apiVersion, classLibraries) {
     ownShell.signalRepaintsTo(&slowRoad());
 }

@@ -96,7 +96,8 @@ public:
 // by the test on a base widget of its own).
 class WindowShellActor : private ShellHolder, public TestActor {
 public:
-    explicit WindowShellActor(const std::vector<string_t>& classLibraries = {}, ApiVersion apiVersion = ApiVersion(8));
+    explicit WindowShellActor(const std::vector<string_t>& classLibraries = {}, ApiVersion apiVersion = ApiVersion(8),
+                              ContextOptions options = ContextOptions::None);
     ~WindowShellActor() override;
     Shell& shell() override;
     const Shell& shell() const override;

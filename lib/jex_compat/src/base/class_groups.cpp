@@ -12,14 +12,24 @@
 #include <jex_compat/objects/decryptor_object.h>
 #include <jex_compat/objects/dialog_base_object.h>
 #include <jex_compat/objects/display_object.h>
+#include <jex_compat/objects/dropped_event_object.h>
+#include <jex_compat/objects/edit_object.h>
 #include <jex_compat/objects/encryptor_object.h>
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
 #include <jex_compat/objects/fixed_object.h>
+#include <jex_compat/objects/focus_object.h>
+#include <jex_compat/objects/focus_operation_event_object.h>
 #include <jex_compat/objects/functions.h>
 #include <jex_compat/objects/generic_mixin.h>
+#include <jex_compat/objects/group_box_object.h>
 #include <jex_compat/objects/hash_object.h>
+#include <jex_compat/objects/image_button_object.h>
+#include <jex_compat/objects/image_label_object.h>
+#include <jex_compat/objects/image_object.h>
+#include <jex_compat/objects/mask_edit_object.h>
 #include <jex_compat/objects/net_object.h>
+#include <jex_compat/objects/number_edit_object.h>
 #include <jex_compat/objects/number_object.h>
 #include <jex_compat/objects/record_object.h>
 #include <jex_compat/objects/regex_matcher_object.h>
@@ -145,12 +155,13 @@ const std::vector<Row>& rows() {
          &core::StreamObject::spec, M::OnBase, {kObjectBase}, {&HashObject::spec, &HashObject::makeClass}},
         // "/Standard/Prepare".
         {1, "DisplayObject", kDisplay, nullptr, nullptr, M::Mixin, {}, {&DisplayObject::spec, &DisplayObject::makeClass}},
-        {1, "FocusObject", kFocus, nullptr, nullptr, M::Mixin, {kDisplay}},
+        {1, "FocusObject", kFocus, nullptr, nullptr, M::Mixin, {kDisplay}, {&FocusObject::spec, &FocusObject::makeClass}},
         {1, "DialogBaseObject", u"JEX::Compatible::V51::Standard::DialogBase", u"JEX::Common::UI::Dialog", nullptr,
          M::Refused, {}, {&DialogBaseObject::spec, &DialogBaseObject::makeClass}},
         {1, "ImageObject", u"JEX::Compatible::V51::Extension4::Image", u"JEX::Common::UI::Image",
-         &ui::ImageObject::spec, M::Refused, {kDisplay, kGenericValue}},
-        {1, "EditObject", kEdit, nullptr, nullptr, M::Mixin, {kFocus, kGenericVerticalAlign}},
+         &ui::ImageObject::spec, M::Refused, {kObjectBase}, {&ImageObject::spec, &ImageObject::makeClass}},
+        {1, "EditObject", kEdit, nullptr, nullptr, M::Mixin, {kFocus, kGenericVerticalAlign},
+         {&EditObject::spec, &EditObject::makeClass}},
         {1, "RuntimeObject", u"JEX::Compatible::V51::Runtime::Runtime", u"JEX::Common::Core::Runtime",
          &core::RuntimeObject::spec, M::OnBase, {kObjectBase, kGenericValue},
          {&RuntimeObject::spec, &RuntimeObject::makeClass}},
@@ -163,22 +174,26 @@ const std::vector<Row>& rows() {
         {1, "DocObject", u"JEX::Compatible::V51::Standard::Doc", u"JEX::Common::Printing::PrintForm",
          &printing::PrintFormObject::spec, M::Refused, {kObjectBase}},
         {1, "FocusOperationEventObject", u"JEX::Compatible::V51::Standard::FocusOperationEvent", kEvent, nullptr,
-         M::OnBase, {}},
+         M::OnBase, {}, {&FocusOperationEventObject::spec, &FocusOperationEventObject::makeClass}},
         // "/Extension3/Prepare".
         {2, "NumberEditObject", u"JEX::Compatible::V51::Extension3::NumberEdit", kEditBase, &ui::EditObject::spec,
-         M::Refused, {kEdit}},
+         M::Refused, {kEdit}, {&NumberEditObject::spec, &NumberEditObject::makeClass}},
         {2, "DateEditObject", u"JEX::Compatible::V51::Extension3::DateEdit", kEditBase, &ui::EditObject::spec,
          M::OnBase, {kEdit}, {&DateEditObject::spec, &DateEditObject::makeClass}},
         // "/Extension4/Prepare".
         {3, "MaskEditObject", u"JEX::Compatible::V51::Extension4::MaskEdit", kEditBase, &ui::EditObject::spec,
-         M::Refused, {kEdit}},
+         M::Refused, {kEdit}, {&MaskEditObject::spec, &MaskEditObject::makeClass}},
         {3, "GroupBoxObject", u"JEX::Compatible::V51::Extension4::GroupBox", u"JEX::Common::UI::GroupBox",
-         &ui::GroupBoxObject::spec, M::Refused, {kDisplay}},
+         &ui::GroupBoxObject::spec, M::OnBase, {kDisplay, kGenericValue},
+         {&GroupBoxObject::spec, &GroupBoxObject::makeClass}},
         {3, "ImageLabelObject", u"JEX::Compatible::V51::Extension4::ImageLabelBase", u"JEX::Common::UI::Form",
-         &ui::FormObject::spec, M::Refused, {kDisplay, kHookDropped}},
+         &ui::FormObject::spec, M::Refused, {kDisplay, kHookDropped},
+         {&ImageLabelObject::spec, &ImageLabelObject::makeClass}},
         {3, "ImageButtonObject", u"JEX::Compatible::V51::Extension4::ImageButton", u"JEX::Common::UI::Button",
-         &ui::ButtonObject::spec, M::Refused, {kFocus, kGenericValue}},
-        {3, "DroppedEventObject", u"JEX::Compatible::V51::Extension4::DroppedEvent", kEvent, nullptr, M::OnBase, {}},
+         &ui::ButtonObject::spec, M::Refused, {kFocus, kGenericValue},
+         {&ImageButtonObject::spec, &ImageButtonObject::makeClass}},
+        {3, "DroppedEventObject", u"JEX::Compatible::V51::Extension4::DroppedEvent", kEvent, nullptr, M::OnBase, {},
+         {&DroppedEventObject::spec, &DroppedEventObject::makeClass}},
         {3, "ListViewObject", u"JEX::Compatible::V51::Extension4::ListView", kFocusBase, &ui::FocusObject::spec,
          M::Refused, {kFocus, kHookDropped}},
         {3, "ListViewItemObject", u"JEX::Compatible::V51::Extension4::ListViewItem", kCoreObject, &Object::spec,

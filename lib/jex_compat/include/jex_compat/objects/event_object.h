@@ -1,16 +1,20 @@
 #pragma once
 
 // The script class "JEX::Compatible::V51::System::Event": the previous generation's event,
-// made with a number and a name or with a name alone; the number travels as the special event
-// property "reason". Its script class derives from the core object, not from the core event,
-// while the object is an event the engine dispatches like any other. The dropped-files event
-// of the same family is named "Dropped" from its making.
+// made with a number and a name, a number alone or a name alone. The number is a member
+// ("reason", the default property) and the name is writable; scripts attach further data
+// with "_addProperty". Its script class derives from the core object, not from the core
+// event, while the object is an event the engine dispatches like any other.
+// The kinds the system raises derive from it with their name and number preset.
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/event_object.h>
 
+#include <jexrt/runtime/class.h>
+
 #include <QtGlobal>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,9 +28,34 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
+    std::int64_t reason() const { return mReason; }
+
+    // The clone also keeps the number.
+    void onCloning(IJEXObject& target) const override;
+
+protected:
+    // For a kind with its own name and number.
+    EventObject(ActorContext& context, const Class& cls, const symbol_t& name, const symbol_t& eventName,
+                std::int64_t reason);
+
+    // The runtime class of a kind that adds no members: objects of Kind, made without arguments.
+    template <typename Kind>
+    static std::unique_ptr<Class> makeKindClass(ActorContext& context) {
+        return Class::make(
+            context, Kind::spec(),
+            [](ActorContext& c, const Class& k, const symbol_t& name) {
+                return Reference::Local<IJEXObject>(Reference::Local<Kind>::make(c, k, name));
+            },
+            {});
+    }
+
 private:
-    // "<init>": (number[, name]) or (name).
+    // "<init>": (name), (number) or (number, name).
     Variant constructorV(std::vector<Variant>&& args);
+    // "_addProperty": (name, value[, writable]).
+    Variant fnc_addProperty(std::vector<Variant>&& args);
+
+    std::int64_t mReason = 0;
 
     JEX_CORE_CLASS_GLUE(EventObject)
 };

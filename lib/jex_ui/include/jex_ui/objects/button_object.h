@@ -36,8 +36,9 @@ public:
     void setButtonStyle(std::int64_t style);
     std::int64_t horizontalAlign() const { return mHorizontalAlign; }
     std::int64_t verticalAlign() const { return mVerticalAlign; }
-    void setHorizontalAlign(std::int64_t align);
-    void setVerticalAlign(std::int64_t align);
+    // Classes that place the caption themselves take the alignment over.
+    virtual void setHorizontalAlign(std::int64_t align);
+    virtual void setVerticalAlign(std::int64_t align);
     // How the image is sized (a ResizeType); then scaled by the geometry scale.
     std::int64_t resize() const { return mPicture.resize; }
     virtual void setResize(std::int64_t resize);
@@ -67,6 +68,9 @@ protected:
     void applyTitle() override;
     void applyGeometry() override;
     void onCloning(IJEXObject& clone) const override;
+    // The alignments alone, for classes that place the caption themselves.
+    void storeHorizontalAlign(std::int64_t align) { mHorizontalAlign = align; }
+    void storeVerticalAlign(std::int64_t align) { mVerticalAlign = align; }
     // Rebuilds the shown image and the icon from the image, its sizing and the scale.
     virtual void updateImage();
     QString additionalStyle() const override;

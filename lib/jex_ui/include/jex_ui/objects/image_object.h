@@ -70,6 +70,8 @@ public:
     static QDomDocument expandSvgImage(const Reference::Local<IJEXObject>& object);
 
 protected:
+    // For classes that change the picture itself; the movie stays as it is.
+    void setQPixmap(const QPixmap& pixmap) { mPixmap = pixmap; }
     void onCloning(IJEXObject& target) const override;
     Variant fncInputOperator(std::vector<Variant>&& args) override;
     Variant fncOutputOperator(std::vector<Variant>&& args) const override;
