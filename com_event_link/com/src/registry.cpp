@@ -196,14 +196,46 @@ QVariant value(Root root, const QString& path, const QString& name) {
 }
 
 bool setValue(Root root, const QString& path, const QString& name, const QVariant& value) {
+    return setTypedValue(root, path, name, 0, value);
+}
+
+quint32 valueType(Root root, const QString& path, const QString& name) {
+    if (root == Root::ClassesRoot) {
+        const QString classes = kClasses + QLatin1Char('\\') + path;
+        return value(Root::CurrentUser, classes, name).isValid() ? valueType(Root::CurrentUser, classes, name)
+                                                                  : valueType(Root::LocalMachine, classes, name);
+    }
+    const Open store(root, Open::Read);
+    const QString group = groupOf(path);
+    return store->value((group.isEmpty() ? QString() : group + QLatin1Char('/')) + QStringLiteral("t:") + escaped(name))
+        .toUInt();
+}
+
+bool setTypedValue(Root root, const QString& path, const QString& name, quint32 type, const QVariant& value) {
     if (root == Root::ClassesRoot)
-        return setValue(Root::LocalMachine, kClasses + QLatin1Char('\\') + path, name, value);
+        return setTypedValue(Root::LocalMachine, kClasses + QLatin1Char('\\') + path, name, type, value);
     const Open store(root, Open::Write);
     const QString group = groupOf(path);
     if (group.isEmpty())
         return false;
     store->setValue(group + QStringLiteral("/k:"), true);
     store->setValue(group + QStringLiteral("/v:") + escaped(name), value);
+    if (type != 0)
+        store->setValue(group + QStringLiteral("/t:") + escaped(name), type);
+    else
+        store->remove(group + QStringLiteral("/t:") + escaped(name));
+    return store->status() == QSettings::NoError;
+}
+
+bool removeValue(Root root, const QString& path, const QString& name) {
+    if (root == Root::ClassesRoot)
+        return removeValue(Root::LocalMachine, kClasses + QLatin1Char('\\') + path, name);
+    const Open store(root, Open::Write);
+    const QString group = groupOf(path);
+    if (group.isEmpty())
+        return false;
+    store->remove(group + QStringLiteral("/v:") + escaped(name));
+    store->remove(group + QStringLiteral("/t:") + escaped(name));
     return store->status() == QSettings::NoError;
 }
 

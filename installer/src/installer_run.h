@@ -1,0 +1,53 @@
+#pragma once
+
+// One run of the installer, or of the maintenance tool, from its command line to its end:
+// the core with the start-up values, the packages of the program's appended archive (or the
+// manifest beside the maintenance tool), the scripts and the wizard they drive.
+
+#include "command_line.h"
+#include "installation.h"
+#include "installer_core.h"
+#include "script_host.h"
+#include "wizard.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace norvane::installer {
+
+class Session {
+public:
+    // `program`: the installer whose appended archive is installed, or the maintenance tool
+    // whose folder holds the installation to remove.
+    Session(const StartRequest& request, const QString& program);
+    ~Session();
+
+    // Loads the configuration and the scripts and builds the wizard; empty on success.
+    QString prepare();
+    // Enters the first page, and shows the wizard unless the control script hid it.
+    void start();
+    // Runs until the wizard ends; the process's status, 0 when the installation or removal was done.
+    int exec();
+
+    InstallerCore& core() { return mCore; }
+    Wizard& wizard() { return *mWizard; }
+
+private:
+    QString perform();
+
+    StartRequest mRequest;
+    QString mProgram;
+    InstallerCore mCore;
+    std::optional<PackageArchive> mArchive;
+    std::unique_ptr<Wizard> mWizard;
+    Gui* mGui = nullptr;
+    std::unique_ptr<ScriptHost> mScripts;
+    bool mEnded = false;
+};
+
+// Runs the session of this process's program; the process's status.
+int run(const StartRequest& request);
+
+} // namespace norvane::installer
