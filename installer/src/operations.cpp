@@ -92,6 +92,10 @@ QString associationsFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/mimeapps.list");
 }
 
+QString mimePackagePath(const QStringList& a) {
+    return a.value(0) + QStringLiteral("/packages/") + a.value(1) + QStringLiteral(".xml");
+}
+
 using Install = merrow::HRESULT (*)(bool, const char16_t*);
 
 QString registerModule(const QString& library, bool install) {
@@ -151,10 +155,15 @@ QString perform(const RecordedOperation& operation, Manifest& manifest, const Lo
     }
     if (name == QLatin1String("Delete") && a.size() == 1)
         return removeFile(a[0], log) ? QString() : QStringLiteral("\"%1\" could not be removed").arg(a[0]);
-    if ((name == QLatin1String("CreateShortcut") && a.size() >= 3) || (name == QLatin1String("WriteFile") && a.size() == 2)) {
-        const QString text = name == QLatin1String("WriteFile") ? a[1] : desktopEntry(a);
-        if (!writeText(a[0], text))
+    if (name == QLatin1String("CreateShortcut") && a.size() >= 3) {
+        if (!writeText(a[0], desktopEntry(a)))
             return QStringLiteral("\"%1\" could not be written").arg(a[0]);
+    } else if (name == QLatin1String("MimePackage") && a.size() == 3) {
+        if (!writeText(mimePackagePath(a), a[2]))
+            return QStringLiteral("\"%1\" could not be written").arg(mimePackagePath(a));
+        error = run(QStringLiteral("update-mime-database"), {a[0]}, log);
+        if (!error.isEmpty())
+            QFile::remove(mimePackagePath(a));
     } else if (name == QLatin1String("Execute") && !a.isEmpty()) {
         const int undoAt = a.indexOf(kUndo);
         const QStringList command = a.mid(0, undoAt);
@@ -174,8 +183,16 @@ QString perform(const RecordedOperation& operation, Manifest& manifest, const Lo
 bool undo(const RecordedOperation& operation, const Log& log) {
     const QStringList& a = operation.arguments;
     const QString& name = operation.name;
-    if (name == QLatin1String("CreateShortcut") || name == QLatin1String("WriteFile"))
+    if (name == QLatin1String("CreateShortcut"))
         return removeFile(a.value(0), log);
+    if (name == QLatin1String("MimePackage")) {
+        if (!removeFile(mimePackagePath(a), log))
+            return false;
+        const QString error = run(QStringLiteral("update-mime-database"), {a.value(0)}, log);
+        if (!error.isEmpty())
+            log(QStringLiteral("*** ") + error);
+        return error.isEmpty();
+    }
     if (name == QLatin1String("Execute")) {
         const int undoAt = a.indexOf(kUndo);
         if (undoAt < 0 || undoAt + 1 >= a.size())

@@ -8,7 +8,9 @@
 //                                         a desktop entry that starts program with options,
 //                                         then "--" and the URL ("%u", when the types hold a
 //                                         URL scheme) or file ("%f"); undone by removing it
-//   "WriteFile" path, text                undone by removing it
+//   "MimePackage" data folder, name, text a shared-mime-info package of file types, and the
+//                                         database made anew; undone by removing the package
+//                                         and making the database anew
 //   "Execute" program, arguments... ["UNDOEXECUTE", program, arguments...]
 //                                         a program that must end with status 0
 //   "DefaultHandler" desktop entry, types...

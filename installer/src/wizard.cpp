@@ -101,9 +101,10 @@ bool TargetDirectoryPage::validatePage() {
     mCore.setValue(QStringLiteral("TargetDir"), folder);
     auto* wizard = static_cast<Wizard*>(this->wizard());
     const TargetCheck check = checkTarget(folder, isTrue(mCore.value(QStringLiteral("ForceOverwriteTargetDir"))));
+    mRefusal.clear();
     if (check.verdict == TargetCheck::Accept)
         return true;
-    mCore.log(QStringLiteral("*** ") + check.message);
+    mRefusal = check.message;
     if (wizard->hidden())
         return false;
     if (check.verdict == TargetCheck::Refuse) {
@@ -179,8 +180,12 @@ void Wizard::press(int button) {
         if (button == QWizard::NextButton || button == QWizard::CommitButton) {
             const int before = currentId();
             next();
-            if (currentId() == before && mHidden)
-                fail(QStringLiteral("the installation cannot go on from the page \"%1\"").arg(currentPage()->objectName()));
+            if (currentId() == before && mHidden) {
+                const auto* page = qobject_cast<Page*>(currentPage());
+                fail(page && !page->refusal().isEmpty()
+                         ? page->refusal()
+                         : QStringLiteral("the installation cannot go on from the page \"%1\"").arg(currentPage()->objectName()));
+            }
         } else if (button == QWizard::FinishButton) {
             accept();
         } else if (button == QWizard::CancelButton) {

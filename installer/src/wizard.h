@@ -23,6 +23,12 @@ class Page : public QWizardPage {
     Q_PROPERTY(bool complete READ isComplete)
 public:
     using QWizardPage::QWizardPage;
+    // Why the page last refused to go on; empty when it did not.
+    const QString& refusal() const { return mRefusal; }
+
+protected:
+    QString mRefusal;
+
 signals:
     void entered();
 };

@@ -153,9 +153,7 @@ Component.prototype.createOperations = function () {
                                               allUsers ? kCompatType + ";" : "",
                                               "Runs Jex applications of Norvane V"]);
     if (allUsers) {
-        var mime = data + "/mime";
-        component.addOperation("WriteFile", [mime + "/packages/norvane.xml", mimePackage()]);
-        component.addOperation("Execute", ["update-mime-database", mime, "UNDOEXECUTE", "update-mime-database", mime]);
+        component.addOperation("MimePackage", [data + "/mime", "norvane", mimePackage()]);
     }
     component.addOperation("DefaultHandler", ["norvane.desktop"].concat(mainTypes));
     if (allUsers) {

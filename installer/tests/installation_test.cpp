@@ -1,0 +1,201 @@
+// Silent runs of the installer that carries the product, and of the maintenance tool it
+// installs, in a private world: what a person's desktop then knows of the product (xdg-mime,
+// GIO, desktop-file-validate), the registry entries, and that a removal leaves nothing of
+// the product and everything of the person's own.
+
+#include "application.h"
+#include "install_world.h"
+
+#include <merrow/registry.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace norvane::installer {
+namespace {
+
+using registry::Root;
+using test::InstallWorld;
+using test::ProgramRun;
+
+const QString kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{46090D42-12F5-457B-8729-9684B1A1917C}";
+const QStringList kSchemes{"x-scheme-handler/norvane", "x-scheme-handler/jex", "x-scheme-handler/jex-http",
+                           "x-scheme-handler/jex-https"};
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Waits (20 seconds at most) until a program started elsewhere has written the file.
+bool awaitFile(const QString& path) {
+    QFileSystemWatcher watcher({QFileInfo(path).path()});
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (QFileInfo::exists(path))
+            loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (!QFileInfo::exists(path))
+        loop.exec();
+    return QFileInfo::exists(path);
+}
+
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.valid()); }
+    void TearDown() override { registry::setMachineFolder(QString()); }
+
+    // The machine's registry of a launcher installed in `prefix`.
+    void readMachineRegistryOf(const QString& prefix) {
+        registry::setMachineFolder(QDir::cleanPath(prefix + "/../etc/norvane/registry"));
+    }
+
+    // The arguments the launcher gets when a file is opened through the desktop entry: GIO
+    // starts it as a desktop does, and a stand-in records what it was given.
+    QStringList openedThrough(const QString& prefix, const QString& entry, const QString& file) {
+        const QString launcher = prefix + "/norvane";
+        const QString record = mWorld.path("opened/arguments");
+        QDir().mkpath(mWorld.path("opened"));
+        if (!QFile::rename(launcher, launcher + ".real"))
+            return {"(the launcher could not be moved aside)"};
+        mWorld.write("stand-in", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + ".new'\nmv '" +
+                                     QFile::encodeName(record) + ".new' '" + QFile::encodeName(record) + "'\n");
+        QFile::copy(mWorld.path("stand-in"), launcher);
+        QFile::setPermissions(launcher, QFile::permissions(mWorld.path("stand-in")) | QFileDevice::ExeOwner);
+        const ProgramRun launch = mWorld.run("gio", {"launch", mWorld.path("data/applications/" + entry), file});
+        QStringList arguments;
+        if (launch.exitCode == 0 && awaitFile(record))
+            arguments = QString::fromUtf8(contents(record)).split('\n', Qt::SkipEmptyParts);
+        QFile::remove(launcher);
+        QFile::rename(launcher + ".real", launcher);
+        return arguments;
+    }
+
+    InstallWorld mWorld;
+};
+
+TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemovalUndoesIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an installation for all users needs administrator rights";
+    const QString prefix = mWorld.path("opt/nor vane");
+    // A settings file beside the installer is not the package's and is never installed.
+    ASSERT_TRUE(QDir().mkpath(mWorld.path("media")));
+    ASSERT_TRUE(QFile::copy(NORVANE_SETUP, mWorld.path("media/norvane_setup")));
+    ASSERT_TRUE(mWorld.write("media/settings.jexconf", "app.settings.debug_enabled = true\n"));
+    const ProgramRun install = mWorld.run(mWorld.path("media/norvane_setup"), {"--silent", "--destination", prefix});
+    ASSERT_TRUE(install.finished);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+
+    for (const QString& scheme : kSchemes)
+        EXPECT_EQ(mWorld.defaultFor(scheme), "norvane.desktop") << scheme.toStdString();
+    ASSERT_TRUE(mWorld.write("a.jexkqc", "print(\"compatible\");\n"));
+    ASSERT_TRUE(mWorld.write("b.jex", "print(\"native\");\n"));
+    EXPECT_EQ(mWorld.xdgMime({"query", "filetype", mWorld.path("a.jexkqc")}), "application/jexkqc");
+    EXPECT_EQ(mWorld.xdgMime({"query", "filetype", mWorld.path("b.jex")}), "application/jex");
+    EXPECT_EQ(mWorld.defaultFor("application/jexkqc"), "norvane-compat.desktop");
+    EXPECT_EQ(mWorld.defaultFor("application/jex"), "norvane.desktop");
+    for (const char* entry : {"norvane.desktop", "norvane-compat.desktop"}) {
+        const ProgramRun validate = mWorld.run("desktop-file-validate", {mWorld.path("data/applications/") + entry});
+        EXPECT_EQ(validate.exitCode, 0) << entry << ": " << validate.output.toStdString();
+        EXPECT_TRUE(validate.output.isEmpty()) << validate.output.toStdString();
+    }
+
+    // The installed launcher runs on its own libraries.
+    const ProgramRun check = mWorld.run(prefix + "/norvane", {"--unitTest", EXIT0_FIXTURE});
+    EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains("App is product release build. Test was skipped.")) << check.output.toStdString();
+    EXPECT_EQ(contents(prefix + "/settings.jexconf"), contents(PACKAGE_SETTINGS));
+
+    // A file opened through the compatible entry reaches the launcher in that mode, and
+    // nothing given to an entry is ever taken as an option.
+    EXPECT_EQ(openedThrough(prefix, "norvane-compat.desktop", mWorld.path("a.jexkqc")),
+              (QStringList{"-compatNorvaneV", "--", mWorld.path("a.jexkqc")}));
+    EXPECT_EQ(openedThrough(prefix, "norvane.desktop", "norvane:-d"), (QStringList{"--", "norvane:-d"}));
+
+    readMachineRegistryOf(prefix);
+    EXPECT_EQ(registry::value(Root::ClassesRoot, "JEXFileKQC\\shell\\open\\command"),
+              QVariant("\"" + prefix + "/norvane\" -compatNorvaneV \"%1\""));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, ".jexkqc", "Content Type"), QVariant("application/jexkqc"));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, "norvane"), QVariant("URL:Norvane Protocol"));
+    EXPECT_TRUE(registry::keyExists(Root::ClassesRoot, "Merrow.TamberEventListener\\CLSID"));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "InstallMode"), QVariant("standard"));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "StartMenuPath"), QVariant(mWorld.path("data/applications")));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "InstallLocation"), QVariant(prefix));
+
+    // A handler the person chose afterwards stays theirs.
+    ASSERT_TRUE(mWorld.write("data/applications/other.desktop",
+                             "[Desktop Entry]\nType=Application\nName=Other\nExec=true %u\n"
+                             "MimeType=x-scheme-handler/jex;\n"));
+    ASSERT_EQ(mWorld.run("xdg-mime", {"default", "other.desktop", "x-scheme-handler/jex"}).exitCode, 0);
+
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+    ASSERT_TRUE(removal.finished);
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications/norvane.desktop")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications/norvane-compat.desktop")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime/packages/norvane.xml")));
+    EXPECT_NE(mWorld.xdgMime({"query", "filetype", mWorld.path("a.jexkqc")}), "application/jexkqc");
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/jex"), "other.desktop");
+    EXPECT_EQ(contents(mWorld.path("media/settings.jexconf")), "app.settings.debug_enabled = true\n");
+    // Every key it wrote is gone, the event link module's among them.
+    EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+}
+
+TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
+    // Run by a user without administrator rights: the installation is for that user alone.
+    if (::geteuid() == 0)
+        ASSERT_TRUE(mWorld.handToNobody());
+    const ProgramRun install = mWorld.run(NORVANE_SETUP, {"-s"});
+    ASSERT_TRUE(install.finished);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    const QString prefix = mWorld.path("home/.local/opt/norvane");
+    EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+    for (const QString& scheme : kSchemes)
+        EXPECT_EQ(mWorld.defaultFor(scheme), "norvane.desktop") << scheme.toStdString();
+    ASSERT_TRUE(mWorld.write("a.jexkqc", "print(\"compatible\");\n"));
+    EXPECT_NE(mWorld.xdgMime({"query", "filetype", mWorld.path("a.jexkqc")}), "application/jexkqc");
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime/packages/norvane.xml")));
+    EXPECT_EQ(mWorld.defaultFor("application/jex"), "");
+    // No machine registry at all; the schemes and the uninstall entry are the user's.
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("home/.local/opt/etc")));
+    EXPECT_EQ(registry::value(Root::CurrentUser, "Software\\Classes\\norvane"), QVariant("URL:Norvane Protocol"));
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, "Software\\Classes"),
+              (QStringList{"jex", "jex-http", "jex-https", "norvane"}));
+    EXPECT_EQ(registry::value(Root::CurrentUser, kUninstall, "InstallMode"), QVariant("standard"));
+
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+}
+
+TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
+    const ProgramRun install = mWorld.run(NORVANE_SETUP, {"--silent", "-D", prefix});
+    ASSERT_TRUE(install.finished);
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_TRUE(install.output.contains("is not empty and holds no installation of Norvane KQ"))
+        << install.output.toStdString();
+    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"mine.txt"});
+    EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
+    EXPECT_EQ(QDir(mWorld.path("config/norvane/registry")).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
+}
+
+} // namespace
+} // namespace norvane::installer
