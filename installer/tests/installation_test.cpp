@@ -130,10 +130,10 @@ TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemov
     EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "StartMenuPath"), QVariant(mWorld.path("data/applications")));
     EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "InstallLocation"), QVariant(prefix));
 
-    // A handler the person chose afterwards stays theirs.
+    // A handler the person chose afterwards stays theirs (it names no types of its own, so
+    // only the person's choice makes it the handler).
     ASSERT_TRUE(mWorld.write("data/applications/other.desktop",
-                             "[Desktop Entry]\nType=Application\nName=Other\nExec=true %u\n"
-                             "MimeType=x-scheme-handler/jex;\n"));
+                             "[Desktop Entry]\nType=Application\nName=Other\nExec=true %u\n"));
     ASSERT_EQ(mWorld.run("xdg-mime", {"default", "other.desktop", "x-scheme-handler/jex"}).exitCode, 0);
 
     const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
