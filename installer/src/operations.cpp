@@ -45,7 +45,9 @@ bool writeText(const QString& path, const QString& text) {
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
 }
 
-QString quotedArgument(const QString& argument) {
+QString quotedArgument(QString argument) {
+    // A percent sign would start a field code.
+    argument.replace(QLatin1Char('%'), QLatin1String("%%"));
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     bool plain = !argument.isEmpty();
     for (const QChar c : argument)
