@@ -29,12 +29,6 @@ bool holdsFiles(const QString& folder) {
     return !QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
 }
 
-// The machine's registry of an installation for all users: the registry layer's place for
-// the launcher installed in `target`.
-void useMachineRegistryOf(const QString& target) {
-    registry::setMachineFolder(QDir::cleanPath(target + QStringLiteral("/../etc/norvane/registry")));
-}
-
 // The folders `mkpath` would make for `folder`, outermost first.
 QStringList missingFolders(const QString& folder) {
     QStringList missing;
@@ -101,6 +95,10 @@ void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUse
 }
 
 } // namespace
+
+void useMachineRegistryOf(const QString& target) {
+    registry::setMachineFolder(QDir::cleanPath(target + QStringLiteral("/../etc/norvane/registry")));
+}
 
 bool isTrue(const QString& value) {
     return !value.isEmpty() && value != QLatin1String("0") && value.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;

@@ -16,6 +16,10 @@
 
 namespace norvane::installer {
 
+// The machine's registry of an installation for all users: the registry layer's place for
+// the launcher installed in `target`.
+void useMachineRegistryOf(const QString& target);
+
 // A text installer value reads as true unless it is empty, "0" or "false" (any case).
 bool isTrue(const QString& value);
 

@@ -62,6 +62,8 @@ QString Session::prepare() {
             return QStringLiteral("the packages this program carries are damaged");
         const QJsonObject configuration = mArchive->configuration();
         takeConfiguration(mCore, configuration);
+        // An earlier installation for all users is looked for where one goes by default.
+        useMachineRegistryOf(mCore.replaceVariables(configuration.value("TargetDir").toString()));
         controlName = configuration.value("ControlScript").toString();
         controlScript = mArchive->text(controlName);
         mCore.manifest().configuration = configuration.toVariantMap();

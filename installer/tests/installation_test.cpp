@@ -193,7 +193,7 @@ TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
     EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
-    EXPECT_EQ(QDir(mWorld.path("config/norvane/registry")).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
 }
 

@@ -72,12 +72,14 @@ public:
     Open(Root root, Use use) : mLock(stores().lock) {
         const QString file = storeFile(root);
         Store& store = stores().byFile[file];
-        if (!store.settings) {
-            QDir().mkpath(QFileInfo(file).path());
+        if (!store.settings)
             store.settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
-        } else if (!store.dirty) {
+        else if (!store.dirty)
             store.settings->sync();
-        }
+        // Only a write makes the file's folder: reading a registry that is not there leaves
+        // no trace of it.
+        if (use == Write && !store.dirty)
+            QDir().mkpath(QFileInfo(file).path());
         store.dirty = store.dirty || use == Write;
         mStore = store.settings.get();
     }
