@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "install_world.h"
+#include "manifest.h"
 
 #include <merrow/registry.h>
 
@@ -129,6 +130,14 @@ TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemov
     EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "InstallMode"), QVariant("standard"));
     EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "StartMenuPath"), QVariant(mWorld.path("data/applications")));
     EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "InstallLocation"), QVariant(prefix));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "DisplayName"), QVariant("Tamber-Collections Norvane KQ"));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "DisplayIcon"), QVariant(prefix + "/norvane"));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "UninstallString"), QVariant(prefix + "/maintenancetool"));
+    Manifest manifest;
+    ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+    EXPECT_EQ(manifest.values.value("InstallMode"), "standard");
+    EXPECT_EQ(manifest.values.value("StartMenuPath"), mWorld.path("data/applications"));
+    EXPECT_TRUE(manifest.files.contains(prefix + "/norvane"));
 
     // A handler the person chose afterwards stays theirs (it names no types of its own, so
     // only the person's choice makes it the handler).
@@ -179,6 +188,25 @@ TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
     EXPECT_FALSE(QFileInfo::exists(prefix));
     EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+}
+
+TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(NORVANE_SETUP, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(QFile::remove(prefix + "/vesk"));
+    const ProgramRun again = mWorld.run(NORVANE_SETUP, {"--silent", "-D", prefix});
+    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    EXPECT_TRUE(QFileInfo(prefix + "/vesk").isExecutable());
+    Manifest manifest;
+    ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+    EXPECT_EQ(manifest.files.count(prefix + "/norvane"), 1);
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    readMachineRegistryOf(prefix);
+    EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+    EXPECT_EQ(QDir(mWorld.path("data/applications")).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {

@@ -62,6 +62,13 @@ TEST(Operations, AProgramRunsAndItsUndoCommandUndoesIt) {
     EXPECT_EQ(perform({"Execute", {"rmdir", made}}, manifest, logged), "\"rmdir\" ended with status 1");
     EXPECT_EQ(manifest.operations.size(), 1u);
     EXPECT_EQ(perform({"Unknown", {"x"}}, manifest, logged), "unknown operation \"Unknown\" with 1 arguments");
+    // A file an earlier installation left is removed; one that is not there is no failure.
+    QFile left(folder.filePath("left.dll"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    EXPECT_EQ(perform({"Delete", {left.fileName()}}, manifest, logged), QString());
+    EXPECT_FALSE(left.exists());
+    EXPECT_EQ(perform({"Delete", {left.fileName()}}, manifest, logged), QString());
 }
 
 } // namespace
