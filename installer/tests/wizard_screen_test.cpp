@@ -3,31 +3,31 @@
 
 #include "installer_run.h"
 #include "private_registry.h"
-#include "support/xvfb_display.h"
+#include "xvfb_app_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
-#include <QScreen>
 #include <QtTest/QTest>
 
 #include <cstdlib>
 #include <memory>
 
+
 namespace norvane::installer {
 namespace {
 
-// The display comes up before the application, which then draws there.
+// A display large enough for the wizard comes up before the application, which then draws there.
 class Display : public ::testing::Environment {
 public:
     void SetUp() override {
         up = mDisplay.start(QStringLiteral("1280x1024x24"));
-        if (!up)
-            return;
-        ::setenv("DISPLAY", mDisplay.name().toLocal8Bit().constData(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (up) {
+            ::setenv("DISPLAY", mDisplay.name().toLocal8Bit().constData(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        }
         static int argc = 1;
         static char name[] = "installer_wizard_screen_test";
         static char* argv[] = {name, nullptr};
@@ -44,16 +44,13 @@ private:
     std::unique_ptr<QApplication> mApp;
 };
 
-::testing::Environment* const kDisplay = ::testing::AddGlobalTestEnvironment(new Display);
+const auto* const kDisplay = ::testing::AddGlobalTestEnvironment(new Display);
 
-// The display's pixels once everything the wizard drew has reached it.
-QImage screen(QWidget& window) {
-    QCoreApplication::processEvents();
-    window.repaint();
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+// The wizard's pixels on the display, and where a widget of it lies in them.
+QImage shown(Wizard& wizard) { return jex::test::shownAsPainted(wizard); }
+QRect placeOf(const QWidget* widget, const QWidget* window) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
-
-QRect onScreen(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 
 // Pixels of the area that match: text is drawn dark, the note red.
 template <typename Match>
@@ -92,30 +89,32 @@ TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
 
     wizard.next();
     ASSERT_EQ(wizard.currentPage()->objectName(), "DynamicInstallModePage");
-    QImage shot = screen(wizard);
+    QImage shot = shown(wizard);
+    ASSERT_FALSE(shot.isNull());
     const QWidget* label = wizard.currentPage()->findChild<QWidget*>("standardModeLabel");
     const QWidget* form = wizard.currentPage()->findChild<QWidget*>("InstallModePage");
     ASSERT_TRUE(label && form);
     // The label's text is drawn; below it, where the hidden debugging choice would be, nothing is.
-    EXPECT_GT(count(shot, onScreen(label), dark), 20);
-    const QRect below(onScreen(form).left(), onScreen(label).bottom() + 1, form->width(),
-                      onScreen(form).bottom() - onScreen(label).bottom());
+    EXPECT_GT(count(shot, placeOf(label, &wizard), dark), 20);
+    const QRect below(placeOf(form, &wizard).left(), placeOf(label, &wizard).bottom() + 1, form->width(),
+                      placeOf(form, &wizard).bottom() - placeOf(label, &wizard).bottom());
     EXPECT_EQ(count(shot, below, dark), 0);
 
     wizard.next();
     ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
-    shot = screen(wizard);
+    shot = shown(wizard);
+    ASSERT_FALSE(shot.isNull());
     const QLabel* note = nullptr;
     for (const QLabel* candidate : wizard.currentPage()->findChildren<QLabel*>())
         if (candidate->text().contains("Note: There is no extension association in this mode."))
             note = candidate;
     ASSERT_TRUE(note);
     // The per-user choice's note is red, and nothing else on the page is.
-    EXPECT_GT(count(shot, onScreen(note), red), 30);
-    const int everywhere = count(shot, onScreen(&wizard), red);
-    EXPECT_EQ(everywhere, count(shot, onScreen(note), red));
+    EXPECT_GT(count(shot, placeOf(note, &wizard), red), 30);
+    const int everywhere = count(shot, shot.rect(), red);
+    EXPECT_EQ(everywhere, count(shot, placeOf(note, &wizard), red));
     const QWidget* field = wizard.currentPage()->findChild<QWidget*>("TargetDirectoryLineEdit");
-    EXPECT_GT(count(shot, onScreen(field), dark), 20);
+    EXPECT_GT(count(shot, placeOf(field, &wizard), dark), 20);
     wizard.reject();
 }
 
