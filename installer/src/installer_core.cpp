@@ -11,10 +11,8 @@
 
 namespace norvane::installer {
 
-Component::Component(QString name, QString displayName, bool selected, bool forced, std::vector<PackageFile> files,
-                     QObject* parent)
-    : QObject(parent), mName(std::move(name)), mDisplayName(std::move(displayName)), mSelected(selected),
-      mForced(forced), mFiles(std::move(files)) {}
+Component::Component(QString name, bool selected, bool forced, std::vector<PackageFile> files, QObject* parent)
+    : QObject(parent), mName(std::move(name)), mSelected(selected), mForced(forced), mFiles(std::move(files)) {}
 
 void Component::createOperations() {
     for (const PackageFile& file : mFiles)
@@ -105,9 +103,8 @@ void InstallerCore::log(const QString& line) const {
         QTextStream(stdout) << line << Qt::endl;
 }
 
-Component* InstallerCore::addComponent(QString name, QString displayName, bool selected, bool forced,
-                                       std::vector<PackageFile> files) {
-    auto* component = new Component(std::move(name), std::move(displayName), selected, forced, std::move(files), this);
+Component* InstallerCore::addComponent(QString name, bool selected, bool forced, std::vector<PackageFile> files) {
+    auto* component = new Component(std::move(name), selected, forced, std::move(files), this);
     mComponents.push_back(component);
     return component;
 }

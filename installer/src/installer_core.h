@@ -29,10 +29,8 @@ class Component : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString name READ name CONSTANT)
 public:
-    Component(QString name, QString displayName, bool selected, bool forced, std::vector<PackageFile> files,
-              QObject* parent);
+    Component(QString name, bool selected, bool forced, std::vector<PackageFile> files, QObject* parent);
     QString name() const { return mName; }
-    QString displayName() const { return mDisplayName; }
     bool selected() const { return mSelected || mForced; }
     void setSelected(bool selected) { mSelected = selected; }
     const std::vector<PackageFile>& files() const { return mFiles; }
@@ -47,7 +45,6 @@ signals:
 
 private:
     QString mName;
-    QString mDisplayName;
     bool mSelected;
     bool mForced;
     std::vector<PackageFile> mFiles;
@@ -87,7 +84,6 @@ public:
     // The answer a message box of this identifier gets without being shown.
     Q_INVOKABLE void setMessageBoxAutomaticAnswer(const QString& identifier, int button);
     bool hasAutomaticAnswer(const QString& identifier) const { return mAnswers.contains(identifier); }
-    int automaticAnswer(const QString& identifier) const { return mAnswers.value(identifier); }
 
     Q_INVOKABLE bool hasRegKey(const QString& key) const { return mRegistry.hasRegKey(key); }
     Q_INVOKABLE bool createRegKey(const QString& key) { return mRegistry.createRegKey(key); }
@@ -108,8 +104,7 @@ public:
     const QStringList& logLines() const { return mLog; }
     void setEcho(bool echo) { mEcho = echo; }
 
-    Component* addComponent(QString name, QString displayName, bool selected, bool forced,
-                            std::vector<PackageFile> files);
+    Component* addComponent(QString name, bool selected, bool forced, std::vector<PackageFile> files);
     const std::vector<Component*>& components() const { return mComponents; }
     void announce(Component* component) { emit componentAdded(component); }
 

@@ -86,8 +86,8 @@ QString Session::prepare() {
             const QJsonObject package = item.toObject();
             const QString name = package.value("name").toString();
             Component* component =
-                mCore.addComponent(name, package.value("displayName").toString(), package.value("default").toBool(),
-                                   package.value("forced").toBool(), mArchive->files(name));
+                mCore.addComponent(name, package.value("default").toBool(), package.value("forced").toBool(),
+                                   mArchive->files(name));
             mCore.announce(component);
             const QString script = package.value("script").toString();
             if (!script.isEmpty()) {

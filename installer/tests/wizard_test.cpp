@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -142,6 +143,48 @@ TEST_F(WizardTest, TheMaintenanceToolOffersOnlyTheRemoval) {
     EXPECT_FALSE(child(wizard, "IntroductionPage", "UpdaterRadioButton")->isEnabled());
     EXPECT_EQ(wizard.pageNamed("TargetDirectoryPage"), nullptr);
     wizard.reject();
+}
+
+TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
+    // The person's home and desktop data lie in the test's folder, as the runs' programs see them.
+    ::setenv("HOME", QFile::encodeName(mRoot.filePath("home")).constData(), 1);
+    ::setenv("XDG_DATA_HOME", QFile::encodeName(mRoot.filePath("data")).constData(), 1);
+    ::setenv("XDG_DATA_DIRS", QFile::encodeName(mRoot.filePath("sysdata") + ":/usr/share").constData(), 1);
+    ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    const QString prefix = mRoot.filePath("opt/norvane");
+    {
+        Session session(request({{"CustomTargetDir", prefix}}), NORVANE_SETUP);
+        ASSERT_EQ(session.prepare(), QString());
+        session.start();
+        Wizard& wizard = session.wizard();
+        for (const char* page : {"IntroductionPage", "DynamicInstallModePage", "TargetDirectoryPage",
+                                 "ReadyForInstallationPage"}) {
+            ASSERT_EQ(wizard.currentPage()->objectName(), page);
+            wizard.next();
+        }
+        // The installation runs once its page is shown, then the wizard goes on by itself.
+        ASSERT_EQ(wizard.currentPage()->objectName(), "PerformInstallationPage");
+        QTimer::singleShot(0, &wizard, [&wizard] {
+            EXPECT_EQ(wizard.currentPage()->objectName(), "FinishedPage");
+            wizard.accept();
+        });
+        EXPECT_EQ(session.exec(), 0) << session.core().logLines().join('\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(mRoot.filePath("data/applications/norvane.desktop")));
+    {
+        Session removal(request({}, true), prefix + "/maintenancetool");
+        ASSERT_EQ(removal.prepare(), QString());
+        removal.start();
+        Wizard& wizard = removal.wizard();
+        wizard.next();
+        ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+        wizard.next();
+        QTimer::singleShot(0, &wizard, [&wizard] { wizard.accept(); });
+        EXPECT_EQ(removal.exec(), 0) << removal.core().logLines().join('\n').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_FALSE(QFileInfo::exists(mRoot.filePath("data/applications/norvane.desktop")));
 }
 
 } // namespace
