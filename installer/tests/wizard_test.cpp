@@ -145,12 +145,55 @@ TEST_F(WizardTest, TheMaintenanceToolOffersOnlyTheRemoval) {
     wizard.reject();
 }
 
-TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
-    // The person's home and desktop data lie in the test's folder, as the runs' programs see them.
-    ::setenv("HOME", QFile::encodeName(mRoot.filePath("home")).constData(), 1);
-    ::setenv("XDG_DATA_HOME", QFile::encodeName(mRoot.filePath("data")).constData(), 1);
-    ::setenv("XDG_DATA_DIRS", QFile::encodeName(mRoot.filePath("sysdata") + ":/usr/share").constData(), 1);
+// The person's home and desktop data lie in the test's folder, as the runs' programs see them.
+void privateDesktop(const QTemporaryDir& root) {
+    ::setenv("HOME", QFile::encodeName(root.filePath("home")).constData(), 1);
+    ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")).constData(), 1);
+    ::setenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath("sysdata") + ":/usr/share").constData(), 1);
     ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+}
+
+// Runs the wizard from its Perform page, which goes on by itself, and finishes it there.
+int finishFromPerformPage(Session& session) {
+    Wizard& wizard = session.wizard();
+    EXPECT_EQ(wizard.currentPage()->objectName(), "PerformInstallationPage");
+    QTimer::singleShot(0, &wizard, [&wizard] {
+        EXPECT_EQ(wizard.currentPage()->objectName(), "FinishedPage");
+        wizard.accept();
+    });
+    return session.exec();
+}
+
+TEST_F(WizardTest, KeepingTheCurrentProductOnTheAssociationPageLeavesItsIdentifiersAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "file types are registered for all users only, which needs administrator rights";
+    privateDesktop(mRoot);
+    registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\CLSID", QString(), kNorvaneV);
+    registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\shell\\open\\command", QString(),
+                       "\"/bin/sh\" \"%1\"");
+    const QString prefix = mRoot.filePath("opt/norvane");
+    Session session(request({{"CustomTargetDir", prefix}}), NORVANE_SETUP);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    for (int page = 0; page < 3; ++page)
+        wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "DynamicExtensionAssociationPage");
+    child(wizard, "DynamicExtensionAssociationPage", "curVerRadio")->click();
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+    wizard.next();
+    ASSERT_EQ(finishFromPerformPage(session), 0) << session.core().logLines().join('\n').toStdString();
+    useMachineRegistryOf(prefix);
+    EXPECT_FALSE(registry::keyExists(Root::LocalMachine, "Software\\Classes\\JEXFile"));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, "JEXFile\\CLSID"), QVariant(kNorvaneV));
+    EXPECT_EQ(registry::value(Root::LocalMachine, "Software\\Classes\\JEX60File\\CLSID"), QVariant(kProduct));
+    EXPECT_TRUE(session.core().logLines().contains("progId 'JEXFile' is not updated."));
+    EXPECT_TRUE(session.core().logLines().contains("creating progId 'JEX60File'"));
+}
+
+TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
+    privateDesktop(mRoot);
     const QString prefix = mRoot.filePath("opt/norvane");
     {
         Session session(request({{"CustomTargetDir", prefix}}), NORVANE_SETUP);
@@ -163,12 +206,7 @@ TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
             wizard.next();
         }
         // The installation runs once its page is shown, then the wizard goes on by itself.
-        ASSERT_EQ(wizard.currentPage()->objectName(), "PerformInstallationPage");
-        QTimer::singleShot(0, &wizard, [&wizard] {
-            EXPECT_EQ(wizard.currentPage()->objectName(), "FinishedPage");
-            wizard.accept();
-        });
-        EXPECT_EQ(session.exec(), 0) << session.core().logLines().join('\n').toStdString();
+        EXPECT_EQ(finishFromPerformPage(session), 0) << session.core().logLines().join('\n').toStdString();
     }
     EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
     EXPECT_TRUE(QFileInfo::exists(mRoot.filePath("data/applications/norvane.desktop")));
@@ -180,8 +218,7 @@ TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
         wizard.next();
         ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
         wizard.next();
-        QTimer::singleShot(0, &wizard, [&wizard] { wizard.accept(); });
-        EXPECT_EQ(removal.exec(), 0) << removal.core().logLines().join('\n').toStdString();
+        EXPECT_EQ(finishFromPerformPage(removal), 0) << removal.core().logLines().join('\n').toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(prefix));
     EXPECT_FALSE(QFileInfo::exists(mRoot.filePath("data/applications/norvane.desktop")));
