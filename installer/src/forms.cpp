@@ -1,5 +1,7 @@
 #include "forms.h"
 
+#include <QCoreApplication>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +11,8 @@
 namespace norvane::installer {
 
 namespace {
+
+QString tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 
 template <typename Child>
 Child* named(Child* child, const char* objectName) {
@@ -26,11 +30,11 @@ QPushButton* flatButton(const char* objectName) {
 QWidget* installModePage() {
     auto* form = new QWidget;
     auto* layout = new QVBoxLayout(form);
-    auto* standard = named(new QRadioButton(QStringLiteral("Standard (Recommended)")), "standardModeButton");
+    auto* standard = named(new QRadioButton(tr("InstallModePage", "Standard (Recommended)")), "standardModeButton");
     standard->setChecked(true);
     layout->addWidget(standard);
     layout->addWidget(flatButton("standardModeLabel"));
-    layout->addWidget(named(new QRadioButton(QStringLiteral("InternalDebug (testing module only)")),
+    layout->addWidget(named(new QRadioButton(tr("InstallModePage", "InternalDebug (testing module only)")),
                             "internalDebugModeButton"));
     layout->addWidget(flatButton("internalDebugModeLabel"));
     layout->addStretch();
@@ -47,14 +51,14 @@ QLabel* note(const QString& text) {
 QWidget* selectInstallUserForm() {
     auto* form = new QWidget;
     auto* layout = new QVBoxLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("Installation target user")));
-    layout->addWidget(named(new QRadioButton(QStringLiteral("Anyone who uses this computer (all users) (RECOMMENDED)")),
+    layout->addWidget(new QLabel(tr("SelectInstallUserForm", "Installation target user")));
+    layout->addWidget(named(new QRadioButton(tr("SelectInstallUserForm", "Anyone who uses this computer (all users) (RECOMMENDED)")),
                             "allUserRadio"));
-    layout->addWidget(note(QStringLiteral("Software is available from all users who use the computer.")));
-    layout->addWidget(named(new QRadioButton(QStringLiteral("Only for me (currently logged in user)")), "perUserRadio"));
-    layout->addWidget(note(QStringLiteral("You can use the software only from the user who is currently operating.<br>"
-                                          "<i><font color=\"red\">Note: There is no extension association in this "
-                                          "mode.</font></i>")));
+    layout->addWidget(note(tr("SelectInstallUserForm", "Software is available from all users who use the computer.")));
+    layout->addWidget(named(new QRadioButton(tr("SelectInstallUserForm", "Only for me (currently logged in user)")), "perUserRadio"));
+    layout->addWidget(note(tr("SelectInstallUserForm", "You can use the software only from the user who is currently "
+                                                           "operating.<br><i><font color=\"red\">Note: There is no "
+                                                           "extension association in this mode.</font></i>")));
     return form;
 }
 
@@ -63,12 +67,12 @@ QWidget* extensionAssociationPage() {
     auto* layout = new QVBoxLayout(form);
     auto* group = named(new QGroupBox, "verRadio");
     auto* choices = new QVBoxLayout(group);
-    choices->addWidget(named(new QRadioButton(QStringLiteral("(New Version)")), "newVerRadio"));
-    auto* current = named(new QRadioButton(QStringLiteral("(Current Version)")), "curVerRadio");
+    choices->addWidget(named(new QRadioButton(tr("ExtensionAssociationPage", "(New Version)")), "newVerRadio"));
+    auto* current = named(new QRadioButton(tr("ExtensionAssociationPage", "(Current Version)")), "curVerRadio");
     current->setChecked(true);
     choices->addWidget(current);
     layout->addWidget(group);
-    layout->addWidget(named(new QLabel(QStringLiteral("When JEX file is double-clicked, a selected Norvane is start.")),
+    layout->addWidget(named(new QLabel(tr("ExtensionAssociationPage", "When JEX file is double-clicked, a selected Norvane is start.")),
                             "hooterLabel"));
     layout->addStretch();
     return form;
@@ -91,15 +95,15 @@ QWidget* makeForm(const QString& name) {
 
 QString formTitle(const QString& name) {
     if (name == QLatin1String("InstallModePage"))
-        return QStringLiteral("Select installation mode");
+        return tr("InstallModePage", "Select installation mode");
     if (name == QLatin1String("ExtensionAssociationPage"))
-        return QStringLiteral("Extention Association");
+        return tr("ExtensionAssociationPage", "Extention Association");
     return QString();
 }
 
 QString formSubTitle(const QString& name) {
     if (name == QLatin1String("InstallModePage"))
-        return QStringLiteral("Please select your preferred installation mode.");
+        return tr("InstallModePage", "Please select your preferred installation mode.");
     return QString();
 }
 

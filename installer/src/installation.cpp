@@ -128,11 +128,11 @@ bool PackageArchive::open() {
     return !mConfiguration.isEmpty();
 }
 
-QString PackageArchive::text(const QString& name) {
+QByteArray PackageArchive::bytes(const QString& name) {
     jex::binary_t body;
     if (!mReader->contains(name) || !mReader->read(name, body))
-        return QString();
-    return QString::fromUtf8(static_cast<QByteArray&>(body));
+        return QByteArray();
+    return static_cast<QByteArray&>(body);
 }
 
 std::vector<PackageFile> PackageArchive::files(const QString& package) {

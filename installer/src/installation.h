@@ -39,8 +39,9 @@ public:
     ~PackageArchive();
     bool open();
     QJsonObject configuration() const { return mConfiguration; }
-    // The text of an entry; empty when missing.
-    QString text(const QString& name);
+    // The bytes and the text of an entry; empty when missing.
+    QByteArray bytes(const QString& name);
+    QString text(const QString& name) { return QString::fromUtf8(bytes(name)); }
     std::vector<PackageFile> files(const QString& package);
     bool extract(const QString& package, const PackageFile& file, const QString& to);
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLocale>
 #include <QTextStream>
 
 namespace norvane::installer {
@@ -42,6 +43,21 @@ QString Session::perform() {
     return install(mCore, *mArchive, [this](Component* component) { return mScripts->createOperations(component); });
 }
 
+void Session::translate() {
+    const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    for (const QJsonValue& item : mArchive->configuration().value("packages").toArray()) {
+        QByteArray bytes =
+            mArchive->bytes(QStringLiteral("packages/%1/%2.qm").arg(item.toObject().value("name").toString(), language));
+        if (bytes.isEmpty())
+            continue;
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()))
+            continue;
+        QCoreApplication::installTranslator(translator.get());
+        mTranslations.emplace_back(std::move(bytes), std::move(translator));
+    }
+}
+
 QString Session::prepare() {
     QString controlScript;
     QString controlName = QStringLiteral("control_script_qs.qs");
@@ -62,6 +78,7 @@ QString Session::prepare() {
             return QStringLiteral("the packages this program carries are damaged");
         const QJsonObject configuration = mArchive->configuration();
         takeConfiguration(mCore, configuration);
+        translate();
         // An earlier installation for all users is looked for where one goes by default.
         useMachineRegistryOf(mCore.replaceVariables(configuration.value("TargetDir").toString()));
         controlName = configuration.value("ControlScript").toString();

@@ -10,10 +10,14 @@
 #include "script_host.h"
 #include "wizard.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QTranslator>
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace norvane::installer {
 
@@ -36,6 +40,8 @@ public:
 
 private:
     QString perform();
+    // The packages' translations into the language of the locale, where they carry one.
+    void translate();
 
     StartRequest mRequest;
     QString mProgram;
@@ -45,6 +51,8 @@ private:
     Gui* mGui = nullptr;
     std::unique_ptr<ScriptHost> mScripts;
     bool mEnded = false;
+    // A translator reads its texts from the bytes it was loaded from for as long as it is used.
+    std::vector<std::pair<QByteArray, std::unique_ptr<QTranslator>>> mTranslations;
 };
 
 // Runs the session of this process's program; the process's status.

@@ -1,6 +1,9 @@
 // Makes the installer that carries its packages: the installer program followed by one
-// archive of the configuration, the scripts and each package's files.
-//   installer_pack PROGRAM CONFIGURATION_FOLDER OUTPUT [PACKAGE=FOLDER]...
+// archive of the configuration, the scripts and translations, and each package's files.
+//   installer_pack PROGRAM OUTPUT [FOLDER | PACKAGE=FOLDER]...
+// A FOLDER's files go in as they lie in it (config.json, the control script, and each
+// package's script and translation below packages/<name>/); PACKAGE=FOLDER gives the files
+// that the package installs.
 
 #include "payload.h"
 
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 4)
-        return failed(QStringLiteral("usage: installer_pack PROGRAM CONFIGURATION_FOLDER OUTPUT [PACKAGE=FOLDER]..."));
+        return failed(QStringLiteral("usage: installer_pack PROGRAM OUTPUT [FOLDER | PACKAGE=FOLDER]..."));
     QByteArray program;
     if (!readFile(arguments[1], program))
         return failed(QStringLiteral("\"%1\" cannot be read").arg(arguments[1]));
@@ -46,18 +49,17 @@ int main(int argc, char** argv) {
     archive.open(QIODevice::WriteOnly);
     jex::archive::ZipWriter zip(archive);
     bool ok = true;
-    // The configuration folder's files as they are: config.json, the control script, and
-    // each package's script below packages/<name>/.
-    const QDir configuration(arguments[2]);
-    for (QDirIterator it(configuration.path(), QDir::Files, QDirIterator::Subdirectories); ok && it.hasNext();) {
-        const QString path = it.next();
-        QByteArray bytes;
-        ok = readFile(path, bytes) && zip.add(configuration.relativeFilePath(path), jex::binary_t(bytes));
-    }
-    for (int i = 4; ok && i < arguments.size(); ++i) {
+    for (int i = 3; ok && i < arguments.size(); ++i) {
         const int equals = arguments[i].indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            return failed(QStringLiteral("\"%1\" is not PACKAGE=FOLDER").arg(arguments[i]));
+        if (equals < 0) {
+            const QDir folder(arguments[i]);
+            for (QDirIterator it(folder.path(), QDir::Files, QDirIterator::Subdirectories); ok && it.hasNext();) {
+                const QString path = it.next();
+                QByteArray bytes;
+                ok = readFile(path, bytes) && zip.add(folder.relativeFilePath(path), jex::binary_t(bytes));
+            }
+            continue;
+        }
         const QString package = arguments[i].left(equals);
         const QDir data(arguments[i].mid(equals + 1));
         QJsonArray files;
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     }
     if (!ok || !zip.finish())
         return failed(QStringLiteral("the archive could not be made"));
-    if (!norvane::installer::writeWithPayload(program, archive.data(), arguments[3]))
-        return failed(QStringLiteral("\"%1\" could not be written").arg(arguments[3]));
+    if (!norvane::installer::writeWithPayload(program, archive.data(), arguments[2]))
+        return failed(QStringLiteral("\"%1\" could not be written").arg(arguments[2]));
     return 0;
 }

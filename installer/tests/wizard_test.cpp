@@ -127,6 +127,30 @@ TEST_F(WizardTest, AnEarlierInstallationForOneUserFixesTheModeAndTheFolder) {
     session.wizard().reject();
 }
 
+TEST_F(WizardTest, InAJapaneseLocaleTheFormsAndScriptsSpeakJapanese) {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    {
+        Session session(request({}), NORVANE_SETUP);
+        ASSERT_EQ(session.prepare(), QString());
+        QWizardPage* page = session.wizard().pageNamed("DynamicInstallModePage");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->title(), QString::fromUtf8("インストールモードの選択"));
+        EXPECT_EQ(child(session.wizard(), "DynamicInstallModePage", "standardModeButton")->text(),
+                  QString::fromUtf8("標準 (推奨)"));
+        session.start();
+        session.wizard().next();
+        // The control script's text, with the product's name put in.
+        EXPECT_EQ(child(session.wizard(), "DynamicInstallModePage", "standardModeLabel")->text(),
+                  QString::fromUtf8("Norvane KQ をインストールします。"));
+        session.wizard().reject();
+    }
+    QLocale::setDefault(QLocale::c());
+    // Without the translations installed any more, the texts are the forms' own again.
+    Session session(request({}), NORVANE_SETUP);
+    ASSERT_EQ(session.prepare(), QString());
+    EXPECT_EQ(session.wizard().pageNamed("DynamicInstallModePage")->title(), "Select installation mode");
+}
+
 TEST_F(WizardTest, TheMaintenanceToolOffersOnlyTheRemoval) {
     Manifest installed;
     QFile script(PACKAGE_CONFIG "/control_script_qs.qs");
