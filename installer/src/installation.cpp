@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace norvane::installer {
 
@@ -46,9 +47,27 @@ bool makeFolder(const QString& folder, Manifest& manifest) {
     return true;
 }
 
-void removeInstalled(const Manifest& manifest, const Log& log) {
-    for (auto it = manifest.operations.rbegin(); it != manifest.operations.rend(); ++it)
-        undo(*it, log);
+bool within(const QString& path, const QString& folder) {
+    const QString clean = QDir::cleanPath(path);
+    return !folder.isEmpty() && (clean == folder || clean.startsWith(folder + QLatin1Char('/')));
+}
+
+// Removes what the manifest lists. Only what lies in the installation's folder or the user's
+// data folder (desktop entries, file types) is removed: a manifest that names anything else
+// was not written by this installer, and nothing of it is touched.
+void removeInstalled(const Manifest& manifest, const QString& target, const Log& log) {
+    const QString data = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const auto ours = [&](const QString& path) {
+        if (within(path, QDir::cleanPath(target)) || within(path, data))
+            return true;
+        log(QStringLiteral("*** left alone, not of this installation: ") + path);
+        return false;
+    };
+    for (auto it = manifest.operations.rbegin(); it != manifest.operations.rend(); ++it) {
+        const bool removesFile = it->name == QLatin1String("CreateShortcut") || it->name == QLatin1String("MimePackage");
+        if (!removesFile || ours(it->arguments.value(0)))
+            undo(*it, log);
+    }
     for (const RegistryEntry& value : manifest.registryValues)
         registry::removeValue(value.root, value.key, value.name);
     for (auto it = manifest.keys.rbegin(); it != manifest.keys.rend(); ++it)
@@ -56,10 +75,12 @@ void removeInstalled(const Manifest& manifest, const Log& log) {
             registry::removeKey(it->root, it->key);
     registry::flush();
     for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
-        if (QFileInfo::exists(*it) && !QFile::remove(*it))
+        if (ours(*it) && QFileInfo::exists(*it) && !QFile::remove(*it))
             log(QStringLiteral("*** could not remove ") + *it);
+    // The folders made for the installation's folder go as well, when they are empty.
     for (auto it = manifest.folders.crbegin(); it != manifest.folders.crend(); ++it)
-        QDir().rmdir(*it);
+        if (within(QDir::cleanPath(target), QDir::cleanPath(*it)) || ours(*it))
+            QDir().rmdir(*it);
 }
 
 void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUsers) {
@@ -174,7 +195,7 @@ QString install(InstallerCore& core, PackageArchive& archive,
         // The earlier installation goes first, so the new manifest holds all that is there.
         if (isTrue(earlier.values.value(QStringLiteral("AllUsers")).toString()))
             useMachineRegistryOf(target);
-        removeInstalled(earlier, log);
+        removeInstalled(earlier, target, log);
         QFile::remove(manifestPath(target));
     }
     if (allUsers)
@@ -185,7 +206,7 @@ QString install(InstallerCore& core, PackageArchive& archive,
     manifest.values.insert(QStringLiteral("AllUsers"), allUsers ? QStringLiteral("true") : QStringLiteral("false"));
     const auto failed = [&](const QString& error) {
         log(QStringLiteral("*** ") + error + QStringLiteral(": undoing the installation"));
-        removeInstalled(manifest, log);
+        removeInstalled(manifest, target, log);
         return error;
     };
     if (!makeFolder(target, manifest))
@@ -230,7 +251,7 @@ QString uninstall(InstallerCore& core, const QString& folder) {
         return QStringLiteral("\"%1\" holds no installation of Norvane KQ").arg(folder);
     if (isTrue(manifest.values.value(QStringLiteral("AllUsers")).toString()))
         useMachineRegistryOf(folder);
-    removeInstalled(manifest, [&core](const QString& line) { core.log(line); });
+    removeInstalled(manifest, folder, [&core](const QString& line) { core.log(line); });
     QFile::remove(manifestPath(folder));
     QDir().rmdir(folder);
     return QString();

@@ -209,6 +209,23 @@ TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
     EXPECT_EQ(QDir(mWorld.path("data/applications")).entryList(QDir::Files), QStringList());
 }
 
+TEST_F(Installation, TheRemovalTouchesNothingOutsideWhatTheInstallationMayWrite) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(NORVANE_SETUP, {"--silent", "-D", prefix}).exitCode, 0);
+    // A manifest that names a file of the person's own.
+    ASSERT_TRUE(mWorld.write("home/notes.txt", "mine\n"));
+    Manifest manifest;
+    ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+    manifest.files << mWorld.path("home/notes.txt") << prefix + "/../../home/notes.txt";
+    manifest.operations.push_back({"CreateShortcut", {mWorld.path("home/notes.txt")}});
+    ASSERT_TRUE(manifest.save(prefix + "/installation.json"));
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent", "--verbose"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_EQ(contents(mWorld.path("home/notes.txt")), "mine\n");
+    EXPECT_TRUE(removal.output.contains("*** left alone, not of this installation: " + mWorld.path("home/notes.txt")));
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
 TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
     const QString prefix = mWorld.path("opt/norvane");
     ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
