@@ -226,6 +226,29 @@ TEST_F(Installation, TheRemovalTouchesNothingOutsideWhatTheInstallationMayWrite)
     EXPECT_FALSE(QFileInfo::exists(prefix));
 }
 
+TEST_F(Installation, TheProgramWithoutPackagesAndTheOptionsItDoesNotCarryOutSaySo) {
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--silent"}, 1, "installer: this program carries no packages to install"},
+        {{"--version"}, 0, "Norvane KQ 1.4.2"},
+        {{"--start-updater"}, 1, "\"start-updater\" is not implemented by this installer"},
+        {{"-D"}, 1, "Missing value after '-D'."},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = mWorld.run(INSTALLER, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.says))) << run.output.toStdString();
+    }
+    // A maintenance tool beside no installation removes nothing.
+    ASSERT_TRUE(QFile::copy(INSTALLER, mWorld.path("maintenancetool")));
+    const ProgramRun removal = mWorld.run(mWorld.path("maintenancetool"), {"--silent"});
+    EXPECT_EQ(removal.exitCode, 1);
+    EXPECT_TRUE(removal.output.contains("holds no installation of Norvane KQ")) << removal.output.toStdString();
+}
+
 TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
     const QString prefix = mWorld.path("opt/norvane");
     ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
