@@ -12,39 +12,13 @@
 #include <QLabel>
 #include <QtTest/QTest>
 
-#include <cstdlib>
-#include <memory>
-
 
 namespace norvane::installer {
 namespace {
 
-// A display large enough for the wizard comes up before the application, which then draws there.
-class Display : public ::testing::Environment {
-public:
-    void SetUp() override {
-        up = mDisplay.start(QStringLiteral("1280x1024x24"));
-        if (up) {
-            ::setenv("DISPLAY", mDisplay.name().toLocal8Bit().constData(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        }
-        static int argc = 1;
-        static char name[] = "installer_wizard_screen_test";
-        static char* argv[] = {name, nullptr};
-        mApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override {
-        mApp.reset();
-        mDisplay.stop();
-    }
-    static inline bool up = false;
-
-private:
-    jex::test::XvfbDisplay mDisplay;
-    std::unique_ptr<QApplication> mApp;
-};
-
-const auto* const kDisplay = ::testing::AddGlobalTestEnvironment(new Display);
+// A display large enough for the wizard, with the application drawing there.
+const auto* const kDisplay =
+    ::testing::AddGlobalTestEnvironment(new jex::test::XvfbApp(QStringLiteral("1280x1024x24")));
 
 // The wizard's pixels on the display, and where a widget of it lies in them.
 QImage shown(Wizard& wizard) { return jex::test::shownAsPainted(wizard); }
@@ -69,7 +43,7 @@ bool red(const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() <
 class WizardScreen : public test::PrivateRegistry {
 protected:
     void SetUp() override {
-        if (!Display::up)
+        if (!jex::test::XvfbApp::available())
             GTEST_SKIP() << "no Xvfb";
         PrivateRegistry::SetUp();
     }
