@@ -223,7 +223,9 @@ QString install(InstallerCore& core, PackageArchive& archive,
                 for (const PackageFile& candidate : component->files())
                     if (candidate.path == operation.arguments.value(1))
                         file = &candidate;
-                const QString to = QDir(target).filePath(operation.arguments.value(1));
+                const QString to = QDir::cleanPath(QDir(target).filePath(operation.arguments.value(1)));
+                if (!within(to, target))
+                    return failed(QStringLiteral("\"%1\" lies outside the installation's folder").arg(to));
                 if (!file || !makeFolder(QFileInfo(to).path(), manifest) || !archive.extract(component->name(), *file, to))
                     return failed(QStringLiteral("\"%1\" could not be written").arg(to));
                 manifest.files << to;

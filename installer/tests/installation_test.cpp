@@ -63,7 +63,8 @@ protected:
     // starts it as a desktop does, and a stand-in records what it was given.
     QStringList openedThrough(const QString& prefix, const QString& entry, const QString& file) {
         const QString launcher = prefix + "/norvane";
-        const QString record = mWorld.path("opened/arguments");
+        // A record of its own for each opening, so one opening never reads another's.
+        const QString record = mWorld.path(QStringLiteral("opened/arguments-%1").arg(++mOpenings));
         QDir().mkpath(mWorld.path("opened"));
         if (!QFile::rename(launcher, launcher + ".real"))
             return {"(the launcher could not be moved aside)"};
@@ -81,6 +82,7 @@ protected:
     }
 
     InstallWorld mWorld;
+    int mOpenings = 0;
 };
 
 TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemovalUndoesIt) {
@@ -247,6 +249,30 @@ TEST_F(Installation, TheProgramWithoutPackagesAndTheOptionsItDoesNotCarryOutSayS
     const ProgramRun removal = mWorld.run(mWorld.path("maintenancetool"), {"--silent"});
     EXPECT_EQ(removal.exitCode, 1);
     EXPECT_TRUE(removal.output.contains("holds no installation of Norvane KQ")) << removal.output.toStdString();
+}
+
+TEST_F(Installation, APackageFileNamedOutsideTheFolderFailsTheInstallation) {
+    // An installer whose package names a file above the installation's folder.
+    const QString config = mWorld.path("config-made");
+    for (const char* file : {"control_script_qs.qs", "packages/tamber.kq/installscript.qs"}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(config + "/" + file).path()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PACKAGE_CONFIG "/") + file, config + "/" + file));
+    }
+    ASSERT_TRUE(mWorld.write("config-made/config.json",
+                             "{\"Name\": \"Norvane KQ\", \"Version\": \"1.4.2\", \"TargetDir\": \"@ApplicationsDir@/norvane\","
+                             " \"ControlScript\": \"control_script_qs.qs\", \"packages\": ["
+                             "{\"name\": \"tamber.kq\", \"default\": true, \"script\": \"installscript.qs\"},"
+                             "{\"name\": \"escape\", \"default\": true, \"forced\": true}]}"));
+    ASSERT_TRUE(mWorld.write("config-made/packages/escape/files.json", "[{\"path\": \"../escaped\"}]"));
+    ASSERT_TRUE(mWorld.write("config-made/packages/escape/data/escaped", "outside\n"));
+    const QString made = mWorld.path("made_setup");
+    ASSERT_EQ(mWorld.run(INSTALLER_PACK, {INSTALLER, made, config}).exitCode, 0);
+    const QString prefix = mWorld.path("opt/norvane");
+    const ProgramRun install = mWorld.run(made, {"--silent", "-D", prefix});
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_TRUE(install.output.contains("lies outside the installation's folder")) << install.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/escaped")));
+    EXPECT_FALSE(QFileInfo::exists(prefix));
 }
 
 TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
