@@ -91,9 +91,9 @@ TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemov
     const QString prefix = mWorld.path("opt/nor vane");
     // A settings file beside the installer is not the package's and is never installed.
     ASSERT_TRUE(QDir().mkpath(mWorld.path("media")));
-    ASSERT_TRUE(QFile::copy(NORVANE_SETUP, mWorld.path("media/norvane_setup")));
+    ASSERT_TRUE(QFile::copy(INSTALLER, mWorld.path("media/installer")));
     ASSERT_TRUE(mWorld.write("media/settings.jexconf", "app.settings.debug_enabled = true\n"));
-    const ProgramRun install = mWorld.run(mWorld.path("media/norvane_setup"), {"--silent", "--destination", prefix});
+    const ProgramRun install = mWorld.run(mWorld.path("media/installer"), {"--silent", "--destination", prefix});
     ASSERT_TRUE(install.finished);
     ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
 
@@ -167,7 +167,7 @@ TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
     // Run by a user without administrator rights: the installation is for that user alone.
     if (::geteuid() == 0)
         ASSERT_TRUE(mWorld.handToNobody());
-    const ProgramRun install = mWorld.run(NORVANE_SETUP, {"-s"});
+    const ProgramRun install = mWorld.run(INSTALLER, {"-s"});
     ASSERT_TRUE(install.finished);
     ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
     const QString prefix = mWorld.path("home/.local/opt/norvane");
@@ -194,9 +194,9 @@ TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
 
 TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
     const QString prefix = mWorld.path("opt/norvane");
-    ASSERT_EQ(mWorld.run(NORVANE_SETUP, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
     ASSERT_TRUE(QFile::remove(prefix + "/vesk"));
-    const ProgramRun again = mWorld.run(NORVANE_SETUP, {"--silent", "-D", prefix});
+    const ProgramRun again = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
     ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
     EXPECT_TRUE(QFileInfo(prefix + "/vesk").isExecutable());
     Manifest manifest;
@@ -213,7 +213,7 @@ TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
 
 TEST_F(Installation, TheRemovalTouchesNothingOutsideWhatTheInstallationMayWrite) {
     const QString prefix = mWorld.path("opt/norvane");
-    ASSERT_EQ(mWorld.run(NORVANE_SETUP, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
     // A manifest that names a file of the person's own.
     ASSERT_TRUE(mWorld.write("home/notes.txt", "mine\n"));
     Manifest manifest;
@@ -239,13 +239,14 @@ TEST_F(Installation, TheProgramWithoutPackagesAndTheOptionsItDoesNotCarryOutSayS
         {{"--start-updater"}, 1, "\"start-updater\" is not implemented by this installer"},
         {{"-D"}, 1, "Missing value after '-D'."},
     };
+    ASSERT_TRUE(QFile::copy(PROGRAM_WITHOUT_PACKAGES, mWorld.path("installer")));
     for (const auto& c : cases) {
-        const ProgramRun run = mWorld.run(INSTALLER, c.arguments);
+        const ProgramRun run = mWorld.run(mWorld.path("installer"), c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.says))) << run.output.toStdString();
     }
     // A maintenance tool beside no installation removes nothing.
-    ASSERT_TRUE(QFile::copy(INSTALLER, mWorld.path("maintenancetool")));
+    ASSERT_TRUE(QFile::copy(PROGRAM_WITHOUT_PACKAGES, mWorld.path("maintenancetool")));
     const ProgramRun removal = mWorld.run(mWorld.path("maintenancetool"), {"--silent"});
     EXPECT_EQ(removal.exitCode, 1);
     EXPECT_TRUE(removal.output.contains("holds no installation of Norvane KQ")) << removal.output.toStdString();
@@ -266,7 +267,7 @@ TEST_F(Installation, APackageFileNamedOutsideTheFolderFailsTheInstallation) {
     ASSERT_TRUE(mWorld.write("config-made/packages/escape/files.json", "[{\"path\": \"../escaped\"}]"));
     ASSERT_TRUE(mWorld.write("config-made/packages/escape/data/escaped", "outside\n"));
     const QString made = mWorld.path("made_setup");
-    ASSERT_EQ(mWorld.run(INSTALLER_PACK, {INSTALLER, made, config}).exitCode, 0);
+    ASSERT_EQ(mWorld.run(INSTALLER_PACK, {PROGRAM_WITHOUT_PACKAGES, made, config}).exitCode, 0);
     const QString prefix = mWorld.path("opt/norvane");
     const ProgramRun install = mWorld.run(made, {"--silent", "-D", prefix});
     EXPECT_EQ(install.exitCode, 1);
@@ -278,7 +279,7 @@ TEST_F(Installation, APackageFileNamedOutsideTheFolderFailsTheInstallation) {
 TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
     const QString prefix = mWorld.path("opt/norvane");
     ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
-    const ProgramRun install = mWorld.run(NORVANE_SETUP, {"--silent", "-D", prefix});
+    const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
     ASSERT_TRUE(install.finished);
     EXPECT_EQ(install.exitCode, 1);
     EXPECT_TRUE(install.output.contains("is not empty and holds no installation of Norvane KQ"))

@@ -53,7 +53,7 @@ TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
     StartRequest request;
     request.ok = true;
     request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", "/srv/norvane"}};
-    Session session(request, NORVANE_SETUP);
+    Session session(request, INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     session.start();
     Wizard& wizard = session.wizard();

@@ -63,7 +63,7 @@ TEST_F(WizardTest, TheAssociationPageAppearsOnlyForAnotherProductThatIsThere) {
             registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\shell\\open\\command", QString(),
                                c.command);
         }
-        Session session(request({}), NORVANE_SETUP);
+        Session session(request({}), INSTALLER);
         ASSERT_EQ(session.prepare(), QString()) << c.name;
         QWizardPage* page = session.wizard().pageNamed("DynamicExtensionAssociationPage");
         EXPECT_EQ(page != nullptr, c.page) << c.name;
@@ -79,7 +79,7 @@ TEST_F(WizardTest, TheAssociationPageAppearsOnlyForAnotherProductThatIsThere) {
 }
 
 TEST_F(WizardTest, TheTargetPageTakesTheCommandLinesFolderAndTheUsersRights) {
-    Session session(request({{"CustomTargetDir", "/srv/norvane"}}), NORVANE_SETUP);
+    Session session(request({{"CustomTargetDir", "/srv/norvane"}}), INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     session.start();
     Wizard& wizard = session.wizard();
@@ -113,7 +113,7 @@ TEST_F(WizardTest, TheTargetPageTakesTheCommandLinesFolderAndTheUsersRights) {
 
 TEST_F(WizardTest, AnEarlierInstallationForOneUserFixesTheModeAndTheFolder) {
     registry::setValue(Root::CurrentUser, kUninstall, "InstallLocation", "/home/someone/.local/opt/norvane");
-    Session session(request({}), NORVANE_SETUP);
+    Session session(request({}), INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     session.start();
     session.wizard().next();
@@ -130,7 +130,7 @@ TEST_F(WizardTest, AnEarlierInstallationForOneUserFixesTheModeAndTheFolder) {
 TEST_F(WizardTest, InAJapaneseLocaleTheFormsAndScriptsSpeakJapanese) {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     {
-        Session session(request({}), NORVANE_SETUP);
+        Session session(request({}), INSTALLER);
         ASSERT_EQ(session.prepare(), QString());
         QWizardPage* page = session.wizard().pageNamed("DynamicInstallModePage");
         ASSERT_TRUE(page);
@@ -146,7 +146,7 @@ TEST_F(WizardTest, InAJapaneseLocaleTheFormsAndScriptsSpeakJapanese) {
     }
     QLocale::setDefault(QLocale::c());
     // Without the translations installed any more, the texts are the forms' own again.
-    Session session(request({}), NORVANE_SETUP);
+    Session session(request({}), INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     EXPECT_EQ(session.wizard().pageNamed("DynamicInstallModePage")->title(), "Select installation mode");
 }
@@ -196,7 +196,7 @@ TEST_F(WizardTest, KeepingTheCurrentProductOnTheAssociationPageLeavesItsIdentifi
     registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\shell\\open\\command", QString(),
                        "\"/bin/sh\" \"%1\"");
     const QString prefix = mRoot.filePath("opt/norvane");
-    Session session(request({{"CustomTargetDir", prefix}}), NORVANE_SETUP);
+    Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     session.start();
     Wizard& wizard = session.wizard();
@@ -220,7 +220,7 @@ TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
     privateDesktop(mRoot);
     const QString prefix = mRoot.filePath("opt/norvane");
     {
-        Session session(request({{"CustomTargetDir", prefix}}), NORVANE_SETUP);
+        Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
         ASSERT_EQ(session.prepare(), QString());
         session.start();
         Wizard& wizard = session.wizard();
