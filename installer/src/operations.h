@@ -33,8 +33,8 @@ QString perform(const RecordedOperation& operation, Manifest& manifest, const Lo
 // Undoes a recorded operation; false when that failed (the removal goes on).
 bool undo(const RecordedOperation& operation, const Log& log);
 
-// A desktop entry's Exec value: the program and its options quoted as the desktop entry
-// specification asks, then "--" and the field code.
+// A desktop entry's Exec value: the program and its options quoted as freedesktop.org's
+// desktop entry format asks, then "--" and the field code.
 QString execLine(const QString& program, const QStringList& options, const QString& fieldCode);
 // The associations file without `desktopEntry` for `types`; other programs' entries stay.
 QString withoutHandler(const QString& associations, const QString& desktopEntry, const QStringList& types);
