@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace {
 
 namespace registry = norvane::registry;
@@ -45,6 +48,36 @@ TEST(RegistryLayer, TheClassesRootReadsTheUsersClassesBeforeTheMachines) {
     ASSERT_TRUE(registry::removeKey(Root::CurrentUser, QStringLiteral("Software")));
     ASSERT_TRUE(registry::removeKey(Root::LocalMachine, QStringLiteral("Software")));
     EXPECT_TRUE(registry::flush());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegistryLayer, ReadingAMissingRegistryMakesNothingAndTypesStayBesideValues) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString folder = elsewhere.filePath(QStringLiteral("etc/norvane/registry"));
+    const QString session = QFileInfo(registry::storeFile(Root::LocalMachine)).path();
+    registry::setMachineFolder(folder);
+    EXPECT_FALSE(registry::value(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("v")).isValid());
+    EXPECT_FALSE(registry::keyExists(Root::LocalMachine, QStringLiteral("Software\\X")));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("etc"))));
+    ASSERT_TRUE(registry::setTypedValue(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("v"), 4, -1));
+    ASSERT_TRUE(registry::flush());
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/HKLM.ini")));
+    EXPECT_EQ(registry::valueType(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("v")), 4u);
+    EXPECT_EQ(registry::value(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("v")).toInt(), -1);
+    // A plain write keeps no type; a removed value takes its type along.
+    ASSERT_TRUE(registry::setValue(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("v"), 3));
+    EXPECT_EQ(registry::valueType(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("v")), 0u);
+    ASSERT_TRUE(registry::setTypedValue(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("w"), 1,
+                                        QStringLiteral("t")));
+    ASSERT_TRUE(registry::removeValue(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("w")));
+    EXPECT_FALSE(registry::value(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("w")).isValid());
+    EXPECT_EQ(registry::valueType(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("w")), 0u);
+    EXPECT_TRUE(registry::keyExists(Root::LocalMachine, QStringLiteral("Software\\X")));
+    registry::setMachineFolder(session);
 }
 
 } // namespace

@@ -72,12 +72,14 @@ public:
     Open(Root root, Use use) : mLock(stores().lock) {
         const QString file = storeFile(root);
         Store& store = stores().byFile[file];
-        if (!store.settings) {
-            QDir().mkpath(QFileInfo(file).path());
+        if (!store.settings)
             store.settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
-        } else if (!store.dirty) {
+        else if (!store.dirty)
             store.settings->sync();
-        }
+        // Only a write makes the file's folder: reading a registry that is not there leaves
+        // no trace of it.
+        if (use == Write && !store.dirty)
+            QDir().mkpath(QFileInfo(file).path());
         store.dirty = store.dirty || use == Write;
         mStore = store.settings.get();
     }
@@ -196,14 +198,46 @@ QVariant value(Root root, const QString& path, const QString& name) {
 }
 
 bool setValue(Root root, const QString& path, const QString& name, const QVariant& value) {
+    return setTypedValue(root, path, name, 0, value);
+}
+
+quint32 valueType(Root root, const QString& path, const QString& name) {
+    if (root == Root::ClassesRoot) {
+        const QString classes = kClasses + QLatin1Char('\\') + path;
+        return value(Root::CurrentUser, classes, name).isValid() ? valueType(Root::CurrentUser, classes, name)
+                                                                  : valueType(Root::LocalMachine, classes, name);
+    }
+    const Open store(root, Open::Read);
+    const QString group = groupOf(path);
+    return store->value((group.isEmpty() ? QString() : group + QLatin1Char('/')) + QStringLiteral("t:") + escaped(name))
+        .toUInt();
+}
+
+bool setTypedValue(Root root, const QString& path, const QString& name, quint32 type, const QVariant& value) {
     if (root == Root::ClassesRoot)
-        return setValue(Root::LocalMachine, kClasses + QLatin1Char('\\') + path, name, value);
+        return setTypedValue(Root::LocalMachine, kClasses + QLatin1Char('\\') + path, name, type, value);
     const Open store(root, Open::Write);
     const QString group = groupOf(path);
     if (group.isEmpty())
         return false;
     store->setValue(group + QStringLiteral("/k:"), true);
     store->setValue(group + QStringLiteral("/v:") + escaped(name), value);
+    if (type != 0)
+        store->setValue(group + QStringLiteral("/t:") + escaped(name), type);
+    else
+        store->remove(group + QStringLiteral("/t:") + escaped(name));
+    return store->status() == QSettings::NoError;
+}
+
+bool removeValue(Root root, const QString& path, const QString& name) {
+    if (root == Root::ClassesRoot)
+        return removeValue(Root::LocalMachine, kClasses + QLatin1Char('\\') + path, name);
+    const Open store(root, Open::Write);
+    const QString group = groupOf(path);
+    if (group.isEmpty())
+        return false;
+    store->remove(group + QStringLiteral("/v:") + escaped(name));
+    store->remove(group + QStringLiteral("/t:") + escaped(name));
     return store->status() == QSettings::NoError;
 }
 

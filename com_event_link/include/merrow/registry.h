@@ -38,6 +38,15 @@ Q_DECL_EXPORT QVariant value(Root root, const QString& path, const QString& name
 // Sets a text or a number, making the key when missing; true on success.
 Q_DECL_EXPORT bool setValue(Root root, const QString& path, const QString& name, const QVariant& value);
 
+// The registry type number (Windows' numbering: 1 text, 2 expandable text, 3 bytes, 4 32-bit
+// and 11 64-bit number) kept beside a value that setTypedValue wrote; 0 when none is kept.
+Q_DECL_EXPORT quint32 valueType(Root root, const QString& path, const QString& name);
+// Sets a value with its type number, making the key when missing; true on success.
+Q_DECL_EXPORT bool setTypedValue(Root root, const QString& path, const QString& name, quint32 type,
+                                 const QVariant& value);
+// Removes one value with its type; true when it is gone (also when it was never there).
+Q_DECL_EXPORT bool removeValue(Root root, const QString& path, const QString& name);
+
 // Writes what was changed into the files, where other processes read it; false when a file
 // could not be written. Writers call it when a set of changes is complete.
 Q_DECL_EXPORT bool flush();

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace jex::test {
 
@@ -26,8 +27,8 @@ namespace jex::test {
 // an application made afterwards draws there. False without Xvfb.
 class XvfbServer {
 public:
-    bool start() {
-        if (!mDisplay.start())
+    bool start(const QString& screen = QStringLiteral("800x600x24")) {
+        if (!mDisplay.start(screen))
             return false;
         ::setenv("DISPLAY", mDisplay.name().toLocal8Bit().constData(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -39,11 +40,13 @@ private:
     XvfbDisplay mDisplay;
 };
 
-// The widget application on an X server of the test's own. Without Xvfb the tests are skipped.
+// The widget application on an X server of the test's own, with a screen of the given size.
+// Without Xvfb the tests are skipped.
 class XvfbApp : public ::testing::Environment {
 public:
+    explicit XvfbApp(QString screen = QStringLiteral("800x600x24")) : mScreen(std::move(screen)) {}
     void SetUp() override {
-        sAvailable = mServer.start();
+        sAvailable = mServer.start(mScreen);
         static int argc = 1;
         static char name[] = "jexrt_screen_test";
         static char* argv[] = {name, nullptr};
@@ -56,6 +59,7 @@ public:
     static bool available() { return sAvailable; }
 
 private:
+    QString mScreen;
     XvfbServer mServer;
     std::unique_ptr<QApplication> mApp;
     static inline bool sAvailable = false;

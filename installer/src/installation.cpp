@@ -1,0 +1,262 @@
+#include "installation.h"
+
+#include "operations.h"
+
+#include <merrow/registry.h>
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace norvane::installer {
+
+namespace {
+
+// What one entry and all of the archive may inflate to: well above the product's files.
+constexpr std::size_t kEntryLimit = std::size_t(1) << 30;
+constexpr std::size_t kTotalLimit = std::size_t(4) << 30;
+
+const QString kUninstallKey = QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+
+QString manifestPath(const QString& folder) { return QDir(folder).filePath(Manifest::fileName()); }
+
+bool holdsFiles(const QString& folder) {
+    return !QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+}
+
+// The folders `mkpath` would make for `folder`, outermost first.
+QStringList missingFolders(const QString& folder) {
+    QStringList missing;
+    for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at) && at != QLatin1String("/");
+         at = QFileInfo(at).path())
+        missing.prepend(at);
+    return missing;
+}
+
+bool makeFolder(const QString& folder, Manifest& manifest) {
+    const QStringList missing = missingFolders(folder);
+    if (!QDir().mkpath(folder))
+        return false;
+    manifest.folders << missing;
+    return true;
+}
+
+bool within(const QString& path, const QString& folder) {
+    const QString clean = QDir::cleanPath(path);
+    return !folder.isEmpty() && (clean == folder || clean.startsWith(folder + QLatin1Char('/')));
+}
+
+// Removes what the manifest lists. Only what lies in the installation's folder or the user's
+// data folder (desktop entries, file types) is removed: a manifest that names anything else
+// was not written by this installer, and nothing of it is touched.
+void removeInstalled(const Manifest& manifest, const QString& target, const Log& log) {
+    const QString data = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const auto ours = [&](const QString& path) {
+        if (within(path, QDir::cleanPath(target)) || within(path, data))
+            return true;
+        log(QStringLiteral("*** left alone, not of this installation: ") + path);
+        return false;
+    };
+    for (auto it = manifest.operations.rbegin(); it != manifest.operations.rend(); ++it) {
+        const bool removesFile = it->name == QLatin1String("CreateShortcut") || it->name == QLatin1String("MimePackage");
+        if (!removesFile || ours(it->arguments.value(0)))
+            undo(*it, log);
+    }
+    for (const RegistryEntry& value : manifest.registryValues)
+        registry::removeValue(value.root, value.key, value.name);
+    for (auto it = manifest.keys.rbegin(); it != manifest.keys.rend(); ++it)
+        if (registry::keyExists(it->root, it->key))
+            registry::removeKey(it->root, it->key);
+    registry::flush();
+    for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
+        if (ours(*it) && QFileInfo::exists(*it) && !QFile::remove(*it))
+            log(QStringLiteral("*** could not remove ") + *it);
+    // The folders made for the installation's folder go as well, when they are empty.
+    for (auto it = manifest.folders.crbegin(); it != manifest.folders.crend(); ++it)
+        if (within(QDir::cleanPath(target), QDir::cleanPath(*it)) || ours(*it))
+            QDir().rmdir(*it);
+}
+
+void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUsers) {
+    const QString key = (allUsers ? QStringLiteral("HKLM") : QStringLiteral("HKCU")) + kUninstallKey +
+                        core.value(QStringLiteral("ProductUUID"));
+    const QString tool = QDir(target).filePath(QStringLiteral("maintenancetool"));
+    const QString executable = core.value(QStringLiteral("TargetExecutableName"));
+    qint64 bytes = 0;
+    for (QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        bytes += QFileInfo(it.next()).size();
+    const QString text = QStringLiteral("REG_SZ");
+    core.createRegKey(key);
+    core.setRegValue(key, QStringLiteral("DisplayName"), text, core.value(QStringLiteral("ProductDisplayName")));
+    core.setRegValue(key, QStringLiteral("DisplayVersion"), text, core.value(QStringLiteral("ProductVersion")));
+    core.setRegValue(key, QStringLiteral("DisplayIcon"), text,
+                     executable.isEmpty() ? tool : QDir(target).filePath(executable));
+    core.setRegValue(key, QStringLiteral("Publisher"), text, core.value(QStringLiteral("Publisher")));
+    core.setRegValue(key, QStringLiteral("UrlInfoAbout"), text, core.value(QStringLiteral("Url")));
+    core.setRegValue(key, QStringLiteral("InstallDate"), text, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    core.setRegValue(key, QStringLiteral("InstallLocation"), text, target);
+    core.setRegValue(key, QStringLiteral("UninstallString"), text, tool);
+    core.setRegValue(key, QStringLiteral("ModifyPath"), text, tool + QStringLiteral(" --manage-packages"));
+    core.setRegValue(key, QStringLiteral("EstimatedSize"), QStringLiteral("REG_DWORD"), (bytes + 1023) / 1024);
+    core.setRegValue(key, QStringLiteral("NoModify"), QStringLiteral("REG_DWORD"),
+                     isTrue(core.value(QStringLiteral("SupportsModify"))) ? 0 : 1);
+    core.setRegValue(key, QStringLiteral("NoRepair"), QStringLiteral("REG_DWORD"), 1);
+    Manifest& manifest = core.manifest();
+    for (const char* name : {"InstallMode", "StartMenuPath"}) {
+        const QVariant value = core.getRegValue(key, QString::fromLatin1(name));
+        if (value.isValid())
+            manifest.values.insert(QString::fromLatin1(name), value.toString());
+    }
+}
+
+} // namespace
+
+void useMachineRegistryOf(const QString& target) {
+    registry::setMachineFolder(QDir::cleanPath(target + QStringLiteral("/../etc/norvane/registry")));
+}
+
+bool isTrue(const QString& value) {
+    return !value.isEmpty() && value != QLatin1String("0") && value.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+TargetCheck checkTarget(const QString& folder, bool force) {
+    if (!holdsFiles(folder))
+        return {};
+    if (Manifest().load(manifestPath(folder)))
+        return force ? TargetCheck{}
+                     : TargetCheck{TargetCheck::Ask,
+                                   QStringLiteral("The folder \"%1\" holds an installation of Norvane KQ. Replace it?")
+                                       .arg(folder)};
+    return {TargetCheck::Refuse,
+            QStringLiteral("The folder \"%1\" is not empty and holds no installation of Norvane KQ.").arg(folder)};
+}
+
+PackageArchive::PackageArchive(const QByteArray& bytes)
+    : mReader(std::make_unique<jex::archive::ZipReader>(jex::binary_t(bytes), kEntryLimit, kTotalLimit)) {}
+
+PackageArchive::~PackageArchive() = default;
+
+bool PackageArchive::open() {
+    if (!mReader->open())
+        return false;
+    mConfiguration = QJsonDocument::fromJson(text(QStringLiteral("config.json")).toUtf8()).object();
+    return !mConfiguration.isEmpty();
+}
+
+QByteArray PackageArchive::bytes(const QString& name) {
+    jex::binary_t body;
+    if (!mReader->contains(name) || !mReader->read(name, body))
+        return QByteArray();
+    return static_cast<QByteArray&>(body);
+}
+
+std::vector<PackageFile> PackageArchive::files(const QString& package) {
+    std::vector<PackageFile> list;
+    const QJsonArray array =
+        QJsonDocument::fromJson(text(QStringLiteral("packages/%1/files.json").arg(package)).toUtf8()).array();
+    for (const QJsonValue& item : array)
+        list.push_back({item.toObject().value("path").toString(), item.toObject().value("executable").toBool()});
+    return list;
+}
+
+bool PackageArchive::extract(const QString& package, const PackageFile& file, const QString& to) {
+    jex::binary_t body;
+    const QString name = QStringLiteral("packages/%1/data/%2").arg(package, file.path);
+    if (!mReader->contains(name) || !mReader->read(name, body))
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly) || out.write(static_cast<QByteArray&>(body)) < 0 || !out.commit())
+        return false;
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                           QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (file.executable)
+        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    return QFile::setPermissions(to, permissions);
+}
+
+QString install(InstallerCore& core, PackageArchive& archive,
+                const std::function<QString(Component*)>& createOperations) {
+    const QString target = QDir::cleanPath(core.value(QStringLiteral("TargetDir")));
+    if (target.isEmpty() || !QDir::isAbsolutePath(target))
+        return QStringLiteral("no target folder was chosen");
+    const Log log = [&core](const QString& line) { core.log(line); };
+    const TargetCheck check = checkTarget(target, true);
+    if (check.verdict == TargetCheck::Refuse)
+        return check.message;
+    const bool allUsers = isTrue(core.value(QStringLiteral("AllUsers")));
+    Manifest earlier;
+    if (earlier.load(manifestPath(target))) {
+        // The earlier installation goes first, so the new manifest holds all that is there.
+        if (isTrue(earlier.values.value(QStringLiteral("AllUsers")).toString()))
+            useMachineRegistryOf(target);
+        removeInstalled(earlier, target, log);
+        QFile::remove(manifestPath(target));
+    }
+    if (allUsers)
+        useMachineRegistryOf(target);
+    core.recordRegistryWrites(!allUsers);
+    Manifest& manifest = core.manifest();
+    manifest.values.insert(QStringLiteral("TargetDir"), target);
+    manifest.values.insert(QStringLiteral("AllUsers"), allUsers ? QStringLiteral("true") : QStringLiteral("false"));
+    const auto failed = [&](const QString& error) {
+        log(QStringLiteral("*** ") + error + QStringLiteral(": undoing the installation"));
+        removeInstalled(manifest, target, log);
+        return error;
+    };
+    if (!makeFolder(target, manifest))
+        return failed(QStringLiteral("the folder \"%1\" could not be made").arg(target));
+    for (Component* component : core.components()) {
+        if (!component->selected())
+            continue;
+        const QString error = createOperations(component);
+        if (!error.isEmpty())
+            return failed(error);
+        for (const RecordedOperation& operation : component->operations()) {
+            if (operation.name == QLatin1String("Extract")) {
+                const PackageFile* file = nullptr;
+                for (const PackageFile& candidate : component->files())
+                    if (candidate.path == operation.arguments.value(1))
+                        file = &candidate;
+                const QString to = QDir::cleanPath(QDir(target).filePath(operation.arguments.value(1)));
+                if (!within(to, target))
+                    return failed(QStringLiteral("\"%1\" lies outside the installation's folder").arg(to));
+                if (!file || !makeFolder(QFileInfo(to).path(), manifest) || !archive.extract(component->name(), *file, to))
+                    return failed(QStringLiteral("\"%1\" could not be written").arg(to));
+                manifest.files << to;
+                continue;
+            }
+            RecordedOperation resolved{operation.name, {}};
+            for (const QString& argument : operation.arguments)
+                resolved.arguments << core.replaceVariables(argument);
+            const QString error = perform(resolved, manifest, log);
+            if (!error.isEmpty())
+                return failed(error);
+        }
+    }
+    writeUninstallEntry(core, target, allUsers);
+    if (!registry::flush())
+        return failed(QStringLiteral("the registry could not be written"));
+    if (!manifest.save(manifestPath(target)))
+        return failed(QStringLiteral("the manifest could not be written into \"%1\"").arg(target));
+    return QString();
+}
+
+QString uninstall(InstallerCore& core, const QString& folder) {
+    Manifest manifest;
+    if (!manifest.load(manifestPath(folder)))
+        return QStringLiteral("\"%1\" holds no installation of Norvane KQ").arg(folder);
+    if (isTrue(manifest.values.value(QStringLiteral("AllUsers")).toString()))
+        useMachineRegistryOf(folder);
+    removeInstalled(manifest, folder, [&core](const QString& line) { core.log(line); });
+    QFile::remove(manifestPath(folder));
+    QDir().rmdir(folder);
+    return QString();
+}
+
+} // namespace norvane::installer

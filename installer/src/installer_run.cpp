@@ -1,0 +1,153 @@
+#include "installer_run.h"
+
+#include "payload.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLocale>
+#include <QTextStream>
+
+namespace norvane::installer {
+
+namespace {
+
+int failed(const QString& message) {
+    QTextStream(stderr) << "installer: " << message << Qt::endl;
+    return 1;
+}
+
+void takeConfiguration(InstallerCore& core, const QJsonObject& configuration) {
+    core.setValue(QStringLiteral("ProductName"), configuration.value("Name").toString());
+    core.setValue(QStringLiteral("ProductVersion"), configuration.value("Version").toString());
+    core.setValue(QStringLiteral("Title"), configuration.value("Title").toString());
+    core.setValue(QStringLiteral("Publisher"), configuration.value("Publisher").toString());
+    core.setValue(QStringLiteral("Url"), configuration.value("ProductUrl").toString());
+    if (!core.containsValue(QStringLiteral("TargetDir")))
+        core.setValue(QStringLiteral("TargetDir"), core.replaceVariables(configuration.value("TargetDir").toString()));
+}
+
+} // namespace
+
+Session::Session(const StartRequest& request, const QString& program)
+    : mRequest(request), mProgram(program), mCore(request.values, request.uninstaller) {
+    mCore.setEcho(request.verbose);
+}
+
+Session::~Session() = default;
+
+QString Session::perform() {
+    if (mRequest.uninstaller)
+        return uninstall(mCore, QFileInfo(mProgram).absolutePath());
+    return install(mCore, *mArchive, [this](Component* component) { return mScripts->createOperations(component); });
+}
+
+void Session::translate() {
+    const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    for (const QJsonValue& item : mArchive->configuration().value("packages").toArray()) {
+        QByteArray bytes =
+            mArchive->bytes(QStringLiteral("packages/%1/%2.qm").arg(item.toObject().value("name").toString(), language));
+        if (bytes.isEmpty())
+            continue;
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()))
+            continue;
+        QCoreApplication::installTranslator(translator.get());
+        mTranslations.emplace_back(std::move(bytes), std::move(translator));
+    }
+}
+
+QString Session::prepare() {
+    QString controlScript;
+    QString controlName = QStringLiteral("control_script_qs.qs");
+    if (mRequest.uninstaller) {
+        const QString folder = QFileInfo(mProgram).absolutePath();
+        Manifest installed;
+        if (!installed.load(QDir(folder).filePath(Manifest::fileName())))
+            return QStringLiteral("\"%1\" holds no installation of Norvane KQ").arg(folder);
+        takeConfiguration(mCore, QJsonObject::fromVariantMap(installed.configuration));
+        mCore.setValue(QStringLiteral("TargetDir"), folder);
+        controlScript = installed.controlScript;
+    } else {
+        const std::optional<QByteArray> payload = readPayload(mProgram);
+        if (!payload)
+            return QStringLiteral("this program carries no packages to install");
+        mArchive.emplace(*payload);
+        if (!mArchive->open())
+            return QStringLiteral("the packages this program carries are damaged");
+        const QJsonObject configuration = mArchive->configuration();
+        takeConfiguration(mCore, configuration);
+        translate();
+        // An earlier installation for all users is looked for where one goes by default.
+        useMachineRegistryOf(mCore.replaceVariables(configuration.value("TargetDir").toString()));
+        controlName = configuration.value("ControlScript").toString();
+        controlScript = mArchive->text(controlName);
+        mCore.manifest().configuration = configuration.toVariantMap();
+        mCore.manifest().controlScript = controlScript;
+    }
+
+    mWizard = std::make_unique<Wizard>(mCore, [this] { return perform(); });
+    mGui = new Gui(*mWizard);
+    Wizard* wizard = mWizard.get();
+    mCore.setPageHooks({[wizard](const QString& form, int page) { return wizard->addFormPage(form, page) != nullptr; },
+                        [wizard](const QString& form, int page) { return wizard->addFormItem(form, page); }});
+    mScripts = std::make_unique<ScriptHost>(mCore, *mGui);
+    if (!controlScript.isEmpty()) {
+        const QString error = mScripts->loadControlScript(controlName, controlScript);
+        if (!error.isEmpty())
+            return error;
+    }
+    if (mArchive) {
+        for (const QJsonValue& item : mArchive->configuration().value("packages").toArray()) {
+            const QJsonObject package = item.toObject();
+            const QString name = package.value("name").toString();
+            Component* component =
+                mCore.addComponent(name, package.value("default").toBool(), package.value("forced").toBool(),
+                                   mArchive->files(name));
+            mCore.announce(component);
+            const QString script = package.value("script").toString();
+            if (!script.isEmpty()) {
+                const QString path = QStringLiteral("packages/%1/%2").arg(name, script);
+                const QString error = mScripts->loadComponentScript(component, path, mArchive->text(path));
+                if (!error.isEmpty())
+                    return error;
+            }
+            emit component->loaded();
+        }
+    }
+    ScriptHost* scripts = mScripts.get();
+    QObject::connect(wizard, &Wizard::pageEntered, wizard,
+                     [scripts](const QString& page) { scripts->callControl(page + QStringLiteral("Callback")); });
+    return QString();
+}
+
+void Session::start() {
+    QObject::connect(mWizard.get(), &QWizard::finished, qApp, [this] {
+        mEnded = true;
+        QCoreApplication::quit();
+    });
+    mWizard->restart();
+    if (!mWizard->hidden())
+        mWizard->show();
+}
+
+int Session::exec() {
+    // A wizard that ended before the loop ran would leave the loop nothing to end it.
+    if (!mEnded)
+        QApplication::exec();
+    if (mWizard->outcome() != 0)
+        return failed(mWizard->failure().isEmpty() ? QStringLiteral("the installation was ended") : mWizard->failure());
+    return 0;
+}
+
+int run(const StartRequest& request) {
+    Session session(request, QCoreApplication::applicationFilePath());
+    const QString error = session.prepare();
+    if (!error.isEmpty())
+        return failed(error);
+    session.start();
+    return session.exec();
+}
+
+} // namespace norvane::installer

@@ -1,0 +1,48 @@
+#pragma once
+
+// What an installation wrote, kept in its target folder for the maintenance tool: the files,
+// the registry keys it created and values it set in keys that were there before, and the
+// operations whose undoing removes the rest, with the installation's mode.
+
+#include <merrow/registry.h>
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace norvane::installer {
+
+struct RecordedOperation {
+    QString name;
+    QStringList arguments;
+};
+
+struct RegistryEntry {
+    registry::Root root;
+    QString key;
+    QString name; // the value's name; unused for a created key
+    bool operator==(const RegistryEntry& other) const {
+        return root == other.root && key == other.key && name == other.name;
+    }
+};
+
+struct Manifest {
+    QVariantMap values;            // "InstallMode", "StartMenuPath", "AllUsers", "TargetDir", ...
+    QStringList files;             // absolute paths, in the order they were written
+    QStringList folders;           // folders the installation made
+    std::vector<RegistryEntry> keys;
+    std::vector<RegistryEntry> registryValues;
+    std::vector<RecordedOperation> operations; // performed, undone in reverse order
+    // What the maintenance tool runs with: the installer's configuration and control script.
+    QVariantMap configuration;
+    QString controlScript;
+
+    static QString fileName() { return QStringLiteral("installation.json"); }
+    bool save(const QString& path) const;
+    // False when the file is missing or is not a manifest of this installer.
+    bool load(const QString& path);
+};
+
+} // namespace norvane::installer

@@ -1,0 +1,225 @@
+#include "operations.h"
+
+#include <merrow/interfaces.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace norvane::installer {
+
+namespace {
+
+// A program that the installation runs ends well within this; one that does not fails it.
+constexpr int kProgramLimitMs = 120000;
+
+const QString kUndo = QStringLiteral("UNDOEXECUTE");
+
+QString run(const QString& program, const QStringList& arguments, const Log& log) {
+    log(QStringLiteral("running \"%1\" with %2").arg(program, arguments.join(QLatin1Char(' '))));
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(kProgramLimitMs))
+        return QStringLiteral("\"%1\" could not be started").arg(program);
+    if (!process.waitForFinished(kProgramLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QStringLiteral("\"%1\" did not end").arg(program);
+    }
+    const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (!output.isEmpty())
+        log(output);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("\"%1\" ended with status %2").arg(program).arg(process.exitCode());
+    return QString();
+}
+
+bool writeText(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+}
+
+QString quotedArgument(QString argument) {
+    // A percent sign would start a field code.
+    argument.replace(QLatin1Char('%'), QLatin1String("%%"));
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool plain = !argument.isEmpty();
+    for (const QChar c : argument)
+        plain = plain && !reserved.contains(c);
+    if (plain)
+        return argument;
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+// A value of a desktop entry: its backslashes doubled, as the format's string escapes ask.
+QString entryValue(QString text) { return text.replace(QLatin1Char('\\'), QLatin1String("\\\\")); }
+
+QString desktopEntry(const QStringList& a) {
+    // a: link, program, name, options (blank-separated), mime types (';'-separated), comment
+    const QStringList options = a.value(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString field = a.value(4).isEmpty() || a.value(4).contains(QLatin1String("x-scheme-handler"))
+                              ? QStringLiteral("%u")
+                              : QStringLiteral("%f");
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
+    text += QStringLiteral("Name=") + a.value(2) + QLatin1Char('\n');
+    if (!a.value(5).isEmpty())
+        text += QStringLiteral("Comment=") + a.value(5) + QLatin1Char('\n');
+    text += QStringLiteral("Exec=") + entryValue(execLine(a.value(1), options, field)) + QLatin1Char('\n');
+    text += QStringLiteral("Terminal=false\nCategories=Development;\n");
+    if (!a.value(4).isEmpty())
+        text += QStringLiteral("MimeType=") + a.value(4) + QLatin1Char('\n');
+    return text;
+}
+
+bool removeFile(const QString& path, const Log& log) {
+    if (!QFileInfo::exists(path) || QFile::remove(path))
+        return true;
+    log(QStringLiteral("*** could not remove ") + path);
+    return false;
+}
+
+QString associationsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/mimeapps.list");
+}
+
+QString mimePackagePath(const QStringList& a) {
+    return a.value(0) + QStringLiteral("/packages/") + a.value(1) + QStringLiteral(".xml");
+}
+
+using Install = merrow::HRESULT (*)(bool, const char16_t*);
+
+QString registerModule(const QString& library, bool install) {
+    QLibrary module(library);
+    const auto entry = reinterpret_cast<Install>(module.resolve("DllInstall"));
+    if (!entry)
+        return QStringLiteral("\"%1\" is not the event link module: %2").arg(library, module.errorString());
+    return entry(install, nullptr) == merrow::S_OK ? QString()
+                                                    : QStringLiteral("\"%1\" refused its registration").arg(library);
+}
+
+} // namespace
+
+QString execLine(const QString& program, const QStringList& options, const QString& fieldCode) {
+    QStringList parts{quotedArgument(program)};
+    for (const QString& option : options)
+        parts << quotedArgument(option);
+    parts << QStringLiteral("--") << fieldCode;
+    return parts.join(QLatin1Char(' '));
+}
+
+QString withoutHandler(const QString& associations, const QString& desktopEntry, const QStringList& types) {
+    QStringList lines = associations.split(QLatin1Char('\n'));
+    bool inLists = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inLists = line == QLatin1String("[Default Applications]") || line == QLatin1String("[Added Associations]");
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (!inLists || equals < 0 || !types.contains(line.left(equals).trimmed()))
+            continue;
+        QStringList entries = line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (!entries.removeAll(desktopEntry))
+            continue;
+        if (entries.isEmpty())
+            lines.removeAt(i--);
+        else
+            lines[i] = line.left(equals + 1) + entries.join(QLatin1Char(';')) + QLatin1Char(';');
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString perform(const RecordedOperation& operation, Manifest& manifest, const Log& log) {
+    const QStringList& a = operation.arguments;
+    const QString& name = operation.name;
+    QString error;
+    if (name == QLatin1String("Copy") && a.size() == 2) {
+        QDir().mkpath(QFileInfo(a[1]).path());
+        if (QFileInfo::exists(a[1]))
+            QFile::remove(a[1]);
+        if (!QFile::copy(a[0], a[1]))
+            return QStringLiteral("\"%1\" could not be copied to \"%2\"").arg(a[0], a[1]);
+        manifest.files << a[1];
+        return QString();
+    }
+    if (name == QLatin1String("Delete") && a.size() == 1)
+        return removeFile(a[0], log) ? QString() : QStringLiteral("\"%1\" could not be removed").arg(a[0]);
+    if (name == QLatin1String("CreateShortcut") && a.size() >= 3) {
+        if (!writeText(a[0], desktopEntry(a)))
+            return QStringLiteral("\"%1\" could not be written").arg(a[0]);
+    } else if (name == QLatin1String("MimePackage") && a.size() == 3) {
+        if (!writeText(mimePackagePath(a), a[2]))
+            return QStringLiteral("\"%1\" could not be written").arg(mimePackagePath(a));
+        error = run(QStringLiteral("update-mime-database"), {a[0]}, log);
+        if (!error.isEmpty())
+            QFile::remove(mimePackagePath(a));
+    } else if (name == QLatin1String("Execute") && !a.isEmpty()) {
+        const int undoAt = a.indexOf(kUndo);
+        const QStringList command = a.mid(0, undoAt);
+        error = run(command.first(), command.mid(1), log);
+    } else if (name == QLatin1String("DefaultHandler") && a.size() >= 2) {
+        error = run(QStringLiteral("xdg-mime"), QStringList{QStringLiteral("default")} + a, log);
+    } else if (name == QLatin1String("RegisterModule") && a.size() == 1) {
+        error = registerModule(a[0], true);
+    } else {
+        return QStringLiteral("unknown operation \"%1\" with %2 arguments").arg(name).arg(a.size());
+    }
+    if (error.isEmpty())
+        manifest.operations.push_back(operation);
+    return error;
+}
+
+bool undo(const RecordedOperation& operation, const Log& log) {
+    const QStringList& a = operation.arguments;
+    const QString& name = operation.name;
+    if (name == QLatin1String("CreateShortcut"))
+        return removeFile(a.value(0), log);
+    if (name == QLatin1String("MimePackage")) {
+        if (!removeFile(mimePackagePath(a), log))
+            return false;
+        const QString error = run(QStringLiteral("update-mime-database"), {a.value(0)}, log);
+        if (!error.isEmpty())
+            log(QStringLiteral("*** ") + error);
+        return error.isEmpty();
+    }
+    if (name == QLatin1String("Execute")) {
+        const int undoAt = a.indexOf(kUndo);
+        if (undoAt < 0 || undoAt + 1 >= a.size())
+            return true;
+        const QString error = run(a[undoAt + 1], a.mid(undoAt + 2), log);
+        if (!error.isEmpty())
+            log(QStringLiteral("*** ") + error);
+        return error.isEmpty();
+    }
+    if (name == QLatin1String("DefaultHandler")) {
+        QFile file(associationsFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return true;
+        const QString before = QString::fromUtf8(file.readAll());
+        file.close();
+        const QString after = withoutHandler(before, a.value(0), a.mid(1));
+        return after == before || writeText(file.fileName(), after);
+    }
+    if (name == QLatin1String("RegisterModule")) {
+        const QString error = registerModule(a.value(0), false);
+        if (!error.isEmpty())
+            log(QStringLiteral("*** ") + error);
+        return error.isEmpty();
+    }
+    return true;
+}
+
+} // namespace norvane::installer

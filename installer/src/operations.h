@@ -1,0 +1,42 @@
+#pragma once
+
+// The operations that package scripts add and an installation performs in order, each with
+// what undoing it means, which the maintenance tool does in reverse order:
+//   "Copy" from, to                       a file; undone by removing it
+//   "Delete" path                         a file left by an earlier installation
+//   "CreateShortcut" link, program, name, options, mime types, comment
+//                                         a desktop entry that starts program with options,
+//                                         then "--" and the URL ("%u", when the types hold a
+//                                         URL scheme) or file ("%f"); undone by removing it
+//   "MimePackage" data folder, name, text a shared-mime-info package of file types, and the
+//                                         database made anew; undone by removing the package
+//                                         and making the database anew
+//   "Execute" program, arguments... ["UNDOEXECUTE", program, arguments...]
+//                                         a program that must end with status 0
+//   "DefaultHandler" desktop entry, types...
+//                                         makes the entry the default for the types; undone
+//                                         only for the types whose default still names it
+//   "RegisterModule" library              the event link module's registration
+
+#include "manifest.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace norvane::installer {
+
+using Log = std::function<void(const QString&)>;
+
+// Performs the operation and records it and what it wrote; empty on success, else the error.
+QString perform(const RecordedOperation& operation, Manifest& manifest, const Log& log);
+// Undoes a recorded operation; false when that failed (the removal goes on).
+bool undo(const RecordedOperation& operation, const Log& log);
+
+// A desktop entry's Exec value: the program and its options quoted as freedesktop.org's
+// desktop entry format asks, then "--" and the field code.
+QString execLine(const QString& program, const QStringList& options, const QString& fieldCode);
+// The associations file without `desktopEntry` for `types`; other programs' entries stay.
+QString withoutHandler(const QString& associations, const QString& desktopEntry, const QStringList& types);
+
+} // namespace norvane::installer

@@ -1,0 +1,233 @@
+#include "wizard.h"
+
+#include "forms.h"
+#include "installation.h"
+#include "installer_core.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace norvane::installer {
+
+namespace {
+
+const QString kProduct = QStringLiteral("Norvane KQ");
+
+int idOf(int frameworkPage) { return (frameworkPage + 1) * 100; }
+
+Page* textPage(const char* objectName, const QString& title, const QString& text) {
+    auto* page = new Page;
+    page->setObjectName(QString::fromLatin1(objectName));
+    page->setTitle(title);
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("MessageLabel"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return page;
+}
+
+// The maintenance tool's start page: what it may do; only the removal is built here.
+class IntroductionPage : public Page {
+public:
+    explicit IntroductionPage(bool uninstaller) {
+        setObjectName(QStringLiteral("IntroductionPage"));
+        setTitle(QStringLiteral("Setup - ") + kProduct);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(uninstaller ? QStringLiteral("Welcome to the %1 Maintenance Tool.").arg(kProduct)
+                                             : QStringLiteral("Welcome to the %1 Setup Wizard.").arg(kProduct));
+        label->setObjectName(QStringLiteral("MessageLabel"));
+        layout->addWidget(label);
+        if (!uninstaller)
+            return;
+        for (auto [name, text] : {std::pair{"PackageManagerRadioButton", "Add or remove components"},
+                                  std::pair{"UpdaterRadioButton", "Update components"},
+                                  std::pair{"UninstallerRadioButton", "Remove all components"}}) {
+            auto* button = new QRadioButton(QString::fromLatin1(text));
+            button->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(button);
+        }
+        mRemoval = findChild<QRadioButton*>(QStringLiteral("UninstallerRadioButton"));
+        mRemoval->setChecked(true);
+    }
+    bool validatePage() override { return !mRemoval || mRemoval->isChecked(); }
+
+private:
+    QRadioButton* mRemoval = nullptr;
+};
+
+} // namespace
+
+TargetDirectoryPage::TargetDirectoryPage(InstallerCore& core) : mCore(core) {
+    setObjectName(QStringLiteral("TargetDirectoryPage"));
+    setTitle(QStringLiteral("Installation Folder"));
+    setSubTitle(QStringLiteral("Please specify the directory where %1 will be installed.").arg(kProduct));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    mField = new QLineEdit(mCore.value(QStringLiteral("TargetDir")));
+    mField->setObjectName(QStringLiteral("TargetDirectoryLineEdit"));
+    auto* browse = new QPushButton(QStringLiteral("B&rowse..."));
+    browse->setObjectName(QStringLiteral("BrowseDirectoryButton"));
+    row->addWidget(mField);
+    row->addWidget(browse);
+    layout->addLayout(row);
+    connect(mField, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, title(), mField->text());
+        if (!folder.isEmpty())
+            mField->setText(QDir::toNativeSeparators(folder));
+    });
+}
+
+bool TargetDirectoryPage::isComplete() const {
+    const QString text = mField->text().trimmed();
+    return !text.isEmpty() && QDir::isAbsolutePath(text);
+}
+
+void TargetDirectoryPage::addItem(QWidget* item) { static_cast<QVBoxLayout*>(layout())->addWidget(item); }
+
+bool TargetDirectoryPage::validatePage() {
+    if (!isComplete())
+        return false;
+    const QString folder = QDir::cleanPath(mField->text().trimmed());
+    mCore.setValue(QStringLiteral("TargetDir"), folder);
+    auto* wizard = static_cast<Wizard*>(this->wizard());
+    const TargetCheck check = checkTarget(folder, isTrue(mCore.value(QStringLiteral("ForceOverwriteTargetDir"))));
+    mRefusal.clear();
+    if (check.verdict == TargetCheck::Accept)
+        return true;
+    mRefusal = check.message;
+    if (wizard->hidden())
+        return false;
+    if (check.verdict == TargetCheck::Refuse) {
+        QMessageBox::warning(this, title(), check.message);
+        return false;
+    }
+    return QMessageBox::question(this, title(), check.message) == QMessageBox::Yes;
+}
+
+Wizard::Wizard(InstallerCore& core, std::function<QString()> perform) : mCore(core), mPerform(std::move(perform)) {
+    setObjectName(QStringLiteral("Wizard"));
+    setWindowTitle(kProduct + QLatin1Char(' ') + core.value(QStringLiteral("ProductVersion")));
+    setWizardStyle(QWizard::ModernStyle);
+    setOption(QWizard::NoBackButtonOnLastPage);
+    setMinimumSize(820, 440);
+    const bool removal = core.isUninstaller();
+    setPage(idOf(Introduction), new IntroductionPage(removal));
+    if (!removal)
+        setPage(idOf(TargetDirectory), new TargetDirectoryPage(core));
+    Page* ready = textPage("ReadyForInstallationPage", QStringLiteral("Ready to Install"),
+                           removal ? QStringLiteral("Setup is now ready to begin removing %1 from your computer.").arg(kProduct)
+                                   : QStringLiteral("Setup is now ready to begin installing %1 on your computer.").arg(kProduct));
+    ready->setCommitPage(true);
+    setPage(idOf(ReadyForInstallation), ready);
+    Page* performing = textPage("PerformInstallationPage", removal ? QStringLiteral("Uninstalling %1").arg(kProduct)
+                                                                : QStringLiteral("Installing %1").arg(kProduct),
+                             QString());
+    performing->setCommitPage(true);
+    setPage(idOf(PerformInstallation), performing);
+    Page* finished = textPage("FinishedPage", QStringLiteral("Completing the %1 Wizard").arg(kProduct),
+                              QStringLiteral("Click Finish to exit the %1 Wizard.").arg(kProduct));
+    finished->setFinalPage(true);
+    setPage(idOf(InstallationFinished), finished);
+    connect(this, &QWizard::currentIdChanged, this, &Wizard::entered);
+}
+
+Page* Wizard::addFormPage(const QString& form, int beforeFrameworkPage) {
+    QWidget* content = makeForm(form);
+    if (!content || !page(idOf(beforeFrameworkPage)))
+        return nullptr;
+    auto* added = new Page;
+    added->setObjectName(QStringLiteral("Dynamic") + form);
+    added->setTitle(formTitle(form));
+    added->setSubTitle(formSubTitle(form));
+    auto* layout = new QVBoxLayout(added);
+    layout->addWidget(content);
+    setPage(idOf(beforeFrameworkPage) - 50 + mFormPages++, added);
+    return added;
+}
+
+bool Wizard::addFormItem(const QString& form, int frameworkPage) {
+    auto* target = qobject_cast<TargetDirectoryPage*>(page(idOf(frameworkPage)));
+    QWidget* content = target ? makeForm(form) : nullptr;
+    if (!content)
+        return false;
+    target->addItem(content);
+    return true;
+}
+
+Page* Wizard::pageOf(int frameworkPage) const { return qobject_cast<Page*>(page(idOf(frameworkPage))); }
+
+Page* Wizard::pageNamed(const QString& objectName) const {
+    for (int id : pageIds())
+        if (page(id)->objectName() == objectName)
+            return qobject_cast<Page*>(page(id));
+    return nullptr;
+}
+
+void Wizard::press(int button) {
+    QTimer::singleShot(0, this, [this, button] {
+        if (mDone)
+            return;
+        if (button == QWizard::NextButton || button == QWizard::CommitButton) {
+            const int before = currentId();
+            next();
+            if (currentId() == before && mHidden) {
+                const auto* page = qobject_cast<Page*>(currentPage());
+                fail(page && !page->refusal().isEmpty()
+                         ? page->refusal()
+                         : QStringLiteral("the installation cannot go on from the page \"%1\"").arg(currentPage()->objectName()));
+            }
+        } else if (button == QWizard::FinishButton) {
+            accept();
+        } else if (button == QWizard::CancelButton) {
+            reject();
+        }
+    });
+}
+
+void Wizard::fail(const QString& message) {
+    if (mDone)
+        return;
+    mFailure = message;
+    mOutcome = 1;
+    mCore.log(QStringLiteral("*** ") + message);
+    if (!mHidden && !mCore.hasAutomaticAnswer(QStringLiteral("installationError")))
+        QMessageBox::critical(this, windowTitle(), message);
+    mDone = true;
+    reject();
+}
+
+void Wizard::entered(int id) {
+    auto* current = qobject_cast<Page*>(page(id));
+    if (!current)
+        return;
+    emit current->entered();
+    emit pageEntered(current->objectName());
+    if (id != idOf(PerformInstallation))
+        return;
+    // Drawn first, then done: a person sees the page while the files are written.
+    QTimer::singleShot(0, this, [this] {
+        const QString error = mPerform();
+        if (!error.isEmpty())
+            return fail(error);
+        mOutcome = 0;
+        next();
+    });
+}
+
+QObject* Gui::findChild(QObject* parent, const QString& name) const {
+    return parent ? parent->findChild<QObject*>(name) : nullptr;
+}
+
+void Gui::rejectWithoutPrompt() { mWizard.fail(QStringLiteral("the installation was ended by the script")); }
+
+} // namespace norvane::installer

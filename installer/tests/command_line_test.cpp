@@ -1,0 +1,106 @@
+// The installer's command line: the options it declares, the start-up values of the silent
+// mode and the destination, and the maintenance tool's name.
+
+#include "application.h"
+#include "command_line.h"
+#include "installer_core.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace norvane::installer {
+namespace {
+
+StartRequest read(const QStringList& arguments) {
+    QCommandLineParser parser;
+    declareOptions(parser);
+    return readCommandLine(parser, arguments);
+}
+
+struct ValuesCase {
+    QStringList arguments;
+    QString silent;
+    std::optional<QString> destination;
+};
+
+TEST(CommandLine, SilentAndDestinationBecomeInstallerValues) {
+    const ValuesCase cases[] = {
+        {{"installer"}, "false", std::nullopt},
+        {{"installer", "-S"}, "true", std::nullopt},
+        {{"installer", "-s"}, "true", std::nullopt},
+        {{"installer", "--silent"}, "true", std::nullopt},
+        {{"installer", "-D", "/opt/x y"}, "false", "/opt/x y"},
+        {{"installer", "-d", "/opt/x y"}, "false", "/opt/x y"},
+        {{"installer", "--destination", "/opt/x y"}, "false", "/opt/x y"},
+        {{"installer", "--destination=/opt/x y", "-s"}, "true", "/opt/x y"},
+        {{"installer", "--destination", ""}, "false", ""},
+    };
+    for (const ValuesCase& c : cases) {
+        const StartRequest request = read(c.arguments);
+        const std::string context = c.arguments.join(' ').toStdString();
+        ASSERT_TRUE(request.ok) << context << ": " << request.message.toStdString();
+        EXPECT_EQ(request.values.value("SilentInstall"), c.silent) << context;
+        EXPECT_EQ(request.values.contains("CustomTargetDir"), c.destination.has_value()) << context;
+        if (c.destination)
+            EXPECT_EQ(request.values.value("CustomTargetDir"), *c.destination) << context;
+        EXPECT_TRUE(request.notCarriedOut.isEmpty()) << context;
+    }
+}
+
+TEST(CommandLine, TheMaintenanceToolsNameStartsTheRemoval) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/opt/norvane/maintenancetool", true},     {"maintenancetool.old", true},
+        {"/opt/norvane/MaintenanceTool", false},    {"/opt/norvane/installer", false},
+        {"/opt/norvane/maintenancetool_x", false},  {"/opt/maintenancetool/installer", false},
+    };
+    for (const auto& [program, uninstaller] : cases)
+        EXPECT_EQ(read({program}).uninstaller, uninstaller) << program;
+    EXPECT_TRUE(read({"installer", "--start-uninstaller"}).uninstaller);
+}
+
+TEST(CommandLine, DeclaresTheOptionsInTheirOrder) {
+    QCommandLineParser parser;
+    declareOptions(parser);
+    // The names and value name of each option, as the help lists them.
+    QStringList options;
+    static const QRegularExpression entry(QStringLiteral("^  (-\\S.*?)(?:  |$)"));
+    for (const QString& line : parser.helpText().split('\n')) {
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch())
+            options << m.captured(1);
+    }
+    EXPECT_EQ(options, (QStringList{"-h, --help", "--help-all", "-v, --version", "--verbose", "--su, --start-updater",
+                                    "--sm, --start-package-manager", "--sr, --start-uninstaller",
+                                    "-t, --root <directory>", "--oi, --offline-installer-name <filename>",
+                                    "--nd, --no-default-installations", "--ns, --no-size-checking",
+                                    "--am, --accept-messages", "--rm, --reject-messages",
+                                    "--aa, --auto-answer <identifier=value>", "--da, --default-answer",
+                                    "--al, --accept-licenses", "--file-query <identifier=value>",
+                                    "-c, --confirm-command", "-S, -s, --silent",
+                                    "--destination, -D, -d <destination>"}));
+    EXPECT_TRUE(parser.helpText().contains("Silent mode."));
+    // Framework options that this installer does not carry out are refused, not ignored.
+    EXPECT_EQ(read({"installer", "--start-updater"}).notCarriedOut, QStringList{"start-updater"});
+    EXPECT_EQ(read({"installer", "install"}).notCarriedOut, QStringList{"install"});
+}
+
+TEST(CommandLine, FaultsAreTheParsersAndKeyValuesAreInstallerValues) {
+    EXPECT_FALSE(read({"installer", "-D"}).ok);
+    EXPECT_FALSE(read({"installer", "--script", "x.qs"}).ok);
+    const StartRequest request = read({"installer", "UserApplicationsDir=/srv/apps", "AllUsers=false"});
+    ASSERT_TRUE(request.ok);
+    EXPECT_EQ(request.values.value("AllUsers"), "false");
+    // A predefined value given on the command line wins over the one found at start-up.
+    const InstallerCore given(request.values, false);
+    EXPECT_EQ(given.value("UserApplicationsDir"), "/srv/apps");
+    const InstallerCore found(read({"installer"}).values, false);
+    EXPECT_EQ(found.value("UserApplicationsDir"), QDir::homePath() + "/.local/opt");
+}
+
+} // namespace
+} // namespace norvane::installer

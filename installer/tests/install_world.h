@@ -1,0 +1,110 @@
+#pragma once
+
+// A private world for runs of the installer: a home, the XDG configuration and data folders
+// (the desktop entries, the associations and the file types land there), and the registry's
+// files, all in a temporary folder. Programs run with the world's environment, which makes
+// xdg-mime answer through GIO, and end within a minute or are killed.
+
+#include <merrow/registry.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace norvane::installer::test {
+
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+};
+
+class InstallWorld {
+public:
+    InstallWorld() {
+        for (const char* folder : {"home", "config", "data", "sysdata", "sysconfig"})
+            QDir(mRoot.path()).mkpath(QString::fromLatin1(folder));
+        // The test reads the same registry files as the programs it runs.
+        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")).constData(), 1);
+    }
+
+    bool valid() const { return mRoot.isValid(); }
+    QString path(const QString& relative) const { return QDir(mRoot.path()).filePath(relative); }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", path("home"));
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_CONFIG_DIRS", path("sysconfig"));
+        env.insert("XDG_DATA_HOME", path("data"));
+        env.insert("XDG_DATA_DIRS", path("sysdata") + ":/usr/share");
+        env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        return env;
+    }
+
+    // Gives the world to the unprivileged user "nobody", who then runs programs in it.
+    bool handToNobody() {
+        mNobody = true;
+        if (::chmod(QFile::encodeName(mRoot.path()).constData(), 0755) != 0)
+            return false;
+        QProcess chown;
+        chown.start("chown", {"-R", "nobody:nogroup", mRoot.path()});
+        return chown.waitForFinished(30000) && chown.exitCode() == 0;
+    }
+
+    ProgramRun run(const QString& program, const QStringList& arguments) const {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(mRoot.path());
+        if (mNobody)
+            process.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program} +
+                                         arguments);
+        else
+            process.start(program, arguments);
+        ProgramRun result;
+        if (!process.waitForStarted(60000))
+            return result;
+        result.finished = process.waitForFinished(60000);
+        if (!result.finished) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        result.exitCode = process.exitCode();
+        result.output = QString::fromUtf8(process.readAll());
+        return result;
+    }
+
+    // What xdg-mime answers, without the line's end.
+    QString xdgMime(const QStringList& arguments) const {
+        return run("xdg-mime", arguments).output.trimmed();
+    }
+    QString defaultFor(const QString& type) const { return xdgMime({"query", "default", type}); }
+
+    bool write(const QString& relative, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+private:
+    QTemporaryDir mRoot;
+    bool mNobody = false;
+};
+
+} // namespace norvane::installer::test

@@ -1,0 +1,296 @@
+// Silent runs of the installer that carries the product, and of the maintenance tool it
+// installs, in a private world: what a person's desktop then knows of the product (xdg-mime,
+// GIO, desktop-file-validate), the registry entries, and that a removal leaves nothing of
+// the product and everything of the person's own.
+
+#include "application.h"
+#include "install_world.h"
+#include "manifest.h"
+
+#include <merrow/registry.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace norvane::installer {
+namespace {
+
+using registry::Root;
+using test::InstallWorld;
+using test::ProgramRun;
+
+const QString kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{46090D42-12F5-457B-8729-9684B1A1917C}";
+const QStringList kSchemes{"x-scheme-handler/norvane", "x-scheme-handler/jex", "x-scheme-handler/jex-http",
+                           "x-scheme-handler/jex-https"};
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Waits (20 seconds at most) until a program started elsewhere has written the file.
+bool awaitFile(const QString& path) {
+    QFileSystemWatcher watcher({QFileInfo(path).path()});
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (QFileInfo::exists(path))
+            loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (!QFileInfo::exists(path))
+        loop.exec();
+    return QFileInfo::exists(path);
+}
+
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.valid()); }
+    void TearDown() override { registry::setMachineFolder(QString()); }
+
+    // The machine's registry of a launcher installed in `prefix`.
+    void readMachineRegistryOf(const QString& prefix) {
+        registry::setMachineFolder(QDir::cleanPath(prefix + "/../etc/norvane/registry"));
+    }
+
+    // The arguments the launcher gets when a file is opened through the desktop entry: GIO
+    // starts it as a desktop does, and a stand-in records what it was given.
+    QStringList openedThrough(const QString& prefix, const QString& entry, const QString& file) {
+        const QString launcher = prefix + "/norvane";
+        // A record of its own for each opening, so one opening never reads another's.
+        const QString record = mWorld.path(QStringLiteral("opened/arguments-%1").arg(++mOpenings));
+        QDir().mkpath(mWorld.path("opened"));
+        if (!QFile::rename(launcher, launcher + ".real"))
+            return {"(the launcher could not be moved aside)"};
+        mWorld.write("stand-in", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + ".new'\nmv '" +
+                                     QFile::encodeName(record) + ".new' '" + QFile::encodeName(record) + "'\n");
+        QFile::copy(mWorld.path("stand-in"), launcher);
+        QFile::setPermissions(launcher, QFile::permissions(mWorld.path("stand-in")) | QFileDevice::ExeOwner);
+        const ProgramRun launch = mWorld.run("gio", {"launch", mWorld.path("data/applications/" + entry), file});
+        QStringList arguments;
+        if (launch.exitCode == 0 && awaitFile(record))
+            arguments = QString::fromUtf8(contents(record)).split('\n', Qt::SkipEmptyParts);
+        QFile::remove(launcher);
+        QFile::rename(launcher + ".real", launcher);
+        return arguments;
+    }
+
+    InstallWorld mWorld;
+    int mOpenings = 0;
+};
+
+TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemovalUndoesIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an installation for all users needs administrator rights";
+    const QString prefix = mWorld.path("opt/nor vane");
+    // A settings file beside the installer is not the package's and is never installed.
+    ASSERT_TRUE(QDir().mkpath(mWorld.path("media")));
+    ASSERT_TRUE(QFile::copy(INSTALLER, mWorld.path("media/installer")));
+    ASSERT_TRUE(mWorld.write("media/settings.jexconf", "app.settings.debug_enabled = true\n"));
+    const ProgramRun install = mWorld.run(mWorld.path("media/installer"), {"--silent", "--destination", prefix});
+    ASSERT_TRUE(install.finished);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+
+    for (const QString& scheme : kSchemes)
+        EXPECT_EQ(mWorld.defaultFor(scheme), "norvane.desktop") << scheme.toStdString();
+    ASSERT_TRUE(mWorld.write("a.jexkqc", "print(\"compatible\");\n"));
+    ASSERT_TRUE(mWorld.write("b.jex", "print(\"native\");\n"));
+    EXPECT_EQ(mWorld.xdgMime({"query", "filetype", mWorld.path("a.jexkqc")}), "application/jexkqc");
+    EXPECT_EQ(mWorld.xdgMime({"query", "filetype", mWorld.path("b.jex")}), "application/jex");
+    EXPECT_EQ(mWorld.defaultFor("application/jexkqc"), "norvane-compat.desktop");
+    EXPECT_EQ(mWorld.defaultFor("application/jex"), "norvane.desktop");
+    for (const char* entry : {"norvane.desktop", "norvane-compat.desktop"}) {
+        const ProgramRun validate = mWorld.run("desktop-file-validate", {mWorld.path("data/applications/") + entry});
+        EXPECT_EQ(validate.exitCode, 0) << entry << ": " << validate.output.toStdString();
+        EXPECT_TRUE(validate.output.isEmpty()) << validate.output.toStdString();
+    }
+
+    // The installed launcher runs on its own libraries.
+    const ProgramRun check = mWorld.run(prefix + "/norvane", {"--unitTest", EXIT0_FIXTURE});
+    EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains("App is product release build. Test was skipped.")) << check.output.toStdString();
+    EXPECT_EQ(contents(prefix + "/settings.jexconf"), contents(PACKAGE_SETTINGS));
+
+    // A file opened through the compatible entry reaches the launcher in that mode, and
+    // nothing given to an entry is ever taken as an option.
+    EXPECT_EQ(openedThrough(prefix, "norvane-compat.desktop", mWorld.path("a.jexkqc")),
+              (QStringList{"-compatNorvaneV", "--", mWorld.path("a.jexkqc")}));
+    EXPECT_EQ(openedThrough(prefix, "norvane.desktop", "norvane:-d"), (QStringList{"--", "norvane:-d"}));
+
+    readMachineRegistryOf(prefix);
+    EXPECT_EQ(registry::value(Root::ClassesRoot, "JEXFileKQC\\shell\\open\\command"),
+              QVariant("\"" + prefix + "/norvane\" -compatNorvaneV \"%1\""));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, ".jexkqc", "Content Type"), QVariant("application/jexkqc"));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, "norvane"), QVariant("URL:Norvane Protocol"));
+    EXPECT_TRUE(registry::keyExists(Root::ClassesRoot, "Merrow.TamberEventListener\\CLSID"));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "InstallMode"), QVariant("standard"));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "StartMenuPath"), QVariant(mWorld.path("data/applications")));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "InstallLocation"), QVariant(prefix));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "DisplayName"), QVariant("Tamber-Collections Norvane KQ"));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "DisplayIcon"), QVariant(prefix + "/norvane"));
+    EXPECT_EQ(registry::value(Root::LocalMachine, kUninstall, "UninstallString"), QVariant(prefix + "/maintenancetool"));
+    Manifest manifest;
+    ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+    EXPECT_EQ(manifest.values.value("InstallMode"), "standard");
+    EXPECT_EQ(manifest.values.value("StartMenuPath"), mWorld.path("data/applications"));
+    EXPECT_TRUE(manifest.files.contains(prefix + "/norvane"));
+
+    // A handler the person chose afterwards stays theirs (it names no types of its own, so
+    // only the person's choice makes it the handler).
+    ASSERT_TRUE(mWorld.write("data/applications/other.desktop",
+                             "[Desktop Entry]\nType=Application\nName=Other\nExec=true %u\n"));
+    ASSERT_EQ(mWorld.run("xdg-mime", {"default", "other.desktop", "x-scheme-handler/jex"}).exitCode, 0);
+
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+    ASSERT_TRUE(removal.finished);
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications/norvane.desktop")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications/norvane-compat.desktop")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime/packages/norvane.xml")));
+    EXPECT_NE(mWorld.xdgMime({"query", "filetype", mWorld.path("a.jexkqc")}), "application/jexkqc");
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/jex"), "other.desktop");
+    EXPECT_EQ(contents(mWorld.path("media/settings.jexconf")), "app.settings.debug_enabled = true\n");
+    // Every key it wrote is gone, the event link module's among them.
+    EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+}
+
+TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
+    // Run by a user without administrator rights: the installation is for that user alone.
+    if (::geteuid() == 0)
+        ASSERT_TRUE(mWorld.handToNobody());
+    const ProgramRun install = mWorld.run(INSTALLER, {"-s"});
+    ASSERT_TRUE(install.finished);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    const QString prefix = mWorld.path("home/.local/opt/norvane");
+    EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+    for (const QString& scheme : kSchemes)
+        EXPECT_EQ(mWorld.defaultFor(scheme), "norvane.desktop") << scheme.toStdString();
+    ASSERT_TRUE(mWorld.write("a.jexkqc", "print(\"compatible\");\n"));
+    EXPECT_NE(mWorld.xdgMime({"query", "filetype", mWorld.path("a.jexkqc")}), "application/jexkqc");
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime/packages/norvane.xml")));
+    EXPECT_EQ(mWorld.defaultFor("application/jex"), "");
+    // No machine registry at all; the schemes and the uninstall entry are the user's.
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("home/.local/opt/etc")));
+    EXPECT_EQ(registry::value(Root::CurrentUser, "Software\\Classes\\norvane"), QVariant("URL:Norvane Protocol"));
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, "Software\\Classes"),
+              (QStringList{"jex", "jex-http", "jex-https", "norvane"}));
+    EXPECT_EQ(registry::value(Root::CurrentUser, kUninstall, "InstallMode"), QVariant("standard"));
+
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+}
+
+TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(QFile::remove(prefix + "/vesk"));
+    const ProgramRun again = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    EXPECT_TRUE(QFileInfo(prefix + "/vesk").isExecutable());
+    Manifest manifest;
+    ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+    EXPECT_EQ(manifest.files.count(prefix + "/norvane"), 1);
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    readMachineRegistryOf(prefix);
+    EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+    EXPECT_EQ(QDir(mWorld.path("data/applications")).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(Installation, TheRemovalTouchesNothingOutsideWhatTheInstallationMayWrite) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    // A manifest that names a file of the person's own.
+    ASSERT_TRUE(mWorld.write("home/notes.txt", "mine\n"));
+    Manifest manifest;
+    ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+    manifest.files << mWorld.path("home/notes.txt") << prefix + "/../../home/notes.txt";
+    manifest.operations.push_back({"CreateShortcut", {mWorld.path("home/notes.txt")}});
+    ASSERT_TRUE(manifest.save(prefix + "/installation.json"));
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent", "--verbose"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_EQ(contents(mWorld.path("home/notes.txt")), "mine\n");
+    EXPECT_TRUE(removal.output.contains("*** left alone, not of this installation: " + mWorld.path("home/notes.txt")));
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
+TEST_F(Installation, TheProgramWithoutPackagesAndTheOptionsItDoesNotCarryOutSaySo) {
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--silent"}, 1, "installer: this program carries no packages to install"},
+        {{"--version"}, 0, "Norvane KQ 1.4.2"},
+        {{"--start-updater"}, 1, "\"start-updater\" is not implemented by this installer"},
+        {{"-D"}, 1, "Missing value after '-D'."},
+    };
+    ASSERT_TRUE(QFile::copy(PROGRAM_WITHOUT_PACKAGES, mWorld.path("installer")));
+    for (const auto& c : cases) {
+        const ProgramRun run = mWorld.run(mWorld.path("installer"), c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.says))) << run.output.toStdString();
+    }
+    // A maintenance tool beside no installation removes nothing.
+    ASSERT_TRUE(QFile::copy(PROGRAM_WITHOUT_PACKAGES, mWorld.path("maintenancetool")));
+    const ProgramRun removal = mWorld.run(mWorld.path("maintenancetool"), {"--silent"});
+    EXPECT_EQ(removal.exitCode, 1);
+    EXPECT_TRUE(removal.output.contains("holds no installation of Norvane KQ")) << removal.output.toStdString();
+}
+
+TEST_F(Installation, APackageFileNamedOutsideTheFolderFailsTheInstallation) {
+    // An installer whose package names a file above the installation's folder.
+    const QString config = mWorld.path("config-made");
+    for (const char* file : {"control_script_qs.qs", "packages/tamber.kq/installscript.qs"}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(config + "/" + file).path()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PACKAGE_CONFIG "/") + file, config + "/" + file));
+    }
+    ASSERT_TRUE(mWorld.write("config-made/config.json",
+                             "{\"Name\": \"Norvane KQ\", \"Version\": \"1.4.2\", \"TargetDir\": \"@ApplicationsDir@/norvane\","
+                             " \"ControlScript\": \"control_script_qs.qs\", \"packages\": ["
+                             "{\"name\": \"tamber.kq\", \"default\": true, \"script\": \"installscript.qs\"},"
+                             "{\"name\": \"escape\", \"default\": true, \"forced\": true}]}"));
+    ASSERT_TRUE(mWorld.write("config-made/packages/escape/files.json", "[{\"path\": \"../escaped\"}]"));
+    ASSERT_TRUE(mWorld.write("config-made/packages/escape/data/escaped", "outside\n"));
+    const QString made = mWorld.path("made_setup");
+    ASSERT_EQ(mWorld.run(INSTALLER_PACK, {PROGRAM_WITHOUT_PACKAGES, made, config}).exitCode, 0);
+    const QString prefix = mWorld.path("opt/norvane");
+    const ProgramRun install = mWorld.run(made, {"--silent", "-D", prefix});
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_TRUE(install.output.contains("lies outside the installation's folder")) << install.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/escaped")));
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
+TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
+    const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+    ASSERT_TRUE(install.finished);
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_TRUE(install.output.contains("is not empty and holds no installation of Norvane KQ"))
+        << install.output.toStdString();
+    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"mine.txt"});
+    EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
+}
+
+} // namespace
+} // namespace norvane::installer

@@ -1,0 +1,30 @@
+#pragma once
+
+// A registry of the test's own: the user's file below a temporary configuration folder and
+// the machine's beside it, so no test reads or writes a real one.
+
+#include <merrow/registry.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace norvane::installer::test {
+
+class PrivateRegistry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mRoot.isValid());
+        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(mRoot.filePath("config")).constData(), 1);
+        registry::setMachineFolder(mRoot.filePath("machine"));
+    }
+    void TearDown() override { registry::setMachineFolder(QString()); }
+
+    QTemporaryDir mRoot;
+};
+
+} // namespace norvane::installer::test

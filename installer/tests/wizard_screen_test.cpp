@@ -1,0 +1,96 @@
+// What a person sees of the wizard, on a virtual X display of the test's own: the pages the
+// packaged scripts set up, read back as the display's pixels.
+
+#include "installer_run.h"
+#include "private_registry.h"
+#include "xvfb_app_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QtTest/QTest>
+
+
+namespace norvane::installer {
+namespace {
+
+// A display large enough for the wizard, with the application drawing there.
+const auto* const kDisplay =
+    ::testing::AddGlobalTestEnvironment(new jex::test::XvfbApp(QStringLiteral("1280x1024x24")));
+
+// The wizard's pixels on the display, and where a widget of it lies in them.
+QImage shown(Wizard& wizard) { return jex::test::shownAsPainted(wizard); }
+QRect placeOf(const QWidget* widget, const QWidget* window) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// Pixels of the area that match: text is drawn dark, the note red.
+template <typename Match>
+int count(const QImage& image, const QRect& area, Match match) {
+    int found = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            found += match(QColor(image.pixel(x, y))) ? 1 : 0;
+    return found;
+}
+
+bool dark(const QColor& c) { return qGray(c.rgb()) < 110; }
+bool red(const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
+
+class WizardScreen : public test::PrivateRegistry {
+protected:
+    void SetUp() override {
+        if (!jex::test::XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+        PrivateRegistry::SetUp();
+    }
+};
+
+TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
+    StartRequest request;
+    request.ok = true;
+    request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", "/srv/norvane"}};
+    Session session(request, INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    EXPECT_GE(wizard.width(), 820);
+    EXPECT_GE(wizard.height(), 440);
+
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "DynamicInstallModePage");
+    QImage shot = shown(wizard);
+    ASSERT_FALSE(shot.isNull());
+    const QWidget* label = wizard.currentPage()->findChild<QWidget*>("standardModeLabel");
+    const QWidget* form = wizard.currentPage()->findChild<QWidget*>("InstallModePage");
+    ASSERT_TRUE(label && form);
+    // The label's text is drawn; below it, where the hidden debugging choice would be, nothing is.
+    EXPECT_GT(count(shot, placeOf(label, &wizard), dark), 20);
+    const QRect below(placeOf(form, &wizard).left(), placeOf(label, &wizard).bottom() + 1, form->width(),
+                      placeOf(form, &wizard).bottom() - placeOf(label, &wizard).bottom());
+    EXPECT_EQ(count(shot, below, dark), 0);
+
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+    shot = shown(wizard);
+    ASSERT_FALSE(shot.isNull());
+    const QLabel* note = nullptr;
+    for (const QLabel* candidate : wizard.currentPage()->findChildren<QLabel*>())
+        if (candidate->text().contains("Note: There is no extension association in this mode."))
+            note = candidate;
+    ASSERT_TRUE(note);
+    // The per-user choice's note is red, and nothing else on the page is.
+    EXPECT_GT(count(shot, placeOf(note, &wizard), red), 30);
+    const int everywhere = count(shot, shot.rect(), red);
+    EXPECT_EQ(everywhere, count(shot, placeOf(note, &wizard), red));
+    const QWidget* field = wizard.currentPage()->findChild<QWidget*>("TargetDirectoryLineEdit");
+    EXPECT_GT(count(shot, placeOf(field, &wizard), dark), 20);
+    wizard.reject();
+}
+
+} // namespace
+} // namespace norvane::installer

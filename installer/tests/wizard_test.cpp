@@ -1,0 +1,252 @@
+// The wizard as the packaged scripts drive it: the association page appears only when jex
+// files open with another product that is there, the target page takes the command line's
+// folder and the rights of the user, and the maintenance tool offers only the removal.
+
+#include "application.h"
+#include "installer_run.h"
+#include "private_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace norvane::installer {
+namespace {
+
+using registry::Root;
+
+const QString kProduct = "{46090D42-12F5-457B-8729-9684B1A1917C}";
+const QString kNorvaneV = "{66E805B6-3AB9-45D6-832A-F5C2785FA8C9}";
+const QString kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + kProduct;
+
+StartRequest request(QHash<QString, QString> values, bool uninstaller = false) {
+    StartRequest made;
+    made.ok = true;
+    made.uninstaller = uninstaller;
+    values.insert("SilentInstall", "false");
+    made.values = values;
+    return made;
+}
+
+template <typename Widget = QAbstractButton>
+Widget* child(Wizard& wizard, const char* page, const char* name) {
+    QWizardPage* found = wizard.pageNamed(QString::fromLatin1(page));
+    return found ? found->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
+}
+
+class WizardTest : public test::PrivateRegistry {};
+
+TEST_F(WizardTest, TheAssociationPageAppearsOnlyForAnotherProductThatIsThere) {
+    const struct {
+        const char* name;
+        QString clsid;
+        QString command;
+        bool page;
+    } cases[] = {
+        {"nothing registered", QString(), QString(), false},
+        {"this product", kProduct.toLower(), "\"/bin/sh\" \"%1\"", false},
+        {"Norvane V, quoted program", kNorvaneV, "\"/bin/sh\" \"%1\"", true},
+        {"Norvane V, plain program", kNorvaneV, "/bin/sh %1", true},
+        {"Norvane V, program gone", kNorvaneV, "\"/nonexistent/norvane\" \"%1\"", false},
+        {"Norvane V, no command", kNorvaneV, "", false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir config;
+        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()).constData(), 1);
+        if (!c.clsid.isEmpty()) {
+            registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\CLSID", QString(), c.clsid);
+            registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\shell\\open\\command", QString(),
+                               c.command);
+        }
+        Session session(request({}), INSTALLER);
+        ASSERT_EQ(session.prepare(), QString()) << c.name;
+        QWizardPage* page = session.wizard().pageNamed("DynamicExtensionAssociationPage");
+        EXPECT_EQ(page != nullptr, c.page) << c.name;
+        if (!page)
+            continue;
+        EXPECT_EQ(child(session.wizard(), "DynamicExtensionAssociationPage", "curVerRadio")->text(), "Norvane V");
+        EXPECT_EQ(child(session.wizard(), "DynamicExtensionAssociationPage", "newVerRadio")->text(), "Norvane KQ");
+        EXPECT_TRUE(child(session.wizard(), "DynamicExtensionAssociationPage", "newVerRadio")->isChecked());
+        EXPECT_EQ(page->subTitle(), "The installer detected Norvane V of another version related to JEX file.  "
+                                    "Please select Norvane that opens JEX file.");
+        EXPECT_EQ(session.core().value("AssociatedNorvane"), kNorvaneV);
+    }
+}
+
+TEST_F(WizardTest, TheTargetPageTakesTheCommandLinesFolderAndTheUsersRights) {
+    Session session(request({{"CustomTargetDir", "/srv/norvane"}}), INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    EXPECT_EQ(wizard.currentPage()->objectName(), "IntroductionPage");
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "DynamicInstallModePage");
+    EXPECT_EQ(child(wizard, "DynamicInstallModePage", "standardModeLabel")->text(), "Install Norvane KQ.");
+    EXPECT_TRUE(child(wizard, "DynamicInstallModePage", "standardModeButton")->isChecked());
+    EXPECT_FALSE(child(wizard, "DynamicInstallModePage", "internalDebugModeButton")->isVisible());
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+    auto* field = child<QLineEdit>(wizard, "TargetDirectoryPage", "TargetDirectoryLineEdit");
+    auto* allUsers = child(wizard, "TargetDirectoryPage", "allUserRadio");
+    auto* perUser = child(wizard, "TargetDirectoryPage", "perUserRadio");
+    EXPECT_EQ(field->text(), "/srv/norvane");
+    const bool admin = ::geteuid() == 0;
+    EXPECT_EQ(allUsers->isEnabled(), admin);
+    EXPECT_EQ(allUsers->isChecked(), admin);
+    EXPECT_TRUE(perUser->isEnabled());
+    EXPECT_EQ(session.core().value("AllUsers"), admin ? "true" : "false");
+    perUser->click();
+    EXPECT_EQ(field->text(), QDir::homePath() + "/.local/opt/norvane");
+    EXPECT_EQ(session.core().value("AllUsers"), "false");
+    if (admin) {
+        allUsers->click();
+        EXPECT_EQ(field->text(), "/opt/norvane");
+        EXPECT_EQ(session.core().value("AllUsers"), "true");
+    }
+    wizard.reject();
+}
+
+TEST_F(WizardTest, AnEarlierInstallationForOneUserFixesTheModeAndTheFolder) {
+    registry::setValue(Root::CurrentUser, kUninstall, "InstallLocation", "/home/someone/.local/opt/norvane");
+    Session session(request({}), INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    session.wizard().next();
+    session.wizard().next();
+    EXPECT_FALSE(child(session.wizard(), "TargetDirectoryPage", "allUserRadio")->isEnabled());
+    EXPECT_FALSE(child(session.wizard(), "TargetDirectoryPage", "perUserRadio")->isEnabled());
+    EXPECT_TRUE(child(session.wizard(), "TargetDirectoryPage", "perUserRadio")->isChecked());
+    EXPECT_EQ(session.core().value("AllUsers"), "false");
+    EXPECT_EQ(child<QLineEdit>(session.wizard(), "TargetDirectoryPage", "TargetDirectoryLineEdit")->text(),
+              "/home/someone/.local/opt/norvane");
+    session.wizard().reject();
+}
+
+TEST_F(WizardTest, InAJapaneseLocaleTheFormsAndScriptsSpeakJapanese) {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    {
+        Session session(request({}), INSTALLER);
+        ASSERT_EQ(session.prepare(), QString());
+        QWizardPage* page = session.wizard().pageNamed("DynamicInstallModePage");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->title(), QString::fromUtf8("インストールモードの選択"));
+        EXPECT_EQ(child(session.wizard(), "DynamicInstallModePage", "standardModeButton")->text(),
+                  QString::fromUtf8("標準 (推奨)"));
+        session.start();
+        session.wizard().next();
+        // The control script's text, with the product's name put in.
+        EXPECT_EQ(child(session.wizard(), "DynamicInstallModePage", "standardModeLabel")->text(),
+                  QString::fromUtf8("Norvane KQ をインストールします。"));
+        session.wizard().reject();
+    }
+    QLocale::setDefault(QLocale::c());
+    // Without the translations installed any more, the texts are the forms' own again.
+    Session session(request({}), INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    EXPECT_EQ(session.wizard().pageNamed("DynamicInstallModePage")->title(), "Select installation mode");
+}
+
+TEST_F(WizardTest, TheMaintenanceToolOffersOnlyTheRemoval) {
+    Manifest installed;
+    QFile script(PACKAGE_CONFIG "/control_script_qs.qs");
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    installed.controlScript = QString::fromUtf8(script.readAll());
+    ASSERT_TRUE(installed.save(mRoot.filePath(Manifest::fileName())));
+    Session session(request({}, true), mRoot.filePath("maintenancetool"));
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    EXPECT_EQ(wizard.currentPage()->objectName(), "IntroductionPage");
+    EXPECT_TRUE(child(wizard, "IntroductionPage", "UninstallerRadioButton")->isChecked());
+    EXPECT_FALSE(child(wizard, "IntroductionPage", "PackageManagerRadioButton")->isEnabled());
+    EXPECT_FALSE(child(wizard, "IntroductionPage", "UpdaterRadioButton")->isEnabled());
+    EXPECT_EQ(wizard.pageNamed("TargetDirectoryPage"), nullptr);
+    wizard.reject();
+}
+
+// The person's home and desktop data lie in the test's folder, as the runs' programs see them.
+void privateDesktop(const QTemporaryDir& root) {
+    ::setenv("HOME", QFile::encodeName(root.filePath("home")).constData(), 1);
+    ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")).constData(), 1);
+    ::setenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath("sysdata") + ":/usr/share").constData(), 1);
+    ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+}
+
+// Runs the wizard from its Perform page, which goes on by itself, and finishes it there.
+int finishFromPerformPage(Session& session) {
+    Wizard& wizard = session.wizard();
+    EXPECT_EQ(wizard.currentPage()->objectName(), "PerformInstallationPage");
+    QTimer::singleShot(0, &wizard, [&wizard] {
+        EXPECT_EQ(wizard.currentPage()->objectName(), "FinishedPage");
+        wizard.accept();
+    });
+    return session.exec();
+}
+
+TEST_F(WizardTest, KeepingTheCurrentProductOnTheAssociationPageLeavesItsIdentifiersAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "file types are registered for all users only, which needs administrator rights";
+    privateDesktop(mRoot);
+    registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\CLSID", QString(), kNorvaneV);
+    registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\shell\\open\\command", QString(),
+                       "\"/bin/sh\" \"%1\"");
+    const QString prefix = mRoot.filePath("opt/norvane");
+    Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    for (int page = 0; page < 3; ++page)
+        wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "DynamicExtensionAssociationPage");
+    child(wizard, "DynamicExtensionAssociationPage", "curVerRadio")->click();
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+    wizard.next();
+    ASSERT_EQ(finishFromPerformPage(session), 0) << session.core().logLines().join('\n').toStdString();
+    useMachineRegistryOf(prefix);
+    EXPECT_FALSE(registry::keyExists(Root::LocalMachine, "Software\\Classes\\JEXFile"));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, "JEXFile\\CLSID"), QVariant(kNorvaneV));
+    EXPECT_EQ(registry::value(Root::LocalMachine, "Software\\Classes\\JEX60File\\CLSID"), QVariant(kProduct));
+    EXPECT_TRUE(session.core().logLines().contains("progId 'JEXFile' is not updated."));
+    EXPECT_TRUE(session.core().logLines().contains("creating progId 'JEX60File'"));
+}
+
+TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
+    privateDesktop(mRoot);
+    const QString prefix = mRoot.filePath("opt/norvane");
+    {
+        Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
+        ASSERT_EQ(session.prepare(), QString());
+        session.start();
+        Wizard& wizard = session.wizard();
+        for (const char* page : {"IntroductionPage", "DynamicInstallModePage", "TargetDirectoryPage",
+                                 "ReadyForInstallationPage"}) {
+            ASSERT_EQ(wizard.currentPage()->objectName(), page);
+            wizard.next();
+        }
+        // The installation runs once its page is shown, then the wizard goes on by itself.
+        EXPECT_EQ(finishFromPerformPage(session), 0) << session.core().logLines().join('\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(mRoot.filePath("data/applications/norvane.desktop")));
+    {
+        Session removal(request({}, true), prefix + "/maintenancetool");
+        ASSERT_EQ(removal.prepare(), QString());
+        removal.start();
+        Wizard& wizard = removal.wizard();
+        wizard.next();
+        ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+        wizard.next();
+        EXPECT_EQ(finishFromPerformPage(removal), 0) << removal.core().logLines().join('\n').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_FALSE(QFileInfo::exists(mRoot.filePath("data/applications/norvane.desktop")));
+}
+
+} // namespace
+} // namespace norvane::installer
