@@ -103,3 +103,5 @@ private:
 };
 
 } // namespace jex
+
+Q_DECLARE_METATYPE(jex::ScriptManager*)

@@ -44,6 +44,8 @@ symbol_t symbolOf(const DesignerMessage& message, const symbol_t& name) {
 
 ScriptPane::ScriptPane(AppContext& context, IdeEditWidget* owner, IScriptDebugging* debugging, QWidget* parent)
     : EditPane(owner, parent), mContext(context), mScript(nullptr), mDebugging(debugging) {
+    // For receivers on other threads and for signal spies.
+    qRegisterMetaType<ScriptManager*>();
     ICodeEditor* const views[] = {editorView(), secondEditor()};
     auto each = [&views](auto&& connectOne) {
         connectOne(views[0], views[1]);
