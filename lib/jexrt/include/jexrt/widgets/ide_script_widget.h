@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace jex {
 
@@ -103,7 +104,9 @@ private:
     void refreshCompletion(bool parsed);
     std::shared_ptr<vm::Executable> compile(Engine& engine, const QUrl& url, const QString& text);
     bool executeInNewActor(ActorContext& old, const std::shared_ptr<vm::Executable>& executable);
-    void importReferences(ActorContext& context);
+    // The references resolved against the project file, without those the user refused.
+    std::vector<QUrl> allowedReferences();
+    void importReferences(ActorContext& context, const std::vector<QUrl>& urls);
     // A reference outside the project folder and off this machine runs only with the user's yes.
     bool mayImport(const QUrl& url);
     void reportRunError(const std::shared_ptr<jex_exception_info>& info);

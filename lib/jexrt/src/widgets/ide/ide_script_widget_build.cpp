@@ -118,8 +118,10 @@ std::shared_ptr<vm::Executable> IdeScriptWidget::compile(Engine& engine, const Q
     } catch (const jex_exception& e) {
         const QString message = AppContext::formatExceptionString(e.info()).q_str();
         Log::e(LogType::Ide, string_t(message));
+        // The compiler names the place as "[line, column" at the end of its message; a message
+        // that names it after "@" and the source's URL reads the same.
         static const QRegularExpression place(
-            QStringLiteral("(Compiler-[^ ]+) ([^\\[]+)([^@]+)@([^\\[]+)\\[([^,]+),([^\\]]+)"));
+            QStringLiteral("(Compiler-[^ ]+) ([^\\[@]+)(?:([^@\\[]*)@([^\\[]+))?\\[([^,]+),([^\\]]+)"));
         const QRegularExpressionMatch match = place.match(message);
         if (match.hasMatch())
             goToSpecificLine(match.captured(5).toInt(), match.captured(6).toInt());
@@ -129,6 +131,8 @@ std::shared_ptr<vm::Executable> IdeScriptWidget::compile(Engine& engine, const Q
 
 bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr<vm::Executable>& executable) {
     JEX_ASSERT(AppContext::isMainThread());
+    // Asked before the old actor goes, whose finishing would close a question box.
+    const std::vector<QUrl> imports = allowedReferences();
     mBaseWidget->detachRootWidget();
     old.quit();
     Actor::InitParams params;
@@ -145,7 +149,7 @@ bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr
         context.classManager().unregisterNamespaceConstant(designTime);
         context.classManager().registerNamespaceConstant(designTime, Primitive::Integer(1));
     }
-    importReferences(context);
+    importReferences(context, imports);
     Engine& engine = context.engine();
     try {
         vm::StackFrame frame(context, vm::StackFrame::Mode::Login, executable, compiler::jex5::code_section_id_t(0),
@@ -172,16 +176,21 @@ bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr
     return true;
 }
 
-void IdeScriptWidget::importReferences(ActorContext& context) {
+std::vector<QUrl> IdeScriptWidget::allowedReferences() {
+    std::vector<QUrl> allowed;
     const QUrl base = QUrl::fromLocalFile(getProjectId());
     for (const QString& reference : mReferences) {
         const QUrl url = ResourceLoader::resolveUrl(QUrl(reference), base);
-        if (!mayImport(url)) {
-            Log::w(LogType::Ide, [&url](QTextStream& s) {
-                s << "Design-time import refused: " << url.toDisplayString();
-            });
-            continue;
-        }
+        if (mayImport(url))
+            allowed.push_back(url);
+        else
+            Log::w(LogType::Ide, [&url](QTextStream& s) { s << "Design-time import refused: " << url.toDisplayString(); });
+    }
+    return allowed;
+}
+
+void IdeScriptWidget::importReferences(ActorContext& context, const std::vector<QUrl>& urls) {
+    for (const QUrl& url : urls) {
         try {
             context.engine().importFromUrl(url, string_t());
         } catch (const jex_exception& e) {
