@@ -4,13 +4,11 @@
 // computer's references without asking, and tells the IDE core of breakpoints, scopes and the
 // tools through designer messages.
 
-#include "actor_support.h"
 #include "context_support.h"
+#include "ide_core_support.h"
 #include "ide_document_support.h"
 #include "script_pane_support.h"
 #include "widgets_app_support.h"
-
-#include "../src/widgets/designer_message.h"
 
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/engine.h>
@@ -39,52 +37,19 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld(
 
 using designer_message::operator""_key;
 
-string_t text(const DesignerMessage& message, const symbol_t& key) {
-    return std::any_cast<string_t>(message.at(key));
-}
-
-class IdeScriptWidgetTest : public ::testing::Test {
+class IdeScriptWidgetTest : public IdeCoreTest {
 protected:
-    // The IDE core: records the designer messages multicast to it. It lives as long as the
-    // suite: when the last actor leaves, the application quits, and every later nested event
-    // loop (the question boxes) would return at once.
-    static void SetUpTestSuite() {
-        core = std::make_shared<ProbeActor>(AppContext::mainLooper(), std::make_shared<Journal>());
-        core->inspect = [](Parcel& parcel) {
-            if (parcel.header() != Actor::PH_RT_OnDesignerDownStreamMessage)
-                return;
-            Parcel copy = parcel;
-            messages.push_back(std::any_cast<DesignerMessage>(copy.readAny()));
-        };
-        manager().startActor(core);
-        ASSERT_TRUE(manager().setServiceId(core->address(), u"Quillon.core"_key, u"message"_key));
-    }
-    static void TearDownTestSuite() {
-        manager().unicast(ActorAddress(), core->address(), Parcel(Actor::PH_Actor_Stop));
-        core.reset();
-        waitForActors(0);
-    }
     void SetUp() override {
-        messages.clear();
+        IdeCoreTest::SetUp();
         document = std::make_unique<IdeScriptWidget>(ContextWorld::app(), nullptr);
         document->initialize();
     }
     // The design-time actors go with their documents' tabs.
     void TearDown() override {
-        for (IdeScriptWidget* made : {document.get(), other.get()})
-            if (made && !made->actorAddress().isNull())
-                manager().unicast(ActorAddress(), made->actorAddress(), Parcel(Actor::PH_Actor_Stop));
-        waitForActors(1);
+        stopDesignActors({document->actorAddress(), other ? other->actorAddress() : ActorAddress()});
         other.reset();
         document.reset();
     }
-    static void waitForActors(std::size_t count) {
-        const QDeadlineTimer deadline(10000);
-        while (manager().count() > count && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(manager().count(), count);
-    }
-    static ActorManager& manager() { return ContextWorld::app().actorManager(); }
 
     // As the main window does: a new document, its first (empty) design-time actor, a build.
     void start(const QString& script) {
@@ -94,23 +59,8 @@ protected:
     }
     ActorContext& designContext() { return document->baseWidget()->rootWidget()->context(); }
     ICodeEditor* editor() { return document->scriptPane()->editorView(); }
-    // Lets the main looper deliver what was sent.
-    void deliver() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    std::vector<DesignerMessage> sent(const char16_t* command) {
-        deliver();
-        std::vector<DesignerMessage> found;
-        for (const DesignerMessage& message : messages)
-            if (text(message, u"command"_key) == string_t(command))
-                found.push_back(message);
-        return found;
-    }
 
     QTemporaryDir project;
-    static inline std::shared_ptr<ProbeActor> core;
-    static inline std::vector<DesignerMessage> messages;
     std::unique_ptr<IdeScriptWidget> document;
     std::unique_ptr<IdeScriptWidget> other;
 };

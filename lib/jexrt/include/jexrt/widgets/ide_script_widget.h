@@ -8,6 +8,7 @@
 // IDE's core actors as designer messages. GUI thread only.
 
 #include <jexrt/widgets/actor_holder.h>
+#include <jexrt/widgets/design_time_host.h>
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/script_debugging.h>
 
@@ -113,7 +114,7 @@ private:
     static string_t formatErrorText(const std::shared_ptr<jex_exception_info>& info);
     void sendSelectedText(const char16_t* command);
 
-    QPointer<BaseWidget> mBaseWidget;
+    DesignTimeHost mHost;
     QString mBuiltScript;
     QStringList mReferences;
     QString mTargetProduct;

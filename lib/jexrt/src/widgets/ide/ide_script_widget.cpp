@@ -9,7 +9,6 @@
 #include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/script_pane.h>
 
-#include <jex/types/assert.h>
 
 #include <utility>
 
@@ -26,7 +25,7 @@ QUrl IdeScriptWidget::scriptUrl(const QString& path) {
 }
 
 BaseWidget* IdeScriptWidget::baseWidget() const {
-    return mBaseWidget;
+    return mHost.baseWidget();
 }
 
 ScriptPane* IdeScriptWidget::scriptPane() const {
@@ -35,8 +34,7 @@ ScriptPane* IdeScriptWidget::scriptPane() const {
 
 void IdeScriptWidget::initialize() {
     IdeEditWidget::initialize();
-    mBaseWidget = new BaseWidget(this);
-    mBaseWidget->hide();
+    mHost.create(this);
     ScriptPane* pane = scriptPane();
     connect(pane, &ScriptPane::editBrush, this, &IdeScriptWidget::onEditBrush);
     connect(pane, &ScriptPane::editBorder, this, &IdeScriptWidget::onEditBorder);
@@ -124,12 +122,11 @@ bool IdeScriptWidget::onUpStreamMessageReceived(const std::unordered_map<symbol_
 }
 
 ActorAddress IdeScriptWidget::actorAddress() const {
-    JEX_ASSERT(mBaseWidget);
-    return mBaseWidget->actorAddress();
+    return mHost.actorAddress();
 }
 
 void IdeScriptWidget::setMaxStackDepth(std::size_t depth) {
-    if (RootWidget* root = mBaseWidget ? mBaseWidget->rootWidget() : nullptr)
+    if (RootWidget* root = mHost.rootWidget())
         root->context().engine().setMaxStackDepth(depth);
 }
 
@@ -158,12 +155,7 @@ bool IdeScriptWidget::isCompatTarget() const {
 }
 
 void IdeScriptWidget::sendDownStreamMessage(const string_t& command, std::unordered_map<symbol_t, std::any>&& message) {
-    RootWidget* root = mBaseWidget ? mBaseWidget->rootWidget() : nullptr;
-    if (!root)
-        return;
-    message[u"command"_key] = command;
-    message[u"contextId"_key] = string_t(root->context().address().toString());
-    designer_message::sendToCore(appContext(), std::move(message));
+    mHost.send(appContext(), command, std::move(message));
 }
 
 void IdeScriptWidget::onCurrentScopeChanged(const QString& path) {

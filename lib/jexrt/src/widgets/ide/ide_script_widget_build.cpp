@@ -87,7 +87,7 @@ int IdeScriptWidget::designTimeout() {
 }
 
 bool IdeScriptWidget::rebuild(bool force) {
-    RootWidget* root = mBaseWidget ? mBaseWidget->rootWidget() : nullptr;
+    RootWidget* root = mHost.rootWidget();
     if (!root)
         return false;
     ActorContext& context = root->context();
@@ -133,13 +133,13 @@ bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr
     JEX_ASSERT(AppContext::isMainThread());
     // Asked before the old actor goes, whose finishing would close a question box.
     const std::vector<QUrl> imports = allowedReferences();
-    mBaseWidget->detachRootWidget();
+    baseWidget()->detachRootWidget();
     old.quit();
     Actor::InitParams params;
     if (isCompatTarget())
         params.properties[qname_t::fromString(string_t(u"enableCompatMode"))] = Primitive::True();
     ActorManager& actors = appContext().actorManager();
-    const ActorAddress address = actors.makeWindowActor(ActorAddress(), mBaseWidget, std::move(params));
+    const ActorAddress address = actors.makeWindowActor(ActorAddress(), baseWidget(), std::move(params));
     const std::shared_ptr<Actor> actor = actors.findSameThreadActor(address);
     JEX_ASSERT(actor);
     ActorContext& context = actor->context();
