@@ -149,6 +149,25 @@ TEST_F(ScriptPaneTest, DebuggerQuestionsAreAnsweredByTheInterfaceOrEmpty) {
     EXPECT_TRUE(alone.editorView()->isSetBreakPoint(0)) << "toggled, reported to nobody";
 }
 
+TEST_F(ScriptPaneTest, TheDebuggersSourceViewShowsTheStopLineAndItsBreakpoints) {
+    const QString source = QStringLiteral("line\n").repeated(200);
+    pane.showSource(source, 120);
+    pane.setBreakPoints({3, 150});
+    pane.showSource(source, 120);
+    EXPECT_EQ(main()->plainText(), source);
+    EXPECT_EQ(pane.getBreakPointList(), (QList<int>{3, 150})) << "the same text again keeps its markers";
+    const int first = int(edit(0)->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE));
+    const int shown = int(edit(0)->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+    EXPECT_TRUE(first <= 120 && 120 < first + shown) << first << "+" << shown;
+    EXPECT_NE(edit(0)->markersAtLine(120), 0u) << "the stop line is marked";
+    pane.showSource(source, 5);
+    EXPECT_EQ(edit(0)->markersAtLine(120), 0u) << "one stop line";
+    EXPECT_NE(edit(0)->markersAtLine(5), 0u);
+    pane.setBreakPoints({7});
+    EXPECT_EQ(pane.getBreakPointList(), QList<int>{7});
+    EXPECT_TRUE(debugging.breakPoints.isEmpty()) << "the debugger set them: nothing to report";
+}
+
 TEST(ScriptPaneRepair, BlanksTheWordBeforeTheCursorAndClosesOpenBraces) {
     struct Case {
         const char* text;

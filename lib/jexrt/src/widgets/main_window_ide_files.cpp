@@ -105,80 +105,74 @@ void MainWindow::makeDesignActor(BaseWidget* baseWidget, bool compatMode) {
     mContext.actorManager().makeWindowActor(ActorAddress(), baseWidget, std::move(params));
 }
 
+IdeManagedWidget* MainWindow::addProjectDocument(int type) {
+    IdeManagedWidget* document = nullptr;
+    if (type == IdeScript)
+        document = new IdeScriptWidget(mContext, nullptr);
+    else if (type == IdeResource)
+        document = new IdeXmlWidget(mContext, nullptr);
+    else if (type == IdeFile)
+        document = new IdeEditWidget(mContext, nullptr);
+    if (document)
+        addDocumentTab(document, QString(), QIcon());
+    return document;
+}
+
+void MainWindow::startDesignActor(IdeManagedWidget* document, const QStringList& references,
+                                  const QString& targetProduct, bool compatMode) {
+    if (auto* script = qobject_cast<IdeScriptWidget*>(document)) {
+        script->setReferences(references);
+        script->setTargetProduct(targetProduct);
+        makeDesignActor(script->baseWidget(), compatMode);
+        script->rebuild(true);
+    } else if (auto* xml = qobject_cast<IdeXmlWidget*>(document)) {
+        makeDesignActor(xml->baseWidget(), false);
+    }
+}
+
+bool MainWindow::bringForward(const symbol_t& id) {
+    IdeManagedWidget* open = findIdeManagedWidget(id);
+    if (!open)
+        return false;
+    const std::pair<QTabWidget*, int> index = tabIndexOf(open);
+    index.first->setCurrentIndex(index.second);
+    return true;
+}
+
 bool MainWindow::openFileIde(const symbol_t& id, int type, const QString& projectId, const QString& path,
                              const QString& projectName, const QString& name, const QStringList& references,
                              const QString& targetProduct) {
-    if (IdeManagedWidget* open = findIdeManagedWidget(id)) {
-        const std::pair<QTabWidget*, int> index = tabIndexOf(open);
-        index.first->setCurrentIndex(index.second);
+    if (bringForward(id))
         return true;
-    }
     if (!QFileInfo::exists(path))
         return false;
     if (const char16_t* unbuilt = unbuiltKind(type))
         throw exceptions::SYS::Internal_NotImplemented(string_t(unbuilt));
-    if (type == IdeScript) {
-        auto* document = new IdeScriptWidget(mContext, nullptr);
-        addDocumentTab(document, QString(), QIcon());
-        document->open(id, projectId, path, projectName, name);
-        document->setReferences(references);
-        document->setTargetProduct(targetProduct);
-        document->backup();
-        makeDesignActor(document->baseWidget(), isCompatTarget(targetProduct));
-        document->rebuild(true);
-        showCurrentDocument(document, true);
-    } else if (type == IdeResource) {
-        auto* document = new IdeXmlWidget(mContext, nullptr);
-        addDocumentTab(document, QString(), QIcon());
-        document->open(id, projectId, path, projectName, name);
-        document->backup();
-        makeDesignActor(document->baseWidget(), false);
-        showCurrentDocument(document, true);
-    } else if (type == IdeFile) {
-        auto* document = new IdeEditWidget(mContext, nullptr);
-        addDocumentTab(document, QString(), QIcon());
-        document->open(id, projectId, path, projectName, name);
-        document->backup();
-        showCurrentDocument(document, true);
-    }
+    IdeManagedWidget* document = addProjectDocument(type);
+    if (!document)
+        return true;
+    document->open(id, projectId, path, projectName, name);
+    document->backup();
+    startDesignActor(document, references, targetProduct, isCompatTarget(targetProduct));
+    showCurrentDocument(document, true);
     return true;
 }
 
 void MainWindow::newFileIde(const symbol_t& id, int type, const QString& projectId, const QString& projectName,
                             const QString& name, const QString& script, const QStringList& references,
                             const QString& targetProduct) {
-    if (IdeManagedWidget* open = findIdeManagedWidget(id)) {
-        const std::pair<QTabWidget*, int> index = tabIndexOf(open);
-        index.first->setCurrentIndex(index.second);
+    if (bringForward(id))
         return;
-    }
-    if (type != IdeImage) {
-        if (const char16_t* unbuilt = unbuiltKind(type))
-            throw exceptions::SYS::Internal_NotImplemented(string_t(unbuilt));
-    }
-    if (type == IdeScript) {
-        auto* document = new IdeScriptWidget(mContext, nullptr);
-        addDocumentTab(document, QString(), QIcon());
-        document->newFile(id, projectId, projectName, name, script);
-        document->setReferences(references);
-        document->setTargetProduct(targetProduct);
-        // A new document's first actor runs in native mode; its first build starts the next
-        // one with the target's mode.
-        makeDesignActor(document->baseWidget(), false);
-        document->rebuild(true);
-        showCurrentDocument(document, true);
-    } else if (type == IdeResource) {
-        auto* document = new IdeXmlWidget(mContext, nullptr);
-        addDocumentTab(document, QString(), QIcon());
-        document->newFile(id, projectId, projectName, name, script);
-        makeDesignActor(document->baseWidget(), false);
-        showCurrentDocument(document, true);
-    } else if (type == IdeFile) {
-        auto* document = new IdeEditWidget(mContext, nullptr);
-        addDocumentTab(document, QString(), QIcon());
-        document->newFile(id, projectId, projectName, name, script);
-        showCurrentDocument(document, false);
-    }
+    if (const char16_t* unbuilt = unbuiltKind(type); unbuilt && type != IdeImage)
+        throw exceptions::SYS::Internal_NotImplemented(string_t(unbuilt));
+    IdeManagedWidget* document = addProjectDocument(type);
+    if (!document)
+        return;
+    document->newFile(id, projectId, projectName, name, script);
+    // A new document's first actor runs in native mode; its first build starts the next one
+    // with the target's mode.
+    startDesignActor(document, references, targetProduct, false);
+    showCurrentDocument(document, type != IdeFile);
 }
 
 IdeWidget* MainWindow::openCommonFileIde(const QString& type, const QByteArray& data, const QString& title, int line) {

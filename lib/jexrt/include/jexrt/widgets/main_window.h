@@ -279,6 +279,13 @@ private:
     void addDocumentTab(IdeWidget* document, const QString& title, const QIcon& icon);
     void showCurrentDocument(IdeWidget* document, bool tabChange);
     void makeDesignActor(BaseWidget* baseWidget, bool compatMode);
+    // The document of a project file kind as the new current tab; null for other kinds.
+    IdeManagedWidget* addProjectDocument(int type);
+    // A script or XML document's first design-time actor (and a script's first build).
+    void startDesignActor(IdeManagedWidget* document, const QStringList& references, const QString& targetProduct,
+                          bool compatMode);
+    // Makes the tab of the document with the id current; false when none has it.
+    bool bringForward(const symbol_t& id);
     void openFile(const QString& path, bool compatMode);
     QUrl urlFromFileDialog();
 

@@ -40,6 +40,11 @@ public:
     ScriptManager& scriptManager() noexcept { return mScript; }
     const QString& currentScopePath() const noexcept { return mCurrentScopePath; }
 
+    // For the debugger's source view: shows the text (kept when it is already shown, so that
+    // the markers stay), marks the line (from 0) where the debuggee stopped and scrolls to it.
+    void showSource(const QString& text, int line);
+    // The breakpoint markers become exactly these lines (from 0); nothing is reported.
+    void setBreakPoints(const QList<int>& lines);
     // The line where the debuggee stopped, on the active editor.
     void debugCurrentLineSet(int line);
     void debugCurrentLineReset();

@@ -150,6 +150,21 @@ void ScriptPane::onKeyPressed(QKeyEvent* e) {
     }
 }
 
+void ScriptPane::showSource(const QString& text, int line) {
+    ICodeEditor* editor = editorView();
+    if (editor->plainText() != text)
+        editor->setPlainText(text);
+    editor->debugCurrentLineSet(line);
+    ensureVisible(line);
+}
+
+void ScriptPane::setBreakPoints(const QList<int>& lines) {
+    ICodeEditor* editor = editorView();
+    editor->breakPointDeleteAll();
+    for (int line : lines)
+        editor->breakPointAdd(line);
+}
+
 void ScriptPane::debugCurrentLineSet(int line) {
     activeEditor()->debugCurrentLineSet(line);
 }
@@ -159,7 +174,7 @@ void ScriptPane::debugCurrentLineReset() {
 }
 
 QList<int> ScriptPane::getBreakPointList() const {
-    return const_cast<ScriptPane*>(this)->editorView()->getBreakPointList();
+    return editorView()->getBreakPointList();
 }
 
 void ScriptPane::setClassDescriptions(const QHash<QString, QString>& descriptions) {

@@ -116,35 +116,36 @@ bool ScriptPane::onRequestParseDocument(bool onInit, QDomElement& element, bool&
     return false;
 }
 
+namespace {
+
+// The dotted path of the element, "//" outside every element, with the log line of the request.
+QString pathOf(const ScriptManager& model, const QDomElement& found, const char* request, const char* name) {
+    if (found.isNull()) {
+        Log::v(LogType::Other, [&](QTextStream& s) {
+            s << "ScriptPane::" << request << "(): failed to find " << name << '.';
+        });
+        return QStringLiteral("//");
+    }
+    const QString path = model.getObjectPath(found).q_str();
+    Log::v(LogType::Other, [&](QTextStream& s) { s << "ScriptPane::" << request << "(): " << name << '=' << path; });
+    return path;
+}
+
+} // namespace
+
 bool ScriptPane::onRequestRetrieveObjectsAtPosition(int position, QString& objectPath) {
     if (!isVisible())
         return false;
-    const QDomElement found = mScript.findObjectAtPosition(position);
-    if (found.isNull()) {
-        objectPath = QStringLiteral("//");
-        logLine("ScriptPane::onRequestRetrieveObjectsAtPosition(): failed to find objectPath.");
-    } else {
-        objectPath = mScript.getObjectPath(found).q_str();
-        Log::v(LogType::Other, [&objectPath](QTextStream& s) {
-            s << "ScriptPane::onRequestRetrieveObjectsAtPosition(): objectPath=" << objectPath;
-        });
-    }
+    objectPath = pathOf(mScript, mScript.findObjectAtPosition(position), "onRequestRetrieveObjectsAtPosition",
+                        "objectPath");
     return true;
 }
 
 bool ScriptPane::onRequestRetrieveScopeAtPosition(int position, QString& scopePath, ICodeEditor* editor) {
     if (!isVisible())
         return false;
-    const QDomElement found = mScript.findScopeAtPosition(position);
-    if (found.isNull()) {
-        scopePath = QStringLiteral("//");
-        logLine("ScriptPane::onRequestRetrieveScopeAtPosition(): failed to find scopePath.");
-    } else {
-        scopePath = mScript.getObjectPath(found).q_str();
-        Log::v(LogType::Other, [&scopePath](QTextStream& s) {
-            s << "ScriptPane::onRequestRetrieveScopeAtPosition(): scopePath=" << scopePath;
-        });
-    }
+    scopePath =
+        pathOf(mScript, mScript.findScopeAtPosition(position), "onRequestRetrieveScopeAtPosition", "scopePath");
     if (scopePath != mCurrentScopePath) {
         mCurrentScopePath = scopePath;
         // A change found for the other view is kept without a word.

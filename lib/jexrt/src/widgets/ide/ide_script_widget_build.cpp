@@ -94,8 +94,8 @@ bool IdeScriptWidget::rebuild(bool force) {
     Engine& engine = context.engine();
     if (engine.isRunning())
         return false;
-    const ScriptPane* pane = scriptPane();
-    const QString text = pane ? const_cast<ScriptPane*>(pane)->editorView()->toPlainText() : QString();
+    ScriptPane* pane = scriptPane();
+    const QString text = pane ? pane->editorView()->toPlainText() : QString();
     const std::shared_ptr<vm::Executable> executable = compile(engine, scriptUrl(filePath()), text);
     if (!executable)
         return false;
