@@ -132,11 +132,14 @@ void MainWindow::startDesignActor(IdeManagedWidget* document, const QStringList&
 
 bool MainWindow::bringForward(const symbol_t& id) {
     IdeManagedWidget* open = findIdeManagedWidget(id);
-    if (!open)
-        return false;
-    const std::pair<QTabWidget*, int> index = tabIndexOf(open);
+    if (open)
+        makeTabCurrent(open);
+    return open != nullptr;
+}
+
+void MainWindow::makeTabCurrent(QWidget* page) {
+    const std::pair<QTabWidget*, int> index = tabIndexOf(page);
     index.first->setCurrentIndex(index.second);
-    return true;
 }
 
 bool MainWindow::openFileIde(const symbol_t& id, int type, const QString& projectId, const QString& path,
@@ -184,14 +187,19 @@ IdeWidget* MainWindow::openCommonFileIde(const QString& type, const QByteArray& 
     return document;
 }
 
+bool MainWindow::bringForward(const QString& path, int line) {
+    IdeWidget* open = findIdeWidget(path);
+    if (!open)
+        return false;
+    makeTabCurrent(open);
+    if (auto* common = qobject_cast<IdeCommonEditWidget*>(open))
+        common->goToSpecificLine(line);
+    return true;
+}
+
 bool MainWindow::openCommonFileIde(const QString& path, int line) {
-    if (IdeWidget* open = findIdeWidget(path)) {
-        const std::pair<QTabWidget*, int> index = tabIndexOf(open);
-        index.first->setCurrentIndex(index.second);
-        if (auto* common = qobject_cast<IdeCommonEditWidget*>(open))
-            common->goToSpecificLine(line);
+    if (bringForward(path, line))
         return true;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox::critical(this, QString(), tr("Cannot read file %1. %2").arg(path, file.errorString()),
@@ -210,13 +218,8 @@ bool MainWindow::openCommonFileIde(const QString& path, int line) {
 bool MainWindow::openCommonFileIde(const QString& archiveFile, const std::shared_ptr<archive::Entry>& entry, int line) {
     const string_t entryPath = entry->entryName().toString();
     const QString path = archiveFile + entryPath.q_str();
-    if (IdeWidget* open = findIdeWidget(path)) {
-        const std::pair<QTabWidget*, int> index = tabIndexOf(open);
-        index.first->setCurrentIndex(index.second);
-        if (auto* common = qobject_cast<IdeCommonEditWidget*>(open))
-            common->goToSpecificLine(line);
+    if (bringForward(path, line))
         return true;
-    }
     IdeWidget* document = openCommonFileIde(VirtualPath::getExtension(string_t(path)).str().q_str(),
                                             *entry->body(), QString(), line);
     document->setFilePath(path);
@@ -351,8 +354,7 @@ void MainWindow::goToLineOnScript(const symbol_t& id, int line, int index, bool 
     auto* document = qobject_cast<IdeEditWidget*>(findIdeManagedWidget(id));
     if (!document)
         return;
-    const std::pair<QTabWidget*, int> tab = tabIndexOf(document);
-    tab.first->setCurrentIndex(tab.second);
+    makeTabCurrent(document);
     document->goToSpecificLine(line, index);
     if (focus)
         document->setFocus(Qt::OtherFocusReason);

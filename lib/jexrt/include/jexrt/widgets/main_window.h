@@ -286,6 +286,9 @@ private:
                           bool compatMode);
     // Makes the tab of the document with the id current; false when none has it.
     bool bringForward(const symbol_t& id);
+    // The same for the document of the file, which a common document then shows at the line.
+    bool bringForward(const QString& path, int line);
+    void makeTabCurrent(QWidget* page);
     void openFile(const QString& path, bool compatMode);
     QUrl urlFromFileDialog();
 
