@@ -11,6 +11,7 @@
 #include "widgets_app_support.h"
 
 #include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
@@ -110,6 +111,41 @@ TEST_F(IdeScriptWidgetTest, AnUnsavedScriptCompilesAsNewFileAndItsErrorMovesTheC
     EXPECT_EQ(line, 2) << errors.front().toStdString();
     EXPECT_EQ(index, 4) << "the cursor on the refused token";
     EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 1;\n")) << "kept for the next try";
+}
+
+TEST_F(IdeScriptWidgetTest, ARunErrorMovesTheCursorOrAsksTheCoreForTheInnermostPlace) {
+    start(QStringLiteral("var a = 1;\n"));
+    editor()->setPlainText(QStringLiteral("var a = 1;\nvar b = null;\n  b.x();\n"));
+    editor()->setPosition(0);
+    LogRecorder log;
+    EXPECT_FALSE(document->rebuild(false));
+    ASSERT_EQ(log.find(LogLevel::Error, LogType::Ide, QStringLiteral("<Designer> - norvane://ide/newfile[")).size(), 1u);
+    int line = 0;
+    int index = 0;
+    editor()->getLineIndexFromPosition(editor()->position(), line, index);
+    EXPECT_EQ(line, 2) << "one frame: the cursor goes to its place";
+    EXPECT_TRUE(sent(u"goToLineOnScript").empty());
+    const ActorAddress failed = document->actorAddress();
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 1;\n")) << "kept: the next build tries again";
+
+    editor()->setPlainText(QStringLiteral("function f() {\n  var b = null;\n  b.x();\n}\nf();\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_NE(document->actorAddress(), failed) << "the failed run's actor stays until the next build";
+    const std::vector<DesignerMessage> asked = sent(u"goToLineOnScript");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(text(asked[0], u"url"_key), string_t(u"norvane://ide/newfile"));
+    EXPECT_EQ(std::any_cast<std::int64_t>(asked[0].at(u"line"_key)), 3) << "the innermost frame's line";
+}
+
+TEST_F(IdeScriptWidgetTest, ThePreviousGenerationsTargetBuildsInCompatibilityMode) {
+    start(QStringLiteral("var a = 1;\n"));
+    document->setTargetProduct(QStringLiteral("Norvane V"));
+    ASSERT_TRUE(document->rebuild(true));
+    const Primitive* designTime = designContext().classManager().findNamespaceConstant(
+        qname_t::fromString(string_t(u"JEX::Compatible::V51::Constants::$DESIGNTIME")), ClassManager::ConstantType::Both);
+    ASSERT_NE(designTime, nullptr);
+    EXPECT_EQ(designTime->toInteger(), 1);
+    EXPECT_TRUE(designContext().isCompatMode());
 }
 
 TEST_F(IdeScriptWidgetTest, ARunThatOutlastsTheDesignTimeLimitIsStopped) {
