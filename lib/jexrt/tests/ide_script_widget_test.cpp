@@ -68,6 +68,7 @@ protected:
 
 TEST_F(IdeScriptWidgetTest, RebuildsOnlyWhenTheTextChangedAndTellsTheCore) {
     start(QStringLiteral("var a = 1;\n"));
+    EXPECT_EQ(editor()->lexerLanguageName(), QStringLiteral("JEX")) << "the script language's lexer";
     const ActorAddress first = document->actorAddress();
     ASSERT_FALSE(first.isNull());
     EXPECT_FALSE(document->rebuild(false) && document->actorAddress() != first) << "the built script is the initial one";
@@ -88,6 +89,15 @@ TEST_F(IdeScriptWidgetTest, RebuildsOnlyWhenTheTextChangedAndTellsTheCore) {
     EXPECT_NE(document->actorAddress(), forced);
     EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 2;\n"));
     EXPECT_EQ(sent(u"rebuild").size(), 2u);
+
+    // Saving reruns an edited script once, and an unchanged one not at all.
+    document->setFilePath(project.filePath(QStringLiteral("Script1.jex")));
+    editor()->setPlainText(QStringLiteral("var a = 4;\n"));
+    ASSERT_TRUE(document->save(false));
+    EXPECT_EQ(sent(u"rebuild").size(), 3u);
+    ASSERT_TRUE(document->save(true));
+    EXPECT_EQ(sent(u"rebuild").size(), 3u);
+    EXPECT_EQ(read(project.filePath(QStringLiteral("Script1.jex"))).right(11), QByteArrayLiteral("var a = 4;\n"));
 
     document->setEditingData(QByteArrayLiteral("var a = 3;\n"));
     const ActorAddress taken = document->actorAddress();

@@ -164,6 +164,13 @@ TEST_F(MainWindowIdeFiles, DocumentsAreFoundByTheFileAndClosedByProject) {
                     EXPECT_FALSE(window->openCommonFileIde(dir.filePath(QStringLiteral("none.cfg")), 1));
                 }).front().startsWith(QStringLiteral("Cannot read file ")));
 
+    QString path = a;
+    EXPECT_EQ(answering(QMessageBox::Ok, [&] { EXPECT_TRUE(window->saveFileAs(path)); }),
+              QStringList{QStringLiteral("<file dialog>")})
+        << "a cancelled choice of the new path is no failure";
+    EXPECT_FALSE(window->saveFile(dir.filePath(QStringLiteral("none.txt"))));
+    EXPECT_TRUE(window->saveFile(a));
+
     ASSERT_TRUE(window->closeAllFiles(project));
     ASSERT_EQ(window->tabCount(), 2) << "both of the project, no other";
     EXPECT_EQ(qobject_cast<IdeManagedWidget*>(group(0)->widget(0))->getId(), id(u"c"));
