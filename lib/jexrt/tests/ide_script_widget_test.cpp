@@ -15,6 +15,7 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/code_editor/qsci_apis_jex.h>
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/root_widget.h>
 
@@ -145,6 +146,19 @@ TEST_F(IdeScriptWidgetTest, ARunErrorMovesTheCursorOrAsksTheCoreForTheInnermostP
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(text(asked[0], u"url"_key), string_t(u"norvane://ide/newfile"));
     EXPECT_EQ(std::any_cast<std::int64_t>(asked[0].at(u"line"_key)), 3) << "the innermost frame's line";
+}
+
+TEST_F(IdeScriptWidgetTest, BothViewsCompleteFromWhatTheBuiltScriptDeclared) {
+    start(QStringLiteral("var a = 1;\n"));
+    for (int which : {0, 1})
+        EXPECT_FALSE(view(*document->scriptPane(), which)->completionSource()->namespaces().contains(
+            QStringLiteral("tools")));
+    editor()->setPlainText(QStringLiteral("namespace Tools {\n  function join(a, b) { }\n}\n"));
+    ASSERT_TRUE(document->rebuild(false));
+    for (int which : {0, 1})
+        EXPECT_TRUE(view(*document->scriptPane(), which)->completionSource()->namespaces().contains(
+            QStringLiteral("tools")))
+            << "view " << which;
 }
 
 TEST_F(IdeScriptWidgetTest, ThePreviousGenerationsTargetBuildsInCompatibilityMode) {
