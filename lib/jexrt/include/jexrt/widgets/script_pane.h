@@ -19,7 +19,6 @@
 #include <unordered_map>
 
 class QLabel;
-class QStyle;
 
 namespace jex {
 

@@ -131,7 +131,8 @@ std::shared_ptr<vm::Executable> IdeScriptWidget::compile(Engine& engine, const Q
 
 bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr<vm::Executable>& executable) {
     JEX_ASSERT(AppContext::isMainThread());
-    // Asked before the old actor goes, whose finishing would close a question box.
+    // Asked before the old actor goes: while a question is open the document still runs its
+    // last design.
     const std::vector<QUrl> imports = allowedReferences();
     baseWidget()->detachRootWidget();
     old.quit();
