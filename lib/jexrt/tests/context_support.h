@@ -68,6 +68,8 @@ private:
 // whole test program (the context belongs to the main thread).
 class ContextWorld : public ::testing::Environment {
 public:
+    // The settings file beside the executable (see SettingsWorld); none by default.
+    explicit ContextWorld(QByteArray settingsFile = {}) : mSettings(std::move(settingsFile)) {}
     void SetUp() override;
     void TearDown() override;
     static AppContext& app() { return *sApp; }

@@ -150,6 +150,24 @@ ICodeEditor* EditPane::activeEditor() const {
     return mActive && mActive->widget()->isVisible() ? mActive : mPrimary;
 }
 
+QToolBar* EditPane::toolBar() const {
+    return mToolBar;
+}
+
+QHBoxLayout* EditPane::topRow() const {
+    return mToolBarRow;
+}
+
+IdeEditWidget* EditPane::owner() const {
+    return mOwner;
+}
+
+void EditPane::enableCommentActions() {
+    for (QAction* action : {mCommentAction.data(), mUncommentAction.data()})
+        if (action)
+            action->setEnabled(true);
+}
+
 QString EditPane::selectedText() const {
     return activeEditor()->selectedText();
 }
@@ -170,6 +188,10 @@ void EditPane::replacePartScript(const QString& text, int start, int length) {
 
 void EditPane::jumpToPosition(qint64 position) {
     activeEditor()->setPosition(static_cast<int>(position));
+}
+
+void EditPane::ensureVisible(int line) {
+    mPrimary->ensureVisible(line);
 }
 
 bool EditPane::print(QPrinter* printer) const {

@@ -1,5 +1,6 @@
 #include <jexrt/widgets/ide_edit_widget.h>
 
+#include "designer_message.h"
 #include "edit_text.h"
 
 #include <jexrt/runtime/actor.h>
@@ -118,14 +119,7 @@ bool IdeEditWidget::save(bool force) {
             {symbol_t(string_t(u"id")), std::any(getId())},
             {symbol_t(string_t(u"path")), std::any(string_t(filePath()))},
         };
-        ActorManager& actors = appContext().actorManager();
-        const std::vector<ActorAddress> core = actors.findActorsFromServiceId(symbol_t(string_t(u"Quillon.core")),
-                                                                              symbol_t(string_t(u"message")));
-        if (!core.empty()) {
-            Parcel parcel(Actor::PH_RT_OnDesignerDownStreamMessage);
-            parcel.writeAny(std::any(std::move(message)));
-            actors.multicast(ActorAddress(), core, parcel);
-        }
+        designer_message::sendToCore(appContext(), std::move(message));
     }
     setFileInfo(getId(), getProjectId(), getProjectName(), getName());
     backup();

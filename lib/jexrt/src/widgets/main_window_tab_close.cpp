@@ -4,6 +4,8 @@
 
 #include <jexrt/widgets/main_window.h>
 
+#include "designer_message.h"
+
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
@@ -38,13 +40,7 @@ symbol_t sym(const char16_t* text) {
 } // namespace
 
 void MainWindow::sendDesignerMessage(std::unordered_map<symbol_t, std::any>&& message) const {
-    ActorManager& actors = mContext.actorManager();
-    const std::vector<ActorAddress> core = actors.findActorsFromServiceId(sym(u"Quillon.core"), sym(u"message"));
-    if (core.empty())
-        return;
-    Parcel parcel(Actor::PH_RT_OnDesignerDownStreamMessage);
-    parcel.writeAny(std::any(std::move(message)));
-    actors.multicast(ActorAddress(), core, parcel);
+    designer_message::sendToCore(mContext, std::move(message));
 }
 
 bool MainWindow::onTabCloseConfirming(QTabWidget* group, int index, bool windowClosing) {

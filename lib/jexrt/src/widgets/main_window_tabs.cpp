@@ -4,6 +4,8 @@
 
 #include <jexrt/widgets/main_window.h>
 
+#include <jexrt/widgets/ide_widget.h>
+
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
@@ -253,8 +255,11 @@ ActorAddress MainWindow::findActorAddress(const QUuid& holderId) const {
     return ActorAddress();
 }
 
-QWidget* MainWindow::findIdeActorWidget(const ActorAddress&) const {
-    return nullptr;
+QWidget* MainWindow::findIdeActorWidget(const ActorAddress& address) const {
+    if (address.isNull())
+        return nullptr;
+    QWidget* page = actorAddressToPage(address);
+    return qobject_cast<IdeWidget*>(page);
 }
 
 void MainWindow::setTabMulti(bool multi) {

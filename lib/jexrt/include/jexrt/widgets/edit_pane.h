@@ -44,6 +44,8 @@ public:
     // Replaces the range (the whole document for a length of 0) in one undo step.
     void replacePartScript(const QString& text, int start, int length);
     void jumpToPosition(qint64 position);
+    // Scrolls the main view to the line (from 0).
+    void ensureVisible(int line);
     // A null printer only asks whether the document can print.
     bool print(QPrinter* printer) const;
     void setEditorLexerByFileName(const QString& fileName);
@@ -95,6 +97,13 @@ protected slots:
 
 protected:
     ICodeEditor* activeEditor() const;
+    // What the kinds of pane add to: the view of the split, the tool bar and the row that holds
+    // it with the cursor read-out, the owning document, the comment commands (made disabled).
+    ICodeEditor* secondEditor() const { return mSecondary; }
+    QToolBar* toolBar() const;
+    QHBoxLayout* topRow() const;
+    IdeEditWidget* owner() const;
+    void enableCommentActions();
 
 private:
     ICodeEditor* makeEditor();

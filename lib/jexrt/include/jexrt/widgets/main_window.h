@@ -8,8 +8,10 @@
 
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
+#include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,12 +20,14 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
+#include <QVariant>
 
 #include <any>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QsciPrinter;
@@ -36,9 +40,14 @@ class QTabWidget;
 class QToolButton;
 
 namespace jex {
+namespace archive {
+class Entry;
+}
 
 class AppContext;
 class BaseWidget;
+class IdeManagedWidget;
+class IdeWidget;
 class QJEXSplitter;
 class QWindowEventFilter;
 enum class WindowState : std::int32_t;
@@ -99,8 +108,7 @@ public:
     ActorAddress currentActorAddress() const;
     // The actor hosted by the page with this holder id; null when no page has it.
     ActorAddress findActorAddress(const QUuid& holderId) const;
-    // The IDE document widget of the actor. This runtime has no IDE document widgets in its
-    // tabs yet, so there never is one.
+    // The IDE document whose design-time actor that is; null when none.
     QWidget* findIdeActorWidget(const ActorAddress& address) const;
 
     // Whether the window may show several tabs; switching it off while two or more tabs are
@@ -148,12 +156,63 @@ public:
     // The file of the active group's current IDE document; empty for other pages.
     QString currentPath() const;
 
+    // --- IDE documents (main_window_ide_files.cpp) ---
+    // The project file kinds the IDE's script names documents by.
+    enum IdeFileType : int {
+        IdeForm = 0x10000,
+        IdeDialog = 0x20000,
+        IdeClass = 0x30000,
+        IdeScript = 0x40000,
+        IdeImage = 0x50000,
+        IdeArchive = 0x60000,
+        IdeResource = 0x70000,
+        IdeFile = 0x80000,
+        IdePrintForm = 0x90000,
+    };
+    // Opens a project file as the document of its kind in a new tab of the active group, or
+    // makes the document of that id current. False for a missing file. Archives and unknown
+    // kinds open nothing; forms, dialogs, print forms, classes and images fail with the
+    // "not implemented" error, as this runtime has no documents for them yet.
+    bool openFileIde(const symbol_t& id, int type, const QString& projectId, const QString& path,
+                     const QString& projectName, const QString& name, const QStringList& references,
+                     const QString& targetProduct);
+    // A new document of the kind, unsaved, showing the script; images, archives and unknown
+    // kinds are ignored.
+    void newFileIde(const symbol_t& id, int type, const QString& projectId, const QString& projectName,
+                    const QString& name, const QString& script, const QStringList& references,
+                    const QString& targetProduct);
+    // A file outside the project's management, read-only when it lies in an archive.
+    IdeWidget* openCommonFileIde(const QString& type, const QByteArray& data, const QString& title, int line);
+    bool openCommonFileIde(const QString& archiveFile, const std::shared_ptr<archive::Entry>& entry, int line);
+    bool openCommonFileIde(const QString& path, int line);
+    // "id", "projectId", "path", "url" and, for documents with a design-time actor,
+    // "contextId"; false for an unknown id.
+    bool getFileInfo(const symbol_t& id, QHash<QString, QVariant>& info);
+    bool getEditingData(const symbol_t& id, QPair<QByteArray, QString>& data);
+    bool setEditingData(const symbol_t& id, const QByteArray& data);
+    bool saveFile(const QString& path);
+    bool saveFile(const symbol_t& id);
+    // Asks for the new path; true also when the user cancels.
+    bool saveFileAs(QString& path);
+    bool saveFileAs(const symbol_t& id, QString& path);
+    bool saveAllFile();
+    void backupAllFiles();
+    bool closeFile(const symbol_t& id);
+    // Closes every document of the project, or none when one of them refuses.
+    bool closeAllFiles(const QString& projectId);
+    void setProjectName(const QString& projectId, const QString& projectName);
+    void setReferences(const QString& projectId, const QStringList& references);
+    void pasteTextToEditor(const QString& text);
+    void goToLineOnScript(const symbol_t& id, int line, int index, bool focus);
+
     // The fitted size when interactive resizing keeps the ratio of `current`: the proposed
     // size with its height fitted to its width, or its width to its height. A zero height
     // leaves the proposal as it is.
     static QSize keepRatio(QSize current, QSize proposed);
 
 public slots:
+    // Writes the class declarations, in full and as a digest, to the user's data folder.
+    void onMenuToolOutputSpecDump(bool);
     void onMenuFileNewWindow();
     void onMenuFileNewTab();
     void onMenuFileOpen();
@@ -209,6 +268,27 @@ private:
     void tellTabActors(std::uint32_t header, std::any&& value) const;
     // A designer message to the IDE's core.
     void sendDesignerMessage(std::unordered_map<symbol_t, std::any>&& message) const;
+    // The command first, then the parameters (a "command" among them is dropped).
+    void sendDownStreamMessage(const string_t& command, const std::unordered_map<symbol_t, std::any>& params) const;
+    // Documents in tab order, group 0 first.
+    IdeManagedWidget* findIdeManagedWidget(const symbol_t& id) const;
+    IdeWidget* findIdeWidget(const QString& path) const;
+    template <typename Document>
+    std::vector<Document*> documents() const;
+    // Made, initialised and added as the current tab of the active group.
+    void addDocumentTab(IdeWidget* document, const QString& title, const QIcon& icon);
+    void showCurrentDocument(IdeWidget* document, bool tabChange);
+    void makeDesignActor(BaseWidget* baseWidget, bool compatMode);
+    // The document of a project file kind as the new current tab; null for other kinds.
+    IdeManagedWidget* addProjectDocument(int type);
+    // A script or XML document's first design-time actor (and a script's first build).
+    void startDesignActor(IdeManagedWidget* document, const QStringList& references, const QString& targetProduct,
+                          bool compatMode);
+    // Makes the tab of the document with the id current; false when none has it.
+    bool bringForward(const symbol_t& id);
+    // The same for the document of the file, which a common document then shows at the line.
+    bool bringForward(const QString& path, int line);
+    void makeTabCurrent(QWidget* page);
     void openFile(const QString& path, bool compatMode);
     QUrl urlFromFileDialog();
 

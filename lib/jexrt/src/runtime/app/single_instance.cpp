@@ -3,6 +3,8 @@
 
 #include <jexrt/runtime/jex_application.h>
 
+#include "../../widgets/designer_message.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
@@ -96,11 +98,7 @@ void JEXApplication::onInterProcessMessageReceived(const InterProcessMessagePara
                     continue;
                 std::unordered_map<symbol_t, std::any> message{
                     {key(u"command"), string_t(u"openProject")}, {key(u"path"), string_t(url.toLocalFile())}};
-                Parcel parcel(Actor::PH_RT_OnDesignerDownStreamMessage);
-                parcel.writeAny(std::move(message));
-                ActorManager& actors = mAppContext->actorManager();
-                actors.multicast(ActorAddress(), actors.findActorsFromServiceId(key(u"Quillon.core"), key(u"message")),
-                                 parcel);
+                designer_message::sendToCore(*mAppContext, std::move(message));
                 break;
             }
         } else if (command == key(u"showforeground")) {

@@ -1,0 +1,125 @@
+#pragma once
+
+// The IDE's document for a project's script: its text is edited in a script pane, and a
+// hidden tab hosts a design-time window actor that runs the script, so that the designer and
+// the completion see what it builds. After opening, after each save and on request the text
+// is compiled and, when it changed, run in a new design-time actor that first imports the
+// project's references. Breakpoints, scope changes and the pane's designer commands go to the
+// IDE's core actors as designer messages. GUI thread only.
+
+#include <jexrt/widgets/actor_holder.h>
+#include <jexrt/widgets/design_time_host.h>
+#include <jexrt/widgets/ide_edit_widget.h>
+#include <jexrt/widgets/script_debugging.h>
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <any>
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace jex {
+
+class ActorContext;
+class BaseWidget;
+class Engine;
+class ScriptPane;
+struct jex_exception_info;
+namespace vm {
+class Executable;
+}
+
+class IdeScriptWidget : public IdeEditWidget, public IActorHolder, public IScriptDebugging {
+    Q_OBJECT
+    Q_INTERFACES(jex::IScriptDebugging)
+
+public:
+    IdeScriptWidget(AppContext& context, QWidget* parent);
+    ~IdeScriptWidget() override;
+
+    // The URL a script compiles under: its file, or "norvane://ide/newfile" while unsaved.
+    static QUrl scriptUrl(const QString& path);
+    // The longest a design-time run may take (setting "ide.design.timeout", milliseconds,
+    // 10000 by default); the run is aborted after it.
+    static int designTimeout();
+
+    BaseWidget* baseWidget() const;
+    ScriptPane* scriptPane() const;
+    QString builtScript() const { return mBuiltScript; }
+    // The editor's text counts as the text the design-time actor runs.
+    void captureEditorText();
+    QList<int> breakPoints() const;
+    const QStringList& references() const noexcept { return mReferences; }
+    const QString& targetProduct() const noexcept { return mTargetProduct; }
+    void setMaxStackDepth(std::size_t depth);
+    // Adds "command" and the design-time actor's "contextId"; nothing without that actor.
+    void sendDownStreamMessage(const string_t& command, std::unordered_map<symbol_t, std::any>&& message);
+
+    ActorAddress actorAddress() const override;
+
+    void setBreakPoint(int line, bool set) override;
+    void clearBreakPoints() override;
+    symbol_t getCurrentDebuggerScope() override;
+    QString getValueFromDebugger(const symbol_t& name) override;
+
+    void initialize() override;
+    EditPane* createPane() override;
+    QString getFileFilterString() const override;
+    QString getDefaultFileExtension() const override;
+    bool save(bool force) override;
+    void setEditingData(const QByteArray& data) override;
+    void newFile(const symbol_t& id, const QString& projectId, const QString& projectName, const QString& name,
+                 const QString& script) override;
+    void open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
+              const QString& name) override;
+    bool reload(const QString& encoding) override;
+    // Both from 1; a column of 0 or less is the first.
+    void goToSpecificLine(int line, int column) override;
+    bool onUpStreamMessageReceived(const std::unordered_map<symbol_t, std::any>& message) override;
+
+public slots:
+    virtual void markDebugLine(int line);
+    virtual void unmarkDebugLine();
+    virtual void setReferences(const QStringList& references);
+    virtual void setTargetProduct(const QString& product);
+    // Compiles the editor's text and, when it differs from the built script (or the engine
+    // was aborted, or `force`), runs it in a new design-time actor. False without an actor,
+    // while the script runs, or when compiling or running fails.
+    virtual bool rebuild(bool force);
+    virtual void onCurrentScopeChanged(const QString& path);
+
+    void onEditBrush();
+    void onEditBorder();
+    void onEditFont();
+
+private:
+    bool isCompatTarget() const;
+    // Description texts of the classes, from the IDE core's designer object.
+    QHash<QString, QString> collectDescriptions() const;
+    void refreshCompletion(bool parsed);
+    std::shared_ptr<vm::Executable> compile(Engine& engine, const QUrl& url, const QString& text);
+    bool executeInNewActor(ActorContext& old, const std::shared_ptr<vm::Executable>& executable);
+    // The references resolved against the project file, without those the user refused.
+    std::vector<QUrl> allowedReferences();
+    void importReferences(ActorContext& context, const std::vector<QUrl>& urls);
+    // A reference outside the project folder and off this machine runs only with the user's yes.
+    bool mayImport(const QUrl& url);
+    void reportRunError(const std::shared_ptr<jex_exception_info>& info);
+    static string_t formatErrorText(const std::shared_ptr<jex_exception_info>& info);
+    void sendSelectedText(const char16_t* command);
+
+    DesignTimeHost mHost;
+    QString mBuiltScript;
+    QStringList mReferences;
+    QString mTargetProduct;
+    // The user's answers about references from elsewhere, for the document's life.
+    QHash<QUrl, bool> mImportAnswers;
+};
+
+} // namespace jex

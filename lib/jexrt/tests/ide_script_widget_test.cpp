@@ -1,0 +1,269 @@
+// A project's script document: it builds its text in a design-time actor only when the text
+// changed, under "norvane://ide/newfile" while unsaved, puts compile errors on their lines,
+// stops a run that outlasts the design-time limit, imports only the project's own or this
+// computer's references without asking, and tells the IDE core of breakpoints, scopes and the
+// tools through designer messages.
+
+#include "context_support.h"
+#include "ide_core_support.h"
+#include "ide_document_support.h"
+#include "script_pane_support.h"
+#include "widgets_app_support.h"
+
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/code_editor/qsci_apis_jex.h>
+#include <jexrt/widgets/ide_script_widget.h>
+#include <jexrt/widgets/root_widget.h>
+
+#include <support/log_capture.h>
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+// A short design-time limit, so that a script that never ends is stopped at once.
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld("ide.design.timeout = 300\n"));
+
+using designer_message::operator""_key;
+
+class IdeScriptWidgetTest : public IdeCoreTest {
+protected:
+    void SetUp() override {
+        IdeCoreTest::SetUp();
+        document = std::make_unique<IdeScriptWidget>(ContextWorld::app(), nullptr);
+        document->initialize();
+    }
+    // The design-time actors go with their documents' tabs.
+    void TearDown() override {
+        stopDesignActors({document->actorAddress(), other ? other->actorAddress() : ActorAddress()});
+        other.reset();
+        document.reset();
+    }
+
+    // As the main window does: a new document, its first (empty) design-time actor, a build.
+    void start(const QString& script) {
+        document->newFile(symbol_t(string_t(u"Script1")), project.filePath(QStringLiteral("p.qdp")),
+                          QStringLiteral("p"), QStringLiteral("Script1.jex"), script);
+        manager().makeWindowActor(ActorAddress(), document->baseWidget(), Actor::InitParams());
+    }
+    ActorContext& designContext() { return document->baseWidget()->rootWidget()->context(); }
+    ICodeEditor* editor() { return document->scriptPane()->editorView(); }
+
+    QTemporaryDir project;
+    std::unique_ptr<IdeScriptWidget> document;
+    std::unique_ptr<IdeScriptWidget> other;
+};
+
+TEST_F(IdeScriptWidgetTest, RebuildsOnlyWhenTheTextChangedAndTellsTheCore) {
+    start(QStringLiteral("var a = 1;\n"));
+    EXPECT_EQ(editor()->lexerLanguageName(), QStringLiteral("JEX")) << "the script language's lexer";
+    const ActorAddress first = document->actorAddress();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(document->rebuild(false) && document->actorAddress() != first) << "the built script is the initial one";
+    EXPECT_EQ(document->actorAddress(), first);
+    EXPECT_TRUE(sent(u"rebuild").empty());
+
+    EXPECT_TRUE(document->rebuild(true));
+    const ActorAddress forced = document->actorAddress();
+    EXPECT_NE(forced, first) << "a forced build runs in a new actor";
+    ASSERT_EQ(sent(u"rebuild").size(), 1u);
+    EXPECT_EQ(std::any_cast<symbol_t>(sent(u"rebuild")[0].at(u"id"_key)), symbol_t(string_t(u"Script1")));
+    EXPECT_EQ(text(sent(u"rebuild")[0], u"contextId"_key), string_t(forced.toString()));
+
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_EQ(document->actorAddress(), forced) << "nothing changed: nothing runs";
+    editor()->setPlainText(QStringLiteral("var a = 2;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_NE(document->actorAddress(), forced);
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 2;\n"));
+    EXPECT_EQ(sent(u"rebuild").size(), 2u);
+
+    // Saving reruns an edited script once, and an unchanged one not at all.
+    document->setFilePath(project.filePath(QStringLiteral("Script1.jex")));
+    editor()->setPlainText(QStringLiteral("var a = 4;\n"));
+    ASSERT_TRUE(document->save(false));
+    EXPECT_EQ(sent(u"rebuild").size(), 3u);
+    ASSERT_TRUE(document->save(true));
+    EXPECT_EQ(sent(u"rebuild").size(), 3u);
+    EXPECT_EQ(read(project.filePath(QStringLiteral("Script1.jex"))).right(11), QByteArrayLiteral("var a = 4;\n"));
+
+    document->setEditingData(QByteArrayLiteral("var a = 3;\n"));
+    const ActorAddress taken = document->actorAddress();
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_EQ(document->actorAddress(), taken) << "data set from the IDE counts as built";
+}
+
+TEST_F(IdeScriptWidgetTest, AnUnsavedScriptCompilesAsNewFileAndItsErrorMovesTheCursor) {
+    start(QStringLiteral("var a = 1;\n"));
+    const ActorAddress before = document->actorAddress();
+    editor()->setPlainText(QStringLiteral("var a = 1;\nvar b = 2;\na b abc;\n"));
+    editor()->setPosition(0);
+    LogRecorder log;
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_EQ(document->actorAddress(), before) << "nothing replaced";
+    const auto errors = log.find(LogLevel::Error, LogType::Ide, QStringLiteral("norvane://ide/newfile"));
+    ASSERT_EQ(errors.size(), 1u);
+    int line = 0;
+    int index = 0;
+    editor()->getLineIndexFromPosition(editor()->position(), line, index);
+    EXPECT_EQ(line, 2) << errors.front().toStdString();
+    EXPECT_EQ(index, 4) << "the cursor on the refused token";
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 1;\n")) << "kept for the next try";
+}
+
+TEST_F(IdeScriptWidgetTest, ARunErrorMovesTheCursorOrAsksTheCoreForTheInnermostPlace) {
+    start(QStringLiteral("var a = 1;\n"));
+    editor()->setPlainText(QStringLiteral("var a = 1;\nvar b = null;\n  b.x();\n"));
+    editor()->setPosition(0);
+    LogRecorder log;
+    EXPECT_FALSE(document->rebuild(false));
+    ASSERT_EQ(log.find(LogLevel::Error, LogType::Ide, QStringLiteral("<Designer> - norvane://ide/newfile[")).size(), 1u);
+    int line = 0;
+    int index = 0;
+    editor()->getLineIndexFromPosition(editor()->position(), line, index);
+    EXPECT_EQ(line, 2) << "one frame: the cursor goes to its place";
+    EXPECT_TRUE(sent(u"goToLineOnScript").empty());
+    const ActorAddress failed = document->actorAddress();
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 1;\n")) << "kept: the next build tries again";
+
+    editor()->setPlainText(QStringLiteral("function f() {\n  var b = null;\n  b.x();\n}\nf();\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_NE(document->actorAddress(), failed) << "the failed run's actor stays until the next build";
+    const std::vector<DesignerMessage> asked = sent(u"goToLineOnScript");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(text(asked[0], u"url"_key), string_t(u"norvane://ide/newfile"));
+    EXPECT_EQ(std::any_cast<std::int64_t>(asked[0].at(u"line"_key)), 3) << "the innermost frame's line";
+}
+
+TEST_F(IdeScriptWidgetTest, BothViewsCompleteFromWhatTheBuiltScriptDeclared) {
+    start(QStringLiteral("var a = 1;\n"));
+    for (int which : {0, 1})
+        EXPECT_FALSE(view(*document->scriptPane(), which)->completionSource()->namespaces().contains(
+            QStringLiteral("tools")));
+    editor()->setPlainText(QStringLiteral("namespace Tools {\n  function join(a, b) { }\n}\n"));
+    ASSERT_TRUE(document->rebuild(false));
+    for (int which : {0, 1})
+        EXPECT_TRUE(view(*document->scriptPane(), which)->completionSource()->namespaces().contains(
+            QStringLiteral("tools")))
+            << "view " << which;
+}
+
+TEST_F(IdeScriptWidgetTest, ThePreviousGenerationsTargetBuildsInCompatibilityMode) {
+    start(QStringLiteral("var a = 1;\n"));
+    document->setTargetProduct(QStringLiteral("Norvane V"));
+    ASSERT_TRUE(document->rebuild(true));
+    const Primitive* designTime = designContext().classManager().findNamespaceConstant(
+        qname_t::fromString(string_t(u"JEX::Compatible::V51::Constants::$DESIGNTIME")), ClassManager::ConstantType::Both);
+    ASSERT_NE(designTime, nullptr);
+    EXPECT_EQ(designTime->toInteger(), 1);
+    EXPECT_TRUE(designContext().isCompatMode());
+}
+
+TEST_F(IdeScriptWidgetTest, ARunThatOutlastsTheDesignTimeLimitIsStopped) {
+    EXPECT_EQ(IdeScriptWidget::designTimeout(), 300) << "from the setting";
+    start(QStringLiteral("var a = 1;\n"));
+    editor()->setPlainText(QStringLiteral("while (true) { }\n"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_TRUE(designContext().engine().isAborted());
+    editor()->setPlainText(QStringLiteral("var a = 1;\n"));
+    EXPECT_TRUE(document->rebuild(false)) << "the aborted actor is replaced by the next build";
+    EXPECT_FALSE(designContext().engine().isAborted());
+}
+
+TEST_F(IdeScriptWidgetTest, ReferencesFromElsewhereAreImportedOnlyWithTheUsersYes) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(write(project.filePath(QStringLiteral("inside.jex")), "var inside = 1;\n"));
+    ASSERT_TRUE(write(elsewhere.filePath(QStringLiteral("outside.jex")), "var outside = 1;\n"));
+    const QUrl inside = QUrl::fromLocalFile(project.filePath(QStringLiteral("inside.jex")));
+    const QUrl outside = QUrl::fromLocalFile(elsewhere.filePath(QStringLiteral("outside.jex")));
+    start(QStringLiteral("var a = 1;\n"));
+    document->setReferences({QStringLiteral("inside.jex"), outside.toString(),
+                             QStringLiteral("http://127.0.0.1:9/none.jex")});
+    auto imported = [this] {
+        const std::vector<QUrl>& urls = designContext().engine().imports();
+        return QList<QUrl>(urls.begin(), urls.end());
+    };
+
+    QStringList asked = answering(QMessageBox::No, [this] { EXPECT_TRUE(document->rebuild(true)); });
+    ASSERT_EQ(asked.size(), 1) << "only the reference from elsewhere is asked about";
+    EXPECT_TRUE(asked.front().contains(outside.toDisplayString()));
+    EXPECT_TRUE(imported().contains(inside));
+    EXPECT_FALSE(imported().contains(outside));
+
+    asked = answering(QMessageBox::Yes, [this] { EXPECT_TRUE(document->rebuild(true)); });
+    EXPECT_TRUE(asked.isEmpty()) << "the answer holds for the document";
+    EXPECT_FALSE(imported().contains(outside));
+
+    other = std::make_unique<IdeScriptWidget>(ContextWorld::app(), nullptr);
+    other->initialize();
+    other->newFile(symbol_t(string_t(u"Script2")), project.filePath(QStringLiteral("p.qdp")), QStringLiteral("p"),
+                  QStringLiteral("Script2.jex"), QStringLiteral("var b = 1;\n"));
+    manager().makeWindowActor(ActorAddress(), other->baseWidget(), Actor::InitParams());
+    other->setReferences({outside.toString()});
+    asked = answering(QMessageBox::Yes, [this] { EXPECT_TRUE(other->rebuild(true)); });
+    EXPECT_EQ(asked.size(), 1);
+    const std::vector<QUrl>& urls = other->baseWidget()->rootWidget()->context().engine().imports();
+    EXPECT_NE(std::find(urls.begin(), urls.end(), outside), urls.end()) << "imported after a yes";
+}
+
+TEST_F(IdeScriptWidgetTest, BreakpointsScopesAndToolsReachTheCoreWithTheDesignActorsId) {
+    document->setBreakPoint(1, true);
+    deliver();
+    EXPECT_TRUE(messages.empty()) << "no design-time actor: nothing is sent";
+
+    start(QStringLiteral("var a = 1;\nvar b = 2;\n"));
+    const string_t contextId(document->actorAddress().toString());
+    editor()->setPosition(editor()->getPositionFromLineIndex(1, 0));
+    QTest::keyClick(view(*document->scriptPane(), 0)->editingWidget(), Qt::Key_F9);
+    QTest::keyClick(view(*document->scriptPane(), 0)->editingWidget(), Qt::Key_F9);
+    QTest::keyClick(view(*document->scriptPane(), 0)->editingWidget(), Qt::Key_F9, Qt::ShiftModifier);
+    deliver();
+    ASSERT_EQ(messages.size(), 3u);
+    const char16_t* commands[] = {u"addBreakPoint", u"removeBreakPoint", u"clearBreakPoints"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const DesignerMessage& message = messages[i];
+        EXPECT_EQ(text(message, u"command"_key), string_t(commands[i]));
+        EXPECT_EQ(text(message, u"contextId"_key), contextId);
+        EXPECT_EQ(std::any_cast<symbol_t>(message.at(u"resourceId"_key)), symbol_t(string_t(u"Script1")));
+        EXPECT_EQ(message.count(u"line"_key), i < 2 ? 1u : 0u);
+        if (i < 2)
+            EXPECT_EQ(std::any_cast<std::int64_t>(message.at(u"line"_key)), 1);
+    }
+
+    const struct {
+        const char* path;
+        const char* sent;
+    } scopes[] = {{"//.form1.button1", "root.form1.button1"}, {"//", "//"}, {"x//.a", "x//.a"}};
+    for (const auto& scope : scopes) {
+        emit document->scriptPane()->currentScopeChanged(QString::fromLatin1(scope.path));
+        deliver();
+        EXPECT_EQ(text(messages.back(), u"command"_key), string_t(u"currentScopeChanged"));
+        EXPECT_EQ(text(messages.back(), u"path"_key), string_t(QString::fromLatin1(scope.sent)));
+    }
+
+    view(*document->scriptPane(), 0)->editingWidget()->setSelection(0, 4, 0, 5);
+    emit document->scriptPane()->editFont();
+    deliver();
+    EXPECT_EQ(text(messages.back(), u"command"_key), string_t(u"editFont"));
+    EXPECT_EQ(text(messages.back(), u"text"_key), string_t(u"a"));
+}
+
+} // namespace
+} // namespace jex::test

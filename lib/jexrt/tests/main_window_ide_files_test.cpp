@@ -1,0 +1,199 @@
+// The IDE's documents in the main window: each project file kind opens as its document (or
+// is refused as not built here), a document already open is only brought forward, documents
+// are found by id and by path, closed by project, and report their file and design-time
+// actor; the class declaration dump goes to the user's folder.
+
+#include "context_support.h"
+#include "ide_core_support.h"
+#include "ide_document_support.h"
+#include "widgets_app_support.h"
+
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/ide_edit_widget.h>
+#include <jexrt/widgets/ide_script_widget.h>
+#include <jexrt/widgets/ide_xml_widget.h>
+#include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/script_pane.h>
+#include <jexrt/widgets/tab_area.h>
+
+#include <jexrt/runtime/global_settings.h>
+
+#include <jex/types/exception.h>
+
+#include <support/log_capture.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+using designer_message::operator""_key;
+
+symbol_t id(const char16_t* text) {
+    return symbol_t(string_t(text));
+}
+
+class MainWindowIdeFiles : public IdeCoreTest {
+protected:
+    void SetUp() override {
+        IdeCoreTest::SetUp();
+        window = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide);
+        window->switchToIdeMode();
+        project = dir.filePath(QStringLiteral("p.qdp"));
+    }
+    void TearDown() override {
+        std::vector<ActorAddress> actors;
+        for (int g = 0; g < 2; ++g)
+            for (int i = 0; i < group(g)->count(); ++i)
+                if (auto* holder = dynamic_cast<IActorHolder*>(group(g)->widget(i)))
+                    manager().unicast(ActorAddress(), holder->actorAddress(), Parcel(Actor::PH_Actor_Stop));
+        waitForActors(1);
+        delete window;
+    }
+    QTabWidget* group(int index) const {
+        return qobject_cast<QTabWidget*>(window->findChild<QJEXSplitter*>()->widget(index));
+    }
+    QString file(const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(write(path, bytes));
+        return path;
+    }
+    bool open(const char16_t* which, int type, const QString& path, const QString& projectId = QString()) {
+        return window->openFileIde(id(which), type, projectId.isEmpty() ? project : projectId, path,
+                                   QStringLiteral("project"), QFileInfo(path).fileName(), {}, QString());
+    }
+
+    QTemporaryDir dir;
+    QString project;
+    MainWindow* window = nullptr;
+};
+
+TEST_F(MainWindowIdeFiles, ANewScriptIsProjectNewFileBuiltInItsDesignActor) {
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("var a = 1;\n"), {}, QString());
+    ASSERT_EQ(window->tabCount(), 1);
+    auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:NewFile"));
+    EXPECT_EQ(window->findIdeActorWidget(document->actorAddress()), document);
+    const std::vector<DesignerMessage> rebuilds = sent(u"rebuild");
+    ASSERT_EQ(rebuilds.size(), 1u) << "built once when made";
+    EXPECT_EQ(text(rebuilds[0], u"contextId"_key), string_t(document->actorAddress().toString()));
+
+    QHash<QString, QVariant> info;
+    ASSERT_TRUE(window->getFileInfo(id(u"S1"), info)) << "ids compare without case";
+    EXPECT_EQ(info.value(QStringLiteral("contextId")).toString(), document->actorAddress().toString());
+    EXPECT_TRUE(info.value(QStringLiteral("contextId")).toString().startsWith(QLatin1Char('{')));
+    EXPECT_EQ(info.value(QStringLiteral("path")).toString(), QString());
+
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("other"), {}, QString());
+    window->newFileIde(id(u"i1"), MainWindow::IdeImage, project, QStringLiteral("project"), QStringLiteral("a.png"),
+                       QString(), {}, QString());
+    window->newFileIde(id(u"a1"), MainWindow::IdeArchive, project, QStringLiteral("project"), QStringLiteral("a.vesk"),
+                       QString(), {}, QString());
+    EXPECT_EQ(window->tabCount(), 1) << "an open id, an image and an archive add no tab";
+    EXPECT_THROW(window->newFileIde(id(u"f1"), MainWindow::IdeForm, project, QStringLiteral("project"),
+                                    QStringLiteral("Form1.jex"), QString(), {}, QString()),
+                 jex_exception)
+        << "no form documents here";
+
+    window->pasteTextToEditor(QStringLiteral("x"));
+    EXPECT_EQ(document->scriptPane()->editorView()->plainText(), QStringLiteral("xvar a = 1;\n"));
+    window->goToLineOnScript(id(u"s1"), 1, 4, false);
+    EXPECT_EQ(document->scriptPane()->editorView()->position(), 3) << "line and column from 1";
+}
+
+TEST_F(MainWindowIdeFiles, ProjectFilesOpenAsTheirKindAndAnOpenIdIsOnlyBroughtForward) {
+    EXPECT_FALSE(open(u"t1", MainWindow::IdeFile, dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_EQ(window->tabCount(), 0);
+    const QString text = file("notes.txt", "hello\n");
+    const QString xml = file("res.xml", "<a/>");
+    ASSERT_TRUE(open(u"t1", MainWindow::IdeFile, text));
+    ASSERT_TRUE(open(u"x1", MainWindow::IdeResource, xml));
+    EXPECT_TRUE(open(u"z1", MainWindow::IdeArchive, text));
+    EXPECT_TRUE(open(u"z2", 0x12345, text));
+    ASSERT_EQ(window->tabCount(), 2) << "archives and unknown kinds open nothing";
+    EXPECT_NE(qobject_cast<IdeXmlWidget*>(group(0)->widget(1)), nullptr);
+    EXPECT_EQ(group(0)->currentIndex(), 1);
+    EXPECT_THROW(open(u"c1", MainWindow::IdeClass, text), jex_exception);
+
+    QFile::remove(text);
+    EXPECT_TRUE(open(u"t1", MainWindow::IdeFile, text)) << "open: only brought forward, even when gone";
+    EXPECT_EQ(group(0)->currentIndex(), 0);
+    EXPECT_EQ(window->tabCount(), 2);
+
+    QHash<QString, QVariant> info;
+    ASSERT_TRUE(window->getFileInfo(id(u"t1"), info));
+    EXPECT_FALSE(info.contains(QStringLiteral("contextId"))) << "a plain text document has no actor";
+    EXPECT_EQ(info.value(QStringLiteral("url")).toString(), QUrl::fromLocalFile(text).toString());
+    ASSERT_TRUE(window->getFileInfo(id(u"x1"), info));
+    EXPECT_TRUE(info.contains(QStringLiteral("contextId")));
+    EXPECT_FALSE(window->getFileInfo(id(u"nothing"), info));
+}
+
+TEST_F(MainWindowIdeFiles, DocumentsAreFoundByTheFileAndClosedByProject) {
+    const QString a = file("a.txt", "a\n");
+    const QString b = file("b.txt", "b\n");
+    const QString other = file("c.txt", "c\n");
+    ASSERT_TRUE(open(u"a", MainWindow::IdeFile, a));
+    ASSERT_TRUE(open(u"b", MainWindow::IdeFile, b));
+    ASSERT_TRUE(open(u"c", MainWindow::IdeFile, other, dir.filePath(QStringLiteral("other.qdp"))));
+
+    // Another spelling of an existing file finds its document.
+    ASSERT_TRUE(window->openCommonFileIde(dir.path() + QStringLiteral("/./b.txt"), 1));
+    EXPECT_EQ(window->tabCount(), 3);
+    EXPECT_EQ(group(0)->currentIndex(), 1);
+    // A file that no document shows opens as a common one, titled by its name.
+    const QString loose = file("loose.cfg", "x = 1\n");
+    ASSERT_TRUE(window->openCommonFileIde(loose, 1));
+    EXPECT_EQ(window->tabCount(), 4);
+    EXPECT_EQ(group(0)->tabText(3), QStringLiteral("loose.cfg"));
+    EXPECT_TRUE(answering(QMessageBox::Ok, [this] {
+                    EXPECT_FALSE(window->openCommonFileIde(dir.filePath(QStringLiteral("none.cfg")), 1));
+                }).front().startsWith(QStringLiteral("Cannot read file ")));
+
+    QString path = a;
+    EXPECT_EQ(answering(QMessageBox::Ok, [&] { EXPECT_TRUE(window->saveFileAs(path)); }),
+              QStringList{QStringLiteral("<file dialog>")})
+        << "a cancelled choice of the new path is no failure";
+    EXPECT_FALSE(window->saveFile(dir.filePath(QStringLiteral("none.txt"))));
+    EXPECT_TRUE(window->saveFile(a));
+
+    ASSERT_TRUE(window->closeAllFiles(project));
+    ASSERT_EQ(window->tabCount(), 2) << "both of the project, no other";
+    EXPECT_EQ(qobject_cast<IdeManagedWidget*>(group(0)->widget(0))->getId(), id(u"c"));
+}
+
+TEST_F(MainWindowIdeFiles, BackupsOfDocumentsWithoutAPathAreReportedAndTheDumpGoesToTheUsersFolder) {
+    window->newFileIde(id(u"t1"), MainWindow::IdeFile, project, QStringLiteral("project"), QStringLiteral("n.txt"),
+                       QStringLiteral("text"), {}, QString());
+    LogRecorder log;
+    window->backupAllFiles();
+    EXPECT_EQ(log.find(LogLevel::Info, LogType::App, QStringLiteral("Backup editing files...")).size(), 1u);
+    const auto failed = log.find(LogLevel::Warning, LogType::App, QStringLiteral("Backup file falied!: "));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(failed.front().endsWith(QStringLiteral("Backup file falied!: "))) << "an empty path";
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "onMenuToolOutputSpecDump", Q_ARG(bool, false)));
+    const QString folder =
+        GlobalSettings::get(qname_t::fromString(string_t(u"app.path.per_user_directory")), Primitive()).toQString();
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("builtin_classes.xml"))).size() > 0);
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("builtin_classes_digest.xml"))).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/builtin_classes.xml")));
+    EXPECT_EQ(log.find(LogLevel::Info, LogType::App, QStringLiteral("Dump OK")).size(), 1u);
+}
+
+} // namespace
+} // namespace jex::test
