@@ -261,6 +261,11 @@ TEST_F(CompatDateEdit, ArrowKeysStepTheElementAtTheCaretWithCarry) {
         {"DD", "31", 1, Qt::Key_Up, "31"},
         {"YYYY/MM/DD", "2024/01/3_", 9, Qt::Key_Down, "2024/01/02"},
         {"WSWYY/MM/DD", "H31/04/30", 2, Qt::Key_Up, "R01/04/30"},
+        // Down from January of an era's first year: December of the year before, in its era.
+        {"WSWYY/MM/DD", "R01/01/15", 4, Qt::Key_Down, "H30/12/15"},
+        {"WSWYY/MM/DD", "H01/01/15", 4, Qt::Key_Down, "S63/12/15"},
+        {"WSWYY/MM/DD", "R02/01/15", 4, Qt::Key_Down, "R01/12/15"},
+        {"WSWYY/MM/DD", "H31/12/15", 4, Qt::Key_Up, "R02/01/15"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + c.text);

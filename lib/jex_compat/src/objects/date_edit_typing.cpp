@@ -400,14 +400,29 @@ bool DateEditObject::stepParts(DateEditField& field, DateParts& parts, char16_t 
             if (eraYear <= 0) {
                 if (!field.hasEraSymbol() || era <= 1)
                     return false;
-                parts.eraSymbol = table->eras[era - 1].symbol.q_str();
-                parts.eraYear = table->lastYearNumber(era - 1);
+                // A carry lands in the year before the era began, which need not be the previous
+                // era's last year number (December before Reiwa 1 is Heisei 30, not 31).
+                const WarekiSpec& current = table->eras[era];
+                const std::size_t before =
+                    carry ? table->eraAt(current.startYear - 1, current.startMonth, current.startDay) : era - 1;
+                if (before == 0)
+                    return false;
+                parts.eraSymbol = table->eras[before].symbol.q_str();
+                parts.eraYear = carry ? table->eraYear(before, current.startYear - 1) : table->lastYearNumber(before);
             } else {
                 parts.eraYear = eraYear;
             }
         }
         const std::size_t now = table->bySymbol(string_t(parts.eraSymbol));
         const std::int64_t year = std::clamp<std::int64_t>(table->eras[now].startYear + parts.eraYear - 1, 1900, 2099);
+        if (carry && parts.month >= 1 && parts.day >= 1) {
+            // A carry names a whole date: its era is the one at that date.
+            const std::size_t at = table->eraAt(year, parts.month, parts.day);
+            if (at == 0)
+                return false;
+            parts.eraSymbol = table->eras[at].symbol.q_str();
+            parts.eraYear = table->eraYear(at, year);
+        }
         if (!yearInRange(year, field.yearDigitCount()))
             return false;
         parts.year = year;
