@@ -351,22 +351,12 @@ void DateEditObject::setVerticalAlign(std::int64_t align) {
 std::int64_t DateEditObject::maxLength() const { return mFormat.isEmpty() ? 10 : mFormat.size(); }
 
 std::int64_t DateEditObject::selection(bool lengthMode) const {
-    if (!mLineEdit)
-        return 0;
-    if (lengthMode)
-        return mLineEdit->selectedText().size();
-    return mLineEdit->hasSelectedText() ? mLineEdit->selectionStart() : mLineEdit->cursorPosition();
+    return mLineEdit ? mLineEdit->scriptSelection(lengthMode) : 0;
 }
 
 void DateEditObject::setSelection(std::int64_t start, std::int64_t length) {
-    if (!mLineEdit)
-        return;
-    if (start == 0 && length == -1)
-        mLineEdit->selectAll();
-    else if (start == -1)
-        mLineEdit->deselect();
-    else
-        mLineEdit->setSelection(static_cast<int>(start), static_cast<int>(length));
+    if (mLineEdit)
+        mLineEdit->setScriptSelection(start, length);
 }
 
 void DateEditObject::refreshCaret() {

@@ -219,22 +219,12 @@ void NumberEditObject::setEditable(bool editable) {
 }
 
 std::int64_t NumberEditObject::selection(bool lengthMode) const {
-    if (!mLineEdit)
-        return 0;
-    if (lengthMode)
-        return mLineEdit->selectedText().size();
-    return mLineEdit->hasSelectedText() ? mLineEdit->selectionStart() : mLineEdit->cursorPosition();
+    return mLineEdit ? mLineEdit->scriptSelection(lengthMode) : 0;
 }
 
 void NumberEditObject::setSelection(std::int64_t start, std::int64_t length) {
-    if (!mLineEdit)
-        return;
-    if (start == 0 && length == -1)
-        mLineEdit->selectAll();
-    else if (start == -1)
-        mLineEdit->deselect();
-    else
-        mLineEdit->setSelection(int(start), int(length));
+    if (mLineEdit)
+        mLineEdit->setScriptSelection(start, length);
 }
 
 void NumberEditObject::setHorizontalAlign(std::int64_t align) {

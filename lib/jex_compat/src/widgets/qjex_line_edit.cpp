@@ -9,6 +9,21 @@ QJEXLineEdit::QJEXLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
 QJEXLineEdit::~QJEXLineEdit() = default;
 
+std::int64_t QJEXLineEdit::scriptSelection(bool lengthMode) const {
+    if (lengthMode)
+        return selectedText().size();
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void QJEXLineEdit::setScriptSelection(std::int64_t start, std::int64_t length) {
+    if (start == 0 && length == -1)
+        selectAll();
+    else if (start == -1)
+        deselect();
+    else
+        setSelection(static_cast<int>(start), static_cast<int>(length));
+}
+
 void QJEXLineEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     emit focusIn(static_cast<int_t>(event->reason()));

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <cstdint>
+
 namespace jex::objects::compatible {
 
 class QJEXLineEdit : public QLineEdit {
@@ -16,6 +18,12 @@ class QJEXLineEdit : public QLineEdit {
 public:
     explicit QJEXLineEdit(QWidget* parent = nullptr);
     ~QJEXLineEdit() override;
+
+    // A script's view of the selection in characters: its start (the caret without one) or,
+    // with `lengthMode`, its length.
+    std::int64_t scriptSelection(bool lengthMode) const;
+    // A script's selection: (0, -1) selects all, a start of -1 deselects.
+    void setScriptSelection(std::int64_t start, std::int64_t length);
 
 signals:
     void focusIn(int_t reason);
