@@ -31,4 +31,15 @@ inline ResidentMemory readResidentMemory() {
 // Starts a new peak from the current resident set.
 inline void resetPeakResidentMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// How far the resident set's peak rose above the resident set at construction, in MiB: the
+// memory a benchmark needed beyond what the process held before it.
+class PeakGrowth {
+public:
+    PeakGrowth() : mStartKb(readResidentMemory().rssKb) { resetPeakResidentMemory(); }
+    double mib() const { return double(readResidentMemory().peakKb - mStartKb) / 1024.0; }
+
+private:
+    std::int64_t mStartKb;
+};
+
 } // namespace jex::bench

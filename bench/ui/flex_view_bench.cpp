@@ -4,6 +4,8 @@
 // each painted; the peer is a QTableView over a QStandardItemModel of the same size, filled,
 // painted and scrolled alike.
 
+#include "../peer_ratios.h"
+#include "../resident_memory.h"
 #include "ui_world.h"
 
 #include <jex_ui/objects/flex_view_object.h>
@@ -49,6 +51,7 @@ void dropForm(UiWorld& ui, const QString& name) {
 void BM_FlexViewInsertRowsAndFirstSync(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
     ui.base->resize(1300, 1100);
+    const bench::PeakGrowth growth;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,6 +64,7 @@ void BM_FlexViewInsertRowsAndFirstSync(benchmark::State& state) {
         dropForm(ui, name);
         state.ResumeTiming();
     }
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_FlexViewInsertRowsAndFirstSync)->Unit(benchmark::kMillisecond);
 
@@ -105,6 +109,7 @@ std::unique_ptr<QStandardItemModel> tableModel() {
 
 void BM_QTableViewFill(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
+    const bench::PeakGrowth growth;
     for (auto _ : state) {
         auto* view = new QTableView(ui.base.get());
         view->setGeometry(0, 0, 1280, 1024);
@@ -117,8 +122,10 @@ void BM_QTableViewFill(benchmark::State& state) {
         model.reset();
         state.ResumeTiming();
     }
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_QTableViewFill)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_FlexViewInsertRowsAndFirstSync, BM_QTableViewFill);
 
 void BM_QTableViewPaint(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
@@ -136,6 +143,7 @@ void BM_QTableViewPaint(benchmark::State& state) {
     delete view;
 }
 BENCHMARK(BM_QTableViewPaint)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_FlexViewPaint, BM_QTableViewPaint);
 
 void BM_QTableViewScrollAndPaint(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
@@ -154,5 +162,6 @@ void BM_QTableViewScrollAndPaint(benchmark::State& state) {
     delete view;
 }
 BENCHMARK(BM_QTableViewScrollAndPaint)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_FlexViewScrollAndPaint, BM_QTableViewScrollAndPaint);
 
 } // namespace
