@@ -14,7 +14,6 @@
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -43,11 +42,6 @@ objects::ui::FlexViewObject& flexView(UiWorld& ui, const QString& name) {
     return dynamic_cast<objects::ui::FlexViewObject&>(*form->getChild(symbol_t(string_t(u"v"))));
 }
 
-void dropForm(UiWorld& ui, const QString& name) {
-    ui.run(name + QStringLiteral(".delete();\n"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void BM_FlexViewInsertRowsAndFirstSync(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
     ui.base->resize(1300, 1100);
@@ -61,7 +55,7 @@ void BM_FlexViewInsertRowsAndFirstSync(benchmark::State& state) {
         ui.run(QStringLiteral("%1.v.insertRow(%2);\n").arg(name).arg(kRows));
         state.PauseTiming();
         benchmark::DoNotOptimize(flexView(ui, name).grid().totalHeight);
-        dropForm(ui, name);
+        ui.deleteForm(name);
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = growth.mib();
@@ -77,7 +71,7 @@ void BM_FlexViewPaint(benchmark::State& state) {
     QWidget* viewport = flexView(ui, name).view()->viewport();
     for (auto _ : state)
         benchmark::DoNotOptimize(viewport->grab());
-    dropForm(ui, name);
+    ui.deleteForm(name);
 }
 BENCHMARK(BM_FlexViewPaint)->Unit(benchmark::kMillisecond);
 
@@ -95,7 +89,7 @@ void BM_FlexViewScrollAndPaint(benchmark::State& state) {
             ui.run(QStringLiteral("%1.v.setScrollPos(%2);\n").arg(name).arg(i * (kRows / kScrolls)));
             benchmark::DoNotOptimize(viewport->grab());
         }
-    dropForm(ui, name);
+    ui.deleteForm(name);
 }
 BENCHMARK(BM_FlexViewScrollAndPaint)->Unit(benchmark::kMillisecond);
 
