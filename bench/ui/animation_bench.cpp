@@ -83,7 +83,7 @@ void BM_Animations200x4(benchmark::State& state) {
         runEventLoopFor(kRunMs);
         report(state, counter.moves, processorSeconds() - cpu);
     }
-    ui.run(QStringLiteral("anim.delete();\n"));
+    ui.deleteForm(QStringLiteral("anim"));
 }
 BENCHMARK(BM_Animations200x4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
