@@ -3,12 +3,14 @@
 // A booted actor context for benchmarks: the application context with its folders in a
 // temporary directory, one actor that owns its context (and, when asked, a shell for code that
 // shows its status there, as script executions do), and the context entered on the calling
-// thread.
+// thread. The actor's mailbox takes only synchronisation reservations, which it delivers on the
+// application's event loop as an actor's queue does.
 
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/shell.h>
 
 #include <jex/threading/attached_looper.h>
@@ -16,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -65,7 +68,20 @@ public:
             std::abort();
         return *ownShell;
     }
-    void post(const ActorAddress&, Parcel&&, std::int32_t) override {}
+    // One pending reservation covers every later one; other parcels are dropped.
+    void post(const ActorAddress&, Parcel&& parcel, std::int32_t) override {
+        if (parcel.header() != PH_RT_ReserveSync || mSyncReserved)
+            return;
+        mSyncReserved = true;
+        QMetaObject::invokeMethod(
+            &mDelivery,
+            [this] {
+                mSyncReserved = false;
+                const ActorContextScope scope = mContext->enter();
+                mContext->objectManager().syncObject(true);
+            },
+            Qt::QueuedConnection);
+    }
     bool isFinishing() const override { return false; }
     FinishFlag finishFlag() const override { return mFinish; }
     void start() override {}
@@ -75,6 +91,9 @@ public:
 private:
     std::shared_ptr<std::atomic<bool>> mFinish = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<ActorContext> mContext;
+    // Goes first, taking the reservation still pending with it.
+    QObject mDelivery;
+    bool mSyncReserved = false;
 };
 
 struct BenchWorld {

@@ -2,6 +2,8 @@
 
 // The process's resident memory as Linux counts it, for the benchmarks that report memory.
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -30,5 +32,17 @@ inline ResidentMemory readResidentMemory() {
 
 // Starts a new peak from the current resident set.
 inline void resetPeakResidentMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// How far the resident set's peak rose above the resident set at construction, in MiB: the
+// memory a benchmark needed beyond what the process held before it. The heap's free pages go
+// back to the system first, so that what an earlier benchmark freed is not counted as reused.
+class PeakGrowth {
+public:
+    PeakGrowth() : mStartKb((malloc_trim(0), readResidentMemory().rssKb)) { resetPeakResidentMemory(); }
+    double mib() const { return double(readResidentMemory().peakKb - mStartKb) / 1024.0; }
+
+private:
+    std::int64_t mStartKb;
+};
 
 } // namespace jex::bench

@@ -1,7 +1,9 @@
 #pragma once
 
 // The main of a benchmark program that runs widgets: the widget application first (off screen
-// unless QT_QPA_PLATFORM says otherwise), then the benchmarks.
+// unless QT_QPA_PLATFORM says otherwise), then the benchmarks, each pair's ratios after them.
+
+#include "peer_ratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,7 @@ inline int runWidgetBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    jex::bench::runBenchmarksWithPeerRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 // C++ with QLineSeries::replace, the fastest way Qt Charts offers to set a series' data.
 
 #include "../widgets_bench_main.h"
+#include "../peer_ratios.h"
+#include "../resident_memory.h"
 #include "../ui/ui_world.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +39,7 @@ QList<QPointF> points(int count, int offset) {
 
 void BM_ChartLineAddItem(benchmark::State& state) {
     UiWorld& world = chartWorld();
+    const bench::PeakGrowth growth;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -51,11 +54,13 @@ void BM_ChartLineAddItem(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_ChartLineAddItem)->Unit(benchmark::kMillisecond);
 
 void BM_QtLineReplace(benchmark::State& state) {
     const QList<QPointF> data = points(kPoints, 0);
+    const bench::PeakGrowth growth;
     for (auto _ : state) {
         QtCharts::QChart chart;
         auto* series = new QtCharts::QLineSeries;
@@ -64,8 +69,10 @@ void BM_QtLineReplace(benchmark::State& state) {
         benchmark::DoNotOptimize(series->count());
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_QtLineReplace)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_ChartLineAddItem, BM_QtLineReplace);
 
 // The chart's relayout over 10 series, which a script filled once beforehand.
 void BM_ChartRelayout(benchmark::State& state) {
@@ -111,6 +118,7 @@ void BM_QtLineReplaceTenSeries(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSeries * kSeriesPoints);
 }
 BENCHMARK(BM_QtLineReplaceTenSeries)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_ChartRelayout, BM_QtLineReplaceTenSeries);
 
 } // namespace
 

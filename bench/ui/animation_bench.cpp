@@ -3,6 +3,7 @@
 // widget) and processor time. The peer animates the same widgets with a QParallelAnimationGroup
 // of QPropertyAnimations (position, opacity) and a QVariantAnimation for the colour.
 
+#include "../peer_ratios.h"
 #include "ui_world.h"
 
 #include <benchmark/benchmark.h>
@@ -82,7 +83,7 @@ void BM_Animations200x4(benchmark::State& state) {
         runEventLoopFor(kRunMs);
         report(state, counter.moves, processorSeconds() - cpu);
     }
-    ui.run(QStringLiteral("anim.delete();\n"));
+    ui.deleteForm(QStringLiteral("anim"));
 }
 BENCHMARK(BM_Animations200x4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -129,5 +130,6 @@ void BM_QtAnimationGroup200(benchmark::State& state) {
     delete page;
 }
 BENCHMARK(BM_QtAnimationGroup200)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+JEX_BENCH_PEER(BM_Animations200x4, BM_QtAnimationGroup200);
 
 } // namespace

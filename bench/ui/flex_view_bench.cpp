@@ -4,6 +4,8 @@
 // each painted; the peer is a QTableView over a QStandardItemModel of the same size, filled,
 // painted and scrolled alike.
 
+#include "../peer_ratios.h"
+#include "../resident_memory.h"
 #include "ui_world.h"
 
 #include <jex_ui/objects/flex_view_object.h>
@@ -12,7 +14,6 @@
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -41,14 +42,10 @@ objects::ui::FlexViewObject& flexView(UiWorld& ui, const QString& name) {
     return dynamic_cast<objects::ui::FlexViewObject&>(*form->getChild(symbol_t(string_t(u"v"))));
 }
 
-void dropForm(UiWorld& ui, const QString& name) {
-    ui.run(name + QStringLiteral(".delete();\n"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void BM_FlexViewInsertRowsAndFirstSync(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
     ui.base->resize(1300, 1100);
+    const bench::PeakGrowth growth;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -58,9 +55,10 @@ void BM_FlexViewInsertRowsAndFirstSync(benchmark::State& state) {
         ui.run(QStringLiteral("%1.v.insertRow(%2);\n").arg(name).arg(kRows));
         state.PauseTiming();
         benchmark::DoNotOptimize(flexView(ui, name).grid().totalHeight);
-        dropForm(ui, name);
+        ui.deleteForm(name);
         state.ResumeTiming();
     }
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_FlexViewInsertRowsAndFirstSync)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +71,7 @@ void BM_FlexViewPaint(benchmark::State& state) {
     QWidget* viewport = flexView(ui, name).view()->viewport();
     for (auto _ : state)
         benchmark::DoNotOptimize(viewport->grab());
-    dropForm(ui, name);
+    ui.deleteForm(name);
 }
 BENCHMARK(BM_FlexViewPaint)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +89,7 @@ void BM_FlexViewScrollAndPaint(benchmark::State& state) {
             ui.run(QStringLiteral("%1.v.setScrollPos(%2);\n").arg(name).arg(i * (kRows / kScrolls)));
             benchmark::DoNotOptimize(viewport->grab());
         }
-    dropForm(ui, name);
+    ui.deleteForm(name);
 }
 BENCHMARK(BM_FlexViewScrollAndPaint)->Unit(benchmark::kMillisecond);
 
@@ -105,6 +103,7 @@ std::unique_ptr<QStandardItemModel> tableModel() {
 
 void BM_QTableViewFill(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
+    const bench::PeakGrowth growth;
     for (auto _ : state) {
         auto* view = new QTableView(ui.base.get());
         view->setGeometry(0, 0, 1280, 1024);
@@ -117,8 +116,10 @@ void BM_QTableViewFill(benchmark::State& state) {
         model.reset();
         state.ResumeTiming();
     }
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_QTableViewFill)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_FlexViewInsertRowsAndFirstSync, BM_QTableViewFill);
 
 void BM_QTableViewPaint(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
@@ -136,6 +137,7 @@ void BM_QTableViewPaint(benchmark::State& state) {
     delete view;
 }
 BENCHMARK(BM_QTableViewPaint)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_FlexViewPaint, BM_QTableViewPaint);
 
 void BM_QTableViewScrollAndPaint(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
@@ -154,5 +156,6 @@ void BM_QTableViewScrollAndPaint(benchmark::State& state) {
     delete view;
 }
 BENCHMARK(BM_QTableViewScrollAndPaint)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_FlexViewScrollAndPaint, BM_QTableViewScrollAndPaint);
 
 } // namespace

@@ -3,6 +3,7 @@
 // of 1000 QPushButtons given their style sheets and geometries directly.
 
 #include "../widgets_bench_main.h"
+#include "../peer_ratios.h"
 #include "ui_world.h"
 
 #include <jex_ui/objects/form_object.h>
@@ -74,6 +75,7 @@ void BM_QtButtonsFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QtButtonsFirstFrame)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_FormButtonsFirstFrame, BM_QtButtonsFirstFrame);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // synchronised, drawn) and one relayout after a resize. The peer is a QGridLayout of 2000
 // QLabels, shown and then resized the same way.
 
+#include "../peer_ratios.h"
 #include "ui_world.h"
 
 #include <benchmark/benchmark.h>
@@ -75,6 +76,7 @@ void BM_QtGridFirstLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QtGridFirstLayout)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_GridFormFirstLayout, BM_QtGridFirstLayout);
 
 void BM_QtGridResizeRelayout(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
@@ -89,5 +91,6 @@ void BM_QtGridResizeRelayout(benchmark::State& state) {
     delete page;
 }
 BENCHMARK(BM_QtGridResizeRelayout)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_GridFormResizeRelayout, BM_QtGridResizeRelayout);
 
 } // namespace

@@ -2,6 +2,7 @@
 // synchronised; the peer is a QListWidget in icon mode given the same icons and titles with
 // addItem.
 
+#include "../peer_ratios.h"
 #include "ui_world.h"
 
 #include <benchmark/benchmark.h>
@@ -44,5 +45,6 @@ void BM_QListWidgetIconModeLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QListWidgetIconModeLoad)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_IconViewLoad, BM_QListWidgetIconModeLoad);
 
 } // namespace

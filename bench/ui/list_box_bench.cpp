@@ -1,6 +1,8 @@
 // A list box loaded by a script with 10 000 titled items, of which it then removes the first
 // 1000, synchronised; the peer is a QListWidget given the same rows with addItem and takeItem.
 
+#include "../peer_ratios.h"
+#include "../resident_memory.h"
 #include "ui_world.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +18,9 @@ constexpr int kItems = 10000;
 constexpr int kRemoved = 1000;
 
 void BM_ListBoxLoadAndRemove(benchmark::State& state) {
-    UiWorld::get().timeScript(state, QStringLiteral("lb"), [](const QString& name) {
+    UiWorld& ui = UiWorld::get();
+    const bench::PeakGrowth growth;
+    ui.timeScript(state, QStringLiteral("lb"), [](const QString& name) {
         return QStringLiteral("Form %1 { ListBox b { x = 0; y = 0; width = 300; height = 400; } }\n"
                               "var items = [];\n"
                               "for (var i = 0; i < %2; i++) {\n"
@@ -26,11 +30,13 @@ void BM_ListBoxLoadAndRemove(benchmark::State& state) {
             .arg(kItems)
             .arg(kRemoved);
     });
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_ListBoxLoadAndRemove)->Unit(benchmark::kMillisecond);
 
 void BM_QListWidgetLoadAndRemove(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
+    const bench::PeakGrowth growth;
     for (auto _ : state) {
         auto* list = new QListWidget(ui.base.get());
         list->setGeometry(0, 0, 300, 400);
@@ -43,7 +49,9 @@ void BM_QListWidgetLoadAndRemove(benchmark::State& state) {
         delete list;
         state.ResumeTiming();
     }
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_QListWidgetLoadAndRemove)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_ListBoxLoadAndRemove, BM_QListWidgetLoadAndRemove);
 
 } // namespace

@@ -3,6 +3,7 @@
 // keystrokes typed at the end, each with its colouring and repaint. The peer is a stock
 // QsciScintilla with QScintilla's C++ lexer on the same text.
 
+#include "../peer_ratios.h"
 #include "ui_world.h"
 
 #include <jex_ui/objects/style_edit_object.h>
@@ -152,6 +153,7 @@ void BM_StockQsciLexerCPPColourAfterText(benchmark::State& state) {
     state.counters["bytes"] = double(edit->length());
 }
 BENCHMARK(BM_StockQsciLexerCPPColourAfterText)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_StyleEditColourAfterValue, BM_StockQsciLexerCPPColourAfterText);
 
 void BM_StockQsciLexerCPPKeystrokeAtEnd(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
@@ -170,5 +172,6 @@ void BM_StockQsciLexerCPPKeystrokeAtEnd(benchmark::State& state) {
     state.counters["median_us"] = median(micros);
 }
 BENCHMARK(BM_StockQsciLexerCPPKeystrokeAtEnd)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_StyleEditKeystrokeAtEnd, BM_StockQsciLexerCPPKeystrokeAtEnd);
 
 } // namespace

@@ -3,6 +3,7 @@
 // The peer is a QLineEdit with a QRegularExpressionValidator of digits and spaces and Qt's own
 // maximum length. Every round types into an emptied box.
 
+#include "../peer_ratios.h"
 #include "ui_world.h"
 
 #include <jex_ui/objects/textbox_object.h>
@@ -83,5 +84,6 @@ void BM_QtLineEditTypingNumeric(benchmark::State& state) {
     state.counters["length"] = double(edit.text().size());
 }
 BENCHMARK(BM_QtLineEditTypingNumeric)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_TextBoxTypingNumeric, BM_QtLineEditTypingNumeric);
 
 } // namespace

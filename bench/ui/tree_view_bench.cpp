@@ -2,6 +2,8 @@
 // 19 000), then searched for all its items and saved to JSON; the peer is a QTreeWidget
 // filled from the same DOM document.
 
+#include "../peer_ratios.h"
+#include "../resident_memory.h"
 #include "ui_world.h"
 
 #include <jex_core/objects/xml_document_object.h>
@@ -44,6 +46,7 @@ const QDomDocument& treeBenchDocument() {
 
 void BM_TreeViewAppendFindSave(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
+    const bench::PeakGrowth growth;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -63,6 +66,7 @@ void BM_TreeViewAppendFindSave(benchmark::State& state) {
         ui.deleteForm(name);
         state.ResumeTiming();
     }
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_TreeViewAppendFindSave)->Unit(benchmark::kMillisecond);
 
@@ -76,6 +80,7 @@ void fillTreeBenchPeer(QTreeWidgetItem* parent, const QDomElement& element, std:
 
 void BM_QTreeWidgetFillFromDom(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
+    const bench::PeakGrowth growth;
     for (auto _ : state) {
         auto* tree = new QTreeWidget(ui.base.get());
         tree->setGeometry(0, 0, 300, 400);
@@ -87,7 +92,9 @@ void BM_QTreeWidgetFillFromDom(benchmark::State& state) {
         delete tree;
         state.ResumeTiming();
     }
+    state.counters["peak_MiB"] = growth.mib();
 }
 BENCHMARK(BM_QTreeWidgetFillFromDom)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_TreeViewAppendFindSave, BM_QTreeWidgetFillFromDom);
 
 } // namespace

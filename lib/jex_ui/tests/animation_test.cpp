@@ -49,6 +49,29 @@ TEST_F(Animations, ARunStartsProceedsEachFrameAndFinishesAtOne) {
     EXPECT_EQ(seen, expected);
 }
 
+// A frame writes its parameters and leaves the objects it changed to the actor's one
+// synchronisation after the timer pass, so animations whose frames fall due together move their
+// objects in one pass: the labels of three runs are still queued, each once, after every frame.
+TEST_F(Animations, FramesLeaveTheirObjectsToOneSynchronisationOfTheActor) {
+    std::string source;
+    for (int i = 0; i < 3; ++i)
+        source += "Label l" + std::to_string(i) + " { x = 0; width = 10;\n"
+                  "  Animation a { interval = 0.01; duration = 0.1; frameSkip = false;\n"
+                  "    AnimationParameter p { propertyName = \"x\"; from = 0; to = 100; }\n"
+                  "    function OnFinish(e) { root.out.report(\"Finish\"); }\n"
+                  "  }\n"
+                  "}\n";
+    run(source);
+    loginScript(context(), "l0.a.start(); l1.a.start(); l2.a.start();\n", lines);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return std::count(lines.begin(), lines.end(), "\"Finish\"") == 3; }, 5000));
+    EXPECT_EQ(context().objectManager().getSyncTargetObjectCount(), 3u);
+    EXPECT_EQ(widget("l2")->x(), 0);
+    sync();
+    EXPECT_EQ(context().objectManager().getSyncTargetObjectCount(), 0u);
+    for (const char* name : {"l0", "l1", "l2"})
+        EXPECT_EQ(widget(name)->x(), 100) << name;
+}
+
 TEST_F(Animations, IntegersRoundHalvesAwayFromZero) {
     const std::vector<std::string> seen = runToFinish(
         "Label l { x = 0; y = 0;\n"

@@ -130,6 +130,26 @@ TEST_F(ScalableLayout, TheSizeHintAsksForNoSizeUnlessAFrameLiesAboveOrLeft) {
     delete alone.takeAt(0);
 }
 
+// The layout keeps the frames and opt-outs it was given and follows every later change of them.
+TEST_F(ScalableLayout, FramesAndOptOutsChangedLaterAreFollowed) {
+    QWidget* widget = child(QRect(10, 20, 100, 30));
+    layout->setScale(ScaleFactor(2.0, 2.0));
+    ASSERT_EQ(widget->geometry(), QRect(20, 40, 200, 60));
+    widget->setProperty("jex_frame", QRect(-5, -8, 10, 10));
+    layout->doLayout(widget);
+    EXPECT_EQ(widget->geometry(), QRect(-10, -16, 20, 20));
+    EXPECT_EQ(layout->sizeHint(), QSize(-1, -1));
+    widget->setProperty("jex_frame", QRect(-20, -10, 5, 5));
+    EXPECT_EQ(layout->sizeHint(), QSize(-16, -6));
+    widget->setProperty("jex_ignore_horizontal_scaling", true);
+    widget->setProperty("jex_ignore_vertical_scaling", true);
+    layout->doLayout(widget);
+    EXPECT_EQ(widget->geometry(), QRect(-20, -10, 5, 5));
+    widget->setProperty("jex_ignore_vertical_scaling", QVariant());
+    layout->doLayout(widget);
+    EXPECT_EQ(widget->geometry(), QRect(-20, -20, 5, 10));
+}
+
 TEST_F(ScalableLayout, IndexesOutOfRangeFindNothing) {
     child(QRect(0, 0, 1, 1));
     EXPECT_EQ(layout->itemAt(-1), nullptr);

@@ -273,7 +273,9 @@ void AnimationObject::_eventTimer(std::int64_t serial) {
     } else {
         sendEvent(u"Proceed");
     }
-    context().objectManager().syncObject(false);
+    // One synchronisation after all frames of this timer pass: animations whose shots fall due
+    // together move their objects in one pass, not one pass each.
+    context().objectManager().regSync();
 }
 
 void AnimationObject::_abort(bool finish) {

@@ -48,7 +48,7 @@ QJEXScalableLayout* ContainerObject::containerLayout() const {
 void ContainerObject::addWidget(DisplayObject& child) {
     QWidget* widget = child.widget();
     widget->setParent(containerWidget());
-    if (QJEXScalableLayout* layout = containerLayout(); layout && layout->indexOf(widget) < 0)
+    if (QJEXScalableLayout* layout = containerLayout(); layout && !layout->holds(widget))
         layout->addWidget(widget);
 }
 

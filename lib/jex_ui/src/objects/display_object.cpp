@@ -700,7 +700,7 @@ void DisplayObject::applyGeometry() {
     const ScaleFactor scale = parent ? parent->totalGeometryScale() : ScaleFactor();
     const auto* container = dynamic_cast<const ContainerObject*>(parent);
     QJEXScalableLayout* layout = container ? container->containerLayout() : nullptr;
-    if (layout && layout->indexOf(mWidget) >= 0) {
+    if (layout && layout->holds(mWidget)) {
         layout->setScale(scale);
         layout->doLayout(mWidget);
     } else {

@@ -1,5 +1,6 @@
 #include <jex_ui/widgets/scalable_layout.h>
 
+#include <QDynamicPropertyChangeEvent>
 #include <QWidget>
 
 namespace jex {
@@ -11,24 +12,62 @@ QJEXScalableLayout::~QJEXScalableLayout() {
     qDeleteAll(mItems);
 }
 
-QRect QJEXScalableLayout::scaledFrame(const QWidget& widget, const ScaleFactor& scale) {
-    const QRect frame = widget.property("jex_frame").toRect();
+namespace {
+
+constexpr const char* kFrame = "jex_frame";
+constexpr const char* kIgnoreHorizontal = "jex_ignore_horizontal_scaling";
+constexpr const char* kIgnoreVertical = "jex_ignore_vertical_scaling";
+
+} // namespace
+
+QJEXScalableLayout::Marks QJEXScalableLayout::marksOf(const QWidget& widget) {
+    return Marks{widget.property(kFrame).toRect(), widget.property(kIgnoreHorizontal).toBool(),
+                 widget.property(kIgnoreVertical).toBool()};
+}
+
+QRect QJEXScalableLayout::scaled(const Marks& marks, const ScaleFactor& scale) {
+    const QRect& frame = marks.frame;
     const auto by = [](int value, double factor) { return int(double(value) * factor); };
     QRect target(by(frame.x(), scale.horizontal), by(frame.y(), scale.vertical), by(frame.width(), scale.horizontal),
                  by(frame.height(), scale.vertical));
-    if (widget.property("jex_ignore_horizontal_scaling").toBool()) {
+    if (marks.ignoreHorizontal) {
         target.moveLeft(frame.left());
         target.setWidth(frame.width());
     }
-    if (widget.property("jex_ignore_vertical_scaling").toBool()) {
+    if (marks.ignoreVertical) {
         target.moveTop(frame.top());
         target.setHeight(frame.height());
     }
     return target;
 }
 
+QRect QJEXScalableLayout::scaledFrame(const QWidget& widget, const ScaleFactor& scale) {
+    return scaled(marksOf(widget), scale);
+}
+
 void QJEXScalableLayout::addItem(QLayoutItem* item) {
     mItems.append(item);
+    if (QWidget* widget = item->widget()) {
+        mMarks.insert(widget, marksOf(*widget));
+        widget->installEventFilter(this);
+    }
+}
+
+bool QJEXScalableLayout::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const auto found = mMarks.find(static_cast<const QWidget*>(watched));
+        if (found != mMarks.end()) {
+            const QByteArray& name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+            const QVariant value = watched->property(name.constData());
+            if (name == kFrame)
+                found->frame = value.toRect();
+            else if (name == kIgnoreHorizontal)
+                found->ignoreHorizontal = value.toBool();
+            else if (name == kIgnoreVertical)
+                found->ignoreVertical = value.toBool();
+        }
+    }
+    return QLayout::eventFilter(watched, event);
 }
 
 QLayoutItem* QJEXScalableLayout::itemAt(int index) const {
@@ -36,15 +75,20 @@ QLayoutItem* QJEXScalableLayout::itemAt(int index) const {
 }
 
 QLayoutItem* QJEXScalableLayout::takeAt(int index) {
-    return index >= 0 && index < mItems.size() ? mItems.takeAt(index) : nullptr;
+    if (index < 0 || index >= mItems.size())
+        return nullptr;
+    QLayoutItem* item = mItems.takeAt(index);
+    if (QWidget* widget = item->widget(); widget && mMarks.remove(widget) > 0)
+        widget->removeEventFilter(this);
+    return item;
 }
 
 // The smaller of (-1, -1) and the frames' right and bottom edges, unscaled: children at
 // non-negative places ask for no size, so the owner sizes the container as it wishes.
 QSize QJEXScalableLayout::sizeHint() const {
     QSize size(-1, -1);
-    for (QLayoutItem* item : mItems) {
-        const QRect frame = item->widget() ? item->widget()->property("jex_frame").toRect() : QRect();
+    for (const Marks& marks : mMarks) {
+        const QRect& frame = marks.frame;
         if (size.width() >= frame.right())
             size.setWidth(frame.right());
         if (size.height() >= frame.bottom())
@@ -68,24 +112,18 @@ void QJEXScalableLayout::setScale(const ScaleFactor& scale) {
 }
 
 void QJEXScalableLayout::doLayout(QWidget* widget) {
-    for (QLayoutItem* item : mItems) {
-        if (item->widget() == widget) {
-            doLayout(item, mScale);
-            return;
-        }
-    }
+    if (holds(widget))
+        place(widget);
 }
 
 void QJEXScalableLayout::doLayout() {
     for (QLayoutItem* item : mItems)
-        doLayout(item, mScale);
+        if (QWidget* widget = item->widget())
+            place(widget);
 }
 
-void QJEXScalableLayout::doLayout(QLayoutItem* item, const ScaleFactor& scale) {
-    QWidget* widget = item->widget();
-    if (!widget)
-        return;
-    const QRect target = scaledFrame(*widget, scale);
+void QJEXScalableLayout::place(QWidget* widget) const {
+    const QRect target = scaled(mMarks.value(widget), mScale);
     if (target != widget->geometry())
         widget->setGeometry(target);
 }

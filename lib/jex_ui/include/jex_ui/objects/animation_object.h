@@ -3,7 +3,8 @@
 // The script class "JEX::Common::UI::Animation": a timed run of a time from 0 to 1 (or back)
 // that hands the eased position to its AnimationParameter children at every frame and sends
 // "Start", "Proceed" and "Finish". A single-shot timer, re-armed after every frame, drives it;
-// a run serial makes shots of an earlier run harmless.
+// a run serial makes shots of an earlier run harmless. A frame reserves the actor's
+// synchronisation rather than running one, so the frames of one timer pass share one.
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>

@@ -3,12 +3,17 @@
 // The layout of every container widget whose children scripts place by absolute frames: each
 // child widget goes to its unscaled frame (its "jex_frame" property) times the container's
 // geometry scale, except in a direction its "jex_ignore_horizontal_scaling" or
-// "jex_ignore_vertical_scaling" property keeps unscaled. No flow, spacing or margins.
+// "jex_ignore_vertical_scaling" property keeps unscaled. No flow, spacing or margins. The
+// layout keeps each held widget's three properties, following their changes through the
+// widget's events: a lookup of a dynamic property by name searches every property of the
+// widget's classes first, and the size queries and placements read them for every child.
 
 #include <jexrt/runtime/scale_factor.h>
 
+#include <QHash>
 #include <QLayout>
 #include <QList>
+#include <QRect>
 
 namespace jex {
 
@@ -35,12 +40,25 @@ public:
     void setScale(const ScaleFactor& scale);
     // Places the one child widget now; a widget the layout does not hold is left alone.
     void doLayout(QWidget* widget);
+    bool holds(const QWidget* widget) const { return mMarks.contains(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A held widget's frame and opt-outs, as its properties hold them.
+    struct Marks {
+        QRect frame;
+        bool ignoreHorizontal = false;
+        bool ignoreVertical = false;
+    };
+    static Marks marksOf(const QWidget& widget);
+    static QRect scaled(const Marks& marks, const ScaleFactor& scale);
     void doLayout();
-    static void doLayout(QLayoutItem* item, const ScaleFactor& scale);
+    void place(QWidget* widget) const;
 
     QList<QLayoutItem*> mItems;
+    QHash<const QWidget*, Marks> mMarks;
     ScaleFactor mScale;
 };
 

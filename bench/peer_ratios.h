@@ -1,0 +1,81 @@
+#pragma once
+
+// Each benchmark beside its plain-Qt peer, in one run of the program: a program names its
+// pairs (JEX_BENCH_PEER), and after the run a reporter prints, for every pair whose two halves
+// ran, the ratio of their processor time per iteration and of every counter both report
+// (memory, frame rates). A ratio above 1 means this system's figure is the larger.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace jex::bench {
+
+struct PeerPair {
+    std::string own;
+    std::string peer;
+};
+
+inline std::vector<PeerPair>& peerPairs() {
+    static std::vector<PeerPair> pairs;
+    return pairs;
+}
+
+struct PeerRegistration {
+    PeerRegistration(const char* own, const char* peer) { peerPairs().push_back({own, peer}); }
+};
+
+// Names a benchmark function and the one of its plain-Qt peer.
+#define JEX_BENCH_PEER(own, peer) static const ::jex::bench::PeerRegistration own##_peer_registration(#own, #peer)
+
+// The console's report, then the ratios of the pairs that ran.
+class PeerRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                mRuns[run.run_name.function_name] = run;
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        bool header = false;
+        for (const PeerPair& pair : peerPairs()) {
+            const auto own = mRuns.find(pair.own);
+            const auto peer = mRuns.find(pair.peer);
+            if (own == mRuns.end() || peer == mRuns.end())
+                continue;
+            if (!header) {
+                std::printf("\nRatios to the plain-Qt peer (this system / peer):\n");
+                header = true;
+            }
+            std::printf("%s / %s: cpu %.2fx", pair.own.c_str(), pair.peer.c_str(),
+                        ratio(own->second.GetAdjustedCPUTime(), peer->second.GetAdjustedCPUTime()));
+            for (const auto& [name, counter] : own->second.counters) {
+                const auto other = peer->second.counters.find(name);
+                if (other != peer->second.counters.end())
+                    std::printf(", %s %.2fx", name.c_str(), ratio(counter.value, other->second.value));
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    static double ratio(double own, double peer) { return peer != 0 ? own / peer : 0.0; }
+
+    std::map<std::string, Run> mRuns;
+};
+
+// Runs the benchmarks the command line selects, reporting the pairs' ratios after them.
+inline void runBenchmarksWithPeerRatios() {
+    PeerRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
+} // namespace jex::bench
