@@ -14,6 +14,8 @@
 
 #include "interpreter_names_inline.h"
 
+#include "services/script_method.h"
+
 #include <jexrt/vm/interpreter.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -109,6 +111,10 @@ void Interpreter::rememberGlobalFunction(NameSite& site, const ObjectRef& holder
     site.bound = kept.handleId();
     site.method = bound.member();
     site.boundTarget = bound.target() != nullptr;
+    const ScriptMethod* const script = site.method->scriptBody();
+    site.road = script && script->isStatic()                         ? NameSite::Road::BoundStatic
+                : !site.boundTarget && site.method->spec().isConstant() ? NameSite::Road::BoundFree
+                                                                       : NameSite::Road::Bound;
 }
 
 bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out, NameSite* site) {

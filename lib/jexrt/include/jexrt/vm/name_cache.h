@@ -59,6 +59,20 @@ struct NameSite {
         // (a permanent reference: registering or dropping one counts the generation up).
         StaticMethod,
     };
+    // What a call of the answer by its bare name comes down to, worked out with the answer, so
+    // that such a call asks the site this alone.
+    enum class Road : std::uint8_t {
+        Read,     // a property: the instruction itself reads its value
+        Member,   // the holder's method `method`, run on the holder
+        Static,   // the static method `method` of the holder's class, run on no object
+        // A global function that passes its calls on to `method`: a static script method,
+        // which finds its class object itself; a constant method run on no object; any
+        // other, run on what the function keeps in `bound`.
+        BoundStatic,
+        BoundFree,
+        Bound,
+        Function, // the object `object`, called as itself
+    };
     // Serials are never reused, so the serial alone tells the holder apart.
     std::uint64_t holder = 0;
     std::uint64_t stamp = 0;
@@ -68,6 +82,7 @@ struct NameSite {
     const Method* method = nullptr;
     std::uint32_t bucket = 0;
     Kind kind = Kind::Object;
+    Road road = Road::Function;
     bool boundTarget = false;
     // The last direct call made from the site whose admission lasts (SiteAdmission): its
     // method, argument count and the object tree's generation then, and what fitting its
@@ -105,7 +120,7 @@ public:
     }
 
     // A site that remembers, from now, an answer of `kind` to `name` on `holder`; the caller
-    // sets the answer.
+    // sets the answer (and the road of a method reference).
     NameSite remember(const Handle::Id& holder, const symbol_t& name, NameSite::Kind kind) noexcept {
         ++mRemembered;
         NameSite site;
@@ -113,6 +128,10 @@ public:
         site.bucket = bucketOf(site.holder, name);
         site.stamp = stampOf(site.bucket);
         site.kind = kind;
+        site.road = kind == NameSite::Kind::Property       ? NameSite::Road::Read
+                    : kind == NameSite::Kind::Method       ? NameSite::Road::Member
+                    : kind == NameSite::Kind::StaticMethod ? NameSite::Road::Static
+                                                           : NameSite::Road::Function;
         return site;
     }
     // Whether the site holds an answer for the object of that serial that no change has made
