@@ -13,6 +13,7 @@
 // classes and namespaces are looked up afresh each time.
 
 #include "interpreter_names_inline.h"
+#include "simple_object_of.h"
 
 #include "services/script_method.h"
 
@@ -75,7 +76,7 @@ Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object
 
 // Only the generic object's lookup (final there) is known to change with the generation alone.
 bool Interpreter::remembersAnswersOf(IJEXObject& object) noexcept {
-    return !object.isClassInstance() && dynamic_cast<SimpleObject*>(&object) != nullptr;
+    return !object.isClassInstance() && asSimpleObject(&object) != nullptr;
 }
 
 // A class object's own answers never change: it holds no child, and its members are those of
