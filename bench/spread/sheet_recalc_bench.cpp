@@ -3,7 +3,9 @@
 // D to J copies of the B formula: 90,000 formulas. Timed: a full
 // recalculation in which every formula's value changes, the same when none changes, and a change
 // of A1, which reaches the first row and the whole C chain; each also with a script "Change"
-// handler on the sheet. The heap the filled sheet holds is reported beside them ("MiB",
+// handler on the sheet that reads the event's row, and the change of A1 with one that also
+// calls a script function by its name and reads a property of the sheet: the names a handler
+// finds on the tree, which the event's arguments must not make it look up again. The heap the filled sheet holds is reported beside them ("MiB",
 // "bytesPerCell"), and the same sheet 20 columns wide at growing heights shows time and memory
 // per cell as the sheet grows.
 
@@ -38,15 +40,26 @@ double heapInUse() {
     return double(info.uordblks + info.hblkhd);
 }
 
+// The "Change" handler of the sheet: none, one that reads the event's row, or one that also
+// calls a global function and reads the sheet's own property.
+enum class Handler { None, ReadsEvent, CallsByName };
+
+const char16_t* handlerScript(Handler handler) {
+    if (handler == Handler::ReadsEvent)
+        return u"Spread s { function onChange(e) { var row = e.row; } }\n";
+    return u"namespace Bench { function cellOf(row, column) { return row * 100 + column; } }\n"
+           u"using function Bench.cellOf;\n"
+           u"Spread s { function onChange(e) { var at = cellOf(e.row, e.column) + maxRows; } }\n";
+}
+
 struct RecalcSheet {
-    // With handlers the sheet is a script's Spread whose "Change" handler runs for every changed cell.
-    RecalcSheet(bool handlers, std::int64_t rows, std::int64_t columns)
+    // With a handler the sheet is a script's Spread whose "Change" handler runs for every changed cell.
+    RecalcSheet(Handler handler, std::int64_t rows, std::int64_t columns)
         : world(false, {string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_spread")}, base.get(), true),
           rows(rows), columns(columns) {
-        if (handlers) {
+        if (handler != Handler::None) {
             world.context().engine().login(compiler::common::SourceHolder(
-                QUrl(QStringLiteral("file:///bench/recalc.jex")),
-                string_t(u"Spread s { function onChange(e) { var row = e.row; } }\n")));
+                QUrl(QStringLiteral("file:///bench/recalc.jex")), string_t(handlerScript(handler))));
             object = world.context().rootObject()->getChild(symbol_t(string_t(u"s")));
         } else {
             const Class& cls = world.context().classManager().get(SpreadObject::spec());
@@ -90,12 +103,11 @@ struct RecalcSheet {
         state.counters["bytesPerCell"] = heapBytes / double(rows * columns);
     }
 
-    static RecalcSheet& get(bool handlers) {
-        static RecalcSheet* plain = nullptr;
-        static RecalcSheet* handled = nullptr;
-        RecalcSheet*& instance = handlers ? handled : plain;
+    static RecalcSheet& get(Handler handler) {
+        static RecalcSheet* made[3] = {};
+        RecalcSheet*& instance = made[static_cast<int>(handler)];
         if (!instance)
-            instance = new RecalcSheet(handlers, kRecalcRows, kRecalcColumns);
+            instance = new RecalcSheet(handler, kRecalcRows, kRecalcColumns);
         return *instance;
     }
 
@@ -120,22 +132,22 @@ void timeChangingRecalculations(benchmark::State& state, RecalcSheet& fixture) {
     fixture.report(state);
 }
 
-// Argument 1: a "Change" handler is connected.
+// Argument: the "Change" handler (Handler).
 void BM_SpreadFullRecalculation(benchmark::State& state) {
-    timeChangingRecalculations(state, RecalcSheet::get(state.range(0) != 0));
+    timeChangingRecalculations(state, RecalcSheet::get(static_cast<Handler>(state.range(0))));
 }
 BENCHMARK(BM_SpreadFullRecalculation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same run when no value changes: no "Change" is sent.
 void BM_SpreadFullRecalculationUnchanged(benchmark::State& state) {
-    RecalcSheet& fixture = RecalcSheet::get(false);
+    RecalcSheet& fixture = RecalcSheet::get(Handler::None);
     for (auto _ : state)
         fixture.fullRecalculation();
 }
 BENCHMARK(BM_SpreadFullRecalculationUnchanged)->Unit(benchmark::kMillisecond);
 
 void BM_SpreadChangeOfA1(benchmark::State& state) {
-    RecalcSheet& fixture = RecalcSheet::get(state.range(0) != 0);
+    RecalcSheet& fixture = RecalcSheet::get(static_cast<Handler>(state.range(0)));
     std::int64_t value = 1;
     for (auto _ : state) {
         fixture.sheet->setFormulaOrValue(0, 0, Primitive::Integer(++value % 7 + 1), false, 1, false);
@@ -148,12 +160,12 @@ void BM_SpreadChangeOfA1(benchmark::State& state) {
                                             });
     state.counters["cells"] = double(reached);
 }
-BENCHMARK(BM_SpreadChangeOfA1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpreadChangeOfA1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The sheet 20 columns wide at the height given, filled and then recalculated in full once per
 // iteration: "perFormula" (seconds) and "bytesPerCell" should not grow with the height.
 void BM_SpreadSheetGrowth(benchmark::State& state) {
-    RecalcSheet fixture(false, state.range(0), 20);
+    RecalcSheet fixture(Handler::None, state.range(0), 20);
     timeChangingRecalculations(state, fixture);
     state.counters["perFormula"] = benchmark::Counter(double(state.range(0) * 19) * double(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

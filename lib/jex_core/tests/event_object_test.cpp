@@ -10,6 +10,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/reference_manager.h>
+#include <jexrt/vm/name_cache.h>
 
 namespace jex::test {
 namespace {
@@ -228,6 +229,29 @@ TEST_F(EventNative, AWritableArgumentChangedByAScriptHandlerGoesBackToTheIssuer)
     EXPECT_TRUE(handled);
     EXPECT_EQ(result.toInteger(), 2);
     EXPECT_EQ(inOut[sym(u"count")].toInteger(), 2);
+}
+
+// An event's arguments are members of the new event object alone: the handler's names on the
+// tree (its node's properties, the sink's method, the sender's name) stay remembered, and only
+// what it reads from the event itself is looked up again, as for an event without arguments.
+TEST_F(EventNative, ArgumentsOfAnEventAddNoLookUpOfTheHandlersOtherNames) {
+    const auto lookUpsOverThreeSends = [this](bool withArguments) {
+        const auto send = [&](int k) {
+            IJEXObject::EventArguments arguments;
+            if (withArguments)
+                arguments = {{sym(u"n"), Variant(Primitive::Integer(k))}, {sym(u"m"), Variant(Primitive::Integer(-k))}};
+            EXPECT_TRUE(IJEXObject::sendEvent(button(), sym(u"Click"), std::move(arguments), nullptr).first);
+        };
+        send(0); // the first run finds every name
+        const std::uint64_t before = context().nameCache().rememberedCount();
+        for (int k = 1; k <= 3; ++k)
+            send(k);
+        return context().nameCache().rememberedCount() - before;
+    };
+    const std::uint64_t plain = lookUpsOverThreeSends(false);
+    EXPECT_EQ(lookUpsOverThreeSends(true), plain);
+    EXPECT_LE(plain, 3u * 2u) << "only the event's own eventName and from each time";
+    EXPECT_EQ(lines.size(), 8u);
 }
 
 TEST_F(EventNative, AHandlerCannotAssignAReadOnlyArgument) {

@@ -121,8 +121,8 @@ void SimpleObject::addSpecialProperty(const symbol_t& propName, SpecialPropertyT
     JEX_ASSERT(mSpecialInfo->props.find(propName) == mSpecialInfo->props.end());
     mSpecialInfo->props.emplace(propName, SpecialProperty{std::move(spec), std::move(property), type});
     setSpecialValue(propName, std::move(initialValue));
-    // A per-object member hides the class's member of the same name.
-    context().nameCache().namesChanged();
+    // A per-object member hides the class's member of the same name, on this object alone.
+    context().nameCache().nameChanged(handleId(), propName);
 }
 
 bool SimpleObject::hasSpecialProperty(const symbol_t& name) const {
@@ -131,7 +131,7 @@ bool SimpleObject::hasSpecialProperty(const symbol_t& name) const {
 
 void SimpleObject::removeSpecialProperty(const symbol_t& name) {
     if (mSpecialInfo && mSpecialInfo->props.erase(name) != 0)
-        context().nameCache().namesChanged();
+        context().nameCache().nameChanged(handleId(), name);
 }
 
 SimpleObject::PropertyMap SimpleObject::getSpecialProperties(SpecialPropertyType type) {
@@ -154,12 +154,12 @@ SimpleObject::PropertyMap SimpleObject::getAllSpecialProperties() {
 
 void SimpleObject::hideProperty(const symbol_t& name) {
     specialInfo().props.insert_or_assign(name, SpecialProperty{nullptr, nullptr, SpecialPropertyType::Hidden});
-    context().nameCache().namesChanged();
+    context().nameCache().nameChanged(handleId(), name);
 }
 
 void SimpleObject::hideMethod(const symbol_t& name) {
     specialInfo().methods.insert_or_assign(name, nullptr);
-    context().nameCache().namesChanged();
+    context().nameCache().nameChanged(handleId(), name);
 }
 
 Variant SimpleObject::getSpecialValue(const symbol_t& name, Variant&& defaultValue) const {

@@ -387,54 +387,58 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         // Held where it lies: only this frame's own instructions change its target stack, and
         // none of them runs until the call has returned.
         const ObjectRef& target = mFrame->targetStack.back();
-        if (!remembers(site, target) || site->kind == NameSite::Kind::Property)
+        if (!remembers(site, target))
+            return false;
+        switch (site->road) {
+        case NameSite::Road::Read:
             return false; // a property's value is read by the instruction itself
-        if (site->kind == NameSite::Kind::Method) {
+        case NameSite::Road::Member:
             mFrame->pc = pc = pc + 1;
             // The frame's target stack holds the object: it is never a temporary one.
             callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), true, sideEffect, site);
             return true;
-        }
-        if (site->kind == NameSite::Kind::StaticMethod) {
+        case NameSite::Road::Static:
+        case NameSite::Road::BoundStatic:
+            // A global function's road, not its bound method's, while the call-time profiler runs.
+            if (site->road == NameSite::Road::BoundStatic && context.callTimeProfiler())
+                break;
             // A static method runs on no object and finds its class object itself; a class
             // object is never a temporary one. No reference of it is made for the call.
             mFrame->pc = pc = pc + 1;
-            const ScriptMethod* const script = site->method->scriptBody();
-            if (!script || !callStaticScriptMethodAtSite(call, *site->method, *script, *site, sideEffect))
+            if (const ScriptMethod* script = site->method->scriptBody();
+                !script || !callStaticScriptMethodAtSite(call, *site->method, *script, *site, sideEffect))
                 callMethod(call, ObjectRef(), Method::Accessor::fromStatic(site->method), true, sideEffect, site);
             return true;
-        }
-        // A global function that passes its calls on: its bound method is called at once, on
-        // its target, which the function keeps alive while it is registered.
-        if (site->method && !context.callTimeProfiler()) {
-            // A static script method runs on its class's object, which it finds itself.
-            if (const ScriptMethod* script = site->method->scriptBody(); script && script->isStatic()) {
-                mFrame->pc = pc = pc + 1;
-                if (!callStaticScriptMethodAtSite(call, *site->method, *script, *site, sideEffect))
-                    callMethod(call, ObjectRef(), Method::Accessor::fromStatic(site->method), true, sideEffect,
-                               site);
-                return true;
-            }
+        case NameSite::Road::BoundFree:
+            if (context.callTimeProfiler())
+                break;
             // A constant static method runs on no object and asks nothing of the one that the
             // function keeps (alive while the function is registered, which the site outlasts
             // by no generation): no reference of it is made for the call.
-            if (!site->boundTarget && site->method->spec().isConstant()) {
-                mFrame->pc = pc = pc + 1;
-                callMethod(call, ObjectRef(), Method::Accessor::fromMember(nullptr, site->method), false, sideEffect,
-                           site);
-                return true;
-            }
-            const ObjectRef target(site->bound, nullptr);
-            if (!target)
+            mFrame->pc = pc = pc + 1;
+            callMethod(call, ObjectRef(), Method::Accessor::fromMember(nullptr, site->method), false, sideEffect, site);
+            return true;
+        case NameSite::Road::Bound: {
+            if (context.callTimeProfiler())
+                break;
+            // The bound method is called at once, on its target, which the function keeps
+            // alive while it is registered.
+            const ObjectRef bound(site->bound, nullptr);
+            if (!bound)
                 return false;
             mFrame->pc = pc = pc + 1;
-            IJEXObject* const on = site->boundTarget ? target.get() : nullptr;
-            callMethod(call, target, Method::Accessor::fromMember(on, site->method), false, sideEffect, site);
+            IJEXObject* const on = site->boundTarget ? bound.get() : nullptr;
+            callMethod(call, bound, Method::Accessor::fromMember(on, site->method), false, sideEffect, site);
             return true;
         }
+        case NameSite::Road::Function:
+            break;
+        }
         // A function calling itself: the record of the running call holds it until after this
-        // call has returned, so no reference of it is made for the call.
-        if (const ObjectRef* caller = mTop ? mTop->callee : nullptr; caller && caller->handleId() == site->object) {
+        // call has returned, so no reference of it is made for the call. Serials are never
+        // reused: the serial alone tells the function apart.
+        if (const ObjectRef* caller = mTop ? mTop->callee : nullptr;
+            caller && caller->handleId().id() == site->object.id()) {
             if (objects::builtin::FunctionObject* function = asScriptFunction(caller->get())) {
                 mFrame->pc = pc = pc + 1;
                 if (!callFunctionAtSite(call, *caller, nullptr, *function, *site, sideEffect))

@@ -13,6 +13,9 @@
 // classes and namespaces are looked up afresh each time.
 
 #include "interpreter_names_inline.h"
+#include "simple_object_of.h"
+
+#include "services/script_method.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -73,7 +76,7 @@ Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object
 
 // Only the generic object's lookup (final there) is known to change with the generation alone.
 bool Interpreter::remembersAnswersOf(IJEXObject& object) noexcept {
-    return !object.isClassInstance() && dynamic_cast<SimpleObject*>(&object) != nullptr;
+    return !object.isClassInstance() && asSimpleObject(&object) != nullptr;
 }
 
 // A class object's own answers never change: it holds no child, and its members are those of
@@ -87,15 +90,17 @@ bool Interpreter::remembersNamesSeenFrom(IJEXObject& object) noexcept {
 Method::Accessor Interpreter::lookUpElementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
                                                   NameSite& site) {
     Method::Accessor method = object.method(name, -1);
-    if (method && remembersAnswersOf(object))
-        site = NameSite{holder.handleId(), Handle::Id(), Handle::Id(), nullptr, method.member(),
-                        context.nameCache().generation(), NameSite::Kind::Method};
+    if (method && remembersAnswersOf(object)) {
+        site = context.nameCache().remember(holder.handleId(), name, NameSite::Kind::Method);
+        site.method = method.member();
+    }
     return method;
 }
 
-void Interpreter::rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const ObjectRef& function) {
-    site = NameSite{holder.handleId(), function.handleId(), Handle::Id(), nullptr, nullptr,
-                    context.nameCache().generation(), NameSite::Kind::Object};
+void Interpreter::rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const symbol_t& name,
+                                        const ObjectRef& function) {
+    site = context.nameCache().remember(holder.handleId(), name, NameSite::Kind::Object);
+    site.object = function.handleId();
     const MethodReference* passing = MethodReference::passesCallsOn(*function);
     if (!passing)
         return;
@@ -107,6 +112,10 @@ void Interpreter::rememberGlobalFunction(NameSite& site, const ObjectRef& holder
     site.bound = kept.handleId();
     site.method = bound.member();
     site.boundTarget = bound.target() != nullptr;
+    const ScriptMethod* const script = site.method->scriptBody();
+    site.road = script && script->isStatic()                         ? NameSite::Road::BoundStatic
+                : !site.boundTarget && site.method->spec().isConstant() ? NameSite::Road::BoundFree
+                                                                       : NameSite::Road::Bound;
 }
 
 bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out, NameSite* site) {
@@ -145,29 +154,32 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
     }
     const bool remember = site && remembersNamesSeenFrom(*obj);
     if (ObjectRef child = obj->getChild(name)) {
-        if (remember)
-            *site = NameSite{object.handleId(), child.handleId(), Handle::Id(), nullptr, nullptr,
-                             context.nameCache().generation(), NameSite::Kind::Object};
+        if (remember) {
+            *site = context.nameCache().remember(object.handleId(), name, NameSite::Kind::Object);
+            site->object = child.handleId();
+        }
         out = Variable(Variant(std::move(child)));
         return true;
     }
     if (const Property::Accessor property = obj->property(name, -1)) {
         // A class object's static property runs on no object, which a remembered property
         // would give it: such a read is looked up each time.
-        if (remember && !isClassInstance)
-            *site = NameSite{object.handleId(), Handle::Id(), Handle::Id(), property.member(), nullptr,
-                             context.nameCache().generation(), NameSite::Kind::Property};
+        if (remember && !isClassInstance) {
+            *site = context.nameCache().remember(object.handleId(), name, NameSite::Kind::Property);
+            site->property = property.member();
+        }
         out = Variable::fromProperty(property.get(), object, property);
         return true;
     }
     if (const Method::Accessor method = obj->method(name, -1)) {
         // A class object's static method is called on the class object itself, on no object.
-        if (remember && method.target())
-            *site = NameSite{object.handleId(), Handle::Id(), Handle::Id(), nullptr, method.member(),
-                             context.nameCache().generation(), NameSite::Kind::Method};
-        else if (remember)
-            *site = NameSite{object.handleId(), Handle::Id(), object.handleId(), nullptr, method.member(),
-                             context.nameCache().generation(), NameSite::Kind::StaticMethod};
+        if (remember) {
+            *site = context.nameCache().remember(
+                object.handleId(), name, method.target() ? NameSite::Kind::Method : NameSite::Kind::StaticMethod);
+            site->method = method.member();
+            if (!method.target())
+                site->bound = object.handleId();
+        }
         out = Variable::fromMethod(object, method);
         return true;
     }
@@ -187,9 +199,11 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
     if (const Method::Accessor method = cls.findStaticMethod(name, -1)) {
         ObjectRef clsObject =
             context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, cls.name());
-        if (remember && clsObject)
-            *site = NameSite{object.handleId(), Handle::Id(), clsObject.handleId(), nullptr, method.member(),
-                             context.nameCache().generation(), NameSite::Kind::StaticMethod};
+        if (remember && clsObject) {
+            *site = context.nameCache().remember(object.handleId(), name, NameSite::Kind::StaticMethod);
+            site->bound = clsObject.handleId();
+            site->method = method.member();
+        }
         out = Variable::fromMethod(std::move(clsObject), method);
         return true;
     }
@@ -221,7 +235,7 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
         // What came before depends on the object, its ancestors' names and the global
         // functions only; what comes after (constants, classes) on the code's namespace too.
         if (site && object && remembersNamesSeenFrom(*object))
-            rememberGlobalFunction(*site, object, function);
+            rememberGlobalFunction(*site, object, name, function);
         out = Variable(Variant(std::move(function)));
         return true;
     }

@@ -23,7 +23,7 @@ inline Interpreter::ObjectRef Interpreter::rememberedObject(const NameSite& site
 
 // Whether the site holds an answer for this object that no change has made stale.
 inline bool Interpreter::remembers(const NameSite* site, const ObjectRef& object) const noexcept {
-    return site && site->generation == context.nameCache().generation() && site->holder == object.handleId();
+    return site && context.nameCache().holds(*site, object.handleId().id());
 }
 
 inline Method::Accessor Interpreter::elementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,

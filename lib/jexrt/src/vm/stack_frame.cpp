@@ -1,6 +1,7 @@
 #include <jexrt/vm/stack_frame.h>
 
 #include "frame_making.h"
+#include "simple_object_of.h"
 
 #include <jexrt/runtime/engine.h>
 #include <jexrt/vm/frame_pool.h>
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <typeinfo>
 
 namespace jex::vm {
 
@@ -45,26 +45,6 @@ Handle::Id referencedHandle(const Variable& cell) {
                                                       : Handle::Id();
     }
     return referencedHandle(cell.ownValue());
-}
-
-// The object as a simple object, or null. A dynamic_cast between this library's classes and a
-// class library's compares type names level by level, so the answer for the last dynamic
-// type seen is kept per thread: the offset of the simple object within an object of a given
-// type never changes.
-objects::builtin::SimpleObject* asSimpleObject(IJEXObject* object) {
-    struct Known {
-        const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
-        bool simple = false;
-    };
-    thread_local Known known;
-    const std::type_info* type = &typeid(*object);
-    if (type != known.type) {
-        auto* simple = dynamic_cast<objects::builtin::SimpleObject*>(object);
-        known = {type, simple ? reinterpret_cast<char*>(simple) - reinterpret_cast<char*>(object) : 0, simple != nullptr};
-    }
-    return known.simple ? reinterpret_cast<objects::builtin::SimpleObject*>(reinterpret_cast<char*>(object) + known.offset)
-                        : nullptr;
 }
 
 } // namespace

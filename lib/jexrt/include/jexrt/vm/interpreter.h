@@ -245,9 +245,10 @@ private:
     // --- end assignment ---
 
     // --- name resolution, member access and preparation (interpreter_names.cpp) ---
-    // Remembers on `site` that the name is the global function `function`, seen from `holder`,
+    // Remembers on `site` that `name` is the global function `function`, seen from `holder`,
     // with the method it passes its calls on to when it is a method reference.
-    void rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const ObjectRef& function);
+    void rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const symbol_t& name,
+                                const ObjectRef& function);
     // A member of one object (constant of a class or namespace instance, child, property,
     // method, then its class's constants and static members); true when `out` was written.
     // With a site, a child, property or method found is remembered there and a remembered

@@ -3,12 +3,16 @@
 // What the name instructions of an actor remember between steps. A name found on a generic
 // script object is remembered per instruction (per name of its path): the object, the answer
 // (a child, a property or method of the object, or a global function seen from its scope) and
-// the actor's name generation at that time. Every change that can give a name on some object
-// another answer counts the generation up, which forgets every remembered answer at once: a
-// child linked or unlinked anywhere in the actor's tree, an object renamed, switched into an
-// array or made a namespace instance, a per-object member added or hidden, a namespace
-// constant or a global function (also by a using-declaration) registered or dropped. Class
-// member tables need no count: a class is frozen before any object of it exists. A static
+// a stamp of what could change that answer. Two counts make the stamp: the actor's name
+// generation, which every change that can give names on many objects another answer counts
+// up (a child linked or unlinked anywhere in the actor's tree, an object renamed, switched
+// into an array or made a namespace instance, a namespace constant or a global function, also
+// by a using-declaration, registered or dropped), and the count of the name's bucket on the
+// object, which a per-object member added, dropped or hidden counts up: that change reaches
+// only the answers to its name on its object (a global function seen from an object is found
+// after the object's own members, and only its ancestors' names, not their members, come
+// between). The buckets are shared by hashing object and name; a collision forgets more, never less.
+// Class member tables need no count: a class is frozen before any object of it exists. A static
 // method of the object's own class is remembered too, and so are a class object's methods and
 // the global functions seen from it (a class object holds no child and no member of its own);
 // lookups that end elsewhere (constants, static properties, classes, namespaces) are not.
@@ -22,7 +26,9 @@
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/types/qname.h>
+#include <jex/types/symbol.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,8 +44,8 @@ namespace jex::vm {
 
 class Executable;
 
-// One remembered lookup: on `holder` the name is `answer`, while the generation has not
-// changed. Generation 0 remembers nothing.
+// One remembered lookup: on the object of serial `holder` the name is `answer`, while its
+// stamp is the one the cache gives its bucket (NameCache::holds). Stamp 0 remembers nothing.
 struct NameSite {
     enum class Kind : std::uint8_t {
         // A child of the holder, or a global function seen from it: `object`. A global function
@@ -53,13 +59,30 @@ struct NameSite {
         // (a permanent reference: registering or dropping one counts the generation up).
         StaticMethod,
     };
-    Handle::Id holder;
+    // What a call of the answer by its bare name comes down to, worked out with the answer, so
+    // that such a call asks the site this alone.
+    enum class Road : std::uint8_t {
+        Read,     // a property: the instruction itself reads its value
+        Member,   // the holder's method `method`, run on the holder
+        Static,   // the static method `method` of the holder's class, run on no object
+        // A global function that passes its calls on to `method`: a static script method,
+        // which finds its class object itself; a constant method run on no object; any
+        // other, run on what the function keeps in `bound`.
+        BoundStatic,
+        BoundFree,
+        Bound,
+        Function, // the object `object`, called as itself
+    };
+    // Serials are never reused, so the serial alone tells the holder apart.
+    std::uint64_t holder = 0;
+    std::uint64_t stamp = 0;
     Handle::Id object;
     Handle::Id bound;
     const Property* property = nullptr;
     const Method* method = nullptr;
-    std::uint64_t generation = 0;
+    std::uint32_t bucket = 0;
     Kind kind = Kind::Object;
+    Road road = Road::Function;
     bool boundTarget = false;
     // The last direct call made from the site whose admission lasts (SiteAdmission): its
     // method, argument count and the object tree's generation then, and what fitting its
@@ -88,8 +111,36 @@ struct TypeSite {
 
 class NameCache {
 public:
-    std::uint64_t generation() const noexcept { return mGeneration; }
+    // A change that can give names on many objects another answer: forgets every one.
     void namesChanged() noexcept { ++mGeneration; }
+    // A change of what `name` means on the object `holder` alone: forgets the answers to it
+    // there (and those of the names and objects that share its bucket).
+    void nameChanged(const Handle::Id& holder, const symbol_t& name) noexcept {
+        ++mBuckets[bucketOf(holder.id(), name)];
+    }
+
+    // A site that remembers, from now, an answer of `kind` to `name` on `holder`; the caller
+    // sets the answer (and the road of a method reference).
+    NameSite remember(const Handle::Id& holder, const symbol_t& name, NameSite::Kind kind) noexcept {
+        ++mRemembered;
+        NameSite site;
+        site.holder = holder.id();
+        site.bucket = bucketOf(site.holder, name);
+        site.stamp = stampOf(site.bucket);
+        site.kind = kind;
+        site.road = kind == NameSite::Kind::Property       ? NameSite::Road::Read
+                    : kind == NameSite::Kind::Method       ? NameSite::Road::Member
+                    : kind == NameSite::Kind::StaticMethod ? NameSite::Road::Static
+                                                           : NameSite::Road::Function;
+        return site;
+    }
+    // Whether the site holds an answer for the object of that serial that no change has made
+    // stale: one test of both words.
+    bool holds(const NameSite& site, std::uint64_t holder) const noexcept {
+        return ((site.stamp ^ stampOf(site.bucket)) | (site.holder ^ holder)) == 0;
+    }
+    // How many answers the actor's sites have taken so far: each is one lookup made in full.
+    std::uint64_t rememberedCount() const noexcept { return mRemembered; }
 
     // The unit's sites on this actor (Executable::nameSiteCount of them), made on first use;
     // null when the unit has none. They stay in place while the unit lives.
@@ -113,12 +164,22 @@ private:
     Site* partOf(const std::shared_ptr<const Executable>& unit, std::size_t count, std::vector<Site> UnitSites::*part);
     void forgetEndedUnits();
 
+    static constexpr std::uint32_t kBucketBits = 8;
+    static std::uint32_t bucketOf(std::uint64_t holder, const symbol_t& name) noexcept {
+        const std::uint64_t mixed = (holder ^ (std::uint64_t(name.hash()) << 17)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::uint32_t>(mixed >> (64 - kBucketBits));
+    }
+    // Both counts only grow, so their sum moves with each change and never comes back.
+    std::uint64_t stampOf(std::uint32_t bucket) const noexcept { return mGeneration + mBuckets[bucket]; }
+
     std::unordered_map<const Executable*, UnitSites> mUnits;
     // The unit asked for last: a recursive function asks again at every call.
     const Executable* mLastKey = nullptr;
     UnitSites* mLast = nullptr;
     std::size_t mForgetAt = 64;
     std::uint64_t mGeneration = 1;
+    std::array<std::uint64_t, std::size_t(1) << kBucketBits> mBuckets{};
+    std::uint64_t mRemembered = 0;
 };
 
 } // namespace jex::vm
