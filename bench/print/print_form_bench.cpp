@@ -1,7 +1,8 @@
 // A print form with one region: a 5,000-row by 5-column CSV document copied into its record
 // array with "<<", then printDocument() rendering every page into SVG (milliseconds a page,
 // peak resident memory). The peer paints the same table, page by page with the same rows a
-// page, text and grid, straight onto a QSvgGenerator.
+// page, text and grid, straight onto a QSvgGenerator. Beside them, one picture file given
+// to the image field of every row.
 
 #include "../resident_memory.h"
 #include "../ui/ui_world.h"
@@ -12,8 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <chrono>
 
@@ -107,6 +111,34 @@ void BM_PrintFormPrintDocument(benchmark::State& state) {
     state.counters["peak_rss_kb"] = double(bench::readResidentMemory().peakKb);
 }
 BENCHMARK(BM_PrintFormPrintDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A 100 x 100 PNG file set as the picture of each row's image field, one script statement a
+// row; the "row" counter is the time a row.
+void BM_PrintRegionOnePicture(benchmark::State& state) {
+    constexpr int kPictureRows = 2000;
+    UiWorld& world = printWorld();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    QImage picture(100, 100, QImage::Format_ARGB32);
+    picture.fill(QColor(30, 90, 200));
+    if (!picture.save(path, "PNG")) {
+        state.SkipWithError("the picture could not be written");
+        return;
+    }
+    world.run(QStringLiteral("PrintForm pictures { width = 794; height = 1123;\n"
+                             "  PrintRegion r { x = 20; y = 20; width = 200; height = 1000;\n"
+                             "    PrintRecord rows[%1] { height = 20; ImageField i { width = 100; } } } }\n")
+                  .arg(kPictureRows));
+    const QString url = QUrl::fromLocalFile(path).toString();
+    for (auto _ : state)
+        world.run(QStringLiteral("for (var n = 0; n < %1; n++) pictures.r.rows[n].i.image = \"%2\";\n")
+                      .arg(kPictureRows)
+                      .arg(url));
+    state.counters["row"] = benchmark::Counter(kPictureRows, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+    world.run(QStringLiteral("pictures.delete();\n"));
+}
+BENCHMARK(BM_PrintRegionOnePicture)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The peer: the same pages, each row's texts and the grid painted straight onto the SVG.
 void BM_QSvgGeneratorTablePages(benchmark::State& state) {

@@ -192,7 +192,11 @@ binary_t ImageObject::readData(ActorContext& context, Variant&& value) {
 Variant ImageObject::fncLoadImage(std::vector<Variant>&& args) {
     if (args.empty())
         return Variant();
-    const binary_t bytes = readData(context(), std::move(args[0]));
+    loadData(readData(context(), std::move(args[0])));
+    return Variant();
+}
+
+void ImageObject::loadData(const binary_t& bytes) {
     const QByteArray data = bytes->isNull() ? QByteArray("") : QByteArray(bytes);
     mMovie.setData(data);
     if (mMovie.isValid() && mMovie.frameCount() != 1) {
@@ -201,11 +205,10 @@ Variant ImageObject::fncLoadImage(std::vector<Variant>&& args) {
             mMovie.setData(QByteArray());
             throw exceptions::UI::Image::Format_InvalidImageFile();
         }
-        return Variant();
+        return;
     }
     mMovie.setData(QByteArray());
     mPixmap = QPixmap::fromImage(decodeStill(data));
-    return Variant();
 }
 
 Variant ImageObject::fncRemoveImage(std::vector<Variant>&&) {
@@ -267,6 +270,12 @@ Reference::Local<IJEXObject> ImageObject::fromStream(ActorContext& context, Vari
     const Reference::Local<IJEXObject> object =
         Class::getClassFromSpec(context, spec()).instantiation(std::move(args), symbol_t(), symbol_t(), false);
     return dynamic_cast<ImageObject*>(object.get()) ? object : Reference::Local<IJEXObject>();
+}
+
+Reference::Local<ImageObject> ImageObject::fromData(ActorContext& context, const binary_t& data) {
+    const auto image = Reference::Local<ImageObject>::make(context, Class::getClassFromSpec(context, spec()), symbol_t());
+    image->loadData(data);
+    return image;
 }
 
 QDomDocument ImageObject::expandSvgImage(const Reference::Local<IJEXObject>& object) {

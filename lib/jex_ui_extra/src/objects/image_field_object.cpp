@@ -6,6 +6,7 @@
 #include <jex_ui_extra/objects/print_record_object.h>
 #include <jex_ui_extra/objects/print_region_object.h>
 
+#include "objects/decoded_picture_cache.h"
 #include "objects/printing_declaration.h"
 
 #include <jex_ui/objects/image_object.h>
@@ -79,12 +80,9 @@ std::unique_ptr<Class> ImageFieldObject::makeClass(ActorContext& context) {
 // A value that gives no image (void, a number, unreadable data) clears the image.
 void ImageFieldObject::setImage(Variant&& value) {
     QPixmap pixmap;
-    if (!value.isVoid() && !value.isNullReference()) {
-        try {
-            if (const Reference::Local<ui::ImageObject> image = variantToImage(context(), std::move(value)))
-                pixmap = image->getQPixmap();
-        } catch (const jex_exception&) {
-        }
+    try {
+        pixmap = decodedPicture(context(), std::move(value));
+    } catch (const jex_exception&) {
     }
     mPicture.picture = pixmap;
     updateImage();

@@ -52,6 +52,10 @@ public:
     static Reference::Local<IJEXObject> fromQImage(ActorContext& context, const QImage& image);
     // A new Image loaded from the value as "loadImage" loads it.
     static Reference::Local<IJEXObject> fromStream(ActorContext& context, Variant&& value);
+    // A new Image of the bytes that readData gives; throws as "loadImage" does.
+    static Reference::Local<ImageObject> fromData(ActorContext& context, const binary_t& data);
+    // The bytes of a picture source: a readable's contents, an XML document's SVG, a URL's body.
+    static binary_t readData(ActorContext& context, Variant&& value);
     const QPixmap& getQPixmap() const { return mPixmap; }
     const QJEXMovie& getQMovie() const { return mMovie; }
 
@@ -77,7 +81,7 @@ protected:
     Variant fncOutputOperator(std::vector<Variant>&& args) const override;
 
 private:
-    static binary_t readData(ActorContext& context, Variant&& value);
+    void loadData(const binary_t& bytes);
     Variant fncLoadImage(std::vector<Variant>&& args);
     Variant fncRemoveImage(std::vector<Variant>&& args);
     Variant fncSetMaskColor(std::vector<Variant>&& args);
