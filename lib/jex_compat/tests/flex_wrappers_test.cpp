@@ -77,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         // script error and the actor goes on.
         Case{"var w = new X::FlexCell(f); try { out.report(w.Value); } catch (e) { out.report(e.Code); }"
              " var u = new X::FlexLabelCell(); try { u.Icon = 1; } catch (e) { out.report(e.Code); } out.report(2);\n",
-             {"20", "20", "2"}}));
+             {"20", "20", "2"}},
+        // A cell object whose row cursor has moved past the last row stands for no cell.
+        Case{"var j = f.v.getRow(2); var w = new X::FlexCell(j.t); j.moveNext();"
+             " try { out.report(w.Value); } catch (e) { out.report(e.Code); }\n",
+             {"20"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FlexWrappers,

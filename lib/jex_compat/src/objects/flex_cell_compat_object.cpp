@@ -109,7 +109,9 @@ Reference::Local<ui::FlexCellObject> FlexCellCompatObject::cell() const {
 
 Reference::Local<ui::FlexCellObject> FlexCellCompatObject::boundCell() const {
     Reference::Local<ui::FlexCellObject> wrapped = cell();
-    if (!wrapped)
+    // A jex_ui cell object whose row cursor stands on no row (or a row without the column)
+    // would answer with defaults that look like data.
+    if (!wrapped || !wrapped->cell())
         throw exceptions::SYS::ObjectAccess_InvalidReference();
     return wrapped;
 }

@@ -3,7 +3,8 @@
 // The previous generation's flexible-grid cells, "JEX::Compatible::V51::Extension4::FlexCell"
 // and its nine kinds: thin wrappers that hold one jex_ui cell object and carry every property
 // out on it by name, converting colours between colour-table indices and colour values. A
-// wrapper holds no cell state; an unbound one refuses every property with a script error.
+// wrapper holds no cell state; an unbound one, or one whose jex_ui cell object stands for no
+// cell any more, refuses every property with a script error.
 
 #include <jex_ui/objects/flex_cell_object.h>
 
@@ -29,8 +30,8 @@ public:
     Variant constructor(std::vector<Variant>&& args);
     void onCloning(IJEXObject& clone) const override;
 
-    // The wrapped cell's property `name`, read and written unchanged; an unbound wrapper raises
-    // ObjectAccess_InvalidReference.
+    // The wrapped cell's property `name`, read and written unchanged; an unbound wrapper, or
+    // one whose cell is gone, raises ObjectAccess_InvalidReference.
     Variant forwardedValue(const symbol_t& name) const;
     void forward(const symbol_t& name, Variant&& value) const;
 
@@ -41,7 +42,7 @@ protected:
     Reference::Local<ui::FlexCellObject> cell() const;
 
 private:
-    // The cell, or ObjectAccess_InvalidReference when unbound.
+    // The cell, or ObjectAccess_InvalidReference when unbound or its cell is gone.
     Reference::Local<ui::FlexCellObject> boundCell() const;
     std::int64_t colorIndex(const symbol_t& cellName) const;
     void setColorIndex(const symbol_t& name, const symbol_t& cellName, const Variant& value) const;
