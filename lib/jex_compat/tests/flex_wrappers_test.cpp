@@ -24,12 +24,9 @@ const std::string kGrid = kExtension4Groups +
                           "}\n"
                           "f.v.insertRow(3);\n";
 
-// The source with "X::" written out as the compatibility namespace.
+// The source with "@" written out as the namespace of the wrappers.
 std::string expanded(std::string source) {
-    static const std::string kFull = "JEX::Compatible::V51::Extension4::";
-    for (std::size_t at = source.find("X::"); at != std::string::npos; at = source.find("X::", at + kFull.size()))
-        source.replace(at, 3, kFull);
-    return source;
+    return writtenOut(std::move(source), "@", "JEX::Compatible::V51::Extension4::");
 }
 
 struct Case {
@@ -48,38 +45,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, FlexWrappers,
     ::testing::Values(
         // Reads and writes go to the jex_ui cell at once, both ways.
-        Case{"var w = new X::FlexCell(f.v.getRow(1).t); w.Value = \"x\"; w.Data = \"d\"; w.ToolTip = \"tip\";"
+        Case{"var w = new @FlexCell(f.v.getRow(1).t); w.Value = \"x\"; w.Data = \"d\"; w.ToolTip = \"tip\";"
              " var c = f.v.getRow(1).t; out.report(c.value, c.data, c.toolTip); c.value = \"y\"; out.report(w.Value);\n",
              {"\"x\" \"d\" \"tip\"", "\"y\""}},
-        // Colour indices go to the cell as the table's values; 116 is the last one taken, 0
-        // stores 0, and a value not in the table reads 0.
-        Case{"var w = new X::FlexCell(f.v.getRow(0).t); var table = JEX::Compatible::V51::Global.colorTable;"
-             " w.BgColor = 116; out.report(f.v.getRow(0).t.bgColor.value == table[115].value, w.BgColor == 0);"
+        // Colour indices go to the cell as the table's values: 116 is the last one taken (its
+        // colour is also number 1's, the lowest number read back), 0 stores 0, and a value
+        // not in the table reads 0.
+        Case{"var w = new @FlexCell(f.v.getRow(0).t); var table = JEX::Compatible::V51::Global.colorTable;"
+             " w.BgColor = 116; out.report(w.BgColor, table[115].value == table[0].value, table[0].value != null);"
              " w.FgColor = 0; out.report(w.FgColor); f.v.getRow(0).t.fgColor = 0xFF123457; out.report(w.FgColor);\n",
-             {"true false", "0", "0"}},
+             {"1 true true", "0", "0"}},
         // 117 and -1 are out of range, naming the wrapper and the property; the cell keeps its colour.
-        Case{"var w = new X::FlexCell(f.v.getRow(0).t); w.BgColor = 3;"
+        Case{"var w = new @FlexCell(f.v.getRow(0).t); w.BgColor = 3;"
              " try { w.BgColor = 117; } catch (e) { out.report(e.Code); }"
              " try { w.BgColor = -1; } catch (e) { out.report(e.Code); } out.report(w.BgColor);\n",
              {"146", "146", "3"}},
         // The kinds' own properties and those they inherit forward by name.
-        Case{"var w = new X::FlexTreeHeaderCell(f.v.getRow(0).h); w.Icon = 4; out.report(w.Icon, f.v.getRow(0).h.icon);\n"
-             "var k = new X::FlexIndentLabelCell(f.v.getRow(0).k); k.Folding = true; k.Key = \"K\";"
+        Case{"var w = new @FlexTreeHeaderCell(f.v.getRow(0).h); w.Icon = 4; out.report(w.Icon, f.v.getRow(0).h.icon);\n"
+             "var k = new @FlexIndentLabelCell(f.v.getRow(0).k); k.Folding = true; k.Key = \"K\";"
              " out.report(f.v.getRow(0).k.folding, f.v.getRow(0).k.key);\n"
-             "var b = new X::FlexCheckButtonCell(f.v.getRow(2).c); b.Selected = true; out.report(f.v.getRow(2).c.selected);\n",
+             "var b = new @FlexCheckButtonCell(f.v.getRow(2).c); b.Selected = true; out.report(f.v.getRow(2).c.selected);\n",
              {"4 4", "true \"K\"", "true"}},
         // A kind bound to a cell of another kind: a missing property reads void (false as the
         // declared type) and refuses a write with the property-access error.
-        Case{"var w = new X::FlexTextBoxCell(f.v.getRow(0).h); out.report(w.Editable);"
+        Case{"var w = new @FlexTextBoxCell(f.v.getRow(0).h); out.report(w.Editable);"
              " try { w.Editable = true; } catch (e) { out.report(e.Code); }\n",
              {"false", "22"}},
         // An object that is no cell leaves the wrapper unbound; every property then raises a
         // script error and the actor goes on.
-        Case{"var w = new X::FlexCell(f); try { out.report(w.Value); } catch (e) { out.report(e.Code); }"
-             " var u = new X::FlexLabelCell(); try { u.Icon = 1; } catch (e) { out.report(e.Code); } out.report(2);\n",
+        Case{"var w = new @FlexCell(f); try { out.report(w.Value); } catch (e) { out.report(e.Code); }"
+             " var u = new @FlexLabelCell(); try { u.Icon = 1; } catch (e) { out.report(e.Code); } out.report(2);\n",
              {"20", "20", "2"}},
         // A cell object whose row cursor has moved past the last row stands for no cell.
-        Case{"var j = f.v.getRow(2); var w = new X::FlexCell(j.t); j.moveNext();"
+        Case{"var j = f.v.getRow(2); var w = new @FlexCell(j.t); j.moveNext();"
              " try { out.report(w.Value); } catch (e) { out.report(e.Code); }\n",
              {"20"}}));
 
@@ -87,25 +85,25 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, FlexWrappers,
     ::testing::Values(
         // The children are wrappers of the cells' kinds, named like the cells.
-        Case{"var r = new X::FlexRow(f.v.getRow(0)); out.report(r.h.className, r.c.className, r.t.className,"
+        Case{"var r = new @FlexRow(f.v.getRow(0)); out.report(r.h.className, r.c.className, r.t.className,"
              " r.k.className); r.t.Value = \"v\"; out.report(f.v.getRow(0).t.value);\n",
              {"FlexHeaderCell FlexCheckButtonCell FlexTextBoxCell FlexIndentLabelCell", "\"v\""}},
         // Past the last row and before the first, as the jex_ui row reports them.
-        Case{"var r = new X::FlexRow(f.v.getRow(2)); out.report(r.MoveNext(), r.End, r.Position);"
-             " var p = new X::FlexRow(f.v.getRow(0)); out.report(p.MovePrev(), p.End, p.Position);\n",
+        Case{"var r = new @FlexRow(f.v.getRow(2)); out.report(r.MoveNext(), r.End, r.Position);"
+             " var p = new @FlexRow(f.v.getRow(0)); out.report(p.MovePrev(), p.End, p.Position);\n",
              {"false true -901", "false true -900"}},
         // Each "GetColumn" wraps the jex_ui cell anew; no cell gives null.
-        Case{"var r = new X::FlexRow(f.v.getRow(1)); var a = r.GetColumn(1); var b = r.GetColumn(1);"
+        Case{"var r = new @FlexRow(f.v.getRow(1)); var a = r.GetColumn(1); var b = r.GetColumn(1);"
              " a.Value = \"q\"; out.report(b.Value, a.className, r.GetColumn(-1), r.GetColumn(9),"
              " r.GetHeaderColumn(0).className);\n",
              {"\"q\" FlexTextBoxCell null null FlexHeaderCell"}},
         // "InvalidState" is the negation of the jex_ui row's "isValid", on a row and on a stale one.
-        Case{"var j = f.v.getRow(0); var r = new X::FlexRow(j); out.report(r.InvalidState, j.isValid);"
+        Case{"var j = f.v.getRow(0); var r = new @FlexRow(j); out.report(r.InvalidState, j.isValid);"
              " f.v.clearRows(); out.report(r.InvalidState, j.isValid);\n",
              {"false true", "true false"}},
         // Unbound rows refuse with a script error.
-        Case{"var r = new X::FlexRow(); try { r.MoveNext(); } catch (e) { out.report(e.Code); }"
-             " try { new X::FlexRow(f); } catch (e) { out.report(e.Code); } out.report(3);\n",
+        Case{"var r = new @FlexRow(); try { r.MoveNext(); } catch (e) { out.report(e.Code); }"
+             " try { new @FlexRow(f); } catch (e) { out.report(e.Code); } out.report(3);\n",
              {"20", "23", "3"}}));
 
 class FlexWrapperClones : public CompatWindowScript {
@@ -128,12 +126,12 @@ protected:
 // A clone shares the jex_ui object, never a copy: the cell's clone writes the same cell, the
 // row's clone moves the same row.
 TEST_F(FlexWrapperClones, ShareWhatTheyWrap) {
-    ASSERT_EQ(run(expanded("var w = new X::FlexCell(f.v.getRow(1).t); hold.append(w, \"w\");\n")),
+    ASSERT_EQ(run(expanded("var w = new @FlexCell(f.v.getRow(1).t); hold.append(w, \"w\");\n")),
               std::vector<std::string>{});
     cloneOfW()->property(sym(u"Value"), -1).set(Variant(Primitive::String(string_t(u"z"))), false);
     EXPECT_EQ(wrapper()->property(sym(u"Value"), -1).get().toQString(), QStringLiteral("z"));
     EXPECT_EQ(run("out.report(f.v.getRow(1).t.value);\n"), std::vector<std::string>{"\"z\""});
-    ASSERT_EQ(run(expanded("var r = new X::FlexRow(f.v.getRow(0)); hold.append(r, \"w\");\n")),
+    ASSERT_EQ(run(expanded("var r = new @FlexRow(f.v.getRow(0)); hold.append(r, \"w\");\n")),
               std::vector<std::string>{});
     cloneOfW()->method(sym(u"MoveNext"), -1).invoke({}, false);
     EXPECT_EQ(wrapper()->property(sym(u"Position"), -1).get().toInteger(), 1);

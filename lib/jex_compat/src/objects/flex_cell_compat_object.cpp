@@ -28,9 +28,7 @@ FlexCellCompatObject& wrapperOf(IJEXObject* o) {
 FlexCellCompatObject::FlexCellCompatObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : core::Object(context, cls, name) {}
 
-FlexCellCompatObject::~FlexCellCompatObject() {
-    mCell.reset();
-}
+FlexCellCompatObject::~FlexCellCompatObject() = default;
 
 const ClassSpec& FlexCellCompatObject::spec() {
     using core::declareMethod;

@@ -60,9 +60,7 @@ Reference::Local<T> objectAs(ActorContext& context, const std::vector<Variant>& 
 FlexRowCompatObject::FlexRowCompatObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : core::Object(context, cls, name) {}
 
-FlexRowCompatObject::~FlexRowCompatObject() {
-    mRow.reset();
-}
+FlexRowCompatObject::~FlexRowCompatObject() = default;
 
 const ClassSpec& FlexRowCompatObject::spec() {
     using core::declareMethod;
