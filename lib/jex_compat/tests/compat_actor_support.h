@@ -49,13 +49,16 @@ inline const std::string kCompatFileClass =
     "  }\n"
     "}\n";
 
+// The source with each `shortForm` written out as `full`.
+inline std::string writtenOut(std::string source, const std::string& shortForm, const std::string& full) {
+    for (std::size_t at = source.find(shortForm); at != std::string::npos; at = source.find(shortForm, at + full.size()))
+        source.replace(at, shortForm.size(), full);
+    return source;
+}
+
 // The source with "RegexPattern." written out as the compatibility class.
 inline std::string qualified(std::string source) {
-    static const std::string kShort = "RegexPattern.";
-    static const std::string kFull = "JEX::Compatible::V51::System::RegexPattern.";
-    for (std::size_t at = source.find(kShort); at != std::string::npos; at = source.find(kShort, at + kFull.size()))
-        source.replace(at, kShort.size(), kFull);
-    return source;
+    return writtenOut(std::move(source), "RegexPattern.", "JEX::Compatible::V51::System::RegexPattern.");
 }
 
 // Errors as "! <namespace>-<code>", without the loaded message text.

@@ -18,6 +18,8 @@
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
 #include <jex_compat/objects/fixed_object.h>
+#include <jex_compat/objects/flex_cell_compat_object.h>
+#include <jex_compat/objects/flex_row_compat_object.h>
 #include <jex_compat/objects/focus_object.h>
 #include <jex_compat/objects/focus_operation_event_object.h>
 #include <jex_compat/objects/functions.h>
@@ -204,26 +206,37 @@ const std::vector<Row>& rows() {
          M::Refused, {kNetObject}},
         // "/Extension4/FlexView/Stage2".
         {4, "FlexRowCompatObject", u"JEX::Compatible::V51::Extension4::FlexRow", kCoreObject, &Object::spec,
-         M::Refused, {kObjectBase}},
-        {4, "FlexCellCompatObject", kFlexCell, kCoreObject, &core::Object::spec, M::Refused, {kObjectBase}},
+         M::Refused, {kObjectBase},
+         {&FlexRowCompatObject::spec, &FlexRowCompatObject::makeClass}},
+        {4, "FlexCellCompatObject", kFlexCell, kCoreObject, &core::Object::spec, M::Refused, {kObjectBase},
+         {&FlexCellCompatObject::spec, &FlexCellCompatObject::makeClass}},
         {4, "FlexHeaderCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexHeaderCell", kFlexCell, nullptr,
-         M::Refused, {}},
+         M::Refused, {},
+         {&FlexHeaderCellCompatObject::spec, &FlexHeaderCellCompatObject::makeClass}},
         {4, "FlexGroupHeaderCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexGroupHeaderCell",
-         u"JEX::Compatible::V51::Extension4::FlexHeaderCell", nullptr, M::Refused, {}},
+         u"JEX::Compatible::V51::Extension4::FlexHeaderCell", nullptr, M::Refused, {},
+         {&FlexGroupHeaderCellCompatObject::spec, &FlexGroupHeaderCellCompatObject::makeClass}},
         {4, "FlexTreeHeaderCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexTreeHeaderCell",
-         u"JEX::Compatible::V51::Extension4::FlexGroupHeaderCell", nullptr, M::Refused, {}},
+         u"JEX::Compatible::V51::Extension4::FlexGroupHeaderCell", nullptr, M::Refused, {},
+         {&FlexTreeHeaderCellCompatObject::spec, &FlexTreeHeaderCellCompatObject::makeClass}},
         {4, "FlexLabelCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexLabelCell", kFlexCell, nullptr,
-         M::Refused, {}},
+         M::Refused, {},
+         {&FlexLabelCellCompatObject::spec, &FlexLabelCellCompatObject::makeClass}},
         {4, "FlexIndentLabelCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexIndentLabelCell",
-         u"JEX::Compatible::V51::Extension4::FlexLabelCell", nullptr, M::Refused, {}},
+         u"JEX::Compatible::V51::Extension4::FlexLabelCell", nullptr, M::Refused, {},
+         {&FlexIndentLabelCellCompatObject::spec, &FlexIndentLabelCellCompatObject::makeClass}},
         {4, "FlexButtonCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexButtonCell", kFlexCell, nullptr,
-         M::Refused, {}},
+         M::Refused, {},
+         {&FlexButtonCellCompatObject::spec, &FlexButtonCellCompatObject::makeClass}},
         {4, "FlexCheckButtonCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexCheckButtonCell", kFlexCell,
-         nullptr, M::Refused, {}},
+         nullptr, M::Refused, {},
+         {&FlexCheckButtonCellCompatObject::spec, &FlexCheckButtonCellCompatObject::makeClass}},
         {4, "FlexTextBoxCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexTextBoxCell", kFlexCell, nullptr,
-         M::Refused, {}},
+         M::Refused, {},
+         {&FlexTextBoxCellCompatObject::spec, &FlexTextBoxCellCompatObject::makeClass}},
         {4, "FlexListBoxCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexListBoxCell", kFlexCell, nullptr,
-         M::Refused, {}},
+         M::Refused, {},
+         {&FlexListBoxCellCompatObject::spec, &FlexListBoxCellCompatObject::makeClass}},
         // "/Extension5/Prepare".
         {5, "HtmlViewCompatObject", u"JEX::Compatible::V51::Extension5::HtmlView", kFocusBase,
          &ui::FocusObject::spec, M::Refused, {kFocus}},
