@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace jex {
@@ -70,17 +71,8 @@ public:
     }
     // One pending reservation covers every later one; other parcels are dropped.
     void post(const ActorAddress&, Parcel&& parcel, std::int32_t) override {
-        if (parcel.header() != PH_RT_ReserveSync || mSyncReserved)
-            return;
-        mSyncReserved = true;
-        QMetaObject::invokeMethod(
-            &mDelivery,
-            [this] {
-                mSyncReserved = false;
-                const ActorContextScope scope = mContext->enter();
-                mContext->objectManager().syncObject(true);
-            },
-            Qt::QueuedConnection);
+        if (parcel.header() == PH_RT_ReserveSync)
+            reserveSync();
     }
     bool isFinishing() const override { return false; }
     FinishFlag finishFlag() const override { return mFinish; }
@@ -89,11 +81,39 @@ public:
     void dispatch(const ActorAddress&, Parcel&&) override {}
 
 private:
+    void reserveSync() {
+        if (mSyncReserved)
+            return;
+        mSyncReserved = true;
+        QMetaObject::invokeMethod(
+            &mDelivery,
+            [this] {
+                mSyncReserved = false;
+                // Objects that deliver posted events while they synchronise would start a second
+                // pass inside the first; like an actor's queue, the reservation waits for its end.
+                if (mSyncing) {
+                    mSyncAfter = true;
+                    return;
+                }
+                mSyncing = true;
+                {
+                    const ActorContextScope scope = mContext->enter();
+                    mContext->objectManager().syncObject(true);
+                }
+                mSyncing = false;
+                if (std::exchange(mSyncAfter, false))
+                    reserveSync();
+            },
+            Qt::QueuedConnection);
+    }
+
     std::shared_ptr<std::atomic<bool>> mFinish = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<ActorContext> mContext;
     // Goes first, taking the reservation still pending with it.
     QObject mDelivery;
     bool mSyncReserved = false;
+    bool mSyncing = false;
+    bool mSyncAfter = false;
 };
 
 struct BenchWorld {
