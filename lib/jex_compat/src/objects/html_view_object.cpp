@@ -620,16 +620,17 @@ bool HtmlViewCompatObject::refusedTooOften(const QString& site) {
     return true;
 }
 
+// A cancelled dialog ends the asking for the load too.
 void HtmlViewCompatObject::performAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator) {
     const QString site = HostLocator(url).toString().q_str();
-    if (!refusedTooOften(site) && askFor(context(), site, false, authenticator))
-        ++mAuthAnswers;
+    if (!refusedTooOften(site))
+        mAuthAnswers = askFor(context(), site, false, authenticator) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
 }
 
 void HtmlViewCompatObject::performProxyAuthenticationRequired(const QUrl&, QAuthenticator* authenticator,
                                                               const QString& proxyHost) {
-    if (!refusedTooOften(proxyHost) && askFor(context(), proxyHost, true, authenticator))
-        ++mAuthAnswers;
+    if (!refusedTooOften(proxyHost))
+        mAuthAnswers = askFor(context(), proxyHost, true, authenticator) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
 }
 
 } // namespace jex::objects::compatible
