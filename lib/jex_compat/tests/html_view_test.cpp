@@ -216,10 +216,39 @@ TEST_F(CompatHtmlView, AServerAskingCredentialsGetsOneDialogPerAnswer) {
         ASSERT_TRUE(loaded());
         EXPECT_EQ(dialogs, c.dialogs);
         EXPECT_EQ(site, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
-        if (c.title)
+        if (c.title) {
             EXPECT_TRUE(eventually([&] { return view().webView()->title() == QLatin1String(c.title); }))
                 << view().webView()->title().toStdString();
+        }
     }
+}
+
+// A dialog-like window a page script opens needs the pop-up bit; it is a resizable dialog
+// without context help whose title is its page's.
+TEST_F(CompatHtmlView, PageScriptsOpenDialogWindowsOnlyWhenAllowed) {
+    const auto popups = [] {
+        std::vector<objects::compatible::QJEXWebPopupCompat*> found;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* popup = qobject_cast<objects::compatible::QJEXWebPopupCompat*>(top); popup && popup->isVisible())
+                found.push_back(popup);
+        return found;
+    };
+    // The page's title tells whether window.open gave a window.
+    const std::string opener =
+        "f.h.Value = \"<script>var w = window.open('data:text/html,<title>small</title>', 'w', 'width=200,height=100');"
+        "document.title = w ? 'opened' : 'refused';</script>\";\n";
+    script(opener);
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("refused"); }));
+    EXPECT_TRUE(popups().empty());
+    script("f.h.AllowAction = 9;\n" + opener);
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("opened"); }));
+    ASSERT_EQ(popups().size(), 1u);
+    objects::compatible::QJEXWebPopupCompat* popup = popups().front();
+    EXPECT_TRUE(eventually([&] { return popup->windowTitle() == QStringLiteral("small"); }));
+    EXPECT_TRUE(popup->isSizeGripEnabled());
+    EXPECT_FALSE(popup->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(popup->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    popup->close();
 }
 
 TEST_F(CompatHtmlView, ATitleReachesThePageUnchanged) {
@@ -266,7 +295,7 @@ TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
 TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 9, webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 10, webEngineVariables());
 }
 
 } // namespace

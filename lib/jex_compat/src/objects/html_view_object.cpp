@@ -9,30 +9,24 @@
 #include "base/declared_class.h"
 
 #include <jex_ui_extra/objects/in_context.h>
+#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/qvariant_value.h>
 
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
-#include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/resource_loader.h>
-#include <jexrt/widgets/event_filter.h>
-#include <jexrt/widgets/http_auth_dialog.h>
 
 #include <jex/logging/log.h>
-#include <jex/threading/attached_looper.h>
 #include <jex/types/exception.h>
 #include <jex/types/host_locator.h>
 
 #include <QApplication>
 #include <QAuthenticator>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -200,18 +194,14 @@ void HtmlViewCompatObject::onInstancing() {
     QObject::connect(page, &QWebEnginePage::printRequested, page,
                      inContext<Self>(id, [](Self& o) { o.performOnPrintRequested(); }), D);
     if (QWidget* render = renderWidget()) {
-        hookRenderWidget(render);
+        ui::hookRenderWidget(render, eventFilter(), focusEventFilter());
         mRenderHooked = true;
     }
 }
 
 void HtmlViewCompatObject::onDestroying() {
-    if (QWidget* render = renderWidget()) {
-        if (QEventFilter* filter = eventFilter())
-            filter->removeFilteringChild(render);
-        if (QObject* focus = focusEventFilter())
-            render->removeEventFilter(focus);
-    }
+    if (QWidget* render = renderWidget())
+        ui::unhookRenderWidget(render, eventFilter(), focusEventFilter());
     ui::FocusObject::onDestroying();
 }
 
@@ -224,18 +214,7 @@ void HtmlViewCompatObject::onSyncing(bool& heavy) {
     ui::FocusObject::onSyncing(heavy);
 }
 
-// The engine's drawing surface, which it creates and may replace.
-QWidget* HtmlViewCompatObject::renderWidget() const {
-    return mWebView ? mWebView->findChild<QWidget*>() : nullptr;
-}
-
-void HtmlViewCompatObject::hookRenderWidget(QWidget* render) {
-    render->setObjectName(QStringLiteral("jex-htmlview-render"));
-    if (QEventFilter* filter = eventFilter())
-        filter->addFilteringChild(render);
-    if (QObject* focus = focusEventFilter())
-        render->installEventFilter(focus);
-}
+QWidget* HtmlViewCompatObject::renderWidget() const { return ui::renderWidgetOf(mWebView); }
 
 void HtmlViewCompatObject::setupComponent(bool force) {
     QWidget* render = renderWidget();
@@ -243,12 +222,8 @@ void HtmlViewCompatObject::setupComponent(bool force) {
         return;
     render->setObjectName(QStringLiteral("jex-htmlview-render"));
     if (force || !mRenderHooked) {
-        hookRenderWidget(render);
-        mFrame->setFocusProxy(render);
-        auto* effect = new QGraphicsOpacityEffect(render);
-        effect->setOpacity(1.0);
-        effect->setEnabled(false);
-        render->setGraphicsEffect(effect);
+        ui::hookRenderWidget(render, eventFilter(), focusEventFilter());
+        ui::adoptRenderWidget(mFrame, render);
         mRenderHooked = true;
     }
     setSkipTabFocus(skipTabFocus());
@@ -409,8 +384,12 @@ std::int64_t HtmlViewCompatObject::allowAction() const {
     if (!mWebView)
         return 0;
     const QWebEngineSettings* settings = mWebView->settings();
-    return (settings->testAttribute(QWebEngineSettings::JavascriptEnabled) ? constants::ALLOW_SCRIPT : 0) |
-           (settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows) ? constants::ALLOW_POPUP : 0);
+    std::int64_t flags = constants::ALLOW_NONE;
+    if (settings->testAttribute(QWebEngineSettings::JavascriptEnabled))
+        flags |= constants::ALLOW_SCRIPT;
+    if (settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows))
+        flags |= constants::ALLOW_POPUP;
+    return flags;
 }
 
 // The previous generation's Java and ActiveX bits stand for the engine's plugins.
@@ -434,16 +413,7 @@ Primitive HtmlViewCompatObject::execJavaScript(const QString& script) {
     QJEXWebEnginePageCompat* page = this->page();
     if (!page)
         return Primitive();
-    QGetResultCompat result;
-    JEXEventLoop loop(context());
-    QObject::connect(&result, &QGetResultCompat::valueChanged, &loop, &JEXEventLoop::quit);
-    const QPointer<QGetResultCompat> holder(&result);
-    page->runJavaScript(script, [holder](const QVariant& value) {
-        if (holder)
-            QMetaObject::invokeMethod(holder.data(), "setValue", Qt::QueuedConnection, Q_ARG(QVariant, value));
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return qvariantToPrimitive(result.value());
+    return qvariantToPrimitive(ui::runPageScript<QGetResultCompat>(context(), *page, script, 0));
 }
 
 Primitive HtmlViewCompatObject::qvariantToPrimitive(const QVariant& value) { return core::qvariantToPrimitive(value); }
@@ -457,14 +427,16 @@ Variant HtmlViewCompatObject::fncScrollBy(std::vector<Variant>&& args) {
 
 Variant HtmlViewCompatObject::fncGetScrollPos(std::vector<Variant>&& args) const {
     const bool horizontal = scrollDirection(args, 0) == ui::constants::SCROLL_HORIZONTAL;
-    return Variant(const_cast<HtmlViewCompatObject*>(this)->execJavaScript(
-        horizontal ? QStringLiteral("document.body.scrollLeft") : QStringLiteral("document.body.scrollTop")));
+    const QString script = horizontal ? QString(QStringLiteral("document.body.scrollLeft"))
+                                      : QString(QStringLiteral("document.body.scrollTop"));
+    return Variant(const_cast<HtmlViewCompatObject*>(this)->execJavaScript(script));
 }
 
 Variant HtmlViewCompatObject::fncSetScrollPos(std::vector<Variant>&& args) {
     const bool horizontal = scrollDirection(args, 1) == ui::constants::SCROLL_HORIZONTAL;
-    execJavaScript((horizontal ? QStringLiteral("document.body.scrollLeft=") : QStringLiteral("document.body.scrollTop=")) +
-                   QString::number(args[0].toInteger()));
+    const QString property = horizontal ? QString(QStringLiteral("document.body.scrollLeft="))
+                                        : QString(QStringLiteral("document.body.scrollTop="));
+    execJavaScript(property + QString::number(args[0].toInteger()));
     return Variant();
 }
 
@@ -498,27 +470,9 @@ Variant HtmlViewCompatObject::fncPrint(std::vector<Variant>&&) {
 }
 
 void HtmlViewCompatObject::performOnPaintRequested(QPrinter* printer) {
-    bool printed = false;
-    if (QJEXWebEnginePageCompat* page = this->page()) {
-        QEventLoop wait;
-        page->print(printer, [&printed, &wait](bool ok) {
-            printed = ok;
-            wait.quit();
-        });
-        wait.exec();
-    }
-    if (printed)
-        return;
-    QPainter painter;
-    if (painter.begin(printer)) {
-        QFont font = painter.font();
-        font.setPixelSize(20);
-        painter.setFont(font);
-        const std::string scope = jex::demangle(typeid(HtmlViewCompatObject));
-        painter.drawText(QPointF(10, 25),
-                         QCoreApplication::translate(scope.c_str(), "Could not generate print preview."));
-        painter.end();
-    }
+    const std::string scope = jex::demangle(typeid(HtmlViewCompatObject));
+    if (QJEXWebEnginePageCompat* page = this->page())
+        ui::printPage(*page, printer, QCoreApplication::translate(scope.c_str(), "Could not generate print preview."), 0);
 }
 
 void HtmlViewCompatObject::performOnPrintRequested() { fncPreview({}); }
@@ -527,11 +481,8 @@ void HtmlViewCompatObject::performOnPrintRequested() { fncPreview({}); }
 
 void HtmlViewCompatObject::setSkipTabFocus(bool skip) {
     ui::FocusObject::setSkipTabFocus(skip);
-    if (QWidget* render = renderWidget()) {
-        const Qt::FocusPolicy policy = render->focusPolicy();
-        render->setFocusPolicy(skipTabFocus() ? Qt::FocusPolicy(policy & ~Qt::TabFocus)
-                                              : Qt::FocusPolicy(policy | Qt::TabFocus));
-    }
+    if (QWidget* render = renderWidget())
+        ui::setRenderTabFocus(render, skipTabFocus());
 }
 
 bool HtmlViewCompatObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
@@ -567,46 +518,16 @@ void HtmlViewCompatObject::performOnLostFocus(std::int64_t reason) {
 
 namespace {
 
-struct AuthTexts {
-    const char16_t* request;
-    const char16_t* start;
-    const char16_t* end;
-    const char16_t* requestEnd;
-};
-
-const AuthTexts kSiteTexts = {u"HtmlViewCompatObject : auth request", u"HtmlViewCompatObject : auth start",
-                              u"HtmlViewCompatObject : auth end", u"HtmlViewCompatObject : auth request end"};
-const AuthTexts kProxyTexts = {u"HtmlViewCompatObject : proxy auth request", u"HtmlViewCompatObject : proxy auth start",
-                               u"HtmlViewCompatObject : proxy auth end",
-                               u"HtmlViewCompatObject : proxy auth request end"};
-
-// Asks on the GUI thread while the page's request waits; the authenticator gets the answer
-// only when it holds something, else the engine gives the request up. False when the user
-// cancelled.
-bool askFor(ActorContext& context, const QString& site, bool proxy, QAuthenticator* authenticator) {
-    const AuthTexts& texts = proxy ? kProxyTexts : kSiteTexts;
-    Log::d(LogType::Runtime, texts.request);
-    QString user;
-    QString password;
-    AppContext::mainLooper().send([&] {
-        Log::v(LogType::Runtime, texts.start);
-        askHttpCredentials(site, proxy, user, password);
-        context.checkAndRethrowException();
-        Log::v(LogType::Runtime, texts.end);
-    });
-    const bool answered = !user.isEmpty() || !password.isEmpty();
-    if (answered) {
-        authenticator->setUser(user);
-        authenticator->setPassword(password);
-    }
-    Log::v(LogType::Runtime, texts.requestEnd);
-    return answered;
-}
+const ui::CredentialsLog kSiteLog = {u"HtmlViewCompatObject : auth request", u"HtmlViewCompatObject : auth start",
+                                     u"HtmlViewCompatObject : auth end", u"HtmlViewCompatObject : auth request end"};
+const ui::CredentialsLog kProxyLog = {
+    u"HtmlViewCompatObject : proxy auth request", u"HtmlViewCompatObject : proxy auth start",
+    u"HtmlViewCompatObject : proxy auth end", u"HtmlViewCompatObject : proxy auth request end"};
 
 } // namespace
 
-// The engine asks again for each refused answer; a site that keeps refusing would keep the
-// dialog coming back.
+// The engine asks again for each refused answer, and again after a cancelled dialog: a site
+// that keeps refusing would keep the dialog coming back.
 bool HtmlViewCompatObject::refusedTooOften(const QString& site) {
     if (site != mAuthSite) {
         mAuthSite = site;
@@ -624,13 +545,13 @@ bool HtmlViewCompatObject::refusedTooOften(const QString& site) {
 void HtmlViewCompatObject::performAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator) {
     const QString site = HostLocator(url).toString().q_str();
     if (!refusedTooOften(site))
-        mAuthAnswers = askFor(context(), site, false, authenticator) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
+        mAuthAnswers = ui::askPageCredentials(context(), site, false, authenticator, kSiteLog) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
 }
 
 void HtmlViewCompatObject::performProxyAuthenticationRequired(const QUrl&, QAuthenticator* authenticator,
                                                               const QString& proxyHost) {
     if (!refusedTooOften(proxyHost))
-        mAuthAnswers = askFor(context(), proxyHost, true, authenticator) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
+        mAuthAnswers = ui::askPageCredentials(context(), proxyHost, true, authenticator, kProxyLog) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
 }
 
 } // namespace jex::objects::compatible

@@ -90,7 +90,6 @@ private:
     Variant constructor(std::vector<Variant>&& args);
     void setupComponent(bool force);
     QWidget* renderWidget() const;
-    void hookRenderWidget(QWidget* render);
     bool performOnNavigationRequest(const QUrl& url);
     void performOnLoadStarted();
     void performOnLoadFinished(bool ok);
