@@ -44,6 +44,7 @@ protected:
                       "  " VIEW " h { x = 0; y = 0; width = 400; height = 300;\n"
                       "    function OnDocumentComplete(e) { root.out.report(\"complete\", e.reason); }\n"
                       "    function OnNavigateError(e) { root.out.report(\"error\", e.reason); }\n"
+                      "    function OnAlert(e) { root.out.report(\"alert\", e.message); }\n"
                       "    function OnBeforeNavigate(e) { var go = e.url.indexOf(\"/stop\") < 0;\n"
                       "      root.out.report(\"before\", e.reason, go); return go; }\n"
                       "  } }\n"),
@@ -259,6 +260,24 @@ TEST_F(CompatHtmlView, ATitleReachesThePageUnchanged) {
     EXPECT_TRUE(eventually([&] { return view().webView()->title() == title; })) << view().webView()->title().toStdString();
 }
 
+// A silent view's alert is only the posted event: a box would wait for a click.
+TEST_F(CompatHtmlView, ASilentPagesAlertIsOnlyAnEvent) {
+    ASSERT_EQ(run("f.h.Silent = true; out.report(f.h.Silent);\n"), std::vector<std::string>{"true"});
+    script("f.h.Value = \"<script>alert('hi there')</script>\";\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(heard("\"alert\" \"hi there\""), 1u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Scroll 1 hides the page's scroll bars, any other value shows them; the number reads back.
+TEST_F(CompatHtmlView, ScrollOneHidesTheScrollBars) {
+    for (const auto& [mode, shown] : {std::pair<int, bool>{1, false}, {0, true}, {2, true}}) {
+        EXPECT_EQ(run("f.h.Scroll = " + std::to_string(mode) + "; out.report(f.h.Scroll);\n"),
+                  std::vector<std::string>{std::to_string(mode)});
+        EXPECT_EQ(settings().testAttribute(QWebEngineSettings::ShowScrollBars), shown) << mode;
+    }
+}
+
 // A short text stays the value through its load, which raises no DocumentComplete.
 TEST_F(CompatHtmlView, TheValueGivenIsTheValueRead) {
     EXPECT_EQ(run("out.report(f.h.Value == null);\n"), std::vector<std::string>{"true"});
@@ -295,7 +314,7 @@ TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
 TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 10, webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 12, webEngineVariables());
 }
 
 } // namespace

@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QAuthenticator>
-#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPrintDialog>
@@ -56,20 +55,8 @@ Variant nativeText(const QString& text) {
 
 HtmlViewCompatObject::HtmlViewCompatObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : ui::FocusObject(context, cls, name), mFrame(new QJEXWebFrameCompat) {
-    auto* layout = new QHBoxLayout(mFrame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new QWebEngineView;
-    view->setObjectName(QStringLiteral("jex-htmlview-view"));
-    layout->addWidget(view);
-    mWebView = view;
-    view->setPage(new QJEXWebEnginePageCompat(view));
-    QWebEngineSettings* settings = view->settings();
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-    mFrame->setFocusPolicy(Qt::StrongFocus);
-    if (QWidget* render = renderWidget()) {
-        render->setObjectName(QStringLiteral("jex-htmlview-render"));
-        mFrame->setFocusProxy(render);
-    }
+    mWebView = ui::fillFrameWithView(mFrame, [](QWebEngineView* view) { return new QJEXWebEnginePageCompat(view); });
+    QWebEngineSettings* settings = mWebView->settings();
     // Script runs; plugins, pop-ups and local pages reaching remote URLs wait for AllowAction.
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     setAllowAction(constants::ALLOW_SCRIPT);

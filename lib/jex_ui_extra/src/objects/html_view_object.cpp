@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QAuthenticator>
 #include <QDateTime>
-#include <QHBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWebEngineSettings>
@@ -45,20 +44,10 @@ constexpr int kEngineAnswerTimeoutMs = 30000;
 } // namespace
 
 HtmlViewObject::HtmlViewObject(ActorContext& context, const Class& cls, const symbol_t& name)
-    : FocusObject(context, cls, name), mFrame(new QJEXWebFrame), mView(new QWebEngineView) {
-    auto* layout = new QHBoxLayout(mFrame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mView->setObjectName(QStringLiteral("jex-htmlview-view"));
-    layout->addWidget(mView);
-    mView->setPage(new QJEXWebEnginePage(mView));
+    : FocusObject(context, cls, name), mFrame(new QJEXWebFrame) {
+    mView = fillFrameWithView(mFrame, [](QWebEngineView* view) { return new QJEXWebEnginePage(view); });
     QWebEngineSettings* settings = mView->settings();
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-    mFrame->setFocusPolicy(Qt::StrongFocus);
-    if (QWidget* render = renderWidget()) {
-        render->setObjectName(QStringLiteral("jex-htmlview-render"));
-        mFrame->setFocusProxy(render);
-    }
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     // Local pages must not reach out and send local files away: access from local content

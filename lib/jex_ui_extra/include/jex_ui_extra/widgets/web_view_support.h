@@ -7,23 +7,45 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/jex_event_loop.h>
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 class QAuthenticator;
 class QPrinter;
-class QWebEngineView;
-class QWidget;
 
 namespace jex {
 class QEventFilter;
 } // namespace jex
 
 namespace jex::objects::ui {
+
+// A new web view named "jex-htmlview-view" filling the frame (no margins), showing the page
+// that makePage gives for it, with the PDF viewer on; the frame takes the focus strongly and
+// hands it to the render widget once there is one.
+template <class MakePage>
+QWebEngineView* fillFrameWithView(QFrame* frame, MakePage makePage) {
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new QWebEngineView;
+    view->setObjectName(QStringLiteral("jex-htmlview-view"));
+    layout->addWidget(view);
+    view->setPage(makePage(view));
+    view->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    frame->setFocusPolicy(Qt::StrongFocus);
+    if (QWidget* render = view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        render->setObjectName(QStringLiteral("jex-htmlview-render"));
+        frame->setFocusProxy(render);
+    }
+    return view;
+}
 
 // The engine's drawing surface, which it creates and may replace; null before it exists.
 QWidget* renderWidgetOf(QWebEngineView* view);
