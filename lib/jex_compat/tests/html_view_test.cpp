@@ -133,13 +133,11 @@ TEST_F(CompatHtmlView, TheScrollPositionIsThePagesForBarsTwoAndFourOnly) {
     EXPECT_NE(refused[0].find("MethodAccess_InvalidArgs"), std::string::npos) << refused[0];
 }
 
-// The start page raises nothing; a refused navigation never reaches the server and raises no
-// NavigateError; a later one goes through with its events.
+// The start page raises nothing; a refused navigation raises no NavigateError; a later one goes
+// through with its events, and the value becomes the page's HTML.
 TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) {
     LoopbackServer server(R"(
     def do_GET(self):
-        if self.path == '/stop':
-            print('asked for stop', flush=True)
         body = b'<title>served</title><p>served</p>'
         self.send_response(200)
         self.send_header('Content-Type', 'text/html')
@@ -156,6 +154,9 @@ TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) 
     EXPECT_EQ(heard("\"error\" 58"), 0u);
     EXPECT_EQ(view().webView()->title(), QStringLiteral("served"));
     EXPECT_EQ(run("out.report(f.h.URL == \"" + server.url("go") + "\");\n"), std::vector<std::string>{"true"});
+    // A web page's value is its HTML once the engine has delivered it.
+    EXPECT_TRUE(eventually([&] { return run("out.report(f.h.Value.indexOf(\"<p>served</p>\") > 0);\n") ==
+                                        std::vector<std::string>{"true"}; }));
 }
 
 TEST_F(CompatHtmlView, AFailedLoadRaisesNavigateErrorWithItsUrl) {

@@ -250,7 +250,8 @@ void HtmlViewCompatObject::performOnLoadFinished(bool ok) {
         return;
     }
     if (QWidget* render = renderWidget(); render && render->objectName().isEmpty()) {
-        Log::w(LogType::Other, string_t(QStringLiteral("%1:%2 setupComponent").arg(QLatin1String(__FILE__)).arg(__LINE__)));
+        Log::w(LogType::Other,
+               string_t(QStringLiteral("%1:%2 setupComponent").arg(QLatin1String(__FILE__)).arg(__LINE__)));
         setupComponent(true);
     }
     if (mInitialBlank) {
