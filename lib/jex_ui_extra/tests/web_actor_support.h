@@ -33,12 +33,15 @@ static const bool kWebSharedContexts = (QCoreApplication::setAttribute(Qt::AA_Sh
 
 class WebActorTest : public ::testing::Test {
 protected:
+    // Libraries built on the extra library name themselves in moreLibraries.
+    explicit WebActorTest(std::vector<string_t> moreLibraries = {}) : mLibraries(std::move(moreLibraries)) {
+        mLibraries.insert(mLibraries.begin(), {string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_extra")});
+    }
+
     void SetUp() override {
         if (!onXvfbDisplay())
             GTEST_SKIP() << "runs on the Xvfb display of the program's second run";
-        mActor = std::make_shared<CoreActor>(
-            ApplicationWorld::app(), ContextMode::Window,
-            std::vector<string_t>{string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_extra")});
+        mActor = std::make_shared<CoreActor>(ApplicationWorld::app(), ContextMode::Window, mLibraries);
         ApplicationWorld::app().actorManager().startActor(mActor);
         mScope.emplace(context().enter());
         mActor->shell().setup(context(), &mBase);
@@ -99,7 +102,10 @@ protected:
 
     std::vector<std::string> lines;
 
+    BaseWidget& base() { return mBase; }
+
 private:
+    std::vector<string_t> mLibraries;
     BaseWidget mBase;
     std::shared_ptr<CoreActor> mActor;
     std::optional<ActorContextScope> mScope;

@@ -5,6 +5,7 @@
 #include <jex_compat/class_groups.h>
 
 #include "base/declared_class.h"
+#include "parts/web_part.h"
 
 #include <jex_compat/objects/byte_array_object.h>
 #include <jex_compat/objects/date_edit_object.h>
@@ -26,6 +27,7 @@
 #include <jex_compat/objects/generic_mixin.h>
 #include <jex_compat/objects/group_box_object.h>
 #include <jex_compat/objects/hash_object.h>
+#include <jex_compat/objects/html_view_object.h>
 #include <jex_compat/objects/image_button_object.h>
 #include <jex_compat/objects/image_label_object.h>
 #include <jex_compat/objects/image_object.h>
@@ -41,6 +43,7 @@
 #include <jex_compat/objects/string_object.h>
 
 #include <jex_core/class_tables.h>
+#include <jex_core/library_part.h>
 #include <jex_core/objects/byte_array_object.h>
 #include <jex_core/objects/date_object.h>
 #include <jex_core/objects/fixed_object.h>
@@ -62,6 +65,7 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 
 #include <deque>
 #include <mutex>
@@ -75,6 +79,10 @@ namespace {
 using SpecOf = const ClassSpec& (*)();
 
 using Make = std::unique_ptr<Class> (*)(ActorContext&);
+
+using Part = jex::core::LibraryPart<jex::core::ClassPart>;
+
+const Part kWebPart(u"jex_compat_web", JEX_COMPAT_WEB_FUNCTION_TEXT);
 
 // A class of its own: its declaration and its factory.
 struct Own {
@@ -91,6 +99,8 @@ struct Row {
     Making making;
     std::vector<const char16_t*> mixins;
     Own own = {nullptr, nullptr};
+    // The part that builds the class on its first use in an actor; null for the library's own.
+    const Part* part = nullptr;
 };
 
 constexpr const char16_t* kObjectBase = u"JEX::Compatible::V51::System::ObjectBase";
@@ -239,7 +249,7 @@ const std::vector<Row>& rows() {
          {&FlexListBoxCellCompatObject::spec, &FlexListBoxCellCompatObject::makeClass}},
         // "/Extension5/Prepare".
         {5, "HtmlViewCompatObject", u"JEX::Compatible::V51::Extension5::HtmlView", kFocusBase,
-         &ui::FocusObject::spec, M::Refused, {kFocus}},
+         &ui::FocusObject::spec, M::Refused, {kFocus}, {&HtmlViewCompatObject::spec, nullptr}, &kWebPart},
         {5, "SSpreadPropObject", u"JEX::Compatible::V51::Extension5::_SSpreadProp", kRootObject, nullptr, M::Refused,
          {}},
         {5, "SSpreadBaseObject", u"JEX::Compatible::V51::Extension5::SSpreadBase", kFocusBase,
@@ -264,6 +274,13 @@ std::unordered_map<symbol_t, jex::core::ClassFactoryMap>& sClassFactories() {
     return factories;
 }
 
+// The classes a part builds, by name: an actor gets their declarations and builds them on
+// their first use.
+std::unordered_map<qname_t, std::pair<const ClassSpec*, const Part*>>& sDeferred() {
+    static std::unordered_map<qname_t, std::pair<const ClassSpec*, const Part*>> deferred;
+    return deferred;
+}
+
 void fill() {
     // The declarations live for the process; a deque keeps their addresses.
     static std::deque<ClassSpec> declarations;
@@ -286,7 +303,9 @@ void fill() {
             row.cls + "::makeClass).second");
         const Making making = row.making;
         jex::core::ClassFactory factory = row.own.make;
-        if (!factory)
+        if (row.part)
+            sDeferred().emplace(spec.name(), std::make_pair(&spec, row.part));
+        else if (!factory)
             factory = [&spec, making](ActorContext& context) { return makeDeclared(context, spec, making); };
         jex::core::enterClass(sClassSpecs()[group], sClassFactories()[group], spec, std::move(factory),
                          __FILE__, __LINE__, statement.c_str(),
@@ -320,6 +339,11 @@ void appendClassSpecs(const symbol_t& group, plugin::SpecList& specs) {
 }
 
 void loadClass(const symbol_t& group, ActorContext& context, const qname_t& name) {
+    if (const auto deferred = sDeferred().find(name); deferred != sDeferred().end()) {
+        const auto& [spec, part] = deferred->second;
+        context.classManager().registerDeferredClass(*spec, jex::core::classPartLoad(*part));
+        return;
+    }
     jex::core::loadClass(sClassFactories().at(group), context, name);
 }
 

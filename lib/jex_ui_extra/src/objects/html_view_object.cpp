@@ -3,34 +3,26 @@
 // render widget's wiring, focus tracking, and credentials asked for the page.
 
 #include <jex_ui_extra/objects/html_view_object.h>
+#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jex_core/qvariant_value.h>
 
 #include "base/extra_declaration.h"
-#include "objects/in_context.h"
+#include <jex_ui_extra/objects/in_context.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/type_estimator.h>
-#include <jexrt/widgets/event_filter.h>
-#include <jexrt/widgets/http_auth_dialog.h>
 
 #include <jex/logging/log.h>
-#include <jex/threading/attached_looper.h>
 #include <jex/types/host_locator.h>
 
 #include <QApplication>
 #include <QAuthenticator>
 #include <QDateTime>
-#include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTimer>
 #include <QWebEngineSettings>
 
 namespace jex::objects::ui {
@@ -52,20 +44,10 @@ constexpr int kEngineAnswerTimeoutMs = 30000;
 } // namespace
 
 HtmlViewObject::HtmlViewObject(ActorContext& context, const Class& cls, const symbol_t& name)
-    : FocusObject(context, cls, name), mFrame(new QJEXWebFrame), mView(new QWebEngineView) {
-    auto* layout = new QHBoxLayout(mFrame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mView->setObjectName(QStringLiteral("jex-htmlview-view"));
-    layout->addWidget(mView);
-    mView->setPage(new QJEXWebEnginePage(mView));
+    : FocusObject(context, cls, name), mFrame(new QJEXWebFrame) {
+    mView = fillFrameWithView(mFrame, [](QWebEngineView* view) { return new QJEXWebEnginePage(view); });
     QWebEngineSettings* settings = mView->settings();
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-    mFrame->setFocusPolicy(Qt::StrongFocus);
-    if (QWidget* render = renderWidget()) {
-        render->setObjectName(QStringLiteral("jex-htmlview-render"));
-        mFrame->setFocusProxy(render);
-    }
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     // Local pages must not reach out and send local files away: access from local content
@@ -204,22 +186,14 @@ void HtmlViewObject::onInstancing() {
     QObject::connect(page, &QWebEnginePage::printRequested, page,
                      inContext<HtmlViewObject>(id, [](HtmlViewObject& o) { o.fncPrintPage({}); }), Qt::DirectConnection);
     if (QWidget* render = renderWidget()) {
-        render->setObjectName(QStringLiteral("jex-htmlview-render"));
-        if (QEventFilter* filter = eventFilter())
-            filter->addFilteringChild(render);
-        if (QObject* focus = focusEventFilter())
-            render->installEventFilter(focus);
+        hookRenderWidget(render, eventFilter(), focusEventFilter());
         mComponentSetUp = true;
     }
 }
 
 void HtmlViewObject::onDestroying() {
-    if (QWidget* render = renderWidget()) {
-        if (QEventFilter* filter = eventFilter())
-            filter->removeFilteringChild(render);
-        if (QObject* focus = focusEventFilter())
-            render->removeEventFilter(focus);
-    }
+    if (QWidget* render = renderWidget())
+        unhookRenderWidget(render, eventFilter(), focusEventFilter());
     FocusObject::onDestroying();
 }
 
@@ -233,9 +207,7 @@ void HtmlViewObject::onSyncing(bool& heavy) {
 }
 
 // The engine's drawing surface: the view's first direct child widget.
-QWidget* HtmlViewObject::renderWidget() const {
-    return mView ? mView->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
+QWidget* HtmlViewObject::renderWidget() const { return renderWidgetOf(mView); }
 
 void HtmlViewObject::setupComponent(bool force) {
     QWidget* render = renderWidget();
@@ -243,15 +215,8 @@ void HtmlViewObject::setupComponent(bool force) {
         return;
     render->setObjectName(QStringLiteral("jex-htmlview-render"));
     if (force || !mComponentSetUp) {
-        if (QEventFilter* filter = eventFilter())
-            filter->addFilteringChild(render);
-        if (QObject* focus = focusEventFilter())
-            render->installEventFilter(focus);
-        mFrame->setFocusProxy(render);
-        auto* effect = new QGraphicsOpacityEffect(render);
-        effect->setOpacity(1.0);
-        effect->setEnabled(false);
-        render->setGraphicsEffect(effect);
+        hookRenderWidget(render, eventFilter(), focusEventFilter());
+        adoptRenderWidget(mFrame, render);
         mComponentSetUp = true;
     }
     setSkipTabFocus(skipTabFocus());
@@ -342,22 +307,7 @@ Variant HtmlViewObject::fncZoom(std::vector<Variant>&& args) {
 // --- JavaScript ---
 
 Primitive HtmlViewObject::execJavaScript(const QString& script) {
-    QGetResult result;
-    JEXEventLoop loop(context());
-    QObject::connect(&result, &QGetResult::valueChanged, &loop, &JEXEventLoop::quit);
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &JEXEventLoop::quit);
-    const QPointer<QGetResult> holder(&result);
-    page()->runJavaScript(script, [holder](const QVariant& value) {
-        if (holder)
-            QMetaObject::invokeMethod(holder.data(), "setValue", Qt::QueuedConnection, Q_ARG(QVariant, value));
-    });
-    timeout.start(kEngineAnswerTimeoutMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!timeout.isActive())
-        Log::w(LogType::Other, u"HtmlViewObject : execJavaScript got no result in time");
-    return qvariantToPrimitive(result.value());
+    return qvariantToPrimitive(runPageScript<QGetResult>(context(), *page(), script, kEngineAnswerTimeoutMs));
 }
 
 Primitive HtmlViewObject::qvariantToPrimitive(const QVariant& value) { return core::qvariantToPrimitive(value); }
@@ -434,38 +384,17 @@ Variant HtmlViewObject::fncPrintPage(std::vector<Variant>&&) {
 }
 
 void HtmlViewObject::performOnPaintRequested(QPrinter* printer) {
-    bool printed = false;
-    QEventLoop wait;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &wait, &QEventLoop::quit);
-    page()->print(printer, [&printed, &wait](bool ok) {
-        printed = ok;
-        wait.quit();
-    });
-    timeout.start(kEngineAnswerTimeoutMs);
-    wait.exec();
-    if (printed)
-        return;
-    QPainter painter;
-    if (painter.begin(printer)) {
-        QFont font = painter.font();
-        font.setPixelSize(20);
-        painter.setFont(font);
-        painter.drawText(QPointF(10, 25), QCoreApplication::translate("jex::objects::ui::HtmlViewObject",
-                                                                      "Could not generate print preview."));
-        painter.end();
-    }
+    printPage(*page(), printer,
+              QCoreApplication::translate("jex::objects::ui::HtmlViewObject", "Could not generate print preview."),
+              kEngineAnswerTimeoutMs);
 }
 
 // --- input and focus ---
 
 void HtmlViewObject::setSkipTabFocus(bool skip) {
     FocusObject::setSkipTabFocus(skip);
-    if (QWidget* render = renderWidget()) {
-        const Qt::FocusPolicy policy = render->focusPolicy();
-        render->setFocusPolicy(skip ? Qt::FocusPolicy(policy & ~Qt::TabFocus) : Qt::FocusPolicy(policy | Qt::TabFocus));
-    }
+    if (QWidget* render = renderWidget())
+        setRenderTabFocus(render, skip);
 }
 
 bool HtmlViewObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
@@ -500,35 +429,20 @@ void HtmlViewObject::performOnLostFocus(std::int64_t reason) {
 
 namespace {
 
-// Asks on the GUI thread while the page's request waits; the authenticator gets the answer
-// only when it holds something, else the engine cancels the authentication.
-void askFor(ActorContext& context, const QString& site, bool proxy, QAuthenticator* authenticator) {
-    const char16_t* const request = proxy ? u"HtmlViewObject : proxy auth request" : u"HtmlViewObject : auth request";
-    Log::d(LogType::Runtime, request);
-    QString user;
-    QString password;
-    AppContext::mainLooper().send([&] {
-        Log::v(LogType::Runtime, proxy ? u"HtmlViewObject : proxy auth start" : u"HtmlViewObject : auth start");
-        askHttpCredentials(site, proxy, user, password);
-        context.checkAndRethrowException();
-        Log::v(LogType::Runtime, proxy ? u"HtmlViewObject : proxy auth end" : u"HtmlViewObject : auth end");
-    });
-    if (!user.isEmpty() || !password.isEmpty()) {
-        authenticator->setUser(user);
-        authenticator->setPassword(password);
-    }
-    Log::v(LogType::Runtime, proxy ? u"HtmlViewObject : proxy auth request end" : u"HtmlViewObject : auth request end");
-}
+const CredentialsLog kSiteLog = {u"HtmlViewObject : auth request", u"HtmlViewObject : auth start",
+                                 u"HtmlViewObject : auth end", u"HtmlViewObject : auth request end"};
+const CredentialsLog kProxyLog = {u"HtmlViewObject : proxy auth request", u"HtmlViewObject : proxy auth start",
+                                  u"HtmlViewObject : proxy auth end", u"HtmlViewObject : proxy auth request end"};
 
 } // namespace
 
 void HtmlViewObject::performAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator) {
-    askFor(context(), HostLocator(url).toString().q_str(), false, authenticator);
+    askPageCredentials(context(), HostLocator(url).toString().q_str(), false, authenticator, kSiteLog);
 }
 
 void HtmlViewObject::performProxyAuthenticationRequired(const QUrl&, QAuthenticator* authenticator,
                                                         const QString& proxyHost) {
-    askFor(context(), proxyHost, true, authenticator);
+    askPageCredentials(context(), proxyHost, true, authenticator, kProxyLog);
 }
 
 } // namespace jex::objects::ui

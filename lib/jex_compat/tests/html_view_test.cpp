@@ -1,0 +1,322 @@
+// The previous generation's HtmlView as its scripts use it, with Qt WebEngine on an Xvfb
+// display of the program's second run: the allowed actions and the engine settings behind
+// them, the zoom range, the scroll bar argument, navigation refused by BeforeNavigate,
+// credentials for a server asking Basic authentication (Python's http.server on 127.0.0.1),
+// the title handed to the page, the value, and the page as the view draws it.
+
+#include "loopback_server.h"
+#include "web_actor_support.h"
+
+#include <jex_compat/objects/html_view_object.h>
+
+#include <jexrt/widgets/http_auth_dialog.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineSettings>
+
+#include <algorithm>
+
+namespace jex::test {
+namespace {
+
+// The runtime's own application object: the view's JavaScript waits in the actor's nested
+// event loop.
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWorld);
+
+#define VIEW "JEX::Compatible::V51::Extension5::HtmlView"
+
+// A form that holds the view "f.h", whose handlers report what they hear.
+class CompatHtmlView : public WebActorTest {
+protected:
+    CompatHtmlView() : WebActorTest({string_t(u"jex_ui_spread"), string_t(u"jex_compat")}) {}
+
+    void SetUp() override {
+        WebActorTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(run("namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
+                      "import \"plugin://jex_compat/Standard/Prepare\";\n"
+                      "import \"plugin://jex_compat/Extension5/Prepare\";\n"
+                      "JEX::Common::UI::Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                      "  " VIEW " h { x = 0; y = 0; width = 400; height = 300;\n"
+                      "    function OnDocumentComplete(e) { root.out.report(\"complete\", e.reason); }\n"
+                      "    function OnNavigateError(e) { root.out.report(\"error\", e.reason); }\n"
+                      "    function OnAlert(e) { root.out.report(\"alert\", e.message); }\n"
+                      "    function OnBeforeNavigate(e) { var go = e.url.indexOf(\"/stop\") < 0;\n"
+                      "      root.out.report(\"before\", e.reason, go); return go; }\n"
+                      "  } }\n"),
+                  std::vector<std::string>{});
+        // The blank start page.
+        ASSERT_TRUE(eventually([&] { return !view().webView()->url().isEmpty() && !busy(); }));
+        lines.clear();
+    }
+
+    objects::compatible::HtmlViewCompatObject& view() {
+        return dynamic_cast<objects::compatible::HtmlViewCompatObject&>(*object("f.h"));
+    }
+    QWebEngineSettings& settings() { return *view().webView()->settings(); }
+    bool busy() { return run("out.report(f.h.IsBusy());\n") == std::vector<std::string>{"true"}; }
+
+    bool loaded(int count = 1) { return WebActorTest::loaded(view().webView(), count); }
+    // Runs the source; the handlers' lines heard while it ran and since the last call stay.
+    std::vector<std::string> script(const std::string& source) {
+        std::vector<std::string> heard = lines;
+        const std::vector<std::string> own = run(source);
+        heard.insert(heard.end(), own.begin(), own.end());
+        lines = heard;
+        return own;
+    }
+    // The line's count once the posted events have been handled, as the actor's message
+    // handling would.
+    std::size_t heard(const std::string& line) {
+        while (context().engine().executePostedEvent()) {
+        }
+        return reported(line);
+    }
+};
+
+// Written value, value read back, then script, pop-ups, local pages reaching remote URLs and
+// plugins as the engine has them.
+struct AllowCase {
+    int written;
+    const char* read;
+    bool script, popups, remote, plugins;
+};
+
+TEST_F(CompatHtmlView, AllowedActionsAreTheEngineSettingsAndOnlyTheyOpenThem) {
+    // A new view runs script and nothing else.
+    EXPECT_EQ(run("out.report(f.h.AllowAction);\n"), std::vector<std::string>{"1"});
+    EXPECT_FALSE(settings().testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
+    EXPECT_FALSE(settings().testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    EXPECT_FALSE(settings().testAttribute(QWebEngineSettings::PluginsEnabled));
+    const AllowCase cases[] = {
+        {25, "9", true, true, true, false}, {2, "0", false, false, false, true}, {4, "0", false, false, false, true},
+        {16, "0", false, false, true, false}, {8, "8", false, true, false, false}, {0, "0", false, false, false, false},
+    };
+    for (const AllowCase& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(run("f.h.AllowAction = " + std::to_string(c.written) + "; out.report(f.h.AllowAction);\n"),
+                  std::vector<std::string>{c.read});
+        EXPECT_EQ(settings().testAttribute(QWebEngineSettings::JavascriptEnabled), c.script);
+        EXPECT_EQ(settings().testAttribute(QWebEngineSettings::JavascriptCanOpenWindows), c.popups);
+        EXPECT_EQ(settings().testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls), c.remote);
+        EXPECT_EQ(settings().testAttribute(QWebEngineSettings::PluginsEnabled), c.plugins);
+    }
+}
+
+TEST_F(CompatHtmlView, ZoomTakesRatiosFromPointThreeToFive) {
+    const std::pair<const char*, double> accepted[] = {{"0.3", 0.3}, {"5", 5.0}, {"", 1.0}};
+    for (const auto& [ratio, factor] : accepted) {
+        EXPECT_EQ(run(std::string("f.h.Zoom(") + ratio + ");\n"), std::vector<std::string>{}) << ratio;
+        EXPECT_DOUBLE_EQ(view().webView()->zoomFactor(), factor);
+    }
+    run("f.h.Zoom(2);\n");
+    for (const char* ratio : {"0.29", "5.01"}) {
+        const std::vector<std::string> refused = run(std::string("f.h.Zoom(") + ratio + ");\n");
+        ASSERT_EQ(refused.size(), 1u) << ratio;
+        EXPECT_EQ(refused[0].rfind("! EXT-1", 0), 0u) << refused[0];
+        EXPECT_DOUBLE_EQ(view().webView()->zoomFactor(), 2.0);
+    }
+}
+
+TEST_F(CompatHtmlView, TheScrollPositionIsThePagesForBarsTwoAndFourOnly) {
+    run("f.h.Value = \"<body style='margin:0'><div style='width:3000px;height:3000px'></div></body>\";\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(run("f.h.SetScrollPos(120); f.h.SetScrollPos(30, 2);\n"
+                  "out.report(f.h.GetScrollPos(), f.h.GetScrollPos(4), f.h.GetScrollPos(2));\n"),
+              std::vector<std::string>{"120 120 30"});
+    const std::vector<std::string> refused = run("f.h.GetScrollPos(3);\n");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("MethodAccess_InvalidArgs"), std::string::npos) << refused[0];
+}
+
+// The start page raises nothing; a refused navigation raises no NavigateError; a later one goes
+// through with its events, and the value becomes the page's HTML.
+TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) {
+    LoopbackServer server(R"(
+    def do_GET(self):
+        body = b'<title>served</title><p>served</p>'
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/html')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+)");
+    ASSERT_NE(server.port(), 0);
+    script("f.h.GoUrl(\"" + server.url("stop") + "\");\n");
+    ASSERT_TRUE(eventually([&] { return heard("\"before\" 56 false") == 1; }));
+    script("f.h.GoUrl(\"" + server.url("go") + "\");\n");
+    ASSERT_TRUE(eventually([&] { return heard("\"complete\" 59") == 1; }));
+    EXPECT_EQ(heard("\"before\" 56 true"), 1u);
+    EXPECT_EQ(heard("\"error\" 58"), 0u);
+    EXPECT_EQ(view().webView()->title(), QStringLiteral("served"));
+    EXPECT_EQ(run("out.report(f.h.URL == \"" + server.url("go") + "\");\n"), std::vector<std::string>{"true"});
+    // A web page's value is its HTML once the engine has delivered it.
+    EXPECT_TRUE(eventually([&] { return run("out.report(f.h.Value.indexOf(\"<p>served</p>\") > 0);\n") ==
+                                        std::vector<std::string>{"true"}; }));
+}
+
+TEST_F(CompatHtmlView, AFailedLoadRaisesNavigateErrorWithItsUrl) {
+    // Port 1 on the loopback refuses the connection.
+    script("f.h.GoUrl(\"http://127.0.0.1:1/\");\n");
+    ASSERT_TRUE(eventually([&] { return heard("\"error\" 58") == 1; }));
+    EXPECT_EQ(heard("\"complete\" 59"), 0u);
+}
+
+// Each of the server's refusals asks once; after three refused answers the view gives up, and
+// a cancelled dialog ends the asking at once.
+TEST_F(CompatHtmlView, AServerAskingCredentialsGetsOneDialogPerAnswer) {
+    LoopbackServer server(R"(
+    def do_GET(self):
+        import base64
+        right = 'Basic ' + base64.b64encode(b'alice:s3cret').decode()
+        if self.headers.get('Authorization') == right:
+            body = b'<title>welcome</title>'
+            self.send_response(200)
+        else:
+            body = b'<title>refused</title>'
+            self.send_response(401)
+            self.send_header('WWW-Authenticate', 'Basic realm="test"')
+        self.send_header('Content-Type', 'text/html')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+)");
+    ASSERT_NE(server.port(), 0);
+    struct Case {
+        const char* password;  // null: the dialog is cancelled
+        int dialogs;
+        const char* title;     // the page's once shown; null: the engine's own page
+    };
+    const Case cases[] = {{"wrong", 3, nullptr}, {nullptr, 1, nullptr}, {"s3cret", 1, "welcome"}};
+    int page = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password ? c.password : "cancelled");
+        int dialogs = 0;
+        QString site;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<HttpAuthDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            ++dialogs;
+            site = dialog->site();
+            if (!c.password) {
+                dialog->reject();
+                return;
+            }
+            dialog->setUser(QStringLiteral("alice"));
+            dialog->setPassword(QString::fromLatin1(c.password));
+            dialog->accept();
+        });
+        answer.start(10);
+        // A fresh path each time: the engine keeps the credentials a page was given.
+        script("f.h.GoUrl(\"" + server.url(("p" + std::to_string(page++)).c_str()) + "\");\n");
+        ASSERT_TRUE(loaded());
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_EQ(site, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+        if (c.title) {
+            EXPECT_TRUE(eventually([&] { return view().webView()->title() == QLatin1String(c.title); }))
+                << view().webView()->title().toStdString();
+        }
+    }
+}
+
+// A dialog-like window a page script opens needs the pop-up bit; it is a resizable dialog
+// without context help whose title is its page's.
+TEST_F(CompatHtmlView, PageScriptsOpenDialogWindowsOnlyWhenAllowed) {
+    const auto popups = [] {
+        std::vector<objects::compatible::QJEXWebPopupCompat*> found;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* popup = qobject_cast<objects::compatible::QJEXWebPopupCompat*>(top); popup && popup->isVisible())
+                found.push_back(popup);
+        return found;
+    };
+    // The page's title tells whether window.open gave a window.
+    const std::string opener =
+        "f.h.Value = \"<script>var w = window.open('data:text/html,<title>small</title>', 'w', 'width=200,height=100');"
+        "document.title = w ? 'opened' : 'refused';</script>\";\n";
+    script(opener);
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("refused"); }));
+    EXPECT_TRUE(popups().empty());
+    script("f.h.AllowAction = 9;\n" + opener);
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("opened"); }));
+    ASSERT_EQ(popups().size(), 1u);
+    objects::compatible::QJEXWebPopupCompat* popup = popups().front();
+    EXPECT_TRUE(eventually([&] { return popup->windowTitle() == QStringLiteral("small"); }));
+    EXPECT_TRUE(popup->isSizeGripEnabled());
+    EXPECT_FALSE(popup->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(popup->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    popup->close();
+}
+
+TEST_F(CompatHtmlView, ATitleReachesThePageUnchanged) {
+    run("f.h.Value = \"<p>t</p>\";\n");
+    ASSERT_TRUE(loaded());
+    const QString title = QStringLiteral("a \"b\" \\ c'; </script> \u00e9\u2028z");
+    view().setTitle(title);
+    EXPECT_TRUE(eventually([&] { return view().webView()->title() == title; })) << view().webView()->title().toStdString();
+}
+
+// A silent view's alert is only the posted event: a box would wait for a click.
+TEST_F(CompatHtmlView, ASilentPagesAlertIsOnlyAnEvent) {
+    ASSERT_EQ(run("f.h.Silent = true; out.report(f.h.Silent);\n"), std::vector<std::string>{"true"});
+    script("f.h.Value = \"<script>alert('hi there')</script>\";\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(heard("\"alert\" \"hi there\""), 1u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Scroll 1 hides the page's scroll bars, any other value shows them; the number reads back.
+TEST_F(CompatHtmlView, ScrollOneHidesTheScrollBars) {
+    for (const auto& [mode, shown] : {std::pair<int, bool>{1, false}, {0, true}, {2, true}}) {
+        EXPECT_EQ(run("f.h.Scroll = " + std::to_string(mode) + "; out.report(f.h.Scroll);\n"),
+                  std::vector<std::string>{std::to_string(mode)});
+        EXPECT_EQ(settings().testAttribute(QWebEngineSettings::ShowScrollBars), shown) << mode;
+    }
+}
+
+// A short text stays the value through its load, which raises no DocumentComplete.
+TEST_F(CompatHtmlView, TheValueGivenIsTheValueRead) {
+    EXPECT_EQ(run("out.report(f.h.Value == null);\n"), std::vector<std::string>{"true"});
+    script("f.h.Value = \"<p id='p'>hello</p>\";\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(script("out.report(f.h.Value);\n"), std::vector<std::string>{"\"<p id='p'>hello</p>\""});
+    EXPECT_EQ(heard("\"complete\" 59"), 0u);
+}
+
+// The page as the view draws it (the engine's surface read back through the frame): a blue
+// 50 x 40 box at the view's top left on green.
+TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
+    run("f.h.Value = \"<body style='margin:0;background:#00ff00'>"
+        "<div style='width:50px;height:40px;background:#0000ff'></div></body>\";\n");
+    ASSERT_TRUE(loaded());
+    QWidget* frame = view().widget();
+    ASSERT_EQ(frame->size(), QSize(400, 300));
+    QImage shown;
+    QRect blue;
+    const bool drawn = eventually([&] {
+        shown = frame->grab().toImage();
+        blue = QRect();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixelColor(x, y) == QColor(0, 0, 255))
+                    blue = blue.united(QRect(x, y, 1, 1));
+        return blue == QRect(0, 0, 50, 40);
+    });
+    EXPECT_TRUE(drawn) << blue.x() << "," << blue.y() << " " << blue.width() << "x" << blue.height();
+    EXPECT_EQ(shown.pixelColor(200, 150), QColor(0, 255, 0));
+    EXPECT_EQ(shown.pixelColor(399, 299), QColor(0, 255, 0));
+}
+
+TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
+    if (onXvfbDisplay())
+        GTEST_SKIP() << "the program on the display runs the view's tests";
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 12, webEngineVariables());
+}
+
+} // namespace
+} // namespace jex::test

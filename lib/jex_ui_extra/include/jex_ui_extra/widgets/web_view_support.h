@@ -1,0 +1,101 @@
+#pragma once
+
+// What the HTML views of this library and of the compatibility library do alike with their
+// web view: the engine's render widget and its wiring, a page script's result waited for in
+// the actor's nested event loop, printing the page, and credentials asked for it.
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/jex_event_loop.h>
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+class QAuthenticator;
+class QPrinter;
+
+namespace jex {
+class QEventFilter;
+} // namespace jex
+
+namespace jex::objects::ui {
+
+// A new web view named "jex-htmlview-view" filling the frame (no margins), showing the page
+// that makePage gives for it, with the PDF viewer on; the frame takes the focus strongly and
+// hands it to the render widget once there is one.
+template <class MakePage>
+QWebEngineView* fillFrameWithView(QFrame* frame, MakePage makePage) {
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new QWebEngineView;
+    view->setObjectName(QStringLiteral("jex-htmlview-view"));
+    layout->addWidget(view);
+    view->setPage(makePage(view));
+    view->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    frame->setFocusPolicy(Qt::StrongFocus);
+    if (QWidget* render = view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        render->setObjectName(QStringLiteral("jex-htmlview-render"));
+        frame->setFocusProxy(render);
+    }
+    return view;
+}
+
+// The engine's drawing surface, which it creates and may replace; null before it exists.
+QWidget* renderWidgetOf(QWebEngineView* view);
+// Names the render widget "jex-htmlview-render" and hooks the display object's input filter
+// and focus filter (each when there is one) onto it; unhook undoes the hooks.
+void hookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilter);
+void unhookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilter);
+// Makes the render widget the frame's focus proxy and gives it a disabled opacity effect.
+void adoptRenderWidget(QWidget* frame, QWidget* render);
+// Tab moves the focus into the render widget unless skip is set.
+void setRenderTabFocus(QWidget* render, bool skip);
+
+// Runs the script in the page and waits, user input held back, for its result: the holder's
+// slot "setValue(QVariant)" receives it in a later turn of the loop. A positive timeout ends
+// the wait with an invalid result.
+template <class Holder>
+QVariant runPageScript(ActorContext& context, QWebEnginePage& page, const QString& script, int timeoutMs) {
+    Holder result;
+    JEXEventLoop loop(context);
+    QObject::connect(&result, &Holder::valueChanged, &loop, &JEXEventLoop::quit);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &JEXEventLoop::quit);
+    const QPointer<Holder> holder(&result);
+    page.runJavaScript(script, [holder](const QVariant& value) {
+        if (holder)
+            QMetaObject::invokeMethod(holder.data(), "setValue", Qt::QueuedConnection, Q_ARG(QVariant, value));
+    });
+    if (timeoutMs > 0)
+        timeout.start(timeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return result.value();
+}
+
+// Prints the page on the printer, waiting for the engine (at most timeoutMs when positive);
+// when it fails, the printer gets the failure text instead.
+void printPage(QWebEnginePage& page, QPrinter* printer, const QString& failureText, int timeoutMs);
+
+// The log lines of a credentials request: its start and end, and the dialog's.
+struct CredentialsLog {
+    const char16_t* request;
+    const char16_t* dialogStart;
+    const char16_t* dialogEnd;
+    const char16_t* requestEnd;
+};
+
+// Asks the user on the GUI thread (the main looper's blocking send) while the page's request
+// waits; the authenticator gets the answer only when it holds something, else the engine gives
+// the request up. False when nothing was given.
+bool askPageCredentials(ActorContext& context, const QString& site, bool proxy, QAuthenticator* authenticator,
+                        const CredentialsLog& log);
+
+} // namespace jex::objects::ui

@@ -1,0 +1,96 @@
+#include <jex_ui_extra/widgets/web_view_support.h>
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/widgets/event_filter.h>
+#include <jexrt/widgets/http_auth_dialog.h>
+
+#include <jex/logging/log.h>
+#include <jex/threading/attached_looper.h>
+
+#include <QAuthenticator>
+#include <QEventLoop>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPrinter>
+#include <QWebEngineView>
+
+namespace jex::objects::ui {
+
+QWidget* renderWidgetOf(QWebEngineView* view) {
+    return view ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void hookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilter) {
+    render->setObjectName(QStringLiteral("jex-htmlview-render"));
+    if (filter)
+        filter->addFilteringChild(render);
+    if (focusFilter)
+        render->installEventFilter(focusFilter);
+}
+
+void unhookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilter) {
+    if (filter)
+        filter->removeFilteringChild(render);
+    if (focusFilter)
+        render->removeEventFilter(focusFilter);
+}
+
+void adoptRenderWidget(QWidget* frame, QWidget* render) {
+    frame->setFocusProxy(render);
+    auto* effect = new QGraphicsOpacityEffect(render);
+    effect->setOpacity(1.0);
+    effect->setEnabled(false);
+    render->setGraphicsEffect(effect);
+}
+
+void setRenderTabFocus(QWidget* render, bool skip) {
+    const Qt::FocusPolicy policy = render->focusPolicy();
+    render->setFocusPolicy(skip ? Qt::FocusPolicy(policy & ~Qt::TabFocus) : Qt::FocusPolicy(policy | Qt::TabFocus));
+}
+
+void printPage(QWebEnginePage& page, QPrinter* printer, const QString& failureText, int timeoutMs) {
+    bool printed = false;
+    QEventLoop wait;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &wait, &QEventLoop::quit);
+    page.print(printer, [&printed, &wait](bool ok) {
+        printed = ok;
+        wait.quit();
+    });
+    if (timeoutMs > 0)
+        timeout.start(timeoutMs);
+    wait.exec();
+    if (printed)
+        return;
+    QPainter painter;
+    if (painter.begin(printer)) {
+        QFont font = painter.font();
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.drawText(QPointF(10, 25), failureText);
+        painter.end();
+    }
+}
+
+bool askPageCredentials(ActorContext& context, const QString& site, bool proxy, QAuthenticator* authenticator,
+                        const CredentialsLog& log) {
+    Log::d(LogType::Runtime, log.request);
+    QString user;
+    QString password;
+    AppContext::mainLooper().send([&] {
+        Log::v(LogType::Runtime, log.dialogStart);
+        askHttpCredentials(site, proxy, user, password);
+        context.checkAndRethrowException();
+        Log::v(LogType::Runtime, log.dialogEnd);
+    });
+    const bool answered = !user.isEmpty() || !password.isEmpty();
+    if (answered) {
+        authenticator->setUser(user);
+        authenticator->setPassword(password);
+    }
+    Log::v(LogType::Runtime, log.requestEnd);
+    return answered;
+}
+
+} // namespace jex::objects::ui
