@@ -1,0 +1,65 @@
+// The spreadsheet control's methods on cells and the active cell: each converts its arguments,
+// calls the library, and turns a refusal into the method error with the coordinates it passed.
+
+#include <jex_compat/objects/sspread_base_object.h>
+#include <jex_compat/widgets/qspread_com.h>
+
+#include "widgets/spread_library.h"
+
+#include <vector>
+
+namespace jex::objects::compatible {
+
+Variant SSpreadBaseObject::fncColNumberToLetter(std::vector<Variant>&& args) {
+    return Variant(Primitive::String(colNumberToLetter(args[0].toInteger())));
+}
+
+Variant SSpreadBaseObject::fncGetText(std::vector<Variant>&& args) {
+    const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
+    const std::int32_t length = lib()->SSGetData(window(), col, row, nullptr);
+    // An empty cell gives void, not the empty text.
+    if (length <= 0)
+        return Variant();
+    std::vector<char16_t> buffer(std::size_t(length) + 1, u'\0');
+    if (lib()->SSGetData(window(), col, row, buffer.data()) != length)
+        exception_methoderror(u"GetText", make_message(col, row));
+    return Variant(Primitive::String(string_t(QString::fromUtf16(buffer.data(), length))));
+}
+
+Variant SSpreadBaseObject::fncSetText(std::vector<Variant>&& args) {
+    std::int32_t col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
+    const string_t text = args[2].toString();
+    const auto* chars = reinterpret_cast<const char16_t*>(text.q_str().utf16());
+    if (col != -1 && row != -1) {
+        if (!lib()->SSSetData(window(), col, row, chars))
+            exception_methoderror(u"SetText", make_message(col, row));
+        return Variant();
+    }
+    std::int32_t col2 = col, row2 = row;
+    if (col == -1) {
+        col = 1;
+        col2 = lib()->SSGetMaxCols(window());
+    }
+    if (row == -1) {
+        row = 1;
+        row2 = lib()->SSGetMaxRows(window());
+    }
+    if (!lib()->SSSetDataRange(window(), col, row, col2, row2, chars))
+        exception_methoderror(u"SetText", make_message(col, row, col2, row2));
+    return Variant();
+}
+
+Variant SSpreadBaseObject::fncSetActiveCell(std::vector<Variant>&& args) {
+    const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
+    if (!lib()->SSSetActiveCell(window(), col, row))
+        exception_methoderror(u"SetActiveCell", make_message(col, row));
+    return Variant();
+}
+
+Variant SSpreadBaseObject::fncReset(std::vector<Variant>&&) {
+    lib()->SSReset(window());
+    reset();
+    return Variant();
+}
+
+} // namespace jex::objects::compatible
