@@ -21,8 +21,12 @@ std::string str(const symbol_t& s) {
     return s.str().toStdString();
 }
 
+// A type's text with its nullability, which the runtime's own text leaves out.
+std::string typeText(const TypeInfo& type) {
+    return type.toString().toStdString() + (type.isNullable() ? "?" : "");
+}
 std::string typeText(const char16_t* text) {
-    return TypeInfo::fromStringLiteral(text, std::char_traits<char16_t>::length(text)).toString().toStdString();
+    return typeText(TypeInfo::fromStringLiteral(text, std::char_traits<char16_t>::length(text)));
 }
 
 TEST(SpreadDeclaration, HoldsEachPropertyWithItsDeclaredTypeAndAccess) {
@@ -38,7 +42,7 @@ TEST(SpreadDeclaration, HoldsEachPropertyWithItsDeclaredTypeAndAccess) {
     for (const auto& c : counts) {
         std::size_t rw = 0, ro = 0;
         for (const PropertySpec& p : properties)
-            if (p.type().toString().toStdString() == typeText(c.type))
+            if (typeText(p.type()) == typeText(c.type))
                 (p.isWritable() ? rw : ro)++;
         EXPECT_EQ(rw, c.readWrite) << typeText(c.type);
         EXPECT_EQ(ro, c.readOnly) << typeText(c.type);
@@ -56,7 +60,7 @@ TEST(SpreadDeclaration, HoldsEachPropertyWithItsDeclaredTypeAndAccess) {
     // Alphabetical ignoring case, "Active" last.
     EXPECT_EQ(str(properties.front().name()), "ActiveCellHighlightStyle");
     EXPECT_EQ(str(properties[1].name()), "ActiveCol");
-    EXPECT_EQ(str(properties[properties.size() - 2].name()), "UseVisualStyles");
+    EXPECT_EQ(str(properties[properties.size() - 2].name()), "Value");
     EXPECT_EQ(str(properties.back().name()), "Active");
     const auto at = [&](const char* name) {
         for (std::size_t i = 0; i < properties.size(); ++i)
@@ -114,11 +118,11 @@ TEST(SpreadDeclaration, IsOneHiddenPlaceableClassBuiltOnce) {
     b.join();
     EXPECT_EQ(first, second);
     const ClassSpec& spec = *first;
-    EXPECT_EQ(spec.name().toString().toStdString(), "JEX::Compatible::V51::Extension5::SSpreadBase");
-    EXPECT_EQ(spec.super().toString().toStdString(), "JEX::Common::UI::FocusObject");
+    EXPECT_EQ(spec.name().str().toStdString(), "JEX::Compatible::V51::Extension5::SSpreadBase");
+    EXPECT_EQ(spec.super().str().toStdString(), "JEX::Common::UI::FocusObject");
     ASSERT_EQ(spec.mixins().size(), 2u);
-    EXPECT_EQ(spec.mixins()[0].toString().toStdString(), "JEX::Compatible::V51::Standard::FocusObject");
-    EXPECT_EQ(spec.mixins()[1].toString().toStdString(), "JEX::Compatible::V51::System::GenericEventHookDropped");
+    EXPECT_EQ(spec.mixins()[0].str().toStdString(), "JEX::Compatible::V51::Standard::FocusObject");
+    EXPECT_EQ(spec.mixins()[1].str().toStdString(), "JEX::Compatible::V51::System::GenericEventHookDropped");
     EXPECT_TRUE(spec.apiInfo().isHidden());
     EXPECT_TRUE(spec.isIdePlaceable());
     EXPECT_TRUE(spec.methods(true).empty());

@@ -1,0 +1,222 @@
+// The spreadsheet control as scripts use it: the stored position, cell addressing with its
+// library calls, refusals as warnings, the first readers, the defaults of a fresh control, the
+// shared helpers, errors, and the grid's notifications turned into events.
+
+#include "sspread_support.h"
+
+#include <jex_compat/exceptions/compat_errors.h>
+
+#include "widgets/spread_library.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace jex::test {
+namespace {
+
+using objects::compatible::SSpreadBaseObject;
+
+TEST_F(SpreadScript, AFreshControlHoldsItsPositionAndStoresTheLow32Bits) {
+    EXPECT_EQ(run("out.report(f.s.Col, f.s.Row, f.s.Col2, f.s.Row2, f.s.BlockMode);\n"),
+              std::vector<std::string>{"-1 -1 0 0 false"});
+    EXPECT_EQ(run("f.s.Col = 4294967297; f.s.Row = -1; out.report(f.s.Col, f.s.Row);\n"),
+              std::vector<std::string>{"1 -1"});
+    // Writing the position calls nothing.
+    EXPECT_EQ(spreadCallLog(), "");
+    const std::vector<std::string> refused = run("f.s.ActiveCol = 3;\n");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("NonWritableProperty"), std::string::npos) << refused[0];
+}
+
+TEST_F(SpreadScript, CellWritesAddressTheCellTheLinesOrTheBlock) {
+    const struct {
+        const char* setup;
+        const char* property;
+        const char* call;
+    } cases[] = {
+        {"f.s.Col = -1; f.s.Row = 5;", "Text", "SSSetDataRange(w,1,5,500,5,\"v\")\n"},
+        {"f.s.Col = 2; f.s.Row = -1;", "Text", "SSSetDataRange(w,2,1,2,500,\"v\")\n"},
+        {"f.s.Col = -1; f.s.Row = -1;", "Value", "SSSetValueRange(w,1,1,500,500,\"v\")\n"},
+        {"f.s.Col = 3; f.s.Row = 4;", "Text", "SSSetData(w,3,4,\"v\")\n"},
+        {"f.s.BlockMode = true; f.s.Col = 2; f.s.Row = 3; f.s.Col2 = -1; f.s.Row2 = 7;", "Value",
+         "SSSetValueRange(w,1,3,500,7,\"v\")\n"},
+        {"f.s.BlockMode = true; f.s.Col = 2; f.s.Row = 3; f.s.Col2 = 4; f.s.Row2 = 7;", "Formula",
+         "SSSetFormulaRange(w,2,3,4,7,\"v\",1)\n"},
+        {"f.s.Col = 3; f.s.Row = 4;", "Formula", "SSSetFormula(w,3,4,\"v\",1)\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run("f.s.BlockMode = false;" + std::string(c.setup)), std::vector<std::string>{});
+        const std::string log = logOf("f.s." + std::string(c.property) + " = \"v\";\n");
+        // The sheet's size is asked for each write; the write itself is the last line.
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), c.call) << c.setup;
+    }
+    // With BlockMode the readers still read the single cell.
+    EXPECT_EQ(run("f.s.BlockMode = true; f.s.Col = 3; f.s.Row = 4; f.s.Col2 = 9; f.s.Row2 = 9;\n"
+                  "out.report(f.s.Text, f.s.Formula);\n"),
+              std::vector<std::string>{"\"v\" \"v\""});
+    EXPECT_EQ(run("f.s.Col = 3; f.s.Row = 5; out.report(f.s.Text, f.s.Value);\n"), std::vector<std::string>{"\"v\" \"v\""});
+}
+
+TEST_F(SpreadScript, ClipTextCoversTheStoredBlockWithOrWithoutBlockMode) {
+    EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 1; f.s.Col2 = 2; f.s.Row2 = 2; f.s.Clip = \"a\\tb\\r\\nc\\td\";\n"
+                  "f.s.Col = 2; f.s.Row = 2; out.report(f.s.Text);\n"
+                  "f.s.Col = 1; f.s.Row = 1; out.report(f.s.Clip == \"a\\tb\\r\\nc\\td\\r\\n\");\n"),
+              (std::vector<std::string>{"\"d\"", "true"}));
+}
+
+TEST_F(SpreadScript, ARefusalIsOneWarningUnlessTheActorSuppressesThem) {
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    EXPECT_EQ(run("f.s.MaxRows = 4; f.s.Col = 3; f.s.Row = 5; f.s.Text = \"abc\"; out.report(f.s.Text);\n"),
+              std::vector<std::string>{"\"\""});
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("set ")),
+              (std::vector<QString>{QStringLiteral("set s.Text ( Col=3 Row=5)=abc")}));
+    // A failed read of the active cell answers -1 and warns.
+    EXPECT_EQ(run("f.s.MaxRows = 0; out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"-1 -1"});
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("get ")),
+              (std::vector<QString>{QStringLiteral("get s.ActiveCol "), QStringLiteral("get s.ActiveRow ")}));
+}
+
+class SpreadScriptQuiet : public SpreadScript {
+protected:
+    SpreadScriptQuiet() : SpreadScript(ContextOptions::DebuggingEnabled) {}
+};
+
+TEST_F(SpreadScriptQuiet, LogsNoWarning) {
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    EXPECT_EQ(run("f.s.MaxRows = 4; f.s.Col = 3; f.s.Row = 5; f.s.Text = \"abc\"; f.s.MaxRows = 0;\n"
+                  "out.report(f.s.ActiveCol);\n"),
+              std::vector<std::string>{"-1"});
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QString()), std::vector<QString>{});
+}
+
+TEST_F(SpreadScript, AFreshOrResetControlCarriesTheDefaults) {
+    const auto expectDefaults = [this] {
+        SS_FONT font{};
+        ASSERT_TRUE(SSGetFont(hwnd(), 7, 9, &font));
+        EXPECT_EQ(font.height, 13);
+        EXPECT_EQ(QString::fromUtf16(font.face), QStringLiteral("MS PGothic"));
+        EXPECT_EQ(font.charSet, 128);
+        std::int16_t status = 0;
+        std::int32_t delay = 0;
+        SS_COLORREF back = 0, fore = 0;
+        ASSERT_TRUE(SSGetTextTip(hwnd(), &status, &delay, &back, &fore));
+        EXPECT_EQ(status, 1);
+        double header = 0, standard = 0;
+        ASSERT_TRUE(SSGetRowHeight(hwnd(), 0, &header));
+        ASSERT_TRUE(SSGetRowHeight(hwnd(), -1, &standard));
+        EXPECT_EQ(header, standard);
+        EXPECT_EQ(SSGetUnitType(hwnd()), 2);
+    };
+    expectDefaults();
+    EXPECT_EQ(run("f.s.Col = 2; f.s.Row = 2; f.s.Text = \"x\"; f.s.BlockMode = true; f.s.Reset();\n"
+                  "out.report(f.s.Col, f.s.Row, f.s.BlockMode, f.s.GetText(2, 2));\n"),
+              std::vector<std::string>{"-1 -1 false \"\""});
+    expectDefaults();
+}
+
+TEST_F(SpreadScript, HelpersConvertAsTheControlsScriptsExpect) {
+    EXPECT_EQ(run("out.report(f.s.ColNumberToLetter(28), f.s.ColNumberToLetter(0), f.s.ColNumberToLetter(703));\n"),
+              std::vector<std::string>{"\"AB\" \"\" \"AAA\""});
+    EXPECT_EQ(SSpreadBaseObject::lpToPt(96), 72);
+    EXPECT_EQ(SSpreadBaseObject::lpToPt(16), 12);
+    EXPECT_EQ(SSpreadBaseObject::ptToLp(72), 96);
+    EXPECT_EQ(SSpreadBaseObject::ptToLp(9), 12);
+    EXPECT_EQ(SSpreadBaseObject::lpToTwips(1), 15.0);
+    EXPECT_EQ(SSpreadBaseObject::twipsToLp(1440), 96);
+    EXPECT_EQ(SSpreadBaseObject::twipsToLp(7), 0);
+    EXPECT_EQ(SSpreadBaseObject::twipsToLp(8), 1);
+    const struct {
+        std::optional<std::int32_t> col, row, col2, row2;
+        const char* text;
+    } coords[] = {{{}, {}, 7, {}, "( Col2=7)"}, {-1, {}, {}, {}, "( Col=-1)"}, {3, 5, {}, {}, "( Col=3 Row=5)"},
+                  {{}, {}, {}, {}, ""}};
+    for (const auto& c : coords)
+        EXPECT_EQ(SSpreadBaseObject::make_message(c.col, c.row, c.col2, c.row2).toStdString(), c.text);
+    const char16_t items[] = u"a\0bc";
+    SS_CELLTYPE combo{};
+    combo.type = SS_TYPE_COMBOBOX;
+    combo.count = 2;
+    combo.items = items;
+    EXPECT_EQ(SSpreadBaseObject::getComboBoxItemsText(combo)->toStdString(), "a\tbc");
+    combo.count = 0;
+    EXPECT_FALSE(SSpreadBaseObject::getComboBoxItemsText(combo));
+    combo.count = 2;
+    combo.type = 1;
+    EXPECT_FALSE(SSpreadBaseObject::getComboBoxItemsText(combo));
+}
+
+TEST_F(SpreadScript, BackColorReadsZeroATableIndexOrTheColourName) {
+    EXPECT_EQ(run("f.s.Col = 2; f.s.Row = 2; out.report(f.s.BackColor);\n"), std::vector<std::string>{"0"});
+    ASSERT_TRUE(SSSetColor(hwnd(), 2, 2, 0x123456, 0));
+    EXPECT_EQ(run("out.report(f.s.BackColor);\n"), std::vector<std::string>{"\"#563412\""});
+    ASSERT_TRUE(SSSetColor(hwnd(), 2, 2, 0x0000FF, 0));
+    const std::vector<std::string> red = run("out.report(f.s.BackColor);\n");
+    ASSERT_EQ(red.size(), 1u);
+    EXPECT_GT(std::stoi(red[0]), 0) << red[0];
+}
+
+TEST_F(SpreadScript, MethodErrorsNameTheObjectAndTheMethod) {
+    const std::vector<std::string> refused = run("f.s.SetText(3, 900, \"x\");\n");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("call s.SetText( Col=3 Row=900)"), std::string::npos) << refused[0];
+    const std::vector<std::string> unbuilt = run("f.s.DeleteRows(1, 2);\n");
+    ASSERT_EQ(unbuilt.size(), 1u);
+    EXPECT_NE(unbuilt[0].find("NotImplemented"), std::string::npos) << unbuilt[0];
+    EXPECT_NE(unbuilt[0].find("SSpreadBase.DeleteRows"), std::string::npos) << unbuilt[0];
+    const std::vector<std::string> tooFew = run("f.s.ColWidth();\n");
+    ASSERT_EQ(tooFew.size(), 1u);
+    EXPECT_NE(tooFew[0].find("TooFewArgs"), std::string::npos) << tooFew[0];
+}
+
+// Notifications with their records, as the grid sends them.
+TEST_F(SpreadScript, NotificationsBecomeEventsInTheirOrder) {
+    SS_NOTIFY change{8, {4, 6}};
+    SSSendMessage(hwnd(), SS_MSG_CHANGE, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&change)));
+    SSSendMessage(hwnd(), SS_WM_COMMAND, std::uint64_t(SS_CMD_ADVANCENEXT) << 16, 0);
+    // A record too short for what the notification carries raises nothing.
+    SS_NOTIFY cut{4, {4, 6}};
+    SSSendMessage(hwnd(), SS_MSG_CHANGE, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&cut)));
+    SSSendMessage(hwnd(), SS_MSG_CHANGE, 0, 0);
+    ASSERT_TRUE(SSSetActiveCell(hwnd(), 3, 2));
+    EXPECT_EQ(events(), (std::vector<std::string>{"\"Change\" 11 4 6", "\"Advance\" 2021 1",
+                                                 "\"LeaveCell\" 2040 1 1 3 2",
+                                                 "\"AfterLeaveCell\" 2050 1 1 3 2"}));
+    EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"3 2"});
+}
+
+TEST_F(SpreadScript, AColumnMovedDuringAReleaseIsReportedAfterIt) {
+    ASSERT_EQ(run("f.s.AllowColMove = true; f.s.Col = 2; f.s.Row = 1; f.s.Text = \"moved\";\n"),
+              std::vector<std::string>{});
+    SS_RECT from{}, to{};
+    ASSERT_TRUE(SSGetCellRect(hwnd(), 2, 0, &from));
+    ASSERT_TRUE(SSGetCellRect(hwnd(), 4, 0, &to));
+    const auto at = [](const SS_RECT& r) { return std::int64_t(((r.top + 2) << 16) | (r.left + 2)); };
+    SSSendMessage(hwnd(), SS_WM_LBUTTONDOWN, 1, at(from));
+    SSSendMessage(hwnd(), SS_WM_LBUTTONUP, 0, at(to));
+    // A later release without a move reports none.
+    SSSendMessage(hwnd(), SS_WM_LBUTTONUP, 0, at(to));
+    EXPECT_EQ(events(), (std::vector<std::string>{"\"Clicked\" 22 2 0", "\"LButtonUp\" 49 4 0",
+                                                 "\"BeforeColMove\" 2022 2 4",
+                                                 "\"AfterColMove\" 2047 2 4", "\"LButtonUp\" 49 4 0"}));
+    EXPECT_EQ(run("f.s.Col = 4; out.report(f.s.Text);\n"), std::vector<std::string>{"\"moved\""});
+}
+
+using SpreadControlMaking = CompatWindowScript;
+
+TEST_F(SpreadControlMaking, AMissingLibraryIsAScriptErrorAndNoControl) {
+    using objects::compatible::SpreadLibrary;
+    const QString own = SpreadLibrary::file();
+    SpreadLibrary::setFile(QStringLiteral("/nonexistent/libspr64du80.so"));
+    const std::vector<std::string> made =
+        run(kSpreadForm.substr(0, kSpreadForm.find("JEX::Common::UI::Form")) +
+            "var made = new T::Sheet(); out.report(made == null);\n");
+    SpreadLibrary::setFile(own);
+    ASSERT_FALSE(made.empty());
+    EXPECT_NE(made.back().find("ExternalLibraryNotFound(SPR64DU80.DLL)"), std::string::npos) << made.back();
+    EXPECT_EQ(made.size(), 1u);
+}
+
+} // namespace
+} // namespace jex::test
