@@ -60,10 +60,15 @@ TEST_F(SpreadScript, CellWritesAddressTheCellTheLinesOrTheBlock) {
 }
 
 TEST_F(SpreadScript, ClipTextCoversTheStoredBlockWithOrWithoutBlockMode) {
-    EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 1; f.s.Col2 = 2; f.s.Row2 = 2; f.s.Clip = \"a\\tb\\r\\nc\\td\";\n"
-                  "f.s.Col = 2; f.s.Row = 2; out.report(f.s.Text);\n"
-                  "f.s.Col = 1; f.s.Row = 1; out.report(f.s.Clip == \"a\\tb\\r\\nc\\td\\r\\n\");\n"),
-              (std::vector<std::string>{"\"d\"", "true"}));
+    for (const char* property : {"Clip", "ClipValue"}) {
+        const std::string p = property;
+        EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 1; f.s.Col2 = 2; f.s.Row2 = 2; f.s." + p +
+                      " = \"a\\tb\\r\\nc\\t" + p + "\";\n"
+                      "f.s.Col = 2; f.s.Row = 2; out.report(f.s.Text);\n"
+                      "f.s.Col = 1; f.s.Row = 1; out.report(f.s." + p + " == \"a\\tb\\r\\nc\\t" + p + "\\r\\n\");\n"),
+                  (std::vector<std::string>{"\"" + p + "\"", "true"}));
+    }
+    EXPECT_NE(spreadCallLog().find("SSClipValueIn(w,1,1,2,2,"), std::string::npos);
 }
 
 TEST_F(SpreadScript, ARefusalIsOneWarningUnlessTheActorSuppressesThem) {
@@ -145,6 +150,41 @@ TEST_F(SpreadScript, HelpersConvertAsTheControlsScriptsExpect) {
     combo.count = 2;
     combo.type = 1;
     EXPECT_FALSE(SSpreadBaseObject::getComboBoxItemsText(combo));
+}
+
+TEST_F(SpreadScript, ColoursDatesAndTimesConvertBothWays) {
+    SSpreadBaseObject& s = sheet();
+    const SS_COLORREF deflt = 0x8000000B;
+    const SS_COLORREF third = s.variantToColor(Variant(Primitive::Integer(3)), deflt);
+    const struct {
+        Variant value;
+        SS_COLORREF native;
+    } colours[] = {{Variant(Primitive::String(string_t(u"3"))), third},
+                   {Variant(Primitive::Integer(0)), deflt},
+                   {Variant(Primitive::Integer(117)), deflt},
+                   {Variant(Primitive::Integer(255)), deflt},
+                   {Variant(Primitive::String(string_t(u"red"))), 0x0000FF},
+                   {Variant(Primitive::String(string_t(u"#0000FF"))), 0xFF0000},
+                   {Variant(Primitive::String(string_t(u"#123456"))), 0x563412}};
+    for (const auto& c : colours)
+        EXPECT_EQ(s.variantToColor(c.value, deflt), c.native) << c.value.toString().toStdString();
+    EXPECT_NE(third, deflt);
+    // Back again: the table's own number, and a colour of no entry by its name.
+    EXPECT_EQ(s.colorToVariant(third, deflt).toInteger(), 3);
+    EXPECT_EQ(s.colorToVariant(0x563412, deflt).toString().toStdString(), "#123456");
+    EXPECT_EQ(s.colorToVariant(0x80000005, deflt).toInteger(), 0);
+    SS_DATE date{1, 2, 3};
+    EXPECT_FALSE(SSpreadBaseObject::stringToDate(string_t(u"2024031"), date));
+    EXPECT_FALSE(SSpreadBaseObject::stringToDate(string_t(u"2024-3-1"), date));
+    EXPECT_EQ(date.year, 3);
+    ASSERT_TRUE(SSpreadBaseObject::stringToDate(string_t(u"20240315"), date));
+    EXPECT_EQ(std::make_tuple(date.year, date.month, date.day), std::make_tuple(2024, 3, 15));
+    EXPECT_EQ(SSpreadBaseObject::dateToVariant({5, 7, 987}).toString().toStdString(), "09870705");
+    SS_TIME time{};
+    EXPECT_FALSE(SSpreadBaseObject::stringToTime(string_t(u"12345"), time));
+    ASSERT_TRUE(SSpreadBaseObject::stringToTime(string_t(u"093005"), time));
+    EXPECT_EQ(std::make_tuple(time.hour, time.minute, time.second), std::make_tuple(9, 30, 5));
+    EXPECT_EQ(SSpreadBaseObject::timeToVariant({7, 5, 3}).toString().toStdString(), "070503");
 }
 
 TEST_F(SpreadScript, BackColorReadsZeroATableIndexOrTheColourName) {

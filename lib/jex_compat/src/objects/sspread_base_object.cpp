@@ -223,22 +223,24 @@ void SSpreadBaseObject::setFormula(const string_t& text) {
     }
 }
 
-string_t SSpreadBaseObject::getClip() {
+string_t SSpreadBaseObject::readBlock(bool values) {
     if (!lib())
         return string_t();
     std::int64_t length = 0;
-    char16_t* block = lib()->SSClipOut(window(), mCol, mRow, mCol2, mRow2, &length);
+    char16_t* block = (values ? lib()->SSClipValueOut : lib()->SSClipOut)(window(), mCol, mRow, mCol2, mRow2, &length);
     if (!block)
         return string_t();
     // The block's stated length bounds the copy: nothing past it is read.
-    const string_t text(QString::fromUtf16(block, int(std::max<std::int64_t>(0, std::min<std::int64_t>(length, INT32_MAX)))));
+    const int bounded = int(std::max<std::int64_t>(0, std::min<std::int64_t>(length, INT32_MAX)));
+    const string_t text(QString::fromUtf16(block, bounded));
     lib()->SSFree(block);
     return text;
 }
 
-void SSpreadBaseObject::setClip(const string_t& text) {
-    if (lib() && !lib()->SSClipIn(window(), mCol, mRow, mCol2, mRow2, spreadChars(text), std::int64_t(text.q_str().size())))
-        warning_setprop(u"Clip", text, make_message(mCol, mRow, mCol2, mRow2));
+void SSpreadBaseObject::writeBlock(bool values, const string_t& text) {
+    if (lib() && !(values ? lib()->SSClipValueIn : lib()->SSClipIn)(window(), mCol, mRow, mCol2, mRow2,
+                                                                    spreadChars(text), std::int64_t(text.q_str().size())))
+        warning_setprop(values ? u"ClipValue" : u"Clip", text, make_message(mCol, mRow, mCol2, mRow2));
 }
 
 // --- first readers ---
@@ -315,6 +317,65 @@ Variant SSpreadBaseObject::colorToVariant(SS_COLORREF color, SS_COLORREF default
     if (const std::int64_t index = colorTableIndex(context(), argb))
         return Variant(Primitive::Integer(index));
     return Variant(Primitive::String(string_t(QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QChar(u'0')).toUpper())));
+}
+
+SS_COLORREF SSpreadBaseObject::variantToColor(const Variant& value, SS_COLORREF defaultColor) {
+    SS_COLORREF color = 0;
+    if (stringToColor(value.toString(), color))
+        return color;
+    const std::int64_t number = value.toInteger();
+    if (number <= 0 || number > 116)
+        return defaultColor;
+    return spreadNativeColour(QColor::fromRgba(QRgb(std::uint32_t(colorTableValue(context(), number)))));
+}
+
+bool SSpreadBaseObject::stringToColor(const string_t& text, SS_COLORREF& color) {
+    const QColor parsed(text.q_str());
+    if (!parsed.isValid())
+        return false;
+    color = spreadNativeColour(parsed);
+    return true;
+}
+
+namespace {
+
+// The text as a whole as a decimal number of exactly `digits` characters.
+bool spreadDigits(const string_t& text, int digits, qlonglong& number) {
+    bool ok = false;
+    number = text.q_str().toLongLong(&ok);
+    return ok && text.q_str().size() == digits;
+}
+
+} // namespace
+
+bool SSpreadBaseObject::stringToDate(const string_t& text, SS_DATE& date) {
+    qlonglong n = 0;
+    if (!spreadDigits(text, 8, n))
+        return false;
+    date = {std::int32_t(n % 100), std::int32_t(n / 100 % 100), std::int32_t(n / 10000)};
+    return true;
+}
+
+bool SSpreadBaseObject::stringToTime(const string_t& text, SS_TIME& time) {
+    qlonglong n = 0;
+    if (!spreadDigits(text, 6, n))
+        return false;
+    time = {std::int32_t(n / 10000), std::int32_t(n / 100 % 100), std::int32_t(n % 100)};
+    return true;
+}
+
+Variant SSpreadBaseObject::dateToVariant(const SS_DATE& date) {
+    return Variant(Primitive::String(string_t(QStringLiteral("%1%2%3")
+                                                  .arg(date.year, 4, 10, QChar(u'0'))
+                                                  .arg(date.month, 2, 10, QChar(u'0'))
+                                                  .arg(date.day, 2, 10, QChar(u'0')))));
+}
+
+Variant SSpreadBaseObject::timeToVariant(const SS_TIME& time) {
+    return Variant(Primitive::String(string_t(QStringLiteral("%1%2%3")
+                                                  .arg(time.hour, 2, 10, QChar(u'0'))
+                                                  .arg(time.minute, 2, 10, QChar(u'0'))
+                                                  .arg(time.second, 2, 10, QChar(u'0')))));
 }
 
 // --- errors and warnings ---

@@ -76,6 +76,7 @@ struct SpreadBinding {
         content("Value", &SSpread::getValue, &SSpread::setValue);
         content("Formula", &SSpread::getFormula, &SSpread::setFormula);
         content("Clip", &SSpread::getClip, &SSpread::setClip);
+        content("ClipValue", &SSpread::getClipValue, &SSpread::setClipValue);
         map.insert(QStringLiteral("ActiveCol"),
                    {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getActiveCol()); }, nullptr, TypeInfo::Integer()});
         map.insert(QStringLiteral("ActiveRow"),

@@ -51,6 +51,48 @@ int setCells(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2
     return 1;
 }
 
+// Block text: the values of plain cells are their texts, so both kinds share one form.
+char16_t* clipOut(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                  std::int32_t row2, std::int64_t* length) {
+    logCall(name, col, row, col2, row2);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !length || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols || row2 > g->maxRows)
+        return nullptr;
+    QString text;
+    for (std::int32_t r = row; r <= row2; ++r) {
+        for (std::int32_t c = col; c <= col2; ++c) {
+            if (const GridWindow::Cell* cell = g->findCell(c, r))
+                text += cell->text;
+            if (c < col2)
+                text += u'\t';
+        }
+        text += QStringLiteral("\r\n");
+    }
+    auto* block = static_cast<char16_t*>(std::malloc((std::size_t(text.size()) + 1) * sizeof(char16_t)));
+    if (!block)
+        return nullptr;
+    *length = answerText(text, block);
+    return block;
+}
+
+int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                           const char16_t* text, std::int64_t length) {
+    logCall(name, col, row, col2, row2, length);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !text || length < 0 || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols ||
+        row2 > g->maxRows)
+        return 0;
+    const QString block = QString::fromUtf16(text, int(length));
+    const QStringList lines = block.split(QStringLiteral("\r\n"));
+    for (std::int32_t r = row; r <= row2 && r - row < lines.size(); ++r) {
+        const QStringList cells = lines[r - row].split(u'\t');
+        for (std::int32_t c = col; c <= col2 && c - col < cells.size(); ++c)
+            g->cell(c, r).text = cells[c - col];
+    }
+    g->update();
+    return 1;
+}
+
 } // namespace
 
 extern "C" {
@@ -208,43 +250,22 @@ Q_DECL_EXPORT int SSGetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row,
 
 Q_DECL_EXPORT char16_t* SSClipOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                   std::int32_t row2, std::int64_t* length) {
-    logCall("SSClipOut", col, row, col2, row2);
-    GridWindow* g = gridOf(hwnd);
-    if (!g || !length || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols || row2 > g->maxRows)
-        return nullptr;
-    QString text;
-    for (std::int32_t r = row; r <= row2; ++r) {
-        for (std::int32_t c = col; c <= col2; ++c) {
-            if (const GridWindow::Cell* cell = g->findCell(c, r))
-                text += cell->text;
-            if (c < col2)
-                text += u'\t';
-        }
-        text += QStringLiteral("\r\n");
-    }
-    auto* block = static_cast<char16_t*>(std::malloc((std::size_t(text.size()) + 1) * sizeof(char16_t)));
-    if (!block)
-        return nullptr;
-    *length = answerText(text, block);
-    return block;
+    return clipOut("SSClipOut", hwnd, col, row, col2, row2, length);
+}
+
+Q_DECL_EXPORT char16_t* SSClipValueOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                       std::int32_t row2, std::int64_t* length) {
+    return clipOut("SSClipValueOut", hwnd, col, row, col2, row2, length);
 }
 
 Q_DECL_EXPORT int SSClipIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                            const char16_t* text, std::int64_t length) {
-    logCall("SSClipIn", col, row, col2, row2, length);
-    GridWindow* g = gridOf(hwnd);
-    if (!g || !text || length < 0 || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols ||
-        row2 > g->maxRows)
-        return 0;
-    const QString block = QString::fromUtf16(text, int(length));
-    const QStringList lines = block.split(QStringLiteral("\r\n"));
-    for (std::int32_t r = row; r <= row2 && r - row < lines.size(); ++r) {
-        const QStringList cells = lines[r - row].split(u'\t');
-        for (std::int32_t c = col; c <= col2 && c - col < cells.size(); ++c)
-            g->cell(c, r).text = cells[c - col];
-    }
-    g->update();
-    return 1;
+    return clipIn("SSClipIn", hwnd, col, row, col2, row2, text, length);
+}
+
+Q_DECL_EXPORT int SSClipValueIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                std::int32_t row2, const char16_t* text, std::int64_t length) {
+    return clipIn("SSClipValueIn", hwnd, col, row, col2, row2, text, length);
 }
 
 Q_DECL_EXPORT void SSFree(void* block) {

@@ -12,7 +12,7 @@ namespace jex::objects::compatible {
     X(SSCreateWindow) X(SSDestroyWindow) X(SSSetHook) X(SSSendMessage) X(SSPostNotify) X(SSGetMaxCols)               \
     X(SSGetMaxRows) X(SSSetMaxCols) X(SSSetMaxRows) X(SSGetRowHeaderCols) X(SSGetColHeaderRows) X(SSSetData) X(SSSetDataRange) X(SSGetData)           \
     X(SSSetValue) X(SSSetValueRange) X(SSGetValue) X(SSSetFormula) X(SSSetFormulaRange) X(SSGetFormula)               \
-    X(SSClipOut) X(SSClipIn) X(SSFree) X(SSGetActiveCell) X(SSSetActiveCell) X(SSGetBool) X(SSSetBool) X(SSGetColor)  \
+    X(SSClipOut) X(SSClipIn) X(SSClipValueOut) X(SSClipValueIn) X(SSFree) X(SSGetActiveCell) X(SSSetActiveCell) X(SSGetBool) X(SSSetBool) X(SSGetColor)  \
     X(SSSetUnitType) X(SSSetFont) X(SSGetFont) X(SSSetShadowColor) X(SSGetRowHeight) X(SSSetRowHeight)                \
     X(SSGetTextTip) X(SSSetTextTip) X(SSSetCellNoteIndicatorShape) X(SSGetEditMode) X(SSSetEditMode)                  \
     X(SSGetCellRect) X(SSGetCellFromPixel) X(SSReset)

@@ -55,8 +55,10 @@ public:
     void setValue(const string_t& text);
     string_t getFormula();
     void setFormula(const string_t& text);
-    string_t getClip();
-    void setClip(const string_t& text);
+    string_t getClip() { return readBlock(false); }
+    void setClip(const string_t& text) { writeBlock(false, text); }
+    string_t getClipValue() { return readBlock(true); }
+    void setClipValue(const string_t& text) { writeBlock(true, text); }
 
     // --- first readers ---
     std::int64_t getActiveCol();
@@ -83,6 +85,15 @@ public:
     // A native colour as the script sees it: 0 for the default or a system colour, a colour
     // table index, or "#RRGGBB".
     Variant colorToVariant(SS_COLORREF color, SS_COLORREF defaultColor);
+    // A script value as a native colour: a colour name or "#…" text, else a colour table number
+    // 1 to 116; anything else gives the default.
+    SS_COLORREF variantToColor(const Variant& value, SS_COLORREF defaultColor);
+    static bool stringToColor(const string_t& text, SS_COLORREF& color);
+    // Eight digits YYYYMMDD and six digits HHMMSS; false leaves the record as it was.
+    static bool stringToDate(const string_t& text, SS_DATE& date);
+    static bool stringToTime(const string_t& text, SS_TIME& time);
+    static Variant dateToVariant(const SS_DATE& date);
+    static Variant timeToVariant(const SS_TIME& time);
 
     // --- errors and warnings ---
     [[noreturn]] void exception_methodarg(const char16_t* method) const;
@@ -116,6 +127,9 @@ private:
     void writeCells(const char16_t* property, const string_t& text, Setter cell, RangeSetter range);
     using Getter = std::int32_t (*)(SS_HWND, std::int32_t, std::int32_t, char16_t*);
     string_t readCell(const char16_t* property, Getter getter);
+    // The stored block's text, or its values, as one TAB and line separated text.
+    string_t readBlock(bool values);
+    void writeBlock(bool values, const string_t& text);
 
     // --- methods ---
     Variant fncColNumberToLetter(std::vector<Variant>&& args);

@@ -44,6 +44,10 @@ struct SS_DATE {
     std::int32_t day, month, year;
 };
 
+struct SS_TIME {
+    std::int32_t hour, minute, second;
+};
+
 struct SS_FONT {
     std::int32_t height; // pixels
     std::int32_t weight;
@@ -120,6 +124,11 @@ char16_t* SSClipOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32
                     std::int64_t* length);
 int SSClipIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
              const char16_t* text, std::int64_t length);
+// The same for the cells' values.
+char16_t* SSClipValueOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                         std::int64_t* length);
+int SSClipValueIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                  const char16_t* text, std::int64_t length);
 void SSFree(void* block);
 
 // --- active cell, options, look ---
