@@ -226,6 +226,33 @@ TEST_F(SpreadScript, NotificationsBecomeEventsInTheirOrder) {
     EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"3 2"});
 }
 
+TEST_F(SpreadScript, EachNotificationCarriesItsValuesFromItsRecordOrItsParameter) {
+    const struct {
+        std::uint32_t message;
+        SS_NOTIFY record;
+        std::int64_t lParam; // used when the record is empty
+        std::vector<std::string> raised;
+    } cases[] = {
+        {1285, {0, {}}, 0x700000009, {"\"EditError\" 2036 -1 9 3"}},
+        {1286, {0, {}}, 12, {"\"EditError\" 2036 12 -1 2"}},
+        {1284, {8, {5, 6}}, 0, {"\"EditError\" 2036 5 6 1"}},
+        {1305, {12, {2, 3, 0x1FFFF}}, 0, {"\"ComboCloseUp\" 2031 2 3 -1"}},
+        {1320, {12, {2, 3, 0x1FFFF}}, 0, {"\"BeforeEditMode\" 2023 2 3 65535"}},
+        {1315, {0, {}}, 0x100000000, {"\"AfterUserSort\" 2049 4294967296"}},
+        {1332, {12, {9, 4, 5}}, 0, {"\"CircularFormula\" 2029 4 5"}},
+        // Too short for its last value: no event.
+        {1332, {8, {9, 4, 5}}, 0, {}},
+        {1292, {28, {3, 4, 0, 1, 0, 1, 7}}, 0,
+         {"\"LeaveRow\" 2041 3 7 1 1 4 0", "\"AfterLeaveRow\" 2051 3 7 1 1 4 0"}},
+    };
+    for (const auto& c : cases) {
+        const std::int64_t lParam =
+            c.record.size ? std::int64_t(reinterpret_cast<std::intptr_t>(&c.record)) : c.lParam;
+        SSSendMessage(hwnd(), c.message, 0, lParam);
+        EXPECT_EQ(events(), c.raised) << c.message;
+    }
+}
+
 TEST_F(SpreadScript, AColumnMovedDuringAReleaseIsReportedAfterIt) {
     ASSERT_EQ(run("f.s.AllowColMove = true; f.s.Col = 2; f.s.Row = 1; f.s.Text = \"moved\";\n"),
               std::vector<std::string>{});

@@ -38,6 +38,11 @@ inline const std::string kSpreadForm =
     spreadHandler("Change", {"Col", "Row"}) + spreadHandler("LeaveCell", {"Col", "Row", "NewCol", "NewRow"}) +
     spreadHandler("AfterLeaveCell", {"Col", "Row", "NewCol", "NewRow"}) + spreadHandler("Advance", {"AdvanceNext"}) +
     spreadHandler("BeforeColMove", {"Col", "ColDest"}) + spreadHandler("AfterColMove", {"Col", "ColDest"}) +
+    spreadHandler("EditError", {"Col", "Row", "EditError"}) + spreadHandler("ComboCloseUp", {"Col", "Row", "SelChange"}) +
+    spreadHandler("BeforeEditMode", {"Col", "Row", "UserAction"}) + spreadHandler("AfterUserSort", {"Col"}) +
+    spreadHandler("CircularFormula", {"Col", "Row"}) +
+    spreadHandler("LeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
+    spreadHandler("AfterLeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
     "  }\n"
     "}\n"
     "JEX::Common::UI::Form f { x = 0; y = 0; width = 400; height = 300;\n"

@@ -21,8 +21,10 @@ namespace jex::objects::compatible {
 
 namespace {
 
-// The posted follow-up of a leave notification.
+// The leave-row notification, and the posted follow-ups of the leave notifications.
+constexpr std::uint32_t kSpreadLeaveRow = 1292;
 constexpr std::uint32_t kSpreadAfterLeaveCell = 1536;
+constexpr std::uint32_t kSpreadAfterLeaveRow = 1537;
 
 // The record a notification points to, read only within the size it states.
 struct SpreadRecord {
@@ -50,10 +52,99 @@ SpreadRecord spreadRecordOf(std::int64_t lParam) {
     return {reinterpret_cast<const SS_NOTIFY*>(static_cast<std::intptr_t>(lParam))};
 }
 
+// Where a notification's value comes from.
+enum class SpreadSource { At, At16, AtU16, Constant, LParam32, LParam64 };
+
+struct SpreadValue {
+    const char16_t* name;
+    SpreadSource source;
+    std::int32_t offset; // the byte offset, or the constant
+};
+
+// The notifications that only raise their event with the values of their record.
+struct SpreadNotification {
+    std::uint32_t message;
+    std::int64_t number;
+    const char16_t* event;
+    std::vector<SpreadValue> values;
+};
+
+SpreadValue at(const char16_t* name, std::int32_t offset) {
+    return {name, SpreadSource::At, offset};
+}
+
+const std::vector<SpreadNotification>& spreadNotifications() {
+    using Src = SpreadSource;
+    static const std::vector<SpreadNotification> table = {
+        {1282, 2038, u"EditModeOn", {at(u"Col", 0), at(u"Row", 4)}},
+        {1283, 2037, u"EditModeOff", {at(u"Col", 0), at(u"Row", 4), at(u"ChangeMade", 8)}},
+        {1284, 2036, u"EditError", {at(u"Col", 0), at(u"Row", 4), {u"EditError", Src::Constant, 1}}},
+        {1285, 2036, u"EditError",
+         {{u"Col", Src::Constant, -1}, {u"Row", Src::LParam32, 0}, {u"EditError", Src::Constant, 3}}},
+        {1286, 2036, u"EditError",
+         {{u"Col", Src::LParam32, 0}, {u"Row", Src::Constant, -1}, {u"EditError", Src::Constant, 2}}},
+        {1287, 2036, u"EditError", {at(u"Col", 0), at(u"Row", 4), {u"EditError", Src::Constant, 4}}},
+        {SS_MSG_CHANGE, 11, u"Change", {at(u"Col", 0), at(u"Row", 4)}},
+        {1294, 2039, u"EnterRow", {at(u"Row", 0), at(u"RowIsLast", 4)}},
+        {1295, 2030, u"ColWidthChange", {at(u"Col1", 0), at(u"Col2", 4)}},
+        {1296, 2043, u"RowHeightChange", {at(u"Row1", 0), at(u"Row2", 4)}},
+        {1299, 2034, u"DragDropBlock",
+         {at(u"Col", 0), at(u"Row", 4), at(u"Col2", 8), at(u"Row2", 12), at(u"NewCol", 16), at(u"NewRow", 20),
+          at(u"NewCol2", 24), at(u"NewRow2", 28), at(u"Overwrite", 32), at(u"Action", 36)}},
+        {1303, 2033, u"ComboSelChange", {at(u"Col", 0), at(u"Row", 4)}},
+        {1304, 2032, u"ComboDropDown", {at(u"Col", 0), at(u"Row", 4)}},
+        {1305, 2031, u"ComboCloseUp", {at(u"Col", 0), at(u"Row", 4), {u"SelChange", Src::At16, 8}}},
+        {1313, 2035, u"EditChange", {at(u"Col", 0), at(u"Row", 4)}},
+        {1314, 2025, u"BeforeUserSort", {at(u"Col", 0), at(u"State", 4)}},
+        {1315, 2049, u"AfterUserSort", {{u"Col", Src::LParam64, 0}}},
+        {1320, 2023, u"BeforeEditMode", {at(u"Col", 0), at(u"Row", 4), {u"UserAction", Src::AtU16, 8}}},
+        {1332, 2029, u"CircularFormula", {at(u"Col", 4), at(u"Row", 8)}},
+    };
+    return table;
+}
+
+// The values of a left row, in the order its two events carry them.
+const std::vector<SpreadValue>& spreadLeaveRowValues() {
+    static const std::vector<SpreadValue> values = {at(u"Row", 0),     at(u"RowWasLast", 24),       at(u"RowChanged", 12),
+                                                    at(u"AllCellsHaveData", 20), at(u"NewRow", 4), at(u"NewRowIsLast", 16)};
+    return values;
+}
+
+// The values as the record and lParam give them; nothing when a value lies outside the record.
+std::optional<std::vector<std::pair<const char16_t*, double>>> spreadValuesOf(const std::vector<SpreadValue>& values,
+                                                                              std::int64_t lParam) {
+    const SpreadRecord record = spreadRecordOf(lParam);
+    std::vector<std::pair<const char16_t*, double>> out;
+    for (const SpreadValue& v : values) {
+        double value = 0;
+        switch (v.source) {
+        case SpreadSource::Constant:
+            value = v.offset;
+            break;
+        case SpreadSource::LParam32:
+            value = std::int32_t(lParam & 0xFFFFFFFF);
+            break;
+        case SpreadSource::LParam64:
+            value = double(lParam);
+            break;
+        default: {
+            const std::optional<std::int32_t> word = record.at(std::size_t(v.offset));
+            if (!word)
+                return std::nullopt;
+            value = v.source == SpreadSource::At16    ? double(std::int16_t(*word & 0xFFFF))
+                    : v.source == SpreadSource::AtU16 ? double(std::uint16_t(*word & 0xFFFF))
+                                                      : double(*word);
+        }
+        }
+        out.emplace_back(v.name, value);
+    }
+    return out;
+}
+
 } // namespace
 
 void SSpreadBaseObject::raise(std::int64_t number, const char16_t* eventName,
-                              std::initializer_list<std::pair<const char16_t*, double>> values) {
+                              const std::vector<std::pair<const char16_t*, double>>& values) {
     std::vector<Variant> args;
     args.emplace_back(Primitive::Integer(number));
     args.emplace_back(Primitive::String(string_t(eventName)));
@@ -102,10 +193,21 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
             raise(2021, u"Advance", {{u"AdvanceNext", code == SS_CMD_ADVANCENEXT ? 1 : 0}});
         return false;
     }
-    case SS_MSG_CHANGE:
-        if (const auto v = spreadRecordOf(lParam).all({0, 4}))
-            raise(11, u"Change", {{u"Col", (*v)[0]}, {u"Row", (*v)[1]}});
+    case kSpreadLeaveRow:
+    case kSpreadAfterLeaveRow: {
+        const auto values = spreadValuesOf(spreadLeaveRowValues(), lParam);
+        if (!values)
+            return false;
+        if (message == kSpreadAfterLeaveRow) {
+            raise(2051, u"AfterLeaveRow", *values);
+            return false;
+        }
+        raise(2041, u"LeaveRow", *values);
+        SS_NOTIFY copy{32, {}};
+        std::copy(spreadRecordOf(lParam).notify->values, spreadRecordOf(lParam).notify->values + 8, copy.values);
+        lib()->SSPostNotify(window(), kSpreadAfterLeaveRow, wParam, &copy);
         return false;
+    }
     case SS_MSG_LEAVECELL: {
         const SpreadRecord record = spreadRecordOf(lParam);
         const auto v = record.all({0, 4, 8, 12});
@@ -142,6 +244,12 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
         return false;
     }
     default:
+        for (const SpreadNotification& n : spreadNotifications())
+            if (n.message == message) {
+                if (const auto values = spreadValuesOf(n.values, lParam))
+                    raise(n.number, n.event, *values);
+                break;
+            }
         return false;
     }
 }

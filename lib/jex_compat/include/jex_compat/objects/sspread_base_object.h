@@ -141,8 +141,7 @@ private:
     // --- notifications (sspread_events.cpp) ---
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result);
     void onMessageAfter(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
-    void raise(std::int64_t number, const char16_t* name,
-               std::initializer_list<std::pair<const char16_t*, double>> values);
+    void raise(std::int64_t number, const char16_t* name, const std::vector<std::pair<const char16_t*, double>>& values);
     void raiseMouse(std::int64_t number, const char16_t* name, std::uint64_t wParam, std::int64_t lParam);
 
     struct PendingMove {
