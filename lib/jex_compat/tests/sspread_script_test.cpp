@@ -9,6 +9,7 @@
 #include "widgets/spread_library.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,27 @@ TEST_F(SpreadScript, AColumnMovedDuringAReleaseIsReportedAfterIt) {
                                                  "\"BeforeColMove\" 2022 2 4",
                                                  "\"AfterColMove\" 2047 2 4", "\"LButtonUp\" 49 4 0"}));
     EXPECT_EQ(run("f.s.Col = 4; out.report(f.s.Text);\n"), std::vector<std::string>{"\"moved\""});
+}
+
+TEST_F(SpreadScript, TheFrameKeepsTheGridItsSizeAndEndsEditingWhenItLosesTheFocus) {
+    QWidget* frame = sheet().spreadWidget();
+    auto* grid = static_cast<QWidget*>(hwnd());
+    base().show();
+    EXPECT_EQ(grid->size(), frame->size());
+    for (const QSize size : {QSize(123, 45), QSize(0, 0)}) {
+        frame->resize(size);
+        EXPECT_EQ(grid->geometry(), QRect(QPoint(0, 0), size));
+    }
+    const auto loseFocus = [&] {
+        SSCallLogClear();
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(frame, &out);
+        return spreadCallLog();
+    };
+    EXPECT_EQ(loseFocus(), "");
+    ASSERT_TRUE(SSSetEditMode(hwnd(), 1));
+    EXPECT_EQ(loseFocus(), "SSSetEditMode(w,0)\n");
+    EXPECT_EQ(SSGetEditMode(hwnd()), 0);
 }
 
 using SpreadControlMaking = CompatWindowScript;
