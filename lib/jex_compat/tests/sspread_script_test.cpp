@@ -9,6 +9,7 @@
 #include "widgets/spread_library.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QFocusEvent>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,10 @@ TEST_F(SpreadScript, AFreshOrResetControlCarriesTheDefaults) {
         ASSERT_TRUE(SSGetRowHeight(hwnd(), -1, &standard));
         EXPECT_EQ(header, standard);
         EXPECT_EQ(SSGetUnitType(hwnd()), 2);
+        // The Japanese eras, each once however often a control was reset.
+        char16_t eras[64] = {};
+        ASSERT_LT(SSGetNengoList(eras, 64), 64);
+        EXPECT_EQ(QString::fromUtf16(eras), QStringLiteral("M明治\tT大正\tS昭和\tH平成\tR令和"));
     };
     expectDefaults();
     EXPECT_EQ(run("f.s.Col = 2; f.s.Row = 2; f.s.Text = \"x\"; f.s.BlockMode = true; f.s.Reset();\n"
@@ -188,6 +193,15 @@ TEST_F(SpreadScript, ColoursDatesAndTimesConvertBothWays) {
     EXPECT_EQ(SSpreadBaseObject::timeToVariant({7, 5, 3}).toString().toStdString(), "070503");
 }
 
+TEST_F(SpreadScript, StyleCodesReadAsUnsigned16BitNumbers) {
+    ASSERT_TRUE(SSSetAppearanceStyle(hwnd(), 2));
+    ASSERT_TRUE(SSSetBackColorStyle(hwnd(), 3));
+    ASSERT_TRUE(SSSetActiveCellHighlightStyle(hwnd(), 1));
+    EXPECT_EQ(run("out.report(f.s.AppearanceStyle, f.s.BackColorStyle, f.s.ActiveCellHighlightStyle);\n"),
+              std::vector<std::string>{"2 3 1"});
+    EXPECT_FALSE(SSSetAppearanceStyle(hwnd(), -1));
+}
+
 TEST_F(SpreadScript, BackColorReadsZeroATableIndexOrTheColourName) {
     EXPECT_EQ(run("f.s.Col = 2; f.s.Row = 2; out.report(f.s.BackColor);\n"), std::vector<std::string>{"0"});
     ASSERT_TRUE(SSSetColor(hwnd(), 2, 2, 0x123456, 0));
@@ -206,6 +220,26 @@ TEST_F(SpreadScript, MethodErrorsNameTheObjectAndTheMethod) {
     ASSERT_EQ(unbuilt.size(), 1u);
     EXPECT_NE(unbuilt[0].find("NotImplemented"), std::string::npos) << unbuilt[0];
     EXPECT_NE(unbuilt[0].find("SSpreadBase.DeleteRows"), std::string::npos) << unbuilt[0];
+    const struct {
+        std::function<void()> raise;
+        const char* text;
+    } reporters[] = {
+        {[this] { sheet().exception_methodarg(u"DeleteRows"); }, "arg s.DeleteRows"},
+        {[this] { sheet().exception_methoderror(u"ShowCell", SSpreadBaseObject::make_message(2, 3)); },
+         "call s.ShowCell( Col=2 Row=3)"},
+        {[this] { sheet().exception_getprop(u"TopRow", SSpreadBaseObject::make_message({}, {}, 7)); },
+         "get s.TopRow ( Col2=7)"},
+    };
+    for (const auto& r : reporters) {
+        try {
+            r.raise();
+            ADD_FAILURE() << r.text;
+        } catch (const jex_exception& e) {
+            EXPECT_EQ(e.info()->message().toStdString(), r.text);
+        }
+    }
+    EXPECT_NO_THROW(sheet().checkRange(sym(u"TypeMaxEditLen"), 9, 9));
+    EXPECT_THROW(sheet().checkRange(sym(u"TypeMaxEditLen"), -1, 9), jex_exception);
     const std::vector<std::string> tooFew = run("f.s.ColWidth();\n");
     ASSERT_EQ(tooFew.size(), 1u);
     EXPECT_NE(tooFew[0].find("TooFewArgs"), std::string::npos) << tooFew[0];

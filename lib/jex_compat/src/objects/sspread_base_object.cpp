@@ -11,6 +11,10 @@
 
 #include <jex/logging/log.h>
 
+#include <jexrt/runtime/local_calendar.h>
+#include <jexrt/runtime/locale_manager.h>
+
+#include <QLocale>
 #include <QPalette>
 
 #include <cstring>
@@ -105,6 +109,13 @@ void SSpreadBaseObject::reset() {
     if (l->SSGetTextTip(w, &status, &delay, &back, &fore))
         l->SSSetTextTip(w, 1, delay, back, fore);
     l->SSSetCellNoteIndicatorShape(w, 1);
+    // The eras of the Japanese calendar, each named by its short symbol and its symbol.
+    const string_t japanese(QLocale(QLocale::Japanese).name());
+    for (const auto& [start, symbol, shortSymbol] : context().localeManager().calendar().localCalendarTable(japanese)) {
+        const SS_DATE day{start.day(), start.month(), start.year()};
+        const QString name = string_t(shortSymbol).q_str() + string_t(symbol).q_str();
+        l->AddNengo(&day, reinterpret_cast<const char16_t*>(name.utf16()));
+    }
 }
 
 void SSpreadBaseObject::onCloning(IJEXObject& clone) const {
@@ -155,7 +166,8 @@ SSpreadBaseObject::Target SSpreadBaseObject::writeTarget() const {
     return t;
 }
 
-void SSpreadBaseObject::writeCells(const char16_t* property, const string_t& text, Setter cell, RangeSetter range) {
+template <typename Cell, typename Range>
+void SSpreadBaseObject::writeCells(const char16_t* property, const string_t& text, Cell cell, Range range) {
     if (!lib())
         return;
     const Target t = writeTarget();
@@ -210,17 +222,16 @@ string_t SSpreadBaseObject::getFormula() {
 }
 
 void SSpreadBaseObject::setFormula(const string_t& text) {
-    if (!lib())
+    const SpreadLibrary* l = lib();
+    if (!l)
         return;
     // The last argument rebuilds the formula's dependencies.
-    const Target t = writeTarget();
-    const SpreadLibrary* l = lib();
-    if (t.block) {
-        if (!l->SSSetFormulaRange(window(), t.col, t.row, t.col2, t.row2, spreadChars(text), 1))
-            warning_setprop(u"Formula", text, make_message(t.col, t.row, t.col2, t.row2));
-    } else if (!l->SSSetFormula(window(), t.col, t.row, spreadChars(text), 1)) {
-        warning_setprop(u"Formula", text, make_message(t.col, t.row));
-    }
+    writeCells(
+        u"Formula", text,
+        [l](SS_HWND w, std::int32_t c, std::int32_t r, const char16_t* f) { return l->SSSetFormula(w, c, r, f, 1); },
+        [l](SS_HWND w, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2, const char16_t* f) {
+            return l->SSSetFormulaRange(w, c, r, c2, r2, f, 1);
+        });
 }
 
 string_t SSpreadBaseObject::readBlock(bool values) {
@@ -364,18 +375,24 @@ bool SSpreadBaseObject::stringToTime(const string_t& text, SS_TIME& time) {
     return true;
 }
 
-Variant SSpreadBaseObject::dateToVariant(const SS_DATE& date) {
+namespace {
+
+// Three numbers as zero-padded digits, the first `width` wide and the others two.
+Variant spreadDigitsText(std::int32_t first, int width, std::int32_t second, std::int32_t third) {
     return Variant(Primitive::String(string_t(QStringLiteral("%1%2%3")
-                                                  .arg(date.year, 4, 10, QChar(u'0'))
-                                                  .arg(date.month, 2, 10, QChar(u'0'))
-                                                  .arg(date.day, 2, 10, QChar(u'0')))));
+                                                  .arg(first, width, 10, QChar(u'0'))
+                                                  .arg(second, 2, 10, QChar(u'0'))
+                                                  .arg(third, 2, 10, QChar(u'0')))));
+}
+
+} // namespace
+
+Variant SSpreadBaseObject::dateToVariant(const SS_DATE& date) {
+    return spreadDigitsText(date.year, 4, date.month, date.day);
 }
 
 Variant SSpreadBaseObject::timeToVariant(const SS_TIME& time) {
-    return Variant(Primitive::String(string_t(QStringLiteral("%1%2%3")
-                                                  .arg(time.hour, 2, 10, QChar(u'0'))
-                                                  .arg(time.minute, 2, 10, QChar(u'0'))
-                                                  .arg(time.second, 2, 10, QChar(u'0')))));
+    return spreadDigitsText(time.hour, 2, time.minute, time.second);
 }
 
 // --- errors and warnings ---

@@ -120,6 +120,18 @@ struct SpreadBinding {
                         [n](IJEXObject* o, Variant&& v) { spreadOf(o).lib()->SSSetBool(spreadOf(o).window(), n, v.toBoolean()); },
                         TypeInfo::Boolean()});
         }
+        // The library's style codes, read as unsigned 16-bit numbers.
+        using Style = std::int16_t (*SpreadLibrary::*)(SS_HWND);
+        const auto style = [&](const char* name, Style get) {
+            map.insert(QLatin1String(name), {[get](IJEXObject* o) {
+                                                 const SpreadLibrary* l = spreadOf(o).lib();
+                                                 return spreadInteger(std::uint16_t((l->*get)(spreadOf(o).window())));
+                                             },
+                                             nullptr, TypeInfo::Integer()});
+        };
+        style("ActiveCellHighlightStyle", &SpreadLibrary::SSGetActiveCellHighlightStyle);
+        style("AppearanceStyle", &SpreadLibrary::SSGetAppearanceStyle);
+        style("BackColorStyle", &SpreadLibrary::SSGetBackColorStyle);
         const Property::Getter backColor = [](IJEXObject* o) { return spreadOf(o).getBackColor(); };
         map.insert(QStringLiteral("BackColor"), {backColor, nullptr, TypeInfo::Unspecified()});
         map.insert(QStringLiteral("BgColor"), {backColor, nullptr, TypeInfo::Unspecified()});

@@ -25,12 +25,26 @@ void logArgument(std::string& line, T value) {
     line += std::to_string(value);
 }
 
+// A call of a window's function, its handle first.
 template <typename... Args>
 void logCall(const char* name, const Args&... args) {
     if (!callLogEnabled())
         return;
     std::string line = name;
     line += "(w";
+    ((line += ',', logArgument(line, args)), ...);
+    line += ")\n";
+    appendCallLine(line);
+}
+
+// A call of a function of the library as a whole, which takes no handle.
+template <typename First, typename... Args>
+void logLibraryCall(const char* name, const First& first, const Args&... args) {
+    if (!callLogEnabled())
+        return;
+    std::string line = name;
+    line += '(';
+    logArgument(line, first);
     ((line += ',', logArgument(line, args)), ...);
     line += ")\n";
     appendCallLine(line);

@@ -51,6 +51,7 @@ void GridWindow::resetSheet() {
     rowHeights.clear();
     rowHeights.insert(-1, 20);
     options.clear();
+    highlightStyle = appearanceStyle = backColorStyle = 0;
     update();
 }
 

@@ -52,6 +52,9 @@ public:
     SS_FONT sheetFont{};
     QHash<std::int32_t, double> rowHeights; // by row, -1 the default
     QHash<std::int16_t, int> options;
+    std::int16_t highlightStyle = 0;
+    std::int16_t appearanceStyle = 0;
+    std::int16_t backColorStyle = 0;
 
     // Whether (col, row) lies in the sheet; 0 is the header line, -1 every line.
     bool validCol(std::int32_t col) const { return col >= -1 && col <= maxCols; }

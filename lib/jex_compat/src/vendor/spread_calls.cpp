@@ -8,14 +8,17 @@
 #include <jex_compat/vendor/spread_api.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
 using jex::vendor::logCall;
+using jex::vendor::logLibraryCall;
 
 namespace {
 
@@ -89,6 +92,26 @@ int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, s
         for (std::int32_t c = col; c <= col2 && c - col < cells.size(); ++c)
             g->cell(c, r).text = cells[c - col];
     }
+    g->update();
+    return 1;
+}
+
+// The era table: names by first day, in the order added; a name added again moves its day.
+struct Era {
+    SS_DATE start;
+    QString name;
+};
+std::vector<Era>& eras() {
+    static std::vector<Era> table;
+    return table;
+}
+
+// A style code of the window, refused for a handle that names none.
+int setStyle(SS_HWND hwnd, std::int16_t GridWindow::*field, std::int16_t value) {
+    GridWindow* g = gridOf(hwnd);
+    if (!g || value < 0)
+        return 0;
+    g->*field = value;
     g->update();
     return 1;
 }
@@ -446,6 +469,66 @@ Q_DECL_EXPORT int SSSetEditMode(SS_HWND hwnd, int on) {
         return 0;
     g->editMode = on != 0;
     return 1;
+}
+
+Q_DECL_EXPORT std::int16_t SSGetActiveCellHighlightStyle(SS_HWND hwnd) {
+    logCall("SSGetActiveCellHighlightStyle");
+    const GridWindow* g = gridOf(hwnd);
+    return g ? g->highlightStyle : 0;
+}
+
+Q_DECL_EXPORT int SSSetActiveCellHighlightStyle(SS_HWND hwnd, std::int16_t style) {
+    logCall("SSSetActiveCellHighlightStyle", style);
+    return setStyle(hwnd, &GridWindow::highlightStyle, style);
+}
+
+Q_DECL_EXPORT std::int16_t SSGetAppearanceStyle(SS_HWND hwnd) {
+    logCall("SSGetAppearanceStyle");
+    const GridWindow* g = gridOf(hwnd);
+    return g ? g->appearanceStyle : 0;
+}
+
+Q_DECL_EXPORT int SSSetAppearanceStyle(SS_HWND hwnd, std::int16_t style) {
+    logCall("SSSetAppearanceStyle", style);
+    return setStyle(hwnd, &GridWindow::appearanceStyle, style);
+}
+
+Q_DECL_EXPORT std::int16_t SSGetBackColorStyle(SS_HWND hwnd) {
+    logCall("SSGetBackColorStyle");
+    const GridWindow* g = gridOf(hwnd);
+    return g ? g->backColorStyle : 0;
+}
+
+Q_DECL_EXPORT int SSSetBackColorStyle(SS_HWND hwnd, std::int16_t style) {
+    logCall("SSSetBackColorStyle", style);
+    return setStyle(hwnd, &GridWindow::backColorStyle, style);
+}
+
+Q_DECL_EXPORT int AddNengo(const SS_DATE* start, const char16_t* name) {
+    if (!start || !name || !*name)
+        return 0;
+    const QString text = QString::fromUtf16(name);
+    logLibraryCall("AddNengo", start->year, start->month, start->day, name);
+    std::vector<Era>& table = eras();
+    const auto same = std::find_if(table.begin(), table.end(), [&](const Era& e) { return e.name == text; });
+    if (same != table.end())
+        same->start = *start;
+    else
+        table.push_back({*start, text});
+    return 1;
+}
+
+Q_DECL_EXPORT std::int32_t SSGetNengoList(char16_t* buffer, std::int32_t size) {
+    QStringList names;
+    for (const Era& e : eras())
+        names << e.name;
+    const QString text = names.join(u'\t');
+    if (buffer && size > 0) {
+        const int n = std::min(int(text.size()), int(size) - 1);
+        std::memcpy(buffer, text.utf16(), std::size_t(n) * sizeof(char16_t));
+        buffer[n] = u'\0';
+    }
+    return std::int32_t(text.size());
 }
 
 Q_DECL_EXPORT int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect) {

@@ -15,7 +15,8 @@ namespace jex::objects::compatible {
     X(SSClipOut) X(SSClipIn) X(SSClipValueOut) X(SSClipValueIn) X(SSFree) X(SSGetActiveCell) X(SSSetActiveCell) X(SSGetBool) X(SSSetBool) X(SSGetColor)  \
     X(SSSetUnitType) X(SSSetFont) X(SSGetFont) X(SSSetShadowColor) X(SSGetRowHeight) X(SSSetRowHeight)                \
     X(SSGetTextTip) X(SSSetTextTip) X(SSSetCellNoteIndicatorShape) X(SSGetEditMode) X(SSSetEditMode)                  \
-    X(SSGetCellRect) X(SSGetCellFromPixel) X(SSReset)
+    X(SSGetCellRect) X(SSGetCellFromPixel) X(SSReset) X(SSGetActiveCellHighlightStyle) X(SSGetAppearanceStyle)  \
+    X(SSGetBackColorStyle) X(AddNengo)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -122,9 +122,10 @@ private:
         std::int32_t col, row, col2, row2;
     };
     Target writeTarget() const;
-    using Setter = int (*)(SS_HWND, std::int32_t, std::int32_t, const char16_t*);
-    using RangeSetter = int (*)(SS_HWND, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char16_t*);
-    void writeCells(const char16_t* property, const string_t& text, Setter cell, RangeSetter range);
+    // Writes the text to the write target with the single-cell or the block call (each given
+    // the window, the coordinates and the text), warning on a refusal.
+    template <typename Cell, typename Range>
+    void writeCells(const char16_t* property, const string_t& text, Cell cell, Range range);
     using Getter = std::int32_t (*)(SS_HWND, std::int32_t, std::int32_t, char16_t*);
     string_t readCell(const char16_t* property, Getter getter);
     // The stored block's text, or its values, as one TAB and line separated text.

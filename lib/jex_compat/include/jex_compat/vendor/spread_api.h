@@ -151,6 +151,20 @@ int SSSetCellNoteIndicatorShape(SS_HWND hwnd, std::int16_t shape);
 int SSGetEditMode(SS_HWND hwnd);
 int SSSetEditMode(SS_HWND hwnd, int on);
 
+// --- look, 16-bit codes of the library's styles ---
+std::int16_t SSGetActiveCellHighlightStyle(SS_HWND hwnd);
+int SSSetActiveCellHighlightStyle(SS_HWND hwnd, std::int16_t style);
+std::int16_t SSGetAppearanceStyle(SS_HWND hwnd);
+int SSSetAppearanceStyle(SS_HWND hwnd, std::int16_t style);
+std::int16_t SSGetBackColorStyle(SS_HWND hwnd);
+int SSSetBackColorStyle(SS_HWND hwnd, std::int16_t style);
+
+// --- the era table the library's date cells share: an era from its first day ---
+int AddNengo(const SS_DATE* start, const char16_t* name);
+// The era names in the order added, TAB-separated, into at most `size` units with the NUL;
+// answers the full length.
+std::int32_t SSGetNengoList(char16_t* buffer, std::int32_t size);
+
 // --- geometry in pixels of the window ---
 int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect);
 int SSGetCellFromPixel(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t x, std::int32_t y);
