@@ -193,6 +193,39 @@ TEST_F(SpreadScript, ColoursDatesAndTimesConvertBothWays) {
     EXPECT_EQ(SSpreadBaseObject::timeToVariant({7, 5, 3}).toString().toStdString(), "070503");
 }
 
+TEST_F(SpreadScript, WholeRowsAndColumnsGoAndComeWithTheirArgumentsChecked) {
+    ASSERT_EQ(run("f.s.SetText(1, 1, \"a\"); f.s.SetText(1, 2, \"b\"); f.s.SetText(1, 3, \"c\");"
+                  "f.s.SetText(2, 3, \"d\");\n"),
+              std::vector<std::string>{});
+    const struct {
+        const char* call;
+        const char* logged;
+        const char* column1; // rows 1 to 3 of column 1 afterwards
+    } cases[] = {
+        {"f.s.DeleteRows(2, 1);", "SSDelRowRange(w,2,2)\n", "\"a\" \"c\" \"\""},
+        {"f.s.InsertRows(1, 2);", "SSInsRowRange(w,1,2)\n", "\"\" \"\" \"a\""},
+        {"f.s.DeleteRows(900, 1);", "SSDelRowRange(w,500,500)\n", "\"\" \"\" \"a\""},
+        {"f.s.DeleteCols(1, 1);", "SSDelColRange(w,1,1)\n", "\"\" \"\" \"\""},
+    };
+    for (const auto& c : cases) {
+        const std::string log = logOf(c.call);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.call << log;
+        EXPECT_EQ(run("out.report(f.s.GetText(1, 1), f.s.GetText(1, 2), f.s.GetText(1, 3));\n"),
+                  std::vector<std::string>{c.column1})
+            << c.call;
+    }
+    // "d" stood in column 2, row 3: the rows moved it down by one, the column deletion left by one.
+    EXPECT_EQ(run("out.report(f.s.GetText(1, 4));\n"), std::vector<std::string>{"\"d\""});
+    for (const char* bad : {"f.s.DeleteRows(0, 1);", "f.s.InsertCols(1, 0);", "f.s.DeleteCols(-2, 1);"}) {
+        const std::vector<std::string> refused = run(std::string(bad) + "\n");
+        ASSERT_EQ(refused.size(), 1u) << bad;
+        EXPECT_NE(refused[0].find("arg s."), std::string::npos) << refused[0];
+    }
+    const std::vector<std::string> past = run("f.s.InsertCols(501, 1);\n");
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_NE(past[0].find("call s.InsertCols( Col=501)"), std::string::npos) << past[0];
+}
+
 TEST_F(SpreadScript, StyleCodesReadAsUnsigned16BitNumbers) {
     ASSERT_TRUE(SSSetAppearanceStyle(hwnd(), 2));
     ASSERT_TRUE(SSSetBackColorStyle(hwnd(), 3));
@@ -216,10 +249,10 @@ TEST_F(SpreadScript, MethodErrorsNameTheObjectAndTheMethod) {
     const std::vector<std::string> refused = run("f.s.SetText(3, 900, \"x\");\n");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused[0].find("call s.SetText( Col=3 Row=900)"), std::string::npos) << refused[0];
-    const std::vector<std::string> unbuilt = run("f.s.DeleteRows(1, 2);\n");
+    const std::vector<std::string> unbuilt = run("f.s.SwapRange(1, 1, 2, 2, 3, 3);\n");
     ASSERT_EQ(unbuilt.size(), 1u);
     EXPECT_NE(unbuilt[0].find("NotImplemented"), std::string::npos) << unbuilt[0];
-    EXPECT_NE(unbuilt[0].find("SSpreadBase.DeleteRows"), std::string::npos) << unbuilt[0];
+    EXPECT_NE(unbuilt[0].find("SSpreadBase.SwapRange"), std::string::npos) << unbuilt[0];
     const struct {
         std::function<void()> raise;
         const char* text;

@@ -145,6 +145,10 @@ struct SpreadBinding {
             {QStringLiteral("SetText"), &SSpread::fncSetText},
             {QStringLiteral("SetActiveCell"), &SSpread::fncSetActiveCell},
             {QStringLiteral("Reset"), &SSpread::fncReset},
+            {QStringLiteral("DeleteRows"), &SSpread::fncDeleteRows},
+            {QStringLiteral("InsertRows"), &SSpread::fncInsertRows},
+            {QStringLiteral("DeleteCols"), &SSpread::fncDeleteCols},
+            {QStringLiteral("InsertCols"), &SSpread::fncInsertCols},
         };
     }
 };

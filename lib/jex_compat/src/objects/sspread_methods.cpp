@@ -6,6 +6,7 @@
 
 #include "widgets/spread_library.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace jex::objects::compatible {
@@ -53,6 +54,24 @@ Variant SSpreadBaseObject::fncSetActiveCell(std::vector<Variant>&& args) {
     const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
     if (!lib()->SSSetActiveCell(window(), col, row))
         exception_methoderror(u"SetActiveCell", make_message(col, row));
+    return Variant();
+}
+
+Variant SSpreadBaseObject::changeLines(const std::vector<Variant>& args, const char16_t* method, bool rows,
+                                       bool insert) {
+    std::int64_t first = args[0].toInteger();
+    const std::int64_t count = args[1].toInteger();
+    if (first <= 0 || count <= 0)
+        exception_methodarg(method);
+    const SpreadLibrary* l = lib();
+    if (!insert)
+        first = std::min<std::int64_t>(first, rows ? l->SSGetMaxRows(window()) : l->SSGetMaxCols(window()));
+    const auto from = std::int32_t(first), to = std::int32_t(first + count - 1);
+    const auto call = rows ? (insert ? l->SSInsRowRange : l->SSDelRowRange) : (insert ? l->SSInsColRange : l->SSDelColRange);
+    if (!call(window(), from, to))
+        exception_methoderror(method, rows ? make_message({}, from) : make_message(from, {}));
+    if (!insert)
+        static_cast<QWidget*>(window())->update();
     return Variant();
 }
 

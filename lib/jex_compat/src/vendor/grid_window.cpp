@@ -146,6 +146,25 @@ void GridWindow::moveColumn(std::int32_t from, std::int32_t to) {
     update();
 }
 
+void GridWindow::shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert) {
+    const std::int32_t count = last - first + 1, end = rows ? maxRows : maxCols;
+    QHash<std::uint64_t, Cell> moved;
+    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
+        std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
+        std::int32_t& line = rows ? r : c;
+        if (line >= first) {
+            if (!insert && line <= last)
+                continue;
+            line += insert ? count : -count;
+            if (line > end)
+                continue;
+        }
+        moved.insert(key(c, r), *it);
+    }
+    mCells.swap(moved);
+    update();
+}
+
 int GridWindow::rowHeightPx(std::int32_t row) const {
     return int(rowHeights.value(row, rowHeights.value(-1)));
 }

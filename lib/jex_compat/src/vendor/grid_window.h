@@ -82,6 +82,9 @@ public:
     void moveActive(std::int32_t col, std::int32_t row);
     // The contents of column `from` go to `to`, the columns between close up.
     void moveColumn(std::int32_t from, std::int32_t to);
+    // Removes the rows (or columns) first..last, or inserts as many empty ones there; the lines
+    // after them move, and what an insertion moves past the sheet's end is gone.
+    void shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert);
     // The option that lets a header drag move a column.
     static constexpr std::int16_t kAllowColMove = 35;
 

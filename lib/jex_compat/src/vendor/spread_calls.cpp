@@ -106,6 +106,17 @@ std::vector<Era>& eras() {
     return table;
 }
 
+// A range of whole lines of the sheet, refused when it is empty or starts past the sheet's end;
+// its part past the end counts as far as the end.
+int shiftLines(SS_HWND hwnd, bool rows, std::int32_t first, std::int32_t last, bool insert) {
+    GridWindow* g = gridOf(hwnd);
+    const std::int32_t end = g ? (rows ? g->maxRows : g->maxCols) : 0;
+    if (!g || first < 1 || last < first || first > end)
+        return 0;
+    g->shiftLines(rows, first, std::min(last, end), insert);
+    return 1;
+}
+
 // A style code of the window, refused for a handle that names none.
 int setStyle(SS_HWND hwnd, std::int16_t GridWindow::*field, std::int16_t value) {
     GridWindow* g = gridOf(hwnd);
@@ -293,6 +304,26 @@ Q_DECL_EXPORT int SSClipValueIn(SS_HWND hwnd, std::int32_t col, std::int32_t row
 
 Q_DECL_EXPORT void SSFree(void* block) {
     std::free(block);
+}
+
+Q_DECL_EXPORT int SSDelRowRange(SS_HWND hwnd, std::int32_t row, std::int32_t row2) {
+    logCall("SSDelRowRange", row, row2);
+    return shiftLines(hwnd, true, row, row2, false);
+}
+
+Q_DECL_EXPORT int SSInsRowRange(SS_HWND hwnd, std::int32_t row, std::int32_t row2) {
+    logCall("SSInsRowRange", row, row2);
+    return shiftLines(hwnd, true, row, row2, true);
+}
+
+Q_DECL_EXPORT int SSDelColRange(SS_HWND hwnd, std::int32_t col, std::int32_t col2) {
+    logCall("SSDelColRange", col, col2);
+    return shiftLines(hwnd, false, col, col2, false);
+}
+
+Q_DECL_EXPORT int SSInsColRange(SS_HWND hwnd, std::int32_t col, std::int32_t col2) {
+    logCall("SSInsColRange", col, col2);
+    return shiftLines(hwnd, false, col, col2, true);
 }
 
 Q_DECL_EXPORT int SSGetActiveCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {

@@ -138,6 +138,13 @@ private:
     Variant fncSetText(std::vector<Variant>&& args);
     Variant fncSetActiveCell(std::vector<Variant>&& args);
     Variant fncReset(std::vector<Variant>&& args);
+    Variant fncDeleteRows(std::vector<Variant>&& args) { return changeLines(args, u"DeleteRows", true, false); }
+    Variant fncInsertRows(std::vector<Variant>&& args) { return changeLines(args, u"InsertRows", true, true); }
+    Variant fncDeleteCols(std::vector<Variant>&& args) { return changeLines(args, u"DeleteCols", false, false); }
+    Variant fncInsertCols(std::vector<Variant>&& args) { return changeLines(args, u"InsertCols", false, true); }
+    // (first line, count): both positive, else the method-argument error; a deletion starts at
+    // most at the sheet's last line.
+    Variant changeLines(const std::vector<Variant>& args, const char16_t* method, bool rows, bool insert);
 
     // --- notifications (sspread_events.cpp) ---
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result);

@@ -131,6 +131,12 @@ int SSClipValueIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t
                   const char16_t* text, std::int64_t length);
 void SSFree(void* block);
 
+// --- whole rows and columns: the lines first..last go, or come in empty, the others move ---
+int SSDelRowRange(SS_HWND hwnd, std::int32_t row, std::int32_t row2);
+int SSInsRowRange(SS_HWND hwnd, std::int32_t row, std::int32_t row2);
+int SSDelColRange(SS_HWND hwnd, std::int32_t col, std::int32_t col2);
+int SSInsColRange(SS_HWND hwnd, std::int32_t col, std::int32_t col2);
+
 // --- active cell, options, look ---
 int SSGetActiveCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 int SSSetActiveCell(SS_HWND hwnd, std::int32_t col, std::int32_t row);
