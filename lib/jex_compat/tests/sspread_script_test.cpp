@@ -226,6 +226,27 @@ TEST_F(SpreadScript, WholeRowsAndColumnsGoAndComeWithTheirArgumentsChecked) {
     EXPECT_NE(past[0].find("call s.InsertCols( Col=501)"), std::string::npos) << past[0];
 }
 
+TEST_F(SpreadScript, AsATableTheControlIsReadFromItsFirstCell) {
+    EXPECT_EQ(run("out.report(f.s.DataColCnt, f.s.DataRowCnt);\n"), std::vector<std::string>{"0 0"});
+    ASSERT_EQ(run("f.s.SetText(1, 1, \"a\"); f.s.SetText(3, 2, \"b\");\n"), std::vector<std::string>{});
+    EXPECT_EQ(run("out.report(f.s.DataColCnt, f.s.DataRowCnt);\n"), std::vector<std::string>{"3 2"});
+    IJEXTableObject& table = sheet();
+    EXPECT_EQ(table.getRows(), 2);
+    EXPECT_EQ(table.getColumns(), 3);
+    string_t text(u"kept");
+    EXPECT_TRUE(table.getCell(0, 0, text));
+    EXPECT_EQ(text.toStdString(), "a");
+    EXPECT_TRUE(table.getCell(1, 2, text));
+    EXPECT_EQ(text.toStdString(), "b");
+    // An empty cell reads as true and leaves the text.
+    EXPECT_TRUE(table.getCell(0, 1, text));
+    EXPECT_EQ(text.toStdString(), "b");
+    EXPECT_EQ(table.getColumnName(0).toStdString(), "");
+    EXPECT_EQ(table.appendRow(), 0);
+    table.setCell(0, 0, string_t(u"x"));
+    EXPECT_EQ(run("out.report(f.s.GetText(1, 1));\n"), std::vector<std::string>{"\"a\""});
+}
+
 TEST_F(SpreadScript, StyleCodesReadAsUnsigned16BitNumbers) {
     ASSERT_TRUE(SSSetAppearanceStyle(hwnd(), 2));
     ASSERT_TRUE(SSSetBackColorStyle(hwnd(), 3));

@@ -254,6 +254,34 @@ void SSpreadBaseObject::writeBlock(bool values, const string_t& text) {
         warning_setprop(values ? u"ClipValue" : u"Clip", text, make_message(mCol, mRow, mCol2, mRow2));
 }
 
+// --- data extent and the table interface ---
+
+std::int64_t SSpreadBaseObject::getDataColCnt() const {
+    std::int32_t cols = 0, rows = 0;
+    return lib() && lib()->SSGetDataCnt(window(), &cols, &rows) ? cols : 0;
+}
+
+std::int64_t SSpreadBaseObject::getDataRowCnt() const {
+    std::int32_t cols = 0, rows = 0;
+    return lib() && lib()->SSGetDataCnt(window(), &cols, &rows) ? rows : 0;
+}
+
+bool SSpreadBaseObject::getCell(std::int64_t row, std::int64_t column, string_t& value) const {
+    if (!lib())
+        return false;
+    const auto col = std::int32_t(column + 1), r = std::int32_t(row + 1);
+    const std::int32_t length = lib()->SSGetValue(window(), col, r, nullptr);
+    if (length == 0)
+        return true;
+    if (length < 0)
+        return false;
+    std::vector<char16_t> buffer(std::size_t(length) + 1, u'\0');
+    if (lib()->SSGetValue(window(), col, r, buffer.data()) != length)
+        return false;
+    value = string_t(QString::fromUtf16(buffer.data(), length));
+    return true;
+}
+
 // --- first readers ---
 
 std::int64_t SSpreadBaseObject::getActiveCol() {

@@ -81,6 +81,10 @@ struct SpreadBinding {
                    {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getActiveCol()); }, nullptr, TypeInfo::Integer()});
         map.insert(QStringLiteral("ActiveRow"),
                    {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getActiveRow()); }, nullptr, TypeInfo::Integer()});
+        map.insert(QStringLiteral("DataColCnt"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getDataColCnt()); }, nullptr, TypeInfo::Integer()});
+        map.insert(QStringLiteral("DataRowCnt"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getDataRowCnt()); }, nullptr, TypeInfo::Integer()});
         map.insert(QStringLiteral("Active"),
                    {[](IJEXObject* o) { return spreadBoolean(static_cast<QWidget*>(spreadOf(o).window())->isEnabled()); },
                     [](IJEXObject* o, Variant&& v) { spreadOf(o).setActive(v.toBoolean()); }, TypeInfo::Boolean()});

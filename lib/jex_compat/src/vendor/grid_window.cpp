@@ -66,6 +66,15 @@ const GridWindow::Cell* GridWindow::findCell(std::int32_t col, std::int32_t row)
     return it == mCells.constEnd() ? nullptr : &*it;
 }
 
+void GridWindow::dataExtent(std::int32_t& cols, std::int32_t& rows) const {
+    cols = rows = 0;
+    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it)
+        if (!it->text.isEmpty()) {
+            cols = std::max(cols, std::int32_t(it.key() & 0xFFFFFFFFu));
+            rows = std::max(rows, std::int32_t(it.key() >> 32));
+        }
+}
+
 void GridWindow::setHook(SS_HOOKPROC before, SS_AFTERPROC after, void* data) {
     mBefore = before;
     mAfter = after;

@@ -62,6 +62,8 @@ public:
     // The cell, made on first write.
     Cell& cell(std::int32_t col, std::int32_t row) { return mCells[key(col, row)]; }
     const Cell* findCell(std::int32_t col, std::int32_t row) const;
+    // The last column and row holding a text.
+    void dataExtent(std::int32_t& cols, std::int32_t& rows) const;
     // Applies `f` to each cell of a block whose -1 ends mean the whole width or height.
     template <typename F>
     void forBlock(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, F&& f) {

@@ -269,6 +269,15 @@ Q_DECL_EXPORT int SSSetFormulaRange(SS_HWND hwnd, std::int32_t col, std::int32_t
     return setCells(hwnd, col, row, col2, row2, formula, true);
 }
 
+Q_DECL_EXPORT int SSGetDataCnt(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows) {
+    logCall("SSGetDataCnt");
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !cols || !rows)
+        return 0;
+    g->dataExtent(*cols, *rows);
+    return 1;
+}
+
 Q_DECL_EXPORT int SSGetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer,
                                std::int32_t size) {
     logCall("SSGetFormula", col, row);

@@ -16,7 +16,7 @@ namespace jex::objects::compatible {
     X(SSSetUnitType) X(SSSetFont) X(SSGetFont) X(SSSetShadowColor) X(SSGetRowHeight) X(SSSetRowHeight)                \
     X(SSGetTextTip) X(SSSetTextTip) X(SSSetCellNoteIndicatorShape) X(SSGetEditMode) X(SSSetEditMode)                  \
     X(SSGetCellRect) X(SSGetCellFromPixel) X(SSReset) X(SSGetActiveCellHighlightStyle) X(SSGetAppearanceStyle)  \
-    X(SSGetBackColorStyle) X(AddNengo) X(SSDelRowRange) X(SSInsRowRange) X(SSDelColRange) X(SSInsColRange)
+    X(SSGetBackColorStyle) X(AddNengo) X(SSDelRowRange) X(SSInsRowRange) X(SSDelColRange) X(SSInsColRange) X(SSGetDataCnt)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

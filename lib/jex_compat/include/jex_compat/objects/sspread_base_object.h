@@ -12,6 +12,7 @@
 #include <jex_core/class_glue.h>
 #include <jex_ui/objects/focus_object.h>
 
+#include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/class.h>
 
 #include <QPointer>
@@ -26,7 +27,8 @@ namespace jex::objects::compatible {
 
 struct SpreadLibrary;
 
-class Q_DECL_EXPORT SSpreadBaseObject : public ui::FocusObject {
+// As a table the control is read only: its cells from (1, 1) to the last ones holding data.
+class Q_DECL_EXPORT SSpreadBaseObject : public ui::FocusObject, public IJEXTableObject {
 public:
     SSpreadBaseObject(ActorContext& context, const Class& cls, const symbol_t& name);
     ~SSpreadBaseObject() override;
@@ -64,6 +66,21 @@ public:
     std::int64_t getActiveCol();
     std::int64_t getActiveRow();
     Variant getBackColor();
+
+    // The last column and row holding data ("DataColCnt", "DataRowCnt").
+    std::int64_t getDataColCnt() const;
+    std::int64_t getDataRowCnt() const;
+
+    // --- the table interface: rows and columns from 0 are the cells from (1, 1) ---
+    void initialize(std::int64_t, std::int64_t) override {}
+    void setColumnName(std::int64_t, const string_t&) override {}
+    void setCell(std::int64_t, std::int64_t, const string_t&) override {}
+    std::int64_t appendRow() override { return 0; }
+    std::int64_t getRows() const override { return getDataRowCnt(); }
+    std::int64_t getColumns() const override { return getDataColCnt(); }
+    string_t getColumnName(std::int64_t) override { return string_t(); }
+    // The cell's value; an empty cell is true and leaves the text as it was.
+    bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
 
     void setActive(bool active) override;
     // The defaults of a fresh control: the stored state, unit type, font, shadow colours, the

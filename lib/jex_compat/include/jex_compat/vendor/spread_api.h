@@ -116,6 +116,8 @@ std::int32_t SSGetValue(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16
 int SSSetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* formula, int buildDependencies);
 int SSSetFormulaRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                       const char16_t* formula, int buildDependencies);
+// The last column and the last row that hold a text (0, 0 for an empty sheet).
+int SSGetDataCnt(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows);
 // Fills at most `size` units including the NUL.
 int SSGetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer, std::int32_t size);
 // Block text: cells split by TAB, rows by CR LF. Out hands back a block the caller frees with SSFree;
