@@ -13,6 +13,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace jex::test {
 namespace {
 
@@ -55,6 +57,22 @@ TEST_F(SpreadOnScreen, AClickAtACellMovesTheActiveCellAndRaisesTheClicksEvents) 
     ASSERT_FALSE(after.isNull());
     EXPECT_TRUE(framed(after, target));
     EXPECT_FALSE(framed(after, first));
+}
+
+TEST_F(SpreadOnScreen, TheRightButtonAndDoubleClicksRaiseTheirEventsWithoutMovingTheActiveCell) {
+    const SS_RECT r = rectOf(2, 3);
+    const QPoint at(r.left + 5, r.top + 4);
+    QTest::mouseClick(&grid(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(events(), (std::vector<std::string>{"\"RClicked\" 35 " + std::to_string(at.x()) + " " +
+                                                      std::to_string(at.y()) + " 2 3",
+                                                  "\"RButtonUp\" 48 2 3"}));
+    QTest::mouseDClick(&grid(), Qt::RightButton, Qt::NoModifier, at);
+    const std::vector<std::string> right = events();
+    EXPECT_NE(std::find(right.begin(), right.end(), "\"RDoubleClicked\" 2042 2 3"), right.end());
+    EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"1 1"});
+    QTest::mouseDClick(&grid(), Qt::LeftButton, Qt::NoModifier, at);
+    const std::vector<std::string> left = events();
+    EXPECT_NE(std::find(left.begin(), left.end(), "\"DoubleClicked\" 36 2 3"), left.end());
 }
 
 TEST_F(SpreadOnScreen, AClickOnAHeaderLeavesTheActiveCell) {

@@ -40,7 +40,9 @@ inline const std::string kSpreadForm =
     spreadHandler("BeforeColMove", {"Col", "ColDest"}) + spreadHandler("AfterColMove", {"Col", "ColDest"}) +
     spreadHandler("EditError", {"Col", "Row", "EditError"}) + spreadHandler("ComboCloseUp", {"Col", "Row", "SelChange"}) +
     spreadHandler("BeforeEditMode", {"Col", "Row", "UserAction"}) + spreadHandler("AfterUserSort", {"Col"}) +
-    spreadHandler("CircularFormula", {"Col", "Row"}) +
+    spreadHandler("CircularFormula", {"Col", "Row"}) + spreadHandler("DoubleClicked", {"Col", "Row"}) +
+    spreadHandler("RClicked", {"xPos", "yPos", "Col", "Row"}) + spreadHandler("RButtonUp", {"Col", "Row"}) +
+    spreadHandler("RDoubleClicked", {"Col", "Row"}) +
     spreadHandler("LeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
     spreadHandler("AfterLeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
     "  }\n"

@@ -187,6 +187,18 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
         mColMove = mRowMove = PendingMove();
         raiseMouse(49, u"LButtonUp", wParam, lParam);
         return false;
+    case SS_WM_LBUTTONDBLCLK:
+        raiseMouse(36, u"DoubleClicked", wParam, lParam);
+        return false;
+    case SS_WM_RBUTTONDOWN:
+        raiseMouse(35, u"RClicked", wParam, lParam);
+        return false;
+    case SS_WM_RBUTTONUP:
+        raiseMouse(48, u"RButtonUp", wParam, lParam);
+        return false;
+    case SS_WM_RBUTTONDBLCLK:
+        raiseMouse(2042, u"RDoubleClicked", wParam, lParam);
+        return false;
     case SS_WM_COMMAND: {
         const std::uint32_t code = std::uint32_t((wParam >> 16) & 0xFFFF);
         if (code == SS_CMD_ADVANCENEXT || code == SS_CMD_ADVANCEPREV)

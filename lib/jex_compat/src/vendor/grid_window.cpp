@@ -243,14 +243,26 @@ void GridWindow::paintEvent(QPaintEvent*) {
     p.drawRect(QRect(a.left + 1, a.top + 1, a.right - a.left - 2, a.bottom - a.top - 2));
 }
 
+// The buttons' messages: left, then right; wParam flags the left (1) or right (2) button down.
 void GridWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         send(SS_WM_LBUTTONDOWN, 1, pointParam(event->pos()));
+    else if (event->button() == Qt::RightButton)
+        send(SS_WM_RBUTTONDOWN, 2, pointParam(event->pos()));
 }
 
 void GridWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         send(SS_WM_LBUTTONUP, 0, pointParam(event->pos()));
+    else if (event->button() == Qt::RightButton)
+        send(SS_WM_RBUTTONUP, 0, pointParam(event->pos()));
+}
+
+void GridWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        send(SS_WM_LBUTTONDBLCLK, 1, pointParam(event->pos()));
+    else if (event->button() == Qt::RightButton)
+        send(SS_WM_RBUTTONDBLCLK, 2, pointParam(event->pos()));
 }
 
 } // namespace jex::vendor
