@@ -227,7 +227,21 @@ void GridWindow::paintEvent(QPaintEvent*) {
         top += rowHeightPx(row);
         p.drawLine(0, top - 1, width(), top - 1);
     }
+    // The headers' labels: column letters and row numbers.
     p.setPen(Qt::black);
+    for (std::int32_t c = 1; c <= lastCol; ++c) {
+        const SS_RECT r = cellRect(c, 0);
+        QString letters;
+        for (std::int32_t n = c; n > 0; n = (n - 1) / 26)
+            letters.prepend(QChar(u'A' + char16_t((n - 1) % 26)));
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, letters);
+    }
+    for (std::int32_t row = 1; row <= maxRows; ++row) {
+        const SS_RECT r = cellRect(0, row);
+        if (r.top >= height())
+            break;
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, QString::number(row));
+    }
     for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
         const std::int32_t col = std::int32_t(it.key() & 0xFFFFFFFFu), row = std::int32_t(it.key() >> 32);
         if (it->text.isEmpty() || col < 1 || row < 1 || col > lastCol)
