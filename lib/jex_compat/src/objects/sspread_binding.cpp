@@ -86,7 +86,10 @@ struct SpreadBinding {
         map.insert(QStringLiteral("DataRowCnt"),
                    {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getDataRowCnt()); }, nullptr, TypeInfo::Integer()});
         map.insert(QStringLiteral("Active"),
-                   {[](IJEXObject* o) { return spreadBoolean(static_cast<QWidget*>(spreadOf(o).window())->isEnabled()); },
+                   {[](IJEXObject* o) {
+                        auto* grid = static_cast<QWidget*>(spreadOf(o).window());
+                        return spreadBoolean(grid && grid->isEnabled());
+                    },
                     [](IJEXObject* o, Variant&& v) { spreadOf(o).setActive(v.toBoolean()); }, TypeInfo::Boolean()});
         map.insert(QStringLiteral("Appearance"),
                    {[](IJEXObject* o) { return spreadInteger(spreadOf(o).mAppearance); }, nullptr, TypeInfo::Integer()});
@@ -97,12 +100,14 @@ struct SpreadBinding {
             map.insert(QLatin1String(name),
                        {[cols](IJEXObject* o) {
                             const SpreadLibrary* l = spreadOf(o).lib();
+                            if (!l)
+                                return spreadInteger(0);
                             return spreadInteger(cols ? l->SSGetMaxCols(spreadOf(o).window()) : l->SSGetMaxRows(spreadOf(o).window()));
                         },
                         [cols](IJEXObject* o, Variant&& v) {
                             const SpreadLibrary* l = spreadOf(o).lib();
                             const auto n = std::int32_t(v.toInteger());
-                            if (!(cols ? l->SSSetMaxCols(spreadOf(o).window(), n) : l->SSSetMaxRows(spreadOf(o).window(), n)))
+                            if (l && !(cols ? l->SSSetMaxCols(spreadOf(o).window(), n) : l->SSSetMaxRows(spreadOf(o).window(), n)))
                                 spreadOf(o).warning_setprop(cols ? u"MaxCols" : u"MaxRows", v.toString(), string_t());
                         },
                         TypeInfo::Integer()});
@@ -120,8 +125,14 @@ struct SpreadBinding {
         for (const auto& option : options) {
             const std::int16_t n = option.option;
             map.insert(QLatin1String(option.name),
-                       {[n](IJEXObject* o) { return spreadBoolean(spreadOf(o).lib()->SSGetBool(spreadOf(o).window(), n) != 0); },
-                        [n](IJEXObject* o, Variant&& v) { spreadOf(o).lib()->SSSetBool(spreadOf(o).window(), n, v.toBoolean()); },
+                       {[n](IJEXObject* o) {
+                            const SpreadLibrary* l = spreadOf(o).lib();
+                            return spreadBoolean(l && l->SSGetBool(spreadOf(o).window(), n) != 0);
+                        },
+                        [n](IJEXObject* o, Variant&& v) {
+                            if (const SpreadLibrary* l = spreadOf(o).lib())
+                                l->SSSetBool(spreadOf(o).window(), n, v.toBoolean());
+                        },
                         TypeInfo::Boolean()});
         }
         // The library's style codes, read as unsigned 16-bit numbers.
@@ -129,7 +140,7 @@ struct SpreadBinding {
         const auto style = [&](const char* name, Style get) {
             map.insert(QLatin1String(name), {[get](IJEXObject* o) {
                                                  const SpreadLibrary* l = spreadOf(o).lib();
-                                                 return spreadInteger(std::uint16_t((l->*get)(spreadOf(o).window())));
+                                                 return spreadInteger(l ? std::uint16_t((l->*get)(spreadOf(o).window())) : 0);
                                              },
                                              nullptr, TypeInfo::Integer()});
         };
@@ -185,8 +196,9 @@ std::unique_ptr<Class> SSpreadBaseObject::makeClass(ActorContext& context) {
         const auto found = handlers.constFind(m.name);
         Method::Invoker invoke;
         if (found != handlers.constEnd()) {
+            // Without its grid (a window closed under it) the control does nothing.
             invoke = [handler = *found](IJEXObject* o, std::vector<Variant>&& args) {
-                return handler(spreadOf(o), std::move(args));
+                return spreadOf(o).lib() ? handler(spreadOf(o), std::move(args)) : Variant();
             };
         } else {
             const QString member = m.name;
