@@ -226,6 +226,32 @@ TEST_F(SpreadScript, WholeRowsAndColumnsGoAndComeWithTheirArgumentsChecked) {
     EXPECT_NE(past[0].find("call s.InsertCols( Col=501)"), std::string::npos) << past[0];
 }
 
+TEST_F(SpreadScript, NumbersGoToACellOrItsWholeLinesAndComeBackAsNumbers) {
+    const struct {
+        const char* call;
+        const char* logged;
+    } writes[] = {
+        {"f.s.SetInteger(2, 3, 4294967303);", "SSSetInteger(w,2,3,7)\n"},
+        {"f.s.SetInteger(-1, 4, 5);", "SSSetIntegerRange(w,1,4,500,4,5)\n"},
+        {"f.s.SetFloat(3, -1, 2.5);", "SSSetFloatRange(w,3,1,3,500,2.5)\n"},
+        {"f.s.SetFloat(4, 4, 0.125);", "SSSetFloat(w,4,4,0.125)\n"},
+    };
+    for (const auto& w : writes) {
+        const std::string log = logOf(w.call);
+        EXPECT_NE(log.find(w.logged), std::string::npos) << w.call << log;
+    }
+    EXPECT_EQ(run("out.report(f.s.GetInteger(2, 3), f.s.GetInteger(500, 4), f.s.GetFloat(3, 77), f.s.GetFloat(4, 4));\n"),
+              std::vector<std::string>{"7 5 2.5 0.125"});
+    // The float that row 4 of column 3 got from the later block write.
+    EXPECT_EQ(run("out.report(f.s.GetFloat(3, 4));\n"), std::vector<std::string>{"2.5"});
+    const std::vector<std::string> empty = run("f.s.GetInteger(9, 9);\n");
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_NE(empty[0].find("call s.GetInteger( Col=9 Row=9)"), std::string::npos) << empty[0];
+    const std::vector<std::string> outside = run("f.s.SetFloat(-1, 501, 1);\n");
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_NE(outside[0].find("call s.SetFloat( Col=1 Row=501 Col2=500 Row2=501)"), std::string::npos) << outside[0];
+}
+
 TEST_F(SpreadScript, AsATableTheControlIsReadFromItsFirstCell) {
     EXPECT_EQ(run("out.report(f.s.DataColCnt, f.s.DataRowCnt);\n"), std::vector<std::string>{"0 0"});
     ASSERT_EQ(run("f.s.SetText(1, 1, \"a\"); f.s.SetText(3, 2, \"b\");\n"), std::vector<std::string>{});

@@ -27,14 +27,14 @@ Variant SSpreadBaseObject::fncGetText(std::vector<Variant>&& args) {
     return Variant(Primitive::String(string_t(QString::fromUtf16(buffer.data(), length))));
 }
 
-Variant SSpreadBaseObject::fncSetText(std::vector<Variant>&& args) {
+template <typename Cell, typename Range>
+void SSpreadBaseObject::setCellOrLines(const char16_t* method, const std::vector<Variant>& args, Cell cell,
+                                       Range range) {
     std::int32_t col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
-    const string_t text = args[2].toString();
-    const auto* chars = reinterpret_cast<const char16_t*>(text.q_str().utf16());
     if (col != -1 && row != -1) {
-        if (!lib()->SSSetData(window(), col, row, chars))
-            exception_methoderror(u"SetText", make_message(col, row));
-        return Variant();
+        if (!cell(window(), col, row))
+            exception_methoderror(method, make_message(col, row));
+        return;
     }
     std::int32_t col2 = col, row2 = row;
     if (col == -1) {
@@ -45,9 +45,58 @@ Variant SSpreadBaseObject::fncSetText(std::vector<Variant>&& args) {
         row = 1;
         row2 = lib()->SSGetMaxRows(window());
     }
-    if (!lib()->SSSetDataRange(window(), col, row, col2, row2, chars))
-        exception_methoderror(u"SetText", make_message(col, row, col2, row2));
+    if (!range(window(), col, row, col2, row2))
+        exception_methoderror(method, make_message(col, row, col2, row2));
+}
+
+Variant SSpreadBaseObject::fncSetText(std::vector<Variant>&& args) {
+    const string_t text = args[2].toString();
+    const auto* chars = reinterpret_cast<const char16_t*>(text.q_str().utf16());
+    const SpreadLibrary* l = lib();
+    setCellOrLines(
+        u"SetText", args, [&](SS_HWND w, std::int32_t c, std::int32_t r) { return l->SSSetData(w, c, r, chars); },
+        [&](SS_HWND w, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
+            return l->SSSetDataRange(w, c, r, c2, r2, chars);
+        });
     return Variant();
+}
+
+Variant SSpreadBaseObject::fncSetInteger(std::vector<Variant>&& args) {
+    const auto value = std::int32_t(args[2].toInteger());
+    const SpreadLibrary* l = lib();
+    setCellOrLines(
+        u"SetInteger", args, [&](SS_HWND w, std::int32_t c, std::int32_t r) { return l->SSSetInteger(w, c, r, value); },
+        [&](SS_HWND w, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
+            return l->SSSetIntegerRange(w, c, r, c2, r2, value);
+        });
+    return Variant();
+}
+
+Variant SSpreadBaseObject::fncSetFloat(std::vector<Variant>&& args) {
+    const double value = args[2].toNumber();
+    const SpreadLibrary* l = lib();
+    setCellOrLines(
+        u"SetFloat", args, [&](SS_HWND w, std::int32_t c, std::int32_t r) { return l->SSSetFloat(w, c, r, value); },
+        [&](SS_HWND w, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
+            return l->SSSetFloatRange(w, c, r, c2, r2, value);
+        });
+    return Variant();
+}
+
+Variant SSpreadBaseObject::fncGetInteger(std::vector<Variant>&& args) {
+    const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
+    std::int32_t value = 0;
+    if (!lib()->SSGetInteger(window(), col, row, &value))
+        exception_methoderror(u"GetInteger", make_message(col, row));
+    return Variant(Primitive::Integer(value));
+}
+
+Variant SSpreadBaseObject::fncGetFloat(std::vector<Variant>&& args) {
+    const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
+    double value = 0;
+    if (!lib()->SSGetFloat(window(), col, row, &value))
+        exception_methoderror(u"GetFloat", make_message(col, row));
+    return Variant(Primitive::Number(value));
 }
 
 Variant SSpreadBaseObject::fncSetActiveCell(std::vector<Variant>&& args) {

@@ -31,6 +31,11 @@ std::int32_t answerText(const QString& text, char16_t* buffer) {
     return std::int32_t(text.size());
 }
 
+// A text's units for a call that copies them before the text goes.
+const char16_t* answerUtf16(const QString& text) {
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
 QString fromText(const char16_t* text) {
     return text ? QString::fromUtf16(text) : QString();
 }
@@ -267,6 +272,54 @@ Q_DECL_EXPORT int SSSetFormulaRange(SS_HWND hwnd, std::int32_t col, std::int32_t
                                     std::int32_t row2, const char16_t* formula, int buildDependencies) {
     logCall("SSSetFormulaRange", col, row, col2, row2, formula, buildDependencies);
     return setCells(hwnd, col, row, col2, row2, formula, true);
+}
+
+Q_DECL_EXPORT int SSGetInteger(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* value) {
+    logCall("SSGetInteger", col, row);
+    const GridWindow* g = gridOf(hwnd);
+    const GridWindow::Cell* c = g && value && validCell(*g, col, row) ? g->findCell(col, row) : nullptr;
+    bool ok = false;
+    const int number = c ? c->text.toInt(&ok) : 0;
+    if (ok)
+        *value = number;
+    return ok ? 1 : 0;
+}
+
+Q_DECL_EXPORT int SSSetInteger(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t value) {
+    logCall("SSSetInteger", col, row, value);
+    const GridWindow* g = gridOf(hwnd);
+    const QString text = QString::number(value);
+    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, answerUtf16(text), false) : 0;
+}
+
+Q_DECL_EXPORT int SSSetIntegerRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                    std::int32_t row2, std::int32_t value) {
+    logCall("SSSetIntegerRange", col, row, col2, row2, value);
+    return setCells(hwnd, col, row, col2, row2, answerUtf16(QString::number(value)), false);
+}
+
+Q_DECL_EXPORT int SSGetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, double* value) {
+    logCall("SSGetFloat", col, row);
+    const GridWindow* g = gridOf(hwnd);
+    const GridWindow::Cell* c = g && value && validCell(*g, col, row) ? g->findCell(col, row) : nullptr;
+    bool ok = false;
+    const double number = c ? c->text.toDouble(&ok) : 0;
+    if (ok)
+        *value = number;
+    return ok ? 1 : 0;
+}
+
+Q_DECL_EXPORT int SSSetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, double value) {
+    logCall("SSSetFloat", col, row, value);
+    const GridWindow* g = gridOf(hwnd);
+    const QString text = QString::number(value, 'g', 15);
+    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, answerUtf16(text), false) : 0;
+}
+
+Q_DECL_EXPORT int SSSetFloatRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                  std::int32_t row2, double value) {
+    logCall("SSSetFloatRange", col, row, col2, row2, value);
+    return setCells(hwnd, col, row, col2, row2, answerUtf16(QString::number(value, 'g', 15)), false);
 }
 
 Q_DECL_EXPORT int SSGetDataCnt(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows) {

@@ -153,6 +153,14 @@ private:
     Variant fncColNumberToLetter(std::vector<Variant>&& args);
     Variant fncGetText(std::vector<Variant>&& args);
     Variant fncSetText(std::vector<Variant>&& args);
+    Variant fncGetInteger(std::vector<Variant>&& args);
+    Variant fncSetInteger(std::vector<Variant>&& args);
+    Variant fncGetFloat(std::vector<Variant>&& args);
+    Variant fncSetFloat(std::vector<Variant>&& args);
+    // The cell (col, row), or with a -1 the block of its whole lines, written by the single-cell
+    // or the block call (each given the window and the coordinates); a refusal is the method error.
+    template <typename Cell, typename Range>
+    void setCellOrLines(const char16_t* method, const std::vector<Variant>& args, Cell cell, Range range);
     Variant fncSetActiveCell(std::vector<Variant>&& args);
     Variant fncReset(std::vector<Variant>&& args);
     Variant fncDeleteRows(std::vector<Variant>&& args) { return changeLines(args, u"DeleteRows", true, false); }

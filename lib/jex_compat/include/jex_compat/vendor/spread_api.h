@@ -120,6 +120,16 @@ std::int32_t SSGetValue(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16
 int SSSetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* formula, int buildDependencies);
 int SSSetFormulaRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                       const char16_t* formula, int buildDependencies);
+// A cell's text as a number: the getters refuse a cell whose text is no such number; the
+// setters write the number's text.
+int SSGetInteger(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* value);
+int SSSetInteger(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t value);
+int SSSetIntegerRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                      std::int32_t value);
+int SSGetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, double* value);
+int SSSetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, double value);
+int SSSetFloatRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                    double value);
 // The last column and the last row that hold a text (0, 0 for an empty sheet).
 int SSGetDataCnt(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows);
 // Fills at most `size` units including the NUL.
