@@ -252,6 +252,20 @@ TEST_F(SpreadScript, NumbersGoToACellOrItsWholeLinesAndComeBackAsNumbers) {
     EXPECT_NE(outside[0].find("call s.SetFloat( Col=1 Row=501 Col2=500 Row2=501)"), std::string::npos) << outside[0];
 }
 
+TEST_F(SpreadScript, ClearingEmptiesTheBlockAndOnlyTheDataClearReportsARefusal) {
+    ASSERT_EQ(run("f.s.SetText(-1, 2, \"r\"); f.s.SetText(2, 3, \"c\");\n"), std::vector<std::string>{});
+    ASSERT_TRUE(SSSetColor(hwnd(), 2, 2, 0x123456, 0));
+    ASSERT_EQ(run("f.s.ClearRange(2, 2, 2, 2, true); f.s.Col = 2; f.s.Row = 2;\n"
+                  "out.report(f.s.GetText(1, 2), f.s.GetText(2, 2), f.s.BackColor);\n"),
+              std::vector<std::string>{"\"r\" \"\" \"#563412\""});
+    ASSERT_EQ(run("f.s.ClearRange(-1, 2, -1, 3, false); out.report(f.s.GetText(1, 2), f.s.GetText(2, 3), f.s.BackColor);\n"),
+              std::vector<std::string>{"\"\" \"\" 0"});
+    EXPECT_EQ(run("f.s.ClearRange(1, 1, 1, 501, false);\n"), std::vector<std::string>{});
+    const std::vector<std::string> refused = run("f.s.ClearRange(1, 1, 1, 501, true);\n");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("call s.ClearRange( Col=1 Row=1 Col2=1 Row2=501)"), std::string::npos) << refused[0];
+}
+
 TEST_F(SpreadScript, AsATableTheControlIsReadFromItsFirstCell) {
     EXPECT_EQ(run("out.report(f.s.DataColCnt, f.s.DataRowCnt);\n"), std::vector<std::string>{"0 0"});
     ASSERT_EQ(run("f.s.SetText(1, 1, \"a\"); f.s.SetText(3, 2, \"b\");\n"), std::vector<std::string>{});

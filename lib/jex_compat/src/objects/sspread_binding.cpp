@@ -158,6 +158,7 @@ struct SpreadBinding {
             {QStringLiteral("ColNumberToLetter"), &SSpread::fncColNumberToLetter},
             {QStringLiteral("GetText"), &SSpread::fncGetText},
             {QStringLiteral("SetText"), &SSpread::fncSetText},
+            {QStringLiteral("ClearRange"), &SSpread::fncClearRange},
             {QStringLiteral("GetInteger"), &SSpread::fncGetInteger},
             {QStringLiteral("SetInteger"), &SSpread::fncSetInteger},
             {QStringLiteral("GetFloat"), &SSpread::fncGetFloat},

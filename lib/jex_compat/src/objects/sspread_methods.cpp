@@ -83,6 +83,19 @@ Variant SSpreadBaseObject::fncSetFloat(std::vector<Variant>&& args) {
     return Variant();
 }
 
+Variant SSpreadBaseObject::fncClearRange(std::vector<Variant>&& args) {
+    const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
+    const auto col2 = std::int32_t(args[2].toInteger()), row2 = std::int32_t(args[3].toInteger());
+    // Only the data-only clear reports a refusal.
+    if (args[4].toBoolean()) {
+        if (!lib()->SSClearDataRange(window(), col, row, col2, row2))
+            exception_methoderror(u"ClearRange", make_message(col, row, col2, row2));
+    } else {
+        lib()->SSClearRange(window(), col, row, col2, row2);
+    }
+    return Variant();
+}
+
 Variant SSpreadBaseObject::fncGetInteger(std::vector<Variant>&& args) {
     const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
     std::int32_t value = 0;

@@ -322,6 +322,30 @@ Q_DECL_EXPORT int SSSetFloatRange(SS_HWND hwnd, std::int32_t col, std::int32_t r
     return setCells(hwnd, col, row, col2, row2, answerUtf16(QString::number(value, 'g', 15)), false);
 }
 
+Q_DECL_EXPORT int SSClearDataRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                   std::int32_t row2) {
+    logCall("SSClearDataRange", col, row, col2, row2);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !validBlock(*g, col, row, col2, row2))
+        return 0;
+    g->forBlock(col, row, col2, row2, [](GridWindow::Cell& c) {
+        c.text.clear();
+        c.formula.clear();
+    });
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSClearRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2) {
+    logCall("SSClearRange", col, row, col2, row2);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !validBlock(*g, col, row, col2, row2))
+        return 0;
+    g->forBlock(col, row, col2, row2, [](GridWindow::Cell& c) { c = GridWindow::Cell(); });
+    g->update();
+    return 1;
+}
+
 Q_DECL_EXPORT int SSGetDataCnt(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows) {
     logCall("SSGetDataCnt");
     const GridWindow* g = gridOf(hwnd);

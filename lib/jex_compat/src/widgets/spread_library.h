@@ -17,7 +17,7 @@ namespace jex::objects::compatible {
     X(SSGetTextTip) X(SSSetTextTip) X(SSSetCellNoteIndicatorShape) X(SSGetEditMode) X(SSSetEditMode)                  \
     X(SSGetCellRect) X(SSGetCellFromPixel) X(SSReset) X(SSGetActiveCellHighlightStyle) X(SSGetAppearanceStyle)  \
     X(SSGetBackColorStyle) X(AddNengo) X(SSDelRowRange) X(SSInsRowRange) X(SSDelColRange) X(SSInsColRange) X(SSGetDataCnt) X(SSGetInteger) X(SSSetInteger)        \
-    X(SSSetIntegerRange) X(SSGetFloat) X(SSSetFloat) X(SSSetFloatRange)
+    X(SSSetIntegerRange) X(SSGetFloat) X(SSSetFloat) X(SSSetFloatRange) X(SSClearDataRange) X(SSClearRange)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

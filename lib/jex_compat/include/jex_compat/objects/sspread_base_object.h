@@ -153,6 +153,7 @@ private:
     Variant fncColNumberToLetter(std::vector<Variant>&& args);
     Variant fncGetText(std::vector<Variant>&& args);
     Variant fncSetText(std::vector<Variant>&& args);
+    Variant fncClearRange(std::vector<Variant>&& args);
     Variant fncGetInteger(std::vector<Variant>&& args);
     Variant fncSetInteger(std::vector<Variant>&& args);
     Variant fncGetFloat(std::vector<Variant>&& args);

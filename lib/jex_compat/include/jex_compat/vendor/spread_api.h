@@ -130,6 +130,10 @@ int SSGetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, double* value);
 int SSSetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, double value);
 int SSSetFloatRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                     double value);
+// Empties a block (-1 ends for whole lines): its texts and formulas, or with the whole clear
+// its colours too.
+int SSClearDataRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2);
+int SSClearRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2);
 // The last column and the last row that hold a text (0, 0 for an empty sheet).
 int SSGetDataCnt(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows);
 // Fills at most `size` units including the NUL.
