@@ -49,38 +49,31 @@ void SSpreadBaseObject::setCellOrLines(const char16_t* method, const std::vector
         exception_methoderror(method, make_message(col, row, col2, row2));
 }
 
-Variant SSpreadBaseObject::fncSetText(std::vector<Variant>&& args) {
-    const string_t text = args[2].toString();
-    const auto* chars = reinterpret_cast<const char16_t*>(text.q_str().utf16());
+template <typename Value, typename Cell, typename Range>
+Variant SSpreadBaseObject::setValue(const char16_t* method, const std::vector<Variant>& args, Value value, Cell cell,
+                                    Range range) {
     const SpreadLibrary* l = lib();
     setCellOrLines(
-        u"SetText", args, [&](SS_HWND w, std::int32_t c, std::int32_t r) { return l->SSSetData(w, c, r, chars); },
+        method, args, [&](SS_HWND w, std::int32_t c, std::int32_t r) { return (l->*cell)(w, c, r, value); },
         [&](SS_HWND w, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
-            return l->SSSetDataRange(w, c, r, c2, r2, chars);
+            return (l->*range)(w, c, r, c2, r2, value);
         });
     return Variant();
+}
+
+Variant SSpreadBaseObject::fncSetText(std::vector<Variant>&& args) {
+    const string_t text = args[2].toString();
+    return setValue(u"SetText", args, reinterpret_cast<const char16_t*>(text.q_str().utf16()),
+                    &SpreadLibrary::SSSetData, &SpreadLibrary::SSSetDataRange);
 }
 
 Variant SSpreadBaseObject::fncSetInteger(std::vector<Variant>&& args) {
-    const auto value = std::int32_t(args[2].toInteger());
-    const SpreadLibrary* l = lib();
-    setCellOrLines(
-        u"SetInteger", args, [&](SS_HWND w, std::int32_t c, std::int32_t r) { return l->SSSetInteger(w, c, r, value); },
-        [&](SS_HWND w, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
-            return l->SSSetIntegerRange(w, c, r, c2, r2, value);
-        });
-    return Variant();
+    return setValue(u"SetInteger", args, std::int32_t(args[2].toInteger()), &SpreadLibrary::SSSetInteger,
+                    &SpreadLibrary::SSSetIntegerRange);
 }
 
 Variant SSpreadBaseObject::fncSetFloat(std::vector<Variant>&& args) {
-    const double value = args[2].toNumber();
-    const SpreadLibrary* l = lib();
-    setCellOrLines(
-        u"SetFloat", args, [&](SS_HWND w, std::int32_t c, std::int32_t r) { return l->SSSetFloat(w, c, r, value); },
-        [&](SS_HWND w, std::int32_t c, std::int32_t r, std::int32_t c2, std::int32_t r2) {
-            return l->SSSetFloatRange(w, c, r, c2, r2, value);
-        });
-    return Variant();
+    return setValue(u"SetFloat", args, args[2].toNumber(), &SpreadLibrary::SSSetFloat, &SpreadLibrary::SSSetFloatRange);
 }
 
 Variant SSpreadBaseObject::fncClearRange(std::vector<Variant>&& args) {

@@ -162,6 +162,10 @@ private:
     // or the block call (each given the window and the coordinates); a refusal is the method error.
     template <typename Cell, typename Range>
     void setCellOrLines(const char16_t* method, const std::vector<Variant>& args, Cell cell, Range range);
+    // The same with a value for the library's single-cell and block setters of its kind
+    // (members of the library's function table).
+    template <typename Value, typename Cell, typename Range>
+    Variant setValue(const char16_t* method, const std::vector<Variant>& args, Value value, Cell cell, Range range);
     Variant fncSetActiveCell(std::vector<Variant>&& args);
     Variant fncReset(std::vector<Variant>&& args);
     Variant fncDeleteRows(std::vector<Variant>&& args) { return changeLines(args, u"DeleteRows", true, false); }
