@@ -25,7 +25,8 @@ TEST(CompatApplication, RunsThroughTheCompatibilityArchiveAndPrintsItsLog) {
     ASSERT_TRUE(world.make());
     const QString program = world.path(QStringLiteral("bin/norvane"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program));
-    for (const char* library : {"jex_core", "jex_ui", "jex_ui_spread", "jex_ui_extra", "jex_ui_extra_print", "jex_compat"}) {
+    for (const char* library : {"jex_core", "jex_ui", "jex_ui_spread", "jex_ui_extra", "jex_ui_extra_print", "jex_compat",
+                                "spr64du80"}) {
         const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
         ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, world.path(QStringLiteral("bin/")) + file));
     }

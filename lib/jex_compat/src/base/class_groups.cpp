@@ -39,6 +39,7 @@
 #include <jex_compat/objects/regex_matcher_object.h>
 #include <jex_compat/objects/regex_pattern_object.h>
 #include <jex_compat/objects/runtime_object.h>
+#include <jex_compat/objects/sspread_base_object.h>
 #include <jex_compat/objects/object.h>
 #include <jex_compat/objects/string_object.h>
 
@@ -253,7 +254,8 @@ const std::vector<Row>& rows() {
         {5, "SSpreadPropObject", u"JEX::Compatible::V51::Extension5::_SSpreadProp", kRootObject, nullptr, M::Refused,
          {}},
         {5, "SSpreadBaseObject", u"JEX::Compatible::V51::Extension5::SSpreadBase", kFocusBase,
-         &ui::FocusObject::spec, M::Refused, {kFocus, kHookDropped}},
+         &ui::FocusObject::spec, M::Refused, {kFocus, kHookDropped},
+         {&SSpreadBaseObject::spec, &SSpreadBaseObject::makeClass}},
         // "/PrintStream/Prepare".
         {6, "PrintStreamDocumentObject", u"JEX::Compatible::V51::PrintStream::PrintStreamDocument",
          u"JEX::Common::Printing::PrintStreamDocument", &printing::PrintStreamDocumentObject::spec, M::Refused,

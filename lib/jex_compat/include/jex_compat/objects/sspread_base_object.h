@@ -1,0 +1,200 @@
+#pragma once
+
+// The script class "JEX::Compatible::V51::Extension5::SSpreadBase": the previous generation's
+// spreadsheet control over a grid window of the control library, hosted by a QSpreadCom frame.
+// Scripts address a cell or block through Col, Row, Col2, Row2 and BlockMode and then read or
+// write a cell property; the library's refusals are warnings in the log, never script errors.
+// The grid's notifications become the previous generation's events.
+
+#include <jex_compat/vendor/spread_api.h>
+#include <jex_compat/widgets/qspread_com.h>
+
+#include <jex_core/class_glue.h>
+#include <jex_ui/objects/focus_object.h>
+
+#include <jexrt/interfaces/table_interface.h>
+#include <jexrt/runtime/class.h>
+
+#include <QPointer>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace jex::objects::compatible {
+
+struct SpreadLibrary;
+
+// As a table the control is read only: its cells from (1, 1) to the last ones holding data.
+class Q_DECL_EXPORT SSpreadBaseObject : public ui::FocusObject, public IJEXTableObject {
+public:
+    SSpreadBaseObject(ActorContext& context, const Class& cls, const symbol_t& name);
+    ~SSpreadBaseObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    QSpreadCom* spreadWidget() const { return mWidget.data(); }
+
+    // --- the stored position ---
+    std::int64_t getCol() const { return mCol; }
+    std::int64_t getRow() const { return mRow; }
+    std::int64_t getCol2() const { return mCol2; }
+    std::int64_t getRow2() const { return mRow2; }
+    void setCol(std::int64_t v) { mCol = std::int32_t(v); }
+    void setRow(std::int64_t v) { mRow = std::int32_t(v); }
+    void setCol2(std::int64_t v) { mCol2 = std::int32_t(v); }
+    void setRow2(std::int64_t v) { mRow2 = std::int32_t(v); }
+    bool getBlockMode() const { return mBlockMode; }
+    void setBlockMode(bool v) { mBlockMode = v; }
+
+    // --- cell content ---
+    string_t getText();
+    void setText(const string_t& text);
+    string_t getValue();
+    void setValue(const string_t& text);
+    string_t getFormula();
+    void setFormula(const string_t& text);
+    string_t getClip() { return readBlock(false); }
+    void setClip(const string_t& text) { writeBlock(false, text); }
+    string_t getClipValue() { return readBlock(true); }
+    void setClipValue(const string_t& text) { writeBlock(true, text); }
+
+    // --- first readers ---
+    std::int64_t getActiveCol();
+    std::int64_t getActiveRow();
+    Variant getBackColor();
+
+    // The last column and row holding data ("DataColCnt", "DataRowCnt").
+    std::int64_t getDataColCnt() const;
+    std::int64_t getDataRowCnt() const;
+
+    // --- the table interface: rows and columns from 0 are the cells from (1, 1) ---
+    void initialize(std::int64_t, std::int64_t) override {}
+    void setColumnName(std::int64_t, const string_t&) override {}
+    void setCell(std::int64_t, std::int64_t, const string_t&) override {}
+    std::int64_t appendRow() override { return 0; }
+    std::int64_t getRows() const override { return getDataRowCnt(); }
+    std::int64_t getColumns() const override { return getDataColCnt(); }
+    string_t getColumnName(std::int64_t) override { return string_t(); }
+    // The cell's value; an empty cell is true and leaves the text as it was.
+    bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
+
+    void setActive(bool active) override;
+    // The defaults of a fresh control: the stored state, unit type, font, shadow colours, the
+    // header row's height, text tips and the note indicator.
+    void reset();
+
+    // --- shared helpers ---
+    // The coordinate text " ( Col=3 Row=5)"-style of the coordinates given; empty for none.
+    static string_t make_message(std::optional<std::int32_t> col, std::optional<std::int32_t> row,
+                                 std::optional<std::int32_t> col2 = {}, std::optional<std::int32_t> row2 = {});
+    // Column letters: 1 "A", 27 "AA"; 0 or less the empty text.
+    static string_t colNumberToLetter(std::int64_t number);
+    static double lpToTwips(std::int64_t pixels) { return double(pixels) * 1440.0 / 96.0; }
+    static std::int64_t lpToPt(std::int64_t pixels) { return std::int64_t(double(pixels) * 72.0 / 96.0 + 0.5); }
+    static std::int64_t ptToLp(std::int64_t points) { return std::int64_t(double(points) * 96.0 / 72.0 + 0.5); }
+    static std::int64_t twipsToLp(double twips) { return std::int64_t(twips * 96.0 / 1440.0 + 0.5); }
+    // A combo-box record's items joined with TAB; nothing for another kind or no items.
+    static std::optional<string_t> getComboBoxItemsText(const SS_CELLTYPE& record);
+    // A native colour as the script sees it: 0 for the default or a system colour, a colour
+    // table index, or "#RRGGBB".
+    Variant colorToVariant(SS_COLORREF color, SS_COLORREF defaultColor);
+    // A script value as a native colour: a colour name or "#…" text, else a colour table number
+    // 1 to 116; anything else gives the default.
+    SS_COLORREF variantToColor(const Variant& value, SS_COLORREF defaultColor);
+    static bool stringToColor(const string_t& text, SS_COLORREF& color);
+    // Eight digits YYYYMMDD and six digits HHMMSS; false leaves the record as it was.
+    static bool stringToDate(const string_t& text, SS_DATE& date);
+    static bool stringToTime(const string_t& text, SS_TIME& time);
+    static Variant dateToVariant(const SS_DATE& date);
+    static Variant timeToVariant(const SS_TIME& time);
+
+    // --- errors and warnings ---
+    [[noreturn]] void exception_methodarg(const char16_t* method) const;
+    [[noreturn]] void exception_methoderror(const char16_t* method, const string_t& coords) const;
+    [[noreturn]] void exception_getprop(const char16_t* property, const string_t& text) const;
+    [[noreturn]] void exception_propindex(const char16_t* property, std::int32_t index) const;
+    [[noreturn]] void exception_readonlyprop(const char16_t* property) const;
+    void checkRange(const symbol_t& name, std::int64_t value, std::int64_t maximum) const;
+    // Logs the text at Warning in ClsLib, unless the actor's option 0x100 is set.
+    void warning(const string_t& text) const;
+    void warning_getprop(const char16_t* property, const string_t& coords) const;
+    void warning_setprop(const char16_t* property, const string_t& value, const string_t& coords) const;
+
+protected:
+    void onCloning(IJEXObject& clone) const override;
+    void performOnLostFocus(std::int64_t reason) override;
+
+private:
+    // The native window and the library while the frame exists; null otherwise.
+    SS_HWND window() const;
+    const SpreadLibrary* lib() const;
+    void resetValues();
+    // The block of a write: the expanded block with BlockMode, else the cell or its whole lines.
+    struct Target {
+        bool block;
+        std::int32_t col, row, col2, row2;
+    };
+    Target writeTarget() const;
+    // Writes the text to the write target with the single-cell or the block call (each given
+    // the window, the coordinates and the text), warning on a refusal.
+    template <typename Cell, typename Range>
+    void writeCells(const char16_t* property, const string_t& text, Cell cell, Range range);
+    using Getter = std::int32_t (*)(SS_HWND, std::int32_t, std::int32_t, char16_t*);
+    string_t readCell(const char16_t* property, Getter getter);
+    // The stored block's text, or its values, as one TAB and line separated text.
+    string_t readBlock(bool values);
+    void writeBlock(bool values, const string_t& text);
+
+    // --- methods ---
+    Variant fncColNumberToLetter(std::vector<Variant>&& args);
+    Variant fncGetText(std::vector<Variant>&& args);
+    Variant fncSetText(std::vector<Variant>&& args);
+    Variant fncClearRange(std::vector<Variant>&& args);
+    Variant fncGetInteger(std::vector<Variant>&& args);
+    Variant fncSetInteger(std::vector<Variant>&& args);
+    Variant fncGetFloat(std::vector<Variant>&& args);
+    Variant fncSetFloat(std::vector<Variant>&& args);
+    // The cell (col, row), or with a -1 the block of its whole lines, written by the single-cell
+    // or the block call (each given the window and the coordinates); a refusal is the method error.
+    template <typename Cell, typename Range>
+    void setCellOrLines(const char16_t* method, const std::vector<Variant>& args, Cell cell, Range range);
+    // The same with a value for the library's single-cell and block setters of its kind
+    // (members of the library's function table).
+    template <typename Value, typename Cell, typename Range>
+    Variant setValue(const char16_t* method, const std::vector<Variant>& args, Value value, Cell cell, Range range);
+    Variant fncSetActiveCell(std::vector<Variant>&& args);
+    Variant fncReset(std::vector<Variant>&& args);
+    Variant fncDeleteRows(std::vector<Variant>&& args) { return changeLines(args, u"DeleteRows", true, false); }
+    Variant fncInsertRows(std::vector<Variant>&& args) { return changeLines(args, u"InsertRows", true, true); }
+    Variant fncDeleteCols(std::vector<Variant>&& args) { return changeLines(args, u"DeleteCols", false, false); }
+    Variant fncInsertCols(std::vector<Variant>&& args) { return changeLines(args, u"InsertCols", false, true); }
+    // (first line, count): both positive, else the method-argument error; a deletion starts at
+    // most at the sheet's last line.
+    Variant changeLines(const std::vector<Variant>& args, const char16_t* method, bool rows, bool insert);
+
+    // --- notifications (sspread_events.cpp) ---
+    bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result);
+    void onMessageAfter(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+    void raise(std::int64_t number, const char16_t* name, const std::vector<std::pair<const char16_t*, double>>& values);
+    void raiseMouse(std::int64_t number, const char16_t* name, std::uint64_t wParam, std::int64_t lParam);
+
+    struct PendingMove {
+        std::int32_t from = 0, to = 0, pending = 0;
+    };
+
+    QPointer<QSpreadCom> mWidget;
+    std::int32_t mCol = -1, mRow = -1, mCol2 = 0, mRow2 = 0;
+    bool mBlockMode = false;
+    std::uint16_t mAppearance = 0;
+    std::int64_t mProcessDelete = 0;
+    PendingMove mColMove, mRowMove;
+
+    friend struct SpreadBinding;
+    JEX_CORE_CLASS_GLUE(SSpreadBaseObject)
+};
+
+} // namespace jex::objects::compatible

@@ -1,0 +1,217 @@
+// The spreadsheet control's runtime class: every declared property bound to its accessors and
+// every declared method to its handler. Members without their accessors yet raise the
+// runtime's not-implemented error naming the class and the member.
+
+#include <jex_compat/objects/sspread_base_object.h>
+#include <jex_compat/widgets/qspread_com.h>
+
+#include "base/declared_class.h"
+#include "objects/sspread_members.h"
+#include "widgets/spread_library.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <QHash>
+
+#include <functional>
+
+namespace jex::objects::compatible {
+
+namespace {
+
+using SSpread = SSpreadBaseObject;
+
+SSpread& spreadOf(IJEXObject* o) {
+    return *static_cast<SSpread*>(o);
+}
+
+Variant spreadInteger(std::int64_t v) {
+    return Variant(Primitive::Integer(v));
+}
+Variant spreadBoolean(bool v) {
+    return Variant(Primitive::Boolean(v));
+}
+Variant spreadText(const string_t& v) {
+    return Variant(Primitive::String(v));
+}
+
+[[noreturn]] void spreadNotImplemented(const QString& member) {
+    throw exceptions::SYS::Internal_NotImplemented(string_t(QStringLiteral("SSpreadBase.") + member));
+}
+
+struct SpreadAccessors {
+    Property::Getter get;
+    Property::Setter set; // null: the setter is not built yet
+    TypeInfo type;
+};
+
+} // namespace
+
+// The accessors of the properties built so far, by name; members of the class may be reached.
+struct SpreadBinding {
+    static QHash<QString, SpreadAccessors> properties() {
+        QHash<QString, SpreadAccessors> map;
+        using Int = std::int64_t (SSpread::*)() const;
+        using SetInt = void (SSpread::*)(std::int64_t);
+        const auto position = [&](const char* name, Int get, SetInt set) {
+            map.insert(QLatin1String(name),
+                       {[get](IJEXObject* o) { return spreadInteger((spreadOf(o).*get)()); },
+                        [set](IJEXObject* o, Variant&& v) { (spreadOf(o).*set)(v.toInteger()); }, TypeInfo::Integer()});
+        };
+        position("Col", &SSpread::getCol, &SSpread::setCol);
+        position("Row", &SSpread::getRow, &SSpread::setRow);
+        position("Col2", &SSpread::getCol2, &SSpread::setCol2);
+        position("Row2", &SSpread::getRow2, &SSpread::setRow2);
+        map.insert(QStringLiteral("BlockMode"),
+                   {[](IJEXObject* o) { return spreadBoolean(spreadOf(o).getBlockMode()); },
+                    [](IJEXObject* o, Variant&& v) { spreadOf(o).setBlockMode(v.toBoolean()); }, TypeInfo::Boolean()});
+        using Str = string_t (SSpread::*)();
+        using SetStr = void (SSpread::*)(const string_t&);
+        const auto content = [&](const char* name, Str get, SetStr set) {
+            map.insert(QLatin1String(name), {[get](IJEXObject* o) { return spreadText((spreadOf(o).*get)()); },
+                                             [set](IJEXObject* o, Variant&& v) { (spreadOf(o).*set)(v.toString()); },
+                                             TypeInfo::String()});
+        };
+        content("Text", &SSpread::getText, &SSpread::setText);
+        content("Value", &SSpread::getValue, &SSpread::setValue);
+        content("Formula", &SSpread::getFormula, &SSpread::setFormula);
+        content("Clip", &SSpread::getClip, &SSpread::setClip);
+        content("ClipValue", &SSpread::getClipValue, &SSpread::setClipValue);
+        map.insert(QStringLiteral("ActiveCol"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getActiveCol()); }, nullptr, TypeInfo::Integer()});
+        map.insert(QStringLiteral("ActiveRow"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getActiveRow()); }, nullptr, TypeInfo::Integer()});
+        map.insert(QStringLiteral("DataColCnt"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getDataColCnt()); }, nullptr, TypeInfo::Integer()});
+        map.insert(QStringLiteral("DataRowCnt"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getDataRowCnt()); }, nullptr, TypeInfo::Integer()});
+        map.insert(QStringLiteral("Active"),
+                   {[](IJEXObject* o) {
+                        auto* grid = static_cast<QWidget*>(spreadOf(o).window());
+                        return spreadBoolean(grid && grid->isEnabled());
+                    },
+                    [](IJEXObject* o, Variant&& v) { spreadOf(o).setActive(v.toBoolean()); }, TypeInfo::Boolean()});
+        map.insert(QStringLiteral("Appearance"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).mAppearance); }, nullptr, TypeInfo::Integer()});
+        map.insert(QStringLiteral("ProcessDelete"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).mProcessDelete); },
+                    [](IJEXObject* o, Variant&& v) { spreadOf(o).mProcessDelete = v.toInteger(); }, TypeInfo::Integer()});
+        const auto sheetSize = [&](const char* name, bool cols) {
+            map.insert(QLatin1String(name),
+                       {[cols](IJEXObject* o) {
+                            const SpreadLibrary* l = spreadOf(o).lib();
+                            if (!l)
+                                return spreadInteger(0);
+                            return spreadInteger(cols ? l->SSGetMaxCols(spreadOf(o).window()) : l->SSGetMaxRows(spreadOf(o).window()));
+                        },
+                        [cols](IJEXObject* o, Variant&& v) {
+                            const SpreadLibrary* l = spreadOf(o).lib();
+                            const auto n = std::int32_t(v.toInteger());
+                            if (l && !(cols ? l->SSSetMaxCols(spreadOf(o).window(), n) : l->SSSetMaxRows(spreadOf(o).window(), n)))
+                                spreadOf(o).warning_setprop(cols ? u"MaxCols" : u"MaxRows", v.toString(), string_t());
+                        },
+                        TypeInfo::Integer()});
+        };
+        sheetSize("MaxCols", true);
+        sheetSize("MaxRows", false);
+        // The numbered options of the library.
+        const struct {
+            const char* name;
+            std::int16_t option;
+        } options[] = {{"AllowCellOverflow", 27}, {"AllowColMove", 35},      {"AllowDragDrop", 29},
+                       {"AllowEditOverflow", 34}, {"AllowMultiBlocks", 26},  {"AllowRowMove", 36},
+                       {"AllowUserFormulas", 12}, {"ArrowsExitEditMode", 19}, {"AutoCalc", 7},
+                       {"AutoClipboard", 25}};
+        for (const auto& option : options) {
+            const std::int16_t n = option.option;
+            map.insert(QLatin1String(option.name),
+                       {[n](IJEXObject* o) {
+                            const SpreadLibrary* l = spreadOf(o).lib();
+                            return spreadBoolean(l && l->SSGetBool(spreadOf(o).window(), n) != 0);
+                        },
+                        [n](IJEXObject* o, Variant&& v) {
+                            if (const SpreadLibrary* l = spreadOf(o).lib())
+                                l->SSSetBool(spreadOf(o).window(), n, v.toBoolean());
+                        },
+                        TypeInfo::Boolean()});
+        }
+        // The library's style codes, read as unsigned 16-bit numbers.
+        using Style = std::int16_t (*SpreadLibrary::*)(SS_HWND);
+        const auto style = [&](const char* name, Style get) {
+            map.insert(QLatin1String(name), {[get](IJEXObject* o) {
+                                                 const SpreadLibrary* l = spreadOf(o).lib();
+                                                 return spreadInteger(l ? std::uint16_t((l->*get)(spreadOf(o).window())) : 0);
+                                             },
+                                             nullptr, TypeInfo::Integer()});
+        };
+        style("ActiveCellHighlightStyle", &SpreadLibrary::SSGetActiveCellHighlightStyle);
+        style("AppearanceStyle", &SpreadLibrary::SSGetAppearanceStyle);
+        style("BackColorStyle", &SpreadLibrary::SSGetBackColorStyle);
+        const Property::Getter backColor = [](IJEXObject* o) { return spreadOf(o).getBackColor(); };
+        map.insert(QStringLiteral("BackColor"), {backColor, nullptr, TypeInfo::Unspecified()});
+        map.insert(QStringLiteral("BgColor"), {backColor, nullptr, TypeInfo::Unspecified()});
+        return map;
+    }
+
+    static QHash<QString, std::function<Variant(SSpread&, std::vector<Variant>&&)>> methods() {
+        return {
+            {QStringLiteral("ColNumberToLetter"), &SSpread::fncColNumberToLetter},
+            {QStringLiteral("GetText"), &SSpread::fncGetText},
+            {QStringLiteral("SetText"), &SSpread::fncSetText},
+            {QStringLiteral("ClearRange"), &SSpread::fncClearRange},
+            {QStringLiteral("GetInteger"), &SSpread::fncGetInteger},
+            {QStringLiteral("SetInteger"), &SSpread::fncSetInteger},
+            {QStringLiteral("GetFloat"), &SSpread::fncGetFloat},
+            {QStringLiteral("SetFloat"), &SSpread::fncSetFloat},
+            {QStringLiteral("SetActiveCell"), &SSpread::fncSetActiveCell},
+            {QStringLiteral("Reset"), &SSpread::fncReset},
+            {QStringLiteral("DeleteRows"), &SSpread::fncDeleteRows},
+            {QStringLiteral("InsertRows"), &SSpread::fncInsertRows},
+            {QStringLiteral("DeleteCols"), &SSpread::fncDeleteCols},
+            {QStringLiteral("InsertCols"), &SSpread::fncInsertCols},
+        };
+    }
+};
+
+std::unique_ptr<Class> SSpreadBaseObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& name) {
+            return Reference::Local<IJEXObject>(Reference::Local<SSpreadBaseObject>::make(c, k, name));
+        },
+        mixinsInitializer(spec()));
+    static const QHash<QString, SpreadAccessors> built = SpreadBinding::properties();
+    for (const SpreadProperty& p : spreadProperties()) {
+        const auto found = built.constFind(p.name);
+        const QString member = p.name;
+        Property::Getter get = [member](IJEXObject*) -> Variant { spreadNotImplemented(member); };
+        Property::Setter set = [member](IJEXObject*, Variant&&) { spreadNotImplemented(member); };
+        TypeInfo type = TypeInfo::Unspecified();
+        if (found != built.constEnd()) {
+            get = found->get;
+            if (found->set)
+                set = found->set;
+            type = found->type;
+        }
+        cls->registerMemberProperty(symbol_t(string_t(p.name)), 8, std::move(get),
+                                    p.readOnly ? Property::Setter() : std::move(set), type, NodeType::Normal);
+    }
+    static const auto handlers = SpreadBinding::methods();
+    for (const SpreadMethod& m : spreadMethods()) {
+        const auto found = handlers.constFind(m.name);
+        Method::Invoker invoke;
+        if (found != handlers.constEnd()) {
+            // Without its grid (a window closed under it) the control does nothing.
+            invoke = [handler = *found](IJEXObject* o, std::vector<Variant>&& args) {
+                return spreadOf(o).lib() ? handler(spreadOf(o), std::move(args)) : Variant();
+            };
+        } else {
+            const QString member = m.name;
+            invoke = [member](IJEXObject*, std::vector<Variant>&&) -> Variant { spreadNotImplemented(member); };
+        }
+        cls->registerMemberMethod(symbol_t(string_t(m.name)), 8, std::move(invoke), NodeType::Normal);
+    }
+    return cls;
+}
+
+} // namespace jex::objects::compatible

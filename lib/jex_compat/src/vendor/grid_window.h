@@ -1,0 +1,117 @@
+#pragma once
+
+// The spreadsheet library's grid window: a widget that holds the cells and the sheet's settings
+// and draws them. Every input it gets becomes a message that first passes the hook its owner
+// installed; the widget's own handling of a message runs only when the hook lets it through.
+
+#include <jex_compat/vendor/spread_api.h>
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace jex::vendor {
+
+class GridWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridWindow(QWidget* parent);
+    ~GridWindow() override;
+
+    struct Cell {
+        QString text;
+        QString formula;
+        SS_COLORREF back = kDefaultBack;
+        SS_COLORREF fore = kDefaultFore;
+    };
+    static constexpr SS_COLORREF kDefaultBack = 0x8000000B;
+    static constexpr SS_COLORREF kDefaultFore = 0x80000008;
+
+    // --- messages ---
+    void setHook(SS_HOOKPROC before, SS_AFTERPROC after, void* data);
+    std::int64_t send(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam);
+    void post(std::uint32_t msg, std::uint64_t wParam, const SS_NOTIFY& record);
+
+    // --- the sheet ---
+    // A fresh sheet's settings and no cells; the hook stays.
+    void resetSheet();
+    std::int32_t maxCols = 500;
+    std::int32_t maxRows = 500;
+    std::int32_t activeCol = 1;
+    std::int32_t activeRow = 1;
+    std::int16_t unitType = 0;
+    bool editMode = false;
+    std::int16_t noteShape = 0;
+    std::int16_t tipStatus = 0;
+    std::int32_t tipDelay = 500;
+    SS_COLORREF tipBack = 0xE1FFFF;
+    SS_COLORREF tipFore = 0;
+    SS_COLORREF shadow[4] = {};
+    SS_FONT sheetFont{};
+    QHash<std::int32_t, double> rowHeights; // by row, -1 the default
+    QHash<std::int16_t, int> options;
+    std::int16_t highlightStyle = 0;
+    std::int16_t appearanceStyle = 0;
+    std::int16_t backColorStyle = 0;
+
+    // Whether (col, row) lies in the sheet; 0 is the header line, -1 every line.
+    bool validCol(std::int32_t col) const { return col >= -1 && col <= maxCols; }
+    bool validRow(std::int32_t row) const { return row >= -1 && row <= maxRows; }
+    // The cell, made on first write.
+    Cell& cell(std::int32_t col, std::int32_t row) { return mCells[key(col, row)]; }
+    const Cell* findCell(std::int32_t col, std::int32_t row) const;
+    // The last column and row holding a text.
+    void dataExtent(std::int32_t& cols, std::int32_t& rows) const;
+    // Applies `f` to each cell of a block whose -1 ends mean the whole width or height.
+    template <typename F>
+    void forBlock(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, F&& f) {
+        if (col == -1 || col2 == -1) { col = 1; col2 = maxCols; }
+        if (row == -1 || row2 == -1) { row = 1; row2 = maxRows; }
+        for (std::int32_t r = std::min(row, row2); r <= std::max(row, row2); ++r)
+            for (std::int32_t c = std::min(col, col2); c <= std::max(col, col2); ++c)
+                f(cell(c, r));
+    }
+
+    // --- geometry ---
+    static constexpr int kHeaderWidth = 40;
+    static constexpr int kColWidth = 64;
+    int rowHeightPx(std::int32_t row) const;
+    SS_RECT cellRect(std::int32_t col, std::int32_t row) const;
+    bool cellAt(int x, int y, std::int32_t& col, std::int32_t& row) const;
+    // Moves the active cell as a click or a call does: the leave notification first.
+    void moveActive(std::int32_t col, std::int32_t row);
+    // The contents of column `from` go to `to`, the columns between close up.
+    void moveColumn(std::int32_t from, std::int32_t to);
+    // Removes the rows (or columns) first..last, or inserts as many empty ones there; the lines
+    // after them move, and what an insertion moves past the sheet's end is gone.
+    void shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert);
+    // The option that lets a header drag move a column.
+    static constexpr std::int16_t kAllowColMove = 35;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    static std::uint64_t key(std::int32_t col, std::int32_t row) {
+        return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
+    }
+    // The window's own handling of a message the hook let through.
+    std::int64_t handle(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam);
+
+    QHash<std::uint64_t, Cell> mCells;
+    // The header column a press began on, for a column move; 0 when none.
+    std::int32_t mPressedHeaderCol = 0;
+    SS_HOOKPROC mBefore = nullptr;
+    SS_AFTERPROC mAfter = nullptr;
+    void* mHookData = nullptr;
+};
+
+// The window behind a handle; null for a handle that names none.
+GridWindow* gridOf(SS_HWND hwnd);
+
+} // namespace jex::vendor

@@ -1,0 +1,35 @@
+#pragma once
+
+// The spreadsheet control library's functions as the control resolves them by name at run time.
+
+#include <jex_compat/vendor/spread_api.h>
+
+#include <QString>
+
+namespace jex::objects::compatible {
+
+#define JEX_SPREAD_FUNCTIONS(X)                                                                                       \
+    X(SSCreateWindow) X(SSDestroyWindow) X(SSSetHook) X(SSSendMessage) X(SSPostNotify) X(SSGetMaxCols)               \
+    X(SSGetMaxRows) X(SSSetMaxCols) X(SSSetMaxRows) X(SSGetRowHeaderCols) X(SSGetColHeaderRows) X(SSSetData) X(SSSetDataRange) X(SSGetData)           \
+    X(SSSetValue) X(SSSetValueRange) X(SSGetValue) X(SSSetFormula) X(SSSetFormulaRange) X(SSGetFormula)               \
+    X(SSClipOut) X(SSClipIn) X(SSClipValueOut) X(SSClipValueIn) X(SSFree) X(SSGetActiveCell) X(SSSetActiveCell) X(SSGetBool) X(SSSetBool) X(SSGetColor)  \
+    X(SSSetUnitType) X(SSSetFont) X(SSGetFont) X(SSSetShadowColor) X(SSGetRowHeight) X(SSSetRowHeight)                \
+    X(SSGetTextTip) X(SSSetTextTip) X(SSSetCellNoteIndicatorShape) X(SSGetEditMode) X(SSSetEditMode)                  \
+    X(SSGetCellRect) X(SSGetCellFromPixel) X(SSReset) X(SSGetActiveCellHighlightStyle) X(SSGetAppearanceStyle)  \
+    X(SSGetBackColorStyle) X(AddNengo) X(SSDelRowRange) X(SSInsRowRange) X(SSDelColRange) X(SSInsColRange) X(SSGetDataCnt) X(SSGetInteger) X(SSSetInteger)        \
+    X(SSSetIntegerRange) X(SSGetFloat) X(SSSetFloat) X(SSSetFloatRange) X(SSClearDataRange) X(SSClearRange)
+
+struct SpreadLibrary {
+#define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;
+    JEX_SPREAD_FUNCTIONS(JEX_SPREAD_POINTER)
+#undef JEX_SPREAD_POINTER
+
+    // The library of the file, loaded once and kept for the process (its grid windows' classes
+    // stay registered with Qt); null when the file is missing or lacks a function.
+    static const SpreadLibrary* load(const QString& file);
+    // "libspr64du80.so" in this library's own folder, or the file set last.
+    static QString file();
+    static void setFile(const QString& file);
+};
+
+} // namespace jex::objects::compatible

@@ -1,0 +1,88 @@
+// The spreadsheet control as a person sees it, on an X server of the test's own: a click at a
+// cell's rectangle moves the active cell's frame there, and the script receives the events of
+// the click in their order.
+
+#include "xvfb_app_support.h"
+
+namespace jex::test {
+inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
+} // namespace jex::test
+
+#define JEX_UI_TEST_OWN_APP
+#include "sspread_support.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace jex::test {
+namespace {
+
+class SpreadOnScreen : public SpreadScript {
+protected:
+    void SetUp() override {
+        if (!XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+        SpreadScript::SetUp();
+        base().move(0, 0);
+        base().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    }
+    QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
+    SS_RECT rectOf(std::int32_t col, std::int32_t row) {
+        SS_RECT r{};
+        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
+        return r;
+    }
+    // Whether the screen shows the active cell's dark frame along the cell's left edge.
+    static bool framed(const QImage& shown, const SS_RECT& r) {
+        const int middle = (r.top + r.bottom) / 2;
+        return QColor(shown.pixel(r.left + 1, middle)).lightness() < 60 &&
+               QColor(shown.pixel(r.left + (r.right - r.left) / 2, r.top + 1)).lightness() < 60;
+    }
+};
+
+TEST_F(SpreadOnScreen, AClickAtACellMovesTheActiveCellAndRaisesTheClicksEvents) {
+    const QImage before = shownAsPainted(grid());
+    ASSERT_FALSE(before.isNull());
+    const SS_RECT first = rectOf(1, 1), target = rectOf(3, 4);
+    EXPECT_TRUE(framed(before, first));
+    EXPECT_FALSE(framed(before, target));
+    const QPoint at((target.left + target.right) / 2, (target.top + target.bottom) / 2);
+    QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(events(), (std::vector<std::string>{"\"Clicked\" 22 3 4", "\"LeaveCell\" 2040 1 1 3 4",
+                                                  "\"LButtonUp\" 49 3 4", "\"AfterLeaveCell\" 2050 1 1 3 4"}));
+    EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"3 4"});
+    const QImage after = shownAsPainted(grid());
+    ASSERT_FALSE(after.isNull());
+    EXPECT_TRUE(framed(after, target));
+    EXPECT_FALSE(framed(after, first));
+}
+
+TEST_F(SpreadOnScreen, TheRightButtonAndDoubleClicksRaiseTheirEventsWithoutMovingTheActiveCell) {
+    const SS_RECT r = rectOf(2, 3);
+    const QPoint at(r.left + 5, r.top + 4);
+    QTest::mouseClick(&grid(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(events(), (std::vector<std::string>{"\"RClicked\" 35 " + std::to_string(at.x()) + " " +
+                                                      std::to_string(at.y()) + " 2 3",
+                                                  "\"RButtonUp\" 48 2 3"}));
+    QTest::mouseDClick(&grid(), Qt::RightButton, Qt::NoModifier, at);
+    const std::vector<std::string> right = events();
+    EXPECT_NE(std::find(right.begin(), right.end(), "\"RDoubleClicked\" 2042 2 3"), right.end());
+    EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"1 1"});
+    QTest::mouseDClick(&grid(), Qt::LeftButton, Qt::NoModifier, at);
+    const std::vector<std::string> left = events();
+    EXPECT_NE(std::find(left.begin(), left.end(), "\"DoubleClicked\" 36 2 3"), left.end());
+}
+
+TEST_F(SpreadOnScreen, AClickOnAHeaderLeavesTheActiveCell) {
+    const SS_RECT header = rectOf(3, 0);
+    QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((header.left + header.right) / 2, (header.top + header.bottom) / 2));
+    EXPECT_EQ(events(), (std::vector<std::string>{"\"Clicked\" 22 3 0", "\"LButtonUp\" 49 3 0"}));
+    EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"1 1"});
+    EXPECT_TRUE(framed(shownAsPainted(grid()), rectOf(1, 1)));
+}
+
+} // namespace
+} // namespace jex::test

@@ -1,0 +1,105 @@
+#pragma once
+
+// A form holding one spreadsheet control "f.s" of a script class that reports the events it
+// receives, with the compatibility message texts of the control's errors and warnings loaded,
+// and the control library's call log.
+
+#include "compat_actor_support.h"
+#include "support/log_capture.h"
+
+#include <jex_compat/objects/sspread_base_object.h>
+#include <jex_compat/vendor/spread_api.h>
+
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/locale_manager.h>
+
+#include <QCoreApplication>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+
+// A handler that reports the event's name, its number and its values.
+inline std::string spreadHandler(const std::string& event, const std::vector<std::string>& values) {
+    std::string body = "root.out.report(e.eventName, e.reason";
+    for (const std::string& v : values)
+        body += ", e." + v + ".value";
+    return "    function On" + event + "(e) { " + body + "); }\n";
+}
+
+inline const std::string kSpreadForm =
+    "namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
+    "import \"plugin://jex_compat/Standard/Prepare\";\n"
+    "import \"plugin://jex_compat/Extension5/Prepare\";\n"
+    "namespace T {\n"
+    "  class Sheet extends JEX::Compatible::V51::Extension5::SSpreadBase {\n" +
+    spreadHandler("Clicked", {"Col", "Row"}) + spreadHandler("LButtonUp", {"Col", "Row"}) +
+    spreadHandler("Change", {"Col", "Row"}) + spreadHandler("LeaveCell", {"Col", "Row", "NewCol", "NewRow"}) +
+    spreadHandler("AfterLeaveCell", {"Col", "Row", "NewCol", "NewRow"}) + spreadHandler("Advance", {"AdvanceNext"}) +
+    spreadHandler("BeforeColMove", {"Col", "ColDest"}) + spreadHandler("AfterColMove", {"Col", "ColDest"}) +
+    spreadHandler("EditError", {"Col", "Row", "EditError"}) + spreadHandler("ComboCloseUp", {"Col", "Row", "SelChange"}) +
+    spreadHandler("BeforeEditMode", {"Col", "Row", "UserAction"}) + spreadHandler("AfterUserSort", {"Col"}) +
+    spreadHandler("CircularFormula", {"Col", "Row"}) + spreadHandler("DoubleClicked", {"Col", "Row"}) +
+    spreadHandler("RClicked", {"xPos", "yPos", "Col", "Row"}) + spreadHandler("RButtonUp", {"Col", "Row"}) +
+    spreadHandler("RDoubleClicked", {"Col", "Row"}) +
+    spreadHandler("LeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
+    spreadHandler("AfterLeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
+    "  }\n"
+    "}\n"
+    "JEX::Common::UI::Form f { x = 0; y = 0; width = 400; height = 300;\n"
+    "  T::Sheet s { x = 0; y = 0; width = 400; height = 300; }\n"
+    "}\n";
+
+// Texts for the errors and warnings of the control, for a locale.
+inline std::string spreadMessages(const std::string& locale) {
+    return "var x = new XmlDocument(); x.parse(\"<m><message><E1>arg %s</E1><E28>call %s.%s%s</E28>"
+           "<E29>set %s.%s %s=%s</E29><E30>get %s.%s %s</E30></message></m>\");\n"
+           "JEX::Compatible::V51::System::Exception.loadMessages(\"" + locale + "\", \"EXT\", x);\n";
+}
+
+// The call log's text since the last clear.
+inline std::string spreadCallLog() {
+    std::string text(std::size_t(SSCallLogRead(nullptr, 0)), '\0');
+    SSCallLogRead(text.data(), std::int64_t(text.size()));
+    return text;
+}
+
+class SpreadScript : public CompatWindowScript {
+protected:
+    explicit SpreadScript(ContextOptions options = ContextOptions::None) : CompatWindowScript(options) {}
+
+    void SetUp() override {
+        ASSERT_EQ(run(kSpreadForm + spreadMessages(context().localeManager().locale().name().toStdString())),
+                  std::vector<std::string>{});
+        SSCallLogClear();
+        SSCallLogEnable(1);
+    }
+    void TearDown() override { SSCallLogEnable(0); }
+
+    objects::compatible::SSpreadBaseObject& sheet() {
+        return dynamic_cast<objects::compatible::SSpreadBaseObject&>(*object("f.s"));
+    }
+    SS_HWND hwnd() { return sheet().spreadWidget()->nativeWindow(); }
+    // The lines the posted events reported once the actor handled them.
+    std::vector<std::string> events() {
+        lines.clear();
+        // The grid's own posted messages first, then the actor's posted events, twice over: a
+        // handled message may post again.
+        for (int i = 0; i < 2; ++i) {
+            QCoreApplication::processEvents();
+            while (context().engine().executePostedEvent()) {
+            }
+        }
+        return lines;
+    }
+    // The lines of the call log after a script ran, and the script's own reports.
+    std::string logOf(const std::string& source) {
+        SSCallLogClear();
+        const std::vector<std::string> reported = run(source);
+        EXPECT_EQ(reported, std::vector<std::string>{}) << source;
+        return spreadCallLog();
+    }
+};
+
+} // namespace jex::test
