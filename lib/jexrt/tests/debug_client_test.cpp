@@ -2,6 +2,7 @@
 // loopback address that records every request) and against the process's own receiver.
 
 #include "context_support.h"
+#include "fake_debug_receiver.h"
 
 #include <jexrt/runtime/debug_client.h>
 #include <jexrt/runtime/debug_protocol.h>
@@ -23,53 +24,6 @@ namespace jex::test {
 namespace {
 
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
-
-constexpr int kWaitMs = 10000;
-
-// A receiver that answers nothing by itself: the test sends its events.
-class FakeReceiver {
-public:
-    FakeReceiver() : mServer(QStringLiteral("fake"), QWebSocketServer::NonSecureMode) {
-        EXPECT_TRUE(mServer.listen(QHostAddress::LocalHost));
-        QObject::connect(&mServer, &QWebSocketServer::newConnection, &mServer, [this] {
-            mPeer = mServer.nextPendingConnection();
-            QObject::connect(mPeer, &QWebSocket::binaryMessageReceived, mPeer,
-                             [this](const QByteArray& message) { mRequests << debugger::decodeMessage(message); });
-        });
-    }
-
-    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(mServer.serverPort())); }
-
-    void send(const char* event, const QJsonObject& params = {}) {
-        mPeer->sendBinaryMessage(debugger::encodeMessage(
-            {{QStringLiteral("event"), QString::fromLatin1(event)}, {QStringLiteral("params"), params}}));
-    }
-
-    // The next request not read yet; an empty object when none comes in time.
-    QJsonObject next() {
-        for (int waited = 0; mRequests.size() <= mRead && waited < kWaitMs; waited += 10) {
-            QEventLoop loop;
-            QTimer::singleShot(10, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return mRequests.size() > mRead ? mRequests.at(mRead++) : QJsonObject();
-    }
-
-    QWebSocket* peer() const { return mPeer; }
-
-private:
-    QWebSocketServer mServer;
-    QPointer<QWebSocket> mPeer;
-    QList<QJsonObject> mRequests;
-    int mRead = 0;
-};
-
-QString methodOf(const QJsonObject& request) {
-    return request.value(QStringLiteral("method")).toString();
-}
-QJsonObject paramsOf(const QJsonObject& request) {
-    return request.value(QStringLiteral("params")).toObject();
-}
 
 class DebugClientTest : public ::testing::Test {
 protected:

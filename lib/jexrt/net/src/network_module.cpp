@@ -3,6 +3,7 @@
 #include "http_source.h"
 
 #include <jexrt/runtime/cache_database.h>
+#include <jexrt/runtime/debug_client.h>
 #include <jexrt/runtime/debug_server.h>
 #include <jexrt/runtime/network_connectivity.h>
 #include <jexrt/runtime/network_services.h>
@@ -22,6 +23,10 @@ public:
 
     std::unique_ptr<DebugReceiver> makeDebugReceiver(QObject* parent) override {
         return std::make_unique<DebugServer>(parent);
+    }
+
+    std::unique_ptr<DebugConnection> makeDebugClient(AppContext* context) override {
+        return std::make_unique<DebugClient>(context);
     }
 
     bool hasConnectivity() override { return hasNetworkConnectivity(); }

@@ -12,6 +12,7 @@
 #include <jexrt/runtime/jexvm_actor.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/debug_interface.h>
+#include <jexrt/runtime/designer_message.h>
 #include <jexrt/widgets/actor_holder.h>
 #include <jexrt/widgets/ide_widget.h>
 #include <jexrt/widgets/norvane_v_widget.h>
@@ -38,13 +39,7 @@ symbol_t sym(const char16_t* text) {
 } // namespace
 
 void MainWindow::sendDesignerMessage(std::unordered_map<symbol_t, std::any>&& message) const {
-    ActorManager& actors = mContext.actorManager();
-    const std::vector<ActorAddress> core = actors.findActorsFromServiceId(sym(u"Quillon.core"), sym(u"message"));
-    if (core.empty())
-        return;
-    Parcel parcel(Actor::PH_RT_OnDesignerDownStreamMessage);
-    parcel.writeAny(std::any(std::move(message)));
-    actors.multicast(ActorAddress(), core, parcel);
+    sendDesignerDownStreamMessage(mContext.actorManager(), std::move(message));
 }
 
 bool MainWindow::onTabCloseConfirming(QTabWidget* group, int index, bool windowClosing) {

@@ -38,6 +38,7 @@ class CandidateInfo;
 class ClassSpec;
 class ConstantSpec;
 class DebugClient;
+class DebugConnection;
 class DebugReceiver;
 class EnumSpec;
 class EventSpec;
@@ -105,7 +106,9 @@ public:
     // it lives as long as the context. Defined in the network module (network_services.h).
     loader::JEXNetworkCookieJar& cookieJar() const;
     // The IDE's one debug client, made at the first use on the main thread; it lives as long
-    // as the context. Defined in the network module (network_services.h).
+    // as the context. The connection side is what the runtime's own widgets use; the client
+    // itself is defined in the network module (network_services.h).
+    DebugConnection& debugConnection() const;
     DebugClient& debugClient() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }

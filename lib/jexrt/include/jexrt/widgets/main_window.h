@@ -39,6 +39,7 @@ namespace jex {
 
 class AppContext;
 class BaseWidget;
+class DebugPane;
 class QJEXSplitter;
 class QWindowEventFilter;
 enum class WindowState : std::int32_t;
@@ -130,6 +131,12 @@ public:
     void enableInputMask(bool on);
     bool isInputMasked() const;
 
+    // The debugger's panes, made once when `hide` is false: the debug pane ("Debug") in the
+    // bottom dock area, shown only in an IDE window whose default options are without
+    // debugging.
+    void prepareDebugPanes(bool hide);
+    DebugPane* debugPane() const;
+
     QMenu* mainMenu() noexcept { return &mMainMenu; }
     // The corner button of tab group 0, which opens the main menu.
     QToolButton* menuButton() const;
@@ -162,6 +169,9 @@ public slots:
     void onMenuFileQuit();
     void onMenuToolOptionSettings();
     void onMenuHelpVersion();
+    // "Enable Local Debugger": on connects the debug pane to this process's own receiver
+    // (refused while another IDE holds it), off disconnects it.
+    void onMenuEnableLocalDebugger(bool on);
     void onClose();
     void onWindowStateChange();
     void onWindowActivete(bool activated);
@@ -228,6 +238,7 @@ private:
     bool mTabAutoHide = false;
     bool mKeepAspectRatio = false;
     QPointer<QAction> mLocalDebuggerAction;
+    QPointer<DebugPane> mDebugPane;
     QMenu mMainMenu;
     // Made by the first print dialog and kept for the next.
     std::unique_ptr<QsciPrinter> mPrinter;

@@ -1,0 +1,120 @@
+// The main window's local debugger: "Enable Local Debugger" makes the debug pane and connects
+// it to this process's own receiver, refuses while another IDE holds the receiver or when no
+// session can be made, and switching it off ends the session.
+
+#include "context_support.h"
+#include "debug_receiver_support.h"
+#include "modal_answers.h"
+#include "widgets_app_support.h"
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/debug_client.h>
+#include <jexrt/runtime/debug_protocol.h>
+#include <jexrt/runtime/debug_server.h>
+#include <jexrt/widgets/debug_pane.h>
+#include <jexrt/widgets/main_window.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+class LocalDebuggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app().addDefaultOptions(ContextOptions::DebuggingEnabled);
+        window = MainWindow::make(app(), MainWindow::WindowMode::Ide);
+        app().removeDefaultOptions(ContextOptions::DebuggingEnabled);
+        for (QAction* a : window->mainMenu()->actions())
+            if (a->text() == QLatin1String("Enable Local Debugger"))
+                menuEntry = a;
+        app().debugClient().setConnectTimeout(std::chrono::milliseconds(200));
+    }
+    void TearDown() override {
+        delete window.data();
+        app().setLocalDebugging(false);
+    }
+    static AppContext& app() { return ContextWorld::app(); }
+    template <typename Condition>
+    static bool until(Condition condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return condition();
+    }
+    QAction* action(const char* text) const {
+        for (QAction* a : window->debugPane()->findChildren<QAction*>())
+            if (a->text() == QLatin1String(text))
+                return a;
+        return nullptr;
+    }
+
+    QPointer<MainWindow> window;
+    QPointer<QAction> menuEntry;
+};
+
+TEST_F(LocalDebuggerTest, TheLocalDebuggerLogsInToItsOwnReceiverAndEndsWhenSwitchedOff) {
+    DebugServer server;
+    ASSERT_TRUE(server.listen(0));
+    server.setContext(&app());
+    ASSERT_NE(menuEntry, nullptr);
+    menuEntry->trigger();
+    DebugPane* pane = window->debugPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->objectName(), QStringLiteral("Norvane_DebugView"));
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Debug"));
+    EXPECT_EQ(window->dockWidgetArea(pane), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(menuEntry->isChecked());
+    EXPECT_TRUE(app().isLocalDebugging());
+    EXPECT_FALSE(pane->isHidden());
+    EXPECT_TRUE(until([this] { return !action("Remote Debug")->isEnabled(); })) << "logged in";
+    EXPECT_FALSE(action("Stop")->isEnabled()) << "the IDE does not stop itself";
+
+    menuEntry->trigger();
+    EXPECT_FALSE(app().isLocalDebugging());
+    EXPECT_TRUE(until([this] { return !app().debugClient().isConnected() && action("Remote Debug")->isEnabled(); }));
+    server.setContext(nullptr);
+}
+
+TEST_F(LocalDebuggerTest, ARefusalIsShownAndUnticksTheEntry) {
+    struct Case {
+        const char* name;
+        bool receiverInUse;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{"in use", true, {"Debug session already in use"}},
+                          Case{"no receiver", false,
+                               {"Failed to establish a debug session", "Debug session cannot be established"}}}) {
+        RecordingDebugReceiver busy;
+        if (c.receiverInUse)
+            app().setDebugReceiver(&busy);
+        QStringList shown;
+        auto read = [&shown](QDialog& dialog) {
+            shown << static_cast<QMessageBox&>(dialog).text();
+            dialog.reject();
+        };
+        {
+            ModalAnswers answers({read, read});
+            menuEntry->trigger();
+        }
+        app().setDebugReceiver(nullptr);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_FALSE(menuEntry->isChecked()) << c.name;
+        EXPECT_FALSE(app().isLocalDebugging()) << c.name;
+        EXPECT_FALSE(app().debugClient().isConnected()) << c.name;
+        ASSERT_NE(window->debugPane(), nullptr) << "made before the refusal";
+    }
+}
+
+} // namespace
+} // namespace jex::test
