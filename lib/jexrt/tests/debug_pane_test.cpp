@@ -395,6 +395,9 @@ TEST_F(DebugPaneTest, ARemoteHostIsAskedWithItsTokenAndStoredOnceAfterASuccess) 
         return [&offered, typed](QDialog& dialog) {
             auto& input = static_cast<QInputDialog&>(dialog);
             offered = input.comboBoxItems();
+            // As typed: the box's completion would put in a stored host of other letter case.
+            if (auto* box = input.findChild<QComboBox*>())
+                box->setCompleter(nullptr);
             input.setTextValue(typed);
             input.accept();
         };
