@@ -2,6 +2,7 @@
 // loopback port runs a script, and the pane connects with a breakpoint, shows the stop with
 // its stack and variables, steps over it with its tool bar and lets the script end.
 
+#include "actor_support.h"
 #include "context_support.h"
 #include "launcher_world.h"
 #include "support/log_capture.h"
@@ -56,14 +57,8 @@ protected:
         }
     }
 
-    // Runs the event loop until the condition holds or the debuggee is gone.
-    template <typename Condition>
-    bool until(Condition condition) {
-        const QDeadlineTimer deadline(kWaitMs);
-        while (!condition() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        return condition();
-    }
+    // Runs the event loop until the condition holds (some seconds at most).
+    static bool until(const std::function<bool()>& condition) { return pumpUntil(condition); }
 
     string_t tokenOfProcess() const {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(world.path(QStringLiteral("runtime"))));

@@ -2,11 +2,8 @@
 // and actions, the stored watch list and remote hosts, what it sends when it connects, and how
 // the events of a pause fill its views and the user's choices become requests.
 
-#include "context_support.h"
-#include "fake_debug_receiver.h"
-#include "modal_answers.h"
+#include "debug_pane_support.h"
 #include "support/log_capture.h"
-#include "widgets_app_support.h"
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_client.h>
@@ -38,139 +35,7 @@ namespace {
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
-std::unique_ptr<QSettings> profileStore() {
-    return AppContext::makeProfileStore(HostLocator(QUrl(QStringLiteral("assets:"))), QStringLiteral("QuillonKQ"));
-}
-
-void writeArray(const char* array, const char* key, const QStringList& values) {
-    const std::unique_ptr<QSettings> store = profileStore();
-    store->remove(QLatin1String(array));
-    store->beginWriteArray(QLatin1String(array));
-    for (int i = 0; i < values.size(); ++i) {
-        store->setArrayIndex(i);
-        store->setValue(QLatin1String(key), values.at(i));
-    }
-    store->endArray();
-}
-
-QStringList readArray(const char* array, const char* key) {
-    const std::unique_ptr<QSettings> store = profileStore();
-    QStringList values;
-    const int count = store->beginReadArray(QLatin1String(array));
-    for (int i = 0; i < count; ++i) {
-        store->setArrayIndex(i);
-        values << store->value(QLatin1String(key)).toString();
-    }
-    store->endArray();
-    return values;
-}
-
-// A port that nobody listens on.
-int closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// The text of a message box, which it then closes.
-ModalAnswers::Answer readMessage(QString& text) {
-    return [&text](QDialog& dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
-            text = box->text();
-        dialog.reject();
-    };
-}
-
-QJsonObject stackFrame(const char* name, int line, const char* id) {
-    return {{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("url"), QStringLiteral("file:///s.jex")},
-            {QStringLiteral("line"), line}, {QStringLiteral("id"), QLatin1String(id)},
-            {QStringLiteral("resourceId"), QStringLiteral("res")}};
-}
-
-class DebugPaneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        writeArray("debug_view.watch_list", "name", {});
-        client().setConnectTimeout(std::chrono::milliseconds(200));
-        pane = std::make_unique<DebugPane>(ContextWorld::app(), QStringLiteral("Debug"));
-    }
-    void TearDown() override {
-        closeClient();
-        pane.reset();
-        client().setLoginKey(string_t());
-    }
-    static void closeClient() {
-        if (client().isConnected()) {
-            bool ended = false;
-            QObject listening;
-            QObject::connect(&client(), &DebugClient::fireEvent, &listening,
-                             [&ended](const symbol_t& event, const QJsonObject&) {
-                                 ended = event == symbol_t(string_t(u"debuggingEnded"));
-                             });
-            client().close();
-            for (int i = 0; i < 100 && !ended; ++i)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        }
-    }
-    static DebugClient& client() { return ContextWorld::app().debugClient(); }
-
-    QAction* action(const QString& text) const {
-        for (QAction* a : pane->findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    }
-    QTreeWidget* view(int tab, int index) const {
-        auto* tabs = pane->findChild<QTabWidget*>();
-        QWidget* page = tabs->widget(tab);
-        if (auto* tree = qobject_cast<QTreeWidget*>(page))
-            return tree;
-        return qobject_cast<QTreeWidget*>(static_cast<QSplitter*>(page)->widget(index));
-    }
-    QTreeWidget* stack() const { return view(0, 0); }
-    QTreeWidget* variables() const { return view(0, 1); }
-    QTreeWidget* objects() const { return view(1, 0); }
-    QTreeWidget* properties() const { return view(1, 1); }
-    QTreeWidget* watches() const { return view(2, 0); }
-
-    // Connected and logged in, with the "enable" and the trace switch read.
-    void connectAndLogIn() {
-        ASSERT_TRUE(pane->debugConnect(receiver.url(), {}));
-        ASSERT_EQ(methodOf(receiver.next()), QStringLiteral("enable"));
-        receiver.send("loginSucceeded", {{QStringLiteral("actorStarted"), true}});
-        ASSERT_EQ(receiver.next(), (QJsonObject{{QStringLiteral("method"), QStringLiteral("enableTraceExternal")},
-                                                {QStringLiteral("params"), QJsonObject{{QStringLiteral("enable"), false}}}}));
-    }
-    // What the pane sent before a marker request: nothing more than `expected`.
-    void expectRequests(const QStringList& expected) {
-        client().stepIn();
-        QStringList sent;
-        for (QJsonObject request = receiver.next(); !request.isEmpty() && methodOf(request) != QLatin1String("stepIn");
-             request = receiver.next())
-            sent << methodOf(request) + QLatin1Char(' ') +
-                        QString::fromUtf8(QJsonDocument(paramsOf(request)).toJson(QJsonDocument::Compact));
-        EXPECT_EQ(sent, expected);
-    }
-    void pauseAt(const QJsonArray& frames, const QJsonObject& extra = {}) {
-        QJsonObject params{{QStringLiteral("stackTrace"), frames}};
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            params.insert(it.key(), it.value());
-        receiver.send("actorPaused", params);
-        for (int i = 0; i < 100 && !pane->isPaused(); ++i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        ASSERT_TRUE(pane->isPaused());
-    }
-    // Runs the event loop until the condition holds (ten seconds at most).
-    template <typename Condition>
-    static bool until(Condition condition) {
-        for (int i = 0; i < 1000 && !condition(); ++i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return condition();
-    }
-
-    FakeReceiver receiver;
-    std::unique_ptr<DebugPane> pane;
-};
+using DebugPaneTest = DebugPaneFixture;
 
 TEST_F(DebugPaneTest, TheWidgetsAndActionsAreThoseOfAPaneWithoutAConnection) {
     auto* tabs = pane->findChild<QTabWidget*>();

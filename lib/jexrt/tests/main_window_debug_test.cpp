@@ -2,6 +2,7 @@
 // it to this process's own receiver, refuses while another IDE holds the receiver or when no
 // session can be made, and switching it off ends the session.
 
+#include "actor_support.h"
 #include "context_support.h"
 #include "debug_receiver_support.h"
 #include "modal_answers.h"
@@ -46,12 +47,7 @@ protected:
         app().setLocalDebugging(false);
     }
     static AppContext& app() { return ContextWorld::app(); }
-    template <typename Condition>
-    static bool until(Condition condition) {
-        for (int i = 0; i < 1000 && !condition(); ++i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return condition();
-    }
+    static bool until(const std::function<bool()>& condition) { return pumpUntil(condition); }
     QAction* action(const char* text) const {
         for (QAction* a : window->debugPane()->findChildren<QAction*>())
             if (a->text() == QLatin1String(text))
