@@ -49,6 +49,15 @@ void addPlaceholder(QTreeWidgetItem* item) {
     item->addChild(new QTreeWidgetItem);
 }
 
+// An entry whose value is an object: the object's handle and, until they are asked for, a
+// placeholder for its children.
+void referTo(QTreeWidgetItem& item, const QJsonObject& entry) {
+    item.setData(0, kHandle, text(entry, "reference"));
+    if (entry.value(QStringLiteral("showContent")).toBool())
+        item.setData(0, kShowContent, true);
+    addPlaceholder(&item);
+}
+
 void deleteChildren(QTreeWidgetItem& item) {
     qDeleteAll(item.takeChildren());
 }
@@ -188,13 +197,9 @@ void DebugPane::onLocalVariables(const QJsonObject& params) {
             item->setText(0, it.key());
             item->setText(1, text(entry, "value"));
             item->setText(2, text(entry, "type"));
-            const QString reference = text(entry, "reference");
-            if (!reference.isEmpty()) {
+            if (!text(entry, "reference").isEmpty()) {
                 item->setIcon(0, mObjectIcon);
-                item->setData(0, kHandle, reference);
-                if (entry.value(QStringLiteral("showContent")).toBool())
-                    item->setData(0, kShowContent, true);
-                addPlaceholder(item);
+                referTo(*item, entry);
             } else {
                 item->setIcon(0, mConstantIcon);
                 item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -260,18 +265,11 @@ void DebugPane::onWatchInfo(const QJsonObject& params) {
             entry->setText(1, text(row, "value"));
             entry->setText(2, text(row, "type"));
             entry->setData(0, kOwner, text(row, "owner"));
-            const QString reference = text(row, "reference");
-            if (reference.isEmpty()) {
-                entry->setIcon(0, mConstantIcon);
-                entry->setData(1, kEditable, true);
-            } else {
-                entry->setIcon(0, mObjectIcon);
-                entry->setData(0, kHandle, reference);
-                entry->setData(1, kEditable, false);
-                if (row.value(QStringLiteral("showContent")).toBool())
-                    entry->setData(0, kShowContent, true);
-                addPlaceholder(entry);
-            }
+            const bool object = !text(row, "reference").isEmpty();
+            entry->setIcon(0, object ? mObjectIcon : mConstantIcon);
+            entry->setData(1, kEditable, !object);
+            if (object)
+                referTo(*entry, row);
         } else {
             entry->setIcon(0, mUndefinedIcon);
             entry->setText(1, tr("(Symbol is not defined)"));
@@ -387,12 +385,8 @@ void DebugPane::fillProperties(QTreeWidget& view, QTreeWidgetItem* parent, const
         item->setText(0, element ? parent->text(0) + QLatin1Char('[') + name + QLatin1Char(']') : name);
         item->setText(1, text(entry, "value"));
         item->setText(2, text(entry, "type"));
-        const QString reference = text(entry, "reference");
-        if (!reference.isEmpty()) {
-            item->setData(0, kHandle, reference);
-            if (entry.value(QStringLiteral("showContent")).toBool())
-                item->setData(0, kShowContent, true);
-            addPlaceholder(item);
+        if (!text(entry, "reference").isEmpty()) {
+            referTo(*item, entry);
         } else if (entry.value(QStringLiteral("writable")).toBool()) {
             item->setFlags(item->flags() | Qt::ItemIsEditable);
             item->setData(1, kEditable, true);

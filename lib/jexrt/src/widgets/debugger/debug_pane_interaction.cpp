@@ -37,6 +37,14 @@ symbol_t key(const char16_t* text) {
     return symbol_t(string_t(QString::fromUtf16(text)));
 }
 
+// The last entry of a menu on an object whose content can be shown; none for others.
+QAction* addContentEntry(QMenu& menu, bool shown) {
+    if (!shown)
+        return nullptr;
+    menu.addSeparator();
+    return menu.addAction(DebugPane::tr("Show content in a separate window"));
+}
+
 } // namespace
 
 QString DebugPane::frameOfVariables() const {
@@ -134,11 +142,7 @@ void DebugPane::objectContextMenuRequested(const QPoint& position) {
     QAction* jump = menu.addAction(tr("Jump to defined position"));
     jump->setEnabled(!item->data(0, kResource).toString().isEmpty());
     QAction* watch = menu.addAction(tr("Add to Watch List"));
-    QAction* content = nullptr;
-    if (item->data(0, kObjectContent).toBool()) {
-        menu.addSeparator();
-        content = menu.addAction(tr("Show content in a separate window"));
-    }
+    QAction* content = addContentEntry(menu, item->data(0, kObjectContent).toBool());
     QAction* chosen = menu.exec(mObjectTree->viewport()->mapToGlobal(position));
     if (!chosen)
         return;
@@ -174,11 +178,7 @@ void DebugPane::propertyContextMenuRequested(const QPoint& position) {
         menu.addSeparator();
         watch = menu.addAction(tr("Add to Watch List"));
     }
-    QAction* content = nullptr;
-    if (item->data(0, kShowContent).toBool()) {
-        menu.addSeparator();
-        content = menu.addAction(tr("Show content in a separate window"));
-    }
+    QAction* content = addContentEntry(menu, item->data(0, kShowContent).toBool());
     QAction* chosen = menu.exec(view->viewport()->mapToGlobal(position));
     if (!chosen)
         return;
