@@ -157,8 +157,8 @@ protected:
         receiver.send("actorPaused", params);
         ASSERT_TRUE(until([this] { return pane->isPaused(); }));
     }
-    void resume() {
-        receiver.send("actorResumed");
+    void resume(const QString& resourceId = QString()) {
+        receiver.send("actorResumed", {{QStringLiteral("resourceId"), resourceId}});
         ASSERT_TRUE(until([this] { return !pane->isPaused(); }));
     }
     // Runs the event loop until the condition holds (some seconds at most).

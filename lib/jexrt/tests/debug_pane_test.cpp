@@ -76,6 +76,21 @@ TEST_F(DebugPaneTest, TheWidgetsAndActionsAreThoseOfAPaneWithoutAConnection) {
     EXPECT_NE(qobject_cast<IPaneFontConfig*>(pane.get()), nullptr);
 }
 
+TEST_F(DebugPaneTest, TheStyleSheetGoesToTheViewsAndTheFontToEveryWidget) {
+    const QString sheet = QStringLiteral("QTreeView { color: red; }");
+    pane->setPaneStyleSheet(sheet);
+    for (QTreeWidget* tree : {stack(), variables(), objects(), properties(), watches()})
+        EXPECT_EQ(tree->styleSheet(), sheet);
+    EXPECT_EQ(pane->styleSheet(), paneDockStyleSheet());
+    QFont font(QStringLiteral("Monospace"));
+    font.setPointSize(17);
+    pane->setPaneFont(font);
+    const QList<QWidget*> widgets = pane->findChildren<QWidget*>();
+    EXPECT_GT(widgets.size(), 20);
+    for (const QWidget* widget : widgets)
+        EXPECT_EQ(widget->font().pointSize(), 17) << widget->metaObject()->className();
+}
+
 TEST_F(DebugPaneTest, TheWatchListIsKeptWithoutItsEmptyNames) {
     writeArray("debug_view.watch_list", "name", {"first", "second", "third"});
     pane = std::make_unique<DebugPane>(ContextWorld::app(), QStringLiteral("Debug"));

@@ -6,11 +6,13 @@
 #include "context_support.h"
 #include "debug_receiver_support.h"
 #include "modal_answers.h"
+#include "support/log_capture.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/debug_client.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/runtime/debug_server.h>
 #include <jexrt/widgets/debug_pane.h>
@@ -75,6 +77,17 @@ TEST_F(LocalDebuggerTest, TheLocalDebuggerLogsInToItsOwnReceiverAndEndsWhenSwitc
     EXPECT_FALSE(pane->isHidden());
     EXPECT_TRUE(until([this] { return !action("Remote Debug")->isEnabled(); })) << "logged in";
     EXPECT_FALSE(action("Stop")->isEnabled()) << "the IDE does not stop itself";
+    {
+        // The process logs its own output already: the pane does not write it a second time.
+        LogRecorder log;
+        emit app().debugConnection().fireEvent(symbol_t(string_t(u"debugPrint")),
+                                               {{QStringLiteral("text"), QStringLiteral("printed here")}});
+        emit app().debugConnection().fireEvent(
+            symbol_t(string_t(u"errorMessage")),
+            {{QStringLiteral("level"), 5}, {QStringLiteral("message"), QStringLiteral("logged here")}});
+        EXPECT_FALSE(log.mentions(QStringLiteral("printed here")));
+        EXPECT_FALSE(log.mentions(QStringLiteral("logged here")));
+    }
 
     menuEntry->trigger();
     EXPECT_FALSE(app().isLocalDebugging());
