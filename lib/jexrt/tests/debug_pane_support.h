@@ -142,9 +142,9 @@ protected:
     }
     // What the pane sent before a marker request: nothing more than `expected`.
     void expectRequests(const QStringList& expected) {
-        client().stepIn();
+        client().eval(QStringLiteral("marker")); // a request the pane never makes
         QStringList sent;
-        for (QJsonObject request = receiver.next(); !request.isEmpty() && methodOf(request) != QLatin1String("stepIn");
+        for (QJsonObject request = receiver.next(); !request.isEmpty() && methodOf(request) != QLatin1String("eval");
              request = receiver.next())
             sent << methodOf(request) + QLatin1Char(' ') +
                         QString::fromUtf8(QJsonDocument(paramsOf(request)).toJson(QJsonDocument::Compact));

@@ -200,6 +200,24 @@ TEST_F(DebugPaneTest, APauseFillsTheViewsAndChoosingAFrameAsksForItsVariablesAnd
     EXPECT_EQ(pane->getCurrentDebuggerScope(), symbol_t());
 }
 
+TEST_F(DebugPaneTest, TheToolBarActionsBecomeRequests) {
+    connectAndLogIn();
+    pauseAt(QJsonArray{});
+    struct Case {
+        const char* action;
+        QStringList sent;
+    };
+    for (const Case& c : {Case{"Step Over", {"stepOver {}"}}, Case{"Step In", {"stepIn {}"}},
+                          Case{"Step Out", {"stepOut {}"}}, Case{"Resume", {"pauseOrResume {}"}},
+                          Case{"Trace External Resource", {R"(enableTraceExternal {"enable":true})"}},
+                          Case{"Stop", {R"(clearBreakPoint {"resourceId":""})", "terminate {}"}}}) {
+        ASSERT_NE(action(QLatin1String(c.action)), nullptr) << c.action;
+        action(QLatin1String(c.action))->trigger();
+        expectRequests(c.sent);
+    }
+    EXPECT_TRUE(action("Trace External Resource")->isChecked());
+}
+
 TEST_F(DebugPaneTest, AnEditedWatchWithAnOwnerSetsThePropertyOfItsLastName) {
     connectAndLogIn();
     pauseAt(QJsonArray{stackFrame("f", 2, "9")});
