@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -93,6 +95,29 @@ TEST_F(LocalDebuggerTest, TheLocalDebuggerLogsInToItsOwnReceiverAndEndsWhenSwitc
     EXPECT_FALSE(app().isLocalDebugging());
     EXPECT_TRUE(until([this] { return !app().debugClient().isConnected() && action("Remote Debug")->isEnabled(); }));
     server.setContext(nullptr);
+}
+
+TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
+    window->prepareDebugPanes(true);
+    EXPECT_EQ(window->debugPane(), nullptr) << "made only when asked for";
+    window->updatePaneFontConfig(QStringLiteral("debug_pane")); // no pane: nothing
+    window->prepareDebugPanes(false);
+    DebugPane* pane = window->debugPane();
+    ASSERT_NE(pane, nullptr);
+    window->prepareDebugPanes(false);
+    EXPECT_EQ(window->debugPane(), pane) << "made once";
+    {
+        primitiveMetaType(); // the stored values are primitives
+        const std::unique_ptr<QSettings> store =
+            AppContext::makeProfileStore(HostLocator(QUrl(QStringLiteral("assets:"))), QStringLiteral("QuillonKQ"));
+        store->setValue(QStringLiteral("view_pane_font.debug_pane.size"), QVariant::fromValue(Primitive::Number(19)));
+        store->setValue(QStringLiteral("view_pane_font.output_pane.size"), QVariant::fromValue(Primitive::Number(7)));
+    }
+    window->updatePaneFontConfig(QStringLiteral("output_pane"));
+    window->updatePaneFontConfig(QStringLiteral("unknown_pane"));
+    EXPECT_NE(pane->findChild<QTreeWidget*>()->font().pointSize(), 7);
+    window->updatePaneFontConfig(QStringLiteral("debug_pane"));
+    EXPECT_EQ(pane->findChild<QTreeWidget*>()->font().pointSize(), 19);
 }
 
 TEST_F(LocalDebuggerTest, ARefusalIsShownAndUnticksTheEntry) {

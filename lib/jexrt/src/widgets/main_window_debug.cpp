@@ -4,10 +4,13 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_receiver.h>
+#include <jexrt/runtime/view_pane_font_config_utils.h>
 #include <jexrt/widgets/debug_pane.h>
 #include <jexrt/widgets/pane_font_config.h>
 
 #include <QAction>
+#include <QDockWidget>
+#include <QHash>
 #include <QMessageBox>
 
 namespace jex {
@@ -25,6 +28,22 @@ void MainWindow::prepareDebugPanes(bool hide) {
 
 DebugPane* MainWindow::debugPane() const {
     return mDebugPane;
+}
+
+void MainWindow::updatePaneFontConfig(const QString& paneName) {
+    static const QHash<QString, QString> objectNames{
+        {QStringLiteral("output_pane"), QStringLiteral("Norvane_OutputView")},
+        {QStringLiteral("debug_pane"), QStringLiteral("Norvane_DebugView")},
+        {QStringLiteral("eval_pane"), QStringLiteral("Norvane_EvalView")},
+        {QStringLiteral("event_pane"), QStringLiteral("Norvane_EventView")},
+        {QStringLiteral("network_pane"), QStringLiteral("Norvane_NetworkView")},
+        {QStringLiteral("profiling_pane"), QStringLiteral("Norvane_ProfilingView")}};
+    const auto name = objectNames.constFind(paneName);
+    if (name == objectNames.constEnd())
+        return;
+    auto* pane = qobject_cast<IPaneFontConfig*>(findChild<QDockWidget*>(name.value(), Qt::FindDirectChildrenOnly));
+    if (pane)
+        pane->setPaneFont(ViewPaneFontConfigUtils::getViewPaneFont(paneName));
 }
 
 void MainWindow::onMenuEnableLocalDebugger(bool on) {

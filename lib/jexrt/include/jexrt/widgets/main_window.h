@@ -136,6 +136,10 @@ public:
     // debugging.
     void prepareDebugPanes(bool hide);
     DebugPane* debugPane() const;
+    // Gives the tool pane of the name ("output_pane", "debug_pane", "eval_pane", "event_pane",
+    // "network_pane", "profiling_pane") the font configured for it; nothing for other names or
+    // a pane not made.
+    void updatePaneFontConfig(const QString& paneName);
 
     QMenu* mainMenu() noexcept { return &mMainMenu; }
     // The corner button of tab group 0, which opens the main menu.
