@@ -6,7 +6,9 @@
 // object tree with the properties of the chosen object, the watch list, and the sources the
 // debuggee reports outside the IDE's project. Everything runs on the GUI thread.
 //
-// Item data of the views (user roles 256 and up): see the roles below and `onDebugEvent`.
+// The views' items carry the debuggee's handles and marks under Qt's user roles (256 and up;
+// src/widgets/debugger/debug_pane_roles.h). Children of objects are asked for when their
+// entry is expanded; answers name the entry by a node id of the pane's own.
 
 #include <jexrt/widgets/pane_font_config.h>
 #include <jexrt/widgets/script_debugging.h>
@@ -30,6 +32,7 @@
 class QAction;
 class QComboBox;
 class QSplitter;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -110,13 +113,11 @@ private:
     };
 
     void buildViews();
-    void buildActions(QWidget& tools);
+    void buildActions(QToolBar& tools);
     QPropertyTreeWidget* makePropertyView(QWidget* parent);
     void loadWatchList();
     void saveWatchList() const;
     void appendEmptyWatch();
-    // Asks whoever answers the token of a remote receiver; false when cancelled.
-    bool askRemoteLogin(QString& host);
 
     // Events.
     void onPaused(const QJsonObject& params, bool aborted);

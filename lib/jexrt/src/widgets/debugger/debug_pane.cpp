@@ -79,6 +79,8 @@ void DebugPane::buildViews() {
     mSourceWidget = columnWidget(mMainSplitter);
     mUrlBox = new QComboBox(mSourceWidget);
     mSourceWidget->layout()->addWidget(mUrlBox);
+    // The IDE's edit pane, read-only: it shows a reported source with its breakpoints and the
+    // line the debuggee stands on.
     mScriptPane = new EditPane(nullptr, mSourceWidget);
     mScriptPane->editorView()->setReadOnly(true);
     mScriptPane->editorView()->setJexLexer();
@@ -167,8 +169,8 @@ void DebugPane::buildViews() {
     connect(mWatchList, &QTreeWidget::itemChanged, this, &DebugPane::watchItemChanged);
 }
 
-void DebugPane::buildActions(QWidget& tools) {
-    auto* bar = static_cast<QToolBar*>(&tools);
+void DebugPane::buildActions(QToolBar& tools) {
+    QToolBar* bar = &tools;
     auto action = [this, bar](const char* icon, const QString& text, void (DebugPane::*slot)()) {
         QAction* made =
             bar->addAction(QIcon(QStringLiteral(":/internal/rt/designer/debugview/") + QLatin1String(icon)), text);
@@ -288,7 +290,7 @@ void DebugPane::debugDisconnect() {
     client.close();
 }
 
-bool DebugPane::askRemoteLogin(QString& host) {
+void DebugPane::remoteDebug() {
     const std::unique_ptr<QSettings> store = designerProfileStore();
     QStringList hosts;
     if (store) {
@@ -307,8 +309,8 @@ bool DebugPane::askRemoteLogin(QString& host) {
     dialog.setComboBoxEditable(true);
     dialog.setComboBoxItems(hosts);
     if (dialog.exec() != QDialog::Accepted)
-        return false;
-    host = dialog.textValue();
+        return;
+    const QString host = dialog.textValue();
     // Another machine's receiver keeps its token to itself: the user gives it. Nothing given
     // lets the client read the token file of a receiver on this machine.
     QInputDialog token(this);
@@ -318,11 +320,11 @@ bool DebugPane::askRemoteLogin(QString& host) {
     token.setLabelText(tr("Login Token"));
     token.setTextEchoMode(QLineEdit::Password);
     if (token.exec() != QDialog::Accepted)
-        return false;
+        return;
     mContext.debugConnection().setLoginKey(string_t(token.textValue()));
 
     if (!debugConnect(QUrl(QStringLiteral("ws://") + host), {}))
-        return false;
+        return;
     sendDownStreamMessage(QStringLiteral("startRemoteDebugging"), {});
     if (store && !hosts.contains(host, Qt::CaseInsensitive)) {
         hosts << host;
@@ -333,12 +335,6 @@ bool DebugPane::askRemoteLogin(QString& host) {
         }
         store->endArray();
     }
-    return true;
-}
-
-void DebugPane::remoteDebug() {
-    QString host;
-    askRemoteLogin(host);
 }
 
 void DebugPane::pause() {
