@@ -5,6 +5,7 @@
 #include "actor_support.h"
 #include "context_support.h"
 #include "debug_receiver_support.h"
+#include "fake_debug_receiver.h"
 #include "modal_answers.h"
 #include "support/log_capture.h"
 #include "widgets_app_support.h"
@@ -15,12 +16,16 @@
 #include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/runtime/debug_server.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_pane.h>
+#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/main_window.h>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -118,6 +123,35 @@ TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
     EXPECT_NE(pane->findChild<QTreeWidget*>()->font().pointSize(), 7);
     window->updatePaneFontConfig(QStringLiteral("debug_pane"));
     EXPECT_EQ(pane->findChild<QTreeWidget*>()->font().pointSize(), 19);
+}
+
+TEST_F(LocalDebuggerTest, TheWindowConnectsWithTheBreakpointsOfItsDocuments) {
+    EXPECT_FALSE(window->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:1")))) << "no pane yet";
+    EXPECT_EQ(window->getValueFromDebugger(symbol_t(string_t(u"a"))), QString());
+    window->prepareDebugPanes(false);
+    auto document = [this](const char16_t* id, std::initializer_list<int> lines) {
+        auto* made = new IdeEditWidget(app(), nullptr);
+        made->initialize();
+        made->newFile(symbol_t(string_t(id)), QString(), QStringLiteral("project"), QStringLiteral("untitled"),
+                      QStringLiteral("a\nb\nc\nd\ne\nf\n"));
+        for (int line : lines)
+            made->editPane()->editorView()->breakPointAdd(line);
+        window->addTab(made, QString(), QIcon(), -1);
+    };
+    document(u"doc1", {5, 2});
+    document(u"doc2", {});
+    FakeReceiver receiver;
+    ASSERT_TRUE(window->debugConnect(receiver.url()));
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("enable"));
+    receiver.send("actorStarted");
+    EXPECT_EQ(QJsonDocument(receiver.next()).toJson(QJsonDocument::Compact),
+              QByteArray(R"({"method":"setBreakPoints","params":{"breakPoints":[{"lines":[2,5],"resourceId":"doc1"}]}})"));
+    window->addBreakPoint(symbol_t(string_t(u"doc2")), 1);
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("addBreakPoint"));
+
+    window->debugDisconnect();
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("clearBreakPoint"));
+    EXPECT_TRUE(until([] { return !app().debugClient().isConnected(); }));
 }
 
 TEST_F(LocalDebuggerTest, ARefusalIsShownAndUnticksTheEntry) {

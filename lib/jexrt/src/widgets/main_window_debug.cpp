@@ -1,17 +1,23 @@
-// The main window's debugger panes and its local debugger switch.
+// The main window's debugger panes, what it asks of the debugger through them, and its local
+// debugger switch.
 
 #include <jexrt/widgets/main_window.h>
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_pane.h>
+#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/pane_font_config.h>
 
 #include <QAction>
 #include <QDockWidget>
 #include <QHash>
+#include <QMap>
 #include <QMessageBox>
+#include <QTabWidget>
 
 namespace jex {
 
@@ -44,6 +50,55 @@ void MainWindow::updatePaneFontConfig(const QString& paneName) {
     auto* pane = qobject_cast<IPaneFontConfig*>(findChild<QDockWidget*>(name.value(), Qt::FindDirectChildrenOnly));
     if (pane)
         pane->setPaneFont(ViewPaneFontConfigUtils::getViewPaneFont(paneName));
+}
+
+bool MainWindow::debugConnect(const QUrl& url) {
+    if (!mDebugPane)
+        return false;
+    QMap<symbol_t, QList<int>> breakPoints;
+    for (int g = 0; g < 2; ++g) {
+        QTabWidget* group = tabGroup(g);
+        for (int i = 0; group && i < group->count(); ++i) {
+            const auto* document = qobject_cast<IdeEditWidget*>(group->widget(i));
+            const QList<int> lines = document ? document->editPane()->editorView()->getBreakPointList() : QList<int>();
+            if (!lines.isEmpty())
+                breakPoints.insert(document->getId(), lines);
+        }
+    }
+    return mDebugPane->debugConnect(url, breakPoints);
+}
+
+void MainWindow::debugDisconnect() {
+    if (mDebugPane)
+        mDebugPane->debugDisconnect();
+}
+
+void MainWindow::addBreakPoint(const symbol_t& resourceId, int line) {
+    if (mDebugPane)
+        mDebugPane->addBreakPoint(resourceId, line);
+}
+
+void MainWindow::removeBreakPoint(const symbol_t& resourceId, int line) {
+    if (mDebugPane)
+        mDebugPane->removeBreakPoint(resourceId, line);
+}
+
+void MainWindow::clearBreakPoints(const symbol_t& resourceId) {
+    if (mDebugPane)
+        mDebugPane->clearBreakPoints(resourceId);
+}
+
+symbol_t MainWindow::getCurrentDebuggerScope() const {
+    return mDebugPane ? mDebugPane->getCurrentDebuggerScope() : symbol_t();
+}
+
+QString MainWindow::getValueFromDebugger(const symbol_t& name) const {
+    return mDebugPane ? mDebugPane->getValueFromDebugger(name) : QString();
+}
+
+void MainWindow::setClassDescriptions(const QString& locale, const QHash<QString, QString>& descriptions) {
+    if (mDebugPane)
+        mDebugPane->setClassDescriptions(locale, descriptions);
 }
 
 void MainWindow::onMenuEnableLocalDebugger(bool on) {

@@ -10,6 +10,7 @@
 #include <jex/types/qname.h>
 #include <jex/types/symbol.h>
 
+#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
@@ -140,6 +141,17 @@ public:
     // "network_pane", "profiling_pane") the font configured for it; nothing for other names or
     // a pane not made.
     void updatePaneFontConfig(const QString& paneName);
+    // The debugger, through the debug pane; without the pane these answer false or empty values
+    // and do nothing. `debugConnect` sends the breakpoints of every open document's editor, by
+    // the document's id.
+    bool debugConnect(const QUrl& url);
+    void debugDisconnect();
+    void addBreakPoint(const symbol_t& resourceId, int line);
+    void removeBreakPoint(const symbol_t& resourceId, int line);
+    void clearBreakPoints(const symbol_t& resourceId);
+    symbol_t getCurrentDebuggerScope() const;
+    QString getValueFromDebugger(const symbol_t& name) const;
+    void setClassDescriptions(const QString& locale, const QHash<QString, QString>& descriptions);
 
     QMenu* mainMenu() noexcept { return &mMainMenu; }
     // The corner button of tab group 0, which opens the main menu.
