@@ -6,6 +6,7 @@
 #include "context_support.h"
 #include "debug_receiver_support.h"
 #include "fake_debug_receiver.h"
+#include "ide_core_probe.h"
 #include "modal_answers.h"
 #include "support/log_capture.h"
 #include "widgets_app_support.h"
@@ -28,6 +29,7 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
 #include <QSettings>
 #include <QTreeWidget>
 
@@ -96,9 +98,19 @@ TEST_F(LocalDebuggerTest, TheLocalDebuggerLogsInToItsOwnReceiverAndEndsWhenSwitc
         EXPECT_FALSE(log.mentions(QStringLiteral("logged here")));
     }
 
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::DefaultContextMenu) << "the window's menu of its panes";
+    pane->setFloating(true);
+
     menuEntry->trigger();
     EXPECT_FALSE(app().isLocalDebugging());
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_TRUE(until([this] { return !app().debugClient().isConnected() && action("Remote Debug")->isEnabled(); }));
+
+    menuEntry->trigger();
+    EXPECT_FALSE(pane->isHidden());
+    EXPECT_TRUE(pane->isFloating()) << "as the user left it";
+    menuEntry->trigger();
     server.setContext(nullptr);
 }
 
@@ -182,6 +194,32 @@ TEST_F(LocalDebuggerTest, ARefusalIsShownAndUnticksTheEntry) {
         EXPECT_FALSE(app().debugClient().isConnected()) << c.name;
         ASSERT_NE(window->debugPane(), nullptr) << "made before the refusal";
     }
+}
+
+// Last in the program: a stopped core ends the application's event loops.
+TEST_F(LocalDebuggerTest, F5AndCtrlF5ResumeAPausedDebuggeeOrStartARun) {
+    window->prepareDebugPanes(false);
+    FakeReceiver receiver;
+    ASSERT_TRUE(window->debugConnect(receiver.url()));
+    receiver.next();
+    IdeCoreProbe core({});
+    ASSERT_TRUE(core.start());
+    window->switchToIdeMode();
+    QStringList keys;
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        keys << shortcut->key().toString();
+    EXPECT_TRUE(keys.contains(QStringLiteral("F5")) && keys.contains(QStringLiteral("Ctrl+F5"))) << keys.join(' ').toStdString();
+    window->onF5Press();
+    window->onCtrlF5Press();
+    EXPECT_EQ(core.received(2), (QStringList{"debugStart", "debugFile"})) << "while not paused";
+    receiver.send("actorPaused");
+    EXPECT_TRUE(until([this] { return window->debugPane()->isPaused(); }));
+    window->onF5Press();
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("pauseOrResume"));
+
+    window->debugDisconnect();
+    until([] { return !app().debugClient().isConnected(); });
+    core.stop();
 }
 
 } // namespace

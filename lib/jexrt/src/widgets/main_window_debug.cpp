@@ -4,6 +4,7 @@
 #include <jexrt/widgets/main_window.h>
 
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
@@ -21,8 +22,8 @@
 
 namespace jex {
 
-void MainWindow::prepareDebugPanes(bool hide) {
-    if (hide || mDebugPane)
+void MainWindow::prepareDebugPanes(bool outputOnly) {
+    if (outputOnly || mDebugPane)
         return;
     mDebugPane = new DebugPane(mContext, tr("Debug"));
     mDebugPane->setObjectName(QStringLiteral("Norvane_DebugView"));
@@ -102,31 +103,54 @@ void MainWindow::setClassDescriptions(const QString& locale, const QHash<QString
 }
 
 void MainWindow::onMenuEnableLocalDebugger(bool on) {
+    static const QString layoutKey = QStringLiteral("localdebugger/state");
     if (!on) {
-        if (mDebugPane)
+        AppSettings().setValue(layoutKey, saveState(0));
+        if (mDebugPane) {
+            mDebugPane->hide();
             mDebugPane->debugDisconnect();
+        }
+        setContextMenuPolicy(Qt::NoContextMenu);
         mContext.setLocalDebugging(false);
         return;
     }
     prepareDebugPanes(false);
-    auto untick = [this] {
+    auto refuse = [this](const QString& text) {
         if (mLocalDebuggerAction)
             mLocalDebuggerAction->setChecked(false);
+        QMessageBox::critical(this, QString(), text, QMessageBox::Ok);
     };
     const DebugReceiver* receiver = mContext.debugReceiver();
     if (receiver && receiver->isAvailable()) {
-        untick();
-        QMessageBox::critical(this, QStringLiteral("Quillon"), tr("Debug session already in use"), QMessageBox::Ok);
+        refuse(tr("Debug session already in use"));
         return;
     }
     if (!mDebugPane->enableLocalDebugger()) {
-        untick();
-        QMessageBox::critical(this, QStringLiteral("Quillon"), tr("Debug session cannot be established"),
-                              QMessageBox::Ok);
+        refuse(tr("Debug session cannot be established"));
         return;
     }
     mContext.setLocalDebugging(true);
-    mDebugPane->show();
+    // The panes as the user left them the last time, but never all of them hidden.
+    const QByteArray layout = AppSettings().value(layoutKey).toByteArray();
+    if (layout.isEmpty() || !restoreState(layout, 0) || mDebugPane->isHidden())
+        mDebugPane->show();
+    // The window's own menu of its dock panes.
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+void MainWindow::onF5Press() {
+    resumeOrSend(u"debugStart");
+}
+
+void MainWindow::onCtrlF5Press() {
+    resumeOrSend(u"debugFile");
+}
+
+void MainWindow::resumeOrSend(const char16_t* command) {
+    if (mDebugPane && mDebugPane->isPaused())
+        mDebugPane->resumeIfPaused();
+    else
+        sendDesignerMessage({{symbol_t(string_t(u"command")), std::any(string_t(command))}});
 }
 
 } // namespace jex

@@ -132,10 +132,10 @@ public:
     void enableInputMask(bool on);
     bool isInputMasked() const;
 
-    // The debugger's panes, made once when `hide` is false: the debug pane ("Debug") in the
-    // bottom dock area, shown only in an IDE window whose default options are without
-    // debugging.
-    void prepareDebugPanes(bool hide);
+    // The debugger's panes, each made once; `outputOnly` makes none of them. The debug pane
+    // ("Debug") goes to the bottom dock area, shown only in an IDE window whose default
+    // options are without debugging.
+    void prepareDebugPanes(bool outputOnly);
     DebugPane* debugPane() const;
     // Gives the tool pane of the name ("output_pane", "debug_pane", "eval_pane", "event_pane",
     // "network_pane", "profiling_pane") the font configured for it; nothing for other names or
@@ -186,8 +186,13 @@ public slots:
     void onMenuToolOptionSettings();
     void onMenuHelpVersion();
     // "Enable Local Debugger": on connects the debug pane to this process's own receiver
-    // (refused while another IDE holds it), off disconnects it.
+    // (refused while another IDE holds it) and shows the panes as they were left; off keeps
+    // their layout, hides them and disconnects.
     void onMenuEnableLocalDebugger(bool on);
+    // F5 and Ctrl+F5 of the IDE: a paused debuggee goes on; otherwise the IDE's core is told
+    // to start a debug run ("debugStart") or to run the file ("debugFile").
+    void onF5Press();
+    void onCtrlF5Press();
     void onClose();
     void onWindowStateChange();
     void onWindowActivete(bool activated);
@@ -235,6 +240,7 @@ private:
     void tellTabActors(std::uint32_t header, std::any&& value) const;
     // A designer message to the IDE's core.
     void sendDesignerMessage(std::unordered_map<symbol_t, std::any>&& message) const;
+    void resumeOrSend(const char16_t* command);
     void openFile(const QString& path, bool compatMode);
     QUrl urlFromFileDialog();
 
