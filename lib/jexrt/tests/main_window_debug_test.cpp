@@ -115,12 +115,16 @@ TEST_F(LocalDebuggerTest, TheLocalDebuggerLogsInToItsOwnReceiverAndEndsWhenSwitc
 }
 
 TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
-    window->prepareDebugPanes(true);
-    EXPECT_EQ(window->debugPane(), nullptr) << "made only when asked for";
-    window->updatePaneFontConfig(QStringLiteral("debug_pane")); // no pane: nothing
-    window->prepareDebugPanes(false);
+    const std::unique_ptr<MainWindow> plain(MainWindow::make(app(), MainWindow::WindowMode::Normal));
+    plain->prepareDebugPanes(true);
+    EXPECT_EQ(plain->debugPane(), nullptr) << "an application's window makes none by itself";
+    plain->updatePaneFontConfig(QStringLiteral("debug_pane")); // no pane: nothing
+    EXPECT_FALSE(plain->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:1"))));
+    EXPECT_EQ(plain->getValueFromDebugger(symbol_t(string_t(u"a"))), QString());
+
     DebugPane* pane = window->debugPane();
-    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane, nullptr) << "the IDE's window makes it";
+    EXPECT_TRUE(pane->isHidden()) << "until asked for in a process that is debugged itself";
     window->prepareDebugPanes(false);
     EXPECT_EQ(window->debugPane(), pane) << "made once";
     {
@@ -138,9 +142,6 @@ TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
 }
 
 TEST_F(LocalDebuggerTest, TheWindowConnectsWithTheBreakpointsOfItsDocuments) {
-    EXPECT_FALSE(window->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:1")))) << "no pane yet";
-    EXPECT_EQ(window->getValueFromDebugger(symbol_t(string_t(u"a"))), QString());
-    window->prepareDebugPanes(false);
     auto document = [this](const char16_t* id, std::initializer_list<int> lines) {
         auto* made = new IdeEditWidget(app(), nullptr);
         made->initialize();
@@ -198,7 +199,6 @@ TEST_F(LocalDebuggerTest, ARefusalIsShownAndUnticksTheEntry) {
 
 // Last in the program: a stopped core ends the application's event loops.
 TEST_F(LocalDebuggerTest, F5AndCtrlF5ResumeAPausedDebuggeeOrStartARun) {
-    window->prepareDebugPanes(false);
     FakeReceiver receiver;
     ASSERT_TRUE(window->debugConnect(receiver.url()));
     receiver.next();

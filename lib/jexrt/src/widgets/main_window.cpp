@@ -95,6 +95,8 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::onWindowMenuTriggered);
     if (mode == WindowMode::Hidden)
         hide();
+    else if (mode == WindowMode::Ide)
+        prepareDebugPanes(false);
     logLifeStep(u"<ctor> OK");
 }
 
