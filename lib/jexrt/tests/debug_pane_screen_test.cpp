@@ -106,8 +106,9 @@ TEST_F(DebugPaneOnScreen, TheStackShowsEachFrameInItsColumnsAndPauseTurnsIntoRes
     for (const Column& c : {Column{0, 0, 160}, Column{1, 160, 320}, Column{2, 480, 60}}) {
         EXPECT_EQ(header->sectionViewportPosition(c.index), c.left) << c.index;
         EXPECT_GE(header->sectionSize(c.index), c.width) << c.index;
-        if (c.index < 2)
+        if (c.index < 2) {
             EXPECT_EQ(header->sectionSize(c.index), c.width) << c.index;
+        }
     }
     // Each row's texts lie inside their columns on the screen: text pixels in every column,
     // the line column's short texts ("1", "42") in its left half.

@@ -86,7 +86,8 @@ void DebugPane::buildViews() {
     mScriptPane->editorView()->setJexLexer();
     mSourceWidget->layout()->addWidget(mScriptPane);
     mMainSplitter->addWidget(mSourceWidget);
-    connect(mUrlBox, qOverload<const QString&>(&QComboBox::currentIndexChanged), this, &DebugPane::sourceUrlChanged);
+    connect(mUrlBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { sourceUrlChanged(mUrlBox->itemText(index)); });
 
     QWidget* lower = columnWidget(mMainSplitter);
     auto* tools = new QToolBar(lower);
