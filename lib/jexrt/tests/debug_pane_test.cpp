@@ -258,6 +258,8 @@ TEST_F(DebugPaneTest, ThePeersLogLevelIsBoundedAndContentWindowsGoWithThePane) {
     for (int level : {-3, 2, 6, 7, 99})
         receiver.send("errorMessage", {{QStringLiteral("level"), level},
                                        {QStringLiteral("message"), QStringLiteral("peer says %1").arg(level)}});
+    receiver.send("exceptionOccerred", {{QStringLiteral("message"), QStringLiteral("peer threw")}});
+    receiver.send("debugPrint", {{QStringLiteral("text"), QStringLiteral("peer printed")}});
     receiver.send("objectContent", {{QStringLiteral("content"), QStringLiteral("first")}});
     receiver.send("objectContent", {{QStringLiteral("content"), QStringLiteral("second")}});
     EXPECT_TRUE(until([this] { return pane->findChildren<QTextEdit*>().size() == 2; }));
@@ -269,6 +271,9 @@ TEST_F(DebugPaneTest, ThePeersLogLevelIsBoundedAndContentWindowsGoWithThePane) {
                           Case{"7", LogLevel::Error}, Case{"99", LogLevel::Error}})
         EXPECT_EQ(log.find(c.level, LogType::Runtime, QStringLiteral("peer says ") + QLatin1String(c.text)).size(), 1u)
             << c.text;
+
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide, QStringLiteral("peer threw")).size(), 1u);
+    EXPECT_EQ(log.find(LogLevel::Debug, LogType::DbgLog, QStringLiteral("peer printed")).size(), 1u);
 
     QList<QPointer<QDialog>> windows;
     for (QTextEdit* content : pane->findChildren<QTextEdit*>()) {
