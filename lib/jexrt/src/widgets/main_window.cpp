@@ -95,6 +95,8 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::onWindowMenuTriggered);
     if (mode == WindowMode::Hidden)
         hide();
+    else if (mode == WindowMode::Ide)
+        prepareDebugPanes(false);
     logLifeStep(u"<ctor> OK");
 }
 
@@ -161,6 +163,10 @@ void MainWindow::switchToIdeMode() {
             bar->adderButton()->hide();
     }
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // F5 also when the debug pane's Pause key matches it at the same time.
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, this, &MainWindow::onF5Press, Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activatedAmbiguously, this, &MainWindow::onF5Press);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), this, this, &MainWindow::onCtrlF5Press, Qt::WindowShortcut);
     if (QWindow* handle = window()->windowHandle())
         handle->setIcon(QIcon(QStringLiteral(":/internal/rt/designer/iconDesigner.png")));
 }

@@ -48,6 +48,7 @@ class AppContext;
 class BaseWidget;
 class IdeManagedWidget;
 class IdeWidget;
+class DebugPane;
 class QJEXSplitter;
 class QWindowEventFilter;
 enum class WindowState : std::int32_t;
@@ -138,6 +139,27 @@ public:
     void enableInputMask(bool on);
     bool isInputMasked() const;
 
+    // The debugger's panes, each made once; `outputOnly` makes none of them. The debug pane
+    // ("Debug") goes to the bottom dock area, shown only in an IDE window whose default
+    // options are without debugging.
+    void prepareDebugPanes(bool outputOnly);
+    DebugPane* debugPane() const;
+    // Gives the tool pane of the name ("output_pane", "debug_pane", "eval_pane", "event_pane",
+    // "network_pane", "profiling_pane") the font configured for it; nothing for other names or
+    // a pane not made.
+    void updatePaneFontConfig(const QString& paneName);
+    // The debugger, through the debug pane; without the pane these answer false or empty values
+    // and do nothing. `debugConnect` sends the breakpoints of every open document's editor, by
+    // the document's id.
+    bool debugConnect(const QUrl& url);
+    void debugDisconnect();
+    void addBreakPoint(const symbol_t& resourceId, int line);
+    void removeBreakPoint(const symbol_t& resourceId, int line);
+    void clearBreakPoints(const symbol_t& resourceId);
+    symbol_t getCurrentDebuggerScope() const;
+    QString getValueFromDebugger(const symbol_t& name) const;
+    void setClassDescriptions(const QString& locale, const QHash<QString, QString>& descriptions);
+
     QMenu* mainMenu() noexcept { return &mMainMenu; }
     // The corner button of tab group 0, which opens the main menu.
     QToolButton* menuButton() const;
@@ -221,6 +243,14 @@ public slots:
     void onMenuFileQuit();
     void onMenuToolOptionSettings();
     void onMenuHelpVersion();
+    // "Enable Local Debugger": on connects the debug pane to this process's own receiver
+    // (refused while another IDE holds it) and shows the panes as they were left; off keeps
+    // their layout, hides them and disconnects.
+    void onMenuEnableLocalDebugger(bool on);
+    // F5 and Ctrl+F5 of the IDE: a paused debuggee goes on; otherwise the IDE's core is told
+    // to start a debug run ("debugStart") or to run the file ("debugFile").
+    void onF5Press();
+    void onCtrlF5Press();
     void onClose();
     void onWindowStateChange();
     void onWindowActivete(bool activated);
@@ -289,6 +319,7 @@ private:
     // The same for the document of the file, which a common document then shows at the line.
     bool bringForward(const QString& path, int line);
     void makeTabCurrent(QWidget* page);
+    void resumeOrSend(const char16_t* command);
     void openFile(const QString& path, bool compatMode);
     QUrl urlFromFileDialog();
 
@@ -308,6 +339,7 @@ private:
     bool mTabAutoHide = false;
     bool mKeepAspectRatio = false;
     QPointer<QAction> mLocalDebuggerAction;
+    QPointer<DebugPane> mDebugPane;
     QMenu mMainMenu;
     // Made by the first print dialog and kept for the next.
     std::unique_ptr<QsciPrinter> mPrinter;

@@ -99,12 +99,7 @@ AppContext::~AppContext() {
 }
 
 DebugChannel& AppContext::debugChannel() const {
-    if (!mDebugClient) {
-        NetworkServices* const services = network_services::get();
-        JEX_ASSERT_X(services, "the debug client needs the network module");
-        mDebugClient = services->makeDebugClient(const_cast<AppContext*>(this));
-    }
-    return static_cast<DebugChannel&>(*mDebugClient);
+    return debugConnection();
 }
 
 void AppContext::quit() {

@@ -1,0 +1,226 @@
+// The main window's local debugger: "Enable Local Debugger" makes the debug pane and connects
+// it to this process's own receiver, refuses while another IDE holds the receiver or when no
+// session can be made, and switching it off ends the session.
+
+#include "actor_support.h"
+#include "context_support.h"
+#include "debug_receiver_support.h"
+#include "debug_peer_support.h"
+#include "ide_core_probe.h"
+#include "modal_answers.h"
+#include "support/log_capture.h"
+#include "widgets_app_support.h"
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/debug_client.h>
+#include <jexrt/runtime/debug_connection.h>
+#include <jexrt/runtime/debug_protocol.h>
+#include <jexrt/runtime/debug_server.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/debug_pane.h>
+#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/ide_edit_widget.h>
+#include <jexrt/widgets/main_window.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QPointer>
+#include <QShortcut>
+#include <QSettings>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+class LocalDebuggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app().addDefaultOptions(ContextOptions::DebuggingEnabled);
+        window = MainWindow::make(app(), MainWindow::WindowMode::Ide);
+        app().removeDefaultOptions(ContextOptions::DebuggingEnabled);
+        for (QAction* a : window->mainMenu()->actions())
+            if (a->text() == QLatin1String("Enable Local Debugger"))
+                menuEntry = a;
+        app().debugClient().setConnectTimeout(std::chrono::milliseconds(200));
+    }
+    void TearDown() override {
+        delete window.data();
+        app().setLocalDebugging(false);
+    }
+    static AppContext& app() { return ContextWorld::app(); }
+    static bool until(const std::function<bool()>& condition) { return pumpUntil(condition); }
+    QAction* action(const char* text) const {
+        for (QAction* a : window->debugPane()->findChildren<QAction*>())
+            if (a->text() == QLatin1String(text))
+                return a;
+        return nullptr;
+    }
+
+    QPointer<MainWindow> window;
+    QPointer<QAction> menuEntry;
+};
+
+TEST_F(LocalDebuggerTest, TheLocalDebuggerLogsInToItsOwnReceiverAndEndsWhenSwitchedOff) {
+    DebugServer server;
+    ASSERT_TRUE(server.listen(0));
+    server.setContext(&app());
+    ASSERT_NE(menuEntry, nullptr);
+    menuEntry->trigger();
+    DebugPane* pane = window->debugPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->objectName(), QStringLiteral("Norvane_DebugView"));
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Debug"));
+    EXPECT_EQ(window->dockWidgetArea(pane), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(menuEntry->isChecked());
+    EXPECT_TRUE(app().isLocalDebugging());
+    EXPECT_FALSE(pane->isHidden());
+    EXPECT_TRUE(until([this] { return !action("Remote Debug")->isEnabled(); })) << "logged in";
+    EXPECT_FALSE(action("Stop")->isEnabled()) << "the IDE does not stop itself";
+    {
+        // The process logs its own output already: the pane does not write it a second time.
+        LogRecorder log;
+        emit app().debugConnection().fireEvent(symbol_t(string_t(u"debugPrint")),
+                                               {{QStringLiteral("text"), QStringLiteral("printed here")}});
+        emit app().debugConnection().fireEvent(
+            symbol_t(string_t(u"errorMessage")),
+            {{QStringLiteral("level"), 5}, {QStringLiteral("message"), QStringLiteral("logged here")}});
+        EXPECT_FALSE(log.mentions(QStringLiteral("printed here")));
+        EXPECT_FALSE(log.mentions(QStringLiteral("logged here")));
+    }
+
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::DefaultContextMenu) << "the window's menu of its panes";
+    pane->setFloating(true);
+
+    menuEntry->trigger();
+    EXPECT_FALSE(app().isLocalDebugging());
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_TRUE(until([this] { return !app().debugClient().isConnected() && action("Remote Debug")->isEnabled(); }));
+
+    menuEntry->trigger();
+    EXPECT_FALSE(pane->isHidden());
+    EXPECT_TRUE(pane->isFloating()) << "as the user left it";
+    menuEntry->trigger();
+    server.setContext(nullptr);
+}
+
+TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
+    const std::unique_ptr<MainWindow> plain(MainWindow::make(app(), MainWindow::WindowMode::Normal));
+    plain->prepareDebugPanes(true);
+    EXPECT_EQ(plain->debugPane(), nullptr) << "an application's window makes none by itself";
+    plain->updatePaneFontConfig(QStringLiteral("debug_pane")); // no pane: nothing
+    EXPECT_FALSE(plain->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:1"))));
+    EXPECT_EQ(plain->getValueFromDebugger(symbol_t(string_t(u"a"))), QString());
+
+    DebugPane* pane = window->debugPane();
+    ASSERT_NE(pane, nullptr) << "the IDE's window makes it";
+    EXPECT_TRUE(pane->isHidden()) << "until asked for in a process that is debugged itself";
+    window->prepareDebugPanes(false);
+    EXPECT_EQ(window->debugPane(), pane) << "made once";
+    {
+        primitiveMetaType(); // the stored values are primitives
+        const std::unique_ptr<QSettings> store =
+            AppContext::makeProfileStore(HostLocator(QUrl(QStringLiteral("assets:"))), QStringLiteral("QuillonKQ"));
+        store->setValue(QStringLiteral("view_pane_font.debug_pane.size"), QVariant::fromValue(Primitive::Number(19)));
+        store->setValue(QStringLiteral("view_pane_font.output_pane.size"), QVariant::fromValue(Primitive::Number(7)));
+    }
+    window->updatePaneFontConfig(QStringLiteral("output_pane"));
+    window->updatePaneFontConfig(QStringLiteral("unknown_pane"));
+    EXPECT_NE(pane->findChild<QTreeWidget*>()->font().pointSize(), 7);
+    window->updatePaneFontConfig(QStringLiteral("debug_pane"));
+    EXPECT_EQ(pane->findChild<QTreeWidget*>()->font().pointSize(), 19);
+}
+
+TEST_F(LocalDebuggerTest, TheWindowConnectsWithTheBreakpointsOfItsDocuments) {
+    auto document = [this](const char16_t* id, std::initializer_list<int> lines) {
+        auto* made = new IdeEditWidget(app(), nullptr);
+        made->initialize();
+        made->newFile(symbol_t(string_t(id)), QString(), QStringLiteral("project"), QStringLiteral("untitled"),
+                      QStringLiteral("a\nb\nc\nd\ne\nf\n"));
+        for (int line : lines)
+            made->editPane()->editorView()->breakPointAdd(line);
+        window->addTab(made, QString(), QIcon(), -1);
+    };
+    document(u"doc1", {5, 2});
+    document(u"doc2", {});
+    FakeReceiver receiver;
+    ASSERT_TRUE(window->debugConnect(receiver.url()));
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("enable"));
+    receiver.send("actorStarted");
+    EXPECT_EQ(QJsonDocument(receiver.next()).toJson(QJsonDocument::Compact),
+              QByteArray(R"({"method":"setBreakPoints","params":{"breakPoints":[{"lines":[2,5],"resourceId":"doc1"}]}})"));
+    window->addBreakPoint(symbol_t(string_t(u"doc2")), 1);
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("addBreakPoint"));
+
+    window->debugDisconnect();
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("clearBreakPoint"));
+    EXPECT_TRUE(until([] { return !app().debugClient().isConnected(); }));
+}
+
+TEST_F(LocalDebuggerTest, ARefusalIsShownAndUnticksTheEntry) {
+    struct Case {
+        const char* name;
+        bool receiverInUse;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{"in use", true, {"Debug session already in use"}},
+                          Case{"no receiver", false,
+                               {"Failed to establish a debug session", "Debug session cannot be established"}}}) {
+        RecordingDebugReceiver busy;
+        if (c.receiverInUse)
+            app().setDebugReceiver(&busy);
+        QStringList shown;
+        auto read = [&shown](QDialog& dialog) {
+            shown << static_cast<QMessageBox&>(dialog).text();
+            dialog.reject();
+        };
+        {
+            ModalAnswers answers({read, read});
+            menuEntry->trigger();
+        }
+        app().setDebugReceiver(nullptr);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_FALSE(menuEntry->isChecked()) << c.name;
+        EXPECT_FALSE(app().isLocalDebugging()) << c.name;
+        EXPECT_FALSE(app().debugClient().isConnected()) << c.name;
+        ASSERT_NE(window->debugPane(), nullptr) << "made before the refusal";
+    }
+}
+
+// Last in the program: a stopped core ends the application's event loops.
+TEST_F(LocalDebuggerTest, F5AndCtrlF5ResumeAPausedDebuggeeOrStartARun) {
+    FakeReceiver receiver;
+    ASSERT_TRUE(window->debugConnect(receiver.url()));
+    receiver.next();
+    IdeCoreProbe core({});
+    ASSERT_TRUE(core.start());
+    window->switchToIdeMode();
+    QStringList keys;
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        keys << shortcut->key().toString();
+    EXPECT_TRUE(keys.contains(QStringLiteral("F5")) && keys.contains(QStringLiteral("Ctrl+F5"))) << keys.join(' ').toStdString();
+    window->onF5Press();
+    window->onCtrlF5Press();
+    EXPECT_EQ(core.received(2), (QStringList{"debugStart", "debugFile"})) << "while not paused";
+    receiver.send("actorPaused");
+    EXPECT_TRUE(until([this] { return window->debugPane()->isPaused(); }));
+    window->onF5Press();
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("pauseOrResume"));
+
+    window->debugDisconnect();
+    until([] { return !app().debugClient().isConnected(); });
+    core.stop();
+}
+
+} // namespace
+} // namespace jex::test
