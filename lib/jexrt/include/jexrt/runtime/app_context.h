@@ -37,8 +37,6 @@ class ApiInfo;
 class CandidateInfo;
 class ClassSpec;
 class ConstantSpec;
-class DebugConnection;
-using DebugChannel = DebugConnection;
 class DebugClient;
 class DebugConnection;
 class DebugReceiver;
@@ -112,9 +110,6 @@ public:
     // itself is defined in the network module (network_services.h).
     DebugConnection& debugConnection() const;
     DebugClient& debugClient() const;
-    // The same client as the tool panes use it; a process that cannot open the network module
-    // has none, which is a broken invariant.
-    DebugChannel& debugChannel() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }

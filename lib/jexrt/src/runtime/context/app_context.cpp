@@ -1,6 +1,5 @@
 #include <jexrt/runtime/app_context.h>
 
-#include <jexrt/runtime/debug_channel.h>
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/network_services.h>
@@ -96,10 +95,6 @@ AppContext::AppContext()
 AppContext::~AppContext() {
     JEX_ASSERT(isMainThread());
     dispose();
-}
-
-DebugChannel& AppContext::debugChannel() const {
-    return debugConnection();
 }
 
 void AppContext::quit() {
