@@ -6,11 +6,15 @@
 #include "debug_pane_support.h"
 
 #include <jexrt/widgets/code_editor/code_editor.h>
-#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
+#include <jexrt/widgets/script_pane.h>
+
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QtTest/QTest>
 
 namespace jex::test {
 namespace {
@@ -179,7 +183,9 @@ TEST_F(DebugPaneViews, TheMenusCopyPathsAddWatchesAndDeleteThem) {
 TEST_F(DebugPaneViews, ReportedSourcesAreShownAndForgottenWhenTheSessionEnds) {
     auto* urls = pane->findChild<QComboBox*>();
     auto* splitter = qobject_cast<QSplitter*>(pane->widget());
-    ICodeEditor* editor = pane->findChild<EditPane*>()->editorView();
+    auto* source = pane->findChild<ScriptPane*>();
+    ASSERT_NE(source, nullptr);
+    ICodeEditor* editor = source->editorView();
     EXPECT_EQ(splitter->sizes().value(0), 0) << "collapsed at start";
     const QString url = QStringLiteral("http://example.com/lib.jex");
     send("urlChanged", {{QStringLiteral("url"), url}, {QStringLiteral("code"), QStringLiteral("a\nb\nc")}},
@@ -191,8 +197,28 @@ TEST_F(DebugPaneViews, ReportedSourcesAreShownAndForgottenWhenTheSessionEnds) {
     EXPECT_EQ(urls->count(), 1);
     EXPECT_EQ(editor->plainText(), QStringLiteral("a\nb\nc")) << "the code first reported";
 
-    pane->setBreakPoint(2, true);
+    // F9 on the last line of the read-only source: the breakpoint goes to the debuggee under
+    // the source's URL, and the text stays as reported.
+    QsciScintillaGlobalComplete* keys = static_cast<QCodeEditorScintilla*>(editor->widget())->editingWidget();
+    editor->setPosition(4);
+    QTest::keyClick(keys, Qt::Key_F9);
+    QTest::keyClick(keys, Qt::Key_X);
+    EXPECT_EQ(editor->plainText(), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(source->getBreakPointList(), QList<int>{2});
     expectRequests({QStringLiteral(R"(addBreakPoint {"line":2,"resourceId":"%1"})").arg(url)});
+    QTest::keyClick(keys, Qt::Key_F9);
+    expectRequests({QStringLiteral(R"(removeBreakPoint {"line":2,"resourceId":"%1"})").arg(url)});
+    QTest::keyClick(keys, Qt::Key_F9);
+    receiver.next();
+    // Another source and back: each keeps its own breakpoints.
+    const QString other = QStringLiteral("http://example.com/other.jex");
+    send("urlChanged", {{QStringLiteral("url"), other}, {QStringLiteral("code"), QStringLiteral("x")}},
+         [urls] { return urls->count() == 2; });
+    urls->setCurrentText(other);
+    EXPECT_EQ(editor->plainText(), QStringLiteral("x"));
+    EXPECT_TRUE(source->getBreakPointList().isEmpty());
+    urls->setCurrentText(url);
+    EXPECT_EQ(source->getBreakPointList(), QList<int>{2});
 
     watches()->topLevelItem(0)->setText(0, QStringLiteral("w"));
     receiver.next();

@@ -39,9 +39,9 @@ class QTreeWidgetItem;
 namespace jex {
 
 class AppContext;
-class EditPane;
 class QPropertyTreeWidget;
 class QTreeStateHolder;
+class ScriptPane;
 
 class DebugPane final : public QDockWidget, public IScriptDebugging, public IPaneFontConfig {
     Q_OBJECT
@@ -157,7 +157,7 @@ private:
     QPointer<QSplitter> mMainSplitter;
     QPointer<QWidget> mSourceWidget;
     QPointer<QComboBox> mUrlBox;
-    QPointer<EditPane> mScriptPane;
+    QPointer<ScriptPane> mScriptPane;
     QPointer<QTreeWidget> mStackList;
     QPointer<QPropertyTreeWidget> mVariableView;
     QPointer<QTreeStateHolder> mVariableState;

@@ -9,7 +9,7 @@
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
-#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/script_pane.h>
 
 #include <QAction>
 #include <QApplication>
@@ -79,11 +79,11 @@ void DebugPane::buildViews() {
     mSourceWidget = columnWidget(mMainSplitter);
     mUrlBox = new QComboBox(mSourceWidget);
     mSourceWidget->layout()->addWidget(mUrlBox);
-    // The IDE's edit pane, read-only: it shows a reported source with its breakpoints and the
-    // line the debuggee stands on.
-    mScriptPane = new EditPane(nullptr, mSourceWidget);
+    // Read-only: it shows a reported source with its breakpoints and the line the debuggee
+    // stands on; its breakpoint keys and margin report to this pane.
+    mScriptPane = new ScriptPane(mContext, nullptr, this, mSourceWidget);
     mScriptPane->editorView()->setReadOnly(true);
-    mScriptPane->editorView()->setJexLexer();
+    mScriptPane->prepareEditors();
     mSourceWidget->layout()->addWidget(mScriptPane);
     mMainSplitter->addWidget(mSourceWidget);
     connect(mUrlBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -422,7 +422,7 @@ QString DebugPane::getValueFromDebugger(const symbol_t& name) {
 
 void DebugPane::setClassDescriptions(const QString& locale, const QHash<QString, QString>& descriptions) {
     if (locale == QLatin1String("ja"))
-        mScriptPane->editorView()->setClassDescriptions(descriptions);
+        mScriptPane->setClassDescriptions(descriptions);
 }
 
 void DebugPane::setPaneStyleSheet(const QString& styleSheet) {
@@ -438,14 +438,12 @@ void DebugPane::setPaneFont(const QFont& font) {
 }
 
 void DebugPane::sourceUrlChanged(const QString& text) {
-    ICodeEditor* editor = mScriptPane->editorView();
     if (!mCurrentSource.isEmpty())
-        mSources[mCurrentSource].lines = editor->getBreakPointList();
+        mSources[mCurrentSource].lines = mScriptPane->getBreakPointList();
     mCurrentSource = QUrl(text);
     const SourceEntry& entry = mSources[mCurrentSource];
-    editor->setPlainText(entry.code);
-    for (int line : entry.lines)
-        editor->breakPointAdd(line);
+    mScriptPane->editorView()->setPlainText(entry.code);
+    mScriptPane->setBreakPoints(entry.lines);
 }
 
 } // namespace jex

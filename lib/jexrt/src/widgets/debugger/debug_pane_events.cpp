@@ -10,7 +10,7 @@
 #include <jexrt/runtime/debug_connection.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
-#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/script_pane.h>
 
 #include <jex/logging/log.h>
 

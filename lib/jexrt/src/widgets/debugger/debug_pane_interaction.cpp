@@ -13,7 +13,7 @@
 #include <jexrt/runtime/designer_message.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
-#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/script_pane.h>
 
 #include <QAction>
 #include <QApplication>
@@ -256,8 +256,8 @@ void DebugPane::markDebugLine(const QString& resourceId, int line) {
     const QUrl url(resourceId);
     if (mSources.contains(url)) {
         mUrlBox->setCurrentText(resourceId);
-        mScriptPane->editorView()->debugCurrentLineSet(line);
-        mScriptPane->editorView()->ensureVisible(line);
+        mScriptPane->debugCurrentLineSet(line);
+        mScriptPane->ensureVisible(line);
         return;
     }
     sendDownStreamMessage(QStringLiteral("markDebugLineOnScript"),
@@ -268,7 +268,7 @@ void DebugPane::unmarkDebugLine(const QString& resourceId) {
     const QUrl url(resourceId);
     if (mSources.contains(url)) {
         if (url == mCurrentSource)
-            mScriptPane->editorView()->debugCurrentLineReset();
+            mScriptPane->debugCurrentLineReset();
         return;
     }
     sendDownStreamMessage(QStringLiteral("unmarkDebugLineOnScript"), {{key(u"resourceId"), std::any(str(resourceId))}});
