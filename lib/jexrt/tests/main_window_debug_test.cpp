@@ -18,10 +18,15 @@
 #include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/runtime/debug_server.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 #include <jexrt/widgets/debug_pane.h>
 #include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/ide_edit_widget.h>
+#include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/script_pane.h>
+
 
 #include <gtest/gtest.h>
 
@@ -30,6 +35,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QSettings>
 #include <QTreeWidget>
 
@@ -141,18 +147,26 @@ TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
     EXPECT_EQ(pane->findChild<QTreeWidget*>()->font().pointSize(), 19);
 }
 
-TEST_F(LocalDebuggerTest, TheWindowConnectsWithTheBreakpointsOfItsDocuments) {
-    auto document = [this](const char16_t* id, std::initializer_list<int> lines) {
-        auto* made = new IdeEditWidget(app(), nullptr);
+TEST_F(LocalDebuggerTest, TheWindowConnectsWithTheBreakpointsOfItsScriptsAndMarksWhereTheDebuggerStands) {
+    auto script = [this](const char16_t* id, std::initializer_list<int> lines) {
+        auto* made = new IdeScriptWidget(app(), nullptr);
         made->initialize();
         made->newFile(symbol_t(string_t(id)), QString(), QStringLiteral("project"), QStringLiteral("untitled"),
                       QStringLiteral("a\nb\nc\nd\ne\nf\n"));
-        for (int line : lines)
-            made->editPane()->editorView()->breakPointAdd(line);
+        made->scriptPane()->setBreakPoints(lines);
         window->addTab(made, QString(), QIcon(), -1);
+        return made;
     };
-    document(u"doc1", {5, 2});
-    document(u"doc2", {});
+    IdeScriptWidget* first = script(u"doc1", {5, 2});
+    IdeScriptWidget* second = script(u"doc2", {});
+    // A plain text document's markers are no breakpoints of a script.
+    auto* plain = new IdeEditWidget(app(), nullptr);
+    plain->initialize();
+    plain->newFile(symbol_t(string_t(u"text1")), QString(), QStringLiteral("project"), QStringLiteral("notes"),
+                   QStringLiteral("x\ny\n"));
+    plain->editPane()->editorView()->breakPointAdd(1);
+    window->addTab(plain, QString(), QIcon(), -1);
+
     FakeReceiver receiver;
     ASSERT_TRUE(window->debugConnect(receiver.url()));
     EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("enable"));
@@ -160,10 +174,50 @@ TEST_F(LocalDebuggerTest, TheWindowConnectsWithTheBreakpointsOfItsDocuments) {
     EXPECT_EQ(QJsonDocument(receiver.next()).toJson(QJsonDocument::Compact),
               QByteArray(R"({"method":"setBreakPoints","params":{"breakPoints":[{"lines":[2,5],"resourceId":"doc1"}]}})"));
     window->addBreakPoint(symbol_t(string_t(u"doc2")), 1);
-    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("addBreakPoint"));
+    // The tool panes beside the debug pane switch their logs as the actor starts.
+    receiver.until(QStringLiteral("addBreakPoint"));
+
+    // The documents ask the window for the debugger's scope and values.
+    EXPECT_EQ(second->getCurrentDebuggerScope(), symbol_t());
+    const QJsonObject frame{{QStringLiteral("name"), QStringLiteral("onClick")}, {QStringLiteral("url"), QStringLiteral("doc2")},
+                            {QStringLiteral("line"), 3}, {QStringLiteral("id"), QStringLiteral("7")},
+                            {QStringLiteral("resourceId"), QStringLiteral("doc2")}};
+    receiver.send("actorPaused", {{QStringLiteral("stackTrace"), QJsonArray{frame}}});
+    EXPECT_TRUE(until([this] { return window->debugPane()->isPaused(); }));
+    EXPECT_EQ(second->getCurrentDebuggerScope(), symbol_t(string_t(u"onClick")));
+    receiver.send("localVariables",
+                  {{QStringLiteral("id"), QStringLiteral("7")},
+                   {QStringLiteral("variables"),
+                    QJsonObject{{QStringLiteral("count"), QJsonObject{{QStringLiteral("value"), QStringLiteral("3")},
+                                                                      {QStringLiteral("type"), QStringLiteral("Number")}}}}}});
+    EXPECT_TRUE(until([second] { return !second->getValueFromDebugger(symbol_t(string_t(u"COUNT"))).isEmpty(); }));
+    EXPECT_EQ(second->getValueFromDebugger(symbol_t(string_t(u"count"))), QStringLiteral("3 (Number)"));
+    IdeScriptWidget alone(app(), nullptr);
+    alone.initialize();
+    EXPECT_EQ(alone.getCurrentDebuggerScope(), symbol_t()) << "in no window: no debugger";
+
+    // The stop line is marked in its document, whose tab comes forward.
+    auto markers = [](IdeScriptWidget* document, int line) {
+        auto* view = static_cast<QCodeEditorScintilla*>(document->scriptPane()->editorView()->widget());
+        return view->editingWidget()->markersAtLine(line);
+    };
+    // The stacked widget of the tab group holds the pages.
+    auto* group = qobject_cast<QTabWidget*>(first->parentWidget()->parentWidget());
+    ASSERT_NE(group, nullptr);
+    group->setCurrentWidget(first);
+    const unsigned before = markers(second, 4);
+    window->markDebugLineOnScript(symbol_t(string_t(u"doc2")), 4);
+    EXPECT_EQ(group->currentWidget(), second);
+    EXPECT_NE(markers(second, 4), before);
+    group->setCurrentWidget(first);
+    window->unmarkDebugLineOnScript(symbol_t(string_t(u"doc2")));
+    EXPECT_EQ(markers(second, 4), before);
+    EXPECT_EQ(group->currentWidget(), first) << "unmarking leaves the tabs";
+    window->markDebugLineOnScript(symbol_t(string_t(u"text1")), 1);
+    EXPECT_EQ(group->currentWidget(), first) << "not a script: nothing";
 
     window->debugDisconnect();
-    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("clearBreakPoint"));
+    receiver.until(QStringLiteral("clearBreakPoint"));
     EXPECT_TRUE(until([] { return !app().debugClient().isConnected(); }));
 }
 

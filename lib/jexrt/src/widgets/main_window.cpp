@@ -11,6 +11,7 @@
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/tab_area.h>
 #include <jexrt/widgets/window_event_filter.h>
+#include <jexrt/widgets/output_pane.h>
 
 #include <jex/logging/log.h>
 
@@ -97,6 +98,8 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
         hide();
     else if (mode == WindowMode::Ide)
         prepareDebugPanes(false);
+    else if (any(context.defaultOptions(), ContextOptions::DebuggingEnabled))
+        prepareDebugPanes(true);
     logLifeStep(u"<ctor> OK");
 }
 
@@ -150,6 +153,8 @@ MainWindow::~MainWindow() {
     }
     if (mMode != WindowMode::Hidden)
         mContext.windowManager().unregisterMainWindow(this);
+    if (mOutputPane)
+        Log::removeLogger(mOutputPane);
     if (mWindowEventFilter) {
         removeEventFilter(mWindowEventFilter);
         delete mWindowEventFilter.data();

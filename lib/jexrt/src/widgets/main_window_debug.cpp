@@ -7,11 +7,16 @@
 #include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
-#include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_pane.h>
-#include <jexrt/widgets/edit_pane.h>
-#include <jexrt/widgets/ide_edit_widget.h>
+#include <jexrt/widgets/eval_pane.h>
+#include <jexrt/widgets/event_pane.h>
+#include <jexrt/widgets/ide_script_widget.h>
+#include <jexrt/widgets/network_pane.h>
+#include <jexrt/widgets/output_pane.h>
 #include <jexrt/widgets/pane_font_config.h>
+#include <jexrt/widgets/profiling_pane.h>
+
+#include <jex/logging/log.h>
 
 #include <QAction>
 #include <QDockWidget>
@@ -20,17 +25,80 @@
 #include <QMessageBox>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace jex {
 
 void MainWindow::prepareDebugPanes(bool outputOnly) {
-    if (outputOnly || mDebugPane)
+    const bool debuggee = any(mContext.defaultOptions(), ContextOptions::DebuggingEnabled);
+    const bool shown = mMode == WindowMode::Ide && !debuggee;
+    bool made = false;
+    auto place = [this, shown, &made](QDockWidget* pane, const char* objectName, QDockWidget* beside) {
+        pane->setObjectName(QLatin1String(objectName));
+        pane->setStyleSheet(paneDockStyleSheet());
+        if (beside)
+            tabifyDockWidget(beside, pane);
+        else
+            addDockWidget(Qt::BottomDockWidgetArea, pane);
+        pane->setVisible(shown);
+        made = true;
+    };
+    if (!mOutputPane) {
+        mOutputPane = new OutputPane(mContext, tr("Output"), debuggee);
+        place(mOutputPane, "Norvane_OutputView", nullptr);
+        Log::addLogger(mOutputPane);
+    }
+    if (outputOnly)
         return;
-    mDebugPane = new DebugPane(mContext, tr("Debug"));
-    mDebugPane->setObjectName(QStringLiteral("Norvane_DebugView"));
-    mDebugPane->setStyleSheet(paneDockStyleSheet());
-    addDockWidget(Qt::BottomDockWidgetArea, mDebugPane);
-    const bool shown = mMode == WindowMode::Ide && !any(mContext.defaultOptions(), ContextOptions::DebuggingEnabled);
-    mDebugPane->setVisible(shown);
+    if (!mDebugPane) {
+        mDebugPane = new DebugPane(mContext, tr("Debug"));
+        place(mDebugPane, "Norvane_DebugView", nullptr);
+    }
+    if (!mEventPane) {
+        mEventPane = new EventPane(mContext, tr("Event"));
+        place(mEventPane, "Norvane_EventView", mOutputPane);
+    }
+    if (!mNetworkPane) {
+        mNetworkPane = new NetworkPane(mContext, tr("Network Logs"));
+        place(mNetworkPane, "Norvane_NetworkView", mOutputPane);
+    }
+    if (!mEvalPane) {
+        mEvalPane = new EvalPane(mContext, QStringLiteral("Eval"));
+        place(mEvalPane, "Norvane_EvalView", mDebugPane);
+    }
+    if (!mProfilingPane) {
+        mProfilingPane = new ProfilingPane(mContext, tr("Profiling"));
+        place(mProfilingPane, "Norvane_ProfilingView", mDebugPane);
+    }
+    if (made)
+        resizeDocks({mOutputPane.data(), mDebugPane.data()}, {800, 10}, Qt::Horizontal);
+}
+
+std::vector<QDockWidget*> MainWindow::debugPanes() const {
+    std::vector<QDockWidget*> panes;
+    for (QDockWidget* pane : std::initializer_list<QDockWidget*>{mOutputPane, mDebugPane, mEventPane, mNetworkPane,
+                                                                  mEvalPane, mProfilingPane})
+        if (pane)
+            panes.push_back(pane);
+    return panes;
+}
+
+void MainWindow::markDebugLineOnScript(const symbol_t& resourceId, int line) {
+    auto* document = qobject_cast<IdeScriptWidget*>(findIdeManagedWidget(resourceId));
+    if (!document)
+        return;
+    makeTabCurrent(document);
+    document->markDebugLine(line);
+}
+
+void MainWindow::unmarkDebugLineOnScript(const symbol_t& resourceId) {
+    if (auto* document = qobject_cast<IdeScriptWidget*>(findIdeManagedWidget(resourceId)))
+        document->unmarkDebugLine();
+}
+
+void MainWindow::setMaxStackDepth(std::uint64_t depth) {
+    for (IdeScriptWidget* document : documents<IdeScriptWidget>())
+        document->setMaxStackDepth(depth);
 }
 
 DebugPane* MainWindow::debugPane() const {
@@ -57,14 +125,10 @@ bool MainWindow::debugConnect(const QUrl& url) {
     if (!mDebugPane)
         return false;
     QMap<symbol_t, QList<int>> breakPoints;
-    for (int g = 0; g < 2; ++g) {
-        QTabWidget* group = tabGroup(g);
-        for (int i = 0; group && i < group->count(); ++i) {
-            const auto* document = qobject_cast<IdeEditWidget*>(group->widget(i));
-            const QList<int> lines = document ? document->editPane()->editorView()->getBreakPointList() : QList<int>();
-            if (!lines.isEmpty())
-                breakPoints.insert(document->getId(), lines);
-        }
+    for (const IdeScriptWidget* document : documents<IdeScriptWidget>()) {
+        const QList<int> lines = document->breakPoints();
+        if (!lines.isEmpty())
+            breakPoints.insert(document->getId(), lines);
     }
     return mDebugPane->debugConnect(url, breakPoints);
 }
@@ -106,10 +170,10 @@ void MainWindow::onMenuEnableLocalDebugger(bool on) {
     static const QString layoutKey = QStringLiteral("localdebugger/state");
     if (!on) {
         AppSettings().setValue(layoutKey, saveState(0));
-        if (mDebugPane) {
-            mDebugPane->hide();
+        for (QDockWidget* pane : debugPanes())
+            pane->hide();
+        if (mDebugPane)
             mDebugPane->debugDisconnect();
-        }
         setContextMenuPolicy(Qt::NoContextMenu);
         mContext.setLocalDebugging(false);
         return;
@@ -132,8 +196,13 @@ void MainWindow::onMenuEnableLocalDebugger(bool on) {
     mContext.setLocalDebugging(true);
     // The panes as the user left them the last time, but never all of them hidden.
     const QByteArray layout = AppSettings().value(layoutKey).toByteArray();
-    if (layout.isEmpty() || !restoreState(layout, 0) || mDebugPane->isHidden())
+    const std::vector<QDockWidget*> panes = debugPanes();
+    if (layout.isEmpty() || !restoreState(layout, 0)) {
+        for (QDockWidget* pane : panes)
+            pane->show();
+    } else if (std::all_of(panes.begin(), panes.end(), [](const QDockWidget* pane) { return pane->isHidden(); })) {
         mDebugPane->show();
+    }
     // The window's own menu of its dock panes.
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }

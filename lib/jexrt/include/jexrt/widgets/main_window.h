@@ -49,6 +49,11 @@ class BaseWidget;
 class IdeManagedWidget;
 class IdeWidget;
 class DebugPane;
+class EvalPane;
+class EventPane;
+class NetworkPane;
+class OutputPane;
+class ProfilingPane;
 class QJEXSplitter;
 class QWindowEventFilter;
 enum class WindowState : std::int32_t;
@@ -139,9 +144,10 @@ public:
     void enableInputMask(bool on);
     bool isInputMasked() const;
 
-    // The debugger's panes, each made once; `outputOnly` makes none of them. The debug pane
-    // ("Debug") goes to the bottom dock area, shown only in an IDE window whose default
-    // options are without debugging.
+    // The debugger's panes, each made once: the output pane ("Output", a sink of the log) and,
+    // unless `outputOnly`, the debug pane below it with the event and network panes tabified
+    // with the output pane and the evaluation and profiling panes with the debug pane. They
+    // are shown only in an IDE window of a process that is not being debugged.
     void prepareDebugPanes(bool outputOnly);
     DebugPane* debugPane() const;
     // Gives the tool pane of the name ("output_pane", "debug_pane", "eval_pane", "event_pane",
@@ -156,6 +162,12 @@ public:
     void addBreakPoint(const symbol_t& resourceId, int line);
     void removeBreakPoint(const symbol_t& resourceId, int line);
     void clearBreakPoints(const symbol_t& resourceId);
+    // The script document of the id shows where the debugger stands (its tab made current) or
+    // no more; other ids do nothing.
+    void markDebugLineOnScript(const symbol_t& resourceId, int line);
+    void unmarkDebugLineOnScript(const symbol_t& resourceId);
+    // For the design-time engine of every script document.
+    void setMaxStackDepth(std::uint64_t depth);
     symbol_t getCurrentDebuggerScope() const;
     QString getValueFromDebugger(const symbol_t& name) const;
     void setClassDescriptions(const QString& locale, const QHash<QString, QString>& descriptions);
@@ -320,6 +332,8 @@ private:
     bool bringForward(const QString& path, int line);
     void makeTabCurrent(QWidget* page);
     void resumeOrSend(const char16_t* command);
+    // The panes made so far, in the order they are made.
+    std::vector<QDockWidget*> debugPanes() const;
     void openFile(const QString& path, bool compatMode);
     QUrl urlFromFileDialog();
 
@@ -339,7 +353,12 @@ private:
     bool mTabAutoHide = false;
     bool mKeepAspectRatio = false;
     QPointer<QAction> mLocalDebuggerAction;
+    QPointer<OutputPane> mOutputPane;
     QPointer<DebugPane> mDebugPane;
+    QPointer<EventPane> mEventPane;
+    QPointer<NetworkPane> mNetworkPane;
+    QPointer<EvalPane> mEvalPane;
+    QPointer<ProfilingPane> mProfilingPane;
     QMenu mMainMenu;
     // Made by the first print dialog and kept for the next.
     std::unique_ptr<QsciPrinter> mPrinter;
