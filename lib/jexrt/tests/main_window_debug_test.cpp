@@ -1,6 +1,8 @@
-// The main window's local debugger: "Enable Local Debugger" makes the debug pane and connects
-// it to this process's own receiver, refuses while another IDE holds the receiver or when no
-// session can be made, and switching it off ends the session.
+// The main window's debugger: "Enable Local Debugger" makes the panes and connects the debug
+// pane to this process's own receiver, refuses while another IDE holds the receiver or when no
+// session can be made, and switching it off ends the session; connecting takes the script
+// documents' breakpoints, which show where the debugger stands and ask it for values; the
+// IDE's keys resume the debuggee or tell the IDE's core.
 
 #include "actor_support.h"
 #include "context_support.h"
@@ -31,7 +33,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
+#include <QPlainTextEdit>
+#include <QApplication>
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
@@ -47,6 +54,22 @@ namespace {
 
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+// Counts the Shift+F10 presses a widget gets.
+class KeyCounter : public QObject {
+public:
+    explicit KeyCounter(int& count) : mCount(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            mCount += key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    int& mCount;
+};
 
 class LocalDebuggerTest : public ::testing::Test {
 protected:
@@ -121,9 +144,24 @@ TEST_F(LocalDebuggerTest, TheLocalDebuggerLogsInToItsOwnReceiverAndEndsWhenSwitc
 }
 
 TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
+    auto docks = [](const MainWindow& window) {
+        QStringList names;
+        for (const QDockWidget* dock : window.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            names << dock->objectName() + (dock->isHidden() ? QString() : QStringLiteral(" shown"));
+        names.sort();
+        return names;
+    };
     const std::unique_ptr<MainWindow> plain(MainWindow::make(app(), MainWindow::WindowMode::Normal));
+    EXPECT_EQ(docks(*plain), QStringList()) << "an application's window makes none by itself";
+    app().addDefaultOptions(ContextOptions::DebuggingEnabled);
+    const std::unique_ptr<MainWindow> debuggee(MainWindow::make(app(), MainWindow::WindowMode::Normal));
+    app().removeDefaultOptions(ContextOptions::DebuggingEnabled);
+    EXPECT_EQ(docks(*debuggee), QStringList{"Norvane_OutputView"}) << "a debugged application's: the output, hidden";
     plain->prepareDebugPanes(true);
-    EXPECT_EQ(plain->debugPane(), nullptr) << "an application's window makes none by itself";
+    EXPECT_EQ(plain->debugPane(), nullptr);
+    EXPECT_EQ(docks(*window), (QStringList{"Norvane_DebugView", "Norvane_EvalView", "Norvane_EventView",
+                                           "Norvane_NetworkView", "Norvane_OutputView", "Norvane_ProfilingView"}))
+        << "the IDE's window of a debugged process: all, hidden";
     plain->updatePaneFontConfig(QStringLiteral("debug_pane")); // no pane: nothing
     EXPECT_FALSE(plain->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:1"))));
     EXPECT_EQ(plain->getValueFromDebugger(symbol_t(string_t(u"a"))), QString());
@@ -145,6 +183,9 @@ TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
     EXPECT_NE(pane->findChild<QTreeWidget*>()->font().pointSize(), 7);
     window->updatePaneFontConfig(QStringLiteral("debug_pane"));
     EXPECT_EQ(pane->findChild<QTreeWidget*>()->font().pointSize(), 19);
+    auto* output = window->findChild<QDockWidget*>(QStringLiteral("Norvane_OutputView"));
+    window->updatePaneFontConfig(QStringLiteral("output_pane"));
+    EXPECT_EQ(output->findChild<QPlainTextEdit*>()->font().pointSize(), 7) << "each pane by its name";
 }
 
 TEST_F(LocalDebuggerTest, TheWindowConnectsWithTheBreakpointsOfItsScriptsAndMarksWhereTheDebuggerStands) {
@@ -252,20 +293,55 @@ TEST_F(LocalDebuggerTest, ARefusalIsShownAndUnticksTheEntry) {
 }
 
 // Last in the program: a stopped core ends the application's event loops.
-TEST_F(LocalDebuggerTest, F5AndCtrlF5ResumeAPausedDebuggeeOrStartARun) {
+TEST_F(LocalDebuggerTest, TheIdesKeysResumeAPausedDebuggeeOrTellTheCore) {
     FakeReceiver receiver;
     ASSERT_TRUE(window->debugConnect(receiver.url()));
     receiver.next();
-    IdeCoreProbe core({});
+    IdeCoreProbe core({u"helpText"});
     ASSERT_TRUE(core.start());
     window->switchToIdeMode();
     QStringList keys;
     for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
         keys << shortcut->key().toString();
-    EXPECT_TRUE(keys.contains(QStringLiteral("F5")) && keys.contains(QStringLiteral("Ctrl+F5"))) << keys.join(' ').toStdString();
+    for (const char* key : {"F5", "Ctrl+F5", "Ctrl+S", "F8", "F1", "Shift+F10"})
+        EXPECT_TRUE(keys.contains(QLatin1String(key))) << key << " in " << keys.join(' ').toStdString();
     window->onF5Press();
     window->onCtrlF5Press();
-    EXPECT_EQ(core.received(2), (QStringList{"debugStart", "debugFile"})) << "while not paused";
+    window->onCtrlSPress();
+    window->onF8Press();
+    window->onHelpPress();
+    auto* document = new IdeEditWidget(app(), nullptr);
+    document->initialize();
+    document->newFile(symbol_t(string_t(u"doc1")), QString(), QStringLiteral("project"), QStringLiteral("notes"),
+                      QStringLiteral("alpha beta"));
+    window->addTab(document, QString(), QIcon(), -1);
+    document->editPane()->editorView()->setPosition(2);
+    const QString help = document->getHelpText();
+    EXPECT_EQ(help, QStringLiteral("alpha")) << "the word at the cursor";
+    window->onHelpPress();
+    QStringList commands = core.received(7);
+    commands.removeAll(QStringLiteral("currentContextChanged")); // the new tab's
+    EXPECT_EQ(commands, (QStringList{"debugStart", "debugFile", "save", "toggleMaximizeEditor", "showHelp",
+                                     "showHelp " + help}))
+        << "while not paused; help without a document has no text";
+
+    // Shift+F10 reaches the focused widget as its own key press, once.
+    auto* field = new QLineEdit(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    field->setFocus();
+    ASSERT_TRUE(until([field] { return QApplication::focusWidget() == field; }));
+    int shiftF10 = 0;
+    KeyCounter counter(shiftF10);
+    field->installEventFilter(&counter);
+    window->onShiftF10Press();
+    EXPECT_EQ(shiftF10, 1);
+    QShortcut* shortcut = nullptr;
+    for (QShortcut* s : window->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::SHIFT + Qt::Key_F10))
+            shortcut = s;
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_TRUE(shortcut->isEnabled()) << "on again";
     receiver.send("actorPaused");
     EXPECT_TRUE(until([this] { return window->debugPane()->isPaused(); }));
     window->onF5Press();

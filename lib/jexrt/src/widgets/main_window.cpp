@@ -89,6 +89,8 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     };
     shortcut(QKeySequence(Qt::CTRL + Qt::Key_PageUp), &MainWindow::onCtrlPageUpPress);
     shortcut(QKeySequence(Qt::CTRL + Qt::Key_PageDown), &MainWindow::onCtrlPageDownPress);
+    mShiftF10Shortcut = new QShortcut(QKeySequence(Qt::SHIFT + Qt::Key_F10), this, this, &MainWindow::onShiftF10Press,
+                                      Qt::WindowShortcut);
     connect(qApp, &QGuiApplication::focusObjectChanged, this, &MainWindow::onFocusObjectChanged);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::onApplicationStateChanged);
 
@@ -172,6 +174,9 @@ void MainWindow::switchToIdeMode() {
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, this, &MainWindow::onF5Press, Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activatedAmbiguously, this, &MainWindow::onF5Press);
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), this, this, &MainWindow::onCtrlF5Press, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, this, &MainWindow::onCtrlSPress, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(Qt::Key_F8), this, this, &MainWindow::onF8Press, Qt::WindowShortcut);
+    new QShortcut(QKeySequence::HelpContents, this, this, &MainWindow::onHelpPress, Qt::WindowShortcut);
     if (QWindow* handle = window()->windowHandle())
         handle->setIcon(QIcon(QStringLiteral(":/internal/rt/designer/iconDesigner.png")));
 }

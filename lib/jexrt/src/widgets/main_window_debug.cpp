@@ -1,5 +1,5 @@
-// The main window's debugger panes, what it asks of the debugger through them, and its local
-// debugger switch.
+// The main window's debugger panes, what it asks of the debugger through them, its local
+// debugger switch and the IDE's key commands.
 
 #include <jexrt/widgets/main_window.h>
 
@@ -11,6 +11,7 @@
 #include <jexrt/widgets/eval_pane.h>
 #include <jexrt/widgets/event_pane.h>
 #include <jexrt/widgets/ide_script_widget.h>
+#include <jexrt/widgets/ide_widget.h>
 #include <jexrt/widgets/network_pane.h>
 #include <jexrt/widgets/output_pane.h>
 #include <jexrt/widgets/pane_font_config.h>
@@ -19,10 +20,13 @@
 #include <jex/logging/log.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMap>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -213,6 +217,40 @@ void MainWindow::onF5Press() {
 
 void MainWindow::onCtrlF5Press() {
     resumeOrSend(u"debugFile");
+}
+
+void MainWindow::onCtrlSPress() {
+    sendDownStreamMessage(string_t(u"save"), {});
+}
+
+void MainWindow::onF8Press() {
+    sendDownStreamMessage(string_t(u"toggleMaximizeEditor"), {});
+}
+
+void MainWindow::onHelpPress() {
+    std::unordered_map<symbol_t, std::any> params;
+    QTabWidget* group = activeTabGroup();
+    if (const auto* document = qobject_cast<const IdeWidget*>(group ? group->currentWidget() : nullptr))
+        params.emplace(symbol_t(string_t(u"helpText")), std::any(string_t(document->getHelpText())));
+    sendDownStreamMessage(string_t(u"showHelp"), params);
+}
+
+void MainWindow::onShiftF10Press() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !mShiftF10Shortcut)
+        return;
+    // The shortcut would take the key again; it gets its state back even when handling throws.
+    struct Restore {
+        QPointer<QShortcut> shortcut;
+        bool enabled;
+        ~Restore() {
+            if (shortcut)
+                shortcut->setEnabled(enabled);
+        }
+    } restore{mShiftF10Shortcut, mShiftF10Shortcut->isEnabled()};
+    mShiftF10Shortcut->setEnabled(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier, QString(), false, 1);
+    QCoreApplication::sendEvent(focused, &press);
 }
 
 void MainWindow::resumeOrSend(const char16_t* command) {

@@ -263,6 +263,14 @@ public slots:
     // to start a debug run ("debugStart") or to run the file ("debugFile").
     void onF5Press();
     void onCtrlF5Press();
+    // The IDE's core is told to save ("save"), to maximise the editor ("toggleMaximizeEditor")
+    // or to show help ("showHelp", with the current document's "helpText").
+    void onCtrlSPress();
+    void onF8Press();
+    void onHelpPress();
+    // Hands Shift+F10 on to the focused widget as a key press of its own (its context menu),
+    // with this window's shortcut off meanwhile.
+    void onShiftF10Press();
     void onClose();
     void onWindowStateChange();
     void onWindowActivete(bool activated);
