@@ -1,9 +1,12 @@
 // The IDE's debug pane in a real session: a launcher started to wait for the IDE on a free
 // loopback port runs a script, and the pane connects with a breakpoint, shows the stop with
-// its stack and variables, steps over it with its tool bar and lets the script end.
+// its stack and variables, steps over it with its tool bar and lets the script end. In the
+// IDE's main window, a breakpoint toggled with F9 in a script document stops the script, and
+// the stop line is marked in that document.
 
 #include "actor_support.h"
 #include "context_support.h"
+#include "ide_core_probe.h"
 #include "launcher_world.h"
 #include "support/log_capture.h"
 #include "widgets_app_support.h"
@@ -11,7 +14,13 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_client.h>
 #include <jexrt/runtime/debug_protocol.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 #include <jexrt/widgets/debug_pane.h>
+#include <jexrt/widgets/ide_script_widget.h>
+#include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/script_pane.h>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +28,13 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QPointer>
 #include <QProcess>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -46,6 +57,7 @@ protected:
         pane = std::make_unique<DebugPane>(ContextWorld::app(), QStringLiteral("Debug"));
     }
     void TearDown() override {
+        delete window.data();
         DebugClient& client = ContextWorld::app().debugClient();
         client.close();
         until([&client] { return !client.isConnected(); });
@@ -88,28 +100,34 @@ protected:
         return found.isEmpty() ? QString() : found.first()->text(1);
     }
     std::string output() { return QString::fromUtf8(process.readAll()).toStdString(); }
+    // Starts the launcher on the script, waiting for the IDE, and hands its token to the client.
+    void startDebuggee(const QString& script) {
+        world.prepareProcess(process);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(NORVANE_EXECUTABLE),
+                      {QStringLiteral("-debug"), QString::number(port), QStringLiteral("-waitIDE"), QStringLiteral("-proxy"),
+                       QStringLiteral("http://127.0.0.1:9/"), script});
+        ASSERT_TRUE(process.waitForStarted(kWaitMs));
+        string_t key;
+        ASSERT_TRUE(until([&] { return !(key = tokenOfProcess()).empty() || process.state() != QProcess::Running; }));
+        ASSERT_FALSE(key.empty()) << output();
+        ContextWorld::app().debugClient().setLoginKey(key);
+    }
+    QUrl receiverUrl() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)); }
 
     LauncherWorld world;
     QProcess process;
     quint16 port = 0;
     std::unique_ptr<DebugPane> pane;
+    QPointer<MainWindow> window;
 };
 
 TEST_F(DebugPaneSession, ConnectsStopsAtTheBreakpointStepsOverAndResumes) {
-    world.prepareProcess(process);
-    process.setProcessChannelMode(QProcess::MergedChannels);
     const QString script = QStringLiteral(DATA_FOLDER "/count.jex");
-    process.start(QStringLiteral(NORVANE_EXECUTABLE),
-                  {QStringLiteral("-debug"), QString::number(port), QStringLiteral("-waitIDE"), QStringLiteral("-proxy"),
-                   QStringLiteral("http://127.0.0.1:9/"), script});
-    ASSERT_TRUE(process.waitForStarted(kWaitMs));
-    string_t key;
-    ASSERT_TRUE(until([&] { return !(key = tokenOfProcess()).empty() || process.state() != QProcess::Running; }));
-    ASSERT_FALSE(key.empty()) << output();
-    ContextWorld::app().debugClient().setLoginKey(key);
+    ASSERT_NO_FATAL_FAILURE(startDebuggee(script));
 
     const QMap<symbol_t, QList<int>> breakPoints{{symbol_t(string_t(QUrl::fromLocalFile(script).toString())), {1}}};
-    ASSERT_TRUE(pane->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)), breakPoints));
+    ASSERT_TRUE(pane->debugConnect(receiverUrl(), breakPoints));
     ASSERT_TRUE(until([this] { return shownLine() == QLatin1String("2"); })) << output();
     EXPECT_NE(action("Resume"), nullptr);
     EXPECT_TRUE(action("Stop")->isEnabled());
@@ -129,6 +147,63 @@ TEST_F(DebugPaneSession, ConnectsStopsAtTheBreakpointStepsOverAndResumes) {
     action("Stop")->trigger();
     EXPECT_TRUE(until([this] { return process.state() == QProcess::NotRunning; })) << output();
     EXPECT_TRUE(until([this] { return !action("Stop")->isEnabled(); })) << "the session ended";
+}
+
+// Last in the program: a stopped core ends the application's event loops.
+TEST_F(DebugPaneSession, AnF9BreakpointOfAScriptDocumentStopsTheScriptAndItsLineIsMarkedThere) {
+    pane.reset(); // the main window's own debug pane serves this session
+    IdeCoreProbe core({u"resourceId", u"line"});
+    ASSERT_TRUE(core.start());
+    const QString script = QStringLiteral(DATA_FOLDER "/count.jex");
+    const symbol_t id(string_t(QUrl::fromLocalFile(script).toString()));
+    window = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide);
+    auto* document = new IdeScriptWidget(ContextWorld::app(), nullptr);
+    document->initialize();
+    QFile source(script);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    document->newFile(id, QString(), QStringLiteral("project"), QStringLiteral("count.jex"),
+                      QString::fromUtf8(source.readAll()));
+    window->addTab(document, QString(), QIcon(), -1);
+    window->show();
+
+    ICodeEditor* editor = document->scriptPane()->editorView();
+    QsciScintillaGlobalComplete* keys = static_cast<QCodeEditorScintilla*>(editor->widget())->editingWidget();
+    editor->setPosition(editor->getPositionFromLineIndex(1, 0));
+    QTest::keyClick(keys, Qt::Key_F9);
+    ASSERT_EQ(document->breakPoints(), QList<int>{1});
+    const unsigned breakPointOnly = keys->markersAtLine(1);
+
+    ASSERT_NO_FATAL_FAILURE(startDebuggee(script));
+    ASSERT_TRUE(window->debugConnect(receiverUrl()));
+    DebugPane* debug = window->debugPane();
+    auto shown = [debug] {
+        const auto* stack = qobject_cast<QTreeWidget*>(
+            static_cast<QSplitter*>(debug->findChild<QTabWidget*>()->widget(0))->widget(0));
+        const QTreeWidgetItem* top = stack->topLevelItem(0);
+        return top ? top->text(2) : QString();
+    };
+    ASSERT_TRUE(until([&shown] { return shown() == QLatin1String("2"); })) << output();
+
+    // The IDE's core hears where the debugger stands and has the window mark it, as its
+    // scripts do.
+    const QString mark = QStringLiteral("markDebugLineOnScript %1 1").arg(id.str().q_str());
+    ASSERT_TRUE(until([&core, &mark] { return core.messages.contains(mark); })) << core.messages.join('|').toStdString();
+    window->markDebugLineOnScript(id, 1);
+    EXPECT_NE(keys->markersAtLine(1), breakPointOnly) << "the stop line";
+    EXPECT_EQ(keys->markersAtLine(0), 0u);
+
+    for (QAction* a : debug->findChildren<QAction*>())
+        if (a->text() == QLatin1String("Resume"))
+            a->trigger();
+    const QString unmark = QStringLiteral("unmarkDebugLineOnScript %1").arg(id.str().q_str());
+    ASSERT_TRUE(until([&core, &unmark] { return core.messages.contains(unmark); })) << core.messages.join('|').toStdString();
+    window->unmarkDebugLineOnScript(id);
+    EXPECT_EQ(keys->markersAtLine(1), breakPointOnly);
+    for (QAction* a : debug->findChildren<QAction*>())
+        if (a->text() == QLatin1String("Stop"))
+            a->trigger();
+    EXPECT_TRUE(until([this] { return process.state() == QProcess::NotRunning; })) << output();
+    core.stop();
 }
 
 } // namespace

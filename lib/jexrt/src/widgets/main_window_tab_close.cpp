@@ -14,7 +14,6 @@
 #include <jexrt/runtime/jexvm_actor.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/debug_interface.h>
-#include <jexrt/runtime/designer_message.h>
 #include <jexrt/widgets/actor_holder.h>
 #include <jexrt/widgets/ide_widget.h>
 #include <jexrt/widgets/norvane_v_widget.h>

@@ -5,12 +5,11 @@
 
 #include <jexrt/widgets/debug_pane.h>
 
+#include "../designer_message.h"
 #include "debug_pane_roles.h"
 
-#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_connection.h>
-#include <jexrt/runtime/designer_message.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
 #include <jexrt/widgets/script_pane.h>
@@ -276,7 +275,7 @@ void DebugPane::unmarkDebugLine(const QString& resourceId) {
 
 void DebugPane::sendDownStreamMessage(const QString& command, std::unordered_map<symbol_t, std::any>&& message) {
     message[key(u"command")] = std::any(str(command));
-    sendDesignerDownStreamMessage(mContext.actorManager(), std::move(message));
+    designer_message::sendToCore(mContext, std::move(message));
 }
 
 } // namespace jex
