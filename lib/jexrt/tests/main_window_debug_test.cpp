@@ -157,6 +157,14 @@ TEST_F(LocalDebuggerTest, ThePaneTakesTheFontConfiguredForItsName) {
     const std::unique_ptr<MainWindow> debuggee(MainWindow::make(app(), MainWindow::WindowMode::Normal));
     app().removeDefaultOptions(ContextOptions::DebuggingEnabled);
     EXPECT_EQ(docks(*debuggee), QStringList{"Norvane_OutputView"}) << "a debugged application's: the output, hidden";
+    {
+        const ModalAnswers::Answer close = [](QDialog& dialog) { dialog.reject(); };
+        ModalAnswers answers({close, close});
+        plain->onMenuEnableLocalDebugger(true);
+        EXPECT_EQ(answers.answered(), 0) << "nothing to refuse";
+    }
+    EXPECT_EQ(docks(*plain), QStringList()) << "no local debugger there";
+    EXPECT_FALSE(app().isLocalDebugging());
     plain->prepareDebugPanes(true);
     EXPECT_EQ(plain->debugPane(), nullptr);
     EXPECT_EQ(docks(*window), (QStringList{"Norvane_DebugView", "Norvane_EvalView", "Norvane_EventView",

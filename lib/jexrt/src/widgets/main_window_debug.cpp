@@ -172,6 +172,9 @@ void MainWindow::setClassDescriptions(const QString& locale, const QHash<QString
 
 void MainWindow::onMenuEnableLocalDebugger(bool on) {
     static const QString layoutKey = QStringLiteral("localdebugger/state");
+    // A window without the output pane is neither the IDE's nor a debugged process's.
+    if (!mOutputPane)
+        return;
     if (!on) {
         AppSettings().setValue(layoutKey, saveState(0));
         for (QDockWidget* pane : debugPanes())
