@@ -3,6 +3,7 @@
 // An actor with a root object named "root" for the designer's tests, generic child objects
 // placed by name, and display objects that carry a geometry scale.
 
+#include "qstring_printer.h"
 #include "simple_object_support.h"
 
 #include <jexrt/interfaces/display_interface.h>
@@ -11,13 +12,6 @@
 #include <QString>
 
 #include <ostream>
-
-// Script texts in failure messages, readable.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    QString shown = text;
-    shown.replace(QLatin1String("\r"), QLatin1String("\\r")).replace(QLatin1String("\n"), QLatin1String("\\n"));
-    *os << '"' << shown.replace(QLatin1String("\t"), QLatin1String("\\t")).toStdString() << '"';
-}
 
 namespace jex::test {
 

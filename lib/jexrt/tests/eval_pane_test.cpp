@@ -1,7 +1,7 @@
 // The "Eval" pane: what it sends for evaluation and when, the list of sent texts, the log
 // entries it makes of the answers, and what it answers its editor's requests.
 
-#include "debug_pane_support.h"
+#include "tool_pane_support.h"
 #include "pane_support.h"
 #include "widgets_app_support.h"
 
@@ -25,7 +25,7 @@ namespace {
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
-class EvalPaneTest : public DebugPaneTest {
+class EvalPaneTest : public ToolPaneTest {
 protected:
     EvalPaneTest() { pane.show(); }
 

@@ -1,7 +1,7 @@
 // The "Event" pane: the rows it makes of the debugged process's event log, its filters and
 // what its "Pause" button asks of the process.
 
-#include "debug_pane_support.h"
+#include "tool_pane_support.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/event_pane.h>
@@ -20,7 +20,7 @@ namespace {
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
-class EventPaneTest : public DebugPaneTest {
+class EventPaneTest : public ToolPaneTest {
 protected:
     static QJsonObject event(const QString& name, const QString& from, const QJsonObject& params = {}, bool post = false) {
         return {{QStringLiteral("name"), name}, {QStringLiteral("from"), from}, {QStringLiteral("params"), params},

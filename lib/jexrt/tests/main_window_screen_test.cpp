@@ -1,5 +1,6 @@
-// The main window's tab bar, main menu and dialogs as a person sees them, on an X server of the
-// test's own: what is on the screen is what they paint, at the sizes and places they have.
+// The main window's tab bar, main menu, debugger panes and dialogs as a person sees them, on an
+// X server of the test's own: what is on the screen is what they paint, at the sizes and places
+// they have.
 
 #include "context_support.h"
 #include "xvfb_app_support.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 namespace jex::test {
@@ -92,6 +95,82 @@ TEST_F(OnScreen, TheTabBarShowsTabsThirtyHighThePlusAfterTheLastAndTheMenuButton
     EXPECT_TRUE(holds(button, QColor(70, 70, 70))) << "its three dots";
     EXPECT_GE(menu->mapTo(window.get(), QPoint(0, 0)).x(), bar->mapTo(window.get(), plus.topRight()).x())
         << "in the group's right corner, after the tabs";
+}
+
+TEST_F(OnScreen, TheDebuggerPanesDockBelowTheDocumentsInTwoTabbedGroups) {
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide));
+    window->setGeometry(10, 10, 780, 580); // on the screen of 800 x 600
+    window->show();
+    // The documents' area is what is drawn last here; the panes are shown by then.
+    ASSERT_FALSE(shownAsPainted(*window->centralWidget()).isNull());
+    auto pane = [&window](const char* name) {
+        return window->findChild<QDockWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    };
+    struct Pane {
+        const char* name;
+        const char* title;
+        const char* group;
+    };
+    const Pane panes[] = {{"Norvane_OutputView", "Output", "Norvane_OutputView"},
+                          {"Norvane_DebugView", "Debug", "Norvane_DebugView"},
+                          {"Norvane_EventView", "Event", "Norvane_OutputView"},
+                          {"Norvane_NetworkView", "Network Logs", "Norvane_OutputView"},
+                          {"Norvane_EvalView", "Eval", "Norvane_DebugView"},
+                          {"Norvane_ProfilingView", "Profiling", "Norvane_DebugView"}};
+    for (const Pane& p : panes) {
+        QDockWidget* dock = pane(p.name);
+        ASSERT_NE(dock, nullptr) << p.name;
+        EXPECT_EQ(dock->windowTitle(), QLatin1String(p.title)) << p.name;
+        EXPECT_EQ(window->dockWidgetArea(dock), Qt::BottomDockWidgetArea) << p.name;
+        if (qstrcmp(p.name, p.group) != 0) {
+            EXPECT_TRUE(window->tabifiedDockWidgets(pane(p.group)).contains(dock)) << p.name;
+        }
+    }
+    // Each group's tab bar shows its panes' titles, the output group's to the left of the
+    // debug group's, both under the documents.
+    QStringList shownTabs;
+    std::vector<QTabBar*> bars;
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (bar->parentWidget() != window.get() || !bar->isVisible())
+            continue;
+        bars.push_back(bar);
+        QStringList titles;
+        for (int i = 0; i < bar->count(); ++i)
+            titles << bar->tabText(i);
+        shownTabs << titles.join(',');
+    }
+    std::sort(bars.begin(), bars.end(), [](QTabBar* a, QTabBar* b) { return a->x() < b->x(); });
+    ASSERT_EQ(bars.size(), 2u) << shownTabs.join(' ').toStdString();
+    auto titlesOf = [](QTabBar* bar) {
+        QStringList titles;
+        for (int i = 0; i < bar->count(); ++i)
+            titles << bar->tabText(i);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    };
+    EXPECT_EQ(titlesOf(bars[0]), (QStringList{"Event", "Network Logs", "Output"}));
+    EXPECT_EQ(titlesOf(bars[1]), (QStringList{"Debug", "Eval", "Profiling"}));
+    const QRect documents = window->centralWidget()->geometry();
+    for (QTabBar* bar : bars) {
+        EXPECT_GE(bar->geometry().top(), documents.bottom()) << "below the documents";
+        const QImage shown = shownAsPainted(*bar);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(holds(shown, QColor(0, 0, 0))) << "the titles' text";
+    }
+    // The output group takes most of the width; the panes' title bars are in the panes' colour.
+    QDockWidget* output = pane("Norvane_OutputView");
+    QDockWidget* debug = pane("Norvane_DebugView");
+    output->raise();
+    debug->raise();
+    EXPECT_LT(output->geometry().right(), debug->geometry().left());
+    EXPECT_GT(output->width(), debug->width());
+    ASSERT_FALSE(shownAsPainted(*debug->widget()).isNull());
+    for (QDockWidget* dock : {output, debug}) {
+        const QImage title = screenArea(QRect(dock->mapToGlobal(QPoint(0, 0)), QSize(dock->width(), 12)));
+        EXPECT_TRUE(holds(title, QColor(0x40, 0x44, 0x4f))) << dock->objectName().toStdString();
+    }
+    const QImage documentsTop = screenArea(QRect(window->centralWidget()->mapToGlobal(QPoint(0, 0)), QSize(200, 12)));
+    EXPECT_FALSE(holds(documentsTop, QColor(0x40, 0x44, 0x4f))) << "the colour is the panes' own";
 }
 
 TEST_F(OnScreen, TheMainMenuListsItsItemsInOrderUnderTheButton) {

@@ -3,6 +3,7 @@
 // the notices to the IDE's core.
 
 #include "actor_support.h"
+#include "ide_core_probe.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/runtime/actor.h>
@@ -261,37 +262,16 @@ class WithIdeCore : public Tabs {
 protected:
     void SetUp() override {
         Tabs::SetUp();
-        mCore = std::make_shared<ProbeActor>(AppContext::mainLooper(), mJournal);
-        mCore->inspect = [this](Parcel& parcel) {
-            if (parcel.header() != Actor::PH_RT_OnDesignerDownStreamMessage)
-                return;
-            const auto message = parcel.read<std::unordered_map<symbol_t, std::any>>();
-            QString line = std::any_cast<string_t>(message.at(symbol_t(string_t(u"command")))).q_str();
-            const auto context = message.find(symbol_t(string_t(u"contextId")));
-            if (context != message.end())
-                line += QLatin1Char(' ') + std::any_cast<string_t>(context->second).q_str();
-            messages << line;
-        };
-        ActorManager& actors = ContextWorld::app().actorManager();
-        actors.startActor(mCore);
-        pumpUntil([this] { return mCore->state() == ActorState::Running; });
-        ASSERT_TRUE(actors.setServiceId(mCore->address(), symbol_t(string_t(u"Quillon.core")),
-                                        symbol_t(string_t(u"message"))));
+        ASSERT_TRUE(mCore.start());
     }
     void TearDown() override {
         Tabs::TearDown();
-        mCore->stop();
-        pumpUntil([this] { return mJournal->count("finishing") > 0; });
+        mCore.stop();
     }
-    QStringList received(int count) {
-        pumpUntil([this, count] { return messages.size() >= count; });
-        QCoreApplication::processEvents();
-        return messages;
-    }
+    QStringList received(int count) { return mCore.received(count); }
 
-    std::shared_ptr<Journal> mJournal = std::make_shared<Journal>();
-    std::shared_ptr<ProbeActor> mCore;
-    QStringList messages;
+    IdeCoreProbe mCore{{u"contextId"}};
+    QStringList& messages = mCore.messages;
 };
 
 TEST_F(WithIdeCore, SplittingMovesTheCurrentTabAndMergingBringsAllBackInOrder) {

@@ -1,7 +1,7 @@
 // The "Network Logs" pane as a person sees it, on an X server of the test's own: the status
 // codes of failed requests are drawn in red, those of successful ones are not.
 
-#include "debug_pane_support.h"
+#include "tool_pane_support.h"
 #include "xvfb_app_support.h"
 
 #include <jexrt/widgets/copyable_tree_widget.h>
@@ -31,16 +31,16 @@ int redPixels(const QImage& image, const QRect& area) {
     return count;
 }
 
-class NetworkPaneOnScreen : public DebugPaneTest {
+class NetworkPaneOnScreen : public ToolPaneTest {
 protected:
     void SetUp() override {
         if (!XvfbApp::available())
             GTEST_SKIP() << "no Xvfb";
-        DebugPaneTest::SetUp();
+        ToolPaneTest::SetUp();
     }
     void TearDown() override {
         if (XvfbApp::available())
-            DebugPaneTest::TearDown();
+            ToolPaneTest::TearDown();
     }
 };
 

@@ -2,7 +2,7 @@
 // response reports, the details of the current row, the ways a body is shown, and what its
 // "Pause" button asks of the process.
 
-#include "debug_pane_support.h"
+#include "tool_pane_support.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/copyable_tree_widget.h>
@@ -79,7 +79,7 @@ QList<QStringList> tableCells(QTextDocument* document) {
     return rows;
 }
 
-class NetworkPaneTest : public DebugPaneTest {
+class NetworkPaneTest : public ToolPaneTest {
 protected:
     NetworkPaneTest() {
         const QTabWidget* tabs = pane.findChild<QTabWidget*>();

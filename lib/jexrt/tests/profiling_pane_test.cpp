@@ -1,7 +1,7 @@
 // The "Profiling" pane: the rows it makes of a profile of the debugged process, their
 // sorting and filtering, and what its "Pause" button asks of the process.
 
-#include "debug_pane_support.h"
+#include "tool_pane_support.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/copyable_tree_widget.h>
@@ -23,7 +23,7 @@ QJsonObject record(int count, double time, double maxTime, double minTime) {
             {QStringLiteral("minTime"), minTime}};
 }
 
-class ProfilingPaneTest : public DebugPaneTest {
+class ProfilingPaneTest : public ToolPaneTest {
 protected:
     ProfilingPaneTest() {
         const QTabWidget* tabs = pane.findChild<QTabWidget*>();

@@ -23,10 +23,10 @@ symbol_t symbolOf(const char16_t* text) {
 } // namespace
 
 DebugClient& AppContext::debugClient() const {
-    return static_cast<DebugClient&>(debugChannel());
+    return static_cast<DebugClient&>(debugConnection());
 }
 
-DebugClient::DebugClient(AppContext* context, QObject* parent) : DebugChannel(parent), mContext(context) {}
+DebugClient::DebugClient(AppContext* context, QObject* parent) : DebugConnection(parent), mContext(context) {}
 
 DebugClient::~DebugClient() {
     if (mSocket) {
@@ -114,54 +114,6 @@ bool DebugClient::isConnected() const {
 void DebugClient::close() {
     if (mSocket)
         mSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-}
-
-void DebugClient::addBreakPoint(const symbol_t& resourceId, int line) {
-    invokeMethod(u"addBreakPoint", {{QStringLiteral("resourceId"), resourceId.str().q_str()}, {QStringLiteral("line"), line}});
-}
-
-void DebugClient::removeBreakPoint(const symbol_t& resourceId, int line) {
-    invokeMethod(u"removeBreakPoint",
-                 {{QStringLiteral("resourceId"), resourceId.str().q_str()}, {QStringLiteral("line"), line}});
-}
-
-void DebugClient::clearBreakPoints(const symbol_t& resourceId) {
-    // The wire name is singular.
-    invokeMethod(u"clearBreakPoint", {{QStringLiteral("resourceId"), resourceId.str().q_str()}});
-}
-
-void DebugClient::requestContent(const string_t& handleId, int widgetId) {
-    invokeMethod(u"requestContent", {{QStringLiteral("handleId"), handleId.q_str()}, {QStringLiteral("widgetId"), widgetId}});
-}
-
-void DebugClient::requestLocalVariables(const string_t& frameId) {
-    invokeMethod(u"requestLocalVariables", {{QStringLiteral("id"), frameId.q_str()}});
-}
-
-void DebugClient::requestObjectList(const string_t& handleId, const string_t& nodeId) {
-    invokeMethod(u"requestObjectList", {{QStringLiteral("handleId"), handleId.q_str()}, {QStringLiteral("nodeId"), nodeId.q_str()}});
-}
-
-void DebugClient::requestProperties(const string_t& handleId, int widgetId, const string_t& nodeId) {
-    invokeMethod(u"requestProperties", {{QStringLiteral("handleId"), handleId.q_str()},
-                                         {QStringLiteral("widgetId"), widgetId},
-                                         {QStringLiteral("nodeId"), nodeId.q_str()}});
-}
-
-void DebugClient::requestWatchInfo(const string_t& frameId, const QJsonArray& symbols) {
-    invokeMethod(u"requestWatchInfo", {{QStringLiteral("id"), frameId.q_str()}, {QStringLiteral("symbols"), symbols}});
-}
-
-void DebugClient::setLocalVariable(const string_t& frameId, const string_t& name, const string_t& value) {
-    invokeMethod(u"setLocalVariable", {{QStringLiteral("id"), frameId.q_str()},
-                                        {QStringLiteral("symbol"), name.q_str()},
-                                        {QStringLiteral("value"), value.q_str()}});
-}
-
-void DebugClient::setProperty(const string_t& handleId, const string_t& name, const string_t& value) {
-    invokeMethod(u"setProperty", {{QStringLiteral("handleId"), handleId.q_str()},
-                                   {QStringLiteral("name"), name.q_str()},
-                                   {QStringLiteral("value"), value.q_str()}});
 }
 
 void DebugClient::invokeMethod(const char16_t* method, const QJsonObject& params) {

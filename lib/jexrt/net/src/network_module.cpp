@@ -25,7 +25,7 @@ public:
         return std::make_unique<DebugServer>(parent);
     }
 
-    std::unique_ptr<DebugChannel> makeDebugClient(AppContext* context) override {
+    std::unique_ptr<DebugConnection> makeDebugClient(AppContext* context) override {
         return std::make_unique<DebugClient>(context);
     }
 

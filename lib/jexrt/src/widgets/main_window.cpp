@@ -11,6 +11,7 @@
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/tab_area.h>
 #include <jexrt/widgets/window_event_filter.h>
+#include <jexrt/widgets/output_pane.h>
 
 #include <jex/logging/log.h>
 
@@ -88,6 +89,8 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     };
     shortcut(QKeySequence(Qt::CTRL + Qt::Key_PageUp), &MainWindow::onCtrlPageUpPress);
     shortcut(QKeySequence(Qt::CTRL + Qt::Key_PageDown), &MainWindow::onCtrlPageDownPress);
+    mShiftF10Shortcut = new QShortcut(QKeySequence(Qt::SHIFT + Qt::Key_F10), this, this, &MainWindow::onShiftF10Press,
+                                      Qt::WindowShortcut);
     connect(qApp, &QGuiApplication::focusObjectChanged, this, &MainWindow::onFocusObjectChanged);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::onApplicationStateChanged);
 
@@ -95,6 +98,10 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::onWindowMenuTriggered);
     if (mode == WindowMode::Hidden)
         hide();
+    else if (mode == WindowMode::Ide)
+        prepareDebugPanes(false);
+    else if (any(context.defaultOptions(), ContextOptions::DebuggingEnabled))
+        prepareDebugPanes(true);
     logLifeStep(u"<ctor> OK");
 }
 
@@ -148,6 +155,8 @@ MainWindow::~MainWindow() {
     }
     if (mMode != WindowMode::Hidden)
         mContext.windowManager().unregisterMainWindow(this);
+    if (mOutputPane)
+        Log::removeLogger(mOutputPane);
     if (mWindowEventFilter) {
         removeEventFilter(mWindowEventFilter);
         delete mWindowEventFilter.data();
@@ -161,6 +170,13 @@ void MainWindow::switchToIdeMode() {
             bar->adderButton()->hide();
     }
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // F5 also when the debug pane's Pause key matches it at the same time.
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, this, &MainWindow::onF5Press, Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activatedAmbiguously, this, &MainWindow::onF5Press);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), this, this, &MainWindow::onCtrlF5Press, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, this, &MainWindow::onCtrlSPress, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(Qt::Key_F8), this, this, &MainWindow::onF8Press, Qt::WindowShortcut);
+    new QShortcut(QKeySequence::HelpContents, this, this, &MainWindow::onHelpPress, Qt::WindowShortcut);
     if (QWindow* handle = window()->windowHandle())
         handle->setIcon(QIcon(QStringLiteral(":/internal/rt/designer/iconDesigner.png")));
 }

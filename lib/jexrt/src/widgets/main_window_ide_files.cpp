@@ -69,6 +69,9 @@ std::vector<Document*> MainWindow::documents() const {
     return found;
 }
 
+// The script documents, for the debugger's use.
+template std::vector<IdeScriptWidget*> MainWindow::documents<IdeScriptWidget>() const;
+
 IdeManagedWidget* MainWindow::findIdeManagedWidget(const symbol_t& id) const {
     for (IdeManagedWidget* document : documents<IdeManagedWidget>())
         if (document->getId() == id)

@@ -58,6 +58,7 @@ void MainWindow::buildMainMenu() {
         mLocalDebuggerAction = mMainMenu.addAction(tr("Enable Local Debugger"));
         mLocalDebuggerAction->setCheckable(true);
         mLocalDebuggerAction->setShortcut(QKeySequence());
+        connect(mLocalDebuggerAction, &QAction::triggered, this, &MainWindow::onMenuEnableLocalDebugger);
         mMainMenu.addSeparator();
     }
     item(tr("Settings..."), &MainWindow::onMenuToolOptionSettings);

@@ -37,8 +37,8 @@ class ApiInfo;
 class CandidateInfo;
 class ClassSpec;
 class ConstantSpec;
-class DebugChannel;
 class DebugClient;
+class DebugConnection;
 class DebugReceiver;
 class EnumSpec;
 class EventSpec;
@@ -106,11 +106,10 @@ public:
     // it lives as long as the context. Defined in the network module (network_services.h).
     loader::JEXNetworkCookieJar& cookieJar() const;
     // The IDE's one debug client, made at the first use on the main thread; it lives as long
-    // as the context. Defined in the network module (network_services.h).
+    // as the context. The connection side is what the runtime's own widgets use; the client
+    // itself is defined in the network module (network_services.h).
+    DebugConnection& debugConnection() const;
     DebugClient& debugClient() const;
-    // The same client as the tool panes use it; a process that cannot open the network module
-    // has none, which is a broken invariant.
-    DebugChannel& debugChannel() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }

@@ -19,7 +19,7 @@ class QUrl;
 namespace jex {
 
 class AppContext;
-class DebugChannel;
+class DebugConnection;
 class DebugReceiver;
 class ResourceLoader;
 class ResponseCacheStore;
@@ -39,8 +39,8 @@ public:
     virtual ResponseCacheStore& responseCache() = 0;
     // Not listening yet.
     virtual std::unique_ptr<DebugReceiver> makeDebugReceiver(QObject* parent) = 0;
-    // The IDE's debug client of the context, with no Qt parent.
-    virtual std::unique_ptr<DebugChannel> makeDebugClient(AppContext* context) = 0;
+    // The IDE's debug client; the context's receiver serves the local debugger.
+    virtual std::unique_ptr<DebugConnection> makeDebugClient(AppContext* context) = 0;
     // Whether some interface other than the loopback one is up and has an address.
     virtual bool hasConnectivity() = 0;
     // The SHA-256 digest of the certificate in upper-case hexadecimal.

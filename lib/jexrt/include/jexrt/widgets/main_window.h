@@ -48,6 +48,12 @@ class AppContext;
 class BaseWidget;
 class IdeManagedWidget;
 class IdeWidget;
+class DebugPane;
+class EvalPane;
+class EventPane;
+class NetworkPane;
+class OutputPane;
+class ProfilingPane;
 class QJEXSplitter;
 class QWindowEventFilter;
 enum class WindowState : std::int32_t;
@@ -138,6 +144,34 @@ public:
     void enableInputMask(bool on);
     bool isInputMasked() const;
 
+    // The debugger's panes, each made once: the output pane ("Output", a sink of the log) and,
+    // unless `outputOnly`, the debug pane below it with the event and network panes tabified
+    // with the output pane and the evaluation and profiling panes with the debug pane. They
+    // are shown only in an IDE window of a process that is not being debugged.
+    void prepareDebugPanes(bool outputOnly);
+    DebugPane* debugPane() const;
+    // Gives the tool pane of the name ("output_pane", "debug_pane", "eval_pane", "event_pane",
+    // "network_pane", "profiling_pane") the font configured for it; nothing for other names or
+    // a pane not made.
+    void updatePaneFontConfig(const QString& paneName);
+    // The debugger, through the debug pane; without the pane these answer false or empty values
+    // and do nothing. `debugConnect` sends the breakpoints of every open document's editor, by
+    // the document's id.
+    bool debugConnect(const QUrl& url);
+    void debugDisconnect();
+    void addBreakPoint(const symbol_t& resourceId, int line);
+    void removeBreakPoint(const symbol_t& resourceId, int line);
+    void clearBreakPoints(const symbol_t& resourceId);
+    // The script document of the id shows where the debugger stands (its tab made current) or
+    // no more; other ids do nothing.
+    void markDebugLineOnScript(const symbol_t& resourceId, int line);
+    void unmarkDebugLineOnScript(const symbol_t& resourceId);
+    // For the design-time engine of every script document.
+    void setMaxStackDepth(std::uint64_t depth);
+    symbol_t getCurrentDebuggerScope() const;
+    QString getValueFromDebugger(const symbol_t& name) const;
+    void setClassDescriptions(const QString& locale, const QHash<QString, QString>& descriptions);
+
     QMenu* mainMenu() noexcept { return &mMainMenu; }
     // The corner button of tab group 0, which opens the main menu.
     QToolButton* menuButton() const;
@@ -221,6 +255,22 @@ public slots:
     void onMenuFileQuit();
     void onMenuToolOptionSettings();
     void onMenuHelpVersion();
+    // "Enable Local Debugger": on connects the debug pane to this process's own receiver
+    // (refused while another IDE holds it) and shows the panes as they were left; off keeps
+    // their layout, hides them and disconnects.
+    void onMenuEnableLocalDebugger(bool on);
+    // F5 and Ctrl+F5 of the IDE: a paused debuggee goes on; otherwise the IDE's core is told
+    // to start a debug run ("debugStart") or to run the file ("debugFile").
+    void onF5Press();
+    void onCtrlF5Press();
+    // The IDE's core is told to save ("save"), to maximise the editor ("toggleMaximizeEditor")
+    // or to show help ("showHelp", with the current document's "helpText").
+    void onCtrlSPress();
+    void onF8Press();
+    void onHelpPress();
+    // Hands Shift+F10 on to the focused widget as a key press of its own (its context menu),
+    // with this window's shortcut off meanwhile.
+    void onShiftF10Press();
     void onClose();
     void onWindowStateChange();
     void onWindowActivete(bool activated);
@@ -289,6 +339,9 @@ private:
     // The same for the document of the file, which a common document then shows at the line.
     bool bringForward(const QString& path, int line);
     void makeTabCurrent(QWidget* page);
+    void resumeOrSend(const char16_t* command);
+    // The panes made so far, in the order they are made.
+    std::vector<QDockWidget*> debugPanes() const;
     void openFile(const QString& path, bool compatMode);
     QUrl urlFromFileDialog();
 
@@ -308,6 +361,12 @@ private:
     bool mTabAutoHide = false;
     bool mKeepAspectRatio = false;
     QPointer<QAction> mLocalDebuggerAction;
+    QPointer<OutputPane> mOutputPane;
+    QPointer<DebugPane> mDebugPane;
+    QPointer<EventPane> mEventPane;
+    QPointer<NetworkPane> mNetworkPane;
+    QPointer<EvalPane> mEvalPane;
+    QPointer<ProfilingPane> mProfilingPane;
     QMenu mMainMenu;
     // Made by the first print dialog and kept for the next.
     std::unique_ptr<QsciPrinter> mPrinter;

@@ -1,12 +1,13 @@
 #pragma once
 
-// How a script view talks to the debugger: it reports the breakpoints the user toggles (lines
-// count from 0) and asks for the debugger's current scope and the value of a name there.
+// How a script view talks to the debugger: it reports the breakpoints the user toggles in
+// the shown script and asks for the scope the debugger stands in and for a variable's value.
+// Lines count from 0.
 
 #include <jex/types/symbol.h>
 
-#include <QtPlugin>
 #include <QString>
+#include <QtPlugin>
 
 namespace jex {
 

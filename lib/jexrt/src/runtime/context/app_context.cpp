@@ -1,6 +1,5 @@
 #include <jexrt/runtime/app_context.h>
 
-#include <jexrt/runtime/debug_channel.h>
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/network_services.h>
@@ -96,15 +95,6 @@ AppContext::AppContext()
 AppContext::~AppContext() {
     JEX_ASSERT(isMainThread());
     dispose();
-}
-
-DebugChannel& AppContext::debugChannel() const {
-    if (!mDebugClient) {
-        NetworkServices* const services = network_services::get();
-        JEX_ASSERT_X(services, "the debug client needs the network module");
-        mDebugClient = services->makeDebugClient(const_cast<AppContext*>(this));
-    }
-    return static_cast<DebugChannel&>(*mDebugClient);
 }
 
 void AppContext::quit() {

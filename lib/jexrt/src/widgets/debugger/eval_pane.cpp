@@ -4,7 +4,7 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_spec.h>
-#include <jexrt/runtime/debug_channel.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 #include <jexrt/widgets/code_editor/code_editor_factory.h>
@@ -91,7 +91,7 @@ EvalPane::EvalPane(AppContext& context, const QString& title, QWidget* parent)
             Qt::DirectConnection);
     connect(scintilla, &QCodeEditorScintilla::onKeyPressed, scintilla,
             [this](QKeyEvent* event) { onKeyPressed(event); }, Qt::DirectConnection);
-    connect(&mContext.debugChannel(), &DebugChannel::fireEvent, this, &EvalPane::onDebugEvent);
+    connect(&mContext.debugConnection(), &DebugConnection::fireEvent, this, &EvalPane::onDebugEvent);
 
     mParseTimer = new QTimer(this);
     mParseTimer->setSingleShot(true);
@@ -111,7 +111,7 @@ void EvalPane::clear() {
 
 void EvalPane::eval() {
     const QString text = mEditor->toPlainText();
-    mContext.debugChannel().eval(text);
+    mContext.debugConnection().eval(text);
     if (!mResults)
         return;
     auto* entry = new QListWidgetItem(text, mResults.data());

@@ -3,7 +3,7 @@
 #include "pane_tools.h"
 
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/debug_channel.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/widgets/filter_tree_widget.h>
 
 #include <QAction>
@@ -49,14 +49,14 @@ EventPane::EventPane(AppContext& context, const QString& title, QWidget* parent)
     connect(sender, &QComboBox::currentTextChanged, mTree.data(), &QFilterTreeWidget::set2ndFilter);
     content.layout->addWidget(mTree);
 
-    connect(&mContext.debugChannel(), &DebugChannel::fireEvent, this, &EventPane::onDebugEvent);
+    connect(&mContext.debugConnection(), &DebugConnection::fireEvent, this, &EventPane::onDebugEvent);
     content.widget->setStyleSheet(pane_tools::treeItemStyleSheet());
 }
 
 EventPane::~EventPane() = default;
 
 void EventPane::onTogglePause(bool checked) {
-    mContext.debugChannel().enableEventLog(!checked);
+    mContext.debugConnection().enableEventLog(!checked);
 }
 
 void EventPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {

@@ -3,7 +3,7 @@
 #include "pane_tools.h"
 
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/debug_channel.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/widgets/copyable_tree_widget.h>
 
 #include <QAction>
@@ -153,7 +153,7 @@ NetworkPane::NetworkPane(AppContext& context, const QString& title, QWidget* par
             currentItemChanged(mRequestList->currentItem(), nullptr);
     });
 
-    connect(&mContext.debugChannel(), &DebugChannel::fireEvent, this, &NetworkPane::onDebugEvent);
+    connect(&mContext.debugConnection(), &DebugConnection::fireEvent, this, &NetworkPane::onDebugEvent);
     content.widget->setStyleSheet(pane_tools::treeItemStyleSheet());
 }
 
@@ -166,7 +166,7 @@ QString NetworkPane::durationText(quint64 milliseconds) {
 }
 
 void NetworkPane::onTogglePause(bool checked) {
-    mContext.debugChannel().enableNetworkLog(!checked);
+    mContext.debugConnection().enableNetworkLog(!checked);
 }
 
 void NetworkPane::clearDetails() {

@@ -3,7 +3,7 @@
 #include "pane_tools.h"
 
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/debug_channel.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/widgets/copyable_tree_widget.h>
 
 #include <QAction>
@@ -99,14 +99,14 @@ ProfilingPane::ProfilingPane(AppContext& context, const QString& title, QWidget*
     });
     content.layout->addWidget(tabs);
 
-    connect(&mContext.debugChannel(), &DebugChannel::fireEvent, this, &ProfilingPane::onDebugEvent);
+    connect(&mContext.debugConnection(), &DebugConnection::fireEvent, this, &ProfilingPane::onDebugEvent);
     content.widget->setStyleSheet(pane_tools::treeItemStyleSheet());
 }
 
 ProfilingPane::~ProfilingPane() = default;
 
 void ProfilingPane::onTogglePause(bool checked) {
-    mContext.debugChannel().enableProfiling(!checked);
+    mContext.debugConnection().enableProfiling(!checked);
 }
 
 void ProfilingPane::clearLists() {

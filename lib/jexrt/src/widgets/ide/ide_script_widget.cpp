@@ -8,6 +8,7 @@
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/script_pane.h>
+#include <jexrt/widgets/main_window.h>
 
 
 #include <utility>
@@ -175,12 +176,26 @@ void IdeScriptWidget::clearBreakPoints() {
 }
 
 // The main window keeps no debugger pane to ask yet: no debugger answers.
-symbol_t IdeScriptWidget::getCurrentDebuggerScope() {
-    return symbol_t();
+namespace {
+
+// The main window whose tab holds the document; null while it is in none.
+const MainWindow* mainWindowOf(const QWidget* document) {
+    for (const QObject* up = document->parent(); up; up = up->parent())
+        if (const auto* window = qobject_cast<const MainWindow*>(up))
+            return window;
+    return nullptr;
 }
 
-QString IdeScriptWidget::getValueFromDebugger(const symbol_t&) {
-    return QString();
+} // namespace
+
+symbol_t IdeScriptWidget::getCurrentDebuggerScope() {
+    const MainWindow* window = mainWindowOf(this);
+    return window ? window->getCurrentDebuggerScope() : symbol_t();
+}
+
+QString IdeScriptWidget::getValueFromDebugger(const symbol_t& name) {
+    const MainWindow* window = mainWindowOf(this);
+    return window ? window->getValueFromDebugger(name) : QString();
 }
 
 void IdeScriptWidget::sendSelectedText(const char16_t* command) {

@@ -3,7 +3,7 @@
 // The IDE's side of the debugger: it connects to the debug receiver of the process under
 // debugging (or of its own process), answers the login challenge by itself, sends the IDE's
 // breakpoints when the debugged actor starts and hands every event that arrives to its
-// listeners through `fireEvent` (DebugChannel), plus "debuggingEnded" when the connection is gone. Requests
+// listeners through `fireEvent`, plus "debuggingEnded" when the connection is gone. Requests
 // made while no connection is held are dropped.
 //
 // The key text of the challenge is the one given with `setLoginKey` (the token the IDE handed
@@ -11,7 +11,7 @@
 // of this process's own receiver), the receiver's token, else the token file that a process
 // started by hand keeps for its port.
 
-#include <jexrt/runtime/debug_channel.h>
+#include <jexrt/runtime/debug_connection.h>
 
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
@@ -30,7 +30,7 @@ namespace jex {
 
 class AppContext;
 
-class DebugClient final : public DebugChannel {
+class DebugClient final : public DebugConnection {
     Q_OBJECT
 
 public:
@@ -39,7 +39,7 @@ public:
     // Aborts a held connection.
     ~DebugClient() override;
 
-    void setLoginKey(const string_t& key) { mLoginKey = key; }
+    void setLoginKey(const string_t& key) override { mLoginKey = key; }
     // How long `connect` keeps trying; 15 seconds unless set.
     void setConnectTimeout(std::chrono::milliseconds timeout) { mConnectTimeout = timeout; }
 
@@ -47,34 +47,15 @@ public:
     // "enable"; the login follows by itself. True when connected (at once when already
     // connected: the breakpoints given are then ignored). The breakpoints object ({breakPoints:
     // [{resourceId, lines}]}) goes out when the actor starts.
-    bool connect(const QUrl& url, QJsonObject breakPoints);
-    bool isConnected() const;
+    bool connect(const QUrl& url, QJsonObject breakPoints) override;
+    bool isConnected() const override;
     // Closes with code 1000; "debuggingEnded" follows when the socket has gone.
-    void close();
+    void close() override;
 
-    void addBreakPoint(const symbol_t& resourceId, int line);
-    void removeBreakPoint(const symbol_t& resourceId, int line);
-    void clearBreakPoints(const symbol_t& resourceId);
-    void pauseOrResume() { invokeMethod(u"pauseOrResume", {}); }
-    void stepIn() { invokeMethod(u"stepIn", {}); }
-    void stepOut() { invokeMethod(u"stepOut", {}); }
-    void stepOver() { invokeMethod(u"stepOver", {}); }
-    void terminate() { invokeMethod(u"terminate", {}); }
-    void eval(const QString& script) override { invokeMethod(u"eval", {{QStringLiteral("script"), script}}); }
-    void enableEventLog(bool on) override { invokeMethod(u"enableEventLog", {{QStringLiteral("enable"), on}}); }
-    void enableNetworkLog(bool on) override { invokeMethod(u"enableNetworkLog", {{QStringLiteral("enable"), on}}); }
-    void enableProfiling(bool on) override { invokeMethod(u"enableProfiling", {{QStringLiteral("enable"), on}}); }
-    void enableTraceExternal(bool on) { invokeMethod(u"enableTraceExternal", {{QStringLiteral("enable"), on}}); }
-    void requestContent(const string_t& handleId, int widgetId);
-    void requestLocalVariables(const string_t& frameId);
-    void requestObjectList(const string_t& handleId, const string_t& nodeId);
-    void requestProperties(const string_t& handleId, int widgetId, const string_t& nodeId);
-    void requestWatchInfo(const string_t& frameId, const QJsonArray& symbols);
-    void setLocalVariable(const string_t& frameId, const string_t& name, const string_t& value);
-    void setProperty(const string_t& handleId, const string_t& name, const string_t& value);
+protected:
+    void invokeMethod(const char16_t* method, const QJsonObject& params) override;
 
 private:
-    void invokeMethod(const char16_t* method, const QJsonObject& params);
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
     // The key text of the challenge of the receiver at the URL.

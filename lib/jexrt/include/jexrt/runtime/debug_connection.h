@@ -1,0 +1,64 @@
+#pragma once
+
+// The IDE's connection to a debug receiver as the runtime's widgets see it: the requests they
+// send and the events that come back. The debug client of the network module implements it
+// (debug_client.h); the application context makes the one of the process on first use. Every
+// request made while no connection is held is dropped.
+
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QUrl>
+
+namespace jex {
+
+class DebugConnection : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The key text of the login challenge to answer with; empty: the client finds it.
+    virtual void setLoginKey(const string_t& key) = 0;
+    // Opens the connection and sends "enable"; true when connected (at once when already
+    // connected). The breakpoints object ({breakPoints: [{resourceId, lines}]}) goes out when
+    // the actor starts.
+    virtual bool connect(const QUrl& url, QJsonObject breakPoints) = 0;
+    virtual bool isConnected() const = 0;
+    // "debuggingEnded" follows when the connection has gone.
+    virtual void close() = 0;
+
+    void addBreakPoint(const symbol_t& resourceId, int line);
+    void removeBreakPoint(const symbol_t& resourceId, int line);
+    void clearBreakPoints(const symbol_t& resourceId);
+    void pauseOrResume() { invokeMethod(u"pauseOrResume", {}); }
+    void stepIn() { invokeMethod(u"stepIn", {}); }
+    void stepOut() { invokeMethod(u"stepOut", {}); }
+    void stepOver() { invokeMethod(u"stepOver", {}); }
+    void terminate() { invokeMethod(u"terminate", {}); }
+    void eval(const QString& script) { invokeMethod(u"eval", {{QStringLiteral("script"), script}}); }
+    void enableEventLog(bool on) { invokeMethod(u"enableEventLog", {{QStringLiteral("enable"), on}}); }
+    void enableNetworkLog(bool on) { invokeMethod(u"enableNetworkLog", {{QStringLiteral("enable"), on}}); }
+    void enableProfiling(bool on) { invokeMethod(u"enableProfiling", {{QStringLiteral("enable"), on}}); }
+    void enableTraceExternal(bool on) { invokeMethod(u"enableTraceExternal", {{QStringLiteral("enable"), on}}); }
+    void requestContent(const string_t& handleId, int widgetId);
+    void requestLocalVariables(const string_t& frameId);
+    void requestObjectList(const string_t& handleId, const string_t& nodeId);
+    void requestProperties(const string_t& handleId, int widgetId, const string_t& nodeId);
+    void requestWatchInfo(const string_t& frameId, const QJsonArray& symbols);
+    void setLocalVariable(const string_t& frameId, const string_t& name, const string_t& value);
+    void setProperty(const string_t& handleId, const string_t& name, const string_t& value);
+
+signals:
+    // Every event from the receiver, and "debuggingEnded".
+    void fireEvent(const jex::symbol_t& event, const QJsonObject& params);
+
+protected:
+    // Sends the request; dropped while not connected.
+    virtual void invokeMethod(const char16_t* method, const QJsonObject& params) = 0;
+};
+
+} // namespace jex

@@ -1,0 +1,71 @@
+// What the debug pane tells the IDE's core: the current line of a script of the IDE's own is
+// marked and unmarked there, while a source that the debuggee reported is marked in the pane;
+// a remote session's start is announced.
+
+#include "debug_pane_support.h"
+#include "ide_core_probe.h"
+
+#include <QComboBox>
+#include <QInputDialog>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+// One core for all the tests: a stopped core stays registered until it is gone.
+class DebugPaneMessages : public DebugPaneFixture {
+protected:
+    static void SetUpTestSuite() {
+        sCore = new IdeCoreProbe({u"resourceId", u"line"});
+        ASSERT_TRUE(sCore->start());
+    }
+    static void TearDownTestSuite() {
+        sCore->stop();
+        delete sCore;
+    }
+    void SetUp() override {
+        DebugPaneFixture::SetUp();
+        core.messages.clear();
+    }
+
+    static inline IdeCoreProbe* sCore = nullptr;
+    IdeCoreProbe& core = *sCore;
+};
+
+TEST_F(DebugPaneMessages, TheIdesOwnScriptsAreMarkedByTheCoreAndReportedSourcesByThePane) {
+    connectAndLogIn();
+    QJsonObject frame = stackFrame("f", 4, "9");
+    pauseAt(QJsonArray{frame}, {{QStringLiteral("resourceId"), QStringLiteral("res")}, {QStringLiteral("line"), 4}});
+    EXPECT_EQ(core.received(3), (QStringList{"unmarkDebugLineOnScript ", "markDebugLineOnScript res 4",
+                                             "markDebugLineOnScript res 4"}))
+        << "no frame was marked before: an empty id; then the frame's line and the stop's";
+    expectRequests({R"(requestLocalVariables {"id":"9"})", R"(requestWatchInfo {"id":"9","symbols":[]})"});
+    resume(QStringLiteral("res"));
+    EXPECT_EQ(core.received(4).value(3), QStringLiteral("unmarkDebugLineOnScript res"));
+
+    const QString url = QStringLiteral("http://example.com/lib.jex");
+    receiver.send("urlChanged", {{QStringLiteral("url"), url}, {QStringLiteral("code"), QStringLiteral("a\nb\nc")}});
+    pauseAt(QJsonArray{}, {{QStringLiteral("resourceId"), url}, {QStringLiteral("line"), 2}});
+    resume(url);
+    expectRequests({});
+    EXPECT_EQ(core.messages.size(), 4) << "the pane marks what it shows itself";
+    EXPECT_EQ(pane->findChild<QComboBox*>()->currentText(), url);
+}
+
+TEST_F(DebugPaneMessages, ASuccessfulRemoteConnectionIsAnnounced) {
+    ModalAnswers answers({[this](QDialog& dialog) {
+                              static_cast<QInputDialog&>(dialog).setTextValue(
+                                  QStringLiteral("127.0.0.1:%1").arg(receiver.url().port()));
+                              dialog.accept();
+                          },
+                          [](QDialog& dialog) { dialog.accept(); }});
+    pane->remoteDebug();
+    EXPECT_EQ(answers.answered(), 2);
+    EXPECT_TRUE(client().isConnected());
+    EXPECT_EQ(core.received(1), QStringList{"startRemoteDebugging"});
+}
+
+} // namespace
+} // namespace jex::test
