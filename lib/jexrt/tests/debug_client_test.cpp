@@ -90,12 +90,13 @@ TEST_F(DebugClientTest, AChallengeThatDoesNotDecipherIsAnsweredWithNoKey) {
     EXPECT_EQ(methodOf(mReceiver.next()), QStringLiteral("login")) << "damaged data is no crash";
 }
 
-// A level in a peer's event names one of the log's levels, whatever number came.
+// A level in a peer's event names one of the log's levels that a peer may write, whatever number
+// came: never the fatal or silent level, which would end this process.
 TEST(DebugPeerInput, ALogLevelIsHeldToTheLevelsThatExist) {
     const std::pair<QJsonValue, LogLevel> cases[] = {
-        {QJsonValue(5), LogLevel::Error},      {QJsonValue(1), LogLevel::Verbose},  {QJsonValue(7), LogLevel::Silent},
-        {QJsonValue(0), LogLevel::Verbose},    {QJsonValue(-3), LogLevel::Verbose}, {QJsonValue(8), LogLevel::Silent},
-        {QJsonValue(1e300), LogLevel::Silent}, {QJsonValue(4.7), LogLevel::Warning},
+        {QJsonValue(5), LogLevel::Error},     {QJsonValue(1), LogLevel::Verbose},  {QJsonValue(7), LogLevel::Error},
+        {QJsonValue(6), LogLevel::Error},     {QJsonValue(0), LogLevel::Verbose},  {QJsonValue(-3), LogLevel::Verbose},
+        {QJsonValue(8), LogLevel::Error},     {QJsonValue(1e300), LogLevel::Error}, {QJsonValue(4.7), LogLevel::Warning},
         {QJsonValue(QStringLiteral("5")), LogLevel::Verbose}, {QJsonValue(), LogLevel::Verbose},
     };
     for (const auto& [level, expected] : cases)

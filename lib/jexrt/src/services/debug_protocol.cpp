@@ -117,8 +117,9 @@ LogLevel logLevelOf(const QJsonValue& level) {
     const double number = level.toDouble(int(LogLevel::Verbose));
     if (!(number >= int(LogLevel::Verbose)))
         return LogLevel::Verbose;
-    if (number >= int(LogLevel::Silent))
-        return LogLevel::Silent;
+    // The fatal and silent levels end the process that writes them: a peer never reaches them.
+    if (number >= int(LogLevel::Error))
+        return LogLevel::Error;
     return static_cast<LogLevel>(static_cast<int>(number));
 }
 

@@ -37,9 +37,10 @@ string_t loginKeyText(int port);
 QString makeChallenge(const QUuid& session, const string_t& token);
 QUuid answerChallenge(const QString& challenge, const string_t& token);
 
-// The log level that a peer's event names (the "level" of "errorMessage"), held to the levels
-// that exist: a number below Verbose (1) is Verbose, one above Silent (7) Silent, a value that
-// is no number Verbose. What the other side sends is not checked by anyone before.
+// The log level that a peer's event names (the "level" of "errorMessage"), held to the levels a
+// peer may write: a number below Verbose (1) is Verbose, one above Error (5) Error (the fatal and
+// silent levels end the process that writes them), a value that is no number Verbose. What the
+// other side sends is not checked by anyone before.
 LogLevel logLevelOf(const QJsonValue& level);
 
 // One message of the conversation: a JSON object in Qt's binary JSON form.

@@ -8,6 +8,7 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_connection.h>
+#include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
 #include <jexrt/widgets/script_pane.h>
@@ -27,7 +28,6 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace jex {
 
@@ -294,11 +294,9 @@ void DebugPane::onObjectContent(const QJsonObject& params) {
 void DebugPane::onErrorMessage(const QJsonObject& params) {
     if (mLocalDebugger)
         return;
-    // The peer's level is bounded: the fatal and silent levels would end this process.
-    const int level = std::clamp(params.value(QStringLiteral("level")).toInt(), int(LogLevel::Verbose),
-                                 int(LogLevel::Error));
+    const LogLevel level = debugger::logLevelOf(params.value(QStringLiteral("level")));
     const QString message = text(params, "message");
-    Log::write(LogLevel(level), LogType::Runtime, [&message](QTextStream& s) { s << message; }, nullptr, false);
+    Log::write(level, LogType::Runtime, [&message](QTextStream& s) { s << message; }, nullptr, false);
 }
 
 void DebugPane::fillStackList(const QJsonArray& frames) {
