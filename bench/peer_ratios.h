@@ -72,8 +72,25 @@ private:
     std::map<std::string, Run> mRuns;
 };
 
-// Runs the benchmarks the command line selects, reporting the pairs' ratios after them.
-inline void runBenchmarksWithPeerRatios() {
+// Whether the command line asks for a report other than the console's (`--benchmark_format=json`
+// for the script runners that read it): looked at before the library takes its flags away.
+inline bool asksForAnotherFormat(int argc, char** argv) {
+    const std::string flag = "--benchmark_format=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.compare(0, flag.size(), flag) == 0 && argument.substr(flag.size()) != "console")
+            return true;
+    }
+    return false;
+}
+
+// Runs the benchmarks the command line selects, reporting the pairs' ratios after them on the
+// console; another format asked for is the library's own report, untouched.
+inline void runBenchmarksWithPeerRatios(bool anotherFormat) {
+    if (anotherFormat) {
+        benchmark::RunSpecifiedBenchmarks();
+        return;
+    }
     PeerRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 }

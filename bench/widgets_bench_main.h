@@ -12,8 +12,9 @@
 inline int runWidgetBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    const bool anotherFormat = jex::bench::asksForAnotherFormat(argc, argv);
     benchmark::Initialize(&argc, argv);
-    jex::bench::runBenchmarksWithPeerRatios();
+    jex::bench::runBenchmarksWithPeerRatios(anotherFormat);
     benchmark::Shutdown();
     return 0;
 }
