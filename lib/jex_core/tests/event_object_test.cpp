@@ -222,6 +222,33 @@ TEST_F(EventNative, SpecialEventPropertiesAreReplacedByName) {
     EXPECT_EQ(x.get().toInteger(), 2);
 }
 
+// Each event with an argument would otherwise make its declaration again; a shared one must
+// still keep each event's spelling of the name and its writability.
+TEST_F(EventNative, ArgumentsOfOneNameShareADeclarationThatKeepsSpellingAndWritability) {
+    struct Case {
+        const char16_t* name;
+        bool writable;
+    };
+    const Case cases[] = {{u"Row", false}, {u"Row", false}, {u"row", false}, {u"Row", true}, {u"Row", false}};
+    std::vector<Reference::Local<IJEXObject>> events;
+    std::vector<const PropertySpec*> specs;
+    for (const Case& c : cases) {
+        events.push_back(context().makeEventObject(sym(u"Click"), button()));
+        eventOf(events.back()).addSpecialEventProperty(sym(c.name), Variant(Primitive::Integer(1)), c.writable);
+        const Property::Accessor row = events.back()->property(sym(u"ROW"), -1);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(str(row.spec().name().str()), str(string_t(c.name)));
+        EXPECT_EQ(row.spec().isWritable(), c.writable);
+        specs.push_back(&row.spec());
+    }
+    EXPECT_EQ(specs[0], specs[1]) << "one declaration for the same name";
+    EXPECT_NE(specs[0], specs[2]);
+    EXPECT_NE(specs[0], specs[3]);
+    EXPECT_EQ(str(events[0]->property(sym(u"row"), -1).spec().name().str()), "Row")
+        << "a later spelling leaves the earlier event's alone";
+    EXPECT_EQ(str(events[4]->property(sym(u"row"), -1).spec().name().str()), "Row");
+}
+
 TEST_F(EventNative, AWritableArgumentChangedByAScriptHandlerGoesBackToTheIssuer) {
     IJEXObject::EventArguments inOut = {{sym(u"count"), Variant(Primitive::Integer(1))}};
     const auto [handled, result] =

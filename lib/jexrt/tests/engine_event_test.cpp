@@ -46,6 +46,8 @@ TEST_F(EngineEvent, DispatchRunsGenericThenSpecificHandlerUpThePath) {
         {"no handler up to the root", {}, u"Tap", {"form.OnEvent", "root.OnEvent"}, false, ""},
         {"root's OnEvent consumes", {{"root.OnEvent", flag(true)}}, u"Tap", {"form.OnEvent", "root.OnEvent"}, false,
          ""},
+        {"the event before again", {{"form.OnClick", text(u"again")}}, u"Click", {"form.OnEvent", "form.OnClick"},
+         true, "again"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

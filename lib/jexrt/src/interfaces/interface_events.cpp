@@ -11,6 +11,8 @@
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/variant.h>
 
+#include "runtime/known_cast.h"
+
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
@@ -19,7 +21,7 @@
 namespace jex {
 
 IJEXObject::EventResult IJEXObject::issueEvent(const LocalReference& event, EventModel model) {
-    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    auto* ev = knownCast<IJEXEventObject>(event.get());
     if (ev == nullptr)
         throw exceptions::SYS::Script_NonPostableEvent();
     const LocalReference from = ev->eventFrom();
@@ -49,7 +51,7 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
         return {false, Variant()};
     }
     const LocalReference event = target->context().makeEventObject(eventName, target);
-    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    auto* ev = knownCast<IJEXEventObject>(event.get());
     if (ev == nullptr)
         assertion_failed(__FILE__, __LINE__, "ev");
     for (auto& [name, value] : arguments)

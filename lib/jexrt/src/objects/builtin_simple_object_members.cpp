@@ -33,6 +33,27 @@ void removeHidden(Map& result, const std::unordered_set<symbol_t>& hidden) {
         result.erase(name);
 }
 
+// The declaration of a special property: every event raised with an argument of a name
+// would otherwise make the same one again. One per exact spelling (a cached entry for another
+// case of the name is replaced: enumeration shows the name as given) and writability, per
+// thread, as actors run on their own threads. Objects keep theirs after it leaves the cache.
+std::shared_ptr<const PropertySpec> specialPropertySpec(const symbol_t& name, bool writable) {
+    constexpr std::size_t kLimit = 512;
+    thread_local std::unordered_map<symbol_t, std::shared_ptr<const PropertySpec>> cache[2];
+    auto& specs = cache[writable ? 1 : 0];
+    auto it = specs.find(name);
+    if (it != specs.end() && it->second->name().str() == name.str())
+        return it->second;
+    if (it == specs.end() && specs.size() >= kLimit)
+        specs.clear();
+    const PropertyModifier modifiers =
+        writable ? PropertyModifier::Readable | PropertyModifier::Writable : PropertyModifier::Readable;
+    auto made = std::make_shared<const PropertySpec>(ApiInfo(ApiVersion(1)), name, modifiers, TypeInfo::Unspecified(),
+                                                     Validator(), std::vector<CandidateInfo>());
+    specs.insert_or_assign(name, made);
+    return made;
+}
+
 } // namespace
 
 Property::Accessor SimpleObject::property(const symbol_t& name, std::int64_t depth) {
@@ -99,20 +120,18 @@ SimpleObject::MethodMap SimpleObject::enumVisibleMethods() {
 
 void SimpleObject::addSpecialProperty(const symbol_t& propName, SpecialPropertyType type, Variant&& initialValue,
                                       bool writable) {
-    const PropertyModifier modifiers =
-        writable ? PropertyModifier::Readable | PropertyModifier::Writable : PropertyModifier::Readable;
-    auto spec = std::make_shared<const PropertySpec>(ApiInfo(ApiVersion(1)), propName, modifiers,
-                                                     TypeInfo::Unspecified(), Validator(),
-                                                     std::vector<CandidateInfo>());
+    std::shared_ptr<const PropertySpec> spec = specialPropertySpec(propName, writable);
     // The functions reach the value through the object they are called on, so a clone's copy
-    // of the property reads the clone's value.
-    Property::Getter getter = [propName](IJEXObject* target) {
-        return static_cast<SimpleObject*>(target)->getSpecialValue(propName, Variant());
+    // of the property reads the clone's value. They hold the declaration's address alone (the
+    // entry keeps it alive), small enough to be stored without an allocation.
+    const PropertySpec* declared = spec.get();
+    Property::Getter getter = [declared](IJEXObject* target) {
+        return static_cast<SimpleObject*>(target)->getSpecialValue(declared->name(), Variant());
     };
     Property::Setter setter;
     if (writable)
-        setter = [propName](IJEXObject* target, Variant&& value) {
-            static_cast<SimpleObject*>(target)->setSpecialValue(propName, std::move(value));
+        setter = [declared](IJEXObject* target, Variant&& value) {
+            static_cast<SimpleObject*>(target)->setSpecialValue(declared->name(), std::move(value));
         };
     std::unique_ptr<Property> property =
         Property::Make(cls(), *spec, cls().depth(), std::move(getter), std::move(setter));

@@ -9,6 +9,8 @@
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/vm/stack_frame.h>
 
+#include "runtime/known_cast.h"
+
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
@@ -21,7 +23,7 @@ namespace jex {
 namespace {
 
 IJEXEventObject& eventOf(const Reference::Local<IJEXObject>& event) {
-    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    auto* ev = knownCast<IJEXEventObject>(event.get());
     if (ev == nullptr)
         assertion_failed(__FILE__, __LINE__, "ev");
     return *ev;

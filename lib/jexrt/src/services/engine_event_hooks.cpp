@@ -10,9 +10,17 @@
 namespace jex {
 
 symbol_t Engine::eventHandlerName(const symbol_t& eventName) {
-    string_t text(u"On");
-    text += eventName.str();
-    return symbol_t(text);
+    // Every send asks twice (whether it is heard, then its walk), mostly for the event of the
+    // send before. The spelling is compared exactly: the handler's name keeps the event's.
+    thread_local symbol_t lastEvent;
+    thread_local symbol_t lastHandler;
+    if (lastHandler.empty() || lastEvent.str() != eventName.str()) {
+        string_t text(u"On");
+        text += eventName.str();
+        lastHandler = symbol_t(text);
+        lastEvent = eventName;
+    }
+    return lastHandler;
 }
 
 Engine::event_hook_id_t Engine::addEventHook(const Reference::Local<IJEXObject>& target, const symbol_t& eventName,

@@ -9,6 +9,8 @@
 #include <jexrt/runtime/variant.h>
 #include <jexrt/vm/exception_keys.h>
 
+#include "runtime/known_cast.h"
+
 #include <any>
 #include <string>
 
@@ -144,7 +146,7 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
                                                            const Reference::Local<IJEXObject>& source) {
     static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Event"));
     Reference::Local<IJEXObject> event = make(*this, name, Primitive::String(eventName.str()));
-    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    auto* ev = knownCast<IJEXEventObject>(event.get());
     JEX_ASSERT(ev != nullptr);
     ev->updateEventFrom(source);
     return event;
