@@ -218,19 +218,24 @@ int DateEditObject::rightOf(const DateEditField& field, int p, bool skipLiterals
     return to;
 }
 
+// The caret at the position with no selection; with Shift the whole element there selected.
+void DateEditObject::placeCaret(DateEditField& field, int to, bool shift) {
+    field.locateElement(to, to);
+    if (shift && field.caretKind != 0) {
+        field.selectionStart = field.elementStart;
+        field.selectionEnd = field.elementStart + field.elementLength;
+    }
+    if (mLineEdit)
+        mLineEdit->setSelection(field.selectionStart, field.selectionEnd - field.selectionStart);
+}
+
 void DateEditObject::onRight(bool shift) {
     const std::unique_ptr<DateEditField> field = newField();
     getWindowText(*field);
     int to = rightOf(*field, field->selectionEnd, true);
     const int length = mLineEdit ? mLineEdit->text().size() : 0;
     to = std::min(to, length);
-    field->locateElement(to, to);
-    if (shift && field->caretKind != 0) {
-        field->selectionStart = field->elementStart;
-        field->selectionEnd = field->elementStart + field->elementLength;
-    }
-    if (mLineEdit)
-        mLineEdit->setSelection(field->selectionStart, field->selectionEnd - field->selectionStart);
+    placeCaret(*field, to, shift);
 }
 
 void DateEditObject::onLeft(bool shift) {
@@ -256,13 +261,7 @@ void DateEditObject::onLeft(bool shift) {
         field->runAt(to, start, length);
         to = start;
     }
-    field->locateElement(to, to);
-    if (shift && field->caretKind != 0) {
-        field->selectionStart = field->elementStart;
-        field->selectionEnd = field->elementStart + field->elementLength;
-    }
-    if (mLineEdit)
-        mLineEdit->setSelection(field->selectionStart, field->selectionEnd - field->selectionStart);
+    placeCaret(*field, to, shift);
 }
 
 void DateEditObject::deleteInField(DateEditField& field) {

@@ -57,6 +57,7 @@ public:
     // The keyboard's operations on the text (the committed value changes at the decision).
     void onNumber(QChar c);
     void onLeft(bool shift);
+    void placeCaret(DateEditField& field, int to, bool shift);
     void onRight(bool shift);
     void onBackspace();
     void onDelete();
