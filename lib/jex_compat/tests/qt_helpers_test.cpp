@@ -135,7 +135,7 @@ TEST(CompatQtHelpers, HolderFilterAndStyle) {
     EXPECT_EQ(holder.value().toInt(), 7);
 
     QWidget watched;
-    QResizeEventFilter filter;
+    QResizeEventFilter filter(nullptr);
     watched.installEventFilter(&filter);
     QSignalSpy resized(&filter, &QResizeEventFilter::resized);
     watched.resize(50, 20);

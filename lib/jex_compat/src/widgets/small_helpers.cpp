@@ -1,18 +1,10 @@
 #include <jex_compat/widgets/small_helpers.h>
 
-#include <QEvent>
-
 namespace jex::objects::compatible {
 
 void QGetResultCompat::setValue(QVariant value) {
     mValue = std::move(value);
     emit valueChanged();
-}
-
-bool QResizeEventFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize)
-        emit resized();
-    return QObject::eventFilter(watched, event);
 }
 
 QEditStyle::QEditStyle(const QString& key) : ui::QJEXNoFocusProxyStyle(key) {}

@@ -22,9 +22,13 @@
 
 class QFontMetrics;
 
+namespace jex::objects::ui {
+class QResizeEventFilter;
+}
+
 namespace jex::objects::compatible {
 
-class QResizeEventFilter;
+using ui::QResizeEventFilter;
 
 class Q_DECL_EXPORT ImageButtonObject : public ui::ButtonObject {
 public:

@@ -1,10 +1,11 @@
 #pragma once
 
-// Three small helpers of the compatibility classes: a value holder that signals when its value
-// arrives (a wait on a result delivered later), an event filter that signals resizes of what it
-// watches, and the edits' style with a settable text cursor width.
+// Small helpers of the compatibility classes: a value holder that signals when its value arrives
+// (a wait on a result delivered later), the display library's resize reporter, and the edits'
+// style with a settable text cursor width.
 
 #include <jex_ui/widgets/qjex_focus_frame.h>
+#include <jex_ui/widgets/qresize_event_filter.h>
 
 #include <QObject>
 #include <QVariant>
@@ -27,18 +28,8 @@ private:
     QVariant mValue;
 };
 
-// Filters nothing out.
-class QResizeEventFilter : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-signals:
-    void resized();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
+// The display library's resize reporter serves the compatibility classes too.
+using ui::QResizeEventFilter;
 
 // A cursor width of zero or more is this style's; a negative one leaves it to the base style.
 class QEditStyle : public ui::QJEXNoFocusProxyStyle {
