@@ -9,6 +9,8 @@
 
 #include "widgets/spread_library.h"
 
+#include <jex_core/xlsx/xlsx_worksheet.h>
+
 #include <jex/logging/log.h>
 
 #include <jexrt/runtime/local_calendar.h>
@@ -329,10 +331,7 @@ string_t SSpreadBaseObject::make_message(std::optional<std::int32_t> col, std::o
 }
 
 string_t SSpreadBaseObject::colNumberToLetter(std::int64_t number) {
-    QString letters;
-    for (; number > 0; number = (number - 1) / 26)
-        letters.prepend(QChar(u'A' + char16_t((number - 1) % 26)));
-    return string_t(letters);
+    return string_t(xlsx::columnName(number));
 }
 
 std::optional<string_t> SSpreadBaseObject::getComboBoxItemsText(const SS_CELLTYPE& record) {

@@ -15,10 +15,10 @@ namespace {
 bool inside(int row, int column) { return row >= 1 && row <= kMaxRows && column >= 1 && column <= kMaxColumns; }
 } // namespace
 
-QString columnName(int column) {
+QString columnName(std::int64_t column) {
     QString name;
     while (column > 0) {
-        const int digit = (column - 1) % 26;
+        const int digit = int((column - 1) % 26);
         name.prepend(QChar('A' + digit));
         column = (column - 1) / 26;
     }

@@ -39,7 +39,7 @@ struct CellRange {
 
 // "A1" from 1-based row and column; "AB" for a column; 0 and an empty text for a bad reference.
 QString cellReference(int row, int column);
-QString columnName(int column);
+QString columnName(std::int64_t column);
 bool parseCellReference(const QString& text, int& row, int& column);
 bool parseRange(const QString& text, CellRange& range);
 
