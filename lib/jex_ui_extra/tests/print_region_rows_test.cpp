@@ -97,6 +97,7 @@ struct RowKind {
     int columns;        // of the copied table
     std::string (*cell)(int, int);
     const char* header = ""; // the region's header, if any
+    const char* before = ""; // statements before the form
 };
 
 std::string numberCell(int r, int c) { return std::to_string(r * 100 + c) + ".25"; }
@@ -119,7 +120,7 @@ TEST_P(RegionRowsDrawing, RowsWithoutRecordsPrintAsTheirRecords) {
     const std::string marker = "PICTURE";
     if (const auto at = fields.find(marker); at != std::string::npos)
         fields.replace(at, marker.size(), QUrl::fromLocalFile(path).toString().toStdString());
-    ASSERT_EQ(run("PrintForm pf { width = 400; height = 600;\n  PrintRegion r { x = 10; y = 10; width = 300; height = 500;\n" +
+    ASSERT_EQ(run(std::string(kind.before) + "PrintForm pf { width = 400; height = 600;\n  PrintRegion r { x = 10; y = 10; width = 300; height = 500;\n" +
                   std::string(kind.header) + "    PrintRecord rows[] { height = 24; " + fields + " } } }\n" +
                   "PrintFormDocument d;\n" + csvDocument(30, kind.columns, kind.cell) + "pf.r << t;\n"),
               std::vector<std::string>{});
@@ -163,13 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
                 3, plainCell},
         RowKind{"FewerCells", "TextField c[3] { width = 90; value = \"kept\"; }", 2, plainCell},
         RowKind{"SuppressedKeys", "TextField c[3] { width = 90; }", 3, keyCell,
-                "    PrintHeader h { height = 20; HeaderField k { width = 90; suppress = true; } HeaderField v[2] { width = 90; } }\n"}),
+                "    PrintHeader h { height = 20; HeaderField k { width = 90; suppress = true; } HeaderField v[2] { width = 90; } }\n"},
+        RowKind{"RootFont", "TextField c[3] { width = 90; }", 3, plainCell, "", "root.font = new Font(\"DejaVu Serif\", 13);\n"}),
     [](const ::testing::TestParamInfo<RowKind>& info) { return std::string(info.param.name); });
 
 TEST(RegionRowsOnScreen, AgreeOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the run on the display itself";
-    runOnXvfb(QStringLiteral("Kinds/RegionRowsDrawing.*"), 11);
+    runOnXvfb(QStringLiteral("Kinds/RegionRowsDrawing.*"), 12);
 }
 
 const char* const kKeyedRegion =
