@@ -14,6 +14,12 @@
 
 namespace jex::objects::printing {
 
+// Fills that leave no mark stay out of the page, which keeps every cell's markup short.
+void fillMarking(QPainter* painter, const QRect& rect, const QBrush& brush) {
+    if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 0)
+        painter->fillRect(rect, brush);
+}
+
 void paintLabelBox(QPainter* painter, QLabel& label, const QRect& box) {
     // The style sheet's colours reach the palette when the label is polished.
     label.ensurePolished();
@@ -22,11 +28,7 @@ void paintLabelBox(QPainter* painter, QLabel& label, const QRect& box) {
     painter->save();
     painter->translate(box.topLeft());
     const QRect rect(QPoint(0, 0), box.size());
-    // Fills that leave no mark stay out of the page, which keeps every cell's markup short.
-    const auto paint = [&](const QBrush& brush) {
-        if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 0)
-            painter->fillRect(rect, brush);
-    };
+    const auto paint = [&](const QBrush& brush) { fillMarking(painter, rect, brush); };
     if (!(label.autoFillBackground() && fill.isOpaque()))
         paint(palette.brush(QPalette::Window));
     if (label.autoFillBackground())

@@ -288,7 +288,7 @@ void PrintRecordObject::drawRow(QPainter* painter, std::int64_t page, std::int64
     const std::int64_t border = region->borderSize();
     const std::int64_t regionWidth = region->regionWidth();
     const std::int64_t h = rowHeight();
-    painter->fillRect(QRect(int(x), int(y), int(width), int(height)), bgBrush());
+    fillMarking(painter, QRect(int(x), int(y), int(width), int(height)), bgBrush());
     const std::int64_t start = border > 0 ? border : 0;
     std::int64_t offset = start;
     std::int64_t p = 0;
