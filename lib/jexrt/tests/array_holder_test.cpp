@@ -367,6 +367,14 @@ TEST_F(ArrayHolder, ProvidedSlotsGetTheirElementOnFirstAccessOnly) {
     EXPECT_EQ(holder->property(sym(u"length"), -1).get().toInteger(), 4);
     for (std::uint64_t i = 1; i < 4; ++i)
         EXPECT_FALSE(holder->existingArrayItemAt(i)) << i;
+    // A walk over the parent's children meets the made elements only.
+    const auto elementsSeen = [&] {
+        int seen = 0;
+        parent->enumChildren([&](IJEXObject::LocalReference&& child) { seen += child->isArrayElement() ? 1 : 0; },
+                             IJEXObject::EnumChildrenMode::WithArrayElements);
+        return seen;
+    };
+    EXPECT_EQ(elementsSeen(), 1);
     EXPECT_TRUE(provider.asked.empty());
     journal.calls.clear();
 
@@ -383,6 +391,7 @@ TEST_F(ArrayHolder, ProvidedSlotsGetTheirElementOnFirstAccessOnly) {
     EXPECT_EQ(holder->getArrayItemAt(2).handleId(), element.handleId());
     EXPECT_EQ(holder->existingArrayItemAt(2).handleId(), element.handleId());
     EXPECT_EQ(provider.asked.size(), 1u);
+    EXPECT_EQ(elementsSeen(), 2);
 
     // A slot removed unmade is never made; the later slots move up.
     holder->removeArrayItem(1);
