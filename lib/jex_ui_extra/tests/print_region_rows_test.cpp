@@ -4,6 +4,7 @@
 // Xvfb display), a key break makes only the breaking row, and records and values stay in step
 // through later copies, reads and moved slots.
 
+#include "print_run_support.h"
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
 
@@ -27,11 +28,6 @@ using objects::printing::PrintFormDocumentObject;
 using objects::printing::PrintFormObject;
 using objects::printing::PrintRegionObject;
 
-struct PrintRun : PrintFormObject {
-    static void into(PrintFormObject& form, const Reference::Local<PrintFormDocumentObject>& document) {
-        (form.*(&PrintRun::printToDocument))(document);
-    }
-};
 
 // The script text of a CSV document "t" of the given rows and columns.
 std::string csvDocument(int rows, int columns, const std::function<std::string(int, int)>& cell) {
