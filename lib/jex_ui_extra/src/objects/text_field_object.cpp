@@ -232,10 +232,10 @@ void TextFieldObject::SvgRenderText(QPainter* painter, std::int64_t, std::int64_
         pixels = int(std::floor(font.pointSizeF() * dpi / 72));
     }
     enlarged.setPixelSize(int(pixels * 8));
-    painter->save();
+    const QTransform kept = painter->transform();
     painter->translate(double(x), double(y));
     paintLabelText(painter, *mTextLabel, enlarged, QRect(0, 0, w8, h8), text);
-    painter->restore();
+    painter->setTransform(kept);
     painter->drawRect(M::magicMarkerEndTextClipRectX, M::magicMarkerEndTextClipRectY, w8, h8);
     painter->drawRect(M::magicMarkerEndTextScaleX, M::magicMarkerEndTextScaleY, 8, 8);
 }
