@@ -71,6 +71,10 @@ Reference::Local<IJEXObject> ArrayHolderObject::getArrayItemAt(std::uint64_t ind
         return {};
     }
     if (mElements[index].empty()) {
+        // The provider makes copies of the prototype; once that is gone (the actor finishing)
+        // the slot stays empty.
+        if (!mPrototype.toLocal())
+            return {};
         const Reference::Local<IJEXObject> element = adopt(mProvider->provideArrayElement(*this, index));
         // The provider may have changed the list while making the element.
         if (index >= mElements.size() || !mElements[index].empty())
