@@ -256,10 +256,10 @@ void SpreadRowObject::clearCacheMain() {
 
 void SpreadRowObject::clearCache() {
     clearCacheMain();
-    if (!isArrayElement())
+    // While the actor's objects are collected an element may outlive its holder.
+    const Reference::Local<IJEXArrayHolder> holder = isArrayElement() ? getArrayHolder() : Reference::Local<IJEXArrayHolder>();
+    if (!holder)
         return;
-    const Reference::Local<IJEXArrayHolder> holder = getArrayHolder();
-    JEX_ASSERT_X(holder, "array holder");
     const LocalReference prototype = holder->getArrayPrototype();
     if (auto* row = dynamic_cast<SpreadRowObject*>(prototype.get()))
         row->clearCacheMain();
