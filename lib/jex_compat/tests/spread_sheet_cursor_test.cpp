@@ -1,0 +1,99 @@
+// The compatibility sheet's cursor: Value and ColumnPosition clamped or refused by profile,
+// hidden rows skipped, the library's active cell following both, the scroll position counted
+// from the frozen lines, and the cell methods on the row and column objects.
+
+#include "spread_compat_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QVersionNumber>
+
+namespace jex::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class CompatSpreadCursor : public CompatSpreadScript {
+protected:
+    std::int64_t activeRow() { return sheet().sheet().activeCellIndex().row(); }
+};
+
+// Writing Value on 20 visible rows: the previous profiles clamp it, 4.0.0 refuses it.
+TEST_F(CompatSpreadCursor, OutOfRangeRowsAreClampedOrRefusedByProfile) {
+    const struct {
+        QVersionNumber profile;
+        Lines lines;
+        std::int64_t active;
+    } cases[] = {
+        {QVersionNumber(3, 9), {"19"}, 20},
+        {QVersionNumber(4, 0, 0), {"! pkg-33", "4"}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile.toString().toStdString());
+        context().setCompatProfileVersion(c.profile);
+        makeSheet("T::Row r[20] { JEX::Compatible::V51::Standard::SpreadColumn a; }");
+        run(form() + ".s.Value = 4;\n");
+        Lines lines = shortenedErrors(run(form() + ".s.Value = 1000;\n"));
+        const Lines after = run("out.report(" + form() + ".s.Value);\n");
+        lines.insert(lines.end(), after.begin(), after.end());
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(activeRow(), c.active);
+    }
+}
+
+// A hidden row is skipped forward; a hidden last row leaves the cursor; 4.0.0 refuses both.
+TEST_F(CompatSpreadCursor, HiddenRowsAreSkippedForward) {
+    context().setCompatProfileVersion(QVersionNumber(3, 9));
+    makeSheet("T::Row r[4] { JEX::Compatible::V51::Standard::SpreadColumn a; }");
+    sheet().sheet().row(2)->setVisible(false);
+    sheet().sheet().row(3)->setVisible(false);
+    EXPECT_EQ(run("f0.s.Value = 1; f0.s.Value = 2; out.report(f0.s.Value);\n"), Lines{"1"});
+    sheet().sheet().row(3)->setVisible(true);
+    EXPECT_EQ(run("f0.s.Value = 2; out.report(f0.s.Value);\n"), Lines{"3"});
+    context().setCompatProfileVersion(QVersionNumber(4, 0, 0));
+    EXPECT_EQ(shortenedErrors(run("f0.s.Value = 2;\n")), Lines{"! pkg-33"});
+    EXPECT_EQ(run("out.report(f0.s.Value);\n"), Lines{"3"});
+}
+
+// With two frozen columns and the view scrolled three columns on, the first scrolled column is 5.
+TEST_F(CompatSpreadCursor, TheScrollPositionCountsTheFrozenColumns) {
+    makeSheet("T::Row r[40] { JEX::Compatible::V51::Standard::SpreadColumn c0; "
+              "JEX::Compatible::V51::Standard::SpreadColumn c1; JEX::Compatible::V51::Standard::SpreadColumn c2; "
+              "JEX::Compatible::V51::Standard::SpreadColumn c3; JEX::Compatible::V51::Standard::SpreadColumn c4; "
+              "JEX::Compatible::V51::Standard::SpreadColumn c5; JEX::Compatible::V51::Standard::SpreadColumn c6; "
+              "JEX::Compatible::V51::Standard::SpreadColumn c7; }",
+              "LockColumns = 2;");
+    base().show();
+    QCoreApplication::processEvents();
+    // The library's own scroll: three columns past the frozen ones, four rows.
+    using Args = std::vector<Variant>;
+    const auto integer = [](std::int64_t v) { return Variant(Primitive::Integer(v)); };
+    sheet().objects::spread::SpreadObject::fncSetScrollPos(Args{integer(3), integer(2)});
+    sheet().objects::spread::SpreadObject::fncSetScrollPos(Args{integer(4), integer(4)});
+    ASSERT_EQ(sheet().fncGetScrollPos(Args{integer(2)}).toInteger(), 3);
+    EXPECT_EQ(run("var p = f0.s.GetScrollPos(); out.report(p.col.value, p.row.value, p.value);\n"),
+              Lines{"5 4 4"});
+    EXPECT_EQ(run("f0.s.SetScrollPos(10, 6); var p = f0.s.GetScrollPos(); out.report(p.col.value, p.row.value);\n"),
+              Lines{"6 10"});
+}
+
+// Cells, labels, widths and heights through the tree; they survive a full update.
+TEST_F(CompatSpreadCursor, CellMethodsWorkThroughTheObjects) {
+    makeSheet("T::Row r[3] { JEX::Compatible::V51::Standard::SpreadColumn a; "
+              "JEX::Compatible::V51::Standard::SpreadColumn b; }");
+    EXPECT_EQ(run("f0.s.SetCell(1, 1, \"x\"); f0.s.SetLabel(0, \"First\"); f0.s.SetColumnWidth(1, 77);\n"
+                  "f0.s.SetRowHeight(2, 31);\n"
+                  "out.report(f0.s.GetCell(1, 1), f0.s.r[1].b.Value, f0.s.GetCell(9, 9), f0.s.GetLabel(0),\n"
+                  "  f0.s.GetColumnWidth(1), f0.s.r[2].Height, f0.s._getRowObjectFromIndex(5) == null);\n"),
+              Lines{"\"x\" \"x\" \"\" \"First\" 77 31 true"});
+    EXPECT_EQ(cellText(1, 1), "x");
+    EXPECT_EQ(sheet().sheet().row(2)->size(), 31);
+    sheet().regSyncUpdateAll();
+    sync();
+    EXPECT_EQ(run("out.report(f0.s.GetLabel(0), f0.s.GetColumnWidth(1));\n"), Lines{"\"First\" 77"});
+    EXPECT_EQ(cellText(1, 1), "x");
+}
+
+} // namespace
+} // namespace jex::test
