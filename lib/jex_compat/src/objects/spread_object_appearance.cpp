@@ -264,22 +264,24 @@ double SpreadObject::totalFontScale() const {
     return s;
 }
 
+std::int64_t SpreadObject::colorNumberProperty(const symbol_t& name) {
+    const Property::Accessor accessor = property(name, -1);
+    if (!accessor)
+        return 0;
+    const Variant value = accessor.get();
+    return value.isInteger() || value.isNumber() ? value.toInteger() : 0;
+}
+
 void SpreadObject::setBgColor(const QBrush& brush) {
     spread::SpreadObject::setBgColor(brush);
-    const Property::Accessor color = property(sym(u"BgColor"), -1);
-    if (!color)
-        return;
-    const std::int64_t value = color.get().toInteger();
+    const std::int64_t value = colorNumberProperty(sym(u"BgColor"));
     for (const Reference::Local<SpreadRowObject>& row : rowObjects())
         row->setBgColor(value, true, true);
 }
 
 void SpreadObject::setFgColor(const QColor& color) {
     ui::FocusObject::setFgColor(color);
-    const Property::Accessor property = this->property(sym(u"FgColor"), -1);
-    if (!property)
-        return;
-    const std::int64_t value = property.get().toInteger();
+    const std::int64_t value = colorNumberProperty(sym(u"FgColor"));
     for (const Reference::Local<SpreadRowObject>& row : rowObjects())
         row->setFgColor(value, true, true);
 }

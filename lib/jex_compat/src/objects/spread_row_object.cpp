@@ -7,7 +7,6 @@
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
-#include <jexrt/runtime/property.h>
 #include <jexrt/runtime/validator.h>
 
 #include <limits>
@@ -325,13 +324,9 @@ void SpreadRowObject::setTitle(const string_t& title, bool notify) {
             sheet->setRow(self(), SpreadObject::RowTitle, true);
 }
 
-void SpreadRowObject::inheritSheetColors(const SpreadObject& sheet) {
-    const auto sheetColor = [&](const char16_t* name) {
-        const Property::Accessor accessor = const_cast<SpreadObject&>(sheet).property(symbol_t(string_t(name)), -1);
-        return accessor ? accessor.get().toInteger() : 0;
-    };
-    const std::int64_t bg = sheetColor(u"BgColor");
-    const std::int64_t fg = sheetColor(u"FgColor");
+void SpreadRowObject::inheritSheetColors(SpreadObject& sheet) {
+    const std::int64_t bg = sheet.colorNumberProperty(sym(u"BgColor"));
+    const std::int64_t fg = sheet.colorNumberProperty(sym(u"FgColor"));
     // Stores the sheet's colour in a row that has none of its own and hands it down implicitly.
     const auto take = [&](SpreadRowObject& row) {
         if (!row.mExplicitBgColor) {

@@ -138,6 +138,9 @@ public:
     QBrush standardBgColor() const override;
     double totalFontScale() const override;
     void updateRowColumnHeader(QHeaderView* header, const spread::SpreadHeader& settings, bool rowHeader) override;
+    // The colour number of the script property "BgColor" or "FgColor" that the rows take; 0
+    // unless the property holds a number (the library sheet's own colours are no numbers).
+    std::int64_t colorNumberProperty(const symbol_t& name);
     // The row header's width for its numbers in the scaled font; 0 when hidden.
     std::int64_t calcRowHeaderWidth();
 

@@ -100,7 +100,7 @@ private:
     void setColor(std::int64_t& field, bool& explicitFlag, std::int64_t color, bool notify, bool explicitly,
                   bool background);
     // The sheet's colours, unless set explicitly here.
-    void inheritSheetColors(const SpreadObject& sheet);
+    void inheritSheetColors(SpreadObject& sheet);
     void sendBreak(const char16_t* event, std::int64_t& row, std::int64_t column);
     // A clone of the array's prototype appended as its last element.
     static void appendAtEnd(IJEXArrayHolder& holder);
