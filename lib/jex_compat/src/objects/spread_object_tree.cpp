@@ -217,7 +217,20 @@ void SpreadObject::setCell(const Reference::Local<SpreadColumnObject>& column, s
     if (mode & CellVerticalAlign)
         warnVerticalAlignOnce();
     if (mode & (CellBgColor | CellFgColor | CellHorizontalAlign)) {
-        if (const Reference::Local<spread::SpreadStyleObject> style = this->style(r, c)) {
+        const std::int64_t align = column->HorizontalAlign();
+        const Primitive::Type type = column->subType();
+        const std::int64_t horizontal = align >= 1 && align <= 3                                               ? align
+                                        : type == Primitive::Type::Number || type == Primitive::Type::Fixed ? 3
+                                                                                                            : 1;
+        // A cell without a style of its own that would get no colour and left alignment, as the
+        // library shows a text cell anyway, gets none: a full update makes no style per cell.
+        const spread::SpreadCell* cell = sheet().cell(r, c);
+        const bool styled = cell && cell->style();
+        const bool needed = styled || ((mode & CellBgColor) && column->BgColor() > 0) ||
+                            ((mode & CellFgColor) && column->FgColor() > 0) ||
+                            ((mode & CellHorizontalAlign) && horizontal != 1);
+        if (const Reference::Local<spread::SpreadStyleObject> style =
+                needed ? this->style(r, c) : Reference::Local<spread::SpreadStyleObject>()) {
             if (mode & CellBgColor) {
                 if (column->BgColor() > 0)
                     style->setBgColor(tableColor(context(), column->BgColor()));
@@ -230,14 +243,8 @@ void SpreadObject::setCell(const Reference::Local<SpreadColumnObject>& column, s
                 else
                     style->clearFontColor();
             }
-            if (mode & CellHorizontalAlign) {
-                const std::int64_t align = column->HorizontalAlign();
-                const Primitive::Type type = column->subType();
-                style->setHorizontalAlignment(align >= 1 && align <= 3 ? align
-                                              : type == Primitive::Type::Number || type == Primitive::Type::Fixed
-                                                  ? 3
-                                                  : 1);
-            }
+            if (mode & CellHorizontalAlign)
+                style->setHorizontalAlignment(horizontal);
         }
         sheet().invalidateCellStyleCache(r, c);
     }

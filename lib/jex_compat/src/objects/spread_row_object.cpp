@@ -329,16 +329,22 @@ void SpreadRowObject::inheritSheetColors(SpreadObject& sheet) {
     const std::int64_t fg = sheet.colorNumberProperty(sym(u"FgColor"));
     // Stores the sheet's colour in a row that has none of its own and hands it down implicitly.
     const auto take = [&](SpreadRowObject& row) {
-        if (!row.mExplicitBgColor) {
+        const bool background = !row.mExplicitBgColor;
+        const bool text = !row.mExplicitFgColor;
+        if (background) {
             row.mBgColor = bg;
             row.notifyChange(sym(u"BgColor"));
-            for (const Reference::Local<SpreadColumnObject>& column : row.columnObjects())
-                column->setBgColor(bg, true, false);
         }
-        if (!row.mExplicitFgColor) {
+        if (text) {
             row.mFgColor = fg;
             row.notifyChange(sym(u"FgColor"));
-            for (const Reference::Local<SpreadColumnObject>& column : row.columnObjects())
+        }
+        if (!background && !text)
+            return;
+        for (const Reference::Local<SpreadColumnObject>& column : row.columnObjects()) {
+            if (background)
+                column->setBgColor(bg, true, false);
+            if (text)
                 column->setFgColor(fg, true, false);
         }
     };
