@@ -95,5 +95,60 @@ TEST_F(CompatSpreadCursor, CellMethodsWorkThroughTheObjects) {
     EXPECT_EQ(cellText(1, 1), "x");
 }
 
+// Written before the first synchronisation, Value is kept and read back as written; the
+// cursor moves to it in that synchronisation.
+TEST_F(CompatSpreadCursor, AValueWrittenBeforeTheFirstSynchronisationWaitsForIt) {
+    EXPECT_EQ(run("Form g { T::Sheet s { T::Row r[8] { JEX::Compatible::V51::Standard::SpreadColumn a; } } }\n"
+                  "g.s.Value = 5; out.report(g.s.Value);\n"),
+              Lines{"5"});
+    auto& s = dynamic_cast<objects::compatible::SpreadObject&>(*object("g.s"));
+    EXPECT_EQ(s.sheet().activeCellIndex().row(), 6);
+    EXPECT_EQ(s.compatValue(), 5);
+}
+
+// The current cell is reported at the first synchronisation; hiding the sheet leaves it, and
+// showing it again reports it once more.
+TEST_F(CompatSpreadCursor, ShowingAndHidingReportTheCurrentCell) {
+    ASSERT_EQ(run("namespace T { class Reporting extends T::Sheet {\n"
+                  "  function OnAfterLeaveCell(e) { root.out.report(e.row, e.column, e.newRow, e.newColumn); } } }\n"),
+              Lines{});
+    base().show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(run("Form g { T::Reporting s { ColumnPosition = 1; T::Row r[3] { JEX::Compatible::V51::Standard::SpreadColumn a;\n"
+                  "  JEX::Compatible::V51::Standard::SpreadColumn b; } } }\n"),
+              Lines{"-1 -1 1 2"});
+    EXPECT_EQ(run("g.s.visible = false;\n"), Lines{"1 2 -1 -1"});
+    EXPECT_EQ(run("g.s.visible = true;\n"), Lines{"-1 -1 1 2"});
+}
+
+// The library's own moves of the active cell (a click, a key) reach Value and ColumnPosition.
+TEST_F(CompatSpreadCursor, TheLibrarysActiveCellMovesTheCursor) {
+    makeSheet("T::Row r[5] { JEX::Compatible::V51::Standard::SpreadColumn a; "
+              "JEX::Compatible::V51::Standard::SpreadColumn b; JEX::Compatible::V51::Standard::SpreadColumn c; }");
+    sheet().activateCell(objects::spread::SpreadIndex(4, 3));
+    EXPECT_EQ(run("out.report(f0.s.Value, f0.s.ColumnPosition);\n"), Lines{"3 2"});
+    run("f0.s.ColumnPosition = 1;\n");
+    EXPECT_EQ(sheet().sheet().activeCellIndex().column(), 2);
+    EXPECT_EQ(sheet().sheet().activeCellIndex().row(), 4);
+}
+
+// A clone takes the compatibility settings but the frozen columns, and a pending full update.
+TEST_F(CompatSpreadCursor, AClonedSheetCarriesTheCompatibilitySettings) {
+    makeSheet("", "CursorColor = 3; HScroll = 1; VScroll = 2; LabelColor = 4; LabelBgColor = 5; NumberColor = 6;\n"
+                  "NumberBgColor = 7; RowLabelMode = 1; SelectionMode = 2; RowLabelWidth = 40; LockColumns = 1;\n"
+                  "_UseKeyBreak = true; HorizontalAlign = 2;");
+    sheet().regSyncUpdateAll();
+    const IJEXObject::LocalReference copy = sheet().clone();
+    auto& k = dynamic_cast<objects::compatible::SpreadObject&>(*copy);
+    EXPECT_EQ(std::vector<std::int64_t>({k.compatCursorColor(), k.compatHScroll(), k.compatVScroll(),
+                                         k.compatLabelColor(), k.compatLabelBgColor(), k.compatNumberColor(),
+                                         k.compatNumberBgColor(), k.compatRowLabelMode(), k.compatSelectionMode(),
+                                         k.compatRowLabelWidth(), k.compatLockColumns(), k.compatHorizontalAlign()}),
+              std::vector<std::int64_t>({3, 1, 2, 4, 5, 6, 7, 1, 2, 40, 0, 2}));
+    EXPECT_TRUE(k.compatUseKeyBreak());
+    EXPECT_TRUE(k.isRegisteredUpdateAll());
+    EXPECT_EQ(k.operationMode(), 3);
+}
+
 } // namespace
 } // namespace jex::test
