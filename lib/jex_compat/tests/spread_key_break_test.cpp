@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace jex::test {
 namespace {
 
@@ -71,6 +73,34 @@ TEST_F(CompatSpreadKeyBreak, RowsAreReadOutAsATable) {
     EXPECT_EQ(run("f0.s.r[0].a.Value = \"1\"; f0.s.r[0].b.Value = \"2\"; f0.s.r[1].a.Value = \"3\";\n"
                   "var csv = new CsvDocument(); csv << f0.s.r; out.report(csv.rows, csv.toString());\n"),
               (Lines{"2 \"1,2\n3,\n\""}));
+}
+
+// With the sheet's key-break setting the array grows row by row and the sheet is brought up to
+// date before each row: a break handler sees the rows written so far; without it the array is
+// grown ahead and the sheet waits for its next synchronisation.
+TEST_F(CompatSpreadKeyBreak, TheSheetsKeyBreakSettingKeepsTheSheetCurrentDuringTheLoad) {
+    ASSERT_EQ(run("namespace T { class Counting extends JEX::Compatible::V51::Standard::SpreadColumn {\n"
+                  "  property sheet { get { return s; } set(v) { s = v; } var s = null; }\n"
+                  "  function OnKeyBreak(e) { root.out.report(sheet.maxRows); } } }\n"),
+              Lines{});
+    for (const bool setting : {true, false}) {
+        makeSheet("T::Row r[] { T::Counting k { BreakKey = 1; } }",
+                  std::string("_UseKeyBreak = ") + (setting ? "true;" : "false;"));
+        EXPECT_EQ(run(form() + ".s.r.k.sheet = " + form() + ".s;\n"
+                      "var csv = new CsvDocument(); csv.parse(\"x\\nx\\ny\\n\"); " + form() + ".s.r << csv;\n"),
+                  (Lines{setting ? "2" : "0", "\"LoadBreak\""}))
+            << setting;
+        EXPECT_EQ(sheet().maxRows(), 3);
+    }
+}
+
+// A source with named columns is a document of named fields, placed by the generic operator,
+// not copied by position.
+TEST_F(CompatSpreadKeyBreak, ANamedSourceGoesToTheGenericOperator) {
+    makeSheet("T::Row r[] { T::Key k { BreakKey = 1; } }");
+    const Lines lines = run("var csv = new CsvDocument(); csv.parse(\"x\\ny\\n\"); csv.setColumnName(0, \"k\");\n"
+                            "f0.s.r << csv;\n");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\"LoadBreak\""), 0) << lines.front();
 }
 
 } // namespace

@@ -82,5 +82,22 @@ TEST_F(CompatSpreadLook, FrozenColumnsCountVisibleOnes) {
               "0");
 }
 
+// Row labels: numbers by default; the rows' titles with RowLabelMode 1, a blank for an empty one.
+TEST_F(CompatSpreadLook, RowLabelsAreNumbersOrTheRowsTitles) {
+    makeSheet("T::Row a { Title = \"First\"; JEX::Compatible::V51::Standard::SpreadColumn c; }\n"
+              "T::Row b { JEX::Compatible::V51::Standard::SpreadColumn c; }");
+    const auto titles = [&] {
+        return std::vector<std::string>{sheet().sheet().row(0)->title().q_str().toStdString(),
+                                        sheet().sheet().row(1)->title().q_str().toStdString()};
+    };
+    EXPECT_EQ(titles(), (std::vector<std::string>{"", ""}));
+    run("f0.s.RowLabelMode = 1;\n");
+    EXPECT_EQ(titles(), (std::vector<std::string>{"First", " "}));
+    run("f0.s.b.Title = \"Second\";\n");
+    EXPECT_EQ(titles(), (std::vector<std::string>{"First", "Second"}));
+    run("f0.s.RowLabelMode = 0;\n");
+    EXPECT_EQ(titles(), (std::vector<std::string>{"", ""}));
+}
+
 } // namespace
 } // namespace jex::test
