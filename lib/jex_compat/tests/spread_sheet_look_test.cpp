@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace jex::test {
 namespace {
@@ -97,6 +99,26 @@ TEST_F(CompatSpreadLook, RowLabelsAreNumbersOrTheRowsTitles) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"First", "Second"}));
     run("f0.s.RowLabelMode = 0;\n");
     EXPECT_EQ(titles(), (std::vector<std::string>{"", ""}));
+}
+
+// Without a vertical scroll bar the wheel does not scroll the sheet.
+TEST_F(CompatSpreadLook, TheWheelNeedsAScrollBar) {
+    makeSheet("T::Row r[60] { Height = 20; JEX::Compatible::V51::Standard::SpreadColumn a; }");
+    base().show();
+    QCoreApplication::processEvents();
+    QWidget* viewport = sheet().view()->viewport();
+    const auto wheel = [&] {
+        QWheelEvent event(QPointF(20, 20), viewport->mapToGlobal(QPoint(20, 20)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &event);
+        return sheet().view()->verticalScrollBar()->value();
+    };
+    run("f0.s.VScroll = 1;\n");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wheel(), 0);
+    run("f0.s.VScroll = 0;\n");
+    QCoreApplication::processEvents();
+    EXPECT_GT(wheel(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <jex_compat/objects/spread_object.h>
 
+#include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jex_core/declaration_text.h>
@@ -132,6 +133,7 @@ SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol
 
     setRowHeaderMinimumWidth(32);
     setColumnHeaderMinimumHeight(19);
+    view()->wheelScrollWithNoScrollBar = false;
     setProcessTab(0);
     setShowSelection(5);
     setBgColor(QBrush(QColor(0, 0, 0, 0)));
