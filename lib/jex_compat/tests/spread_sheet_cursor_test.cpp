@@ -3,6 +3,7 @@
 // from the frozen lines, and the cell methods on the row and column objects.
 
 #include "spread_compat_support.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,21 @@ TEST_F(CompatSpreadCursor, AClonedSheetCarriesTheCompatibilitySettings) {
     EXPECT_TRUE(k.compatUseKeyBreak());
     EXPECT_TRUE(k.isRegisteredUpdateAll());
     EXPECT_EQ(k.operationMode(), 3);
+}
+
+// A row written before the first synchronisation that the sheet refuses there is reported in
+// the log; the pass goes on and the cursor stays.
+TEST_F(CompatSpreadCursor, ARefusedPendingRowIsReportedNotThrownThroughTheSynchronisation) {
+    SavedLogLevels levels;
+    Log::setLogLevel(LogType::Runtime, LogLevel::Warning);
+    CaptureSink sink;
+    ScopedSink attached(&sink);
+    context().setCompatProfileVersion(QVersionNumber(4, 0, 0));
+    EXPECT_EQ(run("Form g { T::Sheet s { T::Row r[8] { JEX::Compatible::V51::Standard::SpreadColumn a; } } }\n"
+                  "g.s.Value = 1000;\n"),
+              Lines{});
+    EXPECT_EQ(run("out.report(g.s.Value);\n"), Lines{"0"});
+    EXPECT_EQ(sink.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("pkg")).size(), 1u);
 }
 
 } // namespace

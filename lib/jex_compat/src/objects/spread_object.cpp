@@ -11,9 +11,12 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/validator.h>
+
+#include <jex/logging/log.h>
 
 #include <QGuiApplication>
 
@@ -246,7 +249,13 @@ void SpreadObject::onSyncing(bool& heavy) {
     spread::SpreadObject::onSyncing(heavy);
     if (mPendingValueSet) {
         mPendingValueSet = false;
-        setCompatValue(mPendingValue, true);
+        // No script waits for this pass: a row the sheet refuses is reported, not thrown
+        // through the actor's synchronisation.
+        try {
+            setCompatValue(mPendingValue, true);
+        } catch (const jex_exception& e) {
+            Log::w(LogType::Runtime, AppContext::formatExceptionString(e.info()));
+        }
     }
     if (mAdjustColumn) {
         mAdjustColumn = false;
