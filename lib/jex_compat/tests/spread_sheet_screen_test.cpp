@@ -94,6 +94,10 @@ TEST_F(CompatSpreadOnScreen, CellsHeadersAndRowColoursShowWhereTheyBelong) {
     run("f0.s.LabelBgColor = 20;\n");
     const QImage coloured = shot(section);
     EXPECT_GT(count(coloured, colour20), coloured.width() * coloured.height() / 2);
+    // The corner button takes the column header's colour.
+    const QPoint corner = sheet().view()->horizontalHeader()->mapTo(sheet().view(), QPoint(0, 0));
+    const QImage cornerShot = shot(QRect(QPoint(3, corner.y() + 3), QSize(corner.x() - 6, header->height() - 6)));
+    EXPECT_GT(count(cornerShot, colour20), cornerShot.width() * cornerShot.height() / 2);
     QHeaderView* numbers = sheet().view()->verticalHeader();
     const QPoint at = numbers->mapTo(sheet().view(), QPoint(3, numbers->sectionViewportPosition(0) + 3));
     const QImage side = shot(QRect(at, QSize(numbers->width() - 6, 12)));

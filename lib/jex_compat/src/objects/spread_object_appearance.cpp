@@ -295,7 +295,10 @@ QString SpreadObject::additionalStyle() const {
 }
 
 QString SpreadObject::optionalStyle() const {
+    // The corner's rules need the object's own selector, which it may not have yet.
     const QString& id = computedStyleSheetIdentifier();
+    if (id.isEmpty())
+        return ui::FocusObject::optionalStyle();
     return ui::FocusObject::optionalStyle() + QStringLiteral(" #") + id +
            QStringLiteral(" QTableCornerButton::section {") + backgroundText(sheet().columnHeader().bgColor()) +
            kBorders + QStringLiteral("} #") + id + QStringLiteral(":disabled { background-color: #FFFFFF; } ");
