@@ -32,15 +32,19 @@ IJEXArrayHolder* holderOf(const IJEXObject::LocalReference& child) {
     return dynamic_cast<T*>(prototype.get()) ? holder : nullptr;
 }
 
-// Every column-object position of the row's children: a single object, or an array of them.
+// Every column-object position of the row's children: a single object, or an array of them,
+// until the visitor answers false; the children after that are not looked at.
 template <class Visit>
 void eachColumnChild(const IJEXObject& row, Visit&& visit) {
+    bool going = true;
     row.enumChildren(
         [&](IJEXObject::LocalReference&& child) {
+            if (!going)
+                return;
             if (IJEXArrayHolder* holder = holderOf<SpreadColumnObject>(child))
-                visit(nullptr, holder);
+                going = visit(nullptr, holder);
             else if (auto* column = dynamic_cast<SpreadColumnObject*>(child.get()))
-                visit(column, nullptr);
+                going = visit(column, nullptr);
         },
         IJEXObject::EnumChildrenMode::None);
 }
@@ -127,6 +131,7 @@ std::int64_t SpreadRowObject::getColumnObjectCount() const {
     std::int64_t count = 0;
     eachColumnChild(*this, [&](SpreadColumnObject*, IJEXArrayHolder* holder) {
         count += holder ? std::int64_t(holder->getArraySize()) : 1;
+        return true;
     });
     return count;
 }
@@ -136,24 +141,22 @@ Reference::Local<SpreadColumnObject> SpreadRowObject::getColumnObjectFromIndexMa
     if (column < 0)
         return found;
     std::int64_t remaining = column;
-    bool done = false;
     eachColumnChild(*this, [&](SpreadColumnObject* single, IJEXArrayHolder* holder) {
-        if (done)
-            return;
         if (single) {
             if (remaining == 0) {
                 found = Reference::Local<SpreadColumnObject>(single->handleId());
-                done = true;
+                return false;
             }
             --remaining;
-            return;
+            return true;
         }
         const auto size = std::int64_t(holder->getArraySize());
         if (remaining < size) {
             found = columnAt(*holder, std::uint64_t(remaining));
-            done = true;
+            return false;
         }
         remaining -= size;
+        return true;
     });
     return found;
 }
@@ -173,17 +176,18 @@ void SpreadRowObject::initializeColumns(std::int64_t count) {
     std::int64_t remaining = count;
     eachColumnChild(*this, [&](SpreadColumnObject* single, IJEXArrayHolder* holder) {
         if (remaining <= 0)
-            return;
+            return false;
         if (single) {
             --remaining;
-            return;
+            return true;
         }
         if (const auto size = std::int64_t(holder->getArraySize()); size > 0) {
             remaining -= size;
-            return;
+            return true;
         }
         for (; remaining > 0; --remaining)
             appendAtEnd(*holder);
+        return false;
     });
 }
 
