@@ -32,19 +32,19 @@ IJEXArrayHolder* holderOf(const IJEXObject::LocalReference& child) {
     return dynamic_cast<T*>(prototype.get()) ? holder : nullptr;
 }
 
-// Every column-object position of the row's children: a single object, or an array of them,
-// until the visitor answers false; the children after that are not looked at.
-template <class Visit>
-void eachColumnChild(const IJEXObject& row, Visit&& visit) {
+// Every column-object position of the row's children, a single object (`single`) or an array
+// of them (`array`), until a visitor answers false; the children after that are not looked at.
+template <class Single, class Array>
+void eachColumnChild(const IJEXObject& row, Single&& single, Array&& array) {
     bool going = true;
     row.enumChildren(
         [&](IJEXObject::LocalReference&& child) {
             if (!going)
                 return;
             if (IJEXArrayHolder* holder = holderOf<SpreadColumnObject>(child))
-                going = visit(nullptr, holder);
+                going = array(*holder);
             else if (auto* column = dynamic_cast<SpreadColumnObject*>(child.get()))
-                going = visit(column, nullptr);
+                going = single(*column);
         },
         IJEXObject::EnumChildrenMode::None);
 }
@@ -129,10 +129,16 @@ bool SpreadRowObject::regSyncUpdateAll(bool force) {
 
 std::int64_t SpreadRowObject::getColumnObjectCount() const {
     std::int64_t count = 0;
-    eachColumnChild(*this, [&](SpreadColumnObject*, IJEXArrayHolder* holder) {
-        count += holder ? std::int64_t(holder->getArraySize()) : 1;
-        return true;
-    });
+    eachColumnChild(
+        *this,
+        [&](SpreadColumnObject&) {
+            ++count;
+            return true;
+        },
+        [&](IJEXArrayHolder& holder) {
+            count += std::int64_t(holder.getArraySize());
+            return true;
+        });
     return count;
 }
 
@@ -141,23 +147,23 @@ Reference::Local<SpreadColumnObject> SpreadRowObject::getColumnObjectFromIndexMa
     if (column < 0)
         return found;
     std::int64_t remaining = column;
-    eachColumnChild(*this, [&](SpreadColumnObject* single, IJEXArrayHolder* holder) {
-        if (single) {
-            if (remaining == 0) {
-                found = Reference::Local<SpreadColumnObject>(single->handleId());
-                return false;
-            }
-            --remaining;
-            return true;
-        }
-        const auto size = std::int64_t(holder->getArraySize());
-        if (remaining < size) {
-            found = columnAt(*holder, std::uint64_t(remaining));
+    eachColumnChild(
+        *this,
+        [&](SpreadColumnObject& single) {
+            if (remaining-- != 0)
+                return true;
+            found = Reference::Local<SpreadColumnObject>(single.handleId());
             return false;
-        }
-        remaining -= size;
-        return true;
-    });
+        },
+        [&](IJEXArrayHolder& holder) {
+            const auto size = std::int64_t(holder.getArraySize());
+            if (remaining >= size) {
+                remaining -= size;
+                return true;
+            }
+            found = columnAt(holder, std::uint64_t(remaining));
+            return false;
+        });
     return found;
 }
 
@@ -174,21 +180,15 @@ std::vector<Reference::Local<SpreadColumnObject>> SpreadRowObject::columnObjects
 
 void SpreadRowObject::initializeColumns(std::int64_t count) {
     std::int64_t remaining = count;
-    eachColumnChild(*this, [&](SpreadColumnObject* single, IJEXArrayHolder* holder) {
-        if (remaining <= 0)
+    eachColumnChild(
+        *this, [&](SpreadColumnObject&) { return --remaining > 0; },
+        [&](IJEXArrayHolder& holder) {
+            if (const auto size = std::int64_t(holder.getArraySize()); size > 0)
+                return (remaining -= size) > 0;
+            for (; remaining > 0; --remaining)
+                appendAtEnd(holder);
             return false;
-        if (single) {
-            --remaining;
-            return true;
-        }
-        if (const auto size = std::int64_t(holder->getArraySize()); size > 0) {
-            remaining -= size;
-            return true;
-        }
-        for (; remaining > 0; --remaining)
-            appendAtEnd(*holder);
-        return false;
-    });
+        });
 }
 
 void SpreadRowObject::appendAtEnd(IJEXArrayHolder& holder) {
