@@ -166,5 +166,18 @@ TEST_F(CompatSpreadCursor, ARefusedPendingRowIsReportedNotThrownThroughTheSynchr
     EXPECT_EQ(sink.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("pkg")).size(), 1u);
 }
 
+// Hiding the column under the cursor moves it right to the next visible column, at the latest
+// when ColumnPosition is read; with none to the right the cursor stays.
+TEST_F(CompatSpreadCursor, HidingTheCursorsColumnMovesItRight) {
+    makeSheet("T::Row h { JEX::Compatible::V51::Standard::SpreadColumn a; JEX::Compatible::V51::Standard::SpreadColumn b;\n"
+              "  JEX::Compatible::V51::Standard::SpreadColumn c; JEX::Compatible::V51::Standard::SpreadColumn d; }");
+    EXPECT_EQ(run("f0.s.ColumnPosition = 1; f0.s.h.b.Visible = false; f0.s.h.c.Visible = false;\n"
+                  "out.report(f0.s.ColumnPosition);\n"),
+              Lines{"3"});
+    EXPECT_EQ(sheet().sheet().activeCellIndex().column(), 4);
+    run("f0.s.h.d.Visible = false;\n");
+    EXPECT_EQ(run("out.report(f0.s.ColumnPosition);\n"), Lines{"3"});
+}
+
 } // namespace
 } // namespace jex::test
