@@ -55,6 +55,11 @@ TEST_F(CompatSpreadObjects, TheDisplayTextIsThePlainTextWithSingleLineFeeds) {
     EXPECT_EQ(c->formattedValue(), string_t(u"a\nb\rc"));
     c->setValue(Primitive::Integer(42), false);
     EXPECT_EQ(c->formattedValue(), string_t(u"42"));
+    // A number column's format is the core number format.
+    const Reference::Local<SpreadColumnObject> number = column(u"Number");
+    number->setValue(Primitive::Number(1234.567), false);
+    number->setFormat(string_t(u"9,999.99"), false);
+    EXPECT_EQ(number->formattedValue(), string_t(u"1,234.57"));
 }
 
 TEST_F(CompatSpreadObjects, BreakKeysGiveTheirKeyAndTiming) {
