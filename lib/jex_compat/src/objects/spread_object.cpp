@@ -9,7 +9,6 @@
 
 #include <jex_core/declaration_text.h>
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 
 #include <cmath>
+#include <limits>
 
 namespace jex::objects::compatible {
 

@@ -9,6 +9,7 @@
 
 #include <QVersionNumber>
 
+#include <algorithm>
 #include <utility>
 
 namespace jex::objects::compatible {
