@@ -126,20 +126,12 @@ std::unique_ptr<Class> SpreadColumnObject::makeClass(ActorContext& context) {
 
 Reference::Local<SpreadObject> SpreadColumnObject::getSpread() const {
     const LocalReference row = getParent();
-    const LocalReference sheet = row ? row->getParent() : LocalReference();
-    return dynamic_cast<SpreadObject*>(sheet.get()) ? Reference::Local<SpreadObject>(sheet.handleId())
-                                                    : Reference::Local<SpreadObject>();
+    return SpreadObject::asSheet(row ? row->getParent() : LocalReference());
 }
 
 bool SpreadColumnObject::regSyncUpdateAll(bool force) {
     const Reference::Local<SpreadObject> sheet = getSpread();
-    if (!sheet || sheet->isRegisteredUpdateAll())
-        return true;
-    if (force || sheet->isBeforeFirstSync()) {
-        sheet->regSyncUpdateAll();
-        return true;
-    }
-    return false;
+    return !sheet || sheet->leaveToUpdateAll(force);
 }
 
 void SpreadColumnObject::pushCell(std::int64_t mode) {

@@ -127,6 +127,20 @@ void SpreadObject::regSyncUpdateAll() {
     regSync();
 }
 
+bool SpreadObject::leaveToUpdateAll(bool force) {
+    if (mUpdateAll)
+        return true;
+    if (!force && !isBeforeFirstSync())
+        return false;
+    regSyncUpdateAll();
+    return true;
+}
+
+Reference::Local<SpreadObject> SpreadObject::asSheet(const LocalReference& object) {
+    return dynamic_cast<SpreadObject*>(object.get()) ? Reference::Local<SpreadObject>(object.handleId())
+                                                     : Reference::Local<SpreadObject>();
+}
+
 void SpreadObject::compatUpdateAllIfNeeded() {
     if (mUpdateAll) {
         mUpdateAll = false;

@@ -111,20 +111,12 @@ std::unique_ptr<Class> SpreadRowObject::makeClass(ActorContext& context) {
 }
 
 Reference::Local<SpreadObject> SpreadRowObject::getSpread() const {
-    const LocalReference parent = getParent();
-    return dynamic_cast<SpreadObject*>(parent.get()) ? Reference::Local<SpreadObject>(parent.handleId())
-                                                     : Reference::Local<SpreadObject>();
+    return SpreadObject::asSheet(getParent());
 }
 
 bool SpreadRowObject::regSyncUpdateAll(bool force) {
     const Reference::Local<SpreadObject> sheet = getSpread();
-    if (!sheet || sheet->isRegisteredUpdateAll())
-        return true;
-    if (force || sheet->isBeforeFirstSync()) {
-        sheet->regSyncUpdateAll();
-        return true;
-    }
-    return false;
+    return !sheet || sheet->leaveToUpdateAll(force);
 }
 
 std::int64_t SpreadRowObject::getColumnObjectCount() const {

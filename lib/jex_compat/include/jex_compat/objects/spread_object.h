@@ -118,6 +118,12 @@ public:
     void setColumn(const Reference::Local<SpreadColumnObject>& column, std::int64_t mode, bool refresh);
     void regSyncUpdateAll();
     bool isRegisteredUpdateAll() const { return mUpdateAll; }
+    // The deferral of a row's or column's change: true when the change is left to a full
+    // update, already pending or (with force, or before the first synchronisation) registered
+    // now; false when the caller applies it at once.
+    bool leaveToUpdateAll(bool force);
+    // The object as a compatibility sheet, or empty.
+    static Reference::Local<SpreadObject> asSheet(const LocalReference& object);
     // Remembers the current row and column objects, so that the cursor follows them through
     // the full update that a change of the tree registers.
     void registerSelectedObject();
