@@ -39,6 +39,9 @@
 #include <jex_compat/objects/regex_matcher_object.h>
 #include <jex_compat/objects/regex_pattern_object.h>
 #include <jex_compat/objects/runtime_object.h>
+#include <jex_compat/objects/spread_column_object.h>
+#include <jex_compat/objects/spread_object.h>
+#include <jex_compat/objects/spread_row_object.h>
 #include <jex_compat/objects/sspread_base_object.h>
 #include <jex_compat/objects/object.h>
 #include <jex_compat/objects/string_object.h>
@@ -179,11 +182,11 @@ const std::vector<Row>& rows() {
          &core::RuntimeObject::spec, M::OnBase, {kObjectBase, kGenericValue},
          {&RuntimeObject::spec, &RuntimeObject::makeClass}},
         {1, "SpreadColumnObject", u"JEX::Compatible::V51::Standard::SpreadColumn", kCoreObject, &Object::spec,
-         M::Refused, {kNetObject}},
+         M::Refused, {kNetObject}, {&SpreadColumnObject::spec, &SpreadColumnObject::makeClass}},
         {1, "SpreadRowObject", u"JEX::Compatible::V51::Standard::SpreadRow", kCoreObject, &core::Object::spec, M::Refused,
-         {kNetObject}},
+         {kNetObject}, {&SpreadRowObject::spec, &SpreadRowObject::makeClass}},
         {1, "SpreadObject", u"JEX::Compatible::V51::Standard::SpreadBase", u"JEX::Common::Spread::Spread",
-         &spread::SpreadObject::spec, M::Refused, {kFocus}},
+         &spread::SpreadObject::spec, M::Refused, {}, {&SpreadObject::spec, &SpreadObject::makeClass}},
         {1, "DocObject", u"JEX::Compatible::V51::Standard::Doc", u"JEX::Common::Printing::PrintForm",
          &printing::PrintFormObject::spec, M::Refused, {kObjectBase}},
         {1, "FocusOperationEventObject", u"JEX::Compatible::V51::Standard::FocusOperationEvent", kEvent, nullptr,
