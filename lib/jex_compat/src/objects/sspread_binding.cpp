@@ -6,6 +6,7 @@
 #include <jex_compat/widgets/qspread_com.h>
 
 #include "base/declared_class.h"
+#include "objects/sspread_cell_type_props.h"
 #include "objects/sspread_members.h"
 #include "widgets/spread_library.h"
 
@@ -150,6 +151,26 @@ struct SpreadBinding {
         const Property::Getter backColor = [](IJEXObject* o) { return spreadOf(o).getBackColor(); };
         map.insert(QStringLiteral("BackColor"), {backColor, nullptr, TypeInfo::Unspecified()});
         map.insert(QStringLiteral("BgColor"), {backColor, nullptr, TypeInfo::Unspecified()});
+        map.insert(QStringLiteral("CellType"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getCellType()); },
+                    [](IJEXObject* o, Variant&& v) { spreadOf(o).setCellType(v.toInteger()); }, TypeInfo::Integer()});
+        // The cell-type properties by their numbers; the pictures read as the empty value.
+        const auto cellTypeProperty = [&](const char16_t* name, std::int64_t id, bool writable) {
+            map.insert(QString::fromUtf16(name),
+                       {[id](IJEXObject* o) {
+                            Variant value;
+                            spreadOf(o).getCellTypeProp(id, value, 0);
+                            return value;
+                        },
+                        writable ? Property::Setter([id](IJEXObject* o, Variant&& v) { spreadOf(o).setCellTypeProp(id, v, 0); })
+                                 : Property::Setter(),
+                        TypeInfo::Unspecified()});
+        };
+        for (const SpreadTypeProperty& p : spreadTypeProperties())
+            cellTypeProperty(p.name, p.id, p.write != nullptr);
+        cellTypeProperty(u"TypeButtonPicture", 6, true);
+        cellTypeProperty(u"TypeButtonPictureDown", 7, true);
+        cellTypeProperty(u"TypePictPicture", 64, true);
         return map;
     }
 

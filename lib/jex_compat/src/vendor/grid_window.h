@@ -25,7 +25,10 @@ public:
         QString formula;
         SS_COLORREF back = kDefaultBack;
         SS_COLORREF fore = kDefaultFore;
+        SS_CELLTYPE type = defaultType();
     };
+    // A fresh cell's type: an edit cell.
+    static SS_CELLTYPE defaultType();
     static constexpr SS_COLORREF kDefaultBack = 0x8000000B;
     static constexpr SS_COLORREF kDefaultFore = 0x80000008;
 

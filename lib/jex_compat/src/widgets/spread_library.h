@@ -17,7 +17,10 @@ namespace jex::objects::compatible {
     X(SSGetTextTip) X(SSSetTextTip) X(SSSetCellNoteIndicatorShape) X(SSGetEditMode) X(SSSetEditMode)                  \
     X(SSGetCellRect) X(SSGetCellFromPixel) X(SSReset) X(SSGetActiveCellHighlightStyle) X(SSGetAppearanceStyle)  \
     X(SSGetBackColorStyle) X(AddNengo) X(SSDelRowRange) X(SSInsRowRange) X(SSDelColRange) X(SSInsColRange) X(SSGetDataCnt) X(SSGetInteger) X(SSSetInteger)        \
-    X(SSSetIntegerRange) X(SSGetFloat) X(SSSetFloat) X(SSSetFloatRange) X(SSClearDataRange) X(SSClearRange)
+    X(SSSetIntegerRange) X(SSGetFloat) X(SSSetFloat) X(SSSetFloatRange) X(SSClearDataRange) X(SSClearRange)       \
+    X(SSSetTypeEdit) X(SSSetTypeCurrencyEx) X(SSSetTypeNumberEx) X(SSSetTypePercentEx) X(SSSetTypeScientific)          \
+    X(SSSetTypeDate) X(SSSetTypeTime) X(SSSetTypePic) X(SSSetTypeStaticText) X(SSSetTypePicture) X(SSSetTypeButton)   \
+    X(SSSetTypeComboBoxEx) X(SSSetTypeCheckBox) X(SSGetCellType) X(SSSetCellType) X(SSSetCellTypeRange)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QtGlobal>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,6 +38,33 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     QSpreadCom* spreadWidget() const { return mWidget.data(); }
+
+    // The cell-type templates, one per kind of cell (sspread_cell_types.h).
+    class CellType;
+    class CellTypeDate;
+    class CellTypeEdit;
+    class CellTypePic;
+    class CellTypeStaticText;
+    class CellTypeStaticTextHeader;
+    class CellTypeTime;
+    class CellTypePicture;
+    class CellTypeCustom;
+    class CellTypeButton;
+    class CellTypeComboBox;
+    class CellTypeCheckBox;
+    class CellTypeNumeric;
+    // The template of a type code, or null.
+    CellType* cellTypeTemplate(std::int32_t code) const;
+
+    // --- cell types: "CellType" and the Type… properties by their numbers ---
+    std::int64_t getCellType();
+    void setCellType(std::int64_t type);
+    // Reads the property of the current cell into the value: false when the record holds no
+    // such value (the value stays), true otherwise, also after a warning.
+    bool getCellTypeProp(std::int64_t id, Variant& value, std::int32_t index);
+    // Changes the property's template and writes it to the current cell or block: false when
+    // "CellType" gets a number without a kind, true otherwise, also after a warning.
+    bool setCellTypeProp(std::int64_t id, const Variant& value, std::int32_t index);
 
     // --- the stored position ---
     std::int64_t getCol() const { return mCol; }
@@ -186,7 +214,15 @@ private:
         std::int32_t from = 0, to = 0, pending = 0;
     };
 
+    // Writes the template of the type code to the current cell or block.
+    void applyTemplate(std::int32_t code, const char16_t* property, const string_t& value);
+    // Makes each cell of the current range a combo box of the template, keeping its items.
+    void applyComboBox(const char16_t* property, const string_t& value);
+    // The current cell, or with BlockMode the block, clamped to the sheet; -1 for whole lines.
+    void getCurrentCoordRange(std::int32_t& col, std::int32_t& row, std::int32_t& col2, std::int32_t& row2) const;
+
     QPointer<QSpreadCom> mWidget;
+    std::array<std::unique_ptr<CellType>, 19> mCellTypes;
     std::int32_t mCol = -1, mRow = -1, mCol2 = 0, mRow2 = 0;
     bool mBlockMode = false;
     std::uint16_t mAppearance = 0;

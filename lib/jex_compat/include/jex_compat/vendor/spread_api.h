@@ -59,6 +59,55 @@ struct SS_FONT {
     char16_t face[32];
 };
 
+// The settings of the kinds of cell, inside a cell-type record. Texts the record names are the
+// library's own copies, valid for the process.
+struct SS_TYPE_EDIT {
+    std::int32_t maxLength;
+    std::int16_t charSet, charCase;
+};
+// Currency, number, percent and scientific cells.
+struct SS_TYPE_NUMBER {
+    double min, max, increment;
+    std::int16_t decPlaces;
+    std::uint8_t leadingZero, negStyle, posStyle, showSep, showSymbol, flag1, flag2;
+    char16_t decimal[4], separator[4], symbol[8];
+};
+struct SS_DATEFORMAT {
+    std::int32_t century, format, separator, spin;
+};
+struct SS_TIMEFORMAT {
+    std::int32_t hour24, seconds, separator, spin;
+};
+struct SS_TYPE_DATE {
+    SS_DATEFORMAT format;
+    SS_DATE min, max;
+};
+struct SS_TYPE_TIME {
+    SS_TIMEFORMAT format;
+    SS_TIME min, max;
+};
+struct SS_TYPE_BUTTON {
+    const char16_t* text;
+    const void* picture;
+    const void* pictureDown;
+    std::int16_t pictureType, pictureDownType, buttonType, shadowSize;
+    SS_COLORREF colors[5]; // face, reserved, shadow, highlight, text
+};
+struct SS_TYPE_COMBOBOX {
+    std::int16_t maxDrop, maxEditLen, width;
+    std::uint8_t autoSearch;
+};
+struct SS_TYPE_CHECKBOX {
+    const char16_t* text;
+    const void* pictures[6];
+    std::int16_t pictureTypes[6];
+};
+// A pic cell's one text (the mask, a line feed and the default text) or a picture cell's picture.
+struct SS_TYPE_TEXT {
+    const char16_t* text;
+    const void* picture;
+};
+
 // A cell-type record of 128 bytes. A combo box (type 11) lists `count` zero-terminated items one
 // after the other at `items`.
 struct SS_CELLTYPE {
@@ -67,10 +116,37 @@ struct SS_CELLTYPE {
     std::int32_t count;
     std::int32_t reserved;
     const char16_t* items;
-    std::uint8_t settings[104];
+    union {
+        std::uint8_t settings[104];
+        SS_TYPE_EDIT edit;
+        SS_TYPE_NUMBER number;
+        SS_TYPE_DATE date;
+        SS_TYPE_TIME time;
+        SS_TYPE_BUTTON button;
+        SS_TYPE_COMBOBOX combo;
+        SS_TYPE_CHECKBOX check;
+        SS_TYPE_TEXT text;
+    };
 };
 static_assert(sizeof(SS_CELLTYPE) == 128, "a cell-type record is 128 bytes");
-enum : std::int32_t { SS_TYPE_COMBOBOX = 11 };
+// The kinds' type codes.
+enum : std::int32_t {
+    SS_TYPE_DATE_CODE = 1,
+    SS_TYPE_EDIT_CODE = 2,
+    SS_TYPE_PIC_CODE = 3,
+    SS_TYPE_STATICTEXT_CODE = 6,
+    SS_TYPE_TIME_CODE = 7,
+    SS_TYPE_PICTURE_CODE = 8,
+    SS_TYPE_CUSTOM_CODE = 9,
+    SS_TYPE_BUTTON_CODE = 10,
+    SS_TYPE_COMBOBOX = 11,
+    SS_TYPE_CHECKBOX_CODE = 12,
+    SS_TYPE_OWNERDRAW_CODE = 13,
+    SS_TYPE_CURRENCY_CODE = 14,
+    SS_TYPE_NUMBER_CODE = 15,
+    SS_TYPE_PERCENT_CODE = 16,
+    SS_TYPE_SCIENTIFIC_CODE = 17,
+};
 
 struct SS_RECT {
     std::int32_t left, top, right, bottom;
@@ -190,6 +266,47 @@ int AddNengo(const SS_DATE* start, const char16_t* name);
 // The era names in the order added, TAB-separated, into at most `size` units with the NUL;
 // answers the full length.
 std::int32_t SSGetNengoList(char16_t* buffer, std::int32_t size);
+
+// --- cell types: each builder fills the record and answers it, or null when refused ---
+SS_CELLTYPE* SSSetTypeEdit(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int32_t maxLength,
+                           std::int16_t charSet, std::int16_t charCase);
+SS_CELLTYPE* SSSetTypeCurrencyEx(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int16_t decPlaces,
+                                 double min, double max, int showSep, int showSymbol, const char16_t* decimal,
+                                 const char16_t* separator, const char16_t* symbol, std::uint8_t leadingZero,
+                                 std::uint8_t negStyle, std::uint8_t posStyle, std::uint8_t flag1, std::uint8_t flag2,
+                                 double increment);
+SS_CELLTYPE* SSSetTypeNumberEx(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int16_t decPlaces,
+                               double min, double max, int showSep, const char16_t* decimal, const char16_t* separator,
+                               std::uint8_t leadingZero, std::uint8_t negStyle, std::uint8_t flag1, std::uint8_t flag2,
+                               double increment);
+SS_CELLTYPE* SSSetTypePercentEx(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int16_t decPlaces,
+                                double min, double max, const char16_t* decimal, std::uint8_t leadingZero,
+                                std::uint8_t negStyle, std::uint8_t flag1, std::uint8_t flag2, double increment);
+SS_CELLTYPE* SSSetTypeScientific(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int16_t decPlaces,
+                                 double min, double max, const char16_t* decimal);
+// No settings: the library's own for its locale.
+SS_CELLTYPE* SSSetTypeDate(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const SS_DATEFORMAT* settings,
+                           const SS_DATE* min, const SS_DATE* max);
+SS_CELLTYPE* SSSetTypeTime(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const SS_TIMEFORMAT* settings,
+                           const SS_TIME* min, const SS_TIME* max);
+SS_CELLTYPE* SSSetTypePic(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const char16_t* text);
+SS_CELLTYPE* SSSetTypeStaticText(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style);
+// A picture is a bitmap handle of the caller's, or null.
+SS_CELLTYPE* SSSetTypePicture(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const void* picture);
+SS_CELLTYPE* SSSetTypeButton(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const char16_t* text,
+                             const void* picture, std::int16_t pictureType, const void* pictureDown,
+                             std::int16_t pictureDownType, std::int16_t buttonType, std::int16_t shadowSize,
+                             const SS_COLORREF* colors);
+// Items TAB-separated, or null for none.
+SS_CELLTYPE* SSSetTypeComboBoxEx(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const char16_t* items,
+                                 std::int16_t maxDrop, std::int16_t maxEditLen, std::int16_t width,
+                                 std::int32_t reserved, std::uint8_t autoSearch);
+SS_CELLTYPE* SSSetTypeCheckBox(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const char16_t* text,
+                               const void* const* pictures, const std::int16_t* pictureTypes);
+int SSGetCellType(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* record);
+int SSSetCellType(SS_HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLTYPE* record);
+int SSSetCellTypeRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                       const SS_CELLTYPE* record);
 
 // --- geometry in pixels of the window ---
 int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect);
