@@ -3,6 +3,7 @@
 // runtime's not-implemented error naming the class and the member.
 
 #include <jex_compat/objects/sspread_base_object.h>
+#include <jex_compat/objects/sspread_prop_object.h>
 #include <jex_compat/widgets/qspread_com.h>
 
 #include "base/declared_class.h"
@@ -175,7 +176,7 @@ struct SpreadBinding {
     }
 
     static QHash<QString, std::function<Variant(SSpread&, std::vector<Variant>&&)>> methods() {
-        return {
+        QHash<QString, std::function<Variant(SSpread&, std::vector<Variant>&&)>> map = {
             {QStringLiteral("ColNumberToLetter"), &SSpread::fncColNumberToLetter},
             {QStringLiteral("GetText"), &SSpread::fncGetText},
             {QStringLiteral("SetText"), &SSpread::fncSetText},
@@ -191,6 +192,16 @@ struct SpreadBinding {
             {QStringLiteral("DeleteCols"), &SSpread::fncDeleteCols},
             {QStringLiteral("InsertCols"), &SSpread::fncInsertCols},
         };
+        // The indexed properties: each method returns a holder of its property at the index.
+        for (const char16_t* name : {u"ColUserSortIndicator", u"ColWidth", u"MaxTextColWidth", u"MaxTextRowHeight",
+                                     u"RowHeight", u"SortKey", u"SortKeyOrder", u"TypeCheckPicture"}) {
+            const symbol_t property{string_t(name)};
+            map.insert(QString::fromUtf16(name), [property](SSpread& s, std::vector<Variant>&& args) {
+                return Variant(SSpreadPropObject::make(s.context(), Reference::Local<IJEXObject>(s.handleId()), property,
+                                                       args[0].toInteger()));
+            });
+        }
+        return map;
     }
 };
 
