@@ -125,6 +125,12 @@ void SSpreadBaseObject::reset() {
     }
 }
 
+void SSpreadBaseObject::onInstancing() {
+    ui::FocusObject::onInstancing();
+    if (mWidget)
+        mWidget->forwardKeys();
+}
+
 void SSpreadBaseObject::onCloning(IJEXObject& clone) const {
     ui::FocusObject::onCloning(clone);
 }

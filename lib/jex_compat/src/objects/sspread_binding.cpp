@@ -123,7 +123,7 @@ struct SpreadBinding {
         } options[] = {{"AllowCellOverflow", 27}, {"AllowColMove", 35},      {"AllowDragDrop", 29},
                        {"AllowEditOverflow", 34}, {"AllowMultiBlocks", 26},  {"AllowRowMove", 36},
                        {"AllowUserFormulas", 12}, {"ArrowsExitEditMode", 19}, {"AutoCalc", 7},
-                       {"AutoClipboard", 25}};
+                       {"AutoClipboard", 25},     {"ProcessTab", 18},       {"ReDraw", 8}};
         for (const auto& option : options) {
             const std::int16_t n = option.option;
             map.insert(QLatin1String(option.name),

@@ -179,6 +179,13 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
     if (!lib())
         return false;
     switch (message) {
+    case SS_WM_KEYDOWN:
+    case SS_WM_KEYUP:
+        return onKey(message == SS_WM_KEYDOWN, wParam, lParam);
+    case SS_WM_CHAR:
+        return onChar(wParam);
+    case SS_WM_PAINT:
+        return onPaint();
     case SS_WM_LBUTTONDOWN:
         raiseMouse(22, u"Clicked", wParam, lParam);
         return false;

@@ -445,6 +445,9 @@ Q_DECL_EXPORT int SSSetBool(SS_HWND hwnd, std::int16_t option, int value) {
         return 0;
     const int old = g->options.value(option, 0);
     g->options.insert(option, value != 0);
+    // Drawing again shows what changed while it was off.
+    if (option == SS_BOOL_REDRAW && value)
+        g->update();
     return old;
 }
 
@@ -584,7 +587,13 @@ Q_DECL_EXPORT int SSSetEditMode(SS_HWND hwnd, int on) {
     GridWindow* g = gridOf(hwnd);
     if (!g)
         return 0;
-    g->editMode = on != 0;
+    // Leaving edit mode keeps what was typed.
+    if (on) {
+        const GridWindow::Cell* c = g->findCell(g->activeCol, g->activeRow);
+        g->startEdit(c ? c->text : QString());
+    } else {
+        g->endEdit(true);
+    }
     return 1;
 }
 

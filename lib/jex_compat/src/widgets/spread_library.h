@@ -20,7 +20,9 @@ namespace jex::objects::compatible {
     X(SSSetIntegerRange) X(SSGetFloat) X(SSSetFloat) X(SSSetFloatRange) X(SSClearDataRange) X(SSClearRange)       \
     X(SSSetTypeEdit) X(SSSetTypeCurrencyEx) X(SSSetTypeNumberEx) X(SSSetTypePercentEx) X(SSSetTypeScientific)          \
     X(SSSetTypeDate) X(SSSetTypeTime) X(SSSetTypePic) X(SSSetTypeStaticText) X(SSSetTypePicture) X(SSSetTypeButton)   \
-    X(SSSetTypeComboBoxEx) X(SSSetTypeCheckBox) X(SSGetCellType) X(SSSetCellType) X(SSSetCellTypeRange)
+    X(SSSetTypeComboBoxEx) X(SSSetTypeCheckBox) X(SSGetCellType) X(SSSetCellType) X(SSSetCellTypeRange) \
+    X(SSDefWindowProc) X(SSInvalidateRect) X(SSGetClientRect) X(SSGetOperationMode) X(SSGetCellTag) X(SSIsRowHidden) \
+    X(SSIsColHidden) X(SSGetSelectBlock) X(SSGetTopLeftCell) X(SSGetTopLeftPrev) X(SSGetLock) X(SSClearData)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -154,6 +154,8 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    // Once the frame's filters are in place, its keys go to the grid first.
+    void onInstancing() override;
     void performOnLostFocus(std::int64_t reason) override;
 
 private:
@@ -209,6 +211,16 @@ private:
     void onMessageAfter(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
     void raise(std::int64_t number, const char16_t* name, const std::vector<std::pair<const char16_t*, double>>& values);
     void raiseMouse(std::int64_t number, const char16_t* name, std::uint64_t wParam, std::int64_t lParam);
+
+    // --- keys, characters and painting (sspread_keys.cpp) ---
+    // true: the message stops here.
+    bool onKey(bool press, std::uint64_t wParam, std::int64_t lParam);
+    bool onChar(std::uint64_t wParam);
+    bool onPaint();
+    // Whether the key belongs to the grid, without a key event of the script.
+    bool filterKeydownEvent(std::uint64_t key, std::int64_t lParam, bool shift, bool ctrl, bool alt);
+    // The Delete key: empties the selection, or reports its locked cell.
+    void deleteSelection();
 
     struct PendingMove {
         std::int32_t from = 0, to = 0, pending = 0;

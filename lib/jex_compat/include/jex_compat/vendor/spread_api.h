@@ -18,6 +18,12 @@ typedef std::uint32_t SS_COLORREF; // 0x00BBGGRR, or a value above 0xFFFFFF nami
 enum : std::uint32_t {
     SS_WM_NCDESTROY = 0x0082,
     SS_WM_COMMAND = 0x0111,
+    SS_WM_PAINT = 0x000F,
+    SS_WM_ERASEBKGND = 0x0014,
+    SS_WM_SETCURSOR = 0x0020,
+    SS_WM_KEYDOWN = 0x0100,
+    SS_WM_KEYUP = 0x0101,
+    SS_WM_CHAR = 0x0102,
     SS_WM_LBUTTONDOWN = 0x0201,
     SS_WM_LBUTTONUP = 0x0202,
     SS_WM_LBUTTONDBLCLK = 0x0203,
@@ -29,7 +35,19 @@ enum : std::uint32_t {
     SS_MSG_LEAVECELL = 1289,
     SS_MSG_COLMOVE = 1328,
     SS_MSG_ROWMOVE = 1329,
+    SS_MSG_EDITMODEON = 1282,
+    SS_MSG_EDITMODEOFF = 1283,
+    // The column (lParam points to its number) or row whose header strip wants repainting.
+    SS_MSG_COLHEADERSTRIP = 1792,
+    SS_MSG_ROWHEADERSTRIP = 1793,
+    // A cell got a tag (lParam points to its column and row), or a tag went (lParam points to
+    // its text).
+    SS_MSG_CELLTAGSET = 1794,
+    SS_MSG_CELLTAGREMOVED = 1795,
 };
+
+// The options of SSGetBool and SSSetBool the library itself consults.
+enum : std::int16_t { SS_BOOL_REDRAW = 8 };
 
 // Notification codes carried in the high word of an SS_WM_COMMAND's wParam.
 enum : std::uint32_t {
@@ -307,6 +325,38 @@ int SSGetCellType(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE*
 int SSSetCellType(SS_HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLTYPE* record);
 int SSSetCellTypeRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                        const SS_CELLTYPE* record);
+
+// --- painting: the default handling of a message validates what was to be painted ---
+std::int64_t SSDefWindowProc(SS_HWND hwnd, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam);
+// Repaints the rectangle (null for the whole window) when it is next painted.
+int SSInvalidateRect(SS_HWND hwnd, const SS_RECT* rect, int erase);
+int SSGetClientRect(SS_HWND hwnd, SS_RECT* rect);
+
+// --- the operation mode: 0 normal, 1 read, 2 row, 3 single, 4 multiple, 5 extended selection ---
+std::int16_t SSGetOperationMode(SS_HWND hwnd);
+int SSSetOperationMode(SS_HWND hwnd, std::int16_t mode);
+
+// --- cell tags: setting one reports it with SS_MSG_CELLTAGSET, the tag it replaces with
+// SS_MSG_CELLTAGREMOVED; the getter given no buffer answers the tag's length ---
+int SSSetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* tag);
+std::int16_t SSGetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer);
+
+// --- locked cells ---
+int SSSetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row, int lock);
+int SSGetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+// Empties one cell's text; its formula stays.
+int SSClearData(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+
+// --- hidden rows and columns ---
+int SSShowRow(SS_HWND hwnd, std::int32_t row, int show);
+int SSIsRowHidden(SS_HWND hwnd, std::int32_t row);
+int SSShowCol(SS_HWND hwnd, std::int32_t col, int show);
+int SSIsColHidden(SS_HWND hwnd, std::int32_t col);
+
+// --- the selected block and the scrolled position ---
+int SSGetSelectBlock(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t* col2, std::int32_t* row2);
+int SSGetTopLeftCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+int SSGetTopLeftPrev(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 
 // --- geometry in pixels of the window ---
 int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect);
