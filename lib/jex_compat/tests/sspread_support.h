@@ -45,6 +45,10 @@ inline const std::string kSpreadForm =
     spreadHandler("RDoubleClicked", {"Col", "Row"}) +
     spreadHandler("LeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
     spreadHandler("AfterLeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
+    spreadHandler("BlockSelected", {"BlockCol", "BlockRow", "BlockCol2", "BlockRow2"}) +
+    spreadHandler("SelChange", {"BlockCol", "BlockRow", "BlockCol2", "BlockRow2", "CurCol", "CurRow"}) +
+    spreadHandler("UserFormulaEntered", {"Col", "Row"}) + spreadHandler("ButtonClicked", {"Col", "Row", "ButtonDown"}) +
+    spreadHandler("TopLeftChange", {"OldLeft", "OldTop", "NewLeft", "NewTop"}) +
     spreadHandler("EditModeOn", {"Col", "Row"}) + spreadHandler("EditModeOff", {"Col", "Row", "ChangeMade"}) +
     "    function OnKeyDown(e) { root.out.report(\"KeyDown\", e.key, e.shiftKey, e.ctrlKey); }\n"
     "    function OnKeyUp(e) { root.out.report(\"KeyUp\", e.key); }\n"

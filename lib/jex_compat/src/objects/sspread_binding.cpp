@@ -191,6 +191,7 @@ struct SpreadBinding {
             {QStringLiteral("InsertRows"), &SSpread::fncInsertRows},
             {QStringLiteral("DeleteCols"), &SSpread::fncDeleteCols},
             {QStringLiteral("InsertCols"), &SSpread::fncInsertCols},
+            {QStringLiteral("FindCellTag"), &SSpread::fncFindCellTag},
         };
         // The indexed properties: each method returns a holder of its property at the index.
         for (const char16_t* name : {u"ColUserSortIndicator", u"ColWidth", u"MaxTextColWidth", u"MaxTextRowHeight",

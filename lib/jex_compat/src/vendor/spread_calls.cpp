@@ -660,9 +660,29 @@ Q_DECL_EXPORT std::int32_t SSGetNengoList(char16_t* buffer, std::int32_t size) {
 Q_DECL_EXPORT int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect) {
     logCall("SSGetCellRect", col, row);
     const GridWindow* g = gridOf(hwnd);
+    if (col == -32767 || col == -1)
+        col = 0;
+    if (row == -32767 || row == -1)
+        row = 0;
     if (!g || !rect || !validCell(*g, col, row))
         return 0;
     *rect = g->cellRect(col, row);
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t* pixels) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !pixels || !g->validCol(col) || col < 0)
+        return 0;
+    *pixels = g->hiddenCols.contains(col) ? 0 : (col == 0 ? GridWindow::kHeaderWidth : GridWindow::kColWidth);
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t* pixels) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !pixels || !g->validRow(row) || row < 0)
+        return 0;
+    *pixels = g->rowHeightPx(row);
     return 1;
 }
 

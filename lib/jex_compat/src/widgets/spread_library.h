@@ -22,7 +22,8 @@ namespace jex::objects::compatible {
     X(SSSetTypeDate) X(SSSetTypeTime) X(SSSetTypePic) X(SSSetTypeStaticText) X(SSSetTypePicture) X(SSSetTypeButton)   \
     X(SSSetTypeComboBoxEx) X(SSSetTypeCheckBox) X(SSGetCellType) X(SSSetCellType) X(SSSetCellTypeRange) \
     X(SSDefWindowProc) X(SSInvalidateRect) X(SSGetClientRect) X(SSGetOperationMode) X(SSGetCellTag) X(SSIsRowHidden) \
-    X(SSIsColHidden) X(SSGetSelectBlock) X(SSGetTopLeftCell) X(SSGetTopLeftPrev) X(SSGetLock) X(SSClearData)
+    X(SSIsColHidden) X(SSGetSelectBlock) X(SSGetTopLeftCell) X(SSGetTopLeftPrev) X(SSGetLock) X(SSClearData) \
+    X(SSGetColWidthInPixels) X(SSGetRowHeightInPixels)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -15,7 +15,9 @@
 #include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/class.h>
 
+#include <QHash>
 #include <QPointer>
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
@@ -222,6 +224,34 @@ private:
     // The Delete key: empties the selection, or reports its locked cell.
     void deleteSelection();
 
+    // --- repaints and the cell-tag index (sspread_repaint.cpp) ---
+    // The look: appearance style 2, style 0, a back colour style other than 0.
+    bool enhanced() const;
+    bool classic() const;
+    bool tinted() const;
+    std::uint16_t operationMode() const;
+    // Invalidates the rectangle, its right and bottom edges moved out by the amounts.
+    void invalidate(SS_RECT rect, int right, int bottom) const;
+    // The column-header and row-header bands.
+    void redrawAllHeader() const;
+    // The header cells of the column and the row left for the other ones.
+    void redrawHeader(std::int32_t col, std::int32_t row, std::int32_t otherCol, std::int32_t otherRow) const;
+    void redrawRow(std::int32_t row) const;
+    // The strip of the column (or row) lParam points to.
+    void redrawHeaderStrip(bool column, std::int64_t lParam) const;
+    // After a width (height) change: the whole window when the line resized to nothing is the
+    // last visible one before the active cell.
+    void redrawHiddenLine(bool column, std::int32_t first, std::int32_t last) const;
+    void recordCellTag(std::int64_t lParam);
+    void dropCellTag(std::int64_t lParam);
+    // Moves by `by` the column (or row) of every tag at or after `first`.
+    void shiftCellTags(bool rows, std::int32_t first, std::int32_t by);
+    Variant fncFindCellTag(std::vector<Variant>&& args);
+    // The WM_COMMAND notifications.
+    void onCommand(std::uint32_t code);
+    // After a cell or row was left for the next row: the active row when it is the top one.
+    void redrawRowMovedOnto(std::int32_t row, std::int32_t newRow) const;
+
     struct PendingMove {
         std::int32_t from = 0, to = 0, pending = 0;
     };
@@ -235,6 +265,8 @@ private:
 
     QPointer<QSpreadCom> mWidget;
     std::array<std::unique_ptr<CellType>, 19> mCellTypes;
+    // Cells by their tag texts: column and row.
+    QHash<QString, std::pair<std::int32_t, std::int32_t>> mCellTags;
     std::int32_t mCol = -1, mRow = -1, mCol2 = 0, mRow2 = 0;
     bool mBlockMode = false;
     std::uint16_t mAppearance = 0;

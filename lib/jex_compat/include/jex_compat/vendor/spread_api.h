@@ -358,7 +358,9 @@ int SSGetSelectBlock(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::in
 int SSGetTopLeftCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 int SSGetTopLeftPrev(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 
-// --- geometry in pixels of the window ---
+// --- geometry in pixels of the window; -32767 (and -1) stand for the header column or row ---
 int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect);
+int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t* pixels);
+int SSGetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t* pixels);
 int SSGetCellFromPixel(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t x, std::int32_t y);
 } // extern "C"
