@@ -192,7 +192,46 @@ struct SpreadBinding {
             {QStringLiteral("DeleteCols"), &SSpread::fncDeleteCols},
             {QStringLiteral("InsertCols"), &SSpread::fncInsertCols},
             {QStringLiteral("FindCellTag"), &SSpread::fncFindCellTag},
+            {QStringLiteral("AddCellSpan"), &SSpread::fncAddCellSpan},
+            {QStringLiteral("RemoveCellSpan"), &SSpread::fncRemoveCellSpan},
+            {QStringLiteral("GetCellSpan"), &SSpread::fncGetCellSpan},
+            {QStringLiteral("ColLetterToNumber"), &SSpread::fncColLetterToNumber},
+            {QStringLiteral("GetRefStyle"), &SSpread::fncGetRefStyle},
+            {QStringLiteral("SetRefStyle"), &SSpread::fncSetRefStyle},
+            {QStringLiteral("GetActionKey"), &SSpread::fncGetActionKey},
+            {QStringLiteral("SetActionKey"), &SSpread::fncSetActionKey},
+            {QStringLiteral("GetColItemData"), [](SSpread& s, std::vector<Variant>&& a) { return s.lineData(a, false); }},
+            {QStringLiteral("GetRowItemData"), [](SSpread& s, std::vector<Variant>&& a) { return s.lineData(a, true); }},
+            {QStringLiteral("SetColItemData"), [](SSpread& s, std::vector<Variant>&& a) { return s.setLineData(a, false); }},
+            {QStringLiteral("SetRowItemData"), [](SSpread& s, std::vector<Variant>&& a) { return s.setLineData(a, true); }},
+            // CB_RESETCONTENT and CB_DELETESTRING of the cell's list.
+            {QStringLiteral("TypeComboBoxClear"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.comboBoxMessage(a, u"TypeComboBoxClear", 331, 0); }},
+            {QStringLiteral("TypeComboBoxRemoveItem"),
+             [](SSpread& s, std::vector<Variant>&& a) {
+                 return s.comboBoxMessage(a, u"TypeComboBoxRemoveItem", 324, std::uint64_t(a[2].toInteger()));
+             }},
         };
+        // Copy, move and swap of blocks, whole columns and whole rows.
+        using T = SSpread::Transfer;
+        using L = SSpread::Lines;
+        const struct {
+            const char16_t* name;
+            T how;
+            L lines;
+        } transfers[] = {{u"CopyRange", T::Copy, L::Block},      {u"MoveRange", T::Move, L::Block},
+                         {u"SwapRange", T::Swap, L::Block},      {u"CopyColRange", T::Copy, L::Columns},
+                         {u"MoveColRange", T::Move, L::Columns}, {u"SwapColRange", T::Swap, L::Columns},
+                         {u"CopyRowRange", T::Copy, L::Rows},    {u"MoveRowRange", T::Move, L::Rows},
+                         {u"SwapRowRange", T::Swap, L::Rows}};
+        for (const auto& t : transfers) {
+            const auto name = t.name;
+            const T how = t.how;
+            const L lines = t.lines;
+            map.insert(QString::fromUtf16(name), [name, how, lines](SSpread& s, std::vector<Variant>&& a) {
+                return s.transferBlock(a, name, how, lines);
+            });
+        }
         // The indexed properties: each method returns a holder of its property at the index.
         for (const char16_t* name : {u"ColUserSortIndicator", u"ColWidth", u"MaxTextColWidth", u"MaxTextRowHeight",
                                      u"RowHeight", u"SortKey", u"SortKeyOrder", u"TypeCheckPicture"}) {

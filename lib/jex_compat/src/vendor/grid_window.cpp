@@ -58,7 +58,55 @@ void GridWindow::resetSheet() {
     hiddenRows.clear();
     hiddenCols.clear();
     editText.clear();
+    spans.clear();
+    colData.clear();
+    rowData.clear();
+    refStyle = 1;
+    actionKeys[0] = {0, 0, 0x2E};
+    actionKeys[1] = {0, 0, 0x71};
+    actionKeys[2] = {0, 0, 0x73};
     update();
+}
+
+bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                          std::int32_t colDest, std::int32_t rowDest) {
+    if (col == -1 || col2 == -1) {
+        col = colDest = 1;
+        col2 = maxCols;
+    }
+    if (row == -1 || row2 == -1) {
+        row = rowDest = 1;
+        row2 = maxRows;
+    }
+    if (col < 1 || row < 1 || col2 < col || row2 < row || col2 > maxCols || row2 > maxRows || colDest < 1 ||
+        rowDest < 1 || colDest + (col2 - col) > maxCols || rowDest + (row2 - row) > maxRows)
+        return false;
+    // The source block's cells first, so that an overlapping destination reads the old ones.
+    QHash<std::uint64_t, Cell> source, target;
+    for (std::int32_t r = row; r <= row2; ++r)
+        for (std::int32_t c = col; c <= col2; ++c) {
+            if (const Cell* cell = findCell(c, r))
+                source.insert(key(c - col, r - row), *cell);
+            if (how == Transfer::Swap)
+                if (const Cell* cell = findCell(colDest + c - col, rowDest + r - row))
+                    target.insert(key(c - col, r - row), *cell);
+        }
+    for (std::int32_t r = row; r <= row2; ++r)
+        for (std::int32_t c = col; c <= col2; ++c)
+            if (how != Transfer::Copy)
+                mCells.remove(key(c, r));
+    for (std::int32_t r = 0; r <= row2 - row; ++r)
+        for (std::int32_t c = 0; c <= col2 - col; ++c) {
+            mCells.remove(key(colDest + c, rowDest + r));
+            const auto it = source.constFind(key(c, r));
+            if (it != source.constEnd())
+                mCells.insert(key(colDest + c, rowDest + r), *it);
+            const auto swapped = target.constFind(key(c, r));
+            if (swapped != target.constEnd())
+                mCells.insert(key(col + c, row + r), *swapped);
+        }
+    update();
+    return true;
 }
 
 GridWindow::~GridWindow() {

@@ -7,6 +7,7 @@
 #include <jex_compat/vendor/spread_api.h>
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -63,6 +64,14 @@ public:
     std::int16_t backColorStyle = 0;
     std::int16_t operationMode = 0;
     QSet<std::int32_t> hiddenRows, hiddenCols;
+    // Spans by their anchor cells: the columns and rows they cover.
+    QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> spans;
+    QHash<std::int32_t, std::int64_t> colData, rowData;
+    std::int16_t refStyle = 1;
+    struct ActionKey {
+        std::int32_t shift, ctrl;
+        std::int16_t key;
+    } actionKeys[3] = {{0, 0, 0x2E}, {0, 0, 0x71}, {0, 0, 0x73}};
     // The text being typed into the active cell while editMode is on.
     QString editText;
 
@@ -99,6 +108,12 @@ public:
     void shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert);
     // The option that lets a header drag move a column.
     static constexpr std::int16_t kAllowColMove = 35;
+
+    // The block (-1 ends for whole lines) copied, moved or swapped to the destination.
+    enum class Transfer { Copy, Move, Swap };
+    bool transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                  std::int32_t colDest, std::int32_t rowDest);
+    static std::uint64_t cellKey(std::int32_t col, std::int32_t row) { return key(col, row); }
 
     // --- editing the active cell ---
     // Starts editing with the text; nothing when already editing.

@@ -23,7 +23,10 @@ namespace jex::objects::compatible {
     X(SSSetTypeComboBoxEx) X(SSSetTypeCheckBox) X(SSGetCellType) X(SSSetCellType) X(SSSetCellTypeRange) \
     X(SSDefWindowProc) X(SSInvalidateRect) X(SSGetClientRect) X(SSGetOperationMode) X(SSGetCellTag) X(SSIsRowHidden) \
     X(SSIsColHidden) X(SSGetSelectBlock) X(SSGetTopLeftCell) X(SSGetTopLeftPrev) X(SSGetLock) X(SSClearData) \
-    X(SSGetColWidthInPixels) X(SSGetRowHeightInPixels)
+    X(SSGetColWidthInPixels) X(SSGetRowHeightInPixels) X(SSCopyRange) X(SSMoveRange) X(SSSwapRange) X(SSAddCellSpan)  \
+    X(SSRemoveCellSpan) X(SSGetCellSpan) X(SSSetColUserData) X(SSGetColUserData) X(SSSetRowUserData)                 \
+    X(SSGetRowUserData) X(SSGetRefStyle) X(SSSetRefStyle) X(SSColLetterToNumber) X(SSGetActionKey) X(SSSetActionKey) \
+    X(SSComboBoxSendMessage)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

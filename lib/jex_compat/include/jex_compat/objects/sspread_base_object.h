@@ -208,6 +208,24 @@ private:
     // most at the sheet's last line.
     Variant changeLines(const std::vector<Variant>& args, const char16_t* method, bool rows, bool insert);
 
+    // --- blocks, spans, per-line values, references, action keys (sspread_block_methods.cpp) ---
+    enum class Transfer { Copy, Move, Swap };
+    enum class Lines { Block, Columns, Rows };
+    Variant transferBlock(const std::vector<Variant>& args, const char16_t* method, Transfer how, Lines lines);
+    Variant fncAddCellSpan(std::vector<Variant>&& args);
+    Variant fncRemoveCellSpan(std::vector<Variant>&& args);
+    Variant fncGetCellSpan(std::vector<Variant>&& args);
+    Variant lineData(const std::vector<Variant>& args, bool rows);
+    Variant setLineData(const std::vector<Variant>& args, bool rows);
+    Variant fncColLetterToNumber(std::vector<Variant>&& args);
+    Variant fncGetRefStyle(std::vector<Variant>&& args);
+    Variant fncSetRefStyle(std::vector<Variant>&& args);
+    Variant fncGetActionKey(std::vector<Variant>&& args);
+    Variant fncSetActionKey(std::vector<Variant>&& args);
+    // The combo-box message to the cell (col, row) of the arguments, refused for another kind.
+    Variant comboBoxMessage(const std::vector<Variant>& args, const char16_t* method, std::uint32_t message,
+                            std::uint64_t wParam);
+
     // --- notifications (sspread_events.cpp) ---
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result);
     void onMessageAfter(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);

@@ -358,6 +358,40 @@ int SSGetSelectBlock(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::in
 int SSGetTopLeftCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 int SSGetTopLeftPrev(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 
+// --- blocks: copied, moved or swapped to the destination's top-left cell; -1 for whole lines ---
+int SSCopyRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                std::int32_t colDest, std::int32_t rowDest);
+int SSMoveRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                std::int32_t colDest, std::int32_t rowDest);
+int SSSwapRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                std::int32_t colDest, std::int32_t rowDest);
+
+// --- spans: a cell spanning more; the state is 0 none, 1 inside a span, 2 its anchor ---
+int SSAddCellSpan(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t numCols, std::int32_t numRows);
+int SSRemoveCellSpan(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+std::int16_t SSGetCellSpan(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* colAnchor,
+                           std::int32_t* rowAnchor, std::int32_t* numCols, std::int32_t* numRows);
+
+// --- a value of the caller's per column and per row ---
+int SSSetColUserData(SS_HWND hwnd, std::int32_t col, std::int64_t value);
+int SSGetColUserData(SS_HWND hwnd, std::int32_t col, std::int64_t* value);
+int SSSetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t value);
+int SSGetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t* value);
+
+// --- references: 0 default, 1 A1, 2 R1C1 ---
+std::int16_t SSGetRefStyle(SS_HWND hwnd);
+int SSSetRefStyle(SS_HWND hwnd, std::int16_t style);
+// The column of letters "A", "AB" …, 0 for a text that names none. Takes no handle.
+std::int32_t SSColLetterToNumber(const char16_t* letters);
+
+// --- the keys of the actions 0 clear, 1 edit the current cell, 2 pop-up ---
+int SSGetActionKey(SS_HWND hwnd, std::int16_t action, std::int32_t* shift, std::int32_t* ctrl, std::int16_t* key);
+int SSSetActionKey(SS_HWND hwnd, std::int16_t action, std::int32_t shift, std::int32_t ctrl, std::int16_t key);
+
+// --- a combo-box cell's list: 331 empties it, 324 removes the item wParam ---
+std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::uint32_t msg,
+                                   std::uint64_t wParam, std::int64_t lParam);
+
 // --- geometry in pixels of the window; -32767 (and -1) stand for the header column or row ---
 int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect);
 int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t* pixels);
