@@ -322,8 +322,7 @@ void SSpreadBaseObject::onCommand(std::uint32_t code) {
     switch (code) {
     case 51: {
         // The grid got the focus.
-        std::int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-        const bool selected = l->SSGetSelectBlock(w, &c1, &r1, &c2, &r2) != 0;
+        const bool selected = getSelectionCount() != 0;
         if (selected)
             l->SSInvalidateRect(w, nullptr, 0);
         else if (enhanced())

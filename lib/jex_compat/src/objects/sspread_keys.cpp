@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 
 #include <array>
+#include <memory>
 
 namespace jex::objects::compatible {
 
@@ -158,7 +159,25 @@ void SSpreadBaseObject::deleteSelection() {
     SS_HWND w = window();
     if (l->SSGetEditMode(w))
         return;
-    // The grid keeps one block, the active cell's.
+    std::int16_t count = 0;
+    if (SS_SELBLOCK* blocks = l->SSGetMultiSelBlocks(w, &count)) {
+        const std::unique_ptr<SS_SELBLOCK, void (*)(void*)> list(blocks, l->SSFree);
+        // A locked cell anywhere stops the whole deletion.
+        for (std::int16_t i = 0; i < count; ++i)
+            for (std::int32_t c = blocks[i].col; c <= blocks[i].col2; ++c)
+                for (std::int32_t r = blocks[i].row; r <= blocks[i].row2; ++r)
+                    if (l->SSGetLock(w, c, r)) {
+                        raise(2036, u"EditError", {{u"Col", c}, {u"Row", r}, {u"EditError", 1}});
+                        return;
+                    }
+        for (std::int16_t i = 0; i < count; ++i) {
+            const SS_SELBLOCK& b = blocks[i];
+            l->SSClearDataRange(w, b.col, b.row, b.col2, b.row2);
+            if (mProcessDelete == 2)
+                l->SSSetFormulaRange(w, b.col, b.row, b.col2, b.row2, u"", 1);
+        }
+        return;
+    }
     std::int32_t col = 0, row = 0;
     if (!l->SSGetActiveCell(w, &col, &row))
         return;

@@ -59,6 +59,7 @@ void GridWindow::resetSheet() {
     hiddenCols.clear();
     editText.clear();
     spans.clear();
+    selection.clear();
     colData.clear();
     rowData.clear();
     refStyle = 1;
@@ -66,6 +67,14 @@ void GridWindow::resetSheet() {
     actionKeys[1] = {0, 0, 0x71};
     actionKeys[2] = {0, 0, 0x73};
     update();
+}
+
+bool GridWindow::selected(std::int32_t col, std::int32_t row) const {
+    for (const SS_SELBLOCK& b : selection)
+        if ((b.col == -1 || (col >= std::min(b.col, b.col2) && col <= std::max(b.col, b.col2))) &&
+            (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2))))
+            return true;
+    return false;
 }
 
 bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
@@ -326,6 +335,12 @@ void GridWindow::paintSheet() {
     for (std::int32_t row = 0, top = 0; row <= maxRows && top < height(); ++row) {
         top += rowHeightPx(row);
         p.drawLine(0, top - 1, width(), top - 1);
+    }
+    // The selected blocks, tinted.
+    for (const SS_SELBLOCK& b : selection) {
+        const SS_RECT from = cellRect(b.col == -1 ? 1 : std::min(b.col, b.col2), b.row == -1 ? 1 : std::min(b.row, b.row2));
+        const SS_RECT to = cellRect(b.col == -1 ? maxCols : std::max(b.col, b.col2), b.row == -1 ? maxRows : std::max(b.row, b.row2));
+        p.fillRect(QRect(QPoint(from.left, from.top), QPoint(to.right - 2, to.bottom - 2)), QColor(0xCC, 0xDD, 0xFF));
     }
     // The headers' labels: column letters and row numbers.
     p.setPen(Qt::black);

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <cstdint>
@@ -64,6 +65,9 @@ public:
     std::int16_t backColorStyle = 0;
     std::int16_t operationMode = 0;
     QSet<std::int32_t> hiddenRows, hiddenCols;
+    // The selected blocks in the order selected.
+    QVector<SS_SELBLOCK> selection;
+    bool selected(std::int32_t col, std::int32_t row) const;
     // Spans by their anchor cells: the columns and rows they cover.
     QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> spans;
     QHash<std::int32_t, std::int64_t> colData, rowData;

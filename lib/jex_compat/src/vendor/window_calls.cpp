@@ -6,6 +6,12 @@
 
 #include <jex_compat/vendor/spread_api.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 using jex::vendor::GridWindow;
@@ -153,14 +159,203 @@ Q_DECL_EXPORT int SSIsColHidden(SS_HWND hwnd, std::int32_t col) {
     return isHidden(hwnd, false, col);
 }
 
-// The selection is the active cell's block.
 Q_DECL_EXPORT int SSGetSelectBlock(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t* col2,
                                    std::int32_t* row2) {
     const GridWindow* g = gridOf(hwnd);
     if (!g || !col || !row || !col2 || !row2)
         return 0;
+    if (!g->selection.isEmpty()) {
+        const SS_SELBLOCK& b = g->selection.first();
+        *col = std::min(b.col, b.col2);
+        *row = std::min(b.row, b.row2);
+        *col2 = std::max(b.col, b.col2);
+        *row2 = std::max(b.row, b.row2);
+        return 1;
+    }
     *col = *col2 = g->activeCol;
     *row = *row2 = g->activeRow;
+    return 1;
+}
+
+Q_DECL_EXPORT int SSSetSelectBlock(SS_HWND hwnd, const SS_CELLCOORD* upperLeft, const SS_CELLCOORD* lowerRight) {
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !upperLeft || !lowerRight)
+        return 0;
+    logCall("SSSetSelectBlock", upperLeft->col, upperLeft->row, lowerRight->col, lowerRight->row);
+    const SS_SELBLOCK b{upperLeft->col, upperLeft->row, lowerRight->col, lowerRight->row};
+    if (!g->validCol(b.col) || !g->validCol(b.col2) || !g->validRow(b.row) || !g->validRow(b.row2))
+        return 0;
+    g->selection = {b};
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSAddMultiSelBlocks(SS_HWND hwnd, const SS_SELBLOCK* block) {
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !block)
+        return 0;
+    logCall("SSAddMultiSelBlocks", block->col, block->row, block->col2, block->row2);
+    if (!g->validCol(block->col) || !g->validCol(block->col2) || !g->validRow(block->row) || !g->validRow(block->row2))
+        return 0;
+    g->selection.append(*block);
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSDeSelectBlock(SS_HWND hwnd) {
+    logCall("SSDeSelectBlock");
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
+        return 0;
+    g->selection.clear();
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT SS_SELBLOCK* SSGetMultiSelBlocks(SS_HWND hwnd, std::int16_t* count) {
+    logCall("SSGetMultiSelBlocks");
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !count || g->selection.isEmpty())
+        return nullptr;
+    const auto n = std::size_t(std::min<int>(g->selection.size(), INT16_MAX));
+    auto* blocks = static_cast<SS_SELBLOCK*>(std::malloc(n * sizeof(SS_SELBLOCK)));
+    if (!blocks)
+        return nullptr;
+    std::copy(g->selection.constBegin(), g->selection.constBegin() + int(n), blocks);
+    *count = std::int16_t(n);
+    return blocks;
+}
+
+Q_DECL_EXPORT int SSIsCellInSelection(SS_HWND hwnd, std::int32_t col, std::int32_t row) {
+    const GridWindow* g = gridOf(hwnd);
+    return g && g->selected(col, row) ? 1 : 0;
+}
+
+Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg, std::int64_t wParam, std::int64_t,
+                                                std::int64_t) {
+    logCall("SSSelModeSendMessage", msg, wParam);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || msg != 9)
+        return -1;
+    for (std::int64_t row = std::max<std::int64_t>(wParam + 1, 1); row <= g->maxRows; ++row)
+        for (const SS_SELBLOCK& b : g->selection)
+            if (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2)))
+                return row;
+    return -1;
+}
+
+namespace {
+
+// The selection's first block, or the active cell.
+SS_SELBLOCK clipBlock(const GridWindow& g) {
+    SS_SELBLOCK b{};
+    SSGetSelectBlock(const_cast<GridWindow*>(&g), &b.col, &b.row, &b.col2, &b.row2);
+    if (b.col == -1 || b.col2 == -1)
+        b.col = 1, b.col2 = g.maxCols;
+    if (b.row == -1 || b.row2 == -1)
+        b.row = 1, b.row2 = g.maxRows;
+    return b;
+}
+
+} // namespace
+
+Q_DECL_EXPORT int SSClipboardCopy(SS_HWND hwnd) {
+    logCall("SSClipboardCopy");
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
+        return 0;
+    const SS_SELBLOCK b = clipBlock(*g);
+    std::int64_t length = 0;
+    char16_t* text = SSClipOut(hwnd, b.col, b.row, b.col2, b.row2, &length);
+    if (!text)
+        return 0;
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(text, int(length)));
+    SSFree(text);
+    return 1;
+}
+
+Q_DECL_EXPORT int SSClipboardCut(SS_HWND hwnd) {
+    logCall("SSClipboardCut");
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !SSClipboardCopy(hwnd))
+        return 0;
+    const SS_SELBLOCK b = clipBlock(*g);
+    return SSClearDataRange(hwnd, b.col, b.row, b.col2, b.row2);
+}
+
+// The clipboard's rows and cells from the active cell on, cut at the sheet's end.
+Q_DECL_EXPORT int SSClipboardPaste(SS_HWND hwnd) {
+    logCall("SSClipboardPaste");
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
+        return 0;
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    if (text.isEmpty())
+        return 0;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, int(line.count(u'\t')) + 1);
+    const std::int32_t col2 = std::min(g->maxCols, g->activeCol + width - 1);
+    const std::int32_t row2 = std::min(g->maxRows, g->activeRow + int(lines.size()) - 1);
+    return SSClipIn(hwnd, g->activeCol, g->activeRow, col2, row2, reinterpret_cast<const char16_t*>(text.utf16()),
+                    text.size());
+}
+
+Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode) {
+    logCall("SSGetVisible", col, row, mode);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || col < 1 || row < 1 || col > g->maxCols || row > g->maxRows)
+        return 0;
+    const SS_RECT r = g->cellRect(col, row);
+    if (mode == 0)
+        return r.left < g->width() && r.top < g->height() && r.bottom > r.top ? 1 : 0;
+    return r.right <= g->width() && r.bottom <= g->height() && r.bottom > r.top ? 1 : 0;
+}
+
+Q_DECL_EXPORT int SSShowCell(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t position) {
+    logCall("SSShowCell", col, row, position);
+    const GridWindow* g = gridOf(hwnd);
+    return g && col >= 1 && row >= 1 && col <= g->maxCols && row <= g->maxRows && position >= 0 && position <= 8 ? 1 : 0;
+}
+
+Q_DECL_EXPORT int SSIsHorizontalScrollBarVisible(SS_HWND) {
+    return 0;
+}
+
+Q_DECL_EXPORT int SSIsVerticalScrollBarVisible(SS_HWND) {
+    return 0;
+}
+
+Q_DECL_EXPORT int SSGetFirstValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
+        return 0;
+    *col = *row = 1;
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetLastValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
+        return 0;
+    *col = g->maxCols;
+    *row = g->maxRows;
+    return 1;
+}
+
+// The last cell that shows whole, or the first when none does.
+Q_DECL_EXPORT int SSGetBottomRightCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
+        return 0;
+    *col = *row = 1;
+    while (*col < g->maxCols && SSGetVisible(hwnd, *col + 1, 1, 1))
+        ++*col;
+    while (*row < g->maxRows && SSGetVisible(hwnd, 1, *row + 1, 1))
+        ++*row;
     return 1;
 }
 

@@ -26,7 +26,10 @@ namespace jex::objects::compatible {
     X(SSGetColWidthInPixels) X(SSGetRowHeightInPixels) X(SSCopyRange) X(SSMoveRange) X(SSSwapRange) X(SSAddCellSpan)  \
     X(SSRemoveCellSpan) X(SSGetCellSpan) X(SSSetColUserData) X(SSGetColUserData) X(SSSetRowUserData)                 \
     X(SSGetRowUserData) X(SSGetRefStyle) X(SSSetRefStyle) X(SSColLetterToNumber) X(SSGetActionKey) X(SSSetActionKey) \
-    X(SSComboBoxSendMessage)
+    X(SSComboBoxSendMessage) X(SSSetSelectBlock) X(SSAddMultiSelBlocks) X(SSDeSelectBlock) X(SSGetMultiSelBlocks)    \
+    X(SSIsCellInSelection) X(SSSelModeSendMessage) X(SSClipboardCopy) X(SSClipboardCut) X(SSClipboardPaste)        \
+    X(SSGetVisible) X(SSShowCell) X(SSIsHorizontalScrollBarVisible) X(SSIsVerticalScrollBarVisible)                 \
+    X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

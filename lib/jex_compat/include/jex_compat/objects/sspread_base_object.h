@@ -226,6 +226,22 @@ private:
     Variant comboBoxMessage(const std::vector<Variant>& args, const char16_t* method, std::uint32_t message,
                             std::uint64_t wParam);
 
+    // --- the selection, what shows and the clipboard (sspread_selection_methods.cpp) ---
+    // A record of the named numbers.
+    Variant record(std::initializer_list<std::pair<const char16_t*, double>> values);
+    // The number of selected blocks.
+    std::int64_t getSelectionCount() const;
+    Variant fncShowCell(std::vector<Variant>&& args);
+    Variant select(const std::vector<Variant>& args, bool add);
+    Variant fncClearSelection(std::vector<Variant>&& args);
+    Variant fncGetSelection(std::vector<Variant>&& args);
+    Variant fncIsCellSelected(std::vector<Variant>&& args);
+    Variant fncGetMultiSelItem(std::vector<Variant>&& args);
+    Variant fncIsVisible(std::vector<Variant>&& args);
+    // The cell a library function hands out as a record "Col", "Row".
+    Variant cellOf(int (*SpreadLibrary::*get)(SS_HWND, std::int32_t*, std::int32_t*));
+    Variant clipboard(const char16_t* method, int (*SpreadLibrary::*call)(SS_HWND));
+
     // --- notifications (sspread_events.cpp) ---
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result);
     void onMessageAfter(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);

@@ -353,8 +353,39 @@ int SSIsRowHidden(SS_HWND hwnd, std::int32_t row);
 int SSShowCol(SS_HWND hwnd, std::int32_t col, int show);
 int SSIsColHidden(SS_HWND hwnd, std::int32_t col);
 
-// --- the selected block and the scrolled position ---
+// --- the selection: blocks of cells, the active cell's when none is selected ---
+struct SS_CELLCOORD {
+    std::int32_t col, row;
+};
+struct SS_SELBLOCK {
+    std::int32_t col, row, col2, row2;
+};
+// The first selected block, or the active cell's.
 int SSGetSelectBlock(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t* col2, std::int32_t* row2);
+int SSSetSelectBlock(SS_HWND hwnd, const SS_CELLCOORD* upperLeft, const SS_CELLCOORD* lowerRight);
+int SSAddMultiSelBlocks(SS_HWND hwnd, const SS_SELBLOCK* block);
+int SSDeSelectBlock(SS_HWND hwnd);
+// The selected blocks, a block the caller frees with SSFree; null when none is selected.
+SS_SELBLOCK* SSGetMultiSelBlocks(SS_HWND hwnd, std::int16_t* count);
+int SSIsCellInSelection(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+// Message 9: the first selected row after `wParam`, or -1.
+std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam,
+                                  std::int64_t extra);
+// The selection's text to the clipboard (and out of the cells), or the clipboard's into the
+// cells from the active one.
+int SSClipboardCopy(SS_HWND hwnd);
+int SSClipboardCut(SS_HWND hwnd);
+int SSClipboardPaste(SS_HWND hwnd);
+
+// --- what the window shows: it does not scroll, so every cell is where its rectangle says ---
+// Mode 0: any part of the cell shows; 1: all of it.
+int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode);
+int SSShowCell(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t position);
+int SSIsHorizontalScrollBarVisible(SS_HWND hwnd);
+int SSIsVerticalScrollBarVisible(SS_HWND hwnd);
+int SSGetFirstValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+int SSGetLastValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+int SSGetBottomRightCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 int SSGetTopLeftCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 int SSGetTopLeftPrev(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
 
