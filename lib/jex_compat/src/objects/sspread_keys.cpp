@@ -28,73 +28,47 @@ const std::array<std::uint32_t, 256>& spreadKeyTable() {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
         t.fill(kSpreadKeyUnknown);
-        const auto set = [&](int from, int to, std::uint32_t first, bool step = true) {
+        // Keys in a row of codes from `from` on.
+        const auto row = [&](int from, std::initializer_list<std::uint32_t> keys) {
+            for (const std::uint32_t key : keys)
+                t[std::size_t(from++)] = key;
+        };
+        // One key for every code from `from` to `to`, or the keys from `first` on with `step`.
+        const auto span = [&](int from, int to, std::uint32_t first, bool step) {
             for (int vk = from; vk <= to; ++vk)
                 t[std::size_t(vk)] = step ? first + std::uint32_t(vk - from) : first;
         };
-        set(0x03, 0x03, Qt::Key_Cancel);
-        set(0x08, 0x08, Qt::Key_Backspace);
-        set(0x09, 0x09, Qt::Key_Tab);
-        set(0x0C, 0x0C, Qt::Key_Clear);
-        set(0xFE, 0xFE, Qt::Key_Clear);
-        set(0x0D, 0x0D, Qt::Key_Return);
-        for (int vk : {0x10, 0xA0, 0xA1})
-            set(vk, vk, Qt::Key_Shift);
-        for (int vk : {0x11, 0xA2, 0xA3})
-            set(vk, vk, Qt::Key_Control);
-        for (int vk : {0x12, 0xA4, 0xA5})
-            set(vk, vk, Qt::Key_Alt);
-        set(0x13, 0x13, Qt::Key_Pause);
-        set(0x14, 0x14, Qt::Key_CapsLock);
-        set(0x1B, 0x1B, Qt::Key_Escape);
-        set(0x1F, 0x1F, Qt::Key_Mode_switch);
-        set(0x20, 0x20, Qt::Key_Space);
-        const std::uint32_t moves[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,   Qt::Key_Home,
-                                       Qt::Key_Left,   Qt::Key_Up,       Qt::Key_Right, Qt::Key_Down};
-        for (int i = 0; i < 8; ++i)
-            t[std::size_t(0x21 + i)] = moves[i];
-        const std::uint32_t others[] = {Qt::Key_Select, Qt::Key_Printer, Qt::Key_Execute, Qt::Key_Print,
-                                        Qt::Key_Insert, Qt::Key_Delete,  Qt::Key_Help};
-        for (int i = 0; i < 7; ++i)
-            t[std::size_t(0x29 + i)] = others[i];
-        set(0x30, 0x39, kSpreadKeyItself, false);
-        set(0x41, 0x5A, kSpreadKeyItself, false);
-        for (int vk : {0x92, 0x95, 0x96, 0xDE, 0xDF, 0xFF})
-            set(vk, vk, kSpreadKeyItself);
-        set(0x5B, 0x5C, Qt::Key_Meta, false);
-        set(0x5D, 0x5D, Qt::Key_Menu);
-        set(0x5F, 0x5F, Qt::Key_Sleep);
-        set(0x60, 0x69, Qt::Key_0);
-        set(0x6A, 0x6A, Qt::Key_Asterisk);
-        set(0x6B, 0x6B, Qt::Key_Plus);
-        set(0x6D, 0x6D, Qt::Key_Minus);
-        set(0x6F, 0x6F, Qt::Key_Slash);
-        set(0x70, 0x87, Qt::Key_F1);
-        set(0x90, 0x90, Qt::Key_NumLock);
-        set(0x91, 0x91, Qt::Key_ScrollLock);
-        set(0x93, 0x93, Qt::Key_Massyo);
-        set(0x94, 0x94, Qt::Key_Touroku);
-        const std::uint32_t browser[] = {Qt::Key_Back,   Qt::Key_Forward,   Qt::Key_Refresh, Qt::Key_Stop,
-                                         Qt::Key_Search, Qt::Key_Favorites, Qt::Key_HomePage};
-        for (int i = 0; i < 7; ++i)
-            t[std::size_t(0xA6 + i)] = browser[i];
-        set(0xAD, 0xAD, Qt::Key_VolumeMute);
-        set(0xAE, 0xAE, Qt::Key_VolumeDown);
-        set(0xAF, 0xAF, Qt::Key_VolumeUp);
-        const std::uint32_t media[] = {Qt::Key_MediaNext, Qt::Key_MediaPrevious, Qt::Key_MediaStop,
-                                       Qt::Key_MediaTogglePlayPause};
-        for (int i = 0; i < 4; ++i)
-            t[std::size_t(0xB0 + i)] = media[i];
-        set(0xB4, 0xB7, Qt::Key_LaunchMail);
-        const std::uint32_t punctuation[] = {Qt::Key_Colon, Qt::Key_Semicolon, Qt::Key_Comma, Qt::Key_Minus,
-                                             Qt::Key_Period, Qt::Key_Slash, Qt::Key_At};
-        for (int i = 0; i < 7; ++i)
-            t[std::size_t(0xBA + i)] = punctuation[i];
-        set(0xDB, 0xDB, Qt::Key_BracketLeft);
-        set(0xDC, 0xDC, Qt::Key_Backslash);
-        set(0xDD, 0xDD, Qt::Key_BracketRight);
-        set(0xFA, 0xFA, Qt::Key_Play);
-        set(0xFB, 0xFB, Qt::Key_Zoom);
+        row(0x03, {Qt::Key_Cancel});
+        row(0x08, {Qt::Key_Backspace, Qt::Key_Tab});
+        row(0x0C, {Qt::Key_Clear, Qt::Key_Return});
+        row(0xFE, {Qt::Key_Clear});
+        row(0x10, {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Pause, Qt::Key_CapsLock});
+        row(0xA0, {Qt::Key_Shift, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Alt,
+                   Qt::Key_Back, Qt::Key_Forward, Qt::Key_Refresh, Qt::Key_Stop, Qt::Key_Search, Qt::Key_Favorites,
+                   Qt::Key_HomePage, Qt::Key_VolumeMute, Qt::Key_VolumeDown, Qt::Key_VolumeUp, Qt::Key_MediaNext,
+                   Qt::Key_MediaPrevious, Qt::Key_MediaStop, Qt::Key_MediaTogglePlayPause});
+        row(0x1B, {Qt::Key_Escape});
+        row(0x1F, {Qt::Key_Mode_switch, Qt::Key_Space, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home,
+                   Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Select, Qt::Key_Printer,
+                   Qt::Key_Execute, Qt::Key_Print, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Help});
+        span(0x30, 0x39, kSpreadKeyItself, false);
+        span(0x41, 0x5A, kSpreadKeyItself, false);
+        for (const int vk : {0x92, 0x95, 0x96, 0xDE, 0xDF, 0xFF})
+            t[std::size_t(vk)] = kSpreadKeyItself;
+        row(0x5B, {Qt::Key_Meta, Qt::Key_Meta, Qt::Key_Menu});
+        row(0x5F, {Qt::Key_Sleep});
+        span(0x60, 0x69, Qt::Key_0, true);
+        row(0x6A, {Qt::Key_Asterisk, Qt::Key_Plus});
+        row(0x6D, {Qt::Key_Minus});
+        row(0x6F, {Qt::Key_Slash});
+        span(0x70, 0x87, Qt::Key_F1, true);
+        row(0x90, {Qt::Key_NumLock, Qt::Key_ScrollLock});
+        row(0x93, {Qt::Key_Massyo, Qt::Key_Touroku});
+        span(0xB4, 0xB7, Qt::Key_LaunchMail, true);
+        row(0xBA, {Qt::Key_Colon, Qt::Key_Semicolon, Qt::Key_Comma, Qt::Key_Minus, Qt::Key_Period, Qt::Key_Slash,
+                   Qt::Key_At});
+        row(0xDB, {Qt::Key_BracketLeft, Qt::Key_Backslash, Qt::Key_BracketRight});
+        row(0xFA, {Qt::Key_Play, Qt::Key_Zoom});
         return t;
     }();
     return table;
