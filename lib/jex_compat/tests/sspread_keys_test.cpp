@@ -4,6 +4,7 @@
 
 #include "sspread_support.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 
@@ -77,6 +78,33 @@ TEST_F(SpreadKeys, DeleteClearsTheActiveCellUnlessItIsLocked) {
     keys(Qt::Key_Delete);
     EXPECT_NE(spreadCallLog().find("SSClearData(w,1,1)\nSSSetFormula(w,1,1,\"\",1)"), std::string::npos);
     EXPECT_EQ(run("out.report(f.s.Text, f.s.Formula);\n"), std::vector<std::string>{"\"\" \"\""});
+}
+
+TEST_F(SpreadKeys, TheInputMethodOpensForWideInputCellsAndClosesWhenOneIsLeft) {
+    ASSERT_EQ(run("f.s.Col = 2; f.s.Row = 2; f.s.CellType = 1; f.s.TypeEditCharSet = 5;"
+                  " f.s.Col = 3; f.s.TypeEditCharSet = 0;\n"),
+              std::vector<std::string>{});
+    base().show();
+    QApplication::setActiveWindow(&base());
+    frame().setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&base()));
+    ASSERT_TRUE(frame().hasFocus());
+    frame().setAttribute(Qt::WA_InputMethodEnabled, false);
+    const struct {
+        const char* move;
+        bool open;
+    } moves[] = {{"f.s.SetActiveCell(2, 2)", true}, {"f.s.SetActiveCell(3, 2)", false},
+                 {"f.s.SetActiveCell(2, 2)", true}, {"f.s.SetActiveCell(4, 4)", false}};
+    for (const auto& m : moves) {
+        ASSERT_EQ(run(std::string(m.move) + ";\n"), std::vector<std::string>{});
+        EXPECT_EQ(frame().testAttribute(Qt::WA_InputMethodEnabled), m.open) << m.move;
+    }
+    // The grid's losing the focus leaves the input method closed; its getting it opens it again.
+    ASSERT_EQ(run("f.s.SetActiveCell(2, 2);\n"), std::vector<std::string>{});
+    SSSendMessage(hwnd(), SS_WM_COMMAND, std::uint64_t(52) << 16, 0);
+    EXPECT_FALSE(frame().testAttribute(Qt::WA_InputMethodEnabled));
+    SSSendMessage(hwnd(), SS_WM_COMMAND, std::uint64_t(51) << 16, 0);
+    EXPECT_TRUE(frame().testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 TEST_F(SpreadKeys, ControlCharactersStopInTheEntryModes) {

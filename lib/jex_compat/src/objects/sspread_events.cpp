@@ -261,6 +261,8 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
         // A move into a header is withheld from the grid.
         if ((newCol >= 0 && newCol < headerCols) || (newRow >= 0 && newRow < headerRows))
             return true;
+        checkEditCharSetIme(std::make_pair(std::int32_t((*v)[0]), std::int32_t((*v)[1])),
+                            std::make_pair(std::int32_t(newCol), std::int32_t(newRow)));
         raise(2040, u"LeaveCell", {{u"Col", (*v)[0]}, {u"Row", (*v)[1]}, {u"NewCol", newCol}, {u"NewRow", newRow}});
         SS_NOTIFY copy{16, {}};
         std::copy(record.notify->values, record.notify->values + 4, copy.values);
@@ -327,11 +329,15 @@ void SSpreadBaseObject::onCommand(std::uint32_t code) {
             l->SSInvalidateRect(w, nullptr, 0);
         else if (enhanced())
             redrawAllHeader();
+        if (active())
+            checkEditCharSetIme(std::nullopt, std::make_pair(col, row));
         if (mWidget)
             mWidget->setFocus(Qt::OtherFocusReason);
         return;
     }
     case 52:
+        if (active())
+            checkEditCharSetIme(std::make_pair(col, row), std::nullopt);
         if (enhanced()) {
             if (tinted())
                 redrawAllHeader();

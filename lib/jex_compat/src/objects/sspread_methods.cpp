@@ -107,8 +107,12 @@ Variant SSpreadBaseObject::fncGetFloat(std::vector<Variant>&& args) {
 
 Variant SSpreadBaseObject::fncSetActiveCell(std::vector<Variant>&& args) {
     const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
+    std::int32_t oldCol = 0, oldRow = 0;
+    const bool known = lib()->SSGetActiveCell(window(), &oldCol, &oldRow) != 0;
     if (!lib()->SSSetActiveCell(window(), col, row))
         exception_methoderror(u"SetActiveCell", make_message(col, row));
+    if (known)
+        checkEditCharSetIme(std::make_pair(oldCol, oldRow), std::make_pair(col, row));
     return Variant();
 }
 

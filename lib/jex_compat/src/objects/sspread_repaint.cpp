@@ -102,6 +102,39 @@ void SSpreadBaseObject::redrawHiddenLine(bool column, std::int32_t first, std::i
         l->SSInvalidateRect(w, nullptr, 0);
 }
 
+// --- the input method follows the cell ---
+
+void SSpreadBaseObject::setImeStatus(bool open) const {
+    // The frame takes the keys for the grid: its input-method switch is the grid's.
+    if (mWidget && mWidget->testAttribute(Qt::WA_InputMethodEnabled) != open)
+        mWidget->setAttribute(Qt::WA_InputMethodEnabled, open);
+}
+
+void SSpreadBaseObject::checkEditCharSetIme(std::optional<std::pair<std::int32_t, std::int32_t>> left,
+                                            std::optional<std::pair<std::int32_t, std::int32_t>> entered) const {
+    // An edit cell of the wide character sets 5 and 6 takes its text through the input method.
+    const auto wide = [this](const std::pair<std::int32_t, std::int32_t>& cell, bool& read) {
+        SS_CELLTYPE record{};
+        read = lib()->SSGetCellType(window(), cell.first, cell.second, &record) != 0;
+        return read && record.type == SS_TYPE_EDIT_CODE && (record.edit.charSet == 5 || record.edit.charSet == 6);
+    };
+    bool read = true;
+    const bool leftWide = left && wide(*left, read);
+    if (!read)
+        return;
+    if (entered) {
+        const bool enteredWide = wide(*entered, read);
+        if (!read)
+            return;
+        if (enteredWide) {
+            setImeStatus(true);
+            return;
+        }
+    }
+    if (leftWide && mWidget && mWidget->hasFocus())
+        setImeStatus(false);
+}
+
 // --- the cell-tag index ---
 
 void SSpreadBaseObject::recordCellTag(std::int64_t lParam) {

@@ -276,6 +276,11 @@ private:
     // After a width (height) change: the whole window when the line resized to nothing is the
     // last visible one before the active cell.
     void redrawHiddenLine(bool column, std::int32_t first, std::int32_t last) const;
+    // The input method on or off for the frame that takes the grid's keys.
+    void setImeStatus(bool open) const;
+    // Opens the input method for a wide-input cell entered, closes it for one left.
+    void checkEditCharSetIme(std::optional<std::pair<std::int32_t, std::int32_t>> left,
+                             std::optional<std::pair<std::int32_t, std::int32_t>> entered) const;
     void recordCellTag(std::int64_t lParam);
     void dropCellTag(std::int64_t lParam);
     // Moves by `by` the column (or row) of every tag at or after `first`.
