@@ -80,6 +80,10 @@ TEST_F(SpreadScript, ReferencesLettersAndActionKeysReadBackWhatWasSet) {
     EXPECT_EQ(run("out.report(f.s.ColLetterToNumber(\"AB\"), f.s.ColLetterToNumber(\"zz\"), f.s.ColLetterToNumber(\"A1\"));\n"),
               std::vector<std::string>{"28 702 0"});
     EXPECT_EQ(run("f.s.SetRefStyle(2); out.report(f.s.GetRefStyle());\n"), std::vector<std::string>{"2"});
+    ASSERT_TRUE(SSSetColID(hwnd(), 7, u"price"));
+    ASSERT_TRUE(SSSetColID(hwnd(), 4, u"price"));
+    EXPECT_EQ(run("out.report(f.s.GetColFromID(\"price\"), f.s.GetColFromID(\"none\"));\n"),
+              std::vector<std::string>{"4 0"});
     EXPECT_EQ(run("f.s.SetActionKey(1, true, false, 113); var k = f.s.GetActionKey(1);"
                   " out.report(k.Shift.value, k.Ctrl.value, k.Key.value);\n"),
               std::vector<std::string>{"1 0 113"});

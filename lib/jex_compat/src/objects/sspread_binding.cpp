@@ -196,6 +196,7 @@ struct SpreadBinding {
             {QStringLiteral("RemoveCellSpan"), &SSpread::fncRemoveCellSpan},
             {QStringLiteral("GetCellSpan"), &SSpread::fncGetCellSpan},
             {QStringLiteral("ColLetterToNumber"), &SSpread::fncColLetterToNumber},
+            {QStringLiteral("GetColFromID"), &SSpread::fncGetColFromID},
             {QStringLiteral("GetRefStyle"), &SSpread::fncGetRefStyle},
             {QStringLiteral("SetRefStyle"), &SSpread::fncSetRefStyle},
             {QStringLiteral("GetActionKey"), &SSpread::fncGetActionKey},

@@ -104,6 +104,11 @@ Variant SSpreadBaseObject::fncColLetterToNumber(std::vector<Variant>&& args) {
     return Variant(Primitive::Integer(lib()->SSColLetterToNumber(reinterpret_cast<const char16_t*>(letters.q_str().utf16()))));
 }
 
+Variant SSpreadBaseObject::fncGetColFromID(std::vector<Variant>&& args) {
+    const string_t id = args[0].toString();
+    return Variant(Primitive::Integer(lib()->SSGetColFromID(window(), reinterpret_cast<const char16_t*>(id.q_str().utf16()))));
+}
+
 Variant SSpreadBaseObject::fncGetRefStyle(std::vector<Variant>&&) {
     return Variant(Primitive::Integer(lib()->SSGetRefStyle(window())));
 }

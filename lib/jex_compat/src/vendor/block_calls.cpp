@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
 using jex::vendor::logCall;
@@ -132,6 +134,41 @@ Q_DECL_EXPORT int SSSetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t 
 Q_DECL_EXPORT int SSGetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t* value) {
     logCall("SSGetRowUserData", row);
     return getLineData(hwnd, true, row, value);
+}
+
+Q_DECL_EXPORT int SSSetColID(SS_HWND hwnd, std::int32_t col, const char16_t* id) {
+    logCall("SSSetColID", col, id);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || col < 1 || col > g->maxCols)
+        return 0;
+    g->colIds.insert(col, id ? QString::fromUtf16(id) : QString());
+    return 1;
+}
+
+Q_DECL_EXPORT std::int32_t SSGetColID(SS_HWND hwnd, std::int32_t col, char16_t* buffer) {
+    logCall("SSGetColID", col);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || col < 1 || col > g->maxCols)
+        return 0;
+    const QString id = g->colIds.value(col);
+    if (buffer) {
+        std::copy(id.utf16(), id.utf16() + id.size(), buffer);
+        buffer[id.size()] = u'\0';
+    }
+    return std::int32_t(id.size());
+}
+
+Q_DECL_EXPORT std::int32_t SSGetColFromID(SS_HWND hwnd, const char16_t* id) {
+    logCall("SSGetColFromID", id);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !id || !*id)
+        return 0;
+    const QString wanted = QString::fromUtf16(id);
+    std::int32_t first = 0;
+    for (auto it = g->colIds.constBegin(); it != g->colIds.constEnd(); ++it)
+        if (*it == wanted && (first == 0 || it.key() < first))
+            first = it.key();
+    return first;
 }
 
 Q_DECL_EXPORT std::int16_t SSGetRefStyle(SS_HWND hwnd) {

@@ -62,6 +62,7 @@ void GridWindow::resetSheet() {
     selection.clear();
     colData.clear();
     rowData.clear();
+    colIds.clear();
     refStyle = 1;
     actionKeys[0] = {0, 0, 0x2E};
     actionKeys[1] = {0, 0, 0x71};

@@ -71,6 +71,7 @@ public:
     // Spans by their anchor cells: the columns and rows they cover.
     QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> spans;
     QHash<std::int32_t, std::int64_t> colData, rowData;
+    QHash<std::int32_t, QString> colIds;
     std::int16_t refStyle = 1;
     struct ActionKey {
         std::int32_t shift, ctrl;

@@ -29,7 +29,7 @@ namespace jex::objects::compatible {
     X(SSComboBoxSendMessage) X(SSSetSelectBlock) X(SSAddMultiSelBlocks) X(SSDeSelectBlock) X(SSGetMultiSelBlocks)    \
     X(SSIsCellInSelection) X(SSSelModeSendMessage) X(SSClipboardCopy) X(SSClipboardCut) X(SSClipboardPaste)        \
     X(SSGetVisible) X(SSShowCell) X(SSIsHorizontalScrollBarVisible) X(SSIsVerticalScrollBarVisible)                 \
-    X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell)
+    X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

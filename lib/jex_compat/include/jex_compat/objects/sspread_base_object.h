@@ -218,6 +218,7 @@ private:
     Variant lineData(const std::vector<Variant>& args, bool rows);
     Variant setLineData(const std::vector<Variant>& args, bool rows);
     Variant fncColLetterToNumber(std::vector<Variant>&& args);
+    Variant fncGetColFromID(std::vector<Variant>&& args);
     Variant fncGetRefStyle(std::vector<Variant>&& args);
     Variant fncSetRefStyle(std::vector<Variant>&& args);
     Variant fncGetActionKey(std::vector<Variant>&& args);

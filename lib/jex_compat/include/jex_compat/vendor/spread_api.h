@@ -409,6 +409,12 @@ int SSGetColUserData(SS_HWND hwnd, std::int32_t col, std::int64_t* value);
 int SSSetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t value);
 int SSGetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t* value);
 
+// --- column identifiers: the getter given no buffer answers the text's length; the lookup
+// answers the first column of the identifier, 0 for none ---
+int SSSetColID(SS_HWND hwnd, std::int32_t col, const char16_t* id);
+std::int32_t SSGetColID(SS_HWND hwnd, std::int32_t col, char16_t* buffer);
+std::int32_t SSGetColFromID(SS_HWND hwnd, const char16_t* id);
+
 // --- references: 0 default, 1 A1, 2 R1C1 ---
 std::int16_t SSGetRefStyle(SS_HWND hwnd);
 int SSSetRefStyle(SS_HWND hwnd, std::int16_t style);
