@@ -55,6 +55,9 @@ public:
     class CellTypeComboBox;
     class CellTypeCheckBox;
     class CellTypeNumeric;
+    // The exporters' temporary file and the writer their output goes to (sspread_export_helpers.cpp).
+    class TempFile;
+    class WriteTarget;
     // The template of a type code, or null.
     CellType* cellTypeTemplate(std::int32_t code) const;
 
