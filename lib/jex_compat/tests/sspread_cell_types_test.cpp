@@ -155,6 +155,16 @@ TEST_F(SpreadScript, AComboBoxCellKeepsItsItemsWhenTheKindIsWrittenAgain) {
     EXPECT_EQ(SSpreadBaseObject::getComboBoxItemsText(record)->q_str(), QStringLiteral("a\tbc"));
 }
 
+TEST_F(SpreadScript, AComboBoxBlockIsClampedToTheSheetAndTakesWholeLinesAtOnce) {
+    const std::string clamped = logOf("f.s.MaxCols = 5; f.s.BlockMode = true; f.s.Col = 4; f.s.Row = 2; f.s.Col2 = 900;"
+                                      " f.s.Row2 = 2; f.s.CellType = 8;\n");
+    EXPECT_NE(clamped.find("SSSetCellType(w,5,2,11)"), std::string::npos) << clamped;
+    EXPECT_EQ(clamped.find("SSSetCellType(w,6,2,11)"), std::string::npos) << clamped;
+    const std::string lines = logOf("f.s.Col = -1; f.s.Col2 = 3; f.s.CellType = 8;\n");
+    EXPECT_NE(lines.find("SSSetCellType(w,-1,2,11)"), std::string::npos) << lines;
+    EXPECT_EQ(run("f.s.BlockMode = false; f.s.Col = 5; out.report(f.s.CellType);\n"), std::vector<std::string>{"8"});
+}
+
 TEST_F(SpreadScript, StaticTextIntoTheHeadersGivesThemTheHeaderTemplate) {
     const std::string log = logOf("f.s.BlockMode = true; f.s.Col = 0; f.s.Row = 0; f.s.Col2 = 5; f.s.Row2 = 5;"
                                   " f.s.CellType = 5;\n");

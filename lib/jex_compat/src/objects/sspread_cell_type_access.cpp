@@ -212,12 +212,10 @@ void SSpreadBaseObject::applyTemplate(std::int32_t code, const char16_t* propert
 
 void SSpreadBaseObject::getCurrentCoordRange(std::int32_t& col, std::int32_t& row, std::int32_t& col2,
                                              std::int32_t& row2) const {
-    col = col2 = mCol;
-    row = row2 = mRow;
-    if (!mBlockMode)
-        return;
-    col2 = mCol2;
-    row2 = mRow2;
+    col = mCol;
+    row = mRow;
+    col2 = mBlockMode ? mCol2 : mCol;
+    row2 = mBlockMode ? mRow2 : mRow;
     const std::int32_t maxCols = lib()->SSGetMaxCols(window()), maxRows = lib()->SSGetMaxRows(window());
     const auto clamp = [](std::int32_t& a, std::int32_t& b, std::int32_t maximum) {
         if (a == -1 || b == -1) {
