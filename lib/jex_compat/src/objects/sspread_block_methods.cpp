@@ -16,13 +16,6 @@ std::int32_t spreadArg(const std::vector<Variant>& args, std::size_t i) {
     return std::int32_t(args[i].toInteger());
 }
 
-Variant spreadRecord(ActorContext& context, std::initializer_list<std::pair<const char16_t*, double>> values) {
-    const Reference::Local<IJEXObject> record = context.makeRecordObject();
-    for (const auto& [name, value] : values)
-        record->appendChild(context.makeNumberObject(value), symbol_t(string_t(name)), Handle::Id());
-    return Variant(record);
-}
-
 } // namespace
 
 Variant SSpreadBaseObject::transferBlock(const std::vector<Variant>& args, const char16_t* method, Transfer how,
@@ -129,7 +122,7 @@ Variant SSpreadBaseObject::fncGetActionKey(std::vector<Variant>&& args) {
     std::int16_t key = 0;
     if (!lib()->SSGetActionKey(window(), std::int16_t(action), &shift, &ctrl, &key))
         exception_methoderror(u"GetActionKey", string_t());
-    return spreadRecord(context(), {{u"Shift", shift}, {u"Ctrl", ctrl}, {u"Key", std::uint16_t(key)}});
+    return record({{u"Shift", shift}, {u"Ctrl", ctrl}, {u"Key", std::uint16_t(key)}});
 }
 
 Variant SSpreadBaseObject::fncSetActionKey(std::vector<Variant>&& args) {

@@ -165,13 +165,10 @@ void SSpreadBaseObject::shiftCellTags(bool rows, std::int32_t first, std::int32_
 
 Variant SSpreadBaseObject::fncFindCellTag(std::vector<Variant>&& args) {
     const auto found = mCellTags.constFind(args[0].toString().q_str());
-    const Reference::Local<IJEXObject> record = context().makeRecordObject();
     // No such tag: a record without members, as the declared record result admits no void.
     if (found == mCellTags.constEnd())
-        return Variant(record);
-    record->appendChild(context().makeNumberObject(found->first), symbol_t(string_t(u"Col")), Handle::Id());
-    record->appendChild(context().makeNumberObject(found->second), symbol_t(string_t(u"Row")), Handle::Id());
-    return Variant(record);
+        return record({});
+    return record({{u"Col", found->first}, {u"Row", found->second}});
 }
 
 } // namespace jex::objects::compatible

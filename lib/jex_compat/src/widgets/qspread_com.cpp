@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QResizeEvent>
 
 namespace jex::objects::compatible {
@@ -54,12 +55,13 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
-        QCoreApplication::sendEvent(mGrid, event);
+        if (mGrid)
+            QCoreApplication::sendEvent(mGrid, event);
         return true;
     }
 
 private:
-    QWidget* mGrid;
+    QPointer<QWidget> mGrid;
 };
 
 } // namespace
