@@ -43,6 +43,7 @@
 #include <jex_compat/objects/spread_object.h>
 #include <jex_compat/objects/spread_row_object.h>
 #include <jex_compat/objects/sspread_base_object.h>
+#include <jex_compat/objects/sspread_prop_object.h>
 #include <jex_compat/objects/object.h>
 #include <jex_compat/objects/string_object.h>
 
@@ -255,7 +256,7 @@ const std::vector<Row>& rows() {
         {5, "HtmlViewCompatObject", u"JEX::Compatible::V51::Extension5::HtmlView", kFocusBase,
          &ui::FocusObject::spec, M::Refused, {kFocus}, {&HtmlViewCompatObject::spec, nullptr}, &kWebPart},
         {5, "SSpreadPropObject", u"JEX::Compatible::V51::Extension5::_SSpreadProp", kRootObject, nullptr, M::Refused,
-         {}},
+         {}, {&SSpreadPropObject::spec, &SSpreadPropObject::makeClass}},
         {5, "SSpreadBaseObject", u"JEX::Compatible::V51::Extension5::SSpreadBase", kFocusBase,
          &ui::FocusObject::spec, M::Refused, {kFocus, kHookDropped},
          {&SSpreadBaseObject::spec, &SSpreadBaseObject::makeClass}},
