@@ -174,21 +174,23 @@ QString DesignWidget::getJexArrayExtracted(const QString& pathName, const QStrin
     QString path = pathName;
     if (path.startsWith(QLatin1String("root.")))
         path = path.mid(5);
+    static const QRegularExpression subscript(QStringLiteral("\\[.*\\]"));
     QString loops;
     QString rewritten;
     int level = 0;
     int from = 0;
-    static const QRegularExpression subscript(QStringLiteral("\\[[^\\]]*\\]"));
-    for (auto it = subscript.globalMatch(path); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString holderPath = QStringLiteral("root.") + path.left(match.capturedStart());
-        // The element count that the script declares for the array, 0 when it gives none.
-        const QDomElement holder = mScriptManager.findNodeByObjectPath(
-            mScriptManager.getRootElement(), symbol_t(string_t(holderPath)));
+    for (QRegularExpressionMatch match = subscript.match(path, from); match.hasMatch();
+         match = subscript.match(path, from)) {
+        const int h = match.capturedStart();
+        QString arrayPath = path.left(h);
+        arrayPath.remove(subscript);
+        const QDomElement holder =
+            mScriptManager.findNodeByObjectPath(QDomElement(), symbol_t::fromString(string_t(arrayPath)));
         const int count = holder.isNull() ? 0 : holder.attribute(QStringLiteral("initSubsc")).toInt();
         loops += QStringLiteral("for(var index%1=0;index%1<%2;index%1++){").arg(level).arg(count);
-        rewritten += path.mid(from, match.capturedStart() - from) + QStringLiteral("[index%1]").arg(level);
-        from = match.capturedEnd();
+        rewritten += path.mid(from, h - from) + QStringLiteral("[index%1]").arg(level);
+        const int dot = path.indexOf(QLatin1Char('.'), h);
+        from = dot < 0 ? path.size() : dot;
         ++level;
     }
     rewritten += path.mid(from);

@@ -16,14 +16,6 @@ namespace {
 } // namespace
 
 void DesignWidget::paste() { unbuilt(u"paste"); }
-void DesignWidget::cut() { unbuilt(u"cut"); }
-void DesignWidget::cutObject(std::vector<Object>) { unbuilt(u"cutObject"); }
-void DesignWidget::copy() { unbuilt(u"copy"); }
-void DesignWidget::copyObject(std::vector<Object>) { unbuilt(u"copyObject"); }
-void DesignWidget::deleteSelected() { unbuilt(u"deleteSelected"); }
-void DesignWidget::deleteObject(std::vector<Object>) { unbuilt(u"deleteObject"); }
-void DesignWidget::copyObjectPathSelected() { unbuilt(u"copyObjectPathSelected"); }
-void DesignWidget::browseOnScriptSelected() { unbuilt(u"browseOnScriptSelected"); }
 void DesignWidget::titleAlignSelectedLeft(bool) { unbuilt(u"titleAlignSelectedLeft"); }
 void DesignWidget::titleAlignSelectedCenter(bool) { unbuilt(u"titleAlignSelectedCenter"); }
 void DesignWidget::titleAlignSelectedRight(bool) { unbuilt(u"titleAlignSelectedRight"); }
@@ -54,7 +46,6 @@ void DesignWidget::setPropertyValue(const QList<Object>&, bool, const string_t&,
     unbuilt(u"setPropertyValue");
 }
 bool DesignWidget::print(QPrinter*) const { unbuilt(u"print"); }
-bool DesignWidget::isPasteAvailable(const Object&) const { unbuilt(u"isPasteAvailable"); }
 void DesignWidget::onItemAdded(const string_t&, const QRect&, const QList<QGraphicsTrackerItem*>&) { unbuilt(u"onItemAdded"); }
 void DesignWidget::onItemPasted(int, int, bool, const QList<QGraphicsTrackerItem*>&, Object) { unbuilt(u"onItemPasted"); }
 std::int64_t DesignWidget::getSelectedObjectsInfo(SelectionInfo&) const { unbuilt(u"getSelectedObjectsInfo"); }
