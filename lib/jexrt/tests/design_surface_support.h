@@ -95,6 +95,14 @@ protected:
                 [edge](IJEXObject* o, Variant&& v) { setEdge(*static_cast<ScaledObject*>(o), edge, v.toNumber()); },
                 TypeInfo::Unspecified(), NodeType::Normal);
         }
+        // The other declared properties keep the object's stored value.
+        for (const auto& entry : made->specTables().memberProperties[0])
+            if (entry.first != sym(u"x") && entry.first != sym(u"y") && entry.first != sym(u"width") &&
+                entry.first != sym(u"height"))
+                made->registerMemberProperty(
+                    entry.first, ApiVersion::undefined, [](IJEXObject* o) { return static_cast<TestObject*>(o)->stored; },
+                    [](IJEXObject* o, Variant&& v) { static_cast<TestObject*>(o)->stored = std::move(v); },
+                    TypeInfo::Unspecified(), NodeType::Normal);
         return manager().registerClass(std::move(made), false);
     }
 

@@ -45,6 +45,5 @@ void DesignWidget::setPropertyValue(const QList<Object>&, bool, const string_t&,
     unbuilt(u"setPropertyValue");
 }
 bool DesignWidget::print(QPrinter*) const { unbuilt(u"print"); }
-std::int64_t DesignWidget::getSelectedObjectsInfo(SelectionInfo&) const { unbuilt(u"getSelectedObjectsInfo"); }
 
 } // namespace jex
