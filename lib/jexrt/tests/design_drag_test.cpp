@@ -14,7 +14,7 @@
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
 
-#include <set>
+#include <unordered_set>
 
 namespace jex::test {
 namespace {
@@ -64,8 +64,8 @@ TEST_F(DesignDragTest, ADragMovesTheObjectAndWritesItsScriptOnce) {
     EXPECT_EQ(widgetOf(button)->geometry(), QRect(40, 40, 100, 50));
     const auto updates = host.messages(u"updateObjectProperties");
     ASSERT_EQ(updates.size(), 1u);
-    EXPECT_EQ(std::any_cast<std::set<symbol_t>>(updates[0].at(sym(u"propertyNames"))),
-              (std::set<symbol_t>{sym(u"x"), sym(u"y"), sym(u"width"), sym(u"height")}));
+    EXPECT_EQ(std::any_cast<std::unordered_set<symbol_t>>(updates[0].at(sym(u"propertyNames"))),
+              (std::unordered_set<symbol_t>{sym(u"x"), sym(u"y"), sym(u"width"), sym(u"height")}));
     EXPECT_TRUE(host.script.contains(QStringLiteral("x = 20;"))) << host.script.toStdString();
     EXPECT_TRUE(host.script.contains(QStringLiteral("y = 20;"))) << "unchanged values stay as written";
     EXPECT_EQ(host.messages(u"rebuild").size(), 1u) << "the script text was written back";

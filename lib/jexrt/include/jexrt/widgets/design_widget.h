@@ -395,6 +395,14 @@ private:
     void fontSelectedBase(const qname_t& allowRule, const qname_t& propertyRule, const string_t& attribute,
                           const string_t& value);
     void titleAlignSelectedBase(const qname_t& allowKey, const qname_t& propertyKey, const qname_t& valueKey);
+    void titleAlignSelected(bool vertical, const char16_t* word, bool on);
+    // The one selected object when its class allows editing in place; empty otherwise.
+    Object inlineEditTarget() const;
+    // Each tracker to its new rectangle (parent coordinates), committed; true when any changed.
+    bool applyTrackerRects(const std::vector<std::pair<QGraphicsTrackerItem*, QRectF>>& moves);
+    void lineUpSelected(bool vertical);
+    void sizeSelectedAlike(bool vertical, bool adjustToMin);
+    void spaceSelectedEvenly(bool vertical);
     void layoutSelectedBaseWidthViewport(const string_t& propertyName,
                                          const std::function<std::int64_t(const QRect&, const QRect&)>& value);
     void layoutSelectedBaseWidthoutViewport(const string_t& propertyName, const string_t& value);

@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace jex {
 
@@ -265,7 +266,7 @@ bool DesignWidget::onItemRectChanged(QGraphicsTrackerItem* tracker) {
 }
 
 void DesignWidget::onItemRectsChanged() {
-    std::set<symbol_t> names;
+    std::unordered_set<symbol_t> names;
     for (const char16_t* name : {u"x", u"y", u"width", u"height"})
         names.insert(symbol_t(string_t(name)));
     sendDownStreamMessage({{symbol_t(string_t(u"command")), string_t(u"updateObjectProperties")},
