@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGraphicsRectItem>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <unordered_set>
@@ -103,6 +104,54 @@ TEST_F(DesignDragTest, DrawingARectangleAddsANamedObjectOnlyWhenLargeEnough) {
     EXPECT_TRUE(host.script.contains(QStringLiteral("height = 40;")));
     EXPECT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Form1.button2")});
     ASSERT_FALSE(host.messages(u"setSelectedObject").empty());
+}
+
+TEST_F(DesignDragTest, SpacingSizingAndLiningUpTheSelection) {
+    const Object a = place(form, buttonClass, u"A", QRect(10, 100, 20, 20));
+    const Object b = place(form, buttonClass, u"B", QRect(50, 130, 30, 20));
+    const Object c = place(form, buttonClass, u"C", QRect(200, 160, 40, 20));
+    host.script = QStringLiteral("Form Form1 {\r\n\tButton Button1;\r\n\tButton A;\r\n\tButton B;\r\n\tButton C;\r\n}\r\n");
+    attach();
+    const auto selectAll = [&] {
+        design->deselectAll();
+        for (const Object& o : {a, b, c})
+            design->findTrackerItemByHandleId(o->handleId())->setSelected(true);
+    };
+    const auto x = [](const Object& o) { return o->property(sym(u"x"), -1).get().toNumber(); };
+    const auto width = [](const Object& o) { return o->property(sym(u"width"), -1).get().toNumber(); };
+    selectAll();
+    design->layoutSelectedHSpacing();
+    EXPECT_EQ(x(a), 10);
+    EXPECT_EQ(x(b), 100) << "gap (240 - 10 - 90) / 2 = 70 after A's right edge 30";
+    EXPECT_EQ(x(c), 200);
+    EXPECT_TRUE(host.script.contains(QStringLiteral("x = 100;"))) << host.script.toStdString();
+
+    selectAll();
+    design->layoutSelectedWidth(false);
+    EXPECT_EQ(std::vector<double>({width(a), width(b), width(c)}), std::vector<double>({40, 40, 40})) << "the largest";
+    selectAll();
+    design->layoutSelectedHPosition();
+    EXPECT_EQ(std::vector<double>({x(a), x(b), x(c)}), std::vector<double>({10, 10, 10}));
+}
+
+TEST_F(DesignDragTest, ShiftArrowWidensByTheGridAndTabStaysOnTheSurface) {
+    design->setSnapGrid(true);
+    design->deselectAll();
+    buttonTracker()->setSelected(true);
+    QWidget other(window.get());
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    design->setFocus();
+    QKeyEvent widen(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(design, &widen);
+    EXPECT_EQ(property(u"width"), 54) << "8 pixels at scale 2";
+    QKeyEvent move(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(design, &move);
+    EXPECT_EQ(property(u"y"), 24);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(QApplication::sendEvent(design, &tab));
+    EXPECT_TRUE(design->rootTracker()->isSelected()) << "the button was last: Tab goes to the first tracker";
+    EXPECT_FALSE(other.hasFocus());
 }
 
 TEST_F(DesignDragTest, GridSettingsReachTheDocument) {
