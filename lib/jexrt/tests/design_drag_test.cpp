@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QGraphicsRectItem>
 #include <QKeyEvent>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 
 #include <unordered_set>
@@ -152,6 +153,52 @@ TEST_F(DesignDragTest, ShiftArrowWidensByTheGridAndTabStaysOnTheSurface) {
     EXPECT_TRUE(QApplication::sendEvent(design, &tab));
     EXPECT_TRUE(design->rootTracker()->isSelected()) << "the button was last: Tab goes to the first tracker";
     EXPECT_FALSE(other.hasFocus());
+}
+
+TEST_F(DesignDragTest, InlineEditWritesTheTextTheObjectTook) {
+    const Class& labelClass = geometryClass(SpecDraft(u"T::Caption")
+                                                .property(u"title")
+                                                .meta(u"ide.directedit.allow", true)
+                                                .meta(u"ide.directedit.property", string_t(u"title")));
+    const Object caption = place(form, labelClass, u"Caption1", QRect(150, 40, 60, 20));
+    host.script = QStringLiteral("Form Form1 {\r\n\tButton Button1;\r\n\tCaption Caption1;\r\n}\r\n");
+    attach();
+    design->deselectAll();
+    design->findTrackerItemByHandleId(caption->handleId())->setSelected(true);
+    EXPECT_TRUE(design->isInlineEditAvailable(caption));
+    EXPECT_FALSE(design->isInlineEditAvailable(button));
+    design->inlineEditConfirmed(QStringLiteral("Say \"hi\""));
+    EXPECT_EQ(str(caption->property(sym(u"title"), -1).get().toString()), "Say \"hi\"");
+    EXPECT_TRUE(host.script.contains(QStringLiteral("title = \"Say \\\"hi\\\"\";"))) << host.script.toStdString();
+    const auto updates = host.messages(u"updateObjectProperties");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::unordered_set<symbol_t>>(updates[0].at(sym(u"propertyNames"))),
+              std::unordered_set<symbol_t>{sym(u"title")});
+}
+
+TEST_F(DesignDragTest, APropertySetOnSeveralObjectsReachesScriptAndObjects) {
+    const Object second = place(form, buttonClass, u"Button2", QRect(150, 40, 60, 20));
+    host.script = QStringLiteral("Form Form1 {\r\n\tButton Button1;\r\n\tButton Button2;\r\n}\r\n");
+    attach();
+    design->setPropertyValue({button, second}, false, string_t(u"y"), string_t(u"7"));
+    EXPECT_EQ(property(u"y"), 7);
+    EXPECT_EQ(second->property(sym(u"y"), -1).get().toNumber(), 7);
+    EXPECT_EQ(host.script.count(QStringLiteral("y = 7;")), 2) << host.script.toStdString();
+    EXPECT_EQ(buttonTracker()->pos(), QPointF(0, 14)) << "the tracker follows the object";
+}
+
+TEST_F(DesignDragTest, SetupsAskedInARowRunOnce) {
+    host.sent.clear();
+    design->delayedSetup(&host, false);
+    design->delayedSetup(true);
+    design->delayedSetup(true);
+    EXPECT_TRUE(host.messages(u"setSelectedObject").empty()) << "nothing before the event loop runs";
+    // The pending single-shot timer is the event waited for.
+    const QDeadlineTimer deadline(5000);
+    while (host.messages(u"setSelectedObject").empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.messages(u"setSelectedObject").size(), 1u) << "one setup, with the last flag";
 }
 
 TEST_F(DesignDragTest, GridSettingsReachTheDocument) {
