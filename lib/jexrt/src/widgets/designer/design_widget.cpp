@@ -134,7 +134,7 @@ void DesignWidget::setup(DesignWidgetHost* document, bool notify) {
         mSetupTimer->stop();
     mScriptManager.setContext(context);
     mScriptManager.parse(owner->designBuiltScript(), context->getInitialLoginURL());
-    Log::v(LogType::Other, string_t(mScriptManager.toXml()));
+    Log::v(LogType::Other, [this](QTextStream& s) { s << mScriptManager.toXml(); });
     const bool blocked = scene()->blockSignals(true);
     restoreSelectPropertyValue();
     for (QGraphicsItem* item : scene()->items())

@@ -61,7 +61,7 @@ bool DesignWidget::executeJex(const string_t& code, bool showErrors) {
     ActorContext* context = designContext();
     if (!document || !context || !document->isDesignAttached())
         return false;
-    Log::v(LogType::Other, string_t(QStringLiteral("excuteJex code=") + code.q_str()));
+    Log::v(LogType::Other, [&code](QTextStream& s) { s << "excuteJex code=" << code.q_str(); });
     const QString path = document->designFilePath();
     const QUrl url = path.isEmpty() ? QUrl(QStringLiteral("norvane://ide/newfile")) : QUrl::fromLocalFile(path);
     const auto report = [&](const jex_exception& e) {
@@ -249,7 +249,7 @@ bool DesignWidget::onItemRectChanged(QGraphicsTrackerItem* tracker) {
     if (!executeJex(string_t(getJexArrayExtracted(path, statements)), false))
         return false;
     Log::w(LogType::Other, [&](QTextStream& s) { s << __FILE__ << ':' << __LINE__ << " - " << old[2] << ", " << old[3]; });
-    Log::v(LogType::Other, string_t(mScriptManager.dump()));
+    Log::v(LogType::Other, [this](QTextStream& s) { s << mScriptManager.dump(); });
     for (int i = 0; i < 4; ++i)
         if (!qFuzzyCompare(old[i], values[i]))
             mScriptManager.setProperty(object, symbol_t(string_t(names[i])), geometryText(values[i]), false);
