@@ -201,6 +201,21 @@ TEST_F(DesignDragTest, SetupsAskedInARowRunOnce) {
     EXPECT_EQ(host.messages(u"setSelectedObject").size(), 1u) << "one setup, with the last flag";
 }
 
+TEST_F(DesignDragTest, UnderTheEditLockNothingMovesButSelectionWorks) {
+    design->applyDesignConfig(false, false, false, QSize(10, 10), true);
+    EXPECT_TRUE(host.configSyncs.empty()) << "stored settings are not told back";
+    drag(design->viewport(), QPoint(70, 75), QPoint(110, 75));
+    EXPECT_EQ(property(u"x"), 0);
+    EXPECT_TRUE(buttonTracker()->isSelected());
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(design, &right);
+    EXPECT_EQ(property(u"x"), 0) << "no arrow-key move either";
+    design->setEditLock(false);
+    QApplication::sendEvent(design, &right);
+    EXPECT_EQ(property(u"x"), 1) << "one pixel at scale 2 is half a unit, rounded";
+    EXPECT_EQ(host.configSyncs, std::vector<bool>{false});
+}
+
 TEST_F(DesignDragTest, GridSettingsReachTheDocument) {
     design->setGridSize(QSize(16, 12));
     EXPECT_EQ(design->grid(), QSize(16, 12));

@@ -369,6 +369,17 @@ void DesignWidget::setEditLock(bool on) {
         host()->syncDesignConfig(false);
 }
 
+void DesignWidget::applyDesignConfig(bool showGrid, bool snapGrid, bool snapObject, const QSize& grid, bool editLock) {
+    mShowGrid = showGrid;
+    mSnapGrid = snapGrid;
+    mSnapObject = snapObject;
+    mGrid = grid;
+    updateShowGrid();
+    mEditLock = editLock;
+    setEditLockTrackerItems(editLock, nullptr, 0);
+    viewport()->update();
+}
+
 void DesignWidget::setEditLockTrackerItems(bool lock, QGraphicsTrackerItem* tracker, int depth) {
     QGraphicsTrackerItem* at = tracker ? tracker : mFormTracker;
     if (!at)

@@ -259,19 +259,21 @@ void DesignWidget::fontSelectedBase(const qname_t& allowRule, const qname_t& pro
                            {symbol_t(string_t(u"propertyValues")), values}});
 }
 
-void DesignWidget::fontSelectedBold(bool on) {
+void DesignWidget::fontSelectedStyle(const char16_t* attribute, bool on) {
     fontSelectedBase(qname_t::fromString(string_t(u"ide.font.allow")), qname_t::fromString(string_t(u"ide.font.property")),
-                     string_t(u"bold"), string_t(on ? u"true" : u"false"));
+                     string_t(attribute), string_t(on ? u"true" : u"false"));
+}
+
+void DesignWidget::fontSelectedBold(bool on) {
+    fontSelectedStyle(u"bold", on);
 }
 
 void DesignWidget::fontSelectedItalic(bool on) {
-    fontSelectedBase(qname_t::fromString(string_t(u"ide.font.allow")), qname_t::fromString(string_t(u"ide.font.property")),
-                     string_t(u"italic"), string_t(on ? u"true" : u"false"));
+    fontSelectedStyle(u"italic", on);
 }
 
 void DesignWidget::fontSelectedUnderline(bool on) {
-    fontSelectedBase(qname_t::fromString(string_t(u"ide.font.allow")), qname_t::fromString(string_t(u"ide.font.property")),
-                     string_t(u"underline"), string_t(on ? u"true" : u"false"));
+    fontSelectedStyle(u"underline", on);
 }
 
 // ---------------------------------------------------------------- placement in the parent

@@ -137,24 +137,22 @@ bool DesignWidget::isRedoAvailable() const {
 }
 
 void DesignWidget::undo() {
-    if (!isUndoAvailable())
-        return;
-    clearAllObjects();
-    host()->designCodeEditor()->undo();
-    host()->captureDesignEditorText();
-    if (!executeJex(string_t(host()->designBuiltScript()), false)) {
-        emit compileFailed();
-        return;
-    }
-    setup(nullptr, true);
-    onRebuiltScript();
+    if (isUndoAvailable())
+        replayEditorHistory(false);
 }
 
 void DesignWidget::redo() {
-    if (!isRedoAvailable())
-        return;
+    if (isRedoAvailable())
+        replayEditorHistory(true);
+}
+
+void DesignWidget::replayEditorHistory(bool forward) {
     clearAllObjects();
-    host()->designCodeEditor()->redo();
+    ICodeEditor* editor = host()->designCodeEditor();
+    if (forward)
+        editor->redo();
+    else
+        editor->undo();
     host()->captureDesignEditorText();
     if (!executeJex(string_t(host()->designBuiltScript()), false)) {
         emit compileFailed();
