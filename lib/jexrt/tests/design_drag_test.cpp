@@ -216,6 +216,31 @@ TEST_F(DesignDragTest, UnderTheEditLockNothingMovesButSelectionWorks) {
     EXPECT_EQ(host.configSyncs, std::vector<bool>{false});
 }
 
+TEST_F(DesignDragTest, APasteFollowsTheMouseAndDropsUnderAFreeName) {
+    design->deselectAll();
+    buttonTracker()->setSelected(true);
+    design->copy();
+    design->deselectAll();
+    QMouseEvent hover(QEvent::MouseMove, QPoint(200, 150), design->viewport()->mapToGlobal(QPoint(200, 150)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(design->viewport(), &hover);
+    design->paste();
+    ASSERT_EQ(design->designerState(), DesignerState::PasteMove) << "a button may move in the form";
+    QMouseEvent right(QEvent::MouseButtonRelease, QPoint(200, 150), design->viewport()->mapToGlobal(QPoint(200, 150)),
+                      Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(design->viewport(), &right);
+    EXPECT_EQ(design->designerState(), DesignerState::PasteMove) << "only the left button drops";
+    const QStringList asked = answering(QMessageBox::Ok, [&] {
+        QMouseEvent drop(QEvent::MouseButtonRelease, QPoint(200, 150), design->viewport()->mapToGlobal(QPoint(200, 150)),
+                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(design->viewport(), &drop);
+    });
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(design->designerState(), DesignerState::Normal);
+    EXPECT_TRUE(host.script.contains(QStringLiteral("Button Button2"))) << host.script.toStdString();
+    EXPECT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Form1.Button2")});
+}
+
 TEST_F(DesignDragTest, GridSettingsReachTheDocument) {
     design->setGridSize(QSize(16, 12));
     EXPECT_EQ(design->grid(), QSize(16, 12));
