@@ -356,6 +356,51 @@ TEST_F(DesignWidgetTest, TheDesignerStateIsToldDownStreamOnlyWhenItChanges) {
     EXPECT_EQ(std::any_cast<std::int64_t>(states[1].at(sym(u"state"))), 0);
 }
 
+// ---------------------------------------------------------------- selection order and deletion
+
+TEST_F(DesignWidgetTest, TabWalksTheStackingOrder) {
+    // The form R holds Button1 (placed by the fixture), A and B: created in that order.
+    const Object a = place(form, buttonClass, u"A", QRect(150, 40, 20, 20));
+    const Object b = place(form, buttonClass, u"B", QRect(200, 40, 20, 20));
+    attach();
+    const auto selectedName = [&] {
+        const Object object = design->getSelectedObject();
+        return object ? str(object->name().str()) : std::string("-");
+    };
+    design->deselectAll();
+    design->selectNext();
+    EXPECT_EQ(selectedName(), "Form1") << "nothing selected: the first tracker";
+    // Trackers are made from the last child to the first, a later one above an earlier one, so
+    // from the bottom: Form1, B, A, Button1; a selected branch rises above its siblings.
+    design->selectNext();
+    EXPECT_EQ(selectedName(), "B");
+    design->selectNext();
+    EXPECT_EQ(selectedName(), "Form1") << "B rose to the top: the walk starts again";
+    design->deselectAll();
+    trackerOf(a)->setSelected(true);
+    design->selectPrev();
+    EXPECT_EQ(selectedName(), "Button1");
+    design->deselectAll();
+    design->selectPrev();
+    EXPECT_EQ(selectedName(), "Button1") << "nothing selected: the last tracker";
+}
+
+TEST_F(DesignWidgetTest, DeletingTheSelectionTakesObjectTrackerAndDeclaration) {
+    host.script = kForm;
+    attach();
+    design->deleteSelected();
+    EXPECT_TRUE(form->getChild(sym(u"Button1"))) << "the form is selected: nothing is deleted";
+    design->deselectAll();
+    trackerOf(button)->setSelected(true);
+    EXPECT_TRUE(design->isDeleteAvailable({button}));
+    EXPECT_FALSE(design->isDeleteAvailable({form})) << "the form stays";
+    design->deleteSelected();
+    EXPECT_FALSE(form->getChild(sym(u"Button1")));
+    EXPECT_EQ(trackerOf(button), nullptr);
+    EXPECT_FALSE(host.script.contains(QStringLiteral("Button1"))) << host.script.toStdString();
+    EXPECT_TRUE(host.script.startsWith(QStringLiteral("Form Form1 {\r\n"))) << "the rest of the text is kept";
+}
+
 // ---------------------------------------------------------------- selection information
 
 // A font object: three yes/no styles of its own.
