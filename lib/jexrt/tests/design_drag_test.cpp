@@ -241,6 +241,29 @@ TEST_F(DesignDragTest, APasteFollowsTheMouseAndDropsUnderAFreeName) {
     EXPECT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Form1.Button2")});
 }
 
+TEST_F(DesignDragTest, ARubberBandInsideASelectedContainerSelectsItsChildren) {
+    const Class& panelClass = geometryClass(
+        SpecDraft(u"T::Panel").meta(u"ide.move.allow", true).meta(u"ide.rubberband.allow", true));
+    const Object panel = place(form, panelClass, u"Panel1", QRect(120, 60, 150, 120));
+    const Object inner1 = place(panel, buttonClass, u"In1", QRect(20, 20, 30, 20));
+    const Object inner2 = place(panel, buttonClass, u"In2", QRect(60, 20, 30, 20));
+    const Object outside = place(panel, buttonClass, u"In3", QRect(20, 80, 30, 20));
+    attach();
+    QGraphicsTrackerItem* panelTracker = design->findTrackerItemByHandleId(panel->handleId());
+    design->deselectAll();
+    panelTracker->setSelected(true);
+    // The panel lies at (140, 70) in the view; its children at (160, 90), (200, 90), (160, 150).
+    drag(design->viewport(), QPoint(240, 120), QPoint(155, 85));
+    EXPECT_FALSE(panelTracker->isSelected());
+    std::vector<std::string> selected;
+    for (const Object& object : {inner1, inner2, outside})
+        if (design->findTrackerItemByHandleId(object->handleId())->isSelected())
+            selected.push_back(str(object->name().str()));
+    EXPECT_EQ(selected, (std::vector<std::string>{"In1", "In2"}));
+    EXPECT_EQ(panelTracker->pos(), QPointF(120, 60)) << "the band moved nothing";
+    EXPECT_FALSE(host.messages(u"setSelectedObject").empty());
+}
+
 TEST_F(DesignDragTest, GridSettingsReachTheDocument) {
     design->setGridSize(QSize(16, 12));
     EXPECT_EQ(design->grid(), QSize(16, 12));

@@ -243,7 +243,7 @@ bool DesignWidget::onItemRectChanged(QGraphicsTrackerItem* tracker) {
         return false;
     const QString path = trimLastArrayElement(object->makePathName(false).q_str());
     // The script keeps the old geometry when the live object refuses the new one, so that
-    // script and design-time objects do not part.
+    // script and design-time objects do not drift apart.
     if (!executeJex(string_t(getJexArrayExtracted(path, statements)), false))
         return false;
     Log::w(LogType::Other, [&](QTextStream& s) { s << __FILE__ << ':' << __LINE__ << " - " << old[2] << ", " << old[3]; });
