@@ -15,12 +15,15 @@
 #include <QContextMenuEvent>
 #include <QDataStream>
 #include <QDir>
+#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 
 #include <array>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace jex::test {
@@ -109,6 +112,32 @@ TEST_F(DesignWidgetTest, TheTrackerTreeLiesOverTheWidgets) {
     EXPECT_TRUE(trackerOf(second)->frameItem()->isVisible());
     EXPECT_EQ(trackerOf(second)->handles().front()->isVisible(), true);
     EXPECT_EQ(formTracker->zValue(), 2) << "the path above a selection rises";
+}
+
+TEST_F(DesignWidgetTest, GuideLinesRunFromTheSelectionToTheScenesBorders) {
+    attach();
+    design->deselectAll();
+    design->select(trackerOf(button));
+    const auto guides = [&] {
+        std::vector<QLineF> shown;
+        for (QGraphicsItem* item : design->scene()->items(Qt::AscendingOrder))
+            if (auto* line = dynamic_cast<QGraphicsLineItem*>(item); line && line->isVisible())
+                shown.push_back(line->line());
+        return shown;
+    };
+    EXPECT_TRUE(guides().empty()) << "object snapping is off";
+    design->setSnapObject(true);
+    const std::vector<QLineF> lines = guides();
+    ASSERT_EQ(lines.size(), 8u);
+    // The button's scene rectangle (50, 50, 100, 50) has the outline (48, 48) to (149, 99).
+    const QRectF scene = design->sceneRect();
+    std::set<std::tuple<qreal, qreal, qreal, qreal>> expected = {
+        {0, 48, 48, 48},    {149, 48, scene.width(), 48}, {0, 99, 48, 99},     {149, 99, scene.width(), 99},
+        {48, 0, 48, 48},    {48, 99, 48, scene.height()}, {149, 0, 149, 48},  {149, 99, 149, scene.height()}};
+    std::set<std::tuple<qreal, qreal, qreal, qreal>> found;
+    for (const QLineF& l : lines)
+        found.insert({l.x1(), l.y1(), l.x2(), l.y2()});
+    EXPECT_EQ(found, expected);
 }
 
 TEST(DesignSnapTest, SnappedValues) {

@@ -53,7 +53,10 @@ const char* DesignWidget::copyBufferMimeType() {
     return "application/quillon-copy-buffer";
 }
 
-DesignWidget::DesignWidget(QWidget* parent) : QGraphicsView(new QGraphicsScene(parent), parent) {
+DesignWidget::DesignWidget(QWidget* parent) : QGraphicsView(parent) {
+    // The scene belongs to the parent, as the document's other parts reach it; without one,
+    // to the surface.
+    setScene(new QGraphicsScene(parent ? static_cast<QObject*>(parent) : this));
     qRegisterMetaType<Handle::Id>("jex::Handle::Id");
     setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; }"));
     connect(scene(), &QGraphicsScene::selectionChanged, this, &DesignWidget::onItemSelectionChanged);
