@@ -96,13 +96,13 @@ TEST_F(DesignDragTest, DrawingARectangleAddsANamedObjectOnlyWhenLargeEnough) {
     drag(design->viewport(), QPoint(100, 120), QPoint(104, 124));
     EXPECT_EQ(design->designerState(), DesignerState::AddObject) << "4 pixels: nothing added";
     EXPECT_EQ(host.script, kForm);
-    const QStringList asked = answering(QMessageBox::Ok, [&] { drag(design->viewport(), QPoint(100, 120), QPoint(105, 160)); });
+    const QStringList asked = answering(QMessageBox::Ok, [&] { drag(design->viewport(), QPoint(100, 120), QPoint(105, 125)); });
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(design->designerState(), DesignerState::Normal);
     EXPECT_TRUE(host.script.contains(QStringLiteral("Button button2"))) << "button1 is Button1";
     EXPECT_TRUE(host.script.contains(QStringLiteral("x = 80;"))) << "in the form's pixels";
     EXPECT_TRUE(host.script.contains(QStringLiteral("width = 5;")));
-    EXPECT_TRUE(host.script.contains(QStringLiteral("height = 40;")));
+    EXPECT_TRUE(host.script.contains(QStringLiteral("height = 5;"))) << "a 5 pixel drag adds a 5 x 5 object";
     EXPECT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Form1.button2")});
     ASSERT_FALSE(host.messages(u"setSelectedObject").empty());
 }

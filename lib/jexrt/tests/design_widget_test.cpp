@@ -19,7 +19,9 @@
 #include <QGraphicsRectItem>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <array>
 #include <set>
@@ -138,6 +140,21 @@ TEST_F(DesignWidgetTest, GuideLinesRunFromTheSelectionToTheScenesBorders) {
     for (const QLineF& l : lines)
         found.insert({l.x1(), l.y1(), l.x2(), l.y2()});
     EXPECT_EQ(found, expected);
+}
+
+TEST_F(DesignWidgetTest, PrintingDrawsTheFormOnThePage) {
+    attach();
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("form.pdf")));
+    EXPECT_TRUE(design->print(nullptr)) << "nothing to print on is no failure";
+    EXPECT_TRUE(design->print(&printer));
+    QFile pdf(printer.outputFileName());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Image")) << "the form's picture";
 }
 
 TEST(DesignSnapTest, SnappedValues) {
