@@ -21,6 +21,8 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <array>
@@ -155,6 +157,27 @@ TEST_F(DesignWidgetTest, PrintingDrawsTheFormOnThePage) {
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_TRUE(bytes.contains("/Image")) << "the form's picture";
+}
+
+TEST_F(DesignSurfaceTest, TheGridCountsFromAScrollingFormsContent) {
+    const Object form = place(root(), formClass, u"Form1", QRect(20, 10, 300, 200));
+    auto* area = new QScrollArea(rootWidget);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setGeometry(20, 10, 300, 200);
+    auto* content = new QWidget;
+    content->resize(600, 400);
+    area->setWidget(content);
+    area->show();
+    QWidget* plain = widgetOf(form);
+    static_cast<ScaledObject&>(*form).shown = area;
+    plain->hide();
+    attach();
+    EXPECT_EQ(design->gridOffset(), QPoint(20, 10));
+    design->setSnapGrid(true);
+    EXPECT_EQ(design->getSnappedPos(QPoint(37, 23)), QPoint(36, 26)) << "lines at 20 + 16 and 10 + 16";
+    area->verticalScrollBar()->setValue(5);
+    attach();
+    EXPECT_EQ(design->gridOffset(), QPoint(20, 5)) << "the content scrolled up by 5";
 }
 
 TEST(DesignSnapTest, SnappedValues) {

@@ -195,7 +195,7 @@ void DesignWidget::buildTrackers(const Object& object, QGraphicsTrackerItem* tra
         mDefaultContainerTracker = tracker;
         if (auto* area = qobject_cast<QScrollArea*>(DesignUtils::getObjectWidget(object)))
             if (QWidget* content = area->widget())
-                mGridOffset = mapToScene(mapFromGlobal(content->mapToGlobal(QPoint(0, 0)))).toPoint();
+                mGridOffset = mapToScene(viewport()->mapFromGlobal(content->mapToGlobal(QPoint(0, 0)))).toPoint();
     }
     if (!dynamic_cast<const objects::builtin::SimpleObject*>(object.get()))
         return;
