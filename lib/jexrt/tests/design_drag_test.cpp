@@ -264,6 +264,25 @@ TEST_F(DesignDragTest, ARubberBandInsideASelectedContainerSelectsItsChildren) {
     EXPECT_FALSE(host.messages(u"setSelectedObject").empty());
 }
 
+TEST_F(DesignDragTest, DraggingTheCornerHandleResizesTheObject) {
+    design->deselectAll();
+    buttonTracker()->setSelected(true);
+    // The tracker's scene rectangle is (20, 50, 100, 50): the bottom-right handle is at (119, 99).
+    drag(design->viewport(), QPoint(119, 99), QPoint(139, 109));
+    EXPECT_TRUE(buttonTracker()->isSelected()) << "the tracker is selected again after the handle";
+    EXPECT_EQ(property(u"x"), 0);
+    EXPECT_EQ(property(u"width"), 60) << "the right edge took the handle's place: 119 pixels, half rounded up";
+    EXPECT_EQ(property(u"height"), 30);
+    EXPECT_EQ(buttonTracker()->trackerRect().topLeft(), QPointF(0, 0)) << "normalised";
+    EXPECT_EQ(host.messages(u"updateObjectProperties").size(), 1u);
+
+    // A handle cannot pass the opposite edge: the right one stops at the left edge.
+    drag(design->viewport(), QPoint(139, 75), QPoint(0, 75));
+    EXPECT_GE(buttonTracker()->trackerRect().width(), 0);
+    EXPECT_LE(property(u"width"), 1) << "at most the outline's one unit inside the edge";
+    EXPECT_EQ(property(u"x"), 0) << "the left edge stays";
+}
+
 TEST_F(DesignDragTest, GridSettingsReachTheDocument) {
     design->setGridSize(QSize(16, 12));
     EXPECT_EQ(design->grid(), QSize(16, 12));
