@@ -28,7 +28,8 @@ constexpr int kSubItems = 5;
 
 UiWorld& world() {
     static UiWorld* instance = [] {
-        auto* made = new UiWorld({string_t(u"jex_ui_spread"), string_t(u"jex_ui_extra"), string_t(u"jex_compat")});
+        auto* made =
+            new UiWorld({string_t(u"jex_ui_spread"), string_t(u"jex_ui_extra"), string_t(u"jex_compat")}, true);
         made->run(QStringLiteral("namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
                                  "import \"plugin://jex_compat/Standard/Prepare\";\n"
                                  "import \"plugin://jex_compat/Extension4/Prepare\";\n"));
@@ -61,25 +62,36 @@ QTableView* reportOf(UiWorld& ui, const QString& name) {
     return frame ? frame->findChild<QTableView*>() : nullptr;
 }
 
-void fillPeer(QStandardItemModel& model) {
-    model.clear();
-    model.setColumnCount(1 + kSubItems);
-    for (int i = 0; i < kItems; ++i) {
-        QList<QStandardItem*> row;
-        row.append(new QStandardItem(QString::number((i * 7919) % kItems)));
-        for (const char c : {'a', 'b', 'c', 'd', 'e'})
-            row.append(new QStandardItem(QLatin1Char(c) + QString::number(i)));
-        model.appendRow(row);
+// The same texts in a standard model, shown by a table of the list view's size.
+struct Peer {
+    explicit Peer(QWidget* parent) : table(parent) {
+        model.setColumnCount(1 + kSubItems);
+        for (int i = 0; i < kItems; ++i) {
+            QList<QStandardItem*> row;
+            row.append(new QStandardItem(QString::number((i * 7919) % kItems)));
+            for (const char c : {'a', 'b', 'c', 'd', 'e'})
+                row.append(new QStandardItem(QLatin1Char(c) + QString::number(i)));
+            model.appendRow(row);
+        }
+        table.setGeometry(0, 0, 800, 600);
+        table.setModel(&model);
+        table.show();
+        QApplication::processEvents();
     }
-}
+    QStandardItemModel model;
+    QTableView table;
+};
 
-void scrollThrough(QTableView& table) {
+// The pages painted.
+int scrollThrough(QTableView& table) {
     QScrollBar* bar = table.verticalScrollBar();
-    for (int at = 0; at <= bar->maximum(); at += std::max(1, bar->pageStep())) {
+    int pages = 0;
+    for (int at = 0; at <= bar->maximum(); at += std::max(1, bar->pageStep()), ++pages) {
         bar->setValue(at);
         table.viewport()->repaint();
     }
     bar->setValue(0);
+    return pages;
 }
 
 void clickSection(QHeaderView& header, int section) {
@@ -108,13 +120,8 @@ BENCHMARK(BM_CompatListViewFirstPaint)->Unit(benchmark::kMillisecond)->Iteration
 void BM_QtTableViewFirstPaint(benchmark::State& state) {
     UiWorld& ui = world();
     for (auto _ : state) {
-        QStandardItemModel model;
-        fillPeer(model);
-        QTableView table(ui.base.get());
-        table.setGeometry(0, 0, 800, 600);
-        table.setModel(&model);
-        table.show();
-        table.viewport()->repaint();
+        Peer peer(ui.base.get());
+        peer.table.viewport()->repaint();
     }
 }
 BENCHMARK(BM_QtTableViewFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -124,23 +131,23 @@ void BM_CompatListViewScroll(benchmark::State& state) {
     UiWorld& ui = world();
     ui.run(listSource(QStringLiteral("scroll")));
     QTableView* table = reportOf(ui, QStringLiteral("scroll"));
+    QApplication::processEvents();
+    int pages = 0;
     for (auto _ : state)
         if (table)
-            scrollThrough(*table);
+            pages = scrollThrough(*table);
+    state.counters["pages"] = pages;
     ui.deleteForm(QStringLiteral("scroll"));
 }
 BENCHMARK(BM_CompatListViewScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_QtTableViewScroll(benchmark::State& state) {
     UiWorld& ui = world();
-    QStandardItemModel model;
-    fillPeer(model);
-    QTableView table(ui.base.get());
-    table.setGeometry(0, 0, 800, 600);
-    table.setModel(&model);
-    table.show();
+    Peer peer(ui.base.get());
+    int pages = 0;
     for (auto _ : state)
-        scrollThrough(table);
+        pages = scrollThrough(peer.table);
+    state.counters["pages"] = pages;
 }
 BENCHMARK(BM_QtTableViewScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 JEX_BENCH_PEER(BM_CompatListViewScroll, BM_QtTableViewScroll);
@@ -163,16 +170,11 @@ BENCHMARK(BM_CompatListViewHeaderSort)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_QtTableViewHeaderSort(benchmark::State& state) {
     UiWorld& ui = world();
-    QStandardItemModel model;
-    fillPeer(model);
-    QTableView table(ui.base.get());
-    table.setGeometry(0, 0, 800, 600);
-    table.setModel(&model);
-    table.setSortingEnabled(true);
-    table.show();
+    Peer peer(ui.base.get());
+    peer.table.setSortingEnabled(true);
     for (auto _ : state) {
-        clickSection(*table.horizontalHeader(), 0);
-        table.viewport()->repaint();
+        clickSection(*peer.table.horizontalHeader(), 0);
+        peer.table.viewport()->repaint();
     }
 }
 BENCHMARK(BM_QtTableViewHeaderSort)->Unit(benchmark::kMillisecond)->Iterations(3);

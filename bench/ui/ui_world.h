@@ -25,8 +25,10 @@
 namespace jex::bench {
 
 struct UiWorld {
-    // Libraries built on the UI library name themselves in moreLibraries.
-    explicit UiWorld(std::vector<string_t> moreLibraries = {}) : world(false, libraries(std::move(moreLibraries)), base.get()) {
+    // Libraries built on the UI library name themselves in moreLibraries; newestApi gives the
+    // actor the newest API level, for classes published from a later one.
+    explicit UiWorld(std::vector<string_t> moreLibraries = {}, bool newestApi = false)
+        : world(false, libraries(std::move(moreLibraries)), base.get(), newestApi) {
         base->resize(1000, 800);
         base->show();
     }

@@ -194,6 +194,24 @@ TEST_F(ListViews, ThreeClicksOnAHeaderSortUpDownAndBack) {
     EXPECT_EQ(order(), expected[2]);
 }
 
+// A row linked and selected in one script: the selection is applied over the rows rebuilt in
+// the order they stand in, never over a half-made one.
+TEST_F(ListViews, ARowLinkedAndSelectedTakesItsPlaceInTheSortedOrder) {
+    ASSERT_EQ(run(listView(3) + values({"1", "3", "2"}) + "f.v.listStyle = 2; f.v.singleSel = true;\n"),
+              std::vector<std::string>{});
+    base().show();
+    QHeaderView* header = view().tableView()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    ASSERT_EQ(order(), (std::vector<std::int64_t>{0, 2, 1}));
+    EXPECT_EQ(run("f.v.items.insert(); f.v.items[3].value = \"0\"; f.v.items[3].selected = true; out.report(f.v.value);\n"),
+              (std::vector<std::string>{said("Touch", "0"), "3"}));
+    EXPECT_EQ(order(), (std::vector<std::int64_t>{3, 0, 2, 1}));
+    const QModelIndexList rows = view().listView()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].row(), 0);
+}
+
 TEST_F(ListViews, MovedRowsChangeOnlyTheDisplayOrder) {
     ASSERT_EQ(run(listView(5)), std::vector<std::string>{});
     struct Move {

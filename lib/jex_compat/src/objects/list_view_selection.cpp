@@ -39,6 +39,21 @@ void ListViewObject::notifyValue() {
     notifyChange(sym(u"value"));
 }
 
+template <class Visit>
+void ListViewObject::forEachRowItem(Visit visit) {
+    for (std::size_t r = 0; r < mSortOrder.size(); ++r) {
+        const std::int64_t index = mSortOrder[r];
+        if (const Reference::Local<ListViewItemObject> item = getItem(index))
+            visit(int(r), index, *item);
+    }
+}
+
+// Single selection touches the item that became selected, and the one that was when the
+// selection went; extended selection every item whose flag changed.
+bool ListViewObject::touches(bool wasSelected, bool nowSelected, bool cleared) const {
+    return mSingleSel ? (!wasSelected && nowSelected) || (wasSelected && cleared) : wasSelected != nowSelected;
+}
+
 void ListViewObject::sendTouch(const std::set<std::int64_t>& touched) {
     for (const std::int64_t index : touched) {
         updateItemsIfNeeded();
@@ -71,22 +86,19 @@ void ListViewObject::applySelectedChange() {
         }
         setCurrent = true;
     } else {
-        for (std::size_t r = 0; r < mSortOrder.size(); ++r) {
-            const Reference::Local<ListViewItemObject> item = getItem(mSortOrder[r]);
-            if (!item)
-                continue;
-            if ((rows.count(int(r)) != 0) != item->selected())
+        forEachRowItem([&](int r, std::int64_t index, ListViewItemObject& item) {
+            if ((rows.count(r) != 0) != item.selected())
                 changed = true;
-            if (!item->selected())
-                continue;
-            if (int(r) == currentRow)
+            if (!item.selected())
+                return;
+            if (r == currentRow)
                 currentSelected = true;
             if (firstRow < 0) {
-                firstRow = int(r);
-                firstIndex = mSortOrder[r];
+                firstRow = r;
+                firstIndex = index;
             }
-            selection.select(mModel->index(int(r), 0), mModel->index(int(r), 0));
-        }
+            selection.select(mModel->index(r, 0), mModel->index(r, 0));
+        });
         if (!currentSelected) {
             if (mSingleSel && mValue != firstIndex) {
                 mValue = firstIndex;
@@ -116,17 +128,12 @@ void ListViewObject::setSelectionFromItem() {
     const bool guard = std::exchange(mSelectionGuard, true);
     QItemSelection selection;
     bool changed = false;
-    for (std::size_t r = 0; r < mSortOrder.size(); ++r) {
-        const std::size_t index = std::size_t(mSortOrder[r]);
-        const Reference::Local<ListViewItemObject> item =
-            index < mItemRefs.size() ? mItemRefs[index].toLocal() : Reference::Local<ListViewItemObject>();
-        if (!item)
-            continue;
-        if (item->selected())
-            selection.select(mModel->index(int(r), 0), mModel->index(int(r), 0));
-        if ((rows.count(int(r)) != 0) != item->selected())
+    forEachRowItem([&](int r, std::int64_t, ListViewItemObject& item) {
+        if (item.selected())
+            selection.select(mModel->index(r, 0), mModel->index(r, 0));
+        if ((rows.count(r) != 0) != item.selected())
             changed = true;
-    }
+    });
     // Whole rows, as every other selection here: the report selects rows.
     if (changed)
         model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -164,22 +171,18 @@ void ListViewObject::applyValueChange() {
     int currentRow = -1;
     QItemSelection selection;
     std::set<std::int64_t> touched;
-    for (std::size_t r = 0; r < mSortOrder.size(); ++r) {
-        const std::int64_t index = mSortOrder[r];
-        const Reference::Local<ListViewItemObject> item = getItem(index);
-        if (!item)
-            continue;
-        const bool wasSelected = item->selected();
+    forEachRowItem([&](int r, std::int64_t index, ListViewItemObject& item) {
+        const bool wasSelected = item.selected();
         const bool isValue = index == mValue;
         if (isValue)
-            currentRow = int(r);
+            currentRow = r;
         if ((mValue < 0 || mSingleSel || isValue) && wasSelected != isValue)
-            item->setSelected(isValue, true, false);
-        if (item->selected())
-            selection.select(mModel->index(int(r), 0), mModel->index(int(r), 0));
-        if (mSingleSel ? (!wasSelected && isValue) || (wasSelected && mValue < 0) : wasSelected != isValue)
+            item.setSelected(isValue, true, false);
+        if (item.selected())
+            selection.select(mModel->index(r, 0), mModel->index(r, 0));
+        if (touches(wasSelected, isValue, mValue < 0))
             touched.insert(index);
-    }
+    });
     QItemSelectionModel* model = mListView->selectionModel();
     const bool guard = std::exchange(mSelectionGuard, true);
     model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -206,17 +209,13 @@ void ListViewObject::performOnSelectionChanged(const QItemSelection& selected) {
     }
     updateItemsIfNeeded();
     std::set<std::int64_t> touched;
-    for (std::size_t r = 0; r < mSortOrder.size(); ++r) {
-        const std::int64_t index = mSortOrder[r];
-        const Reference::Local<ListViewItemObject> item = getItem(index);
-        if (!item)
-            continue;
-        const bool wasSelected = item->selected();
-        const bool nowSelected = rows.count(int(r)) != 0;
-        item->setSelected(nowSelected, true, false);
-        if (mSingleSel ? (!wasSelected && nowSelected) || (wasSelected && selectionEmpty) : wasSelected != nowSelected)
+    forEachRowItem([&](int r, std::int64_t index, ListViewItemObject& item) {
+        const bool wasSelected = item.selected();
+        const bool nowSelected = rows.count(r) != 0;
+        item.setSelected(nowSelected, true, false);
+        if (touches(wasSelected, nowSelected, selectionEmpty))
             touched.insert(index);
-    }
+    });
     if (newValue != mValue) {
         mValue = newValue;
         notifyValue();

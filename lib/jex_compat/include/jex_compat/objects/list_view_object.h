@@ -208,6 +208,10 @@ private:
     void applySelectedChange();
     void applyValueChange();
     void setSelectionFromItem();
+    // The rows that have an item, in display order, with the item's index.
+    template <class Visit>
+    void forEachRowItem(Visit visit);
+    bool touches(bool wasSelected, bool nowSelected, bool cleared) const;
     void sendTouch(const std::set<std::int64_t>& touched);
     void notifyValue();
     void performOnSelectionChanged(const QItemSelection& selected);
