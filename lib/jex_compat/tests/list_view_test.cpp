@@ -328,6 +328,32 @@ TEST_F(ListViews, TheIconStripIsFetchedOnceForSixtyOneIcons) {
     EXPECT_FALSE(model->data(model->index(0, 0), Qt::DecorationRole).isValid());
 }
 
+// The scripts' image list: two entries, a picture of 19 by 16 and no picture.
+const std::string kImageList =
+    "namespace JEX::Compatible::V51::Extension4 {\n"
+    "  class ImageList extends JEX::Common::Core::Object {\n"
+    "    property IconCount { get { return 2; } }\n"
+    "    function GetImage(i) { return i == 0 ? new JEX::Common::UI::Image(\"assets:/internal/compat/images/stree-vline.png\") : 5; }\n"
+    "  }\n"
+    "}\n";
+
+TEST_F(ListViews, ImageListsReplaceTheBuiltInIcons) {
+    ASSERT_EQ(run(listView(2) + kImageList + "f.v.listStyle = 1; f.v.items[1].icon = 1;\n"), std::vector<std::string>{});
+    EXPECT_EQ(shortenedErrors(run("f.v.SetImage(new JEX::Compatible::V51::Extension4::ImageList());\n"
+                                  "try { f.v.SetImage(f); } catch (e) { out.report(\"refused\"); }\n")),
+              std::vector<std::string>{"\"refused\""});
+    ASSERT_EQ(view().iconList().size(), 2u);
+    EXPECT_EQ(view().smallIconSize(), QSize(19, 16));
+    QCompatListModel* model = view().model();
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::DecorationRole).value<QPixmap>().size(), QSize(19, 16));
+    EXPECT_FALSE(model->data(model->index(1, 0), Qt::DecorationRole).isValid());
+    // The large list stays the built-in one until it is set; a reset brings the strip back.
+    EXPECT_EQ(view().largeIconSize(), QSize(16, 16));
+    ASSERT_EQ(run("f.v.ResetImage();\n"), std::vector<std::string>{});
+    EXPECT_EQ(view().iconList().size(), 61u);
+    EXPECT_EQ(view().smallIconSize(), QSize(16, 16));
+}
+
 TEST_F(ListViews, TheModelShowsTheItemsThroughItsCache) {
     ASSERT_EQ(run(listView(2) + values({"\"one\"", "\"two\""}) +
                   "f.v.listStyle = 2; f.v.checkBoxes = true; f.v.items[1].checked = true;"
@@ -354,6 +380,13 @@ TEST_F(ListViews, TheModelShowsTheItemsThroughItsCache) {
     // Ticking the box writes the item back with a notification.
     EXPECT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(run("out.report(f.v.items[0].checked);\n"), std::vector<std::string>{"true"});
+    // An edit in place is stored as the item's value.
+    ASSERT_EQ(run("f.v.editable = true;\n"), std::vector<std::string>{});
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("neu"), Qt::EditRole));
+    EXPECT_EQ(run("out.report(f.v.items[0].value);\n"), std::vector<std::string>{"\"neu\""});
+    EXPECT_EQ(shown(0, 0), QStringLiteral("neu"));
     // Rows come and go with the array.
     ASSERT_EQ(run("f.v.items.insert();\n"), std::vector<std::string>{});
     EXPECT_EQ(model->rowCount(), 3);

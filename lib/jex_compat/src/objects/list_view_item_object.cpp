@@ -196,6 +196,9 @@ void ListViewItemObject::notifyDataChanged() {
         view->regSyncDataChange();
 }
 
+// An array element goes through the list view's setSelected, which applies the selection
+// itself; asking for a selected change on top of it, as the list view's own summary of this
+// member has it, would only apply it twice. Other items wait for the sync pass.
 void ListViewItemObject::notifySelectedChanged() {
     if (ListViewObject* view = listView()) {
         if (isArrayElement()) {

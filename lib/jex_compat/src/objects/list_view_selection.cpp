@@ -243,7 +243,8 @@ void ListViewObject::sendMouseEvent(const char16_t* name, const QModelIndex& ind
                           mouseArguments(pos, QGuiApplication::keyboardModifiers()), nullptr);
 }
 
-// The buttons are those of the event the view handles.
+// The buttons are those of the mouse event the view handles, which for a press from the window
+// system are the application's; a press sent to the view (a test's, a replay's) counts the same.
 void ListViewObject::performOnViewPressed(const QModelIndex& index, Qt::MouseButtons held) {
     if (held & Qt::LeftButton)
         sendMouseEvent(u"Clicked", index);
