@@ -58,6 +58,17 @@ bool keyLess(const Primitive& a, const Primitive& b) {
     }
 }
 
+// The alignment flags of a CompatListHAlign: 0 and 1 left, 2 centred, 3 right.
+int cellAlignment(std::int64_t align) {
+    switch (align) {
+    case 0:
+    case 1: return Qt::AlignLeft | Qt::AlignVCenter;
+    case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case 3: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignVCenter;
+    }
+}
+
 } // namespace
 
 // --- finding the rows and columns ---
@@ -137,6 +148,7 @@ void ListViewObject::regSyncSubDataChange() {
 }
 
 void ListViewObject::regSyncHeaderChange() {
+    mRowCacheStale = true;
     registerPending(mHeaderChangePending);
 }
 
@@ -190,6 +202,18 @@ void ListViewObject::applyDataChange() {
     mDataChangePending = false;
     refreshRowCache();
     updateGridSize();
+    refreshViews();
+}
+
+// The shown view repaints; the list view, which lays out every item, does so only while it is
+// shown, and when it is shown again.
+void ListViewObject::refreshViews() {
+    if (isReportStyle()) {
+        mListLayoutStale = true;
+        if (mTableView)
+            mTableView->viewport()->update();
+        return;
+    }
     if (mModel)
         mModel->reportAllChanged();
     if (mListView)
@@ -350,8 +374,7 @@ void ListViewObject::updateSortOrder(std::int64_t section, bool ascending) {
     mSortOrder.swap(order);
     mRowCacheStale = true;
     setSelectionFromItem();
-    if (mModel)
-        mModel->reportAllChanged();
+    refreshViews();
 }
 
 bool ListViewObject::moveRows(std::int64_t sourceRow, std::int64_t count, std::int64_t destination) {
@@ -435,6 +458,10 @@ void ListViewObject::refreshRowCache() const {
     mRowCache.assign(rows, RowCache());
     mCellCache.assign(rows * std::size_t(columns), CellCache());
     mCacheColumns = columns;
+    mColumnAlign.assign(std::size_t(columns), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine));
+    for (int c = 0; c < columns; ++c)
+        if (const Reference::Local<ListViewHeaderObject> header = getHeader(c))
+            mColumnAlign[std::size_t(c)] = cellAlignment(header->horizontalAlign()) | Qt::TextSingleLine;
     for (std::size_t r = 0; r < rows; ++r) {
         const std::size_t index = std::size_t(mSortOrder[r]);
         if (index >= mItemRefs.size())
@@ -462,20 +489,6 @@ const ListViewObject::CellCache* ListViewObject::cachedCell(int row, int column)
     return &mCellCache[std::size_t(row) * std::size_t(mCacheColumns) + std::size_t(column)];
 }
 
-namespace {
-
-int cellAlignment(std::int64_t align) {
-    switch (align) {
-    case 0:
-    case 1: return Qt::AlignLeft | Qt::AlignVCenter;
-    case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case 3: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignVCenter;
-    }
-}
-
-} // namespace
-
 QVariant ListViewObject::itemData(int row, int column, int role) const {
     const CellCache* cell = cachedCell(row, column);
     const CellCache* first = cachedCell(row, 0);
@@ -500,11 +513,8 @@ QVariant ListViewObject::itemData(int row, int column, int role) const {
         return f;
     }
     case Qt::TextAlignmentRole: {
-        if (isReportStyle()) {
-            const Reference::Local<ListViewHeaderObject> header = getHeader(column);
-            return header ? cellAlignment(header->horizontalAlign()) | Qt::TextSingleLine
-                          : int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
-        }
+        if (isReportStyle())
+            return cell ? mColumnAlign[std::size_t(column)] : int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
         if (isLargeIconStyle())
             return int(Qt::AlignCenter | Qt::TextWordWrap);
         return int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);

@@ -201,6 +201,7 @@ private:
     void registerPending(bool& pending);
     void applyHeaderChange();
     void applyDataChange();
+    void refreshViews();
     void refreshRowCache() const;
     const CellCache* cachedCell(int row, int column) const;
 
@@ -267,7 +268,11 @@ private:
     mutable std::vector<RowCache> mRowCache;
     mutable std::vector<CellCache> mCellCache;
     mutable int mCacheColumns = 0;
+    // Per column: the cells' alignment in the report, from the column's header.
+    mutable std::vector<int> mColumnAlign;
     mutable bool mRowCacheStale = true;
+    // The list view has not laid out the rows' changes made while the report showed.
+    bool mListLayoutStale = false;
 
     // Properties.
     bool mCompatBorder = true;
