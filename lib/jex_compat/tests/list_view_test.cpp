@@ -392,6 +392,19 @@ TEST_F(ListViews, TheModelShowsTheItemsThroughItsCache) {
     EXPECT_EQ(model->rowCount(), 3);
 }
 
+// Changes made while the report shows reach the list's layout when the list shows again.
+TEST_F(ListViews, TheListLaysOutWhatChangedWhileTheReportShowed) {
+    ASSERT_EQ(run(listView(2) + values({"\"a\"", "\"b\""}) + "f.v.listStyle = 1;\n"), std::vector<std::string>{});
+    base().show();
+    QCoreApplication::processEvents();
+    const int narrow = view().listView()->visualRect(view().model()->index(0, 0)).width();
+    ASSERT_EQ(run("f.v.listStyle = 2; f.v.items[0].value = \"a much longer text than before\";\n"),
+              std::vector<std::string>{});
+    ASSERT_EQ(run("f.v.listStyle = 1;\n"), std::vector<std::string>{});
+    QCoreApplication::processEvents();
+    EXPECT_GT(view().listView()->visualRect(view().model()->index(0, 0)).width(), narrow + 40);
+}
+
 struct DateCase {
     const char* what;
     QDateTime value;

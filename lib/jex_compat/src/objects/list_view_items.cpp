@@ -206,10 +206,9 @@ void ListViewObject::applyDataChange() {
 }
 
 // The shown view repaints; the list view, which lays out every item, does so only while it is
-// shown, and when it is shown again.
+// shown: a style change lays it out again (updateGridSize sets its grid).
 void ListViewObject::refreshViews() {
     if (isReportStyle()) {
-        mListLayoutStale = true;
         if (mTableView)
             mTableView->viewport()->update();
         return;

@@ -338,10 +338,6 @@ void ListViewObject::setListStyle(constants::CLVListStyle style) {
     } else if (style == 2) {
         target = mTableView;
     }
-    if (target == mListView && mListLayoutStale) {
-        mListLayoutStale = false;
-        mListView->doItemsLayout();
-    }
     if (target && mStack && mFrame && mStack->currentWidget() != target) {
         QWidget* shown = mStack->currentWidget();
         QWidget* focused = QApplication::focusWidget();

@@ -271,8 +271,6 @@ private:
     // Per column: the cells' alignment in the report, from the column's header.
     mutable std::vector<int> mColumnAlign;
     mutable bool mRowCacheStale = true;
-    // The list view has not laid out the rows' changes made while the report showed.
-    bool mListLayoutStale = false;
 
     // Properties.
     bool mCompatBorder = true;
