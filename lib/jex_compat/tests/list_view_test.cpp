@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,88 @@ TEST_F(ListViews, ANewListViewHasNoRowNoValueAndTheBorderKindEight) {
     EXPECT_EQ(view().tableView()->selectionModel(), view().listView()->selectionModel());
     EXPECT_EQ(run("f.v.border = false; out.report(f.v.border);\n"), std::vector<std::string>{"false"});
     EXPECT_EQ(objects::ui::DisplayObject::borderInfoToBorderType(context(), view().border()), -1);
+}
+
+struct SettingCase {
+    const char* source;
+    std::function<bool(ListViewObject&)> shown;
+};
+
+// Each setting reaches the widgets at once.
+TEST_F(ListViews, SettingsReachTheViews) {
+    ASSERT_EQ(run(listView(1)), std::vector<std::string>{});
+    const SettingCase cases[] = {
+        {"f.v.gridLine = true;", [](ListViewObject& v) { return v.tableView()->showGrid(); }},
+        {"f.v.colFixed = true;",
+         [](ListViewObject& v) { return v.tableView()->horizontalHeader()->sectionResizeMode(0) == QHeaderView::Fixed; }},
+        {"f.v.colFixed = false;",
+         [](ListViewObject& v) {
+             return v.tableView()->horizontalHeader()->sectionResizeMode(0) == QHeaderView::Interactive;
+         }},
+        {"f.v.singleSel = true;",
+         [](ListViewObject& v) {
+             return v.listView()->selectionMode() == QAbstractItemView::SingleSelection &&
+                    v.tableView()->selectionMode() == QAbstractItemView::SingleSelection;
+         }},
+        {"f.v.editable = true;",
+         [](ListViewObject& v) {
+             return v.tableView()->editTriggers() ==
+                    (QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+         }},
+        {"f.v.listStyle = 1; f.v.dragStyle = 1;",
+         [](ListViewObject& v) { return v.listView()->dragDropMode() == QAbstractItemView::NoDragDrop; }},
+        {"f.v.listStyle = 3;",
+         [](ListViewObject& v) {
+             return v.listView()->dragDropMode() == QAbstractItemView::InternalMove &&
+                    v.listView()->movement() == QListView::Free && !v.listView()->isWrapping();
+         }},
+        {"f.v.listStyle = 2;", [](ListViewObject& v) { return v.container()->focusProxy() == v.tableView(); }},
+        {"f.v.colHeader = 4;", [](ListViewObject& v) { return v.tableView()->horizontalHeader()->isHidden(); }},
+        {"f.v.colHeader = 2;",
+         [](ListViewObject& v) {
+             return !v.tableView()->horizontalHeader()->isHidden() &&
+                    !v.tableView()->horizontalHeader()->sectionsClickable();
+         }},
+        {"f.v.textBgColor = 0;",
+         [](ListViewObject& v) {
+             return v.listView()->styleSheet().startsWith(QLatin1String("QListView { border: none; background-color: #ffffffff; }"));
+         }},
+        {"f.v.textBgColor = 3;",
+         [this](ListViewObject& v) {
+             const QString colour = QColor::fromRgba(QRgb(objects::compatible::colorTableValue(context(), 3))).name(QColor::HexArgb);
+             return v.listView()->styleSheet().contains(QStringLiteral("background-color: ") + colour + QStringLiteral("; }"));
+         }},
+    };
+    for (const SettingCase& c : cases) {
+        ASSERT_EQ(run(std::string(c.source) + "\n"), std::vector<std::string>{}) << c.source;
+        EXPECT_TRUE(c.shown(view())) << c.source;
+    }
+}
+
+// Of two item arrays the later one in child order holds the rows.
+TEST_F(ListViews, TheLaterItemArrayHoldsTheRows) {
+    ASSERT_EQ(run(listView(2, "    @ListViewItem more[3] { }\n")), std::vector<std::string>{});
+    EXPECT_EQ(view().model()->rowCount(), 3);
+    EXPECT_EQ(view().model()->columnCount(), 1);
+}
+
+// A clone of an item carries its values, its format and its selection.
+TEST_F(ListViews, AClonedItemCarriesItsValues) {
+    ASSERT_EQ(run(listView(1) + "f.v.items[0].value = \"v\"; f.v.items[0].bgColor = 4; f.v.items[0].bold = true;"
+                                " f.v.items[0].icon = 7; f.v.items[0].format = \"\"; f.v.items[0].selected = true;\n"),
+              (std::vector<std::string>{said("Touch", "v")}));
+    const auto item = view().getItem(0);
+    ASSERT_TRUE(item);
+    const Reference::Local<IJEXObject> made = item->clone();
+    auto* copy = dynamic_cast<objects::compatible::ListViewItemObject*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->value().toQString(), QStringLiteral("v"));
+    EXPECT_EQ(copy->text(), QStringLiteral("v"));
+    EXPECT_EQ(copy->bgColor(), 4);
+    EXPECT_EQ(copy->bgQColor(), item->bgQColor());
+    EXPECT_TRUE(copy->bold());
+    EXPECT_EQ(copy->icon(), 7);
+    EXPECT_TRUE(copy->selected());
 }
 
 TEST_F(ListViews, TheValueMustNameARow) {
