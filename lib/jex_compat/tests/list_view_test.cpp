@@ -140,6 +140,35 @@ TEST_F(ListViews, SettingsReachTheViews) {
     }
 }
 
+// The shown view changes with the style; the control keeps the focus it had, and takes none.
+TEST_F(ListViews, AStyleChangeKeepsTheFocusOnTheControl) {
+    ASSERT_EQ(run(listView(1) + writtenOut("f.append(new @ListView(), \"w\"); f.v.listStyle = 2;\n", "@",
+                                           "JEX::Compatible::V51::Extension4::")),
+              std::vector<std::string>{});
+    base().show();
+    QApplication::setActiveWindow(&base());
+    auto& other = dynamic_cast<ListViewObject&>(*object("f.w"));
+    view().tableView()->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), view().tableView());
+    ASSERT_EQ(run("f.v.listStyle = 0;\n"), std::vector<std::string>{});
+    EXPECT_EQ(QApplication::focusWidget(), view().listView());
+    ASSERT_EQ(run("f.w.listStyle = 2;\n"), std::vector<std::string>{});
+    EXPECT_EQ(QApplication::focusWidget(), view().listView());
+    EXPECT_EQ(other.container()->focusProxy(), other.tableView());
+}
+
+// A user's resize of a shown column notifies the header's width; a hidden one keeps its width.
+TEST_F(ListViews, AResizedColumnNotifiesItsHeadersWidth) {
+    ASSERT_EQ(run(listView(1) + "var h = f.v.GetHeader(1); var g = f.v.GetHeader(2); g.visible = false; f.v.listStyle = 2;\n"
+                                "h.title = \"T\"; out.report(h.width);\n"),
+              std::vector<std::string>{"100"});
+    EXPECT_EQ(view().getHeader(1)->text(), QStringLiteral("T"));
+    QHeaderView* header = view().tableView()->horizontalHeader();
+    header->resizeSection(1, 44);
+    header->resizeSection(2, 33);
+    EXPECT_EQ(run("out.report(f.v.GetHeader(1).width, f.v.GetHeader(2).width);\n"), std::vector<std::string>{"44 100"});
+}
+
 // Of two item arrays the later one in child order holds the rows.
 TEST_F(ListViews, TheLaterItemArrayHoldsTheRows) {
     ASSERT_EQ(run(listView(2, "    @ListViewItem more[3] { }\n")), std::vector<std::string>{});
