@@ -362,6 +362,9 @@ TEST_F(ListViews, AUserSelectionReachesTheItems) {
     view().updateSortOrder(0, false);
     EXPECT_TRUE(view().listView()->selectionModel()->isRowSelected(0, QModelIndex()));
     EXPECT_EQ(run("out.report(f.v.value);\n"), std::vector<std::string>{"2"});
+    // The icon styles show the same selection.
+    ASSERT_EQ(run("f.v.listStyle = 0;\n"), std::vector<std::string>{});
+    EXPECT_TRUE(view().listView()->selectionModel()->isSelected(view().model()->index(2, 0)));
 }
 
 TEST_F(ListViews, MouseButtonsRaiseTheirEventsOnTheRowUnderTheMouse) {
@@ -464,6 +467,26 @@ TEST_F(ListViews, ImageListsReplaceTheBuiltInIcons) {
     ASSERT_EQ(run("f.v.ResetImage();\n"), std::vector<std::string>{});
     EXPECT_EQ(view().iconList().size(), 61u);
     EXPECT_EQ(view().smallIconSize(), QSize(16, 16));
+}
+
+// A clone of the list view takes its settings and image lists.
+TEST_F(ListViews, AClonedListViewTakesItsSettings) {
+    ASSERT_EQ(run(listView(0) + kImageList + "f.v.listStyle = 2; f.v.singleSel = true; f.v.horzIconSpacing = 10;"
+                  " f.v.textBgColor = 3; f.v.gridLine = true; f.v.colHeader = 2;"
+                  " f.v.SetLargeImage(new JEX::Compatible::V51::Extension4::ImageList());\n"),
+              std::vector<std::string>{});
+    const Reference::Local<IJEXObject> made = view().clone();
+    auto* copy = dynamic_cast<ListViewObject*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->listStyle(), 2);
+    EXPECT_TRUE(copy->singleSel());
+    EXPECT_EQ(copy->horzIconSpacing(), 10);
+    EXPECT_EQ(copy->textBgColor(), 3);
+    EXPECT_TRUE(copy->tableView()->showGrid());
+    EXPECT_EQ(copy->colHeader(), 2);
+    EXPECT_EQ(copy->largeIconSize(), QSize(19, 16));
+    EXPECT_EQ(copy->value(), -1);
+    EXPECT_EQ(copy->tableView()->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST_F(ListViews, TheModelShowsTheItemsThroughItsCache) {
