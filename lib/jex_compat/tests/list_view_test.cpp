@@ -216,6 +216,9 @@ TEST_F(ListViews, HeadersAreMadeOnRequest) {
     for (int column = 0; column < 4; ++column)
         EXPECT_TRUE(view().getHeader(column)) << column;
     EXPECT_FALSE(view().getHeader(4));
+    // A column past the last a report shows makes nothing.
+    EXPECT_EQ(run("try { f.v.GetHeader(32768); } catch (e) { out.report(e.Code); }\n"), std::vector<std::string>{"146"});
+    EXPECT_FALSE(view().getHeader(4));
     // The titles and widths reach the report at the sync pass.
     ASSERT_EQ(run("f.v.GetHeader(1).title = \"Name\"; f.v.GetHeader(1).width = 70; f.v.GetHeader(2).visible = false;\n"),
               std::vector<std::string>{});

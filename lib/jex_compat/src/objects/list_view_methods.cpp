@@ -43,6 +43,9 @@ bool sBuiltinIconLoaded = false;
 std::int64_t sBuiltinIconWidth = 16;
 std::int64_t sBuiltinIconHeight = 16;
 
+// The last column "GetHeader" makes a header for.
+constexpr std::int64_t kMaxColumn = 32767;
+
 [[noreturn]] void invalidArgs(const ListViewObject& view, const char16_t* method) {
     throw exceptions::SYS::MethodAccess_InvalidArgs(view.cls().name(), symbol_t(string_t(method)));
 }
@@ -79,6 +82,10 @@ Variant ListViewObject::fncGetHeader(Args&& args) {
     if (args.empty())
         invalidArgs(*this, u"GetHeader");
     const std::int64_t n = args[0].toInteger();
+    // Every header up to the one asked for is made: a column past any a report can show would
+    // make millions of objects, so it is out of range.
+    if (n > kMaxColumn)
+        ExceptionObject::throwRangeException(context(), name(), sym(u"num"));
     if (n >= std::int64_t(mHeaderRefs.size())) {
         const Class& headerClass = Class::getClassFromSpec(context(), ListViewHeaderObject::spec());
         const std::size_t old = mHeaderRefs.size();
