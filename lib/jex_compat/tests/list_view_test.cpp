@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -167,6 +168,22 @@ TEST_F(ListViews, AResizedColumnNotifiesItsHeadersWidth) {
     header->resizeSection(1, 44);
     header->resizeSection(2, 33);
     EXPECT_EQ(run("out.report(f.v.GetHeader(1).width, f.v.GetHeader(2).width);\n"), std::vector<std::string>{"44 100"});
+}
+
+// Rows come and go with the array at the sync pass, and the value follows its item.
+TEST_F(ListViews, RowsFollowTheArrayAndTheValueItsItem) {
+    ASSERT_EQ(run(listView(3) + values({"10", "11", "12"}) + "f.v.value = 2;\n"), std::vector<std::string>{said("Touch", "12")});
+    QSignalSpy inserted(view().model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(view().model(), &QAbstractItemModel::rowsRemoved);
+    ASSERT_EQ(run("f.v.items.insert(3);\n"), std::vector<std::string>{});
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 3);
+    EXPECT_EQ(inserted[0][2].toInt(), 5);
+    EXPECT_EQ(run("f.v.items[0].delete(); out.report(f.v.value, f.v.GetCell(f.v.value, 0));\n"),
+              (std::vector<std::string>{"1 \"12\""}));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(view().model()->rowCount(), 5);
+    EXPECT_EQ(run("f.v.items[1].delete(); out.report(f.v.value);\n"), (std::vector<std::string>{"-1"}));
 }
 
 // Of two item arrays the later one in child order holds the rows.

@@ -239,7 +239,15 @@ std::unique_ptr<Class> ListViewObject::makeClass(ActorContext& context) {
     number(u"listStyle", &L::listStyle, &L::setListStyle);
     flag(u"singleSel", &L::singleSel, &L::setSingleSel);
     number(u"textBgColor", &L::textBgColor, &L::setTextBgColor);
-    number(u"value", &L::value, &L::setValueChecked);
+    // A read between a change of the rows and the sync pass sees the rows as they are.
+    cls->registerMemberProperty(
+        sym(u"value"), lv::kApi,
+        [](IJEXObject* o) {
+            B::of(o).updateItemsIfNeeded();
+            return lv::integer(B::of(o).value());
+        },
+        [](IJEXObject* o, Variant&& v) { B::of(o).setValueChecked(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
     number(u"vertIconSpacing", &L::vertIconSpacing, &L::setVertIconSpacing);
     for (const auto& [name, member] : B::kMethods)
         cls->registerMemberMethod(
