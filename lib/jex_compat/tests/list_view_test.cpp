@@ -212,6 +212,44 @@ TEST_F(ListViews, AClonedItemCarriesItsValues) {
     EXPECT_TRUE(copy->selected());
 }
 
+class ListViewChildren : public ListViews, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ListViewChildren, Report) {
+    ASSERT_EQ(run(listView(3) + values({"10", "11", "12"})), std::vector<std::string>{});
+    EXPECT_EQ(run(writtenOut(GetParam().source, "@", "JEX::Compatible::V51::Extension4::")), GetParam().expected)
+        << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ListViewChildren,
+    ::testing::Values(
+        ScriptCase{"a new item has nothing set",
+                   "var i = new @ListViewItem(); out.report(i.value, i.bgColor, i.fgColor, i.selected, i.checked, i.bold,"
+                   " i.icon);\n",
+                   {"\"\" 0 0 false false false 0"}},
+        ScriptCase{"colour numbers past 116 are refused",
+                   "f.v.items[0].bgColor = 116; try { f.v.items[0].bgColor = 117; } catch (e) { out.report(\"refused\"); }"
+                   " out.report(f.v.items[0].bgColor);\n",
+                   {"\"refused\"", "116"}},
+        ScriptCase{"selecting a selected item again touches nothing",
+                   "f.v.items[0].selected = true; f.v.items[0].selected = true; out.report(f.v.value);\n",
+                   {said("Touch", "10"), "0"}},
+        // Extended selection: the items that stay selected are touched with the new one.
+        ScriptCase{"a value in extended selection adds its item",
+                   "f.v.items[0].selected = true; f.v.items[1].selected = true; f.v.value = 2;"
+                   " out.report(f.v.items[0].selected, f.v.items[1].selected, f.v.items[2].selected);\n",
+                   {said("Touch", "10"), said("Touch", "11"), said("Touch", "10"), said("Touch", "11"),
+                    said("Touch", "12"), "true true true"}},
+        ScriptCase{"deselecting in extended selection keeps the value",
+                   "f.v.value = 1; f.v.items[1].selected = false; out.report(f.v.value);\n",
+                   {said("Touch", "11"), said("Touch", "11"), "1"}},
+        ScriptCase{"a sub-item goes only under an item",
+                   "try { f.append(new @ListViewSubItem(), \"s\"); } catch (e) { out.report(\"refused\"); }\n",
+                   {"\"refused\""}},
+        ScriptCase{"a sub-item's value is its cell's",
+                   "f.v.items[2].b.value = 7; f.v.items[2].b.bgColor = 5; out.report(f.v.GetCell(2, 2), f.v.items[2].b.bgColor);\n",
+                   {"\"7\" 5"}}));
+
 TEST_F(ListViews, TheValueMustNameARow) {
     ASSERT_EQ(run(listView(3) + values({"10", "11", "12"})), std::vector<std::string>{});
     EXPECT_EQ(shortenedErrors(run("f.v.value = 2; out.report(f.v.value);\n"
