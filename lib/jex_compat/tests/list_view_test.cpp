@@ -284,6 +284,15 @@ TEST_F(ListViews, HeadersAreMadeOnRequest) {
     // A user's resize comes back as the header's width.
     header->resizeSection(1, 55);
     EXPECT_EQ(run("out.report(f.v.GetHeader(1).width);\n"), std::vector<std::string>{"55"});
+    // A clone carries the values but no list view: its changes reach nobody.
+    const Reference::Local<IJEXObject> made = view().getHeader(1)->clone();
+    auto* copy = dynamic_cast<objects::compatible::ListViewHeaderObject*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), QStringLiteral("Name"));
+    EXPECT_EQ(copy->width(), 55);
+    copy->setWidth(20, false, true);
+    sync();
+    EXPECT_EQ(header->sectionSize(1), 55);
 }
 
 TEST_F(ListViews, CellsAreAddressedByItemIndex) {
