@@ -25,9 +25,8 @@
 namespace jex::bench {
 
 struct UiWorld {
-    // Libraries built on the UI library name themselves in moreLibraries.
-    // With newestApi the actor has the newest API level, which the previous generation's
-    // hidden classes need.
+    // Libraries built on the UI library name themselves in moreLibraries; newestApi gives the
+    // actor the newest API level, for classes published from a later one.
     explicit UiWorld(std::vector<string_t> moreLibraries = {}, bool newestApi = false)
         : world(false, libraries(std::move(moreLibraries)), base.get(), newestApi) {
         base->resize(1000, 800);

@@ -31,6 +31,10 @@
 #include <jex_compat/objects/image_button_object.h>
 #include <jex_compat/objects/image_label_object.h>
 #include <jex_compat/objects/image_object.h>
+#include <jex_compat/objects/list_view_header_object.h>
+#include <jex_compat/objects/list_view_item_object.h>
+#include <jex_compat/objects/list_view_object.h>
+#include <jex_compat/objects/list_view_sub_item_object.h>
 #include <jex_compat/objects/mask_edit_object.h>
 #include <jex_compat/objects/net_object.h>
 #include <jex_compat/objects/number_edit_object.h>
@@ -212,13 +216,13 @@ const std::vector<Row>& rows() {
         {3, "DroppedEventObject", u"JEX::Compatible::V51::Extension4::DroppedEvent", kEvent, nullptr, M::OnBase, {},
          {&DroppedEventObject::spec, &DroppedEventObject::makeClass}},
         {3, "ListViewObject", u"JEX::Compatible::V51::Extension4::ListView", kFocusBase, &ui::FocusObject::spec,
-         M::Refused, {kFocus, kHookDropped}},
+         M::Refused, {kFocus, kHookDropped}, {&ListViewObject::spec, &ListViewObject::makeClass}},
         {3, "ListViewItemObject", u"JEX::Compatible::V51::Extension4::ListViewItem", kCoreObject, &Object::spec,
-         M::Refused, {kNetObject}},
+         M::Refused, {kNetObject}, {&ListViewItemObject::spec, &ListViewItemObject::makeClass}},
         {3, "ListViewSubItemObject", u"JEX::Compatible::V51::Extension4::ListViewSubItem", kCoreObject,
-         &core::Object::spec, M::Refused, {kNetObject}},
+         &core::Object::spec, M::Refused, {kNetObject}, {&ListViewSubItemObject::spec, &ListViewSubItemObject::makeClass}},
         {3, "ListViewHeaderObject", u"JEX::Compatible::V51::Extension4::ListViewHeader", kCoreObject, &Object::spec,
-         M::Refused, {kNetObject}},
+         M::Refused, {kNetObject}, {&ListViewHeaderObject::spec, &ListViewHeaderObject::makeClass}},
         // "/Extension4/FlexView/Stage2".
         {4, "FlexRowCompatObject", u"JEX::Compatible::V51::Extension4::FlexRow", kCoreObject, &Object::spec,
          M::Refused, {kObjectBase},

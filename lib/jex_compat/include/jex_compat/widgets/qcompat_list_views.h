@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QtGlobal>
 
+class QKeyEvent;
+
 namespace jex::objects::compatible {
 
 class Q_DECL_EXPORT QCompatListView : public QListView {
@@ -20,6 +22,9 @@ public:
     explicit QCompatListView(QWidget* parent);
     ~QCompatListView() override;
 
+    // The buttons held during the mouse event handled last.
+    Qt::MouseButtons heldButtons() const { return mHeld; }
+
 signals:
     void startDragItem(QModelIndexList indexList, Qt::DropActions supportedActions);
     void viewMouseMoved(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
@@ -35,9 +40,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // Ctrl+Space toggles the current row's selection outside single selection; no key press
+    // reaches the parent widget.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     QModelIndex mEditing;
+    Qt::MouseButtons mHeld;
 };
 
 class Q_DECL_EXPORT QCompatTableView : public QTableView {
@@ -46,6 +56,9 @@ public:
     explicit QCompatTableView(QWidget* parent);
     ~QCompatTableView() override;
 
+    // The buttons held during the mouse event handled last.
+    Qt::MouseButtons heldButtons() const { return mHeld; }
+
 signals:
     void startDragItem(QModelIndexList indexList, Qt::DropActions supportedActions);
     void viewMouseMoved(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
@@ -61,9 +74,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // Ctrl+Space toggles the current row's selection outside single selection; no key press
+    // reaches the parent widget.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     QModelIndex mEditing;
+    Qt::MouseButtons mHeld;
 };
 
 } // namespace jex::objects::compatible
