@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
@@ -66,8 +67,26 @@ protected:
     {
         if (!jex::test::onXvfbDisplay())
             GTEST_SKIP() << "runs on the Xvfb display of PageViewOnScreen";
+        // Printing leaves its temporary page file in the temporary folder; a folder of the
+        // test's own keeps other processes' prints out of the count of files left behind.
+        ASSERT_TRUE(tempDir.isValid());
+        savedTmp = qgetenv("TMPDIR");
+        hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tempDir.path()));
+        changedTmp = true;
         view = std::make_unique<QSvgPageView>();
         view->resize(800, 600);
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        if (!changedTmp)
+            return;
+        if (hadTmp)
+            qputenv("TMPDIR", savedTmp);
+        else
+            qunsetenv("TMPDIR");
     }
 
     QAction* action(const char* text) const
@@ -79,6 +98,10 @@ protected:
     }
     QComboBox* scaleBox() const { return view->findChild<QComboBox*>(); }
 
+    QTemporaryDir tempDir;
+    QByteArray savedTmp;
+    bool hadTmp = false;
+    bool changedTmp = false;
     std::unique_ptr<QSvgPageView> view;
 };
 
