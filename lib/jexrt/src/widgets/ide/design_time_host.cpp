@@ -19,6 +19,10 @@ void DesignTimeHost::create(QWidget* document) {
     mBaseWidget->hide();
 }
 
+void DesignTimeHost::adopt(BaseWidget* baseWidget) {
+    mBaseWidget = baseWidget;
+}
+
 BaseWidget* DesignTimeHost::baseWidget() const {
     return mBaseWidget;
 }
