@@ -76,6 +76,11 @@ public:
         const std::any* value = findRule(cls, key);
         return value ? std::any_cast<const T&>(*value) : defaultValue;
     }
+    // The inherited read of a rule of any type; an empty value when no class declares it.
+    static std::any readAnyRule(const Class& cls, const char16_t* key) {
+        const std::any* value = findRule(cls, key);
+        return value ? *value : std::any();
+    }
     // A class list: one qname_t or a vector of them; anything else, or no key, is empty.
     static std::vector<qname_t> readClassList(const Class& cls, const char16_t* key);
 
