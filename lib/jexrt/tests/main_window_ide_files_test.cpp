@@ -104,10 +104,6 @@ TEST_F(MainWindowIdeFiles, ANewScriptIsProjectNewFileBuiltInItsDesignActor) {
     window->newFileIde(id(u"a1"), MainWindow::IdeArchive, project, QStringLiteral("project"), QStringLiteral("a.vesk"),
                        QString(), {}, QString());
     EXPECT_EQ(window->tabCount(), 1) << "an open id, an image and an archive add no tab";
-    EXPECT_THROW(window->newFileIde(id(u"f1"), MainWindow::IdeForm, project, QStringLiteral("project"),
-                                    QStringLiteral("Form1.jex"), QString(), {}, QString()),
-                 jex_exception)
-        << "no form documents here";
 
     window->pasteTextToEditor(QStringLiteral("x"));
     EXPECT_EQ(document->scriptPane()->editorView()->plainText(), QStringLiteral("xvar a = 1;\n"));

@@ -1,0 +1,313 @@
+// A form's document: its Design and Script tabs and the designer tool bar as made, its file
+// saved byte for byte with a picture of the form in the project's image cache (never outside
+// it), and the design settings kept in step with the IDE core through designer messages in
+// both directions, the grid dialog's among them; the core's commands match their letter case.
+
+#include "context_support.h"
+#include "ide_core_support.h"
+#include "ide_document_support.h"
+#include "qstring_printer.h"
+#include "widgets_app_support.h"
+
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/design_widget.h>
+#include <jexrt/widgets/ide_ui_widget.h>
+#include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/tab_area.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+using designer_message::operator""_key;
+
+const QString kData = QStringLiteral(DESIGNER_DATA);
+
+class IdeUiWidgetTest : public IdeCoreTest {
+protected:
+    void SetUp() override {
+        IdeCoreTest::SetUp();
+        window = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide);
+        window->switchToIdeMode();
+        project = dir.filePath(QStringLiteral("p.qdp"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("forms")));
+        form = dir.filePath(QStringLiteral("forms/Main.jex"));
+        original = read(kData + QStringLiteral("/form1.jex"));
+        ASSERT_TRUE(write(form, original));
+    }
+    void TearDown() override {
+        for (int g = 0; g < 2; ++g)
+            for (int i = 0; i < group(g)->count(); ++i)
+                if (auto* holder = dynamic_cast<IActorHolder*>(group(g)->widget(i)))
+                    manager().unicast(ActorAddress(), holder->actorAddress(), Parcel(Actor::PH_Actor_Stop));
+        waitForActors(1);
+        delete window;
+    }
+    QTabWidget* group(int index) const {
+        return qobject_cast<QTabWidget*>(window->findChild<QJEXSplitter*>()->widget(index));
+    }
+    IdeUiWidget* open() {
+        EXPECT_TRUE(window->openFileIde(symbol_t(string_t(u"Main")), MainWindow::IdeForm, project, form,
+                                        QStringLiteral("project"), QStringLiteral("Main"), {}, QString()));
+        return qobject_cast<IdeUiWidget*>(group(0)->currentWidget());
+    }
+    static bool flag(const DesignerMessage& message, const char16_t* key) {
+        return std::any_cast<bool>(message.at(symbol_t(string_t(key))));
+    }
+    static std::int64_t number(const DesignerMessage& message, const char16_t* key) {
+        return std::any_cast<std::int64_t>(message.at(symbol_t(string_t(key))));
+    }
+    static DesignerMessage config(bool initialize) {
+        return {{u"command"_key, string_t(u"setDesignConfig")},
+                {u"showGrid"_key, true},
+                {u"snapGrid"_key, true},
+                {u"snapObject"_key, false},
+                {u"gridSize"_key, QSize(10, 6)},
+                {u"editLock"_key, true},
+                {u"initialize"_key, initialize}};
+    }
+
+    QTemporaryDir dir;
+    QString project;
+    QString form;
+    QByteArray original;
+    MainWindow* window = nullptr;
+};
+
+TEST_F(IdeUiWidgetTest, IsBuiltWithItsTabsAndTheToolBarsStartingStates) {
+    IdeUiWidget document(ContextWorld::app(), nullptr);
+    document.initialize();
+    ASSERT_NE(document.tabs(), nullptr);
+    EXPECT_EQ(document.tabs()->count(), 2);
+    EXPECT_EQ(document.tabs()->tabText(0), QStringLiteral("Design"));
+    EXPECT_EQ(document.tabs()->tabText(1), QStringLiteral("Script"));
+    EXPECT_TRUE(document.isDesignTabCurrent());
+    EXPECT_EQ(document.tabs()->tabPosition(), QTabWidget::South);
+    EXPECT_TRUE(document.baseWidget()->isDesignMode());
+    ASSERT_NE(document.designWidget(), nullptr);
+    EXPECT_EQ(document.designWidget()->parentWidget(), document.baseWidget());
+
+    ASSERT_TRUE(document.designAction());
+    EXPECT_TRUE(document.designAction()->isChecked());
+    EXPECT_EQ(document.designAction()->text(), QStringLiteral("Edit"));
+    for (QAction* setting : {document.editLockAction(), document.snapGridAction(), document.showGridAction(),
+                             document.snapObjectAction()}) {
+        ASSERT_NE(setting, nullptr);
+        EXPECT_TRUE(setting->isEnabled() && setting->isCheckable() && !setting->isChecked()) << setting->text().toStdString();
+    }
+    const QMap<QString, QPointer<QAction>>& actions = document.selectionActions();
+    EXPECT_EQ(actions.size(), 21);
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        ASSERT_TRUE(it.value()) << it.key().toStdString();
+        EXPECT_FALSE(it.value()->isEnabled()) << it.key().toStdString();
+        EXPECT_FALSE(it.value()->isChecked()) << it.key().toStdString();
+    }
+    EXPECT_TRUE(actions.value(QStringLiteral("fontBold"))->isCheckable());
+    EXPECT_FALSE(actions.value(QStringLiteral("layout3VSpacing"))->isCheckable());
+
+    const QToolBar* bar = document.tabs()->widget(0)->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    QStringList texts;
+    for (const QAction* action : bar->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(texts.join(QLatin1Char(',')),
+              QStringLiteral("Edit,|,Move Lock,|,Bold,Italic,Underline,|,Left,Center,Right,Top,Vertical Center,Bottom,|,"
+                             "Snap to Grid,Show Grid,Grid Setting,Show Guide and Snap to Object,|,Align Left,Align "
+                             "Center,Align Right,Align Top,Align Vertical Center,Align Bottom,|,Align Widths,Align "
+                             "Heights,Align Horizontal Position,Align Vertical Position,|,Align Horizontal "
+                             "Spacing,Align Vertical Spacing"));
+    EXPECT_TRUE(sent(u"tabChanged").empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST(IdeUiImageCache, LiesInsideTheProjectsCacheFolderOnly) {
+    struct Case {
+        const char* document;
+        const char* picture; // relative to the project folder; empty: none
+    };
+    const Case cases[] = {
+        {"P/forms/Main.jex", "P/.image_cache/forms/Main.jex.png"},
+        {"P/Main.jex", "P/.image_cache/Main.jex.png"},
+        {"P/a/b/Dialog.frm", "P/.image_cache/a/b/Dialog.frm.png"},
+        {"P/forms/../Main.jex", "P/.image_cache/Main.jex.png"},
+        {"Q/Main.jex", ""},
+        {"Main.jex", ""},
+        {"P2/Main.jex", ""},
+        {"P/../Q/Main.jex", ""},
+        {"", ""},
+    };
+    const QString root = QStringLiteral("/tmp/norvane-cache-rule");
+    for (const Case& c : cases) {
+        const QString document = *c.document ? root + QLatin1Char('/') + QLatin1String(c.document) : QString();
+        const QString expected = *c.picture ? root + QLatin1Char('/') + QLatin1String(c.picture) : QString();
+        EXPECT_EQ(IdeUiWidget::imageCacheFile(root + QStringLiteral("/P/p.qdp"), document), expected) << c.document;
+    }
+    EXPECT_EQ(IdeUiWidget::imageCacheFile(QString(), root + QStringLiteral("/P/Main.jex")), QString()) << "no project";
+}
+
+TEST_F(IdeUiWidgetTest, AFormOpensInDesignAndSavesByteForByteWithAPictureOfTheForm) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->isDesignTabCurrent());
+    EXPECT_FALSE(document->designWidget()->isHidden()) << "the surface lies over the built form";
+    EXPECT_EQ(document->designWidget()->geometry(), document->baseWidget()->rect());
+    EXPECT_EQ(window->findIdeActorWidget(document->actorAddress()), document);
+    ASSERT_EQ(sent(u"rebuild").size(), 1u);
+
+    ASSERT_TRUE(document->save(true));
+    EXPECT_EQ(read(form), original) << "the byte-order mark and the CRLF line ends kept";
+    const QString picture = dir.filePath(QStringLiteral(".image_cache/forms/Main.jex.png"));
+    const QImage image(picture);
+    ASSERT_FALSE(image.isNull()) << "written at the save";
+    EXPECT_EQ(image.size(), QSize(320, 240)) << "the form itself";
+    ASSERT_TRUE(QFile::remove(picture));
+    ASSERT_TRUE(document->save(true));
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "written again at every save";
+}
+
+TEST_F(IdeUiWidgetTest, AFormOutsideTheProjectFolderLeavesNoPicture) {
+    project = dir.filePath(QStringLiteral("forms/sub/p.qdp"));
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->save(true));
+    EXPECT_EQ(read(form), original);
+    QStringList left;
+    for (const QFileInfo& entry : QDir(dir.path(), QString(), QDir::Name, QDir::AllEntries | QDir::Hidden |
+                                                                                QDir::NoDotAndDotDot)
+                                      .entryInfoList())
+        left << entry.fileName();
+    EXPECT_EQ(left, QStringList{QStringLiteral("forms")}) << "no cache beside or above the project";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("forms/sub/.image_cache"))));
+}
+
+TEST_F(IdeUiWidgetTest, TheCoresSettingsReachTheSurfaceThroughItsActorAndOnlyChangesAreReportedBack) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    DesignWidget* surface = document->designWidget();
+
+    DesignerMessage incomplete = config(true);
+    incomplete.erase(u"gridSize"_key);
+    EXPECT_FALSE(document->onUpStreamMessageReceived(incomplete));
+    EXPECT_FALSE(surface->showGrid()) << "nothing changed before the missing key was seen";
+
+    Parcel initial(Actor::PH_RT_OnDesignerUpStreamMessage);
+    initial.writeAny(std::any(config(true)));
+    ASSERT_TRUE(manager().unicast(ActorAddress(), document->actorAddress(), std::move(initial)));
+    deliver();
+    EXPECT_EQ(surface->grid(), QSize(10, 6));
+    EXPECT_TRUE(surface->showGrid() && surface->snapGrid() && !surface->snapObject() && surface->editLock());
+    EXPECT_TRUE(document->showGridAction()->isChecked());
+    EXPECT_TRUE(document->snapGridAction()->isChecked());
+    EXPECT_FALSE(document->snapObjectAction()->isChecked());
+    EXPECT_TRUE(document->editLockAction()->isChecked());
+    EXPECT_TRUE(sent(u"saveDesignConfig").empty()) << "values from the core are not sent back";
+
+    EXPECT_TRUE(document->onUpStreamMessageReceived(config(false)));
+    std::vector<DesignerMessage> saved = sent(u"saveDesignConfig");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(number(saved[0], u"gridSize.width"), 10);
+    EXPECT_EQ(number(saved[0], u"gridSize.height"), 6);
+
+    document->showGridAction()->trigger();
+    saved = sent(u"saveDesignConfig");
+    ASSERT_EQ(saved.size(), 2u) << "one message per click";
+    EXPECT_FALSE(flag(saved[1], u"showGrid"));
+    EXPECT_TRUE(flag(saved[1], u"snapGrid"));
+    EXPECT_TRUE(flag(saved[1], u"editLock"));
+    EXPECT_FALSE(flag(saved[1], u"snapObject"));
+    EXPECT_EQ(std::any_cast<symbol_t>(saved[1].at(u"id"_key)), symbol_t(string_t(u"Main")));
+    EXPECT_EQ(text(saved[1], u"contextId"_key), string_t(document->actorAddress().toString()));
+}
+
+TEST_F(IdeUiWidgetTest, CommandsMatchTheirLetterCaseExactly) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    const auto command = [](const char16_t* name) { return DesignerMessage{{u"command"_key, string_t(name)}}; };
+    EXPECT_FALSE(document->onUpStreamMessageReceived(command(u"Setup")));
+    EXPECT_FALSE(document->onUpStreamMessageReceived(command(u"SETUP")));
+    EXPECT_FALSE(document->onUpStreamMessageReceived(DesignerMessage{{u"state"_key, std::int64_t(1)}}))
+        << "no command";
+    EXPECT_TRUE(document->onUpStreamMessageReceived(command(u"setup")));
+    EXPECT_TRUE(document->onUpStreamMessageReceived(command(u"reselect")));
+    EXPECT_FALSE(document->onUpStreamMessageReceived(
+        {{u"command"_key, string_t(u"requestDesigner")},
+         {u"requestName"_key, string_t(u"noSuchRequest")},
+         {u"paramRequest"_key, DesignerMessage()}}));
+    EXPECT_TRUE(sent(u"responseDesignWidget").empty());
+}
+
+TEST_F(IdeUiWidgetTest, TheGridDialogSetsTheGridAndReportsIt) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    QString shownTitle;
+    QList<int> shownValues;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shownTitle = dialog->windowTitle();
+        const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
+        for (QSpinBox* box : boxes)
+            shownValues << box->value() << box->minimum() << box->maximum();
+        if (boxes.size() == 2) {
+            boxes[0]->setValue(16);
+            boxes[1]->setValue(12);
+        }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    document->layoutGridSize();
+    EXPECT_EQ(shownTitle, QStringLiteral("Grid Setting"));
+    EXPECT_EQ(shownValues, (QList<int>{8, 2, 64, 8, 2, 64})) << "the current grid, 2 to 64";
+    EXPECT_EQ(document->designWidget()->grid(), QSize(16, 12));
+    const std::vector<DesignerMessage> saved = sent(u"saveDesignConfig");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(number(saved[0], u"gridSize.width"), 16);
+    EXPECT_EQ(number(saved[0], u"gridSize.height"), 12);
+
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->findChild<QSpinBox*>()->setValue(30);
+            dialog->reject();
+        }
+    });
+    document->layoutGridSize();
+    EXPECT_EQ(document->designWidget()->grid(), QSize(16, 12)) << "cancelled: nothing changes";
+    EXPECT_EQ(sent(u"saveDesignConfig").size(), 1u);
+}
+
+TEST_F(IdeUiWidgetTest, SwitchingTabsTellsTheCoreWhetherTheDesignShows) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    document->tabs()->setCurrentIndex(1);
+    document->tabs()->setCurrentIndex(0);
+    const std::vector<DesignerMessage> changes = sent(u"tabChanged");
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_FALSE(flag(changes[0], u"designMode"));
+    EXPECT_TRUE(flag(changes[1], u"designMode"));
+    EXPECT_FALSE(document->designWidget()->isHidden());
+
+    document->designAction()->trigger();
+    EXPECT_TRUE(document->designWidget()->isHidden()) << "design mode off: the form shows as it runs";
+    EXPECT_FALSE(document->baseWidget()->isDesignMode());
+}
+
+} // namespace
+} // namespace jex::test
