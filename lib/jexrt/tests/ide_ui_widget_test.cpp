@@ -9,7 +9,9 @@
 #include "qstring_printer.h"
 #include "widgets_app_support.h"
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/design_widget.h>
 #include <jexrt/widgets/ide_ui_widget.h>
 #include <jexrt/widgets/main_window.h>
@@ -304,9 +306,12 @@ TEST_F(IdeUiWidgetTest, SwitchingTabsTellsTheCoreWhetherTheDesignShows) {
     EXPECT_TRUE(flag(changes[1], u"designMode"));
     EXPECT_FALSE(document->designWidget()->isHidden());
 
+    ActorContext& design = document->baseWidget()->rootWidget()->context();
+    EXPECT_TRUE(design.isIdeDesignMode()) << "the actor learns it from its tab";
     document->designAction()->trigger();
     EXPECT_TRUE(document->designWidget()->isHidden()) << "design mode off: the form shows as it runs";
     EXPECT_FALSE(document->baseWidget()->isDesignMode());
+    EXPECT_FALSE(design.isIdeDesignMode());
 }
 
 } // namespace
