@@ -17,6 +17,7 @@
 #include <jexrt/runtime/design_utils.h>
 #include <jexrt/runtime/property.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/widgets/design_naming.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -38,16 +39,6 @@ namespace {
 const symbol_t& pathNameKey() {
     static const symbol_t key(string_t(u"pathName"));
     return key;
-}
-
-double numberProperty(const Reference::Local<IJEXObject>& object, const char16_t* name) {
-    return object->property(symbol_t(string_t(name)), -1).get().toNumber();
-}
-
-// The object's position in its parent's pixels: its "x" and "y" times the scale.
-QPoint scaledCorner(const Reference::Local<IJEXObject>& object, const ScaleFactor& scale) {
-    return QPoint(int(std::round(numberProperty(object, u"x") * scale.horizontal)),
-                  int(std::round(numberProperty(object, u"y") * scale.vertical)));
 }
 
 // The array holder of a simple object leaves its parent by name; any other object unlinks.
@@ -238,7 +229,7 @@ void DesignWidget::copyObject(std::vector<Object> objects) {
         if (tracker) {
             record.rect = tracker->trackerRect().translated(tracker->pos()).toRect();
             if (const auto* display = dynamic_cast<const IJEXDisplayObject*>(object.get()))
-                record.rect.moveTopLeft(scaledCorner(object, display->totalGeometryScale()));
+                record.rect.moveTopLeft(design_naming::scaledCorner(object, display->totalGeometryScale()));
         }
         record.className = object->cls().spec().name();
         bounds = bounds.united(record.rect);
@@ -319,48 +310,12 @@ void DesignWidget::deleteSelected() {
 
 symbol_t DesignWidget::getObjectNameNotUsed(const Object& parent, const symbol_t& name, symbol_t base,
                                             const std::unordered_set<symbol_t>& usedNames) const {
-    JEX_ASSERT(parent);
-    if (!name.empty() && base.empty())
-        base = symbol_t(string_t(QString(name.str().q_str()).remove(QRegularExpression(QStringLiteral("\\d+$")))));
-    const std::uint64_t limit = parent->getChildrenCount(IJEXObject::EnumChildrenMode::WithArrayElements) +
-                                usedNames.size() + std::uint64_t(mNamingStartNumber);
-    const auto isFree = [&](const symbol_t& candidate) {
-        return !candidate.empty() && !parent->getChild(candidate) && usedNames.count(candidate) == 0;
-    };
-    if (isFree(name))
-        return name;
-    for (std::uint64_t n = std::uint64_t(mNamingStartNumber); n <= limit + 1; ++n) {
-        const symbol_t candidate(string_t(base.str().q_str() + QStringLiteral("%1").arg(n, mNamingDigits, 10, QLatin1Char('0'))));
-        if (isFree(candidate))
-            return candidate;
-    }
-    Log::w(LogType::Other, string_t(QStringLiteral("Could not find object name: prefix=") + base.str().q_str()));
-    return symbol_t();
+    return design_naming::freeObjectName(parent, name, std::move(base), usedNames, mNamingStartNumber, mNamingDigits);
 }
 
 QPoint DesignWidget::getObjectPositionNotOccupied(const Object& parent, int dx, int dy,
                                                   const std::vector<QPoint>& topLefts) const {
-    if (dx == 0 && dy == 0)
-        return QPoint();
-    const auto* display = dynamic_cast<const IJEXDisplayObject*>(parent.get());
-    if (!display || !display->widget())
-        return QPoint(dx, dy);
-    const ScaleFactor scale = display->totalGeometryScale();
-    const auto byXThenY = [](const QPoint& a, const QPoint& b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); };
-    std::set<QPoint, decltype(byXThenY)> occupied(byXThenY);
-    for (const Object& child : parent->getChildren(IJEXObject::EnumChildrenMode::WithArrayElements))
-        if (dynamic_cast<const IJEXDisplayObject*>(child.get()))
-            occupied.insert(scaledCorner(child, scale));
-    QPoint offset;
-    const std::size_t moves = topLefts.size() * occupied.size() + 1;
-    for (std::size_t made = 0; made < moves; ++made) {
-        const bool hit = std::any_of(topLefts.begin(), topLefts.end(),
-                                     [&](const QPoint& p) { return occupied.count(p + offset) != 0; });
-        if (!hit)
-            break;
-        offset += QPoint(dx, dy);
-    }
-    return offset;
+    return design_naming::freePastePosition(parent, dx, dy, topLefts);
 }
 
 } // namespace jex

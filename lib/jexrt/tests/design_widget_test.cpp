@@ -1,0 +1,359 @@
+// The design surface over a form of display objects: trackers and their geometry, the tracker
+// tree, snapping, free names, the copy buffer on the clipboard (read back by Python), the path
+// copy, the context menu and the selection rules.
+
+#include "design_surface_support.h"
+#include "widgets_app_support.h"
+
+#include <jexrt/widgets/design_naming.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDataStream>
+#include <QDir>
+#include <QGraphicsRectItem>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+
+#include <unordered_set>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+
+using Handle = QGraphicsTrackerItem::QGraphicsHandleItem;
+
+std::vector<int> kindsOf(const QGraphicsTrackerItem& tracker) {
+    std::vector<int> kinds;
+    for (const Handle* handle : tracker.handles())
+        kinds.push_back(handle->kind());
+    return kinds;
+}
+
+class DesignWidgetTest : public DesignSurfaceTest {
+protected:
+    DesignWidgetTest() {
+        form = place(root(), formClass, u"Form1", QRect(20, 10, 300, 200));
+        button = place(form, buttonClass, u"Button1", QRect(30, 40, 100, 50));
+    }
+    QGraphicsTrackerItem* trackerOf(const Object& object) { return design->findTrackerItemByHandleId(object->handleId()); }
+
+    Object form;
+    Object button;
+};
+
+TEST_F(DesignWidgetTest, TrackerOutlineBoundsAndHandles) {
+    EXPECT_EQ(QGraphicsTrackerItem::outlineRect(QRectF(0, 0, 100, 50)), QRectF(-2, -2, 101, 51));
+    EXPECT_EQ(QGraphicsTrackerItem::outlineRect(QRectF(-0.5, 3.7, 10.9, 4.2)), QRectF(-2, 1, 11, 5))
+        << "each value truncated toward zero";
+
+    const Class& resizeOnly = geometryClass(SpecDraft(u"T::Resizable"));
+    const Class& fixed = geometryClass(SpecDraft(u"T::Fixed").meta(u"ide.resize.allow", false));
+    const Object sizing = place(form, resizeOnly, u"Sizing", QRect(150, 40, 40, 40));
+    const Object stiff = place(form, fixed, u"Stiff", QRect(200, 40, 40, 40));
+    attach();
+    QGraphicsTrackerItem* tracker = trackerOf(button);
+    ASSERT_NE(tracker, nullptr);
+    EXPECT_EQ(tracker->trackerRect(), QRectF(0, 0, 100, 50));
+    EXPECT_EQ(tracker->boundingRect(), QRectF(-6, -6, 109, 59));
+    EXPECT_EQ(kindsOf(*tracker), (std::vector<int>{5, 1, 9, 4, 6, 2, 8, 10}));
+    const std::vector<QPointF> expected = {{-2, -2}, {48.5, -2}, {99, -2}, {-2, 23.5}, {-2, 49},
+                                           {48.5, 49}, {99, 23.5}, {99, 49}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(tracker->handles()[i]->pos(), expected[i]) << "handle " << tracker->handles()[i]->kind();
+        EXPECT_EQ(tracker->handles()[i]->boundingRect(), QRectF(-4, -4, 8, 8));
+    }
+    EXPECT_EQ(kindsOf(*trackerOf(sizing)), (std::vector<int>{2, 8, 10})) << "resizable, not movable";
+    EXPECT_TRUE(kindsOf(*trackerOf(stiff)).empty());
+    EXPECT_EQ(trackerOf(stiff)->boundingRect(), QRectF(-2, -2, 41, 41)) << "without handles: the outline";
+
+    // The band is 8 units wide inside the outline.
+    const QRegion band = tracker->frameBand();
+    EXPECT_TRUE(band.contains(QPoint(-2, 20)));
+    EXPECT_TRUE(band.contains(QPoint(5, 20)));
+    EXPECT_FALSE(band.contains(QPoint(6, 20)));
+    EXPECT_FALSE(band.contains(QPoint(50, 25)));
+}
+
+TEST_F(DesignWidgetTest, TheTrackerTreeLiesOverTheWidgets) {
+    const Object second = place(form, buttonClass, u"Button2", QRect(160, 40, 60, 30));
+    attach();
+    QGraphicsTrackerItem* formTracker = design->rootTracker();
+    ASSERT_NE(formTracker, nullptr);
+    EXPECT_EQ(design->getJexObjectFromTrackerItem(formTracker).get(), form.get());
+    EXPECT_EQ(formTracker->mapRectToScene(formTracker->trackerRect()), QRectF(20, 10, 300, 200));
+    EXPECT_EQ(trackerOf(button)->mapRectToScene(trackerOf(button)->trackerRect()), QRectF(50, 50, 100, 50));
+    EXPECT_EQ(trackerOf(button)->parentItem(), formTracker);
+    EXPECT_EQ(design->defaultContainerTracker(), formTracker) << "the first object that takes a button";
+    EXPECT_EQ(design->findTrackerItemByPosition(QPoint(60, 60)), trackerOf(button));
+    EXPECT_EQ(design->findTrackerItemByPosition(QPoint(25, 15)), formTracker);
+    EXPECT_EQ(design->snapColumns(), (std::set<int>{20, 50, 150, 180, 240, 320}));
+    EXPECT_EQ(design->snapRows(), (std::set<int>{10, 50, 80, 100, 210}));
+    EXPECT_TRUE(formTracker->isSelected()) << "nothing was selected before: the form is";
+
+    // Trackers of one parent only are selected together.
+    formTracker->setSelected(true);
+    trackerOf(button)->setSelected(true);
+    EXPECT_FALSE(trackerOf(button)->isSelected()) << "the form is selected: its child is refused";
+    design->deselectAll();
+    trackerOf(button)->setSelected(true);
+    trackerOf(second)->setSelected(true);
+    EXPECT_TRUE(trackerOf(second)->isSelected());
+    EXPECT_TRUE(trackerOf(second)->frameItem()->isVisible());
+    EXPECT_EQ(trackerOf(second)->handles().front()->isVisible(), true);
+    EXPECT_EQ(formTracker->zValue(), 2) << "the path above a selection rises";
+}
+
+TEST(DesignSnapTest, SnappedValues) {
+    struct Case {
+        std::set<int> set;
+        int value;
+        std::pair<int, int> snapped;
+    };
+    for (const Case& c : {Case{{10, 20}, 15, {15, -1}}, Case{{10, 20}, 17, {20, 3}}, Case{{12, 18}, 15, {12, 3}},
+                          Case{{10, 20}, 14, {10, 4}}, Case{{}, 3, {3, -1}}})
+        EXPECT_EQ(DesignWidget::getSnappedValue(c.set, c.value, 4), c.snapped) << c.value;
+}
+
+class DesignSnapPosTest : public DesignWidgetTest {};
+
+TEST_F(DesignSnapPosTest, GridAndObjectSnapping) {
+    attach();
+    design->setSnapGrid(true);
+    struct Case {
+        QPointF topLeft;
+        QPointF snapped;
+    };
+    for (const Case& c : {Case{{13, 3}, {16, 0}}, Case{{-3, 0}, {0, 0}}, Case{{-5, 0}, {0, 0}}, Case{{-13, 0}, {-8, 0}},
+                          Case{{12, 12}, {16, 16}}})
+        EXPECT_EQ(design->getSnappedPos(QRectF(c.topLeft, QSizeF())), c.snapped) << c.topLeft.x();
+    EXPECT_EQ(design->getSnappedPos(QPoint(13, 3)), QPoint(16, 0));
+
+    // Edges of other objects: the columns hold 20, 50, 150 and 320 here.
+    design->setSnapGrid(false);
+    design->setSnapObject(true);
+    EXPECT_EQ(design->getSnappedPos(QRectF(QPointF(103.4, 0), QPointF(151.6, 0))).x(), 101)
+        << "the right edge is 2 from 150: the rectangle moves with it";
+    EXPECT_EQ(design->getSnappedPos(QRectF(48, 12, 10, 10)), QPointF(50, 10));
+    EXPECT_EQ(design->getSnappedPos(QRectF(60, 30, 10, 10)), QPointF(60, 30)) << "nothing near";
+    // Both: an edge 2 away beats a grid line 3 away; a tie goes to the edge.
+    design->setSnapGrid(true);
+    EXPECT_EQ(design->getSnappedPos(QRectF(21, 0, 5, 0)).x(), 20);
+    EXPECT_EQ(design->getSnappedPos(QRectF(52, 0, 5, 0)).x(), 50) << "edge 2 away, grid line 56 is 4 away";
+    EXPECT_EQ(host.configSyncs, (std::vector<bool>{false, false, false, false})) << "each switch tells the document";
+}
+
+using DesignNamingTest = DesignerTest;
+
+TEST_F(DesignNamingTest, FreeNamesUnderAParent) {
+    struct Case {
+        const char16_t* name;
+        const char16_t* prefix;
+        std::vector<const char16_t*> taken;
+        int start;
+        int digits;
+        const char16_t* expected;
+    };
+    // The parent holds label1 and label2; `taken` adds names given in the same operation.
+    const Object parent = child(root(), cls(SpecDraft(u"T::P")), u"parent");
+    const Class& label = cls(SpecDraft(u"T::L"));
+    for (const char16_t* name : {u"label1", u"label2"})
+        child(parent, label, name);
+    for (const Case& c : {Case{u"", u"button", {}, 1, 0, u"button1"}, Case{u"", u"button", {u"button1"}, 1, 0, u"button2"},
+                          Case{u"", u"btn", {}, 1, 3, u"btn001"}, Case{u"label1", u"", {}, 1, 0, u"label3"},
+                          Case{u"Label12", u"", {}, 1, 0, u"Label12"}, Case{u"label2", u"", {u"LABEL3"}, 1, 0, u"label4"},
+                          Case{u"", u"x", {}, 7, 2, u"x07"}}) {
+        std::unordered_set<symbol_t> taken;
+        for (const char16_t* t : c.taken)
+            taken.insert(sym(t));
+        EXPECT_EQ(str(design_naming::freeObjectName(parent, sym(c.name), sym(c.prefix), taken, c.start, c.digits).str()),
+                  str(string_t(c.expected)))
+            << str(string_t(c.name)) << "/" << str(string_t(c.prefix));
+    }
+}
+
+// ---------------------------------------------------------------- clipboard
+
+const QString kForm = QStringLiteral("Form Form1 {\r\n"
+                                     "\tx = 20; y = 10;\r\n"
+                                     "\tButton Button1 {\r\n"
+                                     "\t\tx = 30; y = 40; width = 100; height = 50;\r\n"
+                                     "\t\ttitle = \"OK\";\r\n"
+                                     "\t}\r\n"
+                                     "}\r\n");
+
+// The copy buffer decoded by Python's struct module: a JSON line per field.
+QString decodeWithPython(const QByteArray& bytes) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(DESIGN_TESTS_DIR "/copy_buffer_reader.py")});
+    python.write(bytes);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(20000))
+        return QStringLiteral("<python did not finish>");
+    return QString::fromUtf8(python.readAllStandardOutput()) + QString::fromUtf8(python.readAllStandardError());
+}
+
+TEST_F(DesignWidgetTest, CopyPutsTheBufferOnTheClipboardInItsOneFormat) {
+    host.script = kForm;
+    attach();
+    design->deselectAll();
+    design->select(trackerOf(button));
+    design->copy();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList{QStringLiteral("application/quillon-copy-buffer")});
+    const QString decoded = decodeWithPython(data->data(QStringLiteral("application/quillon-copy-buffer")));
+    EXPECT_EQ(decoded.section(QLatin1Char('\n'), 0, 3),
+              QStringLiteral("rect 30 40 129 89\ncount 1\nrecord Button1 JEX::Common::UI::Button 30 40 129 89 "
+                             "children 0\nproperties title=\"OK\";\\n"))
+        << decoded.toStdString();
+    EXPECT_TRUE(decoded.contains(QStringLiteral("root copybuffer children 1"))) << decoded.toStdString();
+
+    QRect rect;
+    QList<DesignWidget::CopyObjectInfo> records;
+    QDomDocument document;
+    ASSERT_TRUE(DesignWidget::decodeCopyBuffer(data->data(QStringLiteral("application/quillon-copy-buffer")), rect,
+                                               records, document));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].rect, QRect(30, 40, 100, 50));
+    EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("copybuffer"));
+
+    // Only the form selected: an empty buffer.
+    design->deselectAll();
+    design->select(design->rootTracker());
+    design->copy();
+    ASSERT_TRUE(DesignWidget::decodeCopyBuffer(
+        QApplication::clipboard()->mimeData()->data(QStringLiteral("application/quillon-copy-buffer")), rect, records,
+        document));
+    EXPECT_TRUE(records.isEmpty());
+    EXPECT_TRUE(rect.isNull());
+}
+
+TEST_F(DesignWidgetTest, PathCopyLeavesOutTheRoot) {
+    const Object second = place(form, buttonClass, u"Button2", QRect(160, 40, 60, 30));
+    attach();
+    design->deselectAll();
+    design->copyObjectPathSelected();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString()) << "nothing selected";
+    design->select(trackerOf(button));
+    design->copyObjectPathSelected();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Form1.Button1"));
+    design->select(trackerOf(second));
+    design->copyObjectPathSelected();
+    EXPECT_EQ(QApplication::clipboard()->text().split(QLatin1Char(',')).size(), 2);
+}
+
+// A stream of the buffer's layout, for the reader's limits.
+QByteArray bufferOf(qint32 count, const std::function<void(QDataStream&)>& records, bool fragment = true) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << QRect(0, 0, 10, 10) << count;
+    records(stream);
+    if (fragment)
+        stream << QStringLiteral("<copybuffer/>");
+    return bytes;
+}
+
+void nested(QDataStream& stream, int depth) {
+    stream << QStringLiteral("a") << QStringLiteral("T::A") << QRect() << QString() << qint32(depth > 1 ? 1 : 0);
+    if (depth > 1)
+        nested(stream, depth - 1);
+}
+
+TEST(DesignCopyBufferTest, TheReaderRefusesBrokenAndOversizedBuffers) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool accepted;
+    };
+    const auto flat = [](int n) {
+        return [n](QDataStream& s) {
+            for (int i = 0; i < n; ++i)
+                nested(s, 1);
+        };
+    };
+    const QByteArray whole = bufferOf(2, flat(2));
+    for (const Case& c : {Case{"two records", whole, true}, Case{"cut short", whole.left(whole.size() - 6), false},
+                          Case{"no records at all", QByteArray(), false},
+                          Case{"more records than written", bufferOf(3, flat(2)), false},
+                          Case{"negative count", bufferOf(-1, flat(0)), false},
+                          Case{"over the record limit", bufferOf(10001, flat(0), false), false},
+                          Case{"64 levels", bufferOf(1, [](QDataStream& s) { nested(s, 64); }), true},
+                          Case{"65 levels", bufferOf(1, [](QDataStream& s) { nested(s, 65); }), false}}) {
+        QRect rect(1, 1, 1, 1);
+        QList<DesignWidget::CopyObjectInfo> records;
+        QDomDocument document;
+        EXPECT_EQ(DesignWidget::decodeCopyBuffer(c.bytes, rect, records, document), c.accepted) << c.what;
+        if (!c.accepted)
+            EXPECT_EQ(rect, QRect(1, 1, 1, 1)) << c.what << ": nothing taken";
+    }
+    // Children nest in the same layout.
+    QRect rect;
+    QList<DesignWidget::CopyObjectInfo> records;
+    QDomDocument document;
+    ASSERT_TRUE(DesignWidget::decodeCopyBuffer(bufferOf(1, [](QDataStream& s) { nested(s, 3); }), rect, records, document));
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_EQ(records[0].children.size(), 1);
+    EXPECT_EQ(records[0].children[0].children.size(), 1);
+    EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("copybuffer"));
+}
+
+// ---------------------------------------------------------------- context menu
+
+TEST_F(DesignWidgetTest, TheContextMenuOffersItsCommandsByTheSelection) {
+    QApplication::clipboard()->clear();
+    attach();
+    design->deselectAll();
+    design->select(trackerOf(button));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(60, 60), design->mapToGlobal(QPoint(60, 60)));
+    QApplication::sendEvent(design->viewport(), &event);
+    QMenu* menu = design->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    QStringList enabled;
+    for (QAction* action : menu->actions()) {
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (action->isEnabled() && !action->isSeparator())
+            enabled << action->text();
+    }
+    EXPECT_EQ(entries.join(QLatin1Char('|')),
+              QStringLiteral("&Undo|&Redo|-|Cu&t|&Copy|&Paste|Delete|-|Select All|-|C&opy object's path|"
+                             "&Go to definition|-|Inline edit"));
+    EXPECT_EQ(enabled.join(QLatin1Char('|')),
+              QStringLiteral("Cu&t|&Copy|Delete|Select All|C&opy object's path|&Go to definition"));
+    menu->close();
+
+    // With the form selected neither cut nor copy.
+    design->deselectAll();
+    design->select(design->rootTracker());
+    QApplication::sendEvent(design->viewport(), &event);
+    menu = design->findChildren<QMenu*>().back();
+    QStringList formEnabled;
+    for (QAction* action : menu->actions())
+        if (action->isEnabled() && !action->isSeparator())
+            formEnabled << action->text();
+    EXPECT_EQ(formEnabled.join(QLatin1Char('|')),
+              QStringLiteral("Delete|Select All|C&opy object's path|&Go to definition"));
+    menu->close();
+}
+
+TEST_F(DesignWidgetTest, TheDesignerStateIsToldDownStreamOnlyWhenItChanges) {
+    attach();
+    design->setDesignerState(DesignerState::AddObject);
+    design->setDesignerState(DesignerState::AddObject);
+    design->setDesignerState(DesignerState::Normal);
+    const auto states = host.messages(u"setDesignerState");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(std::any_cast<std::int64_t>(states[0].at(sym(u"state"))), 1);
+    EXPECT_EQ(std::any_cast<std::int64_t>(states[1].at(sym(u"state"))), 0);
+}
+
+} // namespace
+} // namespace jex::test
