@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QtTest/QTest>
 
 namespace jex::test {
 namespace {
@@ -138,6 +139,36 @@ TEST_F(IdeUiWidgetTest, IsBuiltWithItsTabsAndTheToolBarsStartingStates) {
                              "Spacing,Align Vertical Spacing"));
     EXPECT_TRUE(sent(u"tabChanged").empty());
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(IdeUiWidgetTest, ShiftAloneAtTheReleaseOnAlignWidthsOrHeightsAsksForTheSmallestSize) {
+    IdeUiWidget document(ContextWorld::app(), nullptr);
+    document.initialize();
+    QToolBar* bar = document.tabs()->widget(0)->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    struct Case {
+        const char* key;
+        Qt::KeyboardModifiers mods;
+        bool adjustToMin;
+    };
+    const Case cases[] = {
+        {"layout2Width", Qt::ShiftModifier, true},
+        {"layout2Width", Qt::ShiftModifier | Qt::ControlModifier, false},
+        {"layout2Height", Qt::ShiftModifier, true},
+        {"layout2Height", Qt::ShiftModifier | Qt::AltModifier, false},
+        {"layout2Height", Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        QAction* action = document.selectionActions().value(QLatin1String(c.key));
+        action->setEnabled(true); // as with two selected objects
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseRelease(button, Qt::LeftButton, c.mods, button->rect().center());
+        EXPECT_EQ(document.adjustToMin(), c.adjustToMin) << c.key << " " << int(c.mods);
+    }
+    QWidget* bold = bar->widgetForAction(document.selectionActions().value(QStringLiteral("fontBold")));
+    document.selectionActions().value(QStringLiteral("fontBold"))->setEnabled(true);
+    QTest::mouseRelease(bold, Qt::LeftButton, Qt::ShiftModifier, bold->rect().center());
+    EXPECT_FALSE(document.adjustToMin()) << "other buttons are not watched";
 }
 
 TEST(IdeUiImageCache, LiesInsideTheProjectsCacheFolderOnly) {

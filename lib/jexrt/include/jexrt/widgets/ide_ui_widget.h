@@ -133,6 +133,7 @@ private slots:
 
 private:
     void buildToolBar(QToolBar* bar);
+    void watchAlignSizeClicks(QWidget* page, QToolBar* bar);
     // Leaves `checked` on the triggering action and unchecks the other two of its group.
     void uncheckOthers(const char* const (&group)[3], int kept);
     void showScriptTab();

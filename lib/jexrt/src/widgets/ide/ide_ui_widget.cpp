@@ -14,6 +14,7 @@
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/script_pane.h>
+#include <jexrt/widgets/toolbar_click_filters.h>
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
@@ -31,6 +33,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -116,6 +119,7 @@ void IdeUiWidget::initialize() {
     auto* bar = new QToolBar(page);
     buildToolBar(bar);
     pageLayout->addWidget(bar);
+    watchAlignSizeClicks(page, bar);
 
     mScrollArea = new QScrollArea(page);
     auto* base = new BaseWidget(nullptr);
@@ -220,6 +224,28 @@ void IdeUiWidget::buildToolBar(QToolBar* bar) {
             "layout3HSpacing");
     command(QT_TR_NOOP("Align Vertical Spacing"), "layout_vspacing.png", &IdeUiWidget::layoutVSpacing,
             "layout3VSpacing");
+}
+
+void IdeUiWidget::watchAlignSizeClicks(QWidget* page, QToolBar* bar) {
+    // Align Widths and Align Heights take the smallest size when Shift alone was held.
+    auto* checker = new ModifierCheckerOnMouseRelease(page);
+    connect(checker, &ModifierCheckerOnMouseRelease::lButtonRelease, this,
+            [this](QPoint, Qt::KeyboardModifiers mods) {
+                mAdjustToMin = mods.testFlag(Qt::ShiftModifier) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+            });
+    for (const char* key : {"layout2Width", "layout2Height"})
+        if (QWidget* button = bar->widgetForAction(mActions.value(QLatin1String(key))))
+            button->installEventFilter(checker);
+    // The overflow button's menu holds the actions that do not fit: watched once it exists.
+    auto* extension = new ToolBarExtensionEventFilter(page);
+    for (QToolButton* more : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"),
+                                                              Qt::FindDirectChildrenOnly)) {
+        more->installEventFilter(extension);
+        connect(extension, &ToolBarExtensionEventFilter::lButtonPressed, more, [more, checker] {
+            if (QMenu* menu = more->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+                menu->installEventFilter(checker);
+        });
+    }
 }
 
 // --- design mode and tabs ------------------------------------------------------------------
