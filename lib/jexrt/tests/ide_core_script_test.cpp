@@ -2,6 +2,7 @@
 // "Quillon.core", port "message", and logs each designer message that a form's document sends
 // down to it, as its "designerCore" object receives it.
 
+#include "actor_support.h"
 #include "context_support.h"
 #include "ide_document_support.h"
 #include "widgets_app_support.h"
@@ -38,13 +39,6 @@ const QString kData = QStringLiteral(DESIGNER_DATA);
 
 ActorManager& manager() {
     return ContextWorld::app().actorManager();
-}
-
-bool pumpUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 TEST(IdeCoreScript, TakesTheCoresServiceAndLogsEveryDownStreamMessage) {

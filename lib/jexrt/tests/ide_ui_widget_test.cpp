@@ -6,6 +6,7 @@
 #include "context_support.h"
 #include "ide_core_support.h"
 #include "ide_document_support.h"
+#include "main_window_tabs_support.h"
 #include "qstring_printer.h"
 #include "widgets_app_support.h"
 
@@ -57,16 +58,10 @@ protected:
         ASSERT_TRUE(write(form, original));
     }
     void TearDown() override {
-        for (int g = 0; g < 2; ++g)
-            for (int i = 0; i < group(g)->count(); ++i)
-                if (auto* holder = dynamic_cast<IActorHolder*>(group(g)->widget(i)))
-                    manager().unicast(ActorAddress(), holder->actorAddress(), Parcel(Actor::PH_Actor_Stop));
-        waitForActors(1);
+        stopDesignActors(tabActors(*window));
         delete window;
     }
-    QTabWidget* group(int index) const {
-        return qobject_cast<QTabWidget*>(window->findChild<QJEXSplitter*>()->widget(index));
-    }
+    QTabWidget* group(int index) const { return tabGroup(*window, index); }
     IdeUiWidget* open() {
         EXPECT_TRUE(window->openFileIde(symbol_t(string_t(u"Main")), MainWindow::IdeForm, project, form,
                                         QStringLiteral("project"), QStringLiteral("Main"), {}, QString()));
