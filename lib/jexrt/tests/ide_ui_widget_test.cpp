@@ -3,6 +3,7 @@
 // it), and the design settings kept in step with the IDE core through designer messages in
 // both directions, the grid dialog's among them; the core's commands match their letter case.
 
+#include "actor_support.h"
 #include "context_support.h"
 #include "ide_core_support.h"
 #include "ide_document_support.h"
@@ -16,6 +17,8 @@
 #include <jexrt/widgets/design_widget.h>
 #include <jexrt/widgets/ide_ui_widget.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/script_pane.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/tab_area.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QPushButton>
 #include <QSpinBox>
@@ -338,6 +343,52 @@ TEST_F(IdeUiWidgetTest, SwitchingTabsTellsTheCoreWhetherTheDesignShows) {
     EXPECT_TRUE(document->designWidget()->isHidden()) << "design mode off: the form shows as it runs";
     EXPECT_FALSE(document->baseWidget()->isDesignMode());
     EXPECT_FALSE(design.isIdeDesignMode());
+}
+
+TEST_F(IdeUiWidgetTest, AFailedBuildOnTheWayToTheDesignEndsOnTheScriptWithOneMessage) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    document->tabs()->setCurrentIndex(1);
+    document->scriptPane()->editorView()->setPlainText(QStringLiteral("Form Main {\r\n"));
+    deliver();
+    messages.clear();
+    document->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(document->tabs()->currentIndex(), 1);
+    const std::vector<DesignerMessage> changes = sent(u"tabChanged");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_FALSE(flag(changes[0], u"designMode"));
+}
+
+TEST_F(IdeUiWidgetTest, WithEditOffTheDesignTabShowsTheRunningFormWithoutTheSurface) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    document->designAction()->trigger();
+    document->tabs()->setCurrentIndex(1);
+    document->scriptPane()->editorView()->setPlainText(QString::fromUtf8(original.mid(3)).replace(
+        QStringLiteral("width = 120"), QStringLiteral("width = 140")));
+    deliver();
+    messages.clear();
+    document->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(sent(u"rebuild").size(), 1u) << "the changed text is built";
+    ASSERT_EQ(sent(u"tabChanged").size(), 1u);
+    EXPECT_TRUE(flag(sent(u"tabChanged")[0], u"designMode"));
+    EXPECT_TRUE(document->designWidget()->isHidden());
+}
+
+TEST_F(IdeUiWidgetTest, TheDesignAreaGrowsOnlyPastTheScreen) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    BaseWidget* area = document->baseWidget();
+    ASSERT_EQ(area->size(), screen);
+    emit area->requestAdjustSize(screen - QSize(10, 10));
+    EXPECT_EQ(area->size(), screen);
+    emit area->requestAdjustSize(QSize(screen.width() + 50, 10));
+    EXPECT_EQ(area->size(), QSize(screen.width() + 150, screen.height()));
+    EXPECT_EQ(document->designWidget()->size(), area->size());
+
+    IdeUiWidget unbuilt(ContextWorld::app(), nullptr);
+    EXPECT_FALSE(unbuilt.onUpStreamMessageReceived({{u"command"_key, string_t(u"setup")}})) << "no surface";
 }
 
 } // namespace
