@@ -3,6 +3,7 @@
 // drawing a new object's rectangle; the grid dialog's size reaches the document.
 
 #include "design_surface_support.h"
+#include "ide_document_support.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/objects/builtin_simple_object.h>
@@ -85,6 +86,23 @@ TEST_F(DesignDragTest, AStatementTheObjectRefusesLeavesTheScriptAsItWas) {
     drag(design->viewport(), QPoint(70, 75), QPoint(110, 75));
     EXPECT_EQ(host.script, kForm) << "no assignment for a change that the live object did not take";
     EXPECT_TRUE(host.messages(u"updateObjectProperties").empty());
+}
+
+TEST_F(DesignDragTest, DrawingARectangleAddsANamedObjectOnlyWhenLargeEnough) {
+    design->setClassNameToAdd(string_t(u"JEX::Common::UI::Button"));
+    design->setDesignerState(DesignerState::AddObject);
+    drag(design->viewport(), QPoint(100, 120), QPoint(104, 124));
+    EXPECT_EQ(design->designerState(), DesignerState::AddObject) << "4 pixels: nothing added";
+    EXPECT_EQ(host.script, kForm);
+    const QStringList asked = answering(QMessageBox::Ok, [&] { drag(design->viewport(), QPoint(100, 120), QPoint(105, 160)); });
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(design->designerState(), DesignerState::Normal);
+    EXPECT_TRUE(host.script.contains(QStringLiteral("Button button2"))) << "button1 is Button1";
+    EXPECT_TRUE(host.script.contains(QStringLiteral("x = 80;"))) << "in the form's pixels";
+    EXPECT_TRUE(host.script.contains(QStringLiteral("width = 5;")));
+    EXPECT_TRUE(host.script.contains(QStringLiteral("height = 40;")));
+    EXPECT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Form1.button2")});
+    ASSERT_FALSE(host.messages(u"setSelectedObject").empty());
 }
 
 TEST_F(DesignDragTest, GridSettingsReachTheDocument) {

@@ -57,9 +57,11 @@ public:
 class DesignSurfaceTest : public DesignerTest {
 protected:
     DesignSurfaceTest()
-        : formClass(geometryClass(SpecDraft(u"T::Form"))),
-          buttonClass(geometryClass(SpecDraft(u"JEX::Common::UI::Button").meta(u"ide.move.allow", true))),
-          window(new QWidget()), rootWidget(new RootWidget(context())), host(rootWidget) {
+        : window(new QWidget()), rootWidget(new RootWidget(context())), host(rootWidget),
+          formClass(geometryClass(SpecDraft(u"JEX::Common::UI::Form"))),
+          buttonClass(geometryClass(SpecDraft(u"JEX::Common::UI::Button").meta(u"ide.move.allow", true))) {
+        // As in a window actor, scripts name the UI classes without their namespace.
+        manager().addUsingNamespace(namespace_t::fromString(string_t(u"JEX::Common::UI")));
         window->resize(400, 300);
         rootWidget->setParent(window.get());
         rootWidget->setGeometry(0, 0, 400, 300);
@@ -69,15 +71,20 @@ protected:
         window->show();
     }
 
-    // A class whose objects are display objects with their widgets' geometry as properties.
+    // A class whose objects are display objects with their widgets' geometry as properties;
+    // an object that a script declares gets a shown widget in the root widget.
     const Class& geometryClass(SpecDraft draft) {
         if (draft.super.empty())
             draft.base(u"__builtin::__Object");
         for (const char16_t* name : {u"x", u"y", u"width", u"height"})
             draft.property(name);
+        RootWidget* widgets = rootWidget;
         std::unique_ptr<Class> made = Class::make(context(), keep(draft),
-                                                  [](ActorContext& c, const Class& k, const symbol_t& subType) {
-                                                      return Object(Reference::Local<ScaledObject>::make(c, k, subType));
+                                                  [widgets](ActorContext& c, const Class& k, const symbol_t& subType) {
+                                                      auto object = Reference::Local<ScaledObject>::make(c, k, subType);
+                                                      object->shown = new QWidget(widgets);
+                                                      object->shown->show();
+                                                      return Object(object);
                                                   },
                                                   {});
         for (int edge = 0; edge < 4; ++edge) {
@@ -88,6 +95,14 @@ protected:
                 [edge](IJEXObject* o, Variant&& v) { setEdge(*static_cast<ScaledObject*>(o), edge, v.toNumber()); },
                 TypeInfo::Unspecified(), NodeType::Normal);
         }
+        // The other declared properties keep the object's stored value.
+        for (const auto& entry : made->specTables().memberProperties[0])
+            if (entry.first != sym(u"x") && entry.first != sym(u"y") && entry.first != sym(u"width") &&
+                entry.first != sym(u"height"))
+                made->registerMemberProperty(
+                    entry.first, ApiVersion::undefined, [](IJEXObject* o) { return static_cast<TestObject*>(o)->stored; },
+                    [](IJEXObject* o, Variant&& v) { static_cast<TestObject*>(o)->stored = std::move(v); },
+                    TypeInfo::Unspecified(), NodeType::Normal);
         return manager().registerClass(std::move(made), false);
     }
 
@@ -97,7 +112,7 @@ protected:
         const Object object = child(parent, c, name);
         auto& shown = static_cast<ScaledObject&>(*object);
         QWidget* parentWidget = parent.get() == root().get() ? static_cast<QWidget*>(rootWidget) : widgetOf(parent);
-        shown.shown = new QWidget(parentWidget);
+        shown.shown->setParent(parentWidget);
         shown.shown->setGeometry(rect);
         shown.shown->show();
         shown.scale = scale;
@@ -108,11 +123,11 @@ protected:
 
     void attach() { design->setup(&host, false); }
 
-    const Class& formClass;
-    const Class& buttonClass;
     std::unique_ptr<QWidget> window;
     RootWidget* rootWidget;
     RecordingDesignHost host;
+    const Class& formClass;
+    const Class& buttonClass;
     DesignWidget* design = nullptr;
 
 private:

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QProcess>
 
+#include <array>
 #include <unordered_set>
 
 namespace jex::test {
@@ -353,6 +354,116 @@ TEST_F(DesignWidgetTest, TheDesignerStateIsToldDownStreamOnlyWhenItChanges) {
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(std::any_cast<std::int64_t>(states[0].at(sym(u"state"))), 1);
     EXPECT_EQ(std::any_cast<std::int64_t>(states[1].at(sym(u"state"))), 0);
+}
+
+// ---------------------------------------------------------------- selection information
+
+// A font object: three yes/no styles of its own.
+class FontObject : public TestObject {
+public:
+    using TestObject::TestObject;
+    bool styles[3] = {false, false, false};
+};
+
+class DesignSelectionInfoTest : public DesignWidgetTest {
+protected:
+    DesignSelectionInfoTest()
+        : fontClass(makeFontClass()),
+          labelClass(geometryClass(SpecDraft(u"T::Label")
+                                       .property(u"font")
+                                       .meta(u"ide.font.allow", true)
+                                       .meta(u"ide.font.property", string_t(u"font"))
+                                       .meta(u"ide.move.allow", true)
+                                       .meta(u"ide.horizontalAlign.allow", true)
+                                       .meta(u"ide.horizontalAlign.property", string_t(u"y"))
+                                       .meta(u"ide.horizontalAlign.left.value", 1LL)
+                                       .meta(u"ide.horizontalAlign.right.value", 3LL))) {}
+
+    const Class& makeFontClass() {
+        SpecDraft draft(u"T::Font");
+        draft.base(u"__builtin::__Object").property(u"bold").property(u"italic").property(u"underline");
+        std::unique_ptr<Class> made = Class::make(context(), keep(draft),
+                                                  [](ActorContext& c, const Class& k, const symbol_t& subType) {
+                                                      return Object(Reference::Local<FontObject>::make(c, k, subType));
+                                                  },
+                                                  {});
+        const char16_t* const names[] = {u"bold", u"italic", u"underline"};
+        for (int i = 0; i < 3; ++i)
+            made->registerMemberProperty(
+                sym(names[i]), ApiVersion::undefined,
+                [i](IJEXObject* o) { return Variant(Primitive::Boolean(static_cast<FontObject*>(o)->styles[i])); },
+                [i](IJEXObject* o, Variant&& v) { static_cast<FontObject*>(o)->styles[i] = v.toBoolean(); },
+                TypeInfo::Unspecified(), NodeType::Normal);
+        return manager().registerClass(std::move(made), false);
+    }
+    // A label whose font has the styles; its "y" stands for its alignment.
+    Object label(const char16_t* name, int x, std::array<bool, 3> styles, int align) {
+        const Object made = place(form, labelClass, name, QRect(x, align, 40, 20));
+        const Object font = make(fontClass, u"");
+        std::copy(styles.begin(), styles.end(), static_cast<FontObject&>(*font).styles);
+        made->property(sym(u"font"), -1).set(Variant(font), false);
+        fonts.push_back(font);
+        return made;
+    }
+    DesignWidget::SelectionInfo infoOf(const std::vector<Object>& objects, std::int64_t& count) {
+        design->deselectAll();
+        for (const Object& object : objects)
+            design->findTrackerItemByHandleId(object->handleId())->setSelected(true);
+        DesignWidget::SelectionInfo info;
+        count = design->getSelectedObjectsInfo(info);
+        return info;
+    }
+    static std::string text(const DesignWidget::SelectionInfo& info, const char16_t* key) {
+        const auto found = info.find(string_t(key));
+        return found == info.end() ? std::string("<none>") : str(found->second);
+    }
+
+    const Class& fontClass;
+    const Class& labelClass;
+    std::vector<Object> fonts;
+};
+
+TEST_F(DesignSelectionInfoTest, FontAlignmentAndGeometryOfTheSelection) {
+    const Object bold = label(u"Label1", 0, {true, false, false}, 1);
+    const Object boldItalic = label(u"Label2", 50, {true, true, false}, 3);
+    const Object italic = label(u"Label3", 100, {false, true, false}, 1);
+    // Placed after the labels, so below them: the view lists it after them.
+    const Object later = place(form, buttonClass, u"Button9", QRect(150, 1, 40, 20));
+    attach();
+    std::int64_t count = 0;
+    DesignWidget::SelectionInfo info = infoOf({bold, boldItalic}, count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(text(info, u"font"), "enable");
+    EXPECT_EQ(text(info, u"fontbold"), "on");
+    EXPECT_EQ(text(info, u"fontitalic"), "mix");
+    EXPECT_EQ(text(info, u"fontunderline"), "off");
+    EXPECT_EQ(text(info, u"halign"), "mix") << "left and right";
+    EXPECT_EQ(text(info, u"valign"), "disable");
+    EXPECT_EQ(text(info, u"x"), "enable");
+    EXPECT_EQ(text(info, u"width"), "enable");
+
+    info = infoOf({bold, italic}, count);
+    EXPECT_EQ(text(info, u"halign"), "left");
+    EXPECT_EQ(text(info, u"fontbold"), "mix");
+
+    // A button takes no font: the font is disabled, the first label's styles stay.
+    info = infoOf({bold, later}, count);
+    EXPECT_EQ(text(info, u"font"), "disable");
+    EXPECT_EQ(text(info, u"fontbold"), "on");
+    EXPECT_EQ(text(info, u"halign"), "disable");
+    info = infoOf({button, bold}, count);
+    EXPECT_EQ(text(info, u"font"), "disable");
+    EXPECT_EQ(text(info, u"fontbold"), "<none>") << "the first object listed takes no font";
+
+    // The form selected, or nothing: no summary.
+    design->deselectAll();
+    design->rootTracker()->setSelected(true);
+    EXPECT_EQ(design->getSelectedObjectsInfo(info), 0);
+    EXPECT_TRUE(info.empty());
+    design->deselectAll();
+    EXPECT_EQ(design->getSelectedObjectsInfo(info), 0);
+    EXPECT_EQ(info.size(), 4u);
+    EXPECT_EQ(text(info, u"height"), "disable");
 }
 
 } // namespace

@@ -48,6 +48,7 @@ class QTimer;
 namespace jex {
 
 class ActorContext;
+class Class;
 class DesignWidget;
 class QInlineEdit;
 class RootWidget;
@@ -275,6 +276,22 @@ public:
 
     bool print(QPrinter* printer) const;
 
+    // --- for the designer messages of the document ---
+    // The object named by "pathName", the objects named by "vecPathNames" or "pathNames", and
+    // the tracker of the first; empty without a document.
+    Object getObjectFromParam(const Message& message) const;
+    std::vector<Object> getObjectsFromParam(const Message& message) const;
+    QGraphicsTrackerItem* getTrackerItemFromParam(const Message& message) const;
+    TypeInfo getPropertyTypeInfo(const Object& object, const string_t& name) const;
+    // Declares up to `count` objects of the class in the parent, without geometry.
+    void onItemAdded(Object parent, const string_t& className, int count);
+    // Pastes the copy buffer read last, moved by (dx, dy), into the target or the container
+    // found from the trackers.
+    void onItemPasted(int dx, int dy, bool atMouse, const QList<QGraphicsTrackerItem*>& trackers, Object target);
+    // Writes the script model into the script pane; with `rebuild` the script runs again.
+    void syncFromScriptManager(bool rebuild);
+    void updateSelectedPathNames();
+
 signals:
     void itemDoubleClicked(jex::Reference::Local<jex::IJEXObject> ref);
     void browseOnScript(jex::int_t pos, bool switchToScript);
@@ -326,6 +343,8 @@ public slots:
     void inlineEdit();
     void inlineEditConfirmed(QString str);
     void inlineEditCancelled();
+    // Reports the selection to the document and the design-time actor.
+    void onItemSelectionChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -341,9 +360,6 @@ protected:
     void setDragGuidePos(const QPointF& offset);
     void setDragGuidePos(const QRectF& rect, bool several);
 
-private slots:
-    void onItemSelectionChanged();
-
 private:
     friend class QGraphicsTrackerItem;
     friend class QGraphicsTrackerItem::QGraphicsHandleItem;
@@ -355,11 +371,9 @@ private:
     void addSnapEdges(const QGraphicsTrackerItem* tracker);
     void updateObjectSnap();
     void updateSelectedBoundingRect();
-    void updateSelectedPathNames();
     void updateTracker(const Object& object);
     void setEditLockTrackerItems(bool lock, QGraphicsTrackerItem* tracker, int depth);
     void selectTrackerItemsByPathNames(const std::vector<string_t>& pathNames);
-    void syncFromScriptManager(bool rebuild);
     void onRebuiltScript();
     bool executeJex(const string_t& code, bool showErrors);
     void clearAllObjects();
@@ -368,15 +382,11 @@ private:
     void onItemRectsChanged();
     void onItemDoubleClicked(const QGraphicsTrackerItem* tracker);
     void onItemAdded(const string_t& className, const QRect& rect, const QList<QGraphicsTrackerItem*>& trackers);
-    void onItemAdded(Object parent, const string_t& className, int count);
-    void onItemPasted(int dx, int dy, bool atMouse, const QList<QGraphicsTrackerItem*>& trackers, Object target);
+    symbol_t namingBase(const qname_t& className) const;
+    void declareBroughtChildren(const Class& cls, const QDomElement& node);
 
     QList<Object> getSelectedObjects() const;
     QList<QPair<Object, QRect>> getSelectedObjectsWithRect() const;
-    Object getObjectFromParam(const Message& message) const;
-    std::vector<Object> getObjectsFromParam(const Message& message) const;
-    QGraphicsTrackerItem* getTrackerItemFromParam(const Message& message) const;
-    TypeInfo getPropertyTypeInfo(const Object& object, const string_t& name) const;
     symbol_t getObjectNameNotUsed(const Object& parent, const symbol_t& name, symbol_t base,
                                   const std::unordered_set<symbol_t>& usedNames) const;
     QPoint getObjectPositionNotOccupied(const Object& parent, int dx, int dy, const std::vector<QPoint>& topLefts) const;

@@ -15,7 +15,6 @@ namespace {
 
 } // namespace
 
-void DesignWidget::paste() { unbuilt(u"paste"); }
 void DesignWidget::titleAlignSelectedLeft(bool) { unbuilt(u"titleAlignSelectedLeft"); }
 void DesignWidget::titleAlignSelectedCenter(bool) { unbuilt(u"titleAlignSelectedCenter"); }
 void DesignWidget::titleAlignSelectedRight(bool) { unbuilt(u"titleAlignSelectedRight"); }
@@ -46,8 +45,5 @@ void DesignWidget::setPropertyValue(const QList<Object>&, bool, const string_t&,
     unbuilt(u"setPropertyValue");
 }
 bool DesignWidget::print(QPrinter*) const { unbuilt(u"print"); }
-void DesignWidget::onItemAdded(const string_t&, const QRect&, const QList<QGraphicsTrackerItem*>&) { unbuilt(u"onItemAdded"); }
-void DesignWidget::onItemPasted(int, int, bool, const QList<QGraphicsTrackerItem*>&, Object) { unbuilt(u"onItemPasted"); }
-std::int64_t DesignWidget::getSelectedObjectsInfo(SelectionInfo&) const { unbuilt(u"getSelectedObjectsInfo"); }
 
 } // namespace jex
