@@ -287,6 +287,66 @@ TEST_F(IdeUiWidgetTest, CommandsMatchTheirLetterCaseExactly) {
     EXPECT_TRUE(sent(u"responseDesignWidget").empty());
 }
 
+TEST_F(IdeUiWidgetTest, TheSurfaceAnswersTheCoresRequestForTheScriptsCommonProperties) {
+    ASSERT_TRUE(write(form, QByteArrayLiteral("Form Main {\r\n    Label a { title = \"A\"; x = 1; }\r\n"
+                                              "    Label b { title = \"B\"; x = 1; }\r\n}\r\n")));
+    window->show(); // only shown objects get trackers
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(pumpUntil([document] { return document->designWidget()->rootTracker() != nullptr; }));
+    deliver();
+    messages.clear();
+    const DesignerMessage request{
+        {u"command"_key, string_t(u"requestDesigner")},
+        {u"requestName"_key, string_t(u"getPropertyMapOnScript")},
+        {u"paramRequest"_key,
+         DesignerMessage{{u"vecPathNames"_key, std::vector<string_t>{string_t(u"root.Main.a"), string_t(u"root.Main.b"),
+                                                                     string_t(u"root.Main.none")}}}}};
+    EXPECT_TRUE(document->onUpStreamMessageReceived(request));
+    const std::vector<DesignerMessage> answers = sent(u"responseDesignWidget");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(text(answers[0], u"requestName"_key), string_t(u"getPropertyMapOnScript"));
+    EXPECT_EQ(text(answers[0], u"contextId"_key), string_t(document->actorAddress().toString()));
+    const auto& common = std::any_cast<const std::unordered_map<symbol_t, std::pair<bool, string_t>>&>(
+        answers[0].at(symbol_t(string_t(u"commonPropertyMapOnScript"))));
+    EXPECT_EQ(common.count(symbol_t(string_t(u"title"))), 1u);
+    EXPECT_EQ(common.count(symbol_t(string_t(u"x"))), 1u);
+    const auto& differing = std::any_cast<const std::unordered_set<symbol_t>&>(
+        answers[0].at(symbol_t(string_t(u"differentValueProperty"))));
+    EXPECT_EQ(differing, std::unordered_set<symbol_t>{symbol_t(string_t(u"title"))});
+
+    document->designWidget()->sendDownStreamMessage(
+        {{u"command"_key, string_t(u"probe")}, {u"contextId"_key, string_t(u"{mine}")}});
+    ASSERT_EQ(sent(u"probe").size(), 1u);
+    EXPECT_EQ(text(sent(u"probe")[0], u"contextId"_key), string_t(u"{mine}")) << "a message's own document is kept";
+}
+
+TEST_F(IdeUiWidgetTest, TheTabNamesProjectDocumentAndFileAndFollowsTheScriptsFormName) {
+    window->newFileIde(symbol_t(string_t(u"New")), MainWindow::IdeForm, project, QStringLiteral("project"), QString(),
+                       QStringLiteral("Form Main {\n}\n"), {}, QString());
+    EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:nothing(NewFile)"));
+    EXPECT_EQ(group(0)->tabToolTip(0), QStringLiteral("NewFile"));
+
+    ASSERT_TRUE(write(form, QByteArrayLiteral("JEX::Common::UI::Form Main {\r\n    x = 0;\r\n}\r\n")));
+    ASSERT_TRUE(window->openFileIde(symbol_t(string_t(u"Main")), MainWindow::IdeForm, project, form,
+                                    QStringLiteral("project"), QStringLiteral("Other"), {}, QString()));
+    auto* document = qobject_cast<IdeUiWidget*>(group(0)->currentWidget());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(group(0)->tabText(1), QStringLiteral("project:Other(Main.jex)"));
+    EXPECT_EQ(group(0)->tabToolTip(1), form);
+    window->show(); // a hidden script pane skips parsing
+    deliver();
+    messages.clear();
+    document->tabs()->setCurrentIndex(1);
+    const std::vector<DesignerMessage> renamed = sent(u"setDesignName");
+    ASSERT_EQ(renamed.size(), 1u) << "the script's form is named Main";
+    EXPECT_EQ(text(renamed[0], u"name"_key), string_t(u"Main"));
+    EXPECT_EQ(group(0)->tabText(1), QStringLiteral("project:Main(Main.jex)"));
+    document->tabs()->setCurrentIndex(0);
+    document->tabs()->setCurrentIndex(1);
+    EXPECT_EQ(sent(u"setDesignName").size(), 1u) << "the same name again: nothing";
+}
+
 TEST_F(IdeUiWidgetTest, TheGridDialogSetsTheGridAndReportsIt) {
     IdeUiWidget* document = open();
     ASSERT_NE(document, nullptr);

@@ -174,6 +174,15 @@ bool DesignWidget::setInterContextMessage(const Message& message) {
         onItemSelectionChanged();
         return true;
     }
+    if (is(u"insertChildrenTo")) {
+        const Object parent = getObjectFromParam(message);
+        const string_t* className = messageValue<string_t>(message, u"className"_key);
+        const std::int64_t* count = messageValue<std::int64_t>(message, u"count"_key);
+        if (!parent || !className || !count)
+            return false;
+        onItemAdded(parent, *className, int(*count));
+        return true;
+    }
     if (is(u"setup")) {
         setup(nullptr, false);
         return true;
