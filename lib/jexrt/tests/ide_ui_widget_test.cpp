@@ -347,6 +347,52 @@ TEST_F(IdeUiWidgetTest, TheTabNamesProjectDocumentAndFileAndFollowsTheScriptsFor
     EXPECT_EQ(sent(u"setDesignName").size(), 1u) << "the same name again: nothing";
 }
 
+TEST_F(IdeUiWidgetTest, TheSelectionsActionsFollowHowManyObjectsAreSelectedAndWhatTheyAllow) {
+    ASSERT_TRUE(write(form, QByteArrayLiteral("Form Main {\r\n    width = 300; height = 200;\r\n"
+                                              "    Label a { x = 10; y = 10; width = 50; height = 20; }\r\n"
+                                              "    Label b { x = 10; y = 40; width = 50; height = 20; }\r\n"
+                                              "    Label c { x = 10; y = 70; width = 50; height = 20; }\r\n}\r\n")));
+    window->show(); // only shown objects get trackers
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    DesignWidget* surface = document->designWidget();
+    ASSERT_TRUE(pumpUntil([surface] { return surface->rootTracker() != nullptr; }));
+    QList<QGraphicsTrackerItem*> labels;
+    for (QGraphicsItem* child : surface->rootTracker()->childItems())
+        if (auto* tracker = dynamic_cast<QGraphicsTrackerItem*>(child))
+            labels.append(tracker);
+    ASSERT_EQ(labels.size(), 3);
+    const QMap<QString, QPointer<QAction>>& actions = document->selectionActions();
+    const auto enabled = [&actions] {
+        QStringList on;
+        for (auto it = actions.begin(); it != actions.end(); ++it)
+            if (it.value()->isEnabled())
+                on << it.key();
+        return on.join(QLatin1Char(','));
+    };
+    const QString fonts = QStringLiteral("fontBold,fontItalic,fontUnderline");
+    const QString layout1 = QStringLiteral("layout1Bottom,layout1Center,layout1Left,layout1Middle,layout1Right,layout1Top");
+    struct Case {
+        int selected;
+        QString expected; // the enabled keys in key order
+    };
+    const Case cases[] = {
+        {1, fonts + QLatin1Char(',') + layout1},
+        {2, fonts + QLatin1Char(',') + layout1 + QStringLiteral(",layout2HPos,layout2Height,layout2VPos,layout2Width")},
+        {3, fonts + QLatin1Char(',') + layout1 +
+                QStringLiteral(",layout2HPos,layout2Height,layout2VPos,layout2Width,layout3HSpacing,layout3VSpacing")},
+        {0, QString()},
+    };
+    for (const Case& c : cases) {
+        surface->deselectAll();
+        surface->select(labels.mid(0, c.selected));
+        document->updateCheckedAndEnabled();
+        EXPECT_EQ(enabled(), c.expected) << c.selected << " selected";
+        for (const QPointer<QAction>& action : actions)
+            EXPECT_FALSE(action->isChecked()) << action->text().toStdString();
+    }
+}
+
 TEST_F(IdeUiWidgetTest, TheGridDialogSetsTheGridAndReportsIt) {
     IdeUiWidget* document = open();
     ASSERT_NE(document, nullptr);

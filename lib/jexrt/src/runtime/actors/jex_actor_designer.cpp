@@ -25,6 +25,7 @@
 #include <any>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -89,8 +90,12 @@ std::optional<Variant> scriptValue(ActorContext& ctx, const std::any& value) {
             storeAt(map, Primitive::String(key.str()), Variant(Primitive::String(text)));
         return Variant(map);
     }
+    const auto symbolText = [](const symbol_t& s) { return Variant(Primitive::String(s.str())); };
     if (const auto* symbols = std::any_cast<std::unordered_set<symbol_t>>(&value))
-        return Variant(arrayOf(ctx, *symbols, [](const symbol_t& s) { return Variant(Primitive::String(s.str())); }));
+        return Variant(arrayOf(ctx, *symbols, symbolText));
+    // The design surface sends its sets of property names ordered.
+    if (const auto* symbols = std::any_cast<std::set<symbol_t>>(&value))
+        return Variant(arrayOf(ctx, *symbols, symbolText));
     if (const auto* document = std::any_cast<QDomDocument>(&value)) {
         static const qname_t xmlDocumentClass = qname_t::fromString(string_t(u"JEX::Common::Core::XmlDocument"));
         const Reference::Local<IJEXObject> xml =
