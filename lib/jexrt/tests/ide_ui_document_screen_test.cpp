@@ -1,10 +1,12 @@
 // A form's document as a person uses it, on a real X display (Xvfb, started by the test): a
 // label dragged 16 pixels to the right with the mouse shows there, the save changes only that
 // label's geometry line and keeps the CRLF line ends, writes the form's picture into the
-// project's image cache, and the reopened document frames the label where it was left.
+// project's image cache, and the reopened document frames the label where it was left; a
+// button drawn on the form and moved adds only its own lines.
 
 #include "actor_support.h"
 #include "context_support.h"
+#include "ide_core_support.h"
 #include "ide_document_support.h"
 #include "main_window_tabs_support.h"
 #include "qstring_printer.h"
@@ -37,9 +39,12 @@ namespace {
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
-class UiDocumentOnScreen : public ::testing::Test {
+// The stand-in core keeps an actor for the whole suite: when the last one leaves, the
+// application quits and takes the next test's window with it.
+class UiDocumentOnScreen : public IdeCoreTest {
 protected:
     void SetUp() override {
+        IdeCoreTest::SetUp();
         if (!XvfbApp::available())
             GTEST_SKIP() << "no Xvfb";
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("forms")));
@@ -55,11 +60,8 @@ protected:
     void TearDown() override {
         if (!window)
             return;
-        const ActorAddress design = document ? document->actorAddress() : ActorAddress();
+        stopDesignActors(tabActors(*window));
         delete window;
-        if (!design.isNull())
-            ContextWorld::app().actorManager().unicast(ActorAddress(), design, Parcel(Actor::PH_Actor_Stop));
-        pumpUntil([] { return ContextWorld::app().actorManager().count() == 0; });
     }
 
     // Opens the form and waits until the surface frames the label.
@@ -70,12 +72,13 @@ protected:
         document = qobject_cast<IdeUiWidget*>(tabGroup(*window, 0)->currentWidget());
         return document && pumpUntil([this] { return labelTracker() != nullptr; });
     }
-    // The label of the running form; empty while no design-time actor runs.
-    Reference::Local<IJEXObject> labelObject() const {
+    // An object of the running form; empty while no design-time actor runs.
+    Reference::Local<IJEXObject> object(const char16_t* path) const {
         RootWidget* root = document->baseWidget()->rootWidget();
-        return root ? DesignUtils::findObjectByPathName(root->context(), string_t(u"root.Main.label1"))
+        return root ? DesignUtils::findObjectByPathName(root->context(), string_t(path))
                     : Reference::Local<IJEXObject>();
     }
+    Reference::Local<IJEXObject> labelObject() const { return object(u"root.Main.label1"); }
     QWidget* label() const {
         const Reference::Local<IJEXObject> object = labelObject();
         return object ? DesignUtils::getObjectWidget(object) : nullptr;
@@ -155,6 +158,48 @@ TEST_F(UiDocumentOnScreen, ADraggedLabelMovesInFileAndPictureAndIsFramedThereWhe
     ASSERT_TRUE(open());
     EXPECT_EQ(label()->geometry(), QRect(32, 16, 120, 24));
     EXPECT_EQ(labelTracker()->sceneBoundingRect(), framed) << "the reopened tracker stands where it was";
+}
+
+TEST_F(UiDocumentOnScreen, AButtonDrawnOnTheFormAndMovedAddsOnlyItsOwnLines) {
+    ASSERT_TRUE(open());
+    DesignWidget* surface = document->designWidget();
+    QWidget* viewport = surface->viewport();
+    ASSERT_TRUE(document->onUpStreamMessageReceived(
+        {{symbol_t(string_t(u"command")), string_t(u"setAddClass")},
+         {symbol_t(string_t(u"className")), string_t(u"JEX::Common::UI::Button")}}));
+    QWidget* shownForm = label()->parentWidget();
+    const QPoint corner = viewport->mapFromGlobal(shownForm->mapToGlobal(QPoint(160, 100)));
+    drag(viewport, corner, corner + QPoint(80, 40));
+    const Reference::Local<IJEXObject> added = object(u"root.Main.button1");
+    ASSERT_TRUE(added) << "the drawn rectangle became button1";
+    QWidget* button = DesignUtils::getObjectWidget(added);
+    const QRect drawn = button->geometry();
+    EXPECT_EQ(drawn.topLeft(), QPoint(160, 100));
+
+    const QPoint grip = viewport->mapFromGlobal(button->mapToGlobal(button->rect().center()));
+    drag(viewport, grip, grip + QPoint(16, 0));
+    button = DesignUtils::getObjectWidget(object(u"root.Main.button1"));
+    EXPECT_EQ(button->geometry(), drawn.translated(16, 0)) << "moved 16 pixels to the right";
+    const QImage screen = shownAsPainted(*window);
+    ASSERT_FALSE(screen.isNull());
+    const QPoint at = button->mapTo(window, button->rect().center());
+    EXPECT_NE(screen.pixel(at), screen.pixel(button->mapTo(window, QPoint(-30, 0)))) << "the button shows there";
+
+    ASSERT_TRUE(document->save(false));
+    const QList<QByteArray> was = original.split('\n');
+    const QList<QByteArray> now = read(form).split('\n');
+    ASSERT_GT(now.size(), was.size());
+    int kept = 0;
+    for (int line = 0; line < now.size(); ++line) {
+        if (line + 1 < now.size())
+            EXPECT_TRUE(now[line].endsWith('\r')) << "line " << line << " ends with CRLF";
+        if (kept < was.size() && now[line] == was[kept])
+            ++kept;
+    }
+    EXPECT_EQ(kept, was.size()) << "every line of the form stands as it was, in order:\n" << read(form).toStdString();
+    EXPECT_TRUE(read(form).contains("button1")) << read(form).toStdString();
+    EXPECT_TRUE(read(form).contains(QByteArray::number(drawn.x() + 16))) << read(form).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".image_cache/forms/Main.jex.png"))));
 }
 
 } // namespace

@@ -485,11 +485,18 @@ void IdeUiWidget::setDesignScriptText(const QString& text) {
     if (!pane)
         return;
     ICodeEditor* editor = pane->editorView();
+    // The surface writes its new lines with bare line feeds: a document written with CRLF
+    // keeps its line ends, so that a save changes only the lines the design changed.
+    QString written = text;
+    if (editor->toPlainText().contains(QLatin1String("\r\n"))) {
+        written.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        written.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    }
     // One undo step that replaces the whole text, so the editor's undo takes the edit back.
     editor->beginUndoAction();
     editor->setPosition(0);
     editor->setAnchor(editor->length());
-    editor->insert(text);
+    editor->insert(written);
     editor->endUndoAction();
     captureEditorText();
 }
@@ -575,7 +582,8 @@ void IdeUiWidget::updateImageCache() {
     QDir().mkpath(QFileInfo(file).absolutePath());
     for (QObject* child : root->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || widget->objectName().startsWith(QLatin1Char('@')))
+        // A widget without area (a rebuild in the same actor leaves such) has no picture.
+        if (!widget || widget->objectName().startsWith(QLatin1Char('@')) || widget->size().isEmpty())
             continue;
         widget->grab().save(file, "PNG");
         return;
