@@ -15,12 +15,19 @@
 #include <QContextMenuEvent>
 #include <QDataStream>
 #include <QDir>
+#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <array>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace jex::test {
@@ -109,6 +116,68 @@ TEST_F(DesignWidgetTest, TheTrackerTreeLiesOverTheWidgets) {
     EXPECT_TRUE(trackerOf(second)->frameItem()->isVisible());
     EXPECT_EQ(trackerOf(second)->handles().front()->isVisible(), true);
     EXPECT_EQ(formTracker->zValue(), 2) << "the path above a selection rises";
+}
+
+TEST_F(DesignWidgetTest, GuideLinesRunFromTheSelectionToTheScenesBorders) {
+    attach();
+    design->deselectAll();
+    design->select(trackerOf(button));
+    const auto guides = [&] {
+        std::vector<QLineF> shown;
+        for (QGraphicsItem* item : design->scene()->items(Qt::AscendingOrder))
+            if (auto* line = dynamic_cast<QGraphicsLineItem*>(item); line && line->isVisible())
+                shown.push_back(line->line());
+        return shown;
+    };
+    EXPECT_TRUE(guides().empty()) << "object snapping is off";
+    design->setSnapObject(true);
+    const std::vector<QLineF> lines = guides();
+    ASSERT_EQ(lines.size(), 8u);
+    // The button's scene rectangle (50, 50, 100, 50) has the outline (48, 48) to (149, 99).
+    const QRectF scene = design->sceneRect();
+    std::set<std::tuple<qreal, qreal, qreal, qreal>> expected = {
+        {0, 48, 48, 48},    {149, 48, scene.width(), 48}, {0, 99, 48, 99},     {149, 99, scene.width(), 99},
+        {48, 0, 48, 48},    {48, 99, 48, scene.height()}, {149, 0, 149, 48},  {149, 99, 149, scene.height()}};
+    std::set<std::tuple<qreal, qreal, qreal, qreal>> found;
+    for (const QLineF& l : lines)
+        found.insert({l.x1(), l.y1(), l.x2(), l.y2()});
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(DesignWidgetTest, PrintingDrawsTheFormOnThePage) {
+    attach();
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("form.pdf")));
+    EXPECT_TRUE(design->print(nullptr)) << "nothing to print on is no failure";
+    EXPECT_TRUE(design->print(&printer));
+    QFile pdf(printer.outputFileName());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Image")) << "the form's picture";
+}
+
+TEST_F(DesignSurfaceTest, TheGridCountsFromAScrollingFormsContent) {
+    const Object form = place(root(), formClass, u"Form1", QRect(20, 10, 300, 200));
+    auto* area = new QScrollArea(rootWidget);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setGeometry(20, 10, 300, 200);
+    auto* content = new QWidget;
+    content->resize(600, 400);
+    area->setWidget(content);
+    area->show();
+    QWidget* plain = widgetOf(form);
+    static_cast<ScaledObject&>(*form).shown = area;
+    plain->hide();
+    attach();
+    EXPECT_EQ(design->gridOffset(), QPoint(20, 10));
+    design->setSnapGrid(true);
+    EXPECT_EQ(design->getSnappedPos(QPoint(37, 23)), QPoint(36, 26)) << "lines at 20 + 16 and 10 + 16";
+    area->verticalScrollBar()->setValue(5);
+    attach();
+    EXPECT_EQ(design->gridOffset(), QPoint(20, 5)) << "the content scrolled up by 5";
 }
 
 TEST(DesignSnapTest, SnappedValues) {
@@ -354,6 +423,51 @@ TEST_F(DesignWidgetTest, TheDesignerStateIsToldDownStreamOnlyWhenItChanges) {
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(std::any_cast<std::int64_t>(states[0].at(sym(u"state"))), 1);
     EXPECT_EQ(std::any_cast<std::int64_t>(states[1].at(sym(u"state"))), 0);
+}
+
+// ---------------------------------------------------------------- selection order and deletion
+
+TEST_F(DesignWidgetTest, TabWalksTheStackingOrder) {
+    // The form R holds Button1 (placed by the fixture), A and B: created in that order.
+    const Object a = place(form, buttonClass, u"A", QRect(150, 40, 20, 20));
+    const Object b = place(form, buttonClass, u"B", QRect(200, 40, 20, 20));
+    attach();
+    const auto selectedName = [&] {
+        const Object object = design->getSelectedObject();
+        return object ? str(object->name().str()) : std::string("-");
+    };
+    design->deselectAll();
+    design->selectNext();
+    EXPECT_EQ(selectedName(), "Form1") << "nothing selected: the first tracker";
+    // Trackers are made from the last child to the first, a later one above an earlier one, so
+    // from the bottom: Form1, B, A, Button1; a selected branch rises above its siblings.
+    design->selectNext();
+    EXPECT_EQ(selectedName(), "B");
+    design->selectNext();
+    EXPECT_EQ(selectedName(), "Form1") << "B rose to the top: the walk starts again";
+    design->deselectAll();
+    trackerOf(a)->setSelected(true);
+    design->selectPrev();
+    EXPECT_EQ(selectedName(), "Button1");
+    design->deselectAll();
+    design->selectPrev();
+    EXPECT_EQ(selectedName(), "Button1") << "nothing selected: the last tracker";
+}
+
+TEST_F(DesignWidgetTest, DeletingTheSelectionTakesObjectTrackerAndDeclaration) {
+    host.script = kForm;
+    attach();
+    design->deleteSelected();
+    EXPECT_TRUE(form->getChild(sym(u"Button1"))) << "the form is selected: nothing is deleted";
+    design->deselectAll();
+    trackerOf(button)->setSelected(true);
+    EXPECT_TRUE(design->isDeleteAvailable({button}));
+    EXPECT_FALSE(design->isDeleteAvailable({form})) << "the form stays";
+    design->deleteSelected();
+    EXPECT_FALSE(form->getChild(sym(u"Button1")));
+    EXPECT_EQ(trackerOf(button), nullptr);
+    EXPECT_FALSE(host.script.contains(QStringLiteral("Button1"))) << host.script.toStdString();
+    EXPECT_TRUE(host.script.startsWith(QStringLiteral("Form Form1 {\r\n"))) << "the rest of the text is kept";
 }
 
 // ---------------------------------------------------------------- selection information

@@ -198,6 +198,9 @@ public:
     void setSnapObject(bool on);
     void setEditLock(bool on);
     void updateShowGrid();
+    // The settings a document stored ("setDesignConfig"), applied without telling the document
+    // back; the caller brings its tool bar in step.
+    void applyDesignConfig(bool showGrid, bool snapGrid, bool snapObject, const QSize& grid, bool editLock);
     // The minimum length of a mouse drag that changes anything ("settings/ide/designer/min_drag_distance").
     static double minDragDistance();
 
@@ -375,6 +378,8 @@ private:
     void setEditLockTrackerItems(bool lock, QGraphicsTrackerItem* tracker, int depth);
     void selectTrackerItemsByPathNames(const std::vector<string_t>& pathNames);
     void onRebuiltScript();
+    // Undoes (or redoes) the script pane's last edit and rebuilds the design from the text.
+    void replayEditorHistory(bool forward);
     bool executeJex(const string_t& code, bool showErrors);
     void clearAllObjects();
     void moveSelectedItems(int dx, int dy, bool resize);
@@ -400,6 +405,15 @@ private:
     void fontSelectedBase(const qname_t& allowRule, const qname_t& propertyRule, const string_t& attribute,
                           const string_t& value);
     void titleAlignSelectedBase(const qname_t& allowKey, const qname_t& propertyKey, const qname_t& valueKey);
+    void titleAlignSelected(bool vertical, const char16_t* word, bool on);
+    void fontSelectedStyle(const char16_t* attribute, bool on);
+    // The one selected object when its class allows editing in place; empty otherwise.
+    Object inlineEditTarget() const;
+    // Each tracker to its new rectangle (parent coordinates), committed; true when any changed.
+    bool applyTrackerRects(const std::vector<std::pair<QGraphicsTrackerItem*, QRectF>>& moves);
+    void lineUpSelected(bool vertical);
+    void sizeSelectedAlike(bool vertical, bool adjustToMin);
+    void spaceSelectedEvenly(bool vertical);
     void layoutSelectedBaseWidthViewport(const string_t& propertyName,
                                          const std::function<std::int64_t(const QRect&, const QRect&)>& value);
     void layoutSelectedBaseWidthoutViewport(const string_t& propertyName, const string_t& value);

@@ -53,7 +53,10 @@ const char* DesignWidget::copyBufferMimeType() {
     return "application/quillon-copy-buffer";
 }
 
-DesignWidget::DesignWidget(QWidget* parent) : QGraphicsView(new QGraphicsScene(parent), parent) {
+DesignWidget::DesignWidget(QWidget* parent) : QGraphicsView(parent) {
+    // The scene belongs to the parent, as the document's other parts reach it; without one,
+    // to the surface.
+    setScene(new QGraphicsScene(parent ? static_cast<QObject*>(parent) : this));
     qRegisterMetaType<Handle::Id>("jex::Handle::Id");
     setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; }"));
     connect(scene(), &QGraphicsScene::selectionChanged, this, &DesignWidget::onItemSelectionChanged);
@@ -134,7 +137,7 @@ void DesignWidget::setup(DesignWidgetHost* document, bool notify) {
         mSetupTimer->stop();
     mScriptManager.setContext(context);
     mScriptManager.parse(owner->designBuiltScript(), context->getInitialLoginURL());
-    Log::v(LogType::Other, string_t(mScriptManager.toXml()));
+    Log::v(LogType::Other, [this](QTextStream& s) { s << mScriptManager.toXml(); });
     const bool blocked = scene()->blockSignals(true);
     restoreSelectPropertyValue();
     for (QGraphicsItem* item : scene()->items())
@@ -192,7 +195,7 @@ void DesignWidget::buildTrackers(const Object& object, QGraphicsTrackerItem* tra
         mDefaultContainerTracker = tracker;
         if (auto* area = qobject_cast<QScrollArea*>(DesignUtils::getObjectWidget(object)))
             if (QWidget* content = area->widget())
-                mGridOffset = mapToScene(mapFromGlobal(content->mapToGlobal(QPoint(0, 0)))).toPoint();
+                mGridOffset = mapToScene(viewport()->mapFromGlobal(content->mapToGlobal(QPoint(0, 0)))).toPoint();
     }
     if (!dynamic_cast<const objects::builtin::SimpleObject*>(object.get()))
         return;
@@ -367,6 +370,17 @@ void DesignWidget::setEditLock(bool on) {
     setEditLockTrackerItems(on, nullptr, 0);
     if (host())
         host()->syncDesignConfig(false);
+}
+
+void DesignWidget::applyDesignConfig(bool showGrid, bool snapGrid, bool snapObject, const QSize& grid, bool editLock) {
+    mShowGrid = showGrid;
+    mSnapGrid = snapGrid;
+    mSnapObject = snapObject;
+    mGrid = grid;
+    updateShowGrid();
+    mEditLock = editLock;
+    setEditLockTrackerItems(editLock, nullptr, 0);
+    viewport()->update();
 }
 
 void DesignWidget::setEditLockTrackerItems(bool lock, QGraphicsTrackerItem* tracker, int depth) {

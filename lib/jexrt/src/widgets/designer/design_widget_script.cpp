@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace jex {
 
@@ -60,7 +61,7 @@ bool DesignWidget::executeJex(const string_t& code, bool showErrors) {
     ActorContext* context = designContext();
     if (!document || !context || !document->isDesignAttached())
         return false;
-    Log::v(LogType::Other, string_t(QStringLiteral("excuteJex code=") + code.q_str()));
+    Log::v(LogType::Other, [&code](QTextStream& s) { s << "excuteJex code=" << code.q_str(); });
     const QString path = document->designFilePath();
     const QUrl url = path.isEmpty() ? QUrl(QStringLiteral("norvane://ide/newfile")) : QUrl::fromLocalFile(path);
     const auto report = [&](const jex_exception& e) {
@@ -136,24 +137,22 @@ bool DesignWidget::isRedoAvailable() const {
 }
 
 void DesignWidget::undo() {
-    if (!isUndoAvailable())
-        return;
-    clearAllObjects();
-    host()->designCodeEditor()->undo();
-    host()->captureDesignEditorText();
-    if (!executeJex(string_t(host()->designBuiltScript()), false)) {
-        emit compileFailed();
-        return;
-    }
-    setup(nullptr, true);
-    onRebuiltScript();
+    if (isUndoAvailable())
+        replayEditorHistory(false);
 }
 
 void DesignWidget::redo() {
-    if (!isRedoAvailable())
-        return;
+    if (isRedoAvailable())
+        replayEditorHistory(true);
+}
+
+void DesignWidget::replayEditorHistory(bool forward) {
     clearAllObjects();
-    host()->designCodeEditor()->redo();
+    ICodeEditor* editor = host()->designCodeEditor();
+    if (forward)
+        editor->redo();
+    else
+        editor->undo();
     host()->captureDesignEditorText();
     if (!executeJex(string_t(host()->designBuiltScript()), false)) {
         emit compileFailed();
@@ -244,11 +243,11 @@ bool DesignWidget::onItemRectChanged(QGraphicsTrackerItem* tracker) {
         return false;
     const QString path = trimLastArrayElement(object->makePathName(false).q_str());
     // The script keeps the old geometry when the live object refuses the new one, so that
-    // script and design-time objects do not part.
+    // script and design-time objects do not drift apart.
     if (!executeJex(string_t(getJexArrayExtracted(path, statements)), false))
         return false;
     Log::w(LogType::Other, [&](QTextStream& s) { s << __FILE__ << ':' << __LINE__ << " - " << old[2] << ", " << old[3]; });
-    Log::v(LogType::Other, string_t(mScriptManager.dump()));
+    Log::v(LogType::Other, [this](QTextStream& s) { s << mScriptManager.dump(); });
     for (int i = 0; i < 4; ++i)
         if (!qFuzzyCompare(old[i], values[i]))
             mScriptManager.setProperty(object, symbol_t(string_t(names[i])), geometryText(values[i]), false);
@@ -265,7 +264,7 @@ bool DesignWidget::onItemRectChanged(QGraphicsTrackerItem* tracker) {
 }
 
 void DesignWidget::onItemRectsChanged() {
-    std::set<symbol_t> names;
+    std::unordered_set<symbol_t> names;
     for (const char16_t* name : {u"x", u"y", u"width", u"height"})
         names.insert(symbol_t(string_t(name)));
     sendDownStreamMessage({{symbol_t(string_t(u"command")), string_t(u"updateObjectProperties")},
