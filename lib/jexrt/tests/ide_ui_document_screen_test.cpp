@@ -2,7 +2,7 @@
 // label dragged 16 pixels to the right with the mouse shows there, the save changes only that
 // label's geometry line and keeps the CRLF line ends, writes the form's picture into the
 // project's image cache, and the reopened document frames the label where it was left; a
-// button drawn on the form and moved adds only its own lines.
+// button drawn on the form, moved and given a text adds only its own lines.
 
 #include "actor_support.h"
 #include "context_support.h"
@@ -160,7 +160,7 @@ TEST_F(UiDocumentOnScreen, ADraggedLabelMovesInFileAndPictureAndIsFramedThereWhe
     EXPECT_EQ(labelTracker()->sceneBoundingRect(), framed) << "the reopened tracker stands where it was";
 }
 
-TEST_F(UiDocumentOnScreen, AButtonDrawnOnTheFormAndMovedAddsOnlyItsOwnLines) {
+TEST_F(UiDocumentOnScreen, AButtonDrawnOnTheFormMovedAndGivenATextAddsOnlyItsOwnLines) {
     ASSERT_TRUE(open());
     DesignWidget* surface = document->designWidget();
     QWidget* viewport = surface->viewport();
@@ -185,6 +185,16 @@ TEST_F(UiDocumentOnScreen, AButtonDrawnOnTheFormAndMovedAddsOnlyItsOwnLines) {
     const QPoint at = button->mapTo(window, button->rect().center());
     EXPECT_NE(screen.pixel(at), screen.pixel(button->mapTo(window, QPoint(-30, 0)))) << "the button shows there";
 
+    ASSERT_TRUE(document->onUpStreamMessageReceived(
+        {{symbol_t(string_t(u"command")), string_t(u"setPropertyValue")},
+         {symbol_t(string_t(u"vecPathNames")), std::vector<string_t>{string_t(u"root.Main.button1")}},
+         {symbol_t(string_t(u"refExpr")), false},
+         {symbol_t(string_t(u"propertyName")), string_t(u"title")},
+         {symbol_t(string_t(u"strValue")), string_t(u"\"Press\"")}}));
+    EXPECT_EQ(object(u"root.Main.button1")->property(symbol_t(string_t(u"title")), -1).get().toString(),
+              string_t(u"Press"))
+        << "the live button has its text";
+
     ASSERT_TRUE(document->save(false));
     const QList<QByteArray> was = original.split('\n');
     const QList<QByteArray> now = read(form).split('\n');
@@ -198,6 +208,7 @@ TEST_F(UiDocumentOnScreen, AButtonDrawnOnTheFormAndMovedAddsOnlyItsOwnLines) {
     }
     EXPECT_EQ(kept, was.size()) << "every line of the form stands as it was, in order:\n" << read(form).toStdString();
     EXPECT_TRUE(read(form).contains("button1")) << read(form).toStdString();
+    EXPECT_TRUE(read(form).contains("\"Press\"")) << read(form).toStdString();
     EXPECT_TRUE(read(form).contains(QByteArray::number(drawn.x() + 16))) << read(form).toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".image_cache/forms/Main.jex.png"))));
 }

@@ -315,6 +315,17 @@ TEST_F(IdeUiWidgetTest, TheSurfaceAnswersTheCoresRequestForTheScriptsCommonPrope
         answers[0].at(symbol_t(string_t(u"differentValueProperty"))));
     EXPECT_EQ(differing, std::unordered_set<symbol_t>{symbol_t(string_t(u"title"))});
 
+    EXPECT_TRUE(document->onUpStreamMessageReceived(
+        {{u"command"_key, string_t(u"requestDesigner")},
+         {u"requestName"_key, string_t(u"getObjectAvailability")},
+         {u"paramRequest"_key, DesignerMessage{{u"pathName"_key, string_t(u"root.Main.a")}}}}));
+    const std::vector<DesignerMessage> availability = sent(u"responseDesignWidget");
+    ASSERT_EQ(availability.size(), 2u);
+    EXPECT_EQ(text(availability[1], u"requestName"_key), string_t(u"getObjectAvailability"));
+    EXPECT_TRUE(flag(availability[1], u"copyAvailable"));
+    EXPECT_TRUE(flag(availability[1], u"deleteAvailable"));
+    EXPECT_FALSE(flag(availability[1], u"pasteAvailable")) << "a label takes no children";
+
     document->designWidget()->sendDownStreamMessage(
         {{u"command"_key, string_t(u"probe")}, {u"contextId"_key, string_t(u"{mine}")}});
     ASSERT_EQ(sent(u"probe").size(), 1u);

@@ -203,6 +203,13 @@ bool DesignWidget::respondToRequest(const string_t& requestName, const Message& 
                        std::unordered_map<symbol_t, std::pair<bool, string_t>>(common.begin(), common.end()));
         answer.emplace(u"differentValueProperty"_key, designerSymbolSet(differing));
         answer.emplace(u"commonEventsOnScript"_key, designerSymbolSet(events));
+    } else if (requestName == string_t(u"getObjectAvailability")) {
+        const Object object = getObjectFromParam(parameters);
+        const std::vector<Object> objects = object ? std::vector<Object>{object} : std::vector<Object>();
+        answer.emplace(u"pasteAvailable"_key, object && isPasteAvailable(object));
+        answer.emplace(u"copyAvailable"_key, isCopyAvailable(objects));
+        answer.emplace(u"deleteAvailable"_key, isDeleteAvailable(objects));
+        answer.emplace(u"inlineEditAvailable"_key, object && isInlineEditAvailable(object));
     } else {
         return false;
     }
