@@ -171,6 +171,28 @@ TEST_F(IdeUiWidgetTest, ShiftAloneAtTheReleaseOnAlignWidthsOrHeightsAsksForTheSm
     EXPECT_FALSE(document.adjustToMin()) << "other buttons are not watched";
 }
 
+TEST_F(IdeUiWidgetTest, TheTitleAlignmentsOfAGroupActAsRadioButtons) {
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    const QMap<QString, QPointer<QAction>>& actions = document->selectionActions();
+    const auto checked = [&actions] {
+        QStringList on;
+        for (const char* key : {"hAlignLeft", "hAlignCenter", "hAlignRight", "vAlignTop", "vAlignMiddle", "vAlignBottom"})
+            if (actions.value(QLatin1String(key))->isChecked())
+                on << QLatin1String(key);
+        return on.join(QLatin1Char(','));
+    };
+    for (const QPointer<QAction>& action : actions)
+        action->setEnabled(true); // as with a selected label
+    actions.value(QStringLiteral("hAlignLeft"))->trigger();
+    actions.value(QStringLiteral("vAlignBottom"))->trigger();
+    EXPECT_EQ(checked(), QStringLiteral("hAlignLeft,vAlignBottom"));
+    actions.value(QStringLiteral("hAlignRight"))->trigger();
+    EXPECT_EQ(checked(), QStringLiteral("hAlignRight,vAlignBottom")) << "only its own group";
+    actions.value(QStringLiteral("hAlignRight"))->trigger();
+    EXPECT_EQ(checked(), QStringLiteral("vAlignBottom")) << "unchecked again, none of the three";
+}
+
 TEST(IdeUiImageCache, LiesInsideTheProjectsCacheFolderOnly) {
     struct Case {
         const char* document;

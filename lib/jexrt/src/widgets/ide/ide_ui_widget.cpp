@@ -53,6 +53,13 @@ QSize screenSize() {
     return screen ? screen->availableGeometry().size() : QSize(1024, 768);
 }
 
+// A tool-bar command reaches the surface only while it exists.
+template <typename... Params, typename... Args>
+void toDesigner(const QPointer<DesignWidget>& surface, void (DesignWidget::*command)(Params...), Args... args) {
+    if (surface)
+        (surface.data()->*command)(args...);
+}
+
 bool focusInside(const QWidget* widget) {
     const QWidget* focus = QApplication::focusWidget();
     return focus && (focus == widget || widget->isAncestorOf(focus));
@@ -413,8 +420,7 @@ bool IdeUiWidget::onUpStreamMessageReceived(const std::unordered_map<symbol_t, s
 }
 
 void IdeUiWidget::setObjectNaming(const QHash<QString, QVariant>& naming, int start, int digits) {
-    if (mDesignWidget)
-        mDesignWidget->setObjectNaming(naming, start, digits);
+    toDesigner(mDesignWidget, &DesignWidget::setObjectNaming, naming, start, digits);
 }
 
 void IdeUiWidget::onDocumentParsed(ScriptManager* scriptManager) {
@@ -593,20 +599,16 @@ void IdeUiWidget::updateImageCache() {
 // --- tool-bar commands -----------------------------------------------------------------------
 
 void IdeUiWidget::editLock(bool checked) {
-    if (mDesignWidget)
-        mDesignWidget->setEditLock(checked);
+    toDesigner(mDesignWidget, &DesignWidget::setEditLock, checked);
 }
 void IdeUiWidget::fontBold(bool checked) {
-    if (mDesignWidget)
-        mDesignWidget->fontSelectedBold(checked);
+    toDesigner(mDesignWidget, &DesignWidget::fontSelectedBold, checked);
 }
 void IdeUiWidget::fontItalic(bool checked) {
-    if (mDesignWidget)
-        mDesignWidget->fontSelectedItalic(checked);
+    toDesigner(mDesignWidget, &DesignWidget::fontSelectedItalic, checked);
 }
 void IdeUiWidget::fontUnderline(bool checked) {
-    if (mDesignWidget)
-        mDesignWidget->fontSelectedUnderline(checked);
+    toDesigner(mDesignWidget, &DesignWidget::fontSelectedUnderline, checked);
 }
 
 void IdeUiWidget::uncheckOthers(const char* const (&group)[3], int kept) {
@@ -621,94 +623,73 @@ void IdeUiWidget::uncheckOthers(const char* const (&group)[3], int kept) {
 
 void IdeUiWidget::titleAlignLeft(bool checked) {
     uncheckOthers(kHorizontalAlign, 0);
-    if (mDesignWidget)
-        mDesignWidget->titleAlignSelectedLeft(checked);
+    toDesigner(mDesignWidget, &DesignWidget::titleAlignSelectedLeft, checked);
 }
 void IdeUiWidget::titleAlignCenter(bool checked) {
     uncheckOthers(kHorizontalAlign, 1);
-    if (mDesignWidget)
-        mDesignWidget->titleAlignSelectedCenter(checked);
+    toDesigner(mDesignWidget, &DesignWidget::titleAlignSelectedCenter, checked);
 }
 void IdeUiWidget::titleAlignRight(bool checked) {
     uncheckOthers(kHorizontalAlign, 2);
-    if (mDesignWidget)
-        mDesignWidget->titleAlignSelectedRight(checked);
+    toDesigner(mDesignWidget, &DesignWidget::titleAlignSelectedRight, checked);
 }
 void IdeUiWidget::titleAlignTop(bool checked) {
     uncheckOthers(kVerticalAlign, 0);
-    if (mDesignWidget)
-        mDesignWidget->titleAlignSelectedTop(checked);
+    toDesigner(mDesignWidget, &DesignWidget::titleAlignSelectedTop, checked);
 }
 void IdeUiWidget::titleAlignMiddle(bool checked) {
     uncheckOthers(kVerticalAlign, 1);
-    if (mDesignWidget)
-        mDesignWidget->titleAlignSelectedMiddle(checked);
+    toDesigner(mDesignWidget, &DesignWidget::titleAlignSelectedMiddle, checked);
 }
 void IdeUiWidget::titleAlignBottom(bool checked) {
     uncheckOthers(kVerticalAlign, 2);
-    if (mDesignWidget)
-        mDesignWidget->titleAlignSelectedBottom(checked);
+    toDesigner(mDesignWidget, &DesignWidget::titleAlignSelectedBottom, checked);
 }
 
 void IdeUiWidget::layoutSnapGrid(bool checked) {
-    if (mDesignWidget)
-        mDesignWidget->setSnapGrid(checked);
+    toDesigner(mDesignWidget, &DesignWidget::setSnapGrid, checked);
 }
 void IdeUiWidget::layoutShowGrid(bool checked) {
-    if (mDesignWidget)
-        mDesignWidget->setShowGrid(checked);
+    toDesigner(mDesignWidget, &DesignWidget::setShowGrid, checked);
 }
 void IdeUiWidget::layoutSnapObject(bool checked) {
-    if (mDesignWidget)
-        mDesignWidget->setSnapObject(checked);
+    toDesigner(mDesignWidget, &DesignWidget::setSnapObject, checked);
 }
 void IdeUiWidget::layoutLeft() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedLeft();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedLeft);
 }
 void IdeUiWidget::layoutCenter() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedCenter();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedCenter);
 }
 void IdeUiWidget::layoutRight() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedRight();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedRight);
 }
 void IdeUiWidget::layoutTop() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedTop();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedTop);
 }
 void IdeUiWidget::layoutMiddle() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedMiddle();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedMiddle);
 }
 void IdeUiWidget::layoutBottom() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedBottom();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedBottom);
 }
 void IdeUiWidget::layoutWidth() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedWidth(mAdjustToMin);
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedWidth, mAdjustToMin);
 }
 void IdeUiWidget::layoutHeight() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedHeight(mAdjustToMin);
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedHeight, mAdjustToMin);
 }
 void IdeUiWidget::layoutHPosition() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedHPosition();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedHPosition);
 }
 void IdeUiWidget::layoutVPosition() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedVPosition();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedVPosition);
 }
 void IdeUiWidget::layoutHSpacing() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedHSpacing();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedHSpacing);
 }
 void IdeUiWidget::layoutVSpacing() {
-    if (mDesignWidget)
-        mDesignWidget->layoutSelectedVSpacing();
+    toDesigner(mDesignWidget, &DesignWidget::layoutSelectedVSpacing);
 }
 
 // --- the selection's actions ------------------------------------------------------------------
