@@ -40,6 +40,8 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
+#include <optional>
+
 namespace jex::test {
 namespace {
 
@@ -424,6 +426,38 @@ TEST_F(IdeUiWidgetTest, TheSelectionsActionsFollowHowManyObjectsAreSelectedAndWh
         for (const QPointer<QAction>& action : actions)
             EXPECT_FALSE(action->isChecked()) << action->text().toStdString();
     }
+}
+
+TEST_F(IdeUiWidgetTest, TheCoreShowsAPropertysAssignmentInTheScript) {
+    window->show(); // only shown objects get trackers
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(pumpUntil([document] { return document->designWidget()->rootTracker() != nullptr; }));
+    const auto browse = [document](const char16_t* property, std::optional<bool> switchToScript) {
+        DesignerMessage message{{u"command"_key, string_t(u"browsePropertyOnScript")},
+                                {u"pathName"_key, string_t(u"root.Main.label1")},
+                                {u"propertyName"_key, string_t(property)}};
+        if (switchToScript)
+            message.emplace(u"switchToScript"_key, *switchToScript);
+        return document->onUpStreamMessageReceived(message);
+    };
+    ICodeEditor* editor = document->scriptPane()->editorView();
+    const int title = int(editor->toPlainText().indexOf(QStringLiteral("title")));
+    const auto line = [editor](int position) {
+        int at = 0;
+        int index = 0;
+        editor->getLineIndexFromPosition(position, at, index);
+        return at;
+    };
+    EXPECT_TRUE(browse(u"bgColor", std::nullopt)) << "never assigned: handled, nothing shown";
+    EXPECT_TRUE(document->isDesignTabCurrent());
+    EXPECT_TRUE(browse(u"title", false));
+    EXPECT_TRUE(document->isDesignTabCurrent()) << "asked not to switch";
+    EXPECT_EQ(line(editor->position()), line(title));
+    editor->setPosition(0);
+    EXPECT_TRUE(browse(u"title", std::nullopt));
+    EXPECT_FALSE(document->isDesignTabCurrent()) << "switching is the default";
+    EXPECT_EQ(line(editor->position()), line(title));
 }
 
 TEST_F(IdeUiWidgetTest, TheGridDialogSetsTheGridAndReportsIt) {
