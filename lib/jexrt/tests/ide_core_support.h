@@ -53,6 +53,9 @@ protected:
     }
     // Stops a document's design-time actor and waits until only the core is left.
     static void stopDesignActors(std::initializer_list<ActorAddress> addresses) {
+        stopDesignActors(std::vector<ActorAddress>(addresses));
+    }
+    static void stopDesignActors(const std::vector<ActorAddress>& addresses) {
         for (const ActorAddress& address : addresses)
             if (!address.isNull())
                 manager().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));

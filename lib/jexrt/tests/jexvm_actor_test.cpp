@@ -42,6 +42,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -881,6 +882,15 @@ TEST_F(JexVmActorTest, DownStreamSetOfSymbolsBecomesAnArrayOfTheirTexts) {
     for (const char* text : {"\"p\"", "\"q\"", "\"r\""})
         EXPECT_NE(line.find(text), std::string::npos) << line;
     EXPECT_EQ(std::count(line.begin(), line.end(), ','), 2) << line;
+}
+
+TEST_F(JexVmActorTest, DownStreamOrderedSetOfSymbolsBecomesAnArrayInTheirOrder) {
+    start("report(1);", addDesignerCore);
+    reports->clear();
+    ASSERT_TRUE(send(designerMessage(Actor::PH_RT_OnDesignerDownStreamMessage,
+                                     {{sym(u"names"), std::set<symbol_t>{sym(u"y"), sym(u"x")}}})));
+    ASSERT_TRUE(deliverUntil([this] { return !reports->empty(); }));
+    EXPECT_EQ(*reports, Reports({"onDesignerDownStreamMessage map{names=[\"x\",\"y\"]} frozen"}));
 }
 
 TEST_F(JexVmActorTest, DownStreamPairsBecomeRecordsOfANumberAndAString) {

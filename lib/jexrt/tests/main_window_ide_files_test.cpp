@@ -6,6 +6,7 @@
 #include "context_support.h"
 #include "ide_core_support.h"
 #include "ide_document_support.h"
+#include "main_window_tabs_support.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/base_widget.h>
@@ -53,17 +54,10 @@ protected:
         project = dir.filePath(QStringLiteral("p.qdp"));
     }
     void TearDown() override {
-        std::vector<ActorAddress> actors;
-        for (int g = 0; g < 2; ++g)
-            for (int i = 0; i < group(g)->count(); ++i)
-                if (auto* holder = dynamic_cast<IActorHolder*>(group(g)->widget(i)))
-                    manager().unicast(ActorAddress(), holder->actorAddress(), Parcel(Actor::PH_Actor_Stop));
-        waitForActors(1);
+        stopDesignActors(tabActors(*window));
         delete window;
     }
-    QTabWidget* group(int index) const {
-        return qobject_cast<QTabWidget*>(window->findChild<QJEXSplitter*>()->widget(index));
-    }
+    QTabWidget* group(int index) const { return tabGroup(*window, index); }
     QString file(const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         EXPECT_TRUE(write(path, bytes));
@@ -104,10 +98,6 @@ TEST_F(MainWindowIdeFiles, ANewScriptIsProjectNewFileBuiltInItsDesignActor) {
     window->newFileIde(id(u"a1"), MainWindow::IdeArchive, project, QStringLiteral("project"), QStringLiteral("a.vesk"),
                        QString(), {}, QString());
     EXPECT_EQ(window->tabCount(), 1) << "an open id, an image and an archive add no tab";
-    EXPECT_THROW(window->newFileIde(id(u"f1"), MainWindow::IdeForm, project, QStringLiteral("project"),
-                                    QStringLiteral("Form1.jex"), QString(), {}, QString()),
-                 jex_exception)
-        << "no form documents here";
 
     window->pasteTextToEditor(QStringLiteral("x"));
     EXPECT_EQ(document->scriptPane()->editorView()->plainText(), QStringLiteral("xvar a = 1;\n"));

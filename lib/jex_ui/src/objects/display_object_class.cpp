@@ -204,7 +204,15 @@ const ClassSpec& DisplayObject::spec() {
             EventSpec(ApiInfo(1), sym(u"KeyDown"), EventModel::Send),
             EventSpec(ApiInfo(1), sym(u"KeyUp"), EventModel::Send),
         },
-        symbol_t(), {});
+        symbol_t(),
+        // What the IDE's designer may do with display objects; derived classes override.
+        {
+            {className(u"ide.font.allow"), std::any(true)},
+            {className(u"ide.font.property"), std::any(string_t(u"font"))},
+            {className(u"ide.parent.allow"), std::any(className(u"JEX::Common::UI::ContainerObject"))},
+            {className(u"ide.move.allow"), std::any(true)},
+            {className(u"ide.resize.allow"), std::any(true)},
+        });
     return spec;
 }
 

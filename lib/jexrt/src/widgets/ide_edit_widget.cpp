@@ -35,9 +35,13 @@ EditPane* IdeEditWidget::editPane() const {
 void IdeEditWidget::initialize() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    mPane = createPane();
+    adoptPane(createPane());
     layout->addWidget(mPane);
     setFocusProxy(mPane);
+}
+
+void IdeEditWidget::adoptPane(EditPane* pane) {
+    mPane = pane;
     connect(mPane, &EditPane::textEncodingChanged, this, &IdeEditWidget::textEncodingChanged);
     connect(mPane, &EditPane::textChanged, this, &IdeEditWidget::onTextChanged);
     connect(mPane, &EditPane::focusIn, this, &IdeEditWidget::onFocusIn);

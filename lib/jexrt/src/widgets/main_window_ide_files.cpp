@@ -16,6 +16,7 @@
 #include <jexrt/widgets/ide_common_edit_widget.h>
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/ide_script_widget.h>
+#include <jexrt/widgets/ide_ui_widget.h>
 #include <jexrt/widgets/ide_xml_widget.h>
 #include <jexrt/widgets/tab_area.h>
 
@@ -38,10 +39,6 @@ namespace {
 
 const char16_t* unbuiltKind(int type) {
     switch (type) {
-    case MainWindow::IdeForm:
-    case MainWindow::IdeDialog:
-    case MainWindow::IdePrintForm:
-        return u"IDE form documents";
     case MainWindow::IdeClass:
         return u"IDE class documents";
     case MainWindow::IdeImage:
@@ -98,7 +95,10 @@ void MainWindow::showCurrentDocument(IdeWidget* document, bool tabChange) {
         const std::pair<QTabWidget*, int> index = tabIndexOf(document);
         onTabCurrentChangedImpl(index.first, index.second);
     }
-    document->setFocus(Qt::OtherFocusReason);
+    if (auto* form = qobject_cast<IdeUiWidget*>(document))
+        form->setFocusToCurrentTab();
+    else
+        document->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::makeDesignActor(BaseWidget* baseWidget, bool compatMode) {
@@ -112,6 +112,8 @@ IdeManagedWidget* MainWindow::addProjectDocument(int type) {
     IdeManagedWidget* document = nullptr;
     if (type == IdeScript)
         document = new IdeScriptWidget(mContext, nullptr);
+    else if (type == IdeForm || type == IdeDialog || type == IdePrintForm)
+        document = new IdeUiWidget(mContext, nullptr);
     else if (type == IdeResource)
         document = new IdeXmlWidget(mContext, nullptr);
     else if (type == IdeFile)
@@ -127,7 +129,9 @@ void MainWindow::startDesignActor(IdeManagedWidget* document, const QStringList&
         script->setReferences(references);
         script->setTargetProduct(targetProduct);
         makeDesignActor(script->baseWidget(), compatMode);
-        script->rebuild(true);
+        const bool built = script->rebuild(true);
+        if (auto* form = qobject_cast<IdeUiWidget*>(script); form && built)
+            form->applyDesignMode(true);
     } else if (auto* xml = qobject_cast<IdeXmlWidget*>(document)) {
         makeDesignActor(xml->baseWidget(), false);
     }

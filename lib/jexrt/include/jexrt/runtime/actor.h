@@ -100,6 +100,9 @@ public:
     virtual ActorContext& context() = 0;
     virtual const Shell& shell() const = 0;
     virtual Shell& shell() = 0;
+    // Whether the actor's shell shows it in the IDE's design area; an actor without a shell
+    // never is.
+    virtual bool isIdeDesignMode() const { return false; }
     virtual void post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) = 0;
     virtual bool isFinishing() const = 0;
     virtual FinishFlag finishFlag() const = 0;

@@ -141,9 +141,9 @@ public:
 
     // The URL of the script source being executed: the engine's, empty without services.
     QUrl getSourceURL() const;
-    // Whether the actor's tab shows the IDE's design surface (the shell's base widget). No
-    // shell with a base widget exists yet, so never.
-    bool isIdeDesignMode() const noexcept { return false; }
+    // Whether the actor's tab is the design area of a form in the IDE: its shell's base
+    // widget is in design mode. False without a base widget.
+    bool isIdeDesignMode() const;
 
     const qname_t& defaultExceptionClass() const noexcept { return mDefaultExceptionClass; }
     // The class of the exception objects made for native errors.

@@ -59,6 +59,7 @@ public:
     ActorContext& context() override;
     const Shell& shell() const override;
     Shell& shell() override;
+    bool isIdeDesignMode() const override;
 
 protected:
     void onInitializing() override;

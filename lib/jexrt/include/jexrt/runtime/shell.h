@@ -94,6 +94,8 @@ public:
     BaseWidget* baseWidget() const;
     // The main window that shows the tab; null without one.
     MainWindow* mainWindow() const;
+    // The base widget's design-mode flag; false without one. Makes no deferred widget.
+    bool isIdeDesignMode() const;
     // The window actor's root widget; fatal for a shell without one.
     RootWidget* rootWidget() const;
     // The menu bar of the tab that hosts the root widget (window actors only).

@@ -25,6 +25,8 @@ class DesignTimeHost {
 public:
     // Makes the hidden base widget as a child of the document.
     void create(QWidget* document);
+    // Takes a base widget that the document made and placed itself.
+    void adopt(BaseWidget* baseWidget);
     BaseWidget* baseWidget() const;
     // The design-time actor's root widget; null while no actor is attached.
     RootWidget* rootWidget() const;

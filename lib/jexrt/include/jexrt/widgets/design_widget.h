@@ -267,6 +267,8 @@ public:
     QString getJexArrayExtracted(const QString& pathName, const QString& statements) const;
     // Sends a designer message down to the design-time actor through the host.
     void sendDownStreamMessage(Message&& message);
+    // Runs the IDE core's command (its "command", matched exactly); false when not handled.
+    bool setInterContextMessage(const Message& message);
 
     // --- copy buffer ---
     // The copy buffer's bytes, and their reading (false, and nothing taken, for a bad buffer).
@@ -364,6 +366,9 @@ protected:
 private:
     friend class QGraphicsTrackerItem;
     friend class QGraphicsTrackerItem::QGraphicsHandleItem;
+
+    // Answers the core's "requestDesigner" with "responseDesignWidget"; false for an unknown request.
+    bool respondToRequest(const string_t& requestName, const Message& parameters);
 
     void buildTrackers(const Object& object, QGraphicsTrackerItem* tracker);
     void addSnapEdges(const QGraphicsTrackerItem* tracker);

@@ -59,6 +59,8 @@ public slots:
     void onFocusIn(Qt::FocusReason reason);
 
 protected:
+    // Takes the pane as the document's and connects its signals; the caller places it.
+    void adoptPane(EditPane* pane);
     void restore() override;
     void reloadFromFile() override;
 

@@ -98,6 +98,12 @@ public slots:
     void onEditBorder();
     void onEditFont();
 
+protected:
+    // The document's design-time actor runs in this base widget instead of a hidden one.
+    void adoptBaseWidget(BaseWidget* baseWidget);
+    // Connects the script pane's designer commands and scope changes to this document.
+    void connectScriptPane();
+
 private:
     bool isCompatTarget() const;
     // Description texts of the classes, from the IDE core's designer object.

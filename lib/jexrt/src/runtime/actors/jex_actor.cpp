@@ -97,6 +97,10 @@ Shell& JEXvmActor::shell() {
     return *mShell;
 }
 
+bool JEXvmActor::isIdeDesignMode() const {
+    return mShell && mShell->isIdeDesignMode();
+}
+
 void JEXvmActor::onInitializing() {
     if (mContextMode == ContextMode::Window)
         JEX_ASSERT(AppContext::isMainThread());

@@ -1,17 +1,19 @@
 // Designer messages between the IDE's widgets and the design-time core: named maps carried
 // in parcels. Down-stream ones become script events for the core's "designerCore" object;
-// up-stream ones go to the document widget of the receiving actor.
+// up-stream ones go to the document widget that hosts the receiving design-time actor.
 
 #include <jexrt/runtime/jexvm_actor.h>
 
 #include "jex_actor_events.h"
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/handle.h>
+#include <jexrt/runtime/shell.h>
+#include <jexrt/widgets/ide_edit_widget.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jex/types/parcel.h>
 #include <jex/types/primitive.h>
@@ -23,6 +25,7 @@
 #include <any>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -87,8 +90,12 @@ std::optional<Variant> scriptValue(ActorContext& ctx, const std::any& value) {
             storeAt(map, Primitive::String(key.str()), Variant(Primitive::String(text)));
         return Variant(map);
     }
+    const auto symbolText = [](const symbol_t& s) { return Variant(Primitive::String(s.str())); };
     if (const auto* symbols = std::any_cast<std::unordered_set<symbol_t>>(&value))
-        return Variant(arrayOf(ctx, *symbols, [](const symbol_t& s) { return Variant(Primitive::String(s.str())); }));
+        return Variant(arrayOf(ctx, *symbols, symbolText));
+    // The design surface sends its sets of property names ordered.
+    if (const auto* symbols = std::any_cast<std::set<symbol_t>>(&value))
+        return Variant(arrayOf(ctx, *symbols, symbolText));
     if (const auto* document = std::any_cast<QDomDocument>(&value)) {
         static const qname_t xmlDocumentClass = qname_t::fromString(string_t(u"JEX::Common::Core::XmlDocument"));
         const Reference::Local<IJEXObject> xml =
@@ -136,8 +143,10 @@ void JEXvmActor::onDesignerUpStreamMessageReceived(Parcel& parcel) {
     const auto message = parcel.read<DesignerMessage>();
     if (message.empty())
         return;
-    // The main window's document widgets that act on these do not exist yet.
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"designer up-stream messages"));
+    // The document that was closed since the message was sent has left its tab: dropped.
+    const MainWindow* window = mShell ? mShell->mainWindow() : nullptr;
+    if (auto* document = window ? qobject_cast<IdeEditWidget*>(window->findIdeActorWidget(address())) : nullptr)
+        document->onUpStreamMessageReceived(message);
 }
 
 } // namespace jex

@@ -86,6 +86,10 @@ bool ActorContext::isActorThread() const {
     return std::this_thread::get_id() == mActor.looper().thread_id();
 }
 
+bool ActorContext::isIdeDesignMode() const {
+    return mActor.isIdeDesignMode();
+}
+
 QTextCodec* ActorContext::getNativeStringCodec() const {
     if (isCompatMode())
         return QTextCodec::codecForLocale();

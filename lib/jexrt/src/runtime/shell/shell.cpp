@@ -73,6 +73,10 @@ MainWindow* Shell::mainWindow() const {
     return mBaseWidget ? qobject_cast<MainWindow*>(mBaseWidget->window()) : nullptr;
 }
 
+bool Shell::isIdeDesignMode() const {
+    return mBaseWidget && mBaseWidget->isDesignMode();
+}
+
 RootWidget* Shell::rootWidget() const {
     makeWidgets();
     JEX_ASSERT(mRootWidget != nullptr);

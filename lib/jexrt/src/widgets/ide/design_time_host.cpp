@@ -19,6 +19,10 @@ void DesignTimeHost::create(QWidget* document) {
     mBaseWidget->hide();
 }
 
+void DesignTimeHost::adopt(BaseWidget* baseWidget) {
+    mBaseWidget = baseWidget;
+}
+
 BaseWidget* DesignTimeHost::baseWidget() const {
     return mBaseWidget;
 }
@@ -38,7 +42,8 @@ void DesignTimeHost::send(AppContext& context, const string_t& command,
     if (!root)
         return;
     message[u"command"_key] = command;
-    message[u"contextId"_key] = string_t(root->context().address().toString());
+    // A message that names its document already keeps it.
+    message.emplace(u"contextId"_key, string_t(root->context().address().toString()));
     designer_message::sendToCore(context, std::move(message));
 }
 

@@ -36,6 +36,14 @@ ScriptPane* IdeScriptWidget::scriptPane() const {
 void IdeScriptWidget::initialize() {
     IdeEditWidget::initialize();
     mHost.create(this);
+    connectScriptPane();
+}
+
+void IdeScriptWidget::adoptBaseWidget(BaseWidget* baseWidget) {
+    mHost.adopt(baseWidget);
+}
+
+void IdeScriptWidget::connectScriptPane() {
     ScriptPane* pane = scriptPane();
     connect(pane, &ScriptPane::editBrush, this, &IdeScriptWidget::onEditBrush);
     connect(pane, &ScriptPane::editBorder, this, &IdeScriptWidget::onEditBorder);
