@@ -5,6 +5,7 @@
 #include <jex_compat/class_groups.h>
 
 #include "base/declared_class.h"
+#include "parts/print_part.h"
 #include "parts/web_part.h"
 
 #include <jex_compat/objects/byte_array_object.h>
@@ -41,6 +42,8 @@
 #include <jex_compat/objects/runtime_object.h>
 #include <jex_compat/objects/sspread_base_object.h>
 #include <jex_compat/objects/object.h>
+#include <jex_compat/objects/print_stream_document_object.h>
+#include <jex_compat/objects/print_stream_page_object.h>
 #include <jex_compat/objects/string_object.h>
 
 #include <jex_core/class_tables.h>
@@ -84,6 +87,7 @@ using Make = std::unique_ptr<Class> (*)(ActorContext&);
 using Part = jex::core::LibraryPart<jex::core::ClassPart>;
 
 const Part kWebPart(u"jex_compat_web", JEX_COMPAT_WEB_FUNCTION_TEXT);
+const Part kPrintPart(u"jex_compat_print", JEX_COMPAT_PRINT_FUNCTION_TEXT);
 
 // A class of its own: its declaration and its factory.
 struct Own {
@@ -259,9 +263,10 @@ const std::vector<Row>& rows() {
         // "/PrintStream/Prepare".
         {6, "PrintStreamDocumentObject", u"JEX::Compatible::V51::PrintStream::PrintStreamDocument",
          u"JEX::Common::Printing::PrintStreamDocument", &printing::PrintStreamDocumentObject::spec, M::Refused,
-         {kObjectBase}},
+         {kObjectBase}, {&PrintStreamDocumentObject::spec, nullptr}, &kPrintPart},
         {6, "PrintStreamPageObject", u"JEX::Compatible::V51::PrintStream::PrintStreamPage", kCoreObject,
-         &core::Object::spec, M::Refused, {kObjectBase}},
+         &core::Object::spec, M::Refused, {kObjectBase},
+         {&PrintStreamPageObject::spec, &PrintStreamPageObject::makeClass}},
     };
     return table;
 }
