@@ -12,6 +12,7 @@
 #include <jex_compat/objects/date_edit_object.h>
 #include <jex_compat/objects/date_object.h>
 #include <jex_compat/objects/decryptor_object.h>
+#include <jex_compat/objects/doc_object.h>
 #include <jex_compat/objects/dialog_base_object.h>
 #include <jex_compat/objects/display_object.h>
 #include <jex_compat/objects/dropped_event_object.h>
@@ -189,7 +190,7 @@ const std::vector<Row>& rows() {
         {1, "SpreadObject", u"JEX::Compatible::V51::Standard::SpreadBase", u"JEX::Common::Spread::Spread",
          &spread::SpreadObject::spec, M::Refused, {kFocus}},
         {1, "DocObject", u"JEX::Compatible::V51::Standard::Doc", u"JEX::Common::Printing::PrintForm",
-         &printing::PrintFormObject::spec, M::Refused, {kObjectBase}},
+         &printing::PrintFormObject::spec, M::Refused, {kObjectBase}, {&DocObject::spec, nullptr}, &kPrintPart},
         {1, "FocusOperationEventObject", u"JEX::Compatible::V51::Standard::FocusOperationEvent", kEvent, nullptr,
          M::OnBase, {}, {&FocusOperationEventObject::spec, &FocusOperationEventObject::makeClass}},
         // "/Extension3/Prepare".

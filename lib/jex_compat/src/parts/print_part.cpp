@@ -2,6 +2,7 @@
 
 #include "parts/print_part.h"
 
+#include <jex_compat/objects/doc_object.h>
 #include <jex_compat/objects/print_stream_document_object.h>
 
 #include <jex_core/library_part.h>
@@ -11,4 +12,4 @@
 
 using namespace jex::objects::compatible;
 
-JEX_CLASS_PART(JEX_COMPAT_PRINT_FUNCTION, JEX_PART_CLASS(PrintStreamDocumentObject))
+JEX_CLASS_PART(JEX_COMPAT_PRINT_FUNCTION, JEX_PART_CLASS(DocObject), JEX_PART_CLASS(PrintStreamDocumentObject))

@@ -1,0 +1,102 @@
+#pragma once
+
+// The script class "JEX::Compatible::V51::Standard::Doc": the previous generation's print
+// document, a print form of the extra library that a script fills page by page. It takes its
+// paper from a format name, renders one SVG page per "ShowPage" into one print-form document,
+// lays an optional SVG overlay over every page, hands pages back as SVG text or temporary files,
+// and at "Delete" prints the run on the named printer, previews it, or only closes it.
+
+#include <jex_ui_extra/objects/print_form_object.h>
+
+#include <jex_core/objects/xml_document_object.h>
+
+#include <jexrt/runtime/reference.h>
+
+#include <QDomDocument>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jex::objects::compatible {
+
+class Q_DECL_EXPORT DocObject : public printing::PrintFormObject {
+public:
+    // What the end of a run does with its pages.
+    enum PreviewType : std::int64_t { PREVIEW_PRINT = 0, PREVIEW_NONE = 1, PREVIEW_SHOW = 2 };
+
+    // The previous generation's paper formats: the form in screen pixels, the paper in tenths
+    // of a millimetre, the print form's size code and orientation.
+    struct PaperFormat {
+        const char16_t* name;
+        int formWidth;
+        int formHeight;
+        int paperWidth;
+        int paperHeight;
+        int paperSize;
+        int orientation;
+    };
+    // The format of that exact name (case included); null for none.
+    static const PaperFormat* paperFormat(const string_t& name);
+
+    // The text the print flow draws where the overlay goes, at this x, far outside any page.
+    static constexpr int kOverlayMarkerX = -999801;
+    static constexpr int kOverlayMarkerY = -999802;
+
+    DocObject(ActorContext& context, const Class& cls, const symbol_t& name);
+    ~DocObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    const std::string& compatGetFormat() const { return mFormat; }
+    void compatSetFormat(const std::string& name);
+    Variant compatGetOverLay() const;
+    void compatSetOverLay(Variant&& value);
+    std::int64_t compatGetPageNumber() const { return mPageNumber; }
+    PreviewType compatGetPreview() const { return mPreview; }
+    void compatSetPreview(PreviewType preview) { mPreview = preview; }
+    const std::string& compatGetPrinter() const { return mPrinter; }
+    void compatSetPrinter(const std::string& printer) { mPrinter = printer; }
+    const std::string& compatGetTitle() const { return mTitle; }
+    void compatSetTitle(const std::string& title);
+
+    // The SVG text of a page (from 1) as a script reads it; "PKG" 7 outside the pages.
+    Primitive getSvgString(std::int64_t page) const;
+    // The document the pages go to; empty before the first page.
+    Reference::Local<printing::PrintFormDocumentObject> document() const;
+
+protected:
+    void printBegin();
+    void printPage();
+    void printEnd();
+
+    void onCloning(IJEXObject& clone) const override;
+    void svgAfterRenderChild(QPainter* painter, std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex) override;
+    void convertSvg(QDomDocument& dom, PrintInfo& info) override;
+
+private:
+    using Args = std::vector<Variant>;
+    Variant fncCompatDelete(Args&& args);
+    Variant fncGetPageFile(Args&& args);
+    Variant fncGetPageReader(Args&& args);
+    Variant fncShowPage(Args&& args);
+    // Finishes an open run without printing it; false without a document.
+    bool finishForReading();
+
+    std::string mFormat = "A4V";
+    Reference::Strong<IJEXObject> mOverlay;
+    Reference::Strong<core::XmlDocumentObject> mOverlayXml;
+    QDomDocument mOverlaySvg;
+    PreviewType mPreview = PREVIEW_PRINT;
+    std::string mPrinter;
+    std::string mTitle;
+    Reference::Strong<printing::PrintFormDocumentObject> mDocument;
+    std::int64_t mPageNumber = 1;
+
+    JEX_CORE_CLASS_GLUE(DocObject)
+};
+
+} // namespace jex::objects::compatible

@@ -1,0 +1,142 @@
+// The compatible print document: its paper formats, its title, its pages read back as SVG, the
+// overlay laid over every page (drawn and compared pixel by pixel) and the end of its run.
+
+#include "compat_actor_support.h"
+
+#include <jex_compat/objects/doc_object.h>
+
+#include <jex_core/objects/xml_document_object.h>
+
+#include <jexrt/runtime/class.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace jex::test {
+namespace {
+
+using objects::compatible::DocObject;
+
+const std::string kDoc = "import \"plugin://jex_compat/Standard/Prepare\";\n"
+                         "namespace T {\n"
+                         "  class D extends JEX::Compatible::V51::Standard::Doc {\n"
+                         "    function OnPageChange(e) { root.out.report(\"PageChange\", PageNumber); }\n"
+                         "  }\n"
+                         "}\n"
+                         "T::D d { }\n";
+
+class CompatDoc : public CompatWindowScript {
+protected:
+    // As a compatibility application runs it: its texts are 8-bit unless asked otherwise.
+    CompatDoc() : CompatWindowScript(ContextOptions::CompatMode) {}
+
+    void SetUp() override { ASSERT_EQ(run(kDoc), std::vector<std::string>{}); }
+
+    DocObject* doc() {
+        const Reference::Local<IJEXObject> d = context().rootObject()->getChild(symbol_t(string_t(u"d")));
+        return d ? dynamic_cast<DocObject*>(d.get()) : nullptr;
+    }
+
+    // A core XML document holding the SVG text.
+    Reference::Local<IJEXObject> xmlDocument(const QString& svg) {
+        QDomDocument dom;
+        dom.setContent(svg);
+        const Class& cls = context().classManager().get(objects::core::XmlDocumentObject::spec());
+        return Reference::Local<IJEXObject>(
+            Reference::Local<objects::core::XmlDocumentObject>::make(context(), cls, symbol_t(), dom));
+    }
+
+    // The page drawn on white, one pixel per unit of its view box.
+    static QImage drawn(const std::string& svg) {
+        QSvgRenderer renderer(QByteArray::fromStdString(svg));
+        const QRectF box = renderer.viewBoxF();
+        QImage image(box.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF(0, 0), box.size()));
+        return image;
+    }
+};
+
+TEST_F(CompatDoc, ANewDocumentIsAnInvisibleA4PortraitPage) {
+    EXPECT_EQ(run("out.report(d.Format, d.PageNumber, d.Preview, d.Printer == \"\", d.Title == \"\", d.OverLay == null);\n"
+                  "out.report(d.width, d.height, d.paperWidth, d.paperHeight, d.paperSize, d.orientation);\n"),
+              (std::vector<std::string>{"A4V 1 0 1 1 1", "793 1122 2100 2970 9 1"}));
+    ASSERT_NE(doc(), nullptr);
+    EXPECT_FALSE(doc()->isVisible());
+}
+
+TEST_F(CompatDoc, FormatsSetFormAndPaperAndUnknownNamesChangeNothing) {
+    struct Case {
+        const char* format;
+        const char* reported;
+    };
+    for (const Case& c : {Case{"A5H", "A5H 793 599 2100 1480 11 2"}, Case{"B4V", "B4V 971 1375 2570 3640 12 1"},
+                          Case{"A3H", "A3H 1587 1122 4200 2970 8 2"}, Case{"A4V", "A4V 793 1122 2100 2970 9 1"}})
+        EXPECT_EQ(run(std::string("d.Format = \"") + c.format +
+                      "\"; out.report(d.Format, d.width, d.height, d.paperWidth, d.paperHeight, d.paperSize, "
+                      "d.orientation);\n"),
+                  std::vector<std::string>{c.reported})
+            << c.format;
+    EXPECT_EQ(shortenedErrors(run("d.Format = \"A5H\"; d.Format = \"a4v\";")), std::vector<std::string>{"! jex-146"});
+    EXPECT_EQ(run("out.report(d.Format, d.width, d.height, d.paperSize);"), std::vector<std::string>{"A5H 793 599 11"});
+}
+
+TEST_F(CompatDoc, AnEmptyTitleGivesThePagesTheProductsName) {
+    run("d.Title = \"\";");
+    EXPECT_EQ(doc()->documentTitle().q_str(), QStringLiteral("Norvane KQ"));
+    EXPECT_EQ(run("out.report(d.Title == \"\"); d.Title = \"Invoice\";"), std::vector<std::string>{"1"});
+    EXPECT_EQ(doc()->documentTitle().q_str(), QStringLiteral("Invoice"));
+}
+
+TEST_F(CompatDoc, ShowPageRendersNumberedPagesThatReadBackUntilTheRunIsFinished) {
+    EXPECT_EQ(shortenedErrors(run("out.report(d.GetPageFile(1)); d.ShowPage(); d.ShowPage();\n"
+                                  "var svg = d.GetPageFile(2); out.report(svg.indexOf(\"encoding='Shift_JIS'\") > 0);\n"
+                                  "d.ShowPage(); out.report(d.PageNumber); d.GetPageFile(3);\n")),
+              (std::vector<std::string>{"", "PageChange 1", "PageChange 2", "1", "3", "! PKG-7"}));
+    EXPECT_EQ(shortenedErrors(run("d.GetPageFile(0);")), std::vector<std::string>{"! PKG-7"});
+}
+
+// The marker the run draws for the overlay never stays: the overlay's own elements take its
+// place, on top of the page.
+TEST_F(CompatDoc, TheOverlayIsDrawnOnEveryPageInPlaceOfItsMarker) {
+    const Reference::Local<IJEXObject> overlay =
+        xmlDocument(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                                   "<rect x=\"100\" y=\"200\" width=\"300\" height=\"100\" fill=\"#ff0000\"/></svg>"));
+    context().rootObject()->appendChild(overlay, symbol_t(string_t(u"ov")), Handle::Id());
+    std::vector<std::string> seen = run("d.OverLay = ov; out.report(d.OverLay == ov); d.ShowPage(); d.ShowPage();\n"
+                                        "out.report(d.GetPageFile(2));\n");
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "1");
+    const std::string page = seen[3];
+    EXPECT_EQ(page.find("SVG Overlay"), std::string::npos);
+    const std::string& svg = page;
+    const QImage image = drawn(svg);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(793, 1122));
+    EXPECT_EQ(image.pixel(250, 250), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(105, 205), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(95, 250), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(250, 310), qRgb(255, 255, 255));
+
+    EXPECT_EQ(shortenedErrors(run("d.OverLay = \"text\";")).size(), 1u);
+    EXPECT_EQ(run("out.report(d.OverLay == ov); d.OverLay = null; out.report(d.OverLay == null);"),
+              (std::vector<std::string>{"1", "1"}));
+}
+
+// With nothing named to print on, the run is not sent to whichever printer is the default.
+TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks) {
+    const std::vector<std::string> refused = run("d.ShowPage(); d.Delete();");
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_NE(refused[1].find("PrinterNotFound"), std::string::npos) << refused[1];
+    ASSERT_NE(doc(), nullptr);
+    EXPECT_EQ(run("d.Preview = 1; d.Delete();"), std::vector<std::string>{});
+    EXPECT_EQ(doc(), nullptr);
+    EXPECT_EQ(shortenedErrors(run(kDoc + "d.Preview = 3;")).size(), 1u);
+}
+
+} // namespace
+} // namespace jex::test
