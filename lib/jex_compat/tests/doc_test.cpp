@@ -127,6 +127,49 @@ TEST_F(CompatDoc, TheOverlayIsDrawnOnEveryPageInPlaceOfItsMarker) {
               (std::vector<std::string>{"1", "1"}));
 }
 
+// The archive's label as a stand-in: the UI library's label with the previous generation's
+// properties that the page reads.
+const std::string kLabelClass =
+    "namespace JEX::Compatible::V51::Standard {\n"
+    "  class Label extends JEX::Common::UI::Label {\n"
+    "    property Value { get { return v; } set(x) { v = x; } var v = \"\"; }\n"
+    "    property Border { get { return b; } set(x) { b = x; } var b = false; }\n"
+    "    property BorderStyle { get { return s; } set(x) { s = x; } var s = 0; }\n"
+    "  }\n"
+    "}\n";
+
+// A label is drawn from its properties, not by its widget: its text as SVG text at the page's
+// own scale inside the dashed frame that "BorderStyle" 9 asks for.
+TEST_F(CompatDoc, ALabelIsDrawnAsTextInsideItsStyledFrame) {
+    ASSERT_EQ(run(kLabelClass + "T::D p { JEX::Compatible::V51::Standard::Label l { x = 100; y = 100; width = 200; "
+                                "height = 40; } }\n"
+                                "p.l.Value = \"Hello\"; p.l.Border = true; p.l.BorderStyle = 9;\n"),
+              std::vector<std::string>{});
+    const std::vector<std::string> seen = run("p.ShowPage(); out.report(p.GetPageFile(1));");
+    ASSERT_EQ(seen.size(), 2u);
+    const std::string& svg = seen[1];
+    EXPECT_NE(svg.find(">Hello</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("matrix(0.125,0,0,0.125,"), std::string::npos) << svg;
+    const QImage image = drawn(svg);
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int darkOnTop = 0;
+    for (int x = 100; x < 300; ++x)
+        darkOnTop += dark(x, 100) ? 1 : 0;
+    // A dashed line: dark for part of the edge, not for all of it.
+    EXPECT_GT(darkOnTop, 60);
+    EXPECT_LT(darkOnTop, 190);
+    int darkInside = 0;
+    for (int y = 102; y < 138; ++y)
+        for (int x = 102; x < 160; ++x)
+            darkInside += dark(x, y) ? 1 : 0;
+    EXPECT_GT(darkInside, 20);
+    int darkOutside = 0;
+    for (int y = 150; y < 200; ++y)
+        for (int x = 100; x < 300; ++x)
+            darkOutside += dark(x, y) ? 1 : 0;
+    EXPECT_EQ(darkOutside, 0);
+}
+
 // With nothing named to print on, the run is not sent to whichever printer is the default.
 TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks) {
     const std::vector<std::string> refused = run("d.ShowPage(); d.Delete();");

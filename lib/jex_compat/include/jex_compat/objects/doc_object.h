@@ -26,6 +26,9 @@ class Q_DECL_EXPORT DocObject : public printing::PrintFormObject {
 public:
     // What the end of a run does with its pages.
     enum PreviewType : std::int64_t { PREVIEW_PRINT = 0, PREVIEW_NONE = 1, PREVIEW_SHOW = 2 };
+    // How a control's background and frame are drawn: nothing, the background only, also a
+    // one-pixel frame when "Border" is true, or that frame in the line style of "BorderStyle".
+    enum BorderType { BORDER_NONE = 0, BORDER_BACKGROUND = 1, BORDER_FRAME = 2, BORDER_STYLED = 3 };
 
     // The previous generation's paper formats: the form in screen pixels, the paper in tenths
     // of a millimetre, the print form's size code and orientation.
@@ -73,7 +76,22 @@ protected:
     void printPage();
     void printEnd();
 
+    // Draws one control, and what it holds, from its script properties at the origin given.
+    void renderObject(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, std::int64_t page,
+                      std::int64_t originX, std::int64_t originY);
+    // True when it drew a frame.
+    bool renderBorderBg(IJEXObject& object, QPainter* painter, std::int64_t x, std::int64_t y, std::int64_t w,
+                        std::int64_t h, BorderType type, double radius);
+    void renderText(IJEXObject& object, QPainter* painter, std::int64_t x, std::int64_t y, std::int64_t w,
+                    std::int64_t h, const QString& text, std::int64_t hDefault, std::int64_t vDefault, BorderType type,
+                    bool wrap, bool wordWrap);
+    // Text clipped to the rectangle, drawn at eight times its size between the markers that
+    // the print form's SVG conversion turns into a clip path and a scale of one eighth.
+    static void renderClippedText(QPainter* painter, const QRect& rect, int flags, const QString& text, int angle);
+
     void onCloning(IJEXObject& clone) const override;
+    void svgRenderChild(Reference::Local<ui::DisplayObject> child, QPainter* painter, std::int64_t pageNo,
+                        std::int64_t hIndex, std::int64_t vIndex) override;
     void svgAfterRenderChild(QPainter* painter, std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex) override;
     void convertSvg(QDomDocument& dom, PrintInfo& info) override;
 

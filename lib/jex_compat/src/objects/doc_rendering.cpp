@@ -1,0 +1,202 @@
+// The compatible print document's drawing of its controls: each kind drawn from its script
+// properties with painter primitives, so that a page stays vector drawing and text, with the
+// shared background, frame and clipped-text primitives.
+
+#include <jex_compat/objects/doc_object.h>
+
+#include <jex_compat/globals.h>
+
+#include <jex_core/declaration_text.h>
+
+#include <jexrt/runtime/class.h>
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+namespace jex::objects::compatible {
+
+using core::sym;
+using printing::PrintFormObject;
+
+namespace {
+
+// A property the object has, read; void when it has none.
+Variant propertyIf(IJEXObject& object, const char16_t* name) {
+    const Property::Accessor accessor = object.property(symbol_t(string_t(name)), -1);
+    return accessor ? accessor.get() : Variant();
+}
+
+bool hasProperty(IJEXObject& object, const char16_t* name) {
+    return bool(object.property(symbol_t(string_t(name)), -1));
+}
+
+// The text controls: the property holding the text (none: the widget's line edit) and how it
+// is placed.
+struct TextKind {
+    const char16_t* cls;
+    const char16_t* textProperty;
+    std::int64_t hDefault;
+    std::int64_t vDefault;
+    DocObject::BorderType border;
+    bool wrap;
+};
+
+const TextKind kTextKinds[] = {
+    {u"JEX::Compatible::V51::Standard::Button", u"Title", 2, 2, DocObject::BORDER_NONE, true},
+    {u"JEX::Compatible::V51::Standard::EditBox", u"Value", 0, 1, DocObject::BORDER_FRAME, true},
+    {u"JEX::Compatible::V51::Standard::Label", u"Value", 0, 1, DocObject::BORDER_STYLED, true},
+    {u"JEX::Compatible::V51::Standard::TextBox", u"Value", 0, 1, DocObject::BORDER_FRAME, false},
+    {u"JEX::Compatible::V51::Extension3::DateEdit", nullptr, 1, 1, DocObject::BORDER_FRAME, false},
+    {u"JEX::Compatible::V51::Extension3::NumberEdit", u"Value", 3, 1, DocObject::BORDER_FRAME, false},
+    {u"JEX::Compatible::V51::Extension4::MaskEdit", nullptr, 1, 1, DocObject::BORDER_FRAME, false},
+    {u"JEX::Compatible::V51::Extension4::StyleEdit", u"Value", 1, 1, DocObject::BORDER_FRAME, true},
+    {u"JEX::Compatible::V51::Extension4::TextFrame", u"Value", 0, 1, DocObject::BORDER_FRAME, true},
+};
+
+bool inherits(const IJEXObject& object, const char16_t* name) {
+    return object.cls().inheritsFrom(qname_t::fromString(string_t(name)));
+}
+
+} // namespace
+
+void DocObject::svgRenderChild(Reference::Local<ui::DisplayObject> child, QPainter* painter, std::int64_t pageNo,
+                               std::int64_t, std::int64_t) {
+    renderObject(child, painter, pageNo, 0, 0);
+}
+
+void DocObject::renderObject(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, std::int64_t page,
+                             std::int64_t originX, std::int64_t originY) {
+    if (!control || !control->isVisible())
+        return;
+    painter->setFont(control->font());
+    // ARGB 0 is the class's standard colour, not a clear one.
+    const QColor& text = control->fgColor();
+    painter->setPen(text.rgba() == 0 ? control->standardFgColor() : text);
+    const QRect& rect = control->frame();
+    const std::int64_t x = originX + rect.x(), y = originY + rect.y(), w = rect.width(), h = rect.height();
+    IJEXObject& object = *control;
+    for (const TextKind& kind : kTextKinds) {
+        if (!inherits(object, kind.cls))
+            continue;
+        QString text;
+        if (kind.textProperty != nullptr)
+            text = propertyIf(object, kind.textProperty).toQString();
+        else if (auto* edit = qobject_cast<QLineEdit*>(control->widget()))
+            text = edit->text();
+        const bool wordWrap =
+            kind.border == BORDER_STYLED && propertyIf(object, u"WordWrap").toBoolean();
+        renderText(object, painter, x, y, w, h, text, kind.hDefault, kind.vDefault, kind.border, kind.wrap, wordWrap);
+        return;
+    }
+    if (inherits(object, u"JEX::Compatible::V51::Standard::Form")) {
+        renderBorderBg(object, painter, x, y, w, h, BORDER_FRAME, 0);
+        enumChildrenByZOrder(LocalReference(control), [&](Reference::Local<ui::DisplayObject>&& child) {
+            renderObject(child, painter, page, x, y);
+        });
+    }
+}
+
+bool DocObject::renderBorderBg(IJEXObject& object, QPainter* painter, std::int64_t x, std::int64_t y, std::int64_t w,
+                               std::int64_t h, BorderType type, double radius) {
+    if (type == BORDER_NONE)
+        return false;
+    QColor colour;
+    const bool transparent = hasProperty(object, u"TransParent") && propertyIf(object, u"TransParent").toInteger() != 0;
+    const std::int64_t number = hasProperty(object, u"BgColor") ? propertyIf(object, u"BgColor").toInteger() : 0;
+    if (!transparent && number != 0) {
+        colour = QColor::fromRgb(QRgb(colorTableValue(context(), number)));
+        if (radius <= 0)
+            painter->fillRect(QRect(int(x), int(y), int(w), int(h)), colour);
+    }
+    if (type == BORDER_BACKGROUND)
+        return false;
+    if (!hasProperty(object, u"Border") || !propertyIf(object, u"Border").toBoolean())
+        return false;
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    Qt::PenStyle style = Qt::SolidLine;
+    if (type == BORDER_STYLED) {
+        const std::int64_t kind = propertyIf(object, u"BorderStyle").toInteger();
+        style = kind == 9 ? Qt::DashLine : kind == 10 ? Qt::DotLine : Qt::SolidLine;
+    }
+    painter->setPen(QPen(QBrush(Qt::black), 1.0, style, Qt::SquareCap, Qt::BevelJoin));
+    painter->setBrush(Qt::NoBrush);
+    if (radius > 0) {
+        if (colour.isValid())
+            painter->setBrush(colour);
+        painter->drawRoundedRect(QRectF(x, y, w, h), radius, radius, Qt::AbsoluteSize);
+    } else {
+        painter->drawRect(QRectF(x, y, w, h));
+    }
+    painter->setPen(pen);
+    painter->setBrush(brush);
+    return true;
+}
+
+void DocObject::renderText(IJEXObject& object, QPainter* painter, std::int64_t x, std::int64_t y, std::int64_t w,
+                           std::int64_t h, const QString& text, std::int64_t hDefault, std::int64_t vDefault,
+                           BorderType type, bool wrap, bool wordWrap) {
+    const bool bordered = renderBorderBg(object, painter, x, y, w, h, type, 0);
+    // A negative default forces its alignment over the property's.
+    const auto alignment = [&](const char16_t* name, std::int64_t fallback) {
+        if (fallback < 0)
+            return -fallback;
+        const std::int64_t set = hasProperty(object, name) ? propertyIf(object, name).toInteger() : 0;
+        return set != 0 ? set : fallback;
+    };
+    std::int64_t hAlign = alignment(u"HorizontalAlign", hDefault);
+    const std::int64_t vAlign = alignment(u"VerticalAlign", vDefault);
+    if (hAlign == 0) {
+        const Primitive::Type kind = object.subType();
+        hAlign = kind == Primitive::Type::Integer || kind == Primitive::Type::Number || kind == Primitive::Type::Fixed
+                     ? 3
+                     : 1;
+    }
+    int flags = wrap ? (wordWrap ? Qt::TextWordWrap : Qt::TextWrapAnywhere) : Qt::TextSingleLine;
+    flags |= hAlign == 1 ? Qt::AlignLeft : hAlign == 2 ? Qt::AlignHCenter : Qt::AlignRight;
+    flags |= vAlign == 1 ? Qt::AlignTop : vAlign == 2 ? Qt::AlignVCenter : Qt::AlignBottom;
+    QRect box{int(x), int(y), int(w), int(h)};
+    if (bordered)
+        box.adjust(1, 1, -1, -1);
+    if (hAlign == 1)
+        box.adjust(1, 0, 0, 0);
+    else if (hAlign == 3)
+        box.setWidth(box.width() - 1);
+    if (vAlign == 1)
+        box.adjust(0, 1, 0, 0);
+    else if (vAlign == 3)
+        box.setHeight(box.height() - 1);
+    renderClippedText(painter, box, flags, text, 0);
+}
+
+void DocObject::renderClippedText(QPainter* painter, const QRect& rect, int flags, const QString& text, int angle) {
+    if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    painter->save();
+    const QFont kept = painter->font();
+    const int w = int(rect.width() * 8.0);
+    const int h = int(rect.height() * 8.0);
+    painter->drawRect(PrintFormObject::magicMarkerBeginTextClipRectX, PrintFormObject::magicMarkerBeginTextClipRectY, w, h);
+    painter->drawRect(PrintFormObject::magicMarkerBeginTextScaleX, PrintFormObject::magicMarkerBeginTextScaleY, 8, 8);
+    painter->translate(rect.x(), rect.y());
+    painter->rotate(angle);
+    QFont font = kept;
+    int pixels = kept.pixelSize();
+    if (pixels < 0) {
+        const auto* svg = dynamic_cast<QSvgGenerator*>(painter->device());
+        const int resolution = svg != nullptr ? svg->resolution() : 96;
+        pixels = int(std::floor(kept.pointSizeF() * resolution / 72));
+    }
+    font.setPixelSize(int(pixels * 8.0));
+    painter->setFont(font);
+    painter->drawText(QRect(0, 0, w, h), flags, text);
+    painter->drawRect(PrintFormObject::magicMarkerEndTextClipRectX, PrintFormObject::magicMarkerEndTextClipRectY, w, h);
+    painter->drawRect(PrintFormObject::magicMarkerEndTextScaleX, PrintFormObject::magicMarkerEndTextScaleY, 8, 8);
+    painter->setFont(kept);
+    painter->restore();
+}
+
+} // namespace jex::objects::compatible
