@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -98,6 +99,20 @@ TEST_F(CompatDoc, ShowPageRendersNumberedPagesThatReadBackUntilTheRunIsFinished)
                                   "d.ShowPage(); out.report(d.PageNumber); d.GetPageFile(3);\n")),
               (std::vector<std::string>{"", "PageChange 1", "PageChange 2", "1", "3", "! PKG-7"}));
     EXPECT_EQ(shortenedErrors(run("d.GetPageFile(0);")), std::vector<std::string>{"! PKG-7"});
+}
+
+TEST_F(CompatDoc, APageReaderIsTheScriptsFileOverATemporaryFileHoldingThePage) {
+    const std::vector<std::string> seen =
+        run(kCompatFileClass + "out.report(d.GetPageReader(1)); d.ShowPage(); var r = d.GetPageReader(1);\n"
+                               "out.report(r.source.position, r.source.pathName);\n");
+    ASSERT_EQ(seen.size(), 3u) << seen[0];
+    EXPECT_EQ(seen[0], "null");
+    ASSERT_EQ(seen[2].rfind("0 \"", 0), 0u) << seen[2];
+    QFile file(QString::fromStdString(seen[2].substr(3, seen[2].size() - 4)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << seen[2];
+    const QByteArray page = file.readAll();
+    EXPECT_TRUE(page.startsWith("<?xml version='1.0' encoding='Shift_JIS'")) << page.left(80).toStdString();
+    EXPECT_TRUE(page.contains("<svg")) << page.left(200).toStdString();
 }
 
 // The marker the run draws for the overlay never stays: the overlay's own elements take its

@@ -211,8 +211,9 @@ Variant DocObject::fncGetPageFile(Args&& args) {
 }
 
 Variant DocObject::fncGetPageReader(Args&& args) {
+    // No page yet: no file, which the declared file type takes as null.
     if (!finishForReading())
-        return Variant();
+        return Variant(Primitive::Null());
     Primitive text = getSvgString(args.empty() ? 0 : args[0].toInteger());
     const Method::Accessor create = IJEXObject::staticMethod(
         context(), qname_t::fromString(string_t(u"JEX::Common::Core::FileSystem")), sym(u"createTempFile"), -1);

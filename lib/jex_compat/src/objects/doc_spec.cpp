@@ -46,8 +46,9 @@ const ClassSpec& DocObject::spec() {
          declareProperty(api, u"Printer", RW, u"native_str"), declareProperty(api, u"Title", RW, u"native_str")},
         {declareMethod(api, u"Delete", MethodModifier::None, signature(u"void ()")),
          declareMethod(api, u"GetPageFile", MethodModifier::Constant, signature(u"native_str (int page)")),
+         // Nullable: before the first page there is no file, and that is no error.
          declareMethod(api, u"GetPageReader", MethodModifier::Constant,
-                       signature(u"JEX::Compatible::V51::Runtime::File (int page)")),
+                       signature(u"JEX::Compatible::V51::Runtime::File? (int page)")),
          declareMethod(api, u"ShowPage", MethodModifier::Constant, signature(u"void ()"))},
         {EventSpec(api, symbol_t(string_t(u"PageChange")), EventModel::Send)}, symbol_t(string_t(u"Value")), {});
     return spec;
