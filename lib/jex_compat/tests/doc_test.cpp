@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 namespace jex::test {
@@ -183,6 +184,82 @@ TEST_F(CompatDoc, ALabelIsDrawnAsTextInsideItsStyledFrame) {
         for (int x = 100; x < 300; ++x)
             darkOutside += dark(x, y) ? 1 : 0;
     EXPECT_EQ(darkOutside, 0);
+}
+
+// The archive's group box as a stand-in: the library's group box with the title settings the
+// page reads.
+const std::string kBoxClass =
+    "namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
+    "import \"plugin://jex_compat/Extension4/Prepare\";\n"
+    "namespace T {\n"
+    "  class Box extends JEX::Compatible::V51::Extension4::GroupBox {\n"
+    "    property TitleAlign { get { return a; } set(x) { a = x; } var a = 0; }\n"
+    "    property TitlePosition { get { return p; } set(x) { p = x; } var p = 0; }\n"
+    "  }\n"
+    "}\n";
+
+struct Line {
+    int x1, y1, x2, y2;
+};
+
+// The straight lines of a page, as the SVG generator writes them.
+std::vector<Line> linesOf(const std::string& svg) {
+    std::vector<Line> lines;
+    const QRegularExpression polyline(QStringLiteral("points=\"(-?\\d+),(-?\\d+) (-?\\d+),(-?\\d+) \""));
+    for (auto it = polyline.globalMatch(QString::fromStdString(svg)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        lines.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()});
+    }
+    return lines;
+}
+
+// A group box 200 by 100 at (100, 100) with a title set into its top side, centred: the top edge
+// runs through the title's middle with a gap for it, or, with the title beside the frame, along
+// its inner side without a gap; a box drawn from its middle has no bottom edge.
+TEST_F(CompatDoc, AGroupBoxSetsItsTitleIntoItsFrame) {
+    struct Case {
+        int borderStyle;
+        int boxStyle;
+        bool gap;
+        bool beside;
+        bool bottom;
+    };
+    int round = 0;
+    for (const Case& c : {Case{2, 0, true, false, true}, Case{0, 0, false, true, true}, Case{9, 2, true, false, false}}) {
+        const std::string name = "p" + std::to_string(round++);
+        ASSERT_EQ(run((round == 1 ? kBoxClass : std::string()) + "T::D " + name +
+                      " { T::Box b { x = 100; y = 100; width = 200; height = 100; } }\n" + name +
+                      ".b.title = \"Ab\"; " + name + ".b.TitleAlign = 2; " + name + ".b.TitlePosition = 1;\n" + name +
+                      ".b.BorderStyle = " + std::to_string(c.borderStyle) + "; " + name +
+                      ".b.BoxStyle = " + std::to_string(c.boxStyle) + ";\n"),
+                  std::vector<std::string>{});
+        const std::vector<std::string> seen = run(name + ".ShowPage(); out.report(" + name + ".GetPageFile(1));");
+        ASSERT_EQ(seen.size(), 2u);
+        const std::string& svg = seen[1];
+        const QRegularExpressionMatch clip =
+            QRegularExpression(QStringLiteral("height=\"(\\d+)\"[^>]*width=\"(\\d+)\"|width=\"(\\d+)\"[^>]*height=\"(\\d+)\""))
+                .match(QString::fromStdString(svg.substr(svg.find("<clipPath"))));
+        ASSERT_TRUE(clip.hasMatch()) << svg;
+        const int th = (clip.captured(1).isEmpty() ? clip.captured(4) : clip.captured(1)).toInt() / 8;
+        const int top = c.boxStyle == 2 ? 150 : 100;
+        const int edge = top + (c.beside ? th : th / 2);
+        std::vector<Line> topLines;
+        bool bottom = false;
+        for (const Line& l : linesOf(svg)) {
+            if (l.y1 == l.y2 && l.y1 == edge)
+                topLines.push_back(l);
+            bottom = bottom || (l.y1 == l.y2 && l.y1 == 200);
+        }
+        ASSERT_EQ(topLines.size(), c.gap ? 2u : 1u) << c.borderStyle << "\n" << svg;
+        EXPECT_EQ(topLines.front().x1, 100);
+        EXPECT_EQ(topLines.back().x2, 300);
+        if (c.gap) {
+            EXPECT_LT(topLines[0].x2, topLines[1].x1);
+            EXPECT_LE(std::abs(topLines[0].x2 + topLines[1].x1 - 400), 1) << "the gap is centred";
+        }
+        EXPECT_EQ(bottom, c.bottom) << c.borderStyle;
+        EXPECT_NE(svg.find(">Ab</text>"), std::string::npos);
+    }
 }
 
 // With nothing named to print on, the run is not sent to whichever printer is the default.

@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace jex::objects::compatible {
 
@@ -33,10 +35,15 @@ bool hasProperty(IJEXObject& object, const char16_t* name) {
     return bool(object.property(symbol_t(string_t(name)), -1));
 }
 
-// The text controls: the property holding the text (none: the widget's line edit) and how it
-// is placed.
-struct TextKind {
+// The kinds of control a page draws, in the order their classes are tested: the first class
+// the control inherits decides. A text kind names the property holding its text (none: the
+// widget's line edit) and how the text is placed; the others are drawn by a renderer of their
+// own, and a kind without one here is not drawn.
+enum class Drawn { Text, Form, GroupBox, None };
+
+struct Kind {
     const char16_t* cls;
+    Drawn drawn;
     const char16_t* textProperty;
     std::int64_t hDefault;
     std::int64_t vDefault;
@@ -44,16 +51,27 @@ struct TextKind {
     bool wrap;
 };
 
-const TextKind kTextKinds[] = {
-    {u"JEX::Compatible::V51::Standard::Button", u"Title", 2, 2, DocObject::BORDER_NONE, true},
-    {u"JEX::Compatible::V51::Standard::EditBox", u"Value", 0, 1, DocObject::BORDER_FRAME, true},
-    {u"JEX::Compatible::V51::Standard::Label", u"Value", 0, 1, DocObject::BORDER_STYLED, true},
-    {u"JEX::Compatible::V51::Standard::TextBox", u"Value", 0, 1, DocObject::BORDER_FRAME, false},
-    {u"JEX::Compatible::V51::Extension3::DateEdit", nullptr, 1, 1, DocObject::BORDER_FRAME, false},
-    {u"JEX::Compatible::V51::Extension3::NumberEdit", u"Value", 3, 1, DocObject::BORDER_FRAME, false},
-    {u"JEX::Compatible::V51::Extension4::MaskEdit", nullptr, 1, 1, DocObject::BORDER_FRAME, false},
-    {u"JEX::Compatible::V51::Extension4::StyleEdit", u"Value", 1, 1, DocObject::BORDER_FRAME, true},
-    {u"JEX::Compatible::V51::Extension4::TextFrame", u"Value", 0, 1, DocObject::BORDER_FRAME, true},
+constexpr DocObject::BorderType kFrame = DocObject::BORDER_FRAME;
+
+const Kind kKinds[] = {
+    {u"JEX::Compatible::V51::Standard::Button", Drawn::Text, u"Title", 2, 2, DocObject::BORDER_NONE, true},
+    {u"JEX::Compatible::V51::Standard::CheckBox", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::EditBox", Drawn::Text, u"Value", 0, 1, kFrame, true},
+    {u"JEX::Compatible::V51::Standard::Form", Drawn::Form, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::Label", Drawn::Text, u"Value", 0, 1, DocObject::BORDER_STYLED, true},
+    {u"JEX::Compatible::V51::Standard::ListBox", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::OptionButton", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::Spread", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::TextBox", Drawn::Text, u"Value", 0, 1, kFrame, false},
+    {u"JEX::Compatible::V51::Extension3::DateEdit", Drawn::Text, nullptr, 1, 1, kFrame, false},
+    {u"JEX::Compatible::V51::Extension3::NumberEdit", Drawn::Text, u"Value", 3, 1, kFrame, false},
+    {u"JEX::Compatible::V51::Extension3::TabFrame", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Extension4::GroupBox", Drawn::GroupBox, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Extension4::ImageButton", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Extension4::ImageLabel", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Extension4::MaskEdit", Drawn::Text, nullptr, 1, 1, kFrame, false},
+    {u"JEX::Compatible::V51::Extension4::StyleEdit", Drawn::Text, u"Value", 1, 1, kFrame, true},
+    {u"JEX::Compatible::V51::Extension4::TextFrame", Drawn::Text, u"Value", 0, 1, kFrame, true},
 };
 
 bool inherits(const IJEXObject& object, const char16_t* name) {
@@ -78,24 +96,33 @@ void DocObject::renderObject(const Reference::Local<ui::DisplayObject>& control,
     const QRect& rect = control->frame();
     const std::int64_t x = originX + rect.x(), y = originY + rect.y(), w = rect.width(), h = rect.height();
     IJEXObject& object = *control;
-    for (const TextKind& kind : kTextKinds) {
-        if (!inherits(object, kind.cls))
-            continue;
+    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                   [&](const Kind& k) { return inherits(object, k.cls); });
+    if (kind == std::end(kKinds))
+        return;
+    switch (kind->drawn) {
+    case Drawn::Text: {
         QString text;
-        if (kind.textProperty != nullptr)
-            text = propertyIf(object, kind.textProperty).toQString();
+        if (kind->textProperty != nullptr)
+            text = propertyIf(object, kind->textProperty).toQString();
         else if (auto* edit = qobject_cast<QLineEdit*>(control->widget()))
             text = edit->text();
-        const bool wordWrap =
-            kind.border == BORDER_STYLED && propertyIf(object, u"WordWrap").toBoolean();
-        renderText(object, painter, x, y, w, h, text, kind.hDefault, kind.vDefault, kind.border, kind.wrap, wordWrap);
-        return;
+        const bool wordWrap = kind->border == BORDER_STYLED && propertyIf(object, u"WordWrap").toBoolean();
+        renderText(object, painter, x, y, w, h, text, kind->hDefault, kind->vDefault, kind->border, kind->wrap,
+                   wordWrap);
+        break;
     }
-    if (inherits(object, u"JEX::Compatible::V51::Standard::Form")) {
+    case Drawn::Form:
         renderBorderBg(object, painter, x, y, w, h, BORDER_FRAME, 0);
         enumChildrenByZOrder(LocalReference(control), [&](Reference::Local<ui::DisplayObject>&& child) {
             renderObject(child, painter, page, x, y);
         });
+        break;
+    case Drawn::GroupBox:
+        renderGroupBox(control, painter, page, int(x), int(y), int(w), int(h));
+        break;
+    case Drawn::None:
+        break;
     }
 }
 

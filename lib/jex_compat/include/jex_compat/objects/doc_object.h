@@ -85,6 +85,9 @@ protected:
     void renderText(IJEXObject& object, QPainter* painter, std::int64_t x, std::int64_t y, std::int64_t w,
                     std::int64_t h, const QString& text, std::int64_t hDefault, std::int64_t vDefault, BorderType type,
                     bool wrap, bool wordWrap);
+    // A group box's frame with its title set into one side, then its controls inside.
+    void renderGroupBox(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, std::int64_t page, int x,
+                        int y, int w, int h);
     // Text clipped to the rectangle, drawn at eight times its size between the markers that
     // the print form's SVG conversion turns into a clip path and a scale of one eighth.
     static void renderClippedText(QPainter* painter, const QRect& rect, int flags, const QString& text, int angle);
