@@ -262,6 +262,55 @@ TEST_F(CompatDoc, AGroupBoxSetsItsTitleIntoItsFrame) {
     }
 }
 
+// The archive's choice controls as stand-ins: containers of items with a title and a selection.
+const std::string kChoiceClasses =
+    "namespace JEX::Compatible::V51::Standard {\n"
+    "  class CheckBox extends JEX::Common::UI::Form { }\n"
+    "  class OptionButton extends JEX::Common::UI::Form { }\n"
+    "  class ListBox extends JEX::Common::UI::Form { }\n"
+    "  class CheckItem extends JEX::Common::UI::Label {\n"
+    "    property Title { get { return t; } set(x) { t = x; } var t = \"\"; }\n"
+    "    property Selected { get { return s; } set(x) { s = x; } var s = 0; }\n"
+    "  }\n"
+    "  class OptionItem extends CheckItem { }\n"
+    "  class ListItem extends ListBox {\n"
+    "    property Title { get { return t; } set(x) { t = x; } var t = \"\"; }\n"
+    "    property Selected { get { return s; } set(x) { s = x; } var s = false; }\n"
+    "  }\n"
+    "}\n";
+
+// Only a selected item's mark is filled; a list box's selected row is a black band.
+TEST_F(CompatDoc, ChoiceControlsShowWhichItemsAreSelected) {
+    ASSERT_EQ(run(kChoiceClasses +
+                  "T::D p {\n"
+                  "  JEX::Compatible::V51::Standard::CheckBox cb { x = 100; y = 100; width = 200; height = 60;\n"
+                  "    JEX::Compatible::V51::Standard::CheckItem on { x = 0; y = 0; width = 100; height = 20; }\n"
+                  "    JEX::Compatible::V51::Standard::CheckItem off { x = 0; y = 30; width = 100; height = 20; } }\n"
+                  "  JEX::Compatible::V51::Standard::OptionButton ob { x = 100; y = 200; width = 200; height = 60;\n"
+                  "    JEX::Compatible::V51::Standard::OptionItem on { x = 0; y = 0; width = 100; height = 20; }\n"
+                  "    JEX::Compatible::V51::Standard::OptionItem off { x = 0; y = 30; width = 100; height = 20; } }\n"
+                  "  JEX::Compatible::V51::Standard::ListBox lb { x = 400; y = 100; width = 100; height = 200;\n"
+                  "    JEX::Compatible::V51::Standard::ListItem first { x = 0; y = 0; width = 10; height = 10; }\n"
+                  "    JEX::Compatible::V51::Standard::ListItem second { x = 0; y = 0; width = 10; height = 10; } }\n"
+                  "}\n"
+                  "p.cb.on.Selected = 1; p.cb.on.Title = \"On\"; p.ob.on.Selected = 1;\n"
+                  "p.lb.first.Selected = true; p.lb.first.Title = \"a\"; p.lb.second.Title = \"b\";\n"),
+              std::vector<std::string>{});
+    const std::vector<std::string> seen = run("p.ShowPage(); out.report(p.GetPageFile(1));");
+    ASSERT_EQ(seen.size(), 2u);
+    const QImage image = drawn(seen[1]);
+    const auto grey = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+    EXPECT_LT(grey(108, 110), 64) << "selected check mark";
+    EXPECT_GT(grey(108, 140), 192) << "unselected check mark";
+    EXPECT_LT(grey(108, 134), 64) << "the unselected mark's frame";
+    EXPECT_LT(grey(108, 210), 64) << "selected option";
+    EXPECT_GT(grey(108, 240), 192) << "unselected option";
+    EXPECT_NE(seen[1].find(">On</text>"), std::string::npos);
+    EXPECT_LT(grey(490, 103), 64) << "selected row";
+    EXPECT_GT(grey(490, 160), 192) << "below the rows";
+    EXPECT_NE(seen[1].find(">b</text>"), std::string::npos);
+}
+
 // With nothing named to print on, the run is not sent to whichever printer is the default.
 TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks) {
     const std::vector<std::string> refused = run("d.ShowPage(); d.Delete();");

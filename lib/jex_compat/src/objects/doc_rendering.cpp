@@ -39,7 +39,7 @@ bool hasProperty(IJEXObject& object, const char16_t* name) {
 // the control inherits decides. A text kind names the property holding its text (none: the
 // widget's line edit) and how the text is placed; the others are drawn by a renderer of their
 // own, and a kind without one here is not drawn.
-enum class Drawn { Text, Form, GroupBox, None };
+enum class Drawn { Text, Form, CheckBox, OptionButton, ListBox, TabFrame, GroupBox, None };
 
 struct Kind {
     const char16_t* cls;
@@ -55,17 +55,17 @@ constexpr DocObject::BorderType kFrame = DocObject::BORDER_FRAME;
 
 const Kind kKinds[] = {
     {u"JEX::Compatible::V51::Standard::Button", Drawn::Text, u"Title", 2, 2, DocObject::BORDER_NONE, true},
-    {u"JEX::Compatible::V51::Standard::CheckBox", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::CheckBox", Drawn::CheckBox, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Standard::EditBox", Drawn::Text, u"Value", 0, 1, kFrame, true},
     {u"JEX::Compatible::V51::Standard::Form", Drawn::Form, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Standard::Label", Drawn::Text, u"Value", 0, 1, DocObject::BORDER_STYLED, true},
-    {u"JEX::Compatible::V51::Standard::ListBox", Drawn::None, nullptr, 0, 0, kFrame, false},
-    {u"JEX::Compatible::V51::Standard::OptionButton", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::ListBox", Drawn::ListBox, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::OptionButton", Drawn::OptionButton, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Standard::Spread", Drawn::None, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Standard::TextBox", Drawn::Text, u"Value", 0, 1, kFrame, false},
     {u"JEX::Compatible::V51::Extension3::DateEdit", Drawn::Text, nullptr, 1, 1, kFrame, false},
     {u"JEX::Compatible::V51::Extension3::NumberEdit", Drawn::Text, u"Value", 3, 1, kFrame, false},
-    {u"JEX::Compatible::V51::Extension3::TabFrame", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Extension3::TabFrame", Drawn::TabFrame, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Extension4::GroupBox", Drawn::GroupBox, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Extension4::ImageButton", Drawn::None, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Extension4::ImageLabel", Drawn::None, nullptr, 0, 0, kFrame, false},
@@ -117,6 +117,20 @@ void DocObject::renderObject(const Reference::Local<ui::DisplayObject>& control,
         enumChildrenByZOrder(LocalReference(control), [&](Reference::Local<ui::DisplayObject>&& child) {
             renderObject(child, painter, page, x, y);
         });
+        break;
+    case Drawn::CheckBox:
+        renderCheckOption(control, painter, int(x), int(y), int(w), int(h), u"JEX::Compatible::V51::Standard::CheckItem",
+                          false);
+        break;
+    case Drawn::OptionButton:
+        renderCheckOption(control, painter, int(x), int(y), int(w), int(h), u"JEX::Compatible::V51::Standard::OptionItem",
+                          true);
+        break;
+    case Drawn::ListBox:
+        renderListBox(control, painter, int(x), int(y), int(w), int(h));
+        break;
+    case Drawn::TabFrame:
+        renderTabFrame(control, painter, page, int(x), int(y), int(w), int(h));
         break;
     case Drawn::GroupBox:
         renderGroupBox(control, painter, page, int(x), int(y), int(w), int(h));

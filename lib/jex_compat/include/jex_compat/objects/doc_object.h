@@ -88,6 +88,15 @@ protected:
     // A group box's frame with its title set into one side, then its controls inside.
     void renderGroupBox(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, std::int64_t page, int x,
                         int y, int w, int h);
+    // The check marks or option circles of the control's items of the class, with their titles.
+    void renderCheckOption(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, int x, int y, int w,
+                           int h, const char16_t* itemClass, bool circular);
+    // The items as bands of rows, a selected one white on black, as many as the height holds.
+    void renderListBox(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, int x, int y, int w,
+                       int h);
+    // The frame and the controls of its selected tab.
+    void renderTabFrame(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, std::int64_t page, int x,
+                        int y, int w, int h);
     // Text clipped to the rectangle, drawn at eight times its size between the markers that
     // the print form's SVG conversion turns into a clip path and a scale of one eighth.
     static void renderClippedText(QPainter* painter, const QRect& rect, int flags, const QString& text, int angle);
