@@ -311,6 +311,50 @@ TEST_F(CompatDoc, ChoiceControlsShowWhichItemsAreSelected) {
     EXPECT_NE(seen[1].find(">b</text>"), std::string::npos);
 }
 
+// The archive's image label as a stand-in: its picture label and formatted value come from two
+// methods the page calls by name.
+const std::string kImageLabelClass =
+    "namespace JEX::Compatible::V51::Extension4 {\n"
+    "  class ImageLabel extends ImageLabelBase {\n"
+    "    property Text { get { return t; } set(x) { t = x; } var t = \"\"; }\n"
+    "    property Shown { get { return s; } set(x) { s = x; } var s = false; }\n"
+    "    function _getImageLabel() { return Shown ? pic : null; }\n"
+    "    function _getFormattedValue() { return Text; }\n"
+    "    JEX::Common::UI::Label pic { x = 0; y = 0; width = 1; height = 1; visible = false; }\n"
+    "  }\n"
+    "}\n";
+
+// A button is framed with its title centred; an image label without a picture label draws
+// nothing, with one its text.
+TEST_F(CompatDoc, ImageControlsPlaceTheirTexts) {
+    ASSERT_EQ(run(kBoxClass + kImageLabelClass +
+                  "T::D p {\n"
+                  "  JEX::Compatible::V51::Extension4::ImageButton go { x = 100; y = 100; width = 200; height = 60; }\n"
+                  "  JEX::Compatible::V51::Extension4::ImageLabel hidden { x = 100; y = 200; width = 200; height = 30; }\n"
+                  "  JEX::Compatible::V51::Extension4::ImageLabel shown { x = 100; y = 300; width = 200; height = 30; }\n"
+                  "}\n"
+                  "p.go.title = \"Go\"; p.hidden.Text = \"Hidden\"; p.shown.Text = \"Shown\"; p.shown.Shown = true;\n"),
+              std::vector<std::string>{});
+    const std::vector<std::string> seen = run("p.ShowPage(); out.report(p.GetPageFile(1));");
+    ASSERT_EQ(seen.size(), 2u);
+    const std::string& svg = seen[1];
+    EXPECT_NE(svg.find(">Go</text>"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find(">Hidden</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">Shown</text>"), std::string::npos) << svg;
+    const QImage image = drawn(svg);
+    EXPECT_LT(qGray(image.pixel(100, 130)), 160) << "the button's frame";
+    EXPECT_LT(qGray(image.pixel(200, 100)), 160) << "the button's frame";
+    int darkLeft = 0, darkMiddle = 0;
+    for (int y = 102; y < 158; ++y) {
+        for (int x = 102; x < 170; ++x)
+            darkLeft += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        for (int x = 170; x < 230; ++x)
+            darkMiddle += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_EQ(darkLeft, 0) << "the title is centred";
+    EXPECT_GT(darkMiddle, 10);
+}
+
 // With nothing named to print on, the run is not sent to whichever printer is the default.
 TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks) {
     const std::vector<std::string> refused = run("d.ShowPage(); d.Delete();");

@@ -39,7 +39,7 @@ bool hasProperty(IJEXObject& object, const char16_t* name) {
 // the control inherits decides. A text kind names the property holding its text (none: the
 // widget's line edit) and how the text is placed; the others are drawn by a renderer of their
 // own, and a kind without one here is not drawn.
-enum class Drawn { Text, Form, CheckBox, OptionButton, ListBox, TabFrame, GroupBox, None };
+enum class Drawn { Text, Form, CheckBox, OptionButton, ListBox, TabFrame, GroupBox, ImageButton, ImageLabel, None };
 
 struct Kind {
     const char16_t* cls;
@@ -67,8 +67,8 @@ const Kind kKinds[] = {
     {u"JEX::Compatible::V51::Extension3::NumberEdit", Drawn::Text, u"Value", 3, 1, kFrame, false},
     {u"JEX::Compatible::V51::Extension3::TabFrame", Drawn::TabFrame, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Extension4::GroupBox", Drawn::GroupBox, nullptr, 0, 0, kFrame, false},
-    {u"JEX::Compatible::V51::Extension4::ImageButton", Drawn::None, nullptr, 0, 0, kFrame, false},
-    {u"JEX::Compatible::V51::Extension4::ImageLabel", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Extension4::ImageButton", Drawn::ImageButton, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Extension4::ImageLabel", Drawn::ImageLabel, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Extension4::MaskEdit", Drawn::Text, nullptr, 1, 1, kFrame, false},
     {u"JEX::Compatible::V51::Extension4::StyleEdit", Drawn::Text, u"Value", 1, 1, kFrame, true},
     {u"JEX::Compatible::V51::Extension4::TextFrame", Drawn::Text, u"Value", 0, 1, kFrame, true},
@@ -134,6 +134,12 @@ void DocObject::renderObject(const Reference::Local<ui::DisplayObject>& control,
         break;
     case Drawn::GroupBox:
         renderGroupBox(control, painter, page, int(x), int(y), int(w), int(h));
+        break;
+    case Drawn::ImageButton:
+        renderImageButton(control, painter, int(x), int(y), int(w), int(h));
+        break;
+    case Drawn::ImageLabel:
+        renderImageLabel(control, painter, int(x), int(y), int(w), int(h));
         break;
     case Drawn::None:
         break;

@@ -13,6 +13,7 @@
 #include <jexrt/runtime/reference.h>
 
 #include <QDomDocument>
+#include <QPixmap>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -97,6 +98,17 @@ protected:
     // The frame and the controls of its selected tab.
     void renderTabFrame(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, std::int64_t page, int x,
                         int y, int w, int h);
+    // The framed button with its picture and title.
+    void renderImageButton(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, int x, int y, int w,
+                           int h);
+    // The label's picture and formatted value; nothing when the label gives no picture label.
+    void renderImageLabel(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, int x, int y, int w,
+                          int h);
+    // The layout both image controls share: the picture and the text placed by the control's
+    // placement, size and alignment properties.
+    void renderImageLabelButton(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, int x, int y,
+                                int w, int h, bool isButton, const QString& text, const QPixmap& picture,
+                                BorderType type);
     // Text clipped to the rectangle, drawn at eight times its size between the markers that
     // the print form's SVG conversion turns into a clip path and a scale of one eighth.
     static void renderClippedText(QPainter* painter, const QRect& rect, int flags, const QString& text, int angle);
