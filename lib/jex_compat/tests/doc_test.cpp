@@ -139,8 +139,19 @@ TEST_F(CompatDoc, TheOverlayIsDrawnOnEveryPageInPlaceOfItsMarker) {
     EXPECT_EQ(image.pixel(250, 310), qRgb(255, 255, 255));
 
     EXPECT_EQ(shortenedErrors(run("d.OverLay = \"text\";")).size(), 1u);
-    EXPECT_EQ(run("out.report(d.OverLay == ov); d.OverLay = null; out.report(d.OverLay == null);"),
-              (std::vector<std::string>{"1", "1"}));
+    // The compatibility scripts' XML document stands for its core document and is what the
+    // property gives back.
+    EXPECT_EQ(run("namespace JEX::Compatible::V51::XML {\n"
+                  "  class XmlDocument extends JEX::Common::Core::Object {\n"
+                  "    property _nativeNode { get { return n; } set(x) { n = x; } var n = null; }\n"
+                  "  }\n"
+                  "}\n"
+                  "var wrapped = new JEX::Compatible::V51::XML::XmlDocument(); wrapped._nativeNode = ov;\n"
+                  "d.OverLay = wrapped; out.report(d.OverLay == wrapped);\n"
+                  "var empty = new JEX::Compatible::V51::XML::XmlDocument();\n"
+                  "try { d.OverLay = empty; } catch (e) { out.report(d.OverLay == wrapped); }\n"
+                  "d.OverLay = null; out.report(d.OverLay == null);\n"),
+              (std::vector<std::string>{"1", "1", "1"}));
 }
 
 // The archive's label as a stand-in: the UI library's label with the previous generation's
