@@ -3,6 +3,8 @@
 
 #include <jex_compat/objects/doc_object.h>
 
+#include "objects/doc_properties.h"
+
 #include <jexrt/runtime/class.h>
 
 #include <QFontMetrics>
@@ -13,11 +15,6 @@
 namespace jex::objects::compatible {
 
 namespace {
-
-Variant propertyOf(IJEXObject& object, const char16_t* name) {
-    const Property::Accessor accessor = object.property(symbol_t(string_t(name)), -1);
-    return accessor ? accessor.get() : Variant();
-}
 
 // The display objects among the children (array children expanded) whose class inherits the
 // one named.
@@ -42,7 +39,7 @@ void DocObject::renderCheckOption(const Reference::Local<ui::DisplayObject>& con
     for (const Reference::Local<ui::DisplayObject>& item : childrenOf(*control, itemClass)) {
         const QRect& f = item->frame();
         const int ix = x + f.x(), iy = y + f.y(), ih = f.height();
-        const bool selected = propertyOf(*item, u"Selected").toInteger() != 0;
+        const bool selected = controlProperty(*item, u"Selected").toInteger() != 0;
         const int half = ih / 2;
         const QPen pen = painter->pen();
         const QBrush brush = painter->brush();
@@ -59,7 +56,7 @@ void DocObject::renderCheckOption(const Reference::Local<ui::DisplayObject>& con
         painter->setPen(pen);
         painter->setBrush(brush);
         renderClippedText(painter, QRect(ix + 16, iy, f.width() - 16, ih),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, propertyOf(*item, u"Title").toQString(),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, controlProperty(*item, u"Title").toQString(),
                           0);
     }
 }
@@ -73,7 +70,7 @@ void DocObject::renderListBox(const Reference::Local<ui::DisplayObject>& control
     };
     std::vector<Item> items;
     for (const Reference::Local<ui::DisplayObject>& item : childrenOf(*control, u"JEX::Compatible::V51::Standard::ListBox"))
-        items.push_back({propertyOf(*item, u"Title").toQString(), propertyOf(*item, u"Selected").toBoolean()});
+        items.push_back({controlProperty(*item, u"Title").toQString(), controlProperty(*item, u"Selected").toBoolean()});
     const QFontMetrics metrics(control->font(), painter->device());
     int rowHeight = std::max(0, metrics.size(0, QStringLiteral("I")).height() + 2);
     for (const Item& item : items)
@@ -103,7 +100,7 @@ void DocObject::renderTabFrame(const Reference::Local<ui::DisplayObject>& contro
     renderBorderBg(*control, painter, x, y, w, h, BORDER_FRAME, 0);
     // Only the selected tab's controls, at the frame's own origin.
     for (const Reference::Local<ui::DisplayObject>& tab : childrenOf(*control, u"JEX::Compatible::V51::Extension3::TabForm")) {
-        if (propertyOf(*tab, u"Selected").toInteger() == 0)
+        if (controlProperty(*tab, u"Selected").toInteger() == 0)
             continue;
         tab->enumChildren(
             [&](IJEXObject::LocalReference&& child) {

@@ -3,7 +3,7 @@
 
 #include <jex_compat/objects/doc_object.h>
 
-#include <jex_core/declaration_text.h>
+#include "objects/doc_properties.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,11 +14,6 @@
 namespace jex::objects::compatible {
 
 namespace {
-
-std::int64_t integerOf(IJEXObject& object, const char16_t* name) {
-    const Property::Accessor accessor = object.property(symbol_t(string_t(name)), -1);
-    return accessor ? accessor.get().toInteger() : 0;
-}
 
 // How far, in sixteenths of a degree, a corner's arc gives way to a title that reaches into
 // it: all of it at the corner's start, none from the radius on.
@@ -38,15 +33,14 @@ void DocObject::renderGroupBox(const Reference::Local<ui::DisplayObject>& contro
     const QPen pen = painter->pen();
     const QBrush brush = painter->brush();
     painter->save();
-    const std::int64_t borderStyle = integerOf(box, u"BorderStyle");
+    const std::int64_t borderStyle = controlProperty(box, u"BorderStyle").toInteger();
     const Qt::PenStyle style = borderStyle == 9 ? Qt::DashLine : borderStyle == 10 ? Qt::DotLine : Qt::SolidLine;
     const bool beside =
         borderStyle == 0 || borderStyle == 1 || borderStyle == 7 || borderStyle == 11 || borderStyle == 12;
-    const Property::Accessor titleProperty = box.property(core::sym(u"Title"), -1);
-    const QString title = titleProperty ? titleProperty.get().toQString() : QString();
-    const std::int64_t boxStyle = integerOf(box, u"BoxStyle");
-    const std::int64_t align = integerOf(box, u"TitleAlign");
-    std::int64_t position = integerOf(box, u"TitlePosition");
+    const QString title = controlProperty(box, u"Title").toQString();
+    const std::int64_t boxStyle = controlProperty(box, u"BoxStyle").toInteger();
+    const std::int64_t align = controlProperty(box, u"TitleAlign").toInteger();
+    std::int64_t position = controlProperty(box, u"TitlePosition").toInteger();
     if (boxStyle == 2)
         position = 1;
     else if (boxStyle == 3)

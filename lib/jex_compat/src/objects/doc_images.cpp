@@ -7,6 +7,8 @@
 
 #include <jex_ui/objects/label_object.h>
 
+#include "objects/doc_properties.h"
+
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/class.h>
@@ -22,14 +24,9 @@ using core::sym;
 
 namespace {
 
-Variant propertyOf(IJEXObject& object, const char16_t* name) {
-    const Property::Accessor accessor = object.property(symbol_t(string_t(name)), -1);
-    return accessor ? accessor.get() : Variant();
-}
-
-// A property that exists and is not 0; 0 otherwise.
+// A property as an integer; 0 when the control lacks it.
 int setOrZero(IJEXObject& object, const char16_t* name) {
-    return int(propertyOf(object, name).toInteger());
+    return int(controlProperty(object, name).toInteger());
 }
 
 Variant callOf(IJEXObject& object, const char16_t* name) {
@@ -52,7 +49,7 @@ void DocObject::renderImageButton(const Reference::Local<ui::DisplayObject>& con
     painter->drawRect(QRectF(x, y, w, h));
     painter->setPen(pen);
     painter->setBrush(brush);
-    renderImageLabelButton(control, painter, x, y, w, h, true, propertyOf(*control, u"title").toQString(),
+    renderImageLabelButton(control, painter, x, y, w, h, true, controlProperty(*control, u"title").toQString(),
                            button->getImage(), BORDER_NONE);
 }
 

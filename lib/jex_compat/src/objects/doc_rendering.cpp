@@ -6,6 +6,8 @@
 
 #include <jex_compat/globals.h>
 
+#include "objects/doc_properties.h"
+
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/class.h>
@@ -24,16 +26,6 @@ using core::sym;
 using printing::PrintFormObject;
 
 namespace {
-
-// A property the object has, read; void when it has none.
-Variant propertyIf(IJEXObject& object, const char16_t* name) {
-    const Property::Accessor accessor = object.property(symbol_t(string_t(name)), -1);
-    return accessor ? accessor.get() : Variant();
-}
-
-bool hasProperty(IJEXObject& object, const char16_t* name) {
-    return bool(object.property(symbol_t(string_t(name)), -1));
-}
 
 // The kinds of control a page draws, in the order their classes are tested: the first class
 // the control inherits decides. A text kind names the property holding its text (none: the
@@ -104,10 +96,10 @@ void DocObject::renderObject(const Reference::Local<ui::DisplayObject>& control,
     case Drawn::Text: {
         QString text;
         if (kind->textProperty != nullptr)
-            text = propertyIf(object, kind->textProperty).toQString();
+            text = controlProperty(object, kind->textProperty).toQString();
         else if (auto* edit = qobject_cast<QLineEdit*>(control->widget()))
             text = edit->text();
-        const bool wordWrap = kind->border == BORDER_STYLED && propertyIf(object, u"WordWrap").toBoolean();
+        const bool wordWrap = kind->border == BORDER_STYLED && controlProperty(object, u"WordWrap").toBoolean();
         renderText(object, painter, x, y, w, h, text, kind->hDefault, kind->vDefault, kind->border, kind->wrap,
                    wordWrap);
         break;
@@ -151,8 +143,8 @@ bool DocObject::renderBorderBg(IJEXObject& object, QPainter* painter, std::int64
     if (type == BORDER_NONE)
         return false;
     QColor colour;
-    const bool transparent = hasProperty(object, u"TransParent") && propertyIf(object, u"TransParent").toInteger() != 0;
-    const std::int64_t number = hasProperty(object, u"BgColor") ? propertyIf(object, u"BgColor").toInteger() : 0;
+    const bool transparent = controlProperty(object, u"TransParent").toInteger() != 0;
+    const std::int64_t number = controlProperty(object, u"BgColor").toInteger();
     if (!transparent && number != 0) {
         colour = QColor::fromRgb(QRgb(colorTableValue(context(), number)));
         if (radius <= 0)
@@ -160,13 +152,13 @@ bool DocObject::renderBorderBg(IJEXObject& object, QPainter* painter, std::int64
     }
     if (type == BORDER_BACKGROUND)
         return false;
-    if (!hasProperty(object, u"Border") || !propertyIf(object, u"Border").toBoolean())
+    if (!controlProperty(object, u"Border").toBoolean())
         return false;
     const QPen pen = painter->pen();
     const QBrush brush = painter->brush();
     Qt::PenStyle style = Qt::SolidLine;
     if (type == BORDER_STYLED) {
-        const std::int64_t kind = propertyIf(object, u"BorderStyle").toInteger();
+        const std::int64_t kind = controlProperty(object, u"BorderStyle").toInteger();
         style = kind == 9 ? Qt::DashLine : kind == 10 ? Qt::DotLine : Qt::SolidLine;
     }
     painter->setPen(QPen(QBrush(Qt::black), 1.0, style, Qt::SquareCap, Qt::BevelJoin));
@@ -191,7 +183,7 @@ void DocObject::renderText(IJEXObject& object, QPainter* painter, std::int64_t x
     const auto alignment = [&](const char16_t* name, std::int64_t fallback) {
         if (fallback < 0)
             return -fallback;
-        const std::int64_t set = hasProperty(object, name) ? propertyIf(object, name).toInteger() : 0;
+        const std::int64_t set = controlProperty(object, name).toInteger();
         return set != 0 ? set : fallback;
     };
     std::int64_t hAlign = alignment(u"HorizontalAlign", hDefault);
