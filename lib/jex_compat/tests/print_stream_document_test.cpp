@@ -9,6 +9,11 @@
 
 #include <jex_compat/objects/print_stream_document_object.h>
 
+#include <jex_core/objects/http_response_object.h>
+
+#include <jexrt/runtime/loader_request.h>
+#include <jexrt/runtime/loader_response.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -273,6 +278,36 @@ TEST_F(CompatPrintStream, TitlesRoundTripInTheEncodingOfTheirVersionAndLineBreak
               std::vector<std::string>{"23 0"});
     EXPECT_EQ(shortenedErrors(run("d.SaveDocument(new JEX::Common::Core::Object());\n")),
               std::vector<std::string>{"! PSS-23"});
+}
+
+// As a compatibility application runs it, where the scripts reach the network through their
+// own classes: a response made here, named "res" under the root. The base's extraction events
+// are queued there too, and still come back as the numbered ones.
+class CompatModePrintStream : public CompatWindowScript {
+protected:
+    CompatModePrintStream() : CompatWindowScript(ContextOptions::CompatMode) {}
+
+    void respond(const QByteArray& body) {
+        const Class& cls = context().classManager().get(objects::net::HttpResponseObject::spec());
+        loader::Response response(loader::Request(QUrl(QStringLiteral("http://127.0.0.1/s"))), 200, binary_t(body));
+        const Reference::Local<IJEXObject> made(
+            Reference::Local<objects::net::HttpResponseObject>::make(context(), cls, symbol_t(), std::move(response)));
+        context().rootObject()->removeChild(symbol_t(string_t(u"res")));
+        context().rootObject()->appendChild(made, symbol_t(string_t(u"res")), Handle::Id());
+    }
+    std::vector<std::string> settled() {
+        for (int i = 0; i < 3; ++i)
+            while (context().engine().executePostedEvent()) {
+            }
+        return lines;
+    }
+};
+
+TEST_F(CompatModePrintStream, TheNumberedEventsFollowTheQueuedExtractionEvents) {
+    ASSERT_EQ(run(kFixture), std::vector<std::string>{});
+    respond(info("3.0", "Report") + page("one") + page("two") + kEnd);
+    run("var r = d.Extract(res); out.report(r.status + 0, d.GetPageCount());\n");
+    EXPECT_EQ(settled(), (std::vector<std::string>{"0 2", "ExtractPage 46 4 1", "ExtractPage 46 4 2", "ExtractEnd 45"}));
 }
 
 } // namespace
