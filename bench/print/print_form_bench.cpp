@@ -1,6 +1,6 @@
 // A print form with one region: a 5,000-row by 5-column CSV document copied into its record
 // array with "<<", then printDocument() rendering every page into SVG (milliseconds a page,
-// peak resident memory). The peer paints the same table, page by page with the same rows a
+// peak resident memory); the same with 50,000 rows shows whether the cost of a row stays flat. The peer paints the same table, page by page with the same rows a
 // page, text and grid, straight onto a QSvgGenerator. Beside them, one picture file given
 // to the image field of every row.
 
@@ -26,7 +26,6 @@ namespace {
 using namespace jex;
 using bench::UiWorld;
 
-constexpr int kRows = 5000;
 constexpr int kColumns = 5;
 constexpr int kRowHeight = 20;
 constexpr int kColumnWidth = 140;
@@ -47,9 +46,9 @@ QString cell(int row, int column) { return QStringLiteral("r%1c%2").arg(row).arg
 
 // The CSV document "table" and a form whose region "r" has an empty record array, both
 // declared, so that later scripts of the world reach them.
-void makeTableAndForm(UiWorld& world, const QString& form) {
+void makeTableAndForm(UiWorld& world, const QString& form, int rows) {
     QString csv;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < kColumns; ++c)
             csv += (c ? QStringLiteral(",") : QString()) + cell(r, c);
         csv += QStringLiteral("\\n");
@@ -68,24 +67,27 @@ void makeTableAndForm(UiWorld& world, const QString& form) {
 
 void BM_PrintRegionCopyCsv(benchmark::State& state) {
     UiWorld& world = printWorld();
+    const auto rows = int(state.range(0));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString form = QStringLiteral("copy%1").arg(round++);
-        makeTableAndForm(world, form);
+        makeTableAndForm(world, form, rows);
+        bench::resetPeakResidentMemory();
         state.ResumeTiming();
         world.run(form + QStringLiteral(".r << table;\n"));
         state.PauseTiming();
+        state.counters["peak_rss_kb"] = double(bench::readResidentMemory().peakKb);
         world.run(form + QStringLiteral(".delete();\n"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_PrintRegionCopyCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintRegionCopyCsv)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(5000)->Arg(50000);
 
 // The rows the region of the root's form holds.
-std::int64_t regionRows(UiWorld& world, const char16_t* form) {
+std::int64_t regionRows(UiWorld& world, const QString& form) {
     const Reference::Local<IJEXObject> f = world.context().rootObject()->getChild(symbol_t(string_t(form)));
     const Reference::Local<IJEXObject> r = f ? f->getChild(symbol_t(string_t(u"r"))) : Reference::Local<IJEXObject>();
     auto* region = dynamic_cast<objects::printing::PrintRegionObject*>(r.get());
@@ -94,23 +96,27 @@ std::int64_t regionRows(UiWorld& world, const char16_t* form) {
 
 void BM_PrintFormPrintDocument(benchmark::State& state) {
     UiWorld& world = printWorld();
-    makeTableAndForm(world, QStringLiteral("pages"));
-    world.run(QStringLiteral("pages.r << table;\n"));
-    if (regionRows(world, u"pages") != kRows) {
+    const auto rows = int(state.range(0));
+    const QString form = QStringLiteral("pages%1").arg(rows);
+    makeTableAndForm(world, form, rows);
+    world.run(form + QStringLiteral(".r << table;\n"));
+    if (regionRows(world, form) != rows) {
         state.SkipWithError("the table did not reach the region");
         return;
     }
     bench::resetPeakResidentMemory();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        world.run(QStringLiteral("var doc = pages.printDocument(); doc = null;\n"));
+        world.run(QStringLiteral("var doc = %1.printDocument(); doc = null;\n").arg(form));
     const int perPage = (kRegionHeight - 1) / (kRowHeight + 1);
-    const int pages = (kRows + perPage - 1) / perPage;
+    const int pages = (rows + perPage - 1) / perPage;
     state.counters["pages"] = pages;
     state.counters["ms_per_page"] = msPerPage(start, state.iterations() * pages);
     state.counters["peak_rss_kb"] = double(bench::readResidentMemory().peakKb);
+    world.run(form + QStringLiteral(".delete();\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_PrintFormPrintDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintFormPrintDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(5000)->Arg(50000);
 
 // A 100 x 100 PNG file set as the picture of each row's image field, one script statement a
 // row; the "row" counter is the time a row.
@@ -140,10 +146,13 @@ void BM_PrintRegionOnePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintRegionOnePicture)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The peer: the same pages, each row's texts and the grid painted straight onto the SVG.
+// The peer: the same pages of the 5,000 rows, each row's texts and the grid painted straight
+// onto the SVG.
+constexpr int kPeerRows = 5000;
+
 void BM_QSvgGeneratorTablePages(benchmark::State& state) {
     const int perPage = (kRegionHeight - 1) / (kRowHeight + 1);
-    const int pages = (kRows + perPage - 1) / perPage;
+    const int pages = (kPeerRows + perPage - 1) / perPage;
     bench::resetPeakResidentMemory();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -159,7 +168,7 @@ void BM_QSvgGeneratorTablePages(benchmark::State& state) {
             generator.setResolution(96);
             QPainter painter(&generator);
             int y = 20;
-            for (int r = page * perPage; r < std::min(kRows, (page + 1) * perPage); ++r) {
+            for (int r = page * perPage; r < std::min(kPeerRows, (page + 1) * perPage); ++r) {
                 painter.drawLine(20, y, 20 + kColumns * kColumnWidth, y);
                 for (int c = 0; c < kColumns; ++c)
                     painter.drawText(QRect(21 + c * kColumnWidth, y + 1, kColumnWidth, kRowHeight), cell(r, c));

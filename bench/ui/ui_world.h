@@ -26,7 +26,10 @@ namespace jex::bench {
 
 struct UiWorld {
     // Libraries built on the UI library name themselves in moreLibraries.
-    explicit UiWorld(std::vector<string_t> moreLibraries = {}) : world(false, libraries(std::move(moreLibraries)), base.get()) {
+    // With newestApi the actor has the newest API level, which the previous generation's
+    // hidden classes need.
+    explicit UiWorld(std::vector<string_t> moreLibraries = {}, bool newestApi = false)
+        : world(false, libraries(std::move(moreLibraries)), base.get(), newestApi) {
         base->resize(1000, 800);
         base->show();
     }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char16_t* kNumberEdit = u"JEX::Compatible::V51::Extension3::NumberEdit";
 // A class that carries only its declaration so far.
-constexpr const char16_t* kUnbuilt = u"JEX::Compatible::V51::Standard::SpreadBase";
+constexpr const char16_t* kUnbuilt = u"JEX::Compatible::V51::Standard::Doc";
 
 using CompatWindowImport = CompatWindowScript;
 using CompatConsoleImport = CompatConsoleScript;

@@ -34,6 +34,21 @@ protected:
         EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
         return r;
     }
+    // The dark pixels inside the cell, clear of its frame: the ink of its text.
+    static int ink(const QImage& shown, const SS_RECT& r) {
+        int dark = 0;
+        for (int y = r.top + 4; y < r.bottom - 4; ++y)
+            for (int x = r.left + 4; x < r.right - 4; ++x)
+                dark += QColor(shown.pixel(x, y)).lightness() < 128 ? 1 : 0;
+        return dark;
+    }
+    // The grid's pixels on the screen once the pending paints are done, without painting it
+    // again.
+    QImage onScreen() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return screenArea(QRect(grid().mapToGlobal(QPoint(0, 0)), grid().size()));
+    }
     // Whether the screen shows the active cell's dark frame along the cell's left edge.
     static bool framed(const QImage& shown, const SS_RECT& r) {
         const int middle = (r.top + r.bottom) / 2;
@@ -82,6 +97,42 @@ TEST_F(SpreadOnScreen, AClickOnAHeaderLeavesTheActiveCell) {
     EXPECT_EQ(events(), (std::vector<std::string>{"\"Clicked\" 22 3 0", "\"LButtonUp\" 49 3 0"}));
     EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"1 1"});
     EXPECT_TRUE(framed(shownAsPainted(grid()), rectOf(1, 1)));
+}
+
+TEST_F(SpreadOnScreen, TypingFillsTheActiveCellAndArrowKeysMoveTheFrame) {
+    QWidget& frame = *sheet().spreadWidget();
+    const SS_RECT first = rectOf(1, 1), right = rectOf(2, 1), below = rectOf(2, 2);
+    const QImage before = shownAsPainted(grid());
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(ink(before, first), 0);
+    QTest::keyClicks(&frame, "WWW");
+    QTest::keyClick(&frame, Qt::Key_Right);
+    const QImage typed = shownAsPainted(grid());
+    ASSERT_FALSE(typed.isNull());
+    EXPECT_GT(ink(typed, first), 20);
+    EXPECT_TRUE(framed(typed, right));
+    EXPECT_FALSE(framed(typed, first));
+    QTest::keyClick(&frame, Qt::Key_Down);
+    const QImage moved = shownAsPainted(grid());
+    ASSERT_FALSE(moved.isNull());
+    EXPECT_TRUE(framed(moved, below));
+    EXPECT_FALSE(framed(moved, right));
+    EXPECT_EQ(events(), (std::vector<std::string>{"\"EditModeOn\" 2038 1 1", "\"EditModeOff\" 2037 1 1 1",
+                                                  "\"Change\" 11 1 1", "\"LeaveCell\" 2040 1 1 2 1",
+                                                  "\"AfterLeaveCell\" 2050 1 1 2 1", "\"LeaveCell\" 2040 2 1 2 2",
+                                                  "\"AfterLeaveCell\" 2050 2 1 2 2"}));
+}
+
+TEST_F(SpreadOnScreen, WithReDrawOffTheScreenKeepsWhatItShowed) {
+    const SS_RECT cell = rectOf(3, 3);
+    ASSERT_FALSE(shownAsPainted(grid()).isNull());
+    ASSERT_EQ(run("f.s.ReDraw = false; f.s.Col = 3; f.s.Row = 3; f.s.Text = \"WWW\";\n"), std::vector<std::string>{});
+    grid().update();
+    EXPECT_EQ(ink(onScreen(), cell), 0);
+    ASSERT_EQ(run("f.s.ReDraw = true;\n"), std::vector<std::string>{});
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(ink(shown, cell), 20);
 }
 
 } // namespace

@@ -45,6 +45,13 @@ inline const std::string kSpreadForm =
     spreadHandler("RDoubleClicked", {"Col", "Row"}) +
     spreadHandler("LeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
     spreadHandler("AfterLeaveRow", {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"}) +
+    spreadHandler("BlockSelected", {"BlockCol", "BlockRow", "BlockCol2", "BlockRow2"}) +
+    spreadHandler("SelChange", {"BlockCol", "BlockRow", "BlockCol2", "BlockRow2", "CurCol", "CurRow"}) +
+    spreadHandler("UserFormulaEntered", {"Col", "Row"}) + spreadHandler("ButtonClicked", {"Col", "Row", "ButtonDown"}) +
+    spreadHandler("TopLeftChange", {"OldLeft", "OldTop", "NewLeft", "NewTop"}) +
+    spreadHandler("EditModeOn", {"Col", "Row"}) + spreadHandler("EditModeOff", {"Col", "Row", "ChangeMade"}) +
+    "    function OnKeyDown(e) { root.out.report(\"KeyDown\", e.key, e.shiftKey, e.ctrlKey); }\n"
+    "    function OnKeyUp(e) { root.out.report(\"KeyUp\", e.key); }\n"
     "  }\n"
     "}\n"
     "JEX::Common::UI::Form f { x = 0; y = 0; width = 400; height = 300;\n"
@@ -86,6 +93,19 @@ protected:
         lines.clear();
         // The grid's own posted messages first, then the actor's posted events, twice over: a
         // handled message may post again.
+        for (int i = 0; i < 2; ++i) {
+            QCoreApplication::processEvents();
+            while (context().engine().executePostedEvent()) {
+            }
+        }
+        return lines;
+    }
+    // What the action made the script report, at once or by posted events.
+    template <typename Action>
+    std::vector<std::string> reportsOf(Action&& action) {
+        events();
+        lines.clear();
+        action();
         for (int i = 0; i < 2; ++i) {
             QCoreApplication::processEvents();
             while (context().engine().executePostedEvent()) {

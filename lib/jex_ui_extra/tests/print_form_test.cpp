@@ -3,6 +3,7 @@
 // with librsvg's rsvg-convert where the text lands), the region's page pieces and grid
 // lines, key breaks of a table copied into a region, and the classes' registration.
 
+#include "print_run_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_extra/objects/print_form_object.h>
@@ -26,12 +27,6 @@ using objects::printing::PrintFormDocumentObject;
 using objects::printing::PrintFormObject;
 using objects::printing::PrintRegionObject;
 
-// The protected print run of a form into a document the script declared.
-struct PrintRun : PrintFormObject {
-    static void into(PrintFormObject& form, const Reference::Local<PrintFormDocumentObject>& document) {
-        (form.*(&PrintRun::printToDocument))(document);
-    }
-};
 
 class PrintScript : public UiScript {
 protected:

@@ -339,6 +339,116 @@ TEST_F(ArrayHolder, OnlyAFreeOrdinaryObjectOfTheElementClassAndSubTypeMayJoin) {
     EXPECT_EQ(cases[0].object->nodeType(), NodeType::Normal) << "a refused object is left as it was";
 }
 
+// Hands out what `make` gives for a slot, marked with the slot's index, and notes the
+// slots it was asked for.
+struct MarkingProvider : IJEXArrayElementProvider {
+    std::function<Reference::Local<IJEXObject>()> make;
+    std::vector<std::uint64_t> asked;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> moved;
+    IJEXObject::LocalReference provideArrayElement(IJEXArrayHolder&, std::uint64_t index) override {
+        asked.push_back(index);
+        Reference::Local<IJEXObject> element = make();
+        if (element && element->nodeType() == NodeType::Normal)
+            simple(element).setSpecialValue(sym(u"mark"), Variant(Primitive::Integer(static_cast<long long>(index))));
+        return element;
+    }
+    void arraySlotsMoved(IJEXArrayHolder&, std::uint64_t index, std::int64_t count) override {
+        moved.emplace_back(index, count);
+    }
+};
+
+TEST_F(ArrayHolder, ProvidedSlotsGetTheirElementOnFirstAccessOnly) {
+    const Reference::Local<IJEXArrayHolder> holder = array(1);
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    MarkingProvider provider;
+    provider.make = [&] { return newItem(*item); };
+    holder->appendProvidedArrayItems(3, &provider);
+    EXPECT_EQ(holder->getArraySize(), 4u);
+    EXPECT_EQ(holder->property(sym(u"length"), -1).get().toInteger(), 4);
+    for (std::uint64_t i = 1; i < 4; ++i)
+        EXPECT_FALSE(holder->existingArrayItemAt(i)) << i;
+    // A walk over the parent's children meets the made elements only.
+    const auto elementsSeen = [&] {
+        int seen = 0;
+        parent->enumChildren([&](IJEXObject::LocalReference&& child) { seen += child->isArrayElement() ? 1 : 0; },
+                             IJEXObject::EnumChildrenMode::WithArrayElements);
+        return seen;
+    };
+    EXPECT_EQ(elementsSeen(), 1);
+    EXPECT_TRUE(provider.asked.empty());
+    journal.calls.clear();
+
+    const Reference::Local<IJEXObject> element = holder->getArrayItemAt(2);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(provider.asked, std::vector<std::uint64_t>{2});
+    EXPECT_EQ(element->nodeType(), NodeType::ArrayElement);
+    EXPECT_EQ(element->getArrayHolderId(), holder.handleId());
+    EXPECT_EQ(element->getArrayElementIndex(), 2);
+    EXPECT_EQ(element->getParent().handleId(), parent.handleId());
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"linked 2"});
+    EXPECT_EQ(simple(element).getSpecialValue(sym(u"mark"), Variant()).toInteger(), 2);
+    // Made once: later reads of either kind give the same element.
+    EXPECT_EQ(holder->getArrayItemAt(2).handleId(), element.handleId());
+    EXPECT_EQ(holder->existingArrayItemAt(2).handleId(), element.handleId());
+    EXPECT_EQ(provider.asked.size(), 1u);
+    EXPECT_EQ(elementsSeen(), 2);
+
+    // A slot removed unmade is never made; the later slots move up.
+    holder->removeArrayItem(1);
+    EXPECT_EQ(holder->getArraySize(), 3u);
+    EXPECT_EQ(holder->getArrayItemAt(1).handleId(), element.handleId());
+    EXPECT_TRUE(holder->getArrayItemAt(2));
+    EXPECT_EQ(provider.asked, (std::vector<std::uint64_t>{2, 2}));
+
+    // The provider hears of every slot that comes or goes, made or not.
+    holder->appendArrayItem({}, 0);
+    holder->removeArrayItem(3);
+    using Move = std::pair<std::uint64_t, std::int64_t>;
+    EXPECT_EQ(provider.moved, (std::vector<Move>{{1, -1}, {0, 1}, {3, -1}}));
+    EXPECT_EQ(holder->getArrayItemAt(2).handleId(), element.handleId());
+
+    // An empty answer is a clone of the prototype.
+    simple(holder->getArrayPrototype()).setSpecialValue(sym(u"mark"), Variant(Primitive::Integer(-7)));
+    holder->appendProvidedArrayItems(1, &provider);
+    provider.make = [] { return Reference::Local<IJEXObject>(); };
+    EXPECT_EQ(simple(holder->getArrayItemAt(3)).getSpecialValue(sym(u"mark"), Variant()).toInteger(), -7);
+}
+
+TEST_F(ArrayHolder, AProvidedObjectThatMayNotJoinLeavesTheSlotWaiting) {
+    const Reference::Local<IJEXArrayHolder> holder = array(0);
+    MarkingProvider provider;
+    provider.make = [&] { return newItem(*other); };
+    holder->appendProvidedArrayItems(1, &provider);
+    try {
+        holder->getArrayItemAt(0);
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ArrayAccess_InvalidAppendingElement(e)) << e.what();
+    }
+    EXPECT_FALSE(holder->existingArrayItemAt(0));
+    provider.make = [&] { return newItem(*item); };
+    EXPECT_TRUE(holder->getArrayItemAt(0));
+    EXPECT_EQ(provider.asked.size(), 2u);
+}
+
+TEST_F(ArrayHolder, ACloneHasEverySlotsElement) {
+    const Reference::Local<IJEXArrayHolder> holder = array(0);
+    MarkingProvider provider;
+    provider.make = [&] { return newItem(*item); };
+    holder->appendProvidedArrayItems(3, &provider);
+    const Reference::Local<IJEXObject> copyObject = holder->clone();
+    auto* copy = dynamic_cast<IJEXArrayHolder*>(copyObject.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(provider.asked, (std::vector<std::uint64_t>{0, 1, 2}));
+    ASSERT_EQ(copy->getArraySize(), 3u);
+    for (std::uint64_t i = 0; i < 3; ++i) {
+        const Reference::Local<IJEXObject> element = copy->existingArrayItemAt(i);
+        ASSERT_TRUE(element) << i;
+        EXPECT_EQ(simple(element).getSpecialValue(sym(u"mark"), Variant()).toInteger(), std::int64_t(i));
+        EXPECT_NE(element.handleId(), holder->existingArrayItemAt(i).handleId());
+    }
+}
+
 TEST_F(ArrayHolder, AnObjectOfAnotherActorIsRefused) {
     const Reference::Local<IJEXArrayHolder> holder = array(0);
     BootedActor foreign;
@@ -624,6 +734,8 @@ TEST_F(ArrayHolder, AMonitorableArrayReportsItsLengthWhenItGrowsOrShrinks) {
     ASSERT_TRUE(holder->setMonitorable());
     const PropertyValueObserver::KeySet length{reflect::Key(Reference::Local<IJEXObject>(holder), sym(u"length"))};
     const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    MarkingProvider provider;
+    provider.make = [&] { return newItem(*item); };
     struct Step {
         const char* name;
         std::function<void()> run;
@@ -632,6 +744,7 @@ TEST_F(ArrayHolder, AMonitorableArrayReportsItsLengthWhenItGrowsOrShrinks) {
         {"append at the end", [&] { holder->appendArrayItem({}, kAtEnd); }},
         {"insert at the front", [&] { holder->appendArrayItem({}, 0); }},
         {"remove a linked element", [&] { holder->removeArrayItem(1); }},
+        {"append slots for a provider", [&] { holder->appendProvidedArrayItems(2, &provider); }},
         {"remove everything", [&] { holder->removeAllArrayItem(); }},
     };
     for (const Step& step : steps) {

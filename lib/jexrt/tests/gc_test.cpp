@@ -486,6 +486,8 @@ public:
     std::uint64_t getArraySize() const override { return mElements.size(); }
     std::int64_t arrayElementIndexOf(Handle::Id) const override { return -1; }
     LocalReference getArrayItemAt(std::uint64_t) override { return {}; }
+    LocalReference existingArrayItemAt(std::uint64_t) override { return {}; }
+    void appendProvidedArrayItems(std::uint64_t, IJEXArrayElementProvider*) override {}
     void appendArrayItem(LocalReference&&, std::uint64_t) override {}
     void removeArrayItem(std::uint64_t) override {}
     void removeAllArrayItem() override {}

@@ -108,6 +108,9 @@ public:
         LocalReference element = mElements[index].toLocal();
         return element ? element : LocalReference();
     }
+    LocalReference existingArrayItemAt(std::uint64_t index) override { return getArrayItemAt(index); }
+    // The tests of this double place every element themselves.
+    void appendProvidedArrayItems(std::uint64_t, IJEXArrayElementProvider*) override {}
     void appendArrayItem(LocalReference&& item, std::uint64_t) override { add(item); }
     // Defined in the support library, which therefore holds the class's virtual table.
     void removeArrayItem(std::uint64_t index) override;

@@ -207,6 +207,9 @@ public:
     LocalReference getArrayItemAt(std::uint64_t index) override {
         return index < mElements.size() ? mElements[index].toLocal() : LocalReference();
     }
+    LocalReference existingArrayItemAt(std::uint64_t index) override { return getArrayItemAt(index); }
+    // Test elements are always given.
+    void appendProvidedArrayItems(std::uint64_t, IJEXArrayElementProvider*) override {}
     // Test elements are always given; the slot index all ones appends.
     void appendArrayItem(LocalReference&& item, std::uint64_t index) override {
         const Reference::Local<TreeObject> element = item.cast<TreeObject>();

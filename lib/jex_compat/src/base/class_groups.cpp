@@ -41,7 +41,11 @@
 #include <jex_compat/objects/regex_matcher_object.h>
 #include <jex_compat/objects/regex_pattern_object.h>
 #include <jex_compat/objects/runtime_object.h>
+#include <jex_compat/objects/spread_column_object.h>
+#include <jex_compat/objects/spread_object.h>
+#include <jex_compat/objects/spread_row_object.h>
 #include <jex_compat/objects/sspread_base_object.h>
+#include <jex_compat/objects/sspread_prop_object.h>
 #include <jex_compat/objects/object.h>
 #include <jex_compat/objects/print_stream_document_object.h>
 #include <jex_compat/objects/print_stream_page_object.h>
@@ -184,11 +188,11 @@ const std::vector<Row>& rows() {
          &core::RuntimeObject::spec, M::OnBase, {kObjectBase, kGenericValue},
          {&RuntimeObject::spec, &RuntimeObject::makeClass}},
         {1, "SpreadColumnObject", u"JEX::Compatible::V51::Standard::SpreadColumn", kCoreObject, &Object::spec,
-         M::Refused, {kNetObject}},
+         M::Refused, {kNetObject}, {&SpreadColumnObject::spec, &SpreadColumnObject::makeClass}},
         {1, "SpreadRowObject", u"JEX::Compatible::V51::Standard::SpreadRow", kCoreObject, &core::Object::spec, M::Refused,
-         {kNetObject}},
+         {kNetObject}, {&SpreadRowObject::spec, &SpreadRowObject::makeClass}},
         {1, "SpreadObject", u"JEX::Compatible::V51::Standard::SpreadBase", u"JEX::Common::Spread::Spread",
-         &spread::SpreadObject::spec, M::Refused, {kFocus}},
+         &spread::SpreadObject::spec, M::Refused, {}, {&SpreadObject::spec, &SpreadObject::makeClass}},
         {1, "DocObject", u"JEX::Compatible::V51::Standard::Doc", u"JEX::Common::Printing::PrintForm",
          &printing::PrintFormObject::spec, M::Refused, {kObjectBase}, {&DocObject::spec, nullptr}, &kPrintPart},
         {1, "FocusOperationEventObject", u"JEX::Compatible::V51::Standard::FocusOperationEvent", kEvent, nullptr,
@@ -257,7 +261,7 @@ const std::vector<Row>& rows() {
         {5, "HtmlViewCompatObject", u"JEX::Compatible::V51::Extension5::HtmlView", kFocusBase,
          &ui::FocusObject::spec, M::Refused, {kFocus}, {&HtmlViewCompatObject::spec, nullptr}, &kWebPart},
         {5, "SSpreadPropObject", u"JEX::Compatible::V51::Extension5::_SSpreadProp", kRootObject, nullptr, M::Refused,
-         {}},
+         {}, {&SSpreadPropObject::spec, &SSpreadPropObject::makeClass}},
         {5, "SSpreadBaseObject", u"JEX::Compatible::V51::Extension5::SSpreadBase", kFocusBase,
          &ui::FocusObject::spec, M::Refused, {kFocus, kHookDropped},
          {&SSpreadBaseObject::spec, &SSpreadBaseObject::makeClass}},

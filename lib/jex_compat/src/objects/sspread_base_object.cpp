@@ -7,6 +7,7 @@
 #include <jex_compat/globals.h>
 #include <jex_compat/widgets/qspread_com.h>
 
+#include "objects/sspread_cell_types.h"
 #include "widgets/spread_library.h"
 
 #include <jex_core/xlsx/xlsx_worksheet.h>
@@ -100,8 +101,12 @@ void SSpreadBaseObject::reset() {
     std::memcpy(font.face, face, sizeof(face));
     l->SSSetFont(w, -1, -1, &font, 1);
     const QPalette palette = mWidget->palette();
-    l->SSSetShadowColor(w, spreadNativeColour(palette.color(QPalette::Button)), spreadNativeColour(palette.color(QPalette::ButtonText)),
-                        spreadNativeColour(palette.color(QPalette::Dark)), spreadNativeColour(palette.color(QPalette::Light)));
+    const SS_COLORREF buttonFace = spreadNativeColour(palette.color(QPalette::Button));
+    const SS_COLORREF dark = spreadNativeColour(palette.color(QPalette::Dark));
+    const SS_COLORREF light = spreadNativeColour(palette.color(QPalette::Light));
+    l->SSSetShadowColor(w, buttonFace, spreadNativeColour(palette.color(QPalette::ButtonText)), dark, light);
+    // Fresh templates: every setting made through the Type… properties goes.
+    mCellTypes = makeSpreadCellTypes(*l, w, {buttonFace, dark, light});
     double height = 0;
     if (l->SSGetRowHeight(w, -1, &height))
         l->SSSetRowHeight(w, 0, height);
@@ -118,6 +123,12 @@ void SSpreadBaseObject::reset() {
         const QString name = string_t(shortSymbol).q_str() + string_t(symbol).q_str();
         l->AddNengo(&day, reinterpret_cast<const char16_t*>(name.utf16()));
     }
+}
+
+void SSpreadBaseObject::onInstancing() {
+    ui::FocusObject::onInstancing();
+    if (mWidget)
+        mWidget->forwardKeys();
 }
 
 void SSpreadBaseObject::onCloning(IJEXObject& clone) const {

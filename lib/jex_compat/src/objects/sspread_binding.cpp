@@ -3,9 +3,11 @@
 // runtime's not-implemented error naming the class and the member.
 
 #include <jex_compat/objects/sspread_base_object.h>
+#include <jex_compat/objects/sspread_prop_object.h>
 #include <jex_compat/widgets/qspread_com.h>
 
 #include "base/declared_class.h"
+#include "objects/sspread_cell_type_props.h"
 #include "objects/sspread_members.h"
 #include "widgets/spread_library.h"
 
@@ -121,7 +123,7 @@ struct SpreadBinding {
         } options[] = {{"AllowCellOverflow", 27}, {"AllowColMove", 35},      {"AllowDragDrop", 29},
                        {"AllowEditOverflow", 34}, {"AllowMultiBlocks", 26},  {"AllowRowMove", 36},
                        {"AllowUserFormulas", 12}, {"ArrowsExitEditMode", 19}, {"AutoCalc", 7},
-                       {"AutoClipboard", 25}};
+                       {"AutoClipboard", 25},     {"ProcessTab", 18},       {"ReDraw", 8}};
         for (const auto& option : options) {
             const std::int16_t n = option.option;
             map.insert(QLatin1String(option.name),
@@ -150,11 +152,31 @@ struct SpreadBinding {
         const Property::Getter backColor = [](IJEXObject* o) { return spreadOf(o).getBackColor(); };
         map.insert(QStringLiteral("BackColor"), {backColor, nullptr, TypeInfo::Unspecified()});
         map.insert(QStringLiteral("BgColor"), {backColor, nullptr, TypeInfo::Unspecified()});
+        map.insert(QStringLiteral("CellType"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getCellType()); },
+                    [](IJEXObject* o, Variant&& v) { spreadOf(o).setCellType(v.toInteger()); }, TypeInfo::Integer()});
+        // The cell-type properties by their numbers; the pictures read as the empty value.
+        const auto cellTypeProperty = [&](const char16_t* name, std::int64_t id, bool writable) {
+            map.insert(QString::fromUtf16(name),
+                       {[id](IJEXObject* o) {
+                            Variant value;
+                            spreadOf(o).getCellTypeProp(id, value, 0);
+                            return value;
+                        },
+                        writable ? Property::Setter([id](IJEXObject* o, Variant&& v) { spreadOf(o).setCellTypeProp(id, v, 0); })
+                                 : Property::Setter(),
+                        TypeInfo::Unspecified()});
+        };
+        for (const SpreadTypeProperty& p : spreadTypeProperties())
+            cellTypeProperty(p.name, p.id, p.write != nullptr);
+        cellTypeProperty(u"TypeButtonPicture", 6, true);
+        cellTypeProperty(u"TypeButtonPictureDown", 7, true);
+        cellTypeProperty(u"TypePictPicture", 64, true);
         return map;
     }
 
     static QHash<QString, std::function<Variant(SSpread&, std::vector<Variant>&&)>> methods() {
-        return {
+        QHash<QString, std::function<Variant(SSpread&, std::vector<Variant>&&)>> map = {
             {QStringLiteral("ColNumberToLetter"), &SSpread::fncColNumberToLetter},
             {QStringLiteral("GetText"), &SSpread::fncGetText},
             {QStringLiteral("SetText"), &SSpread::fncSetText},
@@ -169,7 +191,86 @@ struct SpreadBinding {
             {QStringLiteral("InsertRows"), &SSpread::fncInsertRows},
             {QStringLiteral("DeleteCols"), &SSpread::fncDeleteCols},
             {QStringLiteral("InsertCols"), &SSpread::fncInsertCols},
+            {QStringLiteral("FindCellTag"), &SSpread::fncFindCellTag},
+            {QStringLiteral("AddCellSpan"), &SSpread::fncAddCellSpan},
+            {QStringLiteral("RemoveCellSpan"), &SSpread::fncRemoveCellSpan},
+            {QStringLiteral("GetCellSpan"), &SSpread::fncGetCellSpan},
+            {QStringLiteral("ColLetterToNumber"), &SSpread::fncColLetterToNumber},
+            {QStringLiteral("GetColFromID"), &SSpread::fncGetColFromID},
+            {QStringLiteral("GetRefStyle"), &SSpread::fncGetRefStyle},
+            {QStringLiteral("SetRefStyle"), &SSpread::fncSetRefStyle},
+            {QStringLiteral("GetActionKey"), &SSpread::fncGetActionKey},
+            {QStringLiteral("SetActionKey"), &SSpread::fncSetActionKey},
+            {QStringLiteral("GetColItemData"), [](SSpread& s, std::vector<Variant>&& a) { return s.lineData(a, false); }},
+            {QStringLiteral("GetRowItemData"), [](SSpread& s, std::vector<Variant>&& a) { return s.lineData(a, true); }},
+            {QStringLiteral("SetColItemData"), [](SSpread& s, std::vector<Variant>&& a) { return s.setLineData(a, false); }},
+            {QStringLiteral("SetRowItemData"), [](SSpread& s, std::vector<Variant>&& a) { return s.setLineData(a, true); }},
+            {QStringLiteral("ShowCell"), &SSpread::fncShowCell},
+            {QStringLiteral("SetSelection"), [](SSpread& s, std::vector<Variant>&& a) { return s.select(a, false); }},
+            {QStringLiteral("AddSelection"), [](SSpread& s, std::vector<Variant>&& a) { return s.select(a, true); }},
+            {QStringLiteral("ClearSelection"), &SSpread::fncClearSelection},
+            {QStringLiteral("GetSelection"), &SSpread::fncGetSelection},
+            {QStringLiteral("IsCellSelected"), &SSpread::fncIsCellSelected},
+            {QStringLiteral("GetMultiSelItem"), &SSpread::fncGetMultiSelItem},
+            {QStringLiteral("IsVisible"), &SSpread::fncIsVisible},
+            {QStringLiteral("IsHorizontalScrollBarVisible"),
+             [](SSpread& s, std::vector<Variant>&&) {
+                 return Variant(Primitive::Boolean(s.lib()->SSIsHorizontalScrollBarVisible(s.window()) != 0));
+             }},
+            {QStringLiteral("IsVerticalScrollBarVisible"),
+             [](SSpread& s, std::vector<Variant>&&) {
+                 return Variant(Primitive::Boolean(s.lib()->SSIsVerticalScrollBarVisible(s.window()) != 0));
+             }},
+            {QStringLiteral("GetFirstValidCell"),
+             [](SSpread& s, std::vector<Variant>&&) { return s.cellOf(&SpreadLibrary::SSGetFirstValidCell); }},
+            {QStringLiteral("GetLastValidCell"),
+             [](SSpread& s, std::vector<Variant>&&) { return s.cellOf(&SpreadLibrary::SSGetLastValidCell); }},
+            {QStringLiteral("GetBottomRightCell"),
+             [](SSpread& s, std::vector<Variant>&&) { return s.cellOf(&SpreadLibrary::SSGetBottomRightCell); }},
+            {QStringLiteral("ClipboardCopy"),
+             [](SSpread& s, std::vector<Variant>&&) { return s.clipboard(u"ClipboardCopy", &SpreadLibrary::SSClipboardCopy); }},
+            {QStringLiteral("ClipboardCut"),
+             [](SSpread& s, std::vector<Variant>&&) { return s.clipboard(u"ClipboardCut", &SpreadLibrary::SSClipboardCut); }},
+            {QStringLiteral("ClipboardPaste"),
+             [](SSpread& s, std::vector<Variant>&&) { return s.clipboard(u"ClipboardPaste", &SpreadLibrary::SSClipboardPaste); }},
+            // CB_RESETCONTENT and CB_DELETESTRING of the cell's list.
+            {QStringLiteral("TypeComboBoxClear"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.comboBoxMessage(a, u"TypeComboBoxClear", 331, 0); }},
+            {QStringLiteral("TypeComboBoxRemoveItem"),
+             [](SSpread& s, std::vector<Variant>&& a) {
+                 return s.comboBoxMessage(a, u"TypeComboBoxRemoveItem", 324, std::uint64_t(a[2].toInteger()));
+             }},
         };
+        // Copy, move and swap of blocks, whole columns and whole rows.
+        using T = SSpread::Transfer;
+        using L = SSpread::Lines;
+        const struct {
+            const char16_t* name;
+            T how;
+            L lines;
+        } transfers[] = {{u"CopyRange", T::Copy, L::Block},      {u"MoveRange", T::Move, L::Block},
+                         {u"SwapRange", T::Swap, L::Block},      {u"CopyColRange", T::Copy, L::Columns},
+                         {u"MoveColRange", T::Move, L::Columns}, {u"SwapColRange", T::Swap, L::Columns},
+                         {u"CopyRowRange", T::Copy, L::Rows},    {u"MoveRowRange", T::Move, L::Rows},
+                         {u"SwapRowRange", T::Swap, L::Rows}};
+        for (const auto& t : transfers) {
+            const auto name = t.name;
+            const T how = t.how;
+            const L lines = t.lines;
+            map.insert(QString::fromUtf16(name), [name, how, lines](SSpread& s, std::vector<Variant>&& a) {
+                return s.transferBlock(a, name, how, lines);
+            });
+        }
+        // The indexed properties: each method returns a holder of its property at the index.
+        for (const char16_t* name : {u"ColUserSortIndicator", u"ColWidth", u"MaxTextColWidth", u"MaxTextRowHeight",
+                                     u"RowHeight", u"SortKey", u"SortKeyOrder", u"TypeCheckPicture"}) {
+            const symbol_t property{string_t(name)};
+            map.insert(QString::fromUtf16(name), [property](SSpread& s, std::vector<Variant>&& args) {
+                return Variant(SSpreadPropObject::make(s.context(), Reference::Local<IJEXObject>(s.handleId()), property,
+                                                       args[0].toInteger()));
+            });
+        }
+        return map;
     }
 };
 

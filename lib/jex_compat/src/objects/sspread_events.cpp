@@ -179,8 +179,17 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
     if (!lib())
         return false;
     switch (message) {
+    case SS_WM_KEYDOWN:
+    case SS_WM_KEYUP:
+        return onKey(message == SS_WM_KEYDOWN, wParam, lParam);
+    case SS_WM_CHAR:
+        return onChar(wParam);
+    case SS_WM_PAINT:
+        return onPaint();
     case SS_WM_LBUTTONDOWN:
         raiseMouse(22, u"Clicked", wParam, lParam);
+        if (enhanced() && tinted() && operationMode() == 1)
+            redrawAllHeader();
         return false;
     case SS_WM_LBUTTONUP:
         // Moves announced during this release are reported after it.
@@ -199,18 +208,37 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
     case SS_WM_RBUTTONDBLCLK:
         raiseMouse(2042, u"RDoubleClicked", wParam, lParam);
         return false;
-    case SS_WM_COMMAND: {
-        const std::uint32_t code = std::uint32_t((wParam >> 16) & 0xFFFF);
-        if (code == SS_CMD_ADVANCENEXT || code == SS_CMD_ADVANCEPREV)
-            raise(2021, u"Advance", {{u"AdvanceNext", code == SS_CMD_ADVANCENEXT ? 1 : 0}});
+    case SS_WM_COMMAND:
+        onCommand(std::uint32_t((wParam >> 16) & 0xFFFF));
         return false;
-    }
+    case SS_MSG_COLHEADERSTRIP:
+    case SS_MSG_ROWHEADERSTRIP:
+        redrawHeaderStrip(message == SS_MSG_COLHEADERSTRIP, lParam);
+        return false;
+    case SS_MSG_CELLTAGSET:
+        recordCellTag(lParam);
+        return false;
+    case SS_MSG_CELLTAGREMOVED:
+        dropCellTag(lParam);
+        return false;
+    case SS_MSG_EDITMODEOFF:
+        // The row header of the row left shows the edit's end.
+        if (const auto row = spreadRecordOf(lParam).at(4); row && operationMode() == 2 && enhanced()) {
+            const std::int16_t back = lib()->SSGetBackColorStyle(window());
+            SS_RECT r{};
+            if ((back == 1 || back == 2) && lib()->SSGetCellRect(window(), -32767, *row, &r))
+                invalidate(r, 1, 1);
+        }
+        break;
     case kSpreadLeaveRow:
     case kSpreadAfterLeaveRow: {
         const auto values = spreadValuesOf(spreadLeaveRowValues(), lParam);
         if (!values)
             return false;
         if (message == kSpreadAfterLeaveRow) {
+            const SpreadRecord record = spreadRecordOf(lParam);
+            if (!classic())
+                redrawRowMovedOnto(*record.at(0), *record.at(4));
             raise(2051, u"AfterLeaveRow", *values);
             return false;
         }
@@ -218,6 +246,8 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
         SS_NOTIFY copy{32, {}};
         std::copy(spreadRecordOf(lParam).notify->values, spreadRecordOf(lParam).notify->values + 8, copy.values);
         lib()->SSPostNotify(window(), kSpreadAfterLeaveRow, wParam, &copy);
+        if (enhanced() && tinted() && operationMode() == 2)
+            redrawHeader(0, copy.values[0], 0, copy.values[1]);
         return false;
     }
     case SS_MSG_LEAVECELL: {
@@ -231,16 +261,23 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
         // A move into a header is withheld from the grid.
         if ((newCol >= 0 && newCol < headerCols) || (newRow >= 0 && newRow < headerRows))
             return true;
+        checkEditCharSetIme(std::make_pair(std::int32_t((*v)[0]), std::int32_t((*v)[1])),
+                            std::make_pair(std::int32_t(newCol), std::int32_t(newRow)));
         raise(2040, u"LeaveCell", {{u"Col", (*v)[0]}, {u"Row", (*v)[1]}, {u"NewCol", newCol}, {u"NewRow", newRow}});
         SS_NOTIFY copy{16, {}};
         std::copy(record.notify->values, record.notify->values + 4, copy.values);
         lib()->SSPostNotify(window(), kSpreadAfterLeaveCell, wParam, &copy);
+        if (enhanced() && tinted())
+            redrawHeader(copy.values[0], copy.values[1], copy.values[2], copy.values[3]);
         return false;
     }
     case kSpreadAfterLeaveCell:
-        if (const auto v = spreadRecordOf(lParam).all({0, 4, 8, 12}))
+        if (const auto v = spreadRecordOf(lParam).all({0, 4, 8, 12})) {
+            if (!classic() && operationMode() == 3)
+                redrawRowMovedOnto(std::int32_t((*v)[1]), std::int32_t((*v)[3]));
             raise(2050, u"AfterLeaveCell",
                   {{u"Col", (*v)[0]}, {u"Row", (*v)[1]}, {u"NewCol", (*v)[2]}, {u"NewRow", (*v)[3]}});
+        }
         return false;
     case SS_MSG_COLMOVE:
     case SS_MSG_ROWMOVE: {
@@ -256,13 +293,123 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
         return false;
     }
     default:
-        for (const SpreadNotification& n : spreadNotifications())
-            if (n.message == message) {
-                if (const auto values = spreadValuesOf(n.values, lParam))
-                    raise(n.number, n.event, *values);
+        break;
+    }
+    for (const SpreadNotification& n : spreadNotifications())
+        if (n.message == message) {
+            const auto values = spreadValuesOf(n.values, lParam);
+            if (!values)
                 break;
-            }
-        return false;
+            raise(n.number, n.event, *values);
+            // A width or height change may have hidden the lines before the active cell.
+            if (message == 1295 || message == 1296)
+                redrawHiddenLine(message == 1295, std::int32_t((*values)[0].second), std::int32_t((*values)[1].second));
+            break;
+        }
+    return false;
+}
+
+void SSpreadBaseObject::redrawRowMovedOnto(std::int32_t row, std::int32_t newRow) const {
+    std::int32_t leftCol = 0, topRow = 0, col = 0, activeRow = 0;
+    if (lib()->SSGetTopLeftCell(window(), &leftCol, &topRow) && lib()->SSGetActiveCell(window(), &col, &activeRow) &&
+        topRow == activeRow && row + 1 == newRow)
+        redrawRow(activeRow);
+}
+
+void SSpreadBaseObject::onCommand(std::uint32_t code) {
+    const SpreadLibrary* l = lib();
+    SS_HWND w = window();
+    std::int32_t col = 0, row = 0;
+    const auto active = [&] { return l->SSGetActiveCell(w, &col, &row) != 0; };
+    switch (code) {
+    case 51: {
+        // The grid got the focus.
+        const bool selected = getSelectionCount() != 0;
+        if (selected)
+            l->SSInvalidateRect(w, nullptr, 0);
+        else if (enhanced())
+            redrawAllHeader();
+        if (active())
+            checkEditCharSetIme(std::nullopt, std::make_pair(col, row));
+        if (mWidget)
+            mWidget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    case 52:
+        if (active())
+            checkEditCharSetIme(std::make_pair(col, row), std::nullopt);
+        if (enhanced()) {
+            if (tinted())
+                redrawAllHeader();
+        } else if (classic()) {
+            return;
+        }
+        if ((operationMode() == 2 || operationMode() == 3) && active())
+            redrawRow(row);
+        return;
+    case 53:
+    case 68:
+        if (active())
+            raise(2036, u"EditError", {{u"Col", col}, {u"Row", row}, {u"EditError", code == 53 ? 5 : 9}});
+        return;
+    case 54:
+    case 55: {
+        std::int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+        const bool block = l->SSGetSelectBlock(w, &c1, &r1, &c2, &r2) != 0;
+        if (code == 54) {
+            if (!block)
+                return;
+            raise(2026, u"BlockSelected", {{u"BlockCol", c1}, {u"BlockRow", r1}, {u"BlockCol2", c2}, {u"BlockRow2", r2}});
+            if (enhanced() && tinted())
+                redrawAllHeader();
+            return;
+        }
+        if (!active())
+            return;
+        // The corner across from the active cell when that is a corner, else the active cell.
+        std::int32_t curCol = col, curRow = row;
+        if (c1 == col && r1 == row)
+            curCol = c2, curRow = r2;
+        else if (c1 == col && r2 == row)
+            curCol = c2, curRow = r1;
+        else if (c2 == col && r1 == row)
+            curCol = c1, curRow = r2;
+        else if (c2 == col && r2 == row)
+            curCol = c1, curRow = r1;
+        raise(2044, u"SelChange",
+              {{u"BlockCol", c1}, {u"BlockRow", r1}, {u"BlockCol2", c2}, {u"BlockRow2", r2}, {u"CurCol", curCol},
+               {u"CurRow", curRow}});
+        return;
+    }
+    case 56:
+        if (active())
+            raise(2046, u"UserFormulaEntered", {{u"Col", col}, {u"Row", row}});
+        return;
+    case SS_CMD_ADVANCENEXT:
+    case SS_CMD_ADVANCEPREV:
+        raise(2021, u"Advance", {{u"AdvanceNext", code == SS_CMD_ADVANCENEXT ? 1 : 0}});
+        return;
+    case 59:
+    case 60:
+        if (active())
+            raise(2027, u"ButtonClicked", {{u"Col", col}, {u"Row", row}, {u"ButtonDown", code == 59 ? 1 : 0}});
+        return;
+    case 61:
+    case 62:
+    case 63: {
+        std::int32_t left = 0, top = 0, oldLeft = 0, oldTop = 0;
+        if (l->SSGetTopLeftCell(w, &left, &top)) {
+            l->SSGetTopLeftPrev(w, &oldLeft, &oldTop);
+            raise(2045, u"TopLeftChange", {{u"OldLeft", oldLeft}, {u"OldTop", oldTop}, {u"NewLeft", left}, {u"NewTop", top}});
+        }
+        return;
+    }
+    case 64:
+        if (enhanced() && tinted())
+            redrawAllHeader();
+        return;
+    default:
+        return;
     }
 }
 

@@ -107,8 +107,12 @@ Variant SSpreadBaseObject::fncGetFloat(std::vector<Variant>&& args) {
 
 Variant SSpreadBaseObject::fncSetActiveCell(std::vector<Variant>&& args) {
     const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger());
+    std::int32_t oldCol = 0, oldRow = 0;
+    const bool known = lib()->SSGetActiveCell(window(), &oldCol, &oldRow) != 0;
     if (!lib()->SSSetActiveCell(window(), col, row))
         exception_methoderror(u"SetActiveCell", make_message(col, row));
+    if (known)
+        checkEditCharSetIme(std::make_pair(oldCol, oldRow), std::make_pair(col, row));
     return Variant();
 }
 
@@ -119,14 +123,30 @@ Variant SSpreadBaseObject::changeLines(const std::vector<Variant>& args, const c
     if (first <= 0 || count <= 0)
         exception_methodarg(method);
     const SpreadLibrary* l = lib();
+    SS_HWND w = window();
+    const std::int32_t lines = rows ? l->SSGetMaxRows(w) : l->SSGetMaxCols(w);
     if (!insert)
-        first = std::min<std::int64_t>(first, rows ? l->SSGetMaxRows(window()) : l->SSGetMaxCols(window()));
+        first = std::min<std::int64_t>(first, lines);
     const auto from = std::int32_t(first), to = std::int32_t(first + count - 1);
     const auto call = rows ? (insert ? l->SSInsRowRange : l->SSDelRowRange) : (insert ? l->SSInsColRange : l->SSDelColRange);
-    if (!call(window(), from, to))
+    if (!call(w, from, to))
         exception_methoderror(method, rows ? make_message({}, from) : make_message(from, {}));
     if (!insert)
-        static_cast<QWidget*>(window())->update();
+        l->SSInvalidateRect(w, nullptr, 0);
+    // Entries inside a deleted range move like the ones after it.
+    shiftCellTags(rows, from, insert ? std::int32_t(count) : -std::int32_t(count));
+    // In row mode the active cell leaves a hidden row for the next shown one, within the rows
+    // there were.
+    if (rows && !insert && operationMode() == 2) {
+        std::int32_t col = 0, row = 0;
+        if (l->SSGetActiveCell(w, &col, &row)) {
+            std::int32_t at = row;
+            while (l->SSIsRowHidden(w, at) && at < lines)
+                ++at;
+            if (at != row)
+                l->SSSetActiveCell(w, col, at);
+        }
+    }
     return Variant();
 }
 

@@ -2,6 +2,7 @@
 
 #include "grid_window.h"
 
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,8 +52,71 @@ void GridWindow::resetSheet() {
     rowHeights.clear();
     rowHeights.insert(-1, 20);
     options.clear();
+    options.insert(SS_BOOL_REDRAW, 1);
     highlightStyle = appearanceStyle = backColorStyle = 0;
+    operationMode = 0;
+    hiddenRows.clear();
+    hiddenCols.clear();
+    editText.clear();
+    spans.clear();
+    selection.clear();
+    colData.clear();
+    rowData.clear();
+    colIds.clear();
+    refStyle = 1;
+    actionKeys[0] = {0, 0, 0x2E};
+    actionKeys[1] = {0, 0, 0x71};
+    actionKeys[2] = {0, 0, 0x73};
     update();
+}
+
+bool GridWindow::selected(std::int32_t col, std::int32_t row) const {
+    for (const SS_SELBLOCK& b : selection)
+        if ((b.col == -1 || (col >= std::min(b.col, b.col2) && col <= std::max(b.col, b.col2))) &&
+            (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2))))
+            return true;
+    return false;
+}
+
+bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                          std::int32_t colDest, std::int32_t rowDest) {
+    if (col == -1 || col2 == -1) {
+        col = colDest = 1;
+        col2 = maxCols;
+    }
+    if (row == -1 || row2 == -1) {
+        row = rowDest = 1;
+        row2 = maxRows;
+    }
+    if (col < 1 || row < 1 || col2 < col || row2 < row || col2 > maxCols || row2 > maxRows || colDest < 1 ||
+        rowDest < 1 || colDest + (col2 - col) > maxCols || rowDest + (row2 - row) > maxRows)
+        return false;
+    // The source block's cells first, so that an overlapping destination reads the old ones.
+    QHash<std::uint64_t, Cell> source, target;
+    for (std::int32_t r = row; r <= row2; ++r)
+        for (std::int32_t c = col; c <= col2; ++c) {
+            if (const Cell* cell = findCell(c, r))
+                source.insert(key(c - col, r - row), *cell);
+            if (how == Transfer::Swap)
+                if (const Cell* cell = findCell(colDest + c - col, rowDest + r - row))
+                    target.insert(key(c - col, r - row), *cell);
+        }
+    for (std::int32_t r = row; r <= row2; ++r)
+        for (std::int32_t c = col; c <= col2; ++c)
+            if (how != Transfer::Copy)
+                mCells.remove(key(c, r));
+    for (std::int32_t r = 0; r <= row2 - row; ++r)
+        for (std::int32_t c = 0; c <= col2 - col; ++c) {
+            mCells.remove(key(colDest + c, rowDest + r));
+            const auto it = source.constFind(key(c, r));
+            if (it != source.constEnd())
+                mCells.insert(key(colDest + c, rowDest + r), *it);
+            const auto swapped = target.constFind(key(c, r));
+            if (swapped != target.constEnd())
+                mCells.insert(key(col + c, row + r), *swapped);
+        }
+    update();
+    return true;
 }
 
 GridWindow::~GridWindow() {
@@ -101,7 +165,7 @@ void GridWindow::post(std::uint32_t msg, std::uint64_t wParam, const SS_NOTIFY& 
         Qt::QueuedConnection);
 }
 
-std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t, std::int64_t lParam) {
+std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam) {
     std::int32_t col = 0, row = 0;
     const int x = std::uint16_t(lParam & 0xFFFF), y = std::uint16_t((lParam >> 16) & 0xFFFF);
     if (msg == SS_WM_LBUTTONDOWN) {
@@ -119,6 +183,46 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t, std::int64_t l
             send(SS_MSG_COLMOVE, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&record)));
             moveColumn(from, col);
         }
+    } else if (msg == SS_WM_KEYDOWN) {
+        switch (wParam) {
+        case 0x25: case 0x26: case 0x27: case 0x28: case 0x09: {
+            // Arrows and Tab end editing and move one cell.
+            endEdit(true);
+            const std::int32_t dc = wParam == 0x25 ? -1 : wParam == 0x27 || wParam == 0x09 ? 1 : 0;
+            step(dc, wParam == 0x26 ? -1 : wParam == 0x28 ? 1 : 0);
+            break;
+        }
+        case 0x0D:
+            endEdit(true);
+            break;
+        case 0x1B:
+            endEdit(false);
+            break;
+        case 0x71: {
+            const Cell* c = findCell(activeCol, activeRow);
+            startEdit(c ? c->text : QString());
+            break;
+        }
+        case 0x08:
+            if (editMode) {
+                editText.chop(1);
+                update();
+            }
+            break;
+        default:
+            break;
+        }
+    } else if (msg == SS_WM_CHAR) {
+        const auto ch = char16_t(wParam);
+        if (ch >= 0x20 && ch != 0x7F) {
+            // Typing into a cell not being edited replaces its text.
+            startEdit(QString());
+            editText += QChar(ch);
+            update();
+        }
+    } else if (msg == SS_WM_PAINT) {
+        if (!mPaintValidated)
+            paintSheet();
     } else if (msg == SS_MSG_LEAVECELL) {
         const auto* record = reinterpret_cast<const SS_NOTIFY*>(static_cast<std::intptr_t>(lParam));
         if (!record || record->size < 16)
@@ -175,7 +279,7 @@ void GridWindow::shiftLines(bool rows, std::int32_t first, std::int32_t last, bo
 }
 
 int GridWindow::rowHeightPx(std::int32_t row) const {
-    return int(rowHeights.value(row, rowHeights.value(-1)));
+    return hiddenRows.contains(row) ? 0 : int(rowHeights.value(row, rowHeights.value(-1)));
 }
 
 SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
@@ -186,7 +290,7 @@ SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
     if (row > 0) {
         top = headerHeight;
         const int standard = rowHeightPx(-1);
-        if (rowHeights.size() == 1)
+        if (rowHeights.size() == 1 && hiddenRows.isEmpty())
             top += (row - 1) * standard;
         else
             for (std::int32_t r = 1; r < row; ++r)
@@ -211,6 +315,12 @@ bool GridWindow::cellAt(int x, int y, std::int32_t& col, std::int32_t& row) cons
 }
 
 void GridWindow::paintEvent(QPaintEvent*) {
+    // The paint passes the hook, whose default handling may validate it without painting.
+    mPaintValidated = false;
+    send(SS_WM_PAINT, 0, 0);
+}
+
+void GridWindow::paintSheet() {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const QColor header(0xE0, 0xE0, 0xE0), line(0xC0, 0xC0, 0xC0);
@@ -226,6 +336,12 @@ void GridWindow::paintEvent(QPaintEvent*) {
     for (std::int32_t row = 0, top = 0; row <= maxRows && top < height(); ++row) {
         top += rowHeightPx(row);
         p.drawLine(0, top - 1, width(), top - 1);
+    }
+    // The selected blocks, tinted.
+    for (const SS_SELBLOCK& b : selection) {
+        const SS_RECT from = cellRect(b.col == -1 ? 1 : std::min(b.col, b.col2), b.row == -1 ? 1 : std::min(b.row, b.row2));
+        const SS_RECT to = cellRect(b.col == -1 ? maxCols : std::max(b.col, b.col2), b.row == -1 ? maxRows : std::max(b.row, b.row2));
+        p.fillRect(QRect(QPoint(from.left, from.top), QPoint(to.right - 2, to.bottom - 2)), QColor(0xCC, 0xDD, 0xFF));
     }
     // The headers' labels: column letters and row numbers.
     p.setPen(Qt::black);
@@ -244,13 +360,18 @@ void GridWindow::paintEvent(QPaintEvent*) {
     }
     for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
         const std::int32_t col = std::int32_t(it.key() & 0xFFFFFFFFu), row = std::int32_t(it.key() >> 32);
-        if (it->text.isEmpty() || col < 1 || row < 1 || col > lastCol)
+        if (it->text.isEmpty() || col < 1 || row < 1 || col > lastCol || (editMode && col == activeCol && row == activeRow))
             continue;
         const SS_RECT r = cellRect(col, row);
         if (r.top >= height())
             continue;
         p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top),
                    Qt::AlignVCenter | Qt::AlignLeft, it->text);
+    }
+    if (editMode) {
+        const SS_RECT r = cellRect(activeCol, activeRow);
+        p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top), Qt::AlignVCenter | Qt::AlignLeft,
+                   editText);
     }
     const SS_RECT a = cellRect(activeCol, activeRow);
     p.setPen(QPen(Qt::black, 2));
@@ -277,6 +398,107 @@ void GridWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         send(SS_WM_LBUTTONDBLCLK, 1, pointParam(event->pos()));
     else if (event->button() == Qt::RightButton)
         send(SS_WM_RBUTTONDBLCLK, 2, pointParam(event->pos()));
+}
+
+namespace {
+
+// The virtual-key code of a Qt key: letters and digits as their capitals, the rest by table;
+// 0 for a key without one.
+std::uint64_t virtualKey(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9)
+        return 0x60 + std::uint64_t(key - Qt::Key_0);
+    if (keypad && key == Qt::Key_Period)
+        return 0x6E;
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return std::uint64_t(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 0x70 + std::uint64_t(key - Qt::Key_F1);
+    static const QHash<int, std::uint64_t> table = {
+        {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},     {Qt::Key_Backtab, 0x09}, {Qt::Key_Return, 0x0D},
+        {Qt::Key_Enter, 0x0D},     {Qt::Key_Shift, 0x10},   {Qt::Key_Control, 0x11}, {Qt::Key_Alt, 0x12},
+        {Qt::Key_Escape, 0x1B},    {Qt::Key_Space, 0x20},   {Qt::Key_PageUp, 0x21},  {Qt::Key_PageDown, 0x22},
+        {Qt::Key_End, 0x23},       {Qt::Key_Home, 0x24},    {Qt::Key_Left, 0x25},    {Qt::Key_Up, 0x26},
+        {Qt::Key_Right, 0x27},     {Qt::Key_Down, 0x28},    {Qt::Key_Insert, 0x2D},  {Qt::Key_Delete, 0x2E},
+        {Qt::Key_Meta, 0x5B},      {Qt::Key_Menu, 0x5D},    {Qt::Key_Semicolon, 0xBA}, {Qt::Key_Plus, 0xBB},
+        {Qt::Key_Comma, 0xBC},     {Qt::Key_Minus, 0xBD},   {Qt::Key_Period, 0xBE},  {Qt::Key_Slash, 0xBF},
+        {Qt::Key_At, 0xC0},        {Qt::Key_BracketLeft, 0xDB}, {Qt::Key_Backslash, 0xDC},
+        {Qt::Key_BracketRight, 0xDD},
+    };
+    return table.value(key, 0);
+}
+
+} // namespace
+
+// A key press is its key-down message, then the character it types; a release its key-up.
+void GridWindow::keyPressEvent(QKeyEvent* event) {
+    const std::uint64_t vk = virtualKey(*event);
+    // Bit 30 tells a repeated press, as the key-down messages have it.
+    const std::int64_t lParam = 1 | (event->isAutoRepeat() ? (std::int64_t(1) << 30) : 0);
+    if (vk)
+        send(SS_WM_KEYDOWN, vk, lParam);
+    QString text = event->text();
+    // With Control a letter types its control character, anything else none.
+    if ((event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier)) {
+        const int key = event->key();
+        text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(char16_t(key - Qt::Key_A + 1))) : QString();
+    }
+    if (!text.isEmpty())
+        send(SS_WM_CHAR, text.at(0).unicode(), lParam);
+}
+
+void GridWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (const std::uint64_t vk = virtualKey(*event))
+        send(SS_WM_KEYUP, vk, std::int64_t(0xC0000001));
+}
+
+void GridWindow::notify(std::uint32_t msg, std::initializer_list<std::int32_t> values) {
+    SS_NOTIFY record{std::uint32_t(values.size() * 4), {}};
+    std::copy(values.begin(), values.end(), record.values);
+    send(msg, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&record)));
+}
+
+void GridWindow::step(std::int32_t cols, std::int32_t rows) {
+    moveActive(std::clamp(activeCol + cols, 1, std::max(1, maxCols)),
+               std::clamp(activeRow + rows, 1, std::max(1, maxRows)));
+}
+
+void GridWindow::startEdit(const QString& text) {
+    if (editMode)
+        return;
+    editMode = true;
+    editText = text;
+    notify(SS_MSG_EDITMODEON, {activeCol, activeRow});
+    update();
+}
+
+void GridWindow::endEdit(bool keep) {
+    if (!editMode)
+        return;
+    editMode = false;
+    const Cell* c = findCell(activeCol, activeRow);
+    const bool changed = keep && editText != (c ? c->text : QString());
+    if (changed)
+        cell(activeCol, activeRow).text = editText;
+    editText.clear();
+    notify(SS_MSG_EDITMODEOFF, {activeCol, activeRow, changed ? 1 : 0});
+    if (changed)
+        notify(SS_MSG_CHANGE, {activeCol, activeRow});
+    update();
+}
+
+void GridWindow::setTag(std::int32_t col, std::int32_t row, const QString& tag) {
+    const QString old = cell(col, row).tag;
+    if (old == tag)
+        return;
+    cell(col, row).tag = tag;
+    if (!old.isEmpty())
+        send(SS_MSG_CELLTAGREMOVED, 0, std::int64_t(reinterpret_cast<std::intptr_t>(old.utf16())));
+    if (!tag.isEmpty()) {
+        const std::int32_t at[2] = {col, row};
+        send(SS_MSG_CELLTAGSET, 0, std::int64_t(reinterpret_cast<std::intptr_t>(at)));
+    }
 }
 
 } // namespace jex::vendor

@@ -7,7 +7,10 @@
 #include <jex_compat/vendor/spread_api.h>
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <cstdint>
@@ -25,7 +28,12 @@ public:
         QString formula;
         SS_COLORREF back = kDefaultBack;
         SS_COLORREF fore = kDefaultFore;
+        SS_CELLTYPE type = defaultType();
+        QString tag;
+        bool locked = false;
     };
+    // A fresh cell's type: an edit cell.
+    static SS_CELLTYPE defaultType();
     static constexpr SS_COLORREF kDefaultBack = 0x8000000B;
     static constexpr SS_COLORREF kDefaultFore = 0x80000008;
 
@@ -55,6 +63,22 @@ public:
     std::int16_t highlightStyle = 0;
     std::int16_t appearanceStyle = 0;
     std::int16_t backColorStyle = 0;
+    std::int16_t operationMode = 0;
+    QSet<std::int32_t> hiddenRows, hiddenCols;
+    // The selected blocks in the order selected.
+    QVector<SS_SELBLOCK> selection;
+    bool selected(std::int32_t col, std::int32_t row) const;
+    // Spans by their anchor cells: the columns and rows they cover.
+    QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> spans;
+    QHash<std::int32_t, std::int64_t> colData, rowData;
+    QHash<std::int32_t, QString> colIds;
+    std::int16_t refStyle = 1;
+    struct ActionKey {
+        std::int32_t shift, ctrl;
+        std::int16_t key;
+    } actionKeys[3] = {{0, 0, 0x2E}, {0, 0, 0x71}, {0, 0, 0x73}};
+    // The text being typed into the active cell while editMode is on.
+    QString editText;
 
     // Whether (col, row) lies in the sheet; 0 is the header line, -1 every line.
     bool validCol(std::int32_t col) const { return col >= -1 && col <= maxCols; }
@@ -90,11 +114,29 @@ public:
     // The option that lets a header drag move a column.
     static constexpr std::int16_t kAllowColMove = 35;
 
+    // The block (-1 ends for whole lines) copied, moved or swapped to the destination.
+    enum class Transfer { Copy, Move, Swap };
+    bool transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                  std::int32_t colDest, std::int32_t rowDest);
+    static std::uint64_t cellKey(std::int32_t col, std::int32_t row) { return key(col, row); }
+
+    // --- editing the active cell ---
+    // Starts editing with the text; nothing when already editing.
+    void startEdit(const QString& text);
+    // Ends editing: the typed text goes to the cell when `keep`, reporting a change.
+    void endEdit(bool keep);
+    // The default handling of a message: a paint validates without painting.
+    void validatePaint() { mPaintValidated = true; }
+    // A cell's tag, reported to the hook as it comes and goes.
+    void setTag(std::int32_t col, std::int32_t row, const QString& tag);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     static std::uint64_t key(std::int32_t col, std::int32_t row) {
@@ -103,7 +145,15 @@ private:
     // The window's own handling of a message the hook let through.
     std::int64_t handle(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam);
 
+    // Draws the sheet, headers, texts and the active cell's frame.
+    void paintSheet();
+    // Moves the active cell by whole cells, staying in the sheet.
+    void step(std::int32_t cols, std::int32_t rows);
+    // Sends a notification whose record holds the values.
+    void notify(std::uint32_t msg, std::initializer_list<std::int32_t> values);
+
     QHash<std::uint64_t, Cell> mCells;
+    bool mPaintValidated = false;
     // The header column a press began on, for a column move; 0 when none.
     std::int32_t mPressedHeaderCol = 0;
     SS_HOOKPROC mBefore = nullptr;

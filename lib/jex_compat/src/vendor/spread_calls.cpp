@@ -445,6 +445,9 @@ Q_DECL_EXPORT int SSSetBool(SS_HWND hwnd, std::int16_t option, int value) {
         return 0;
     const int old = g->options.value(option, 0);
     g->options.insert(option, value != 0);
+    // Drawing again shows what changed while it was off.
+    if (option == SS_BOOL_REDRAW && value)
+        g->update();
     return old;
 }
 
@@ -584,7 +587,13 @@ Q_DECL_EXPORT int SSSetEditMode(SS_HWND hwnd, int on) {
     GridWindow* g = gridOf(hwnd);
     if (!g)
         return 0;
-    g->editMode = on != 0;
+    // Leaving edit mode keeps what was typed.
+    if (on) {
+        const GridWindow::Cell* c = g->findCell(g->activeCol, g->activeRow);
+        g->startEdit(c ? c->text : QString());
+    } else {
+        g->endEdit(true);
+    }
     return 1;
 }
 
@@ -651,9 +660,29 @@ Q_DECL_EXPORT std::int32_t SSGetNengoList(char16_t* buffer, std::int32_t size) {
 Q_DECL_EXPORT int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect) {
     logCall("SSGetCellRect", col, row);
     const GridWindow* g = gridOf(hwnd);
+    if (col == -32767 || col == -1)
+        col = 0;
+    if (row == -32767 || row == -1)
+        row = 0;
     if (!g || !rect || !validCell(*g, col, row))
         return 0;
     *rect = g->cellRect(col, row);
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t* pixels) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !pixels || !g->validCol(col) || col < 0)
+        return 0;
+    *pixels = g->hiddenCols.contains(col) ? 0 : (col == 0 ? GridWindow::kHeaderWidth : GridWindow::kColWidth);
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t* pixels) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !pixels || !g->validRow(row) || row < 0)
+        return 0;
+    *pixels = g->rowHeightPx(row);
     return 1;
 }
 

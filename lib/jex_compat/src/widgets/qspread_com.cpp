@@ -5,7 +5,9 @@
 
 #include "widgets/spread_library.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QResizeEvent>
 
 namespace jex::objects::compatible {
@@ -42,6 +44,31 @@ int QSpreadCom::before(void* data, std::uint32_t msg, std::uint64_t wParam, std:
 
 void QSpreadCom::after(void* data, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam) {
     emit static_cast<QSpreadCom*>(data)->onMessageAfter(msg, wParam, lParam);
+}
+
+namespace {
+
+// Hands the frame's key events to the grid.
+class SpreadKeyForwarder : public QObject {
+public:
+    SpreadKeyForwarder(QObject* parent, QWidget* grid) : QObject(parent), mGrid(grid) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        if (mGrid)
+            QCoreApplication::sendEvent(mGrid, event);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> mGrid;
+};
+
+} // namespace
+
+void QSpreadCom::forwardKeys() {
+    // Installed last, the forwarder runs first.
+    installEventFilter(new SpreadKeyForwarder(this, grid()));
 }
 
 void QSpreadCom::focusOutEvent(QFocusEvent* event) {

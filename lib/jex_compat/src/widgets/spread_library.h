@@ -17,7 +17,19 @@ namespace jex::objects::compatible {
     X(SSGetTextTip) X(SSSetTextTip) X(SSSetCellNoteIndicatorShape) X(SSGetEditMode) X(SSSetEditMode)                  \
     X(SSGetCellRect) X(SSGetCellFromPixel) X(SSReset) X(SSGetActiveCellHighlightStyle) X(SSGetAppearanceStyle)  \
     X(SSGetBackColorStyle) X(AddNengo) X(SSDelRowRange) X(SSInsRowRange) X(SSDelColRange) X(SSInsColRange) X(SSGetDataCnt) X(SSGetInteger) X(SSSetInteger)        \
-    X(SSSetIntegerRange) X(SSGetFloat) X(SSSetFloat) X(SSSetFloatRange) X(SSClearDataRange) X(SSClearRange)
+    X(SSSetIntegerRange) X(SSGetFloat) X(SSSetFloat) X(SSSetFloatRange) X(SSClearDataRange) X(SSClearRange)       \
+    X(SSSetTypeEdit) X(SSSetTypeCurrencyEx) X(SSSetTypeNumberEx) X(SSSetTypePercentEx) X(SSSetTypeScientific)          \
+    X(SSSetTypeDate) X(SSSetTypeTime) X(SSSetTypePic) X(SSSetTypeStaticText) X(SSSetTypePicture) X(SSSetTypeButton)   \
+    X(SSSetTypeComboBoxEx) X(SSSetTypeCheckBox) X(SSGetCellType) X(SSSetCellType) X(SSSetCellTypeRange) \
+    X(SSDefWindowProc) X(SSInvalidateRect) X(SSGetClientRect) X(SSGetOperationMode) X(SSGetCellTag) X(SSIsRowHidden) \
+    X(SSIsColHidden) X(SSGetSelectBlock) X(SSGetTopLeftCell) X(SSGetTopLeftPrev) X(SSGetLock) X(SSClearData) \
+    X(SSGetColWidthInPixels) X(SSGetRowHeightInPixels) X(SSCopyRange) X(SSMoveRange) X(SSSwapRange) X(SSAddCellSpan)  \
+    X(SSRemoveCellSpan) X(SSGetCellSpan) X(SSSetColUserData) X(SSGetColUserData) X(SSSetRowUserData)                 \
+    X(SSGetRowUserData) X(SSGetRefStyle) X(SSSetRefStyle) X(SSColLetterToNumber) X(SSGetActionKey) X(SSSetActionKey) \
+    X(SSComboBoxSendMessage) X(SSSetSelectBlock) X(SSAddMultiSelBlocks) X(SSDeSelectBlock) X(SSGetMultiSelBlocks)    \
+    X(SSIsCellInSelection) X(SSSelModeSendMessage) X(SSClipboardCopy) X(SSClipboardCut) X(SSClipboardPaste)        \
+    X(SSGetVisible) X(SSShowCell) X(SSIsHorizontalScrollBarVisible) X(SSIsVerticalScrollBarVisible)                 \
+    X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

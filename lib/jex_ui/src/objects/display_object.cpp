@@ -128,8 +128,9 @@ TabOrderFactor DisplayObject::tabOrderFactor() const {
         if (!holder)
             Log::f(LogType::ClsLib, u"DisplayObject::tabOrderFactor - array element without holder");
         QPoint position = mFrame.topLeft();
+        // The first element made: slots whose element is made on first access are passed by.
         for (std::uint64_t i = 0, n = holder->getArraySize(); i < n; ++i) {
-            const LocalReference item = holder->getArrayItemAt(i);
+            const LocalReference item = holder->existingArrayItemAt(i);
             if (const auto* display = item ? dynamic_cast<const DisplayObject*>(item.get()) : nullptr) {
                 position = display->frame().topLeft();
                 break;

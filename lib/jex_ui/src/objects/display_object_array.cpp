@@ -43,8 +43,15 @@ void DisplayObject::doLayoutArray(std::int64_t type, const QPoint& origin) {
     int next = (type == LAYOUT_VERTICAL ? origin.y() : origin.x()) + int(mLayoutMargin);
     int firstHeight = 0;
     for (std::uint64_t i = 0; i < n; ++i) {
-        const LocalReference item = holder->getArrayItemAt(i);
-        auto* element = item ? dynamic_cast<DisplayObject*>(item.get()) : nullptr;
+        const LocalReference item = holder->existingArrayItemAt(i);
+        if (!item) {
+            // A slot whose element is made on first access keeps the place of this prototype's copy.
+            if (i == 0)
+                firstHeight = mFrame.height();
+            next += (type == LAYOUT_VERTICAL ? mFrame.height() : mFrame.width()) + int(mLayoutSpacing);
+            continue;
+        }
+        auto* element = dynamic_cast<DisplayObject*>(item.get());
         if (!element)
             continue;
         const auto placed = [&](const char16_t* property) {

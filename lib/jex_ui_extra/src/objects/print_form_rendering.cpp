@@ -108,8 +108,9 @@ void syncPrintTree(const Reference::Local<IJEXObject>& object) {
             return;
         if (const Reference::Local<IJEXObject> prototype = holder->getArrayPrototype())
             syncPrintTree(prototype);
+        // A row kept as values has no objects to bring up to date.
         for (std::uint64_t i = 0; i < holder->getArraySize(); ++i)
-            if (const Reference::Local<IJEXObject> element = holder->getArrayItemAt(i))
+            if (const Reference::Local<IJEXObject> element = holder->existingArrayItemAt(i))
                 syncPrintTree(element);
         return;
     }

@@ -7,6 +7,7 @@
 #include <jex_ui_extra/objects/print_region_object.h>
 #include <jex_ui_extra/objects/text_field_object.h>
 
+#include "objects/print_row_values.h"
 #include "objects/printing_declaration.h"
 
 #include <jexrt/interfaces/array_interface.h>
@@ -268,12 +269,26 @@ void PrintRecordObject::setScroll(ui::constants::ScrollBarType) {}
 void PrintRecordObject::SvgRender(QPainter* painter, std::int64_t page, std::int64_t horizontalPage, std::int64_t x,
                                   std::int64_t y, std::int64_t width, std::int64_t height,
                                   const std::vector<std::int64_t>& columnWidths, const std::vector<bool>& suppress) {
+    drawRow(painter, page, horizontalPage, x, y, width, height, columnWidths, suppress, -1);
+}
+
+void PrintRecordObject::SvgRenderValues(QPainter* painter, std::int64_t page, std::int64_t horizontalPage, std::int64_t x,
+                                        std::int64_t y, std::int64_t width, std::int64_t height,
+                                        const std::vector<std::int64_t>& columnWidths, const std::vector<bool>& suppress,
+                                        std::int64_t row) {
+    drawRow(painter, page, horizontalPage, x, y, width, height, columnWidths, suppress, row);
+}
+
+void PrintRecordObject::drawRow(QPainter* painter, std::int64_t page, std::int64_t horizontalPage, std::int64_t x,
+                                std::int64_t y, std::int64_t width, std::int64_t height,
+                                const std::vector<std::int64_t>& columnWidths, const std::vector<bool>& suppress,
+                                std::int64_t valueRow) {
     PrintRegionObject* region = parentRegion();
     JEX_ASSERT(region != nullptr && "parentRegion");
     const std::int64_t border = region->borderSize();
     const std::int64_t regionWidth = region->regionWidth();
     const std::int64_t h = rowHeight();
-    painter->fillRect(QRect(int(x), int(y), int(width), int(height)), bgBrush());
+    fillMarking(painter, QRect(int(x), int(y), int(width), int(height)), bgBrush());
     const std::int64_t start = border > 0 ? border : 0;
     std::int64_t offset = start;
     std::int64_t p = 0;
@@ -292,7 +307,10 @@ void PrintRecordObject::SvgRender(QPainter* painter, std::int64_t page, std::int
         if (c + 1 >= widths || offset + 2 * border + w + columnWidths[std::size_t(c + 1)] > regionWidth)
             w = regionWidth - border - offset;
         if (p == horizontalPage) {
-            if (auto* text = dynamic_cast<TextFieldObject*>(&field))
+            const string_t* given = valueRow >= 0 && mRowValues ? mRowValues->cell(valueRow, c) : nullptr;
+            if (auto* text = dynamic_cast<TextFieldObject*>(&field); text != nullptr && given != nullptr)
+                text->SvgRenderText(painter, page, x + offset, y, w, h, s, text->displayText(*given));
+            else if (text != nullptr)
                 text->SvgRender(painter, page, x + offset, y, w, h, s);
             else if (auto* image = dynamic_cast<ImageFieldObject*>(&field))
                 image->SvgRender(painter, page, x + offset, y, w, h, s);
@@ -342,7 +360,47 @@ bool PrintRecordObject::getBreakKey(std::int64_t column, std::int64_t& priority,
     return region != nullptr && region->getBreakKey(column, priority, timing);
 }
 
+bool PrintRecordObject::isValueRow(std::int64_t row) const {
+    if (!mRowValues || !isArrayPrototype())
+        return false;
+    const Reference::Local<IJEXArrayHolder> holder = getArrayHolder();
+    return holder && row >= 0 && std::uint64_t(row) < holder->getArraySize() && !holder->existingArrayItemAt(std::uint64_t(row));
+}
+
+bool PrintRecordObject::valueText(std::int64_t row, std::int64_t column, string_t& value) const {
+    auto* text = dynamic_cast<TextFieldObject*>(getColumn(column).get());
+    if (text == nullptr)
+        return false;
+    const string_t* given = mRowValues ? mRowValues->cell(row, column) : nullptr;
+    value = given != nullptr ? *given : text->value().toString();
+    return true;
+}
+
+bool PrintRecordObject::appendValueRows(IJEXArrayHolder& holder, std::int64_t rows) {
+    for (const ColumnIndex::Entry& entry : buildColumnIndex().entries)
+        if (entry.first == entry.end)
+            return false;
+    if (!mRowValues)
+        mRowValues = std::make_unique<PrintRowValues>(*this, columnCount());
+    if (rows <= 0)
+        return true;
+    mRowValues->addRows(rows);
+    holder.appendProvidedArrayItems(std::uint64_t(rows), mRowValues.get());
+    noteRowSlotsChanged();
+    return true;
+}
+
+void PrintRecordObject::noteRowSlotsChanged() {
+    if (PrintRegionObject* region = parentRegion()) {
+        region->clearRowIndex();
+        region->clearColumnWidth();
+        region->recalcSize(false);
+    }
+}
+
 bool PrintRecordObject::getCell(std::int64_t row, std::int64_t column, string_t& value) const {
+    if (isValueRow(row))
+        return valueText(row, column, value);
     PrintRecordObject* record = rowRecord(row);
     const Reference::Local<ui::DisplayObject> field = record != nullptr ? record->getColumn(column) : Reference::Local<ui::DisplayObject>();
     auto* text = dynamic_cast<TextFieldObject*>(field.get());
@@ -353,6 +411,11 @@ bool PrintRecordObject::getCell(std::int64_t row, std::int64_t column, string_t&
 }
 
 void PrintRecordObject::setCell(std::int64_t row, std::int64_t column, const string_t& value) {
+    if (isValueRow(row)) {
+        if (dynamic_cast<TextFieldObject*>(getColumn(column).get()) != nullptr)
+            mRowValues->setCell(row, column, value);
+        return;
+    }
     PrintRecordObject* record = rowRecord(row);
     const Reference::Local<ui::DisplayObject> field = record != nullptr ? record->getColumn(column) : Reference::Local<ui::DisplayObject>();
     if (auto* text = dynamic_cast<TextFieldObject*>(field.get()))
@@ -371,13 +434,16 @@ void PrintRecordObject::initialize(std::int64_t rows, std::int64_t columns) {
     const auto size = std::int64_t(holder->getArraySize());
     if (size > 0) {
         n = std::min(rows, size);
+    } else if (appendValueRows(*holder, rows)) {
+        return;
     } else {
         for (std::int64_t i = 0; i < rows; ++i)
             holder->appendArrayItem(LocalReference(), kAtEnd);
         n = rows;
     }
+    // A row kept as texts has its record's columns already.
     for (std::int64_t i = 0; i < n; ++i)
-        if (auto* record = dynamic_cast<PrintRecordObject*>(holder->getArrayItemAt(std::uint64_t(i)).get()))
+        if (auto* record = dynamic_cast<PrintRecordObject*>(holder->existingArrayItemAt(std::uint64_t(i)).get()))
             record->initializeSize(columns);
 }
 

@@ -82,6 +82,8 @@ void PrintRegionObject::addWidget(ui::DisplayObject& child) {
     ContainerObject::addWidget(child);
     clearRowIndex();
     clearColumnWidth();
+    // A row's record made on first access takes its place at the next sync.
+    recalcSize(false);
 }
 
 void PrintRegionObject::removeWidget(ui::DisplayObject& child) {
@@ -111,8 +113,9 @@ const PrintRegionObject::RowIndex& PrintRegionObject::buildRowIndex() const {
                 const bool headers = dynamic_cast<PrintHeaderObject*>(prototype) != nullptr;
                 index->sources.emplace_back(child);
                 for (std::uint64_t i = 0; i < holder->getArraySize(); ++i) {
-                    const LocalReference element = holder->getArrayItemAt(i);
-                    auto* record = dynamic_cast<PrintRecordObject*>(element.get());
+                    // A row without a record shows as the prototype it would be copied from.
+                    const LocalReference element = holder->existingArrayItemAt(i);
+                    auto* record = element ? dynamic_cast<PrintRecordObject*>(element.get()) : prototype;
                     if (record == nullptr || !record->isVisible() || record->rowHeight() <= 0)
                         continue;
                     (headers ? index->headers : index->rows).push_back(packRegionEntry(s, std::int64_t(i)));
@@ -147,6 +150,37 @@ Reference::Local<PrintRecordObject> PrintRegionObject::resolveEntry(std::int64_t
     return source.cast<PrintRecordObject>();
 }
 
+PrintRegionRow PrintRegionObject::entryRow(std::int64_t entry) const {
+    const RowIndex& index = buildRowIndex();
+    const std::int64_t s = regionEntrySource(entry);
+    PrintRegionRow row;
+    if (s < 0 || s >= std::int64_t(index.sources.size()))
+        return row;
+    const LocalReference source = index.sources[std::size_t(s)].toLocal();
+    if (!source)
+        return row;
+    if (!source->isArrayHolder()) {
+        row.record = source.cast<PrintRecordObject>();
+        return row;
+    }
+    auto* holder = dynamic_cast<IJEXArrayHolder*>(source.get());
+    const std::int64_t element = regionEntryElement(entry);
+    if (holder == nullptr || element < 0 || std::uint64_t(element) >= holder->getArraySize())
+        return row;
+    row.slot = element;
+    row.record = holder->existingArrayItemAt(std::uint64_t(element)).cast<PrintRecordObject>();
+    if (!row.record)
+        row.prototype = holder->getArrayPrototype().cast<PrintRecordObject>();
+    return row;
+}
+
+PrintRegionRow PrintRegionObject::rowAt(std::int64_t n) const {
+    const RowIndex& index = buildRowIndex();
+    if (n < 0 || n >= std::int64_t(index.rows.size()))
+        return {};
+    return entryRow(index.rows[std::size_t(n)]);
+}
+
 Reference::Local<PrintRecordObject> PrintRegionObject::getRow(std::int64_t n) const {
     const RowIndex& index = buildRowIndex();
     if (n < 0 || n >= std::int64_t(index.rows.size()))
@@ -165,34 +199,38 @@ std::int64_t PrintRegionObject::rowCount() const { return std::int64_t(buildRowI
 std::int64_t PrintRegionObject::headerCount() const { return std::int64_t(buildRowIndex().headers.size()); }
 
 void PrintRegionObject::eachEntry(const std::vector<std::int64_t>& entries,
-                                  const std::function<bool(PrintRecordObject&, std::int64_t)>& visit, std::int64_t first,
-                                  std::int64_t last) const {
+                                  const std::function<bool(const PrintRegionRow&, std::int64_t)>& visit, std::int64_t first,
+                                  std::int64_t last, bool make) const {
     const auto count = std::int64_t(entries.size());
     const std::int64_t start = first < 0 ? 0 : first;
     if (last < 0)
         last = count - start;
     const std::int64_t end = std::min(last, count);
+    PrintRegionRow made;
     for (std::int64_t n = start; n < end; ++n) {
-        const Reference::Local<PrintRecordObject> record = resolveEntry(entries[std::size_t(n)]);
-        if (record && !visit(*record, n))
+        const std::int64_t entry = entries[std::size_t(n)];
+        if (make)
+            made.record = resolveEntry(entry);
+        const PrintRegionRow& row = make ? made : entryRow(entry);
+        if ((row.record || row.prototype) && !visit(row, n))
             return;
     }
 }
 
-void PrintRegionObject::eachRow(const std::function<bool(PrintRecordObject&, std::int64_t)>& visit, std::int64_t first,
+void PrintRegionObject::eachRow(const std::function<bool(const PrintRegionRow&, std::int64_t)>& visit, std::int64_t first,
                                 std::int64_t last) const {
-    eachEntry(buildRowIndex().rows, visit, first, last);
+    eachEntry(buildRowIndex().rows, visit, first, last, false);
 }
 
 void PrintRegionObject::eachHeader(const std::function<bool(PrintHeaderObject&, std::int64_t)>& visit, std::int64_t first,
                                    std::int64_t last) const {
     eachEntry(
         buildRowIndex().headers,
-        [&](PrintRecordObject& record, std::int64_t n) {
-            auto* header = dynamic_cast<PrintHeaderObject*>(&record);
+        [&](const PrintRegionRow& row, std::int64_t n) {
+            auto* header = dynamic_cast<PrintHeaderObject*>(row.record.get());
             return header == nullptr || visit(*header, n);
         },
-        first, last);
+        first, last, true);
 }
 
 // --- cells and column names ---
@@ -208,6 +246,8 @@ Reference::Local<ui::DisplayObject> PrintRegionObject::getHeaderField(std::int64
 }
 
 bool PrintRegionObject::getCell(std::int64_t row, std::int64_t column, string_t& value) const {
+    if (const PrintRegionRow kept = rowAt(row); kept.prototype)
+        return kept.prototype->valueText(kept.slot, column, value);
     const Reference::Local<ui::DisplayObject> field = getCellField(row, column);
     auto* text = dynamic_cast<TextFieldObject*>(field.get());
     if (text == nullptr)
@@ -217,6 +257,10 @@ bool PrintRegionObject::getCell(std::int64_t row, std::int64_t column, string_t&
 }
 
 void PrintRegionObject::setCell(std::int64_t row, std::int64_t column, const string_t& value) {
+    if (const PrintRegionRow kept = rowAt(row); kept.prototype) {
+        kept.prototype->setCell(kept.slot, column, value);
+        return;
+    }
     const Reference::Local<ui::DisplayObject> field = getCellField(row, column);
     if (auto* text = dynamic_cast<TextFieldObject*>(field.get()))
         text->setValue(value);
@@ -256,9 +300,12 @@ void PrintRegionObject::initialize(std::int64_t rows, std::int64_t columns) {
             remaining -= 1;
             continue;
         }
-        auto* holder = dynamic_cast<IJEXArrayHolder*>(source.get());
+        IJEXArrayHolder* holder = nullptr;
+        PrintRecordObject* prototype = recordArrayPrototype(source.get(), &holder);
         const auto n = std::int64_t(holder->getArraySize());
-        if (n == 0) {
+        if (n == 0 && prototype->appendValueRows(*holder, remaining)) {
+            remaining = 0;
+        } else if (n == 0) {
             for (std::int64_t i = 0; i < remaining; ++i) {
                 holder->appendArrayItem(LocalReference(), kRegionAtEnd);
                 if (auto* record = dynamic_cast<PrintRecordObject*>(holder->getArrayItemAt(std::uint64_t(i)).get()))
@@ -267,8 +314,9 @@ void PrintRegionObject::initialize(std::int64_t rows, std::int64_t columns) {
             remaining = 0;
         } else {
             const std::int64_t taken = std::min(remaining, n);
+            // A row kept as texts has its record's columns already.
             for (std::int64_t i = 0; i < taken; ++i)
-                if (auto* record = dynamic_cast<PrintRecordObject*>(holder->getArrayItemAt(std::uint64_t(i)).get()))
+                if (auto* record = dynamic_cast<PrintRecordObject*>(holder->existingArrayItemAt(std::uint64_t(i)).get()))
                     record->initializeSize(columns);
             remaining -= taken;
         }

@@ -8,6 +8,8 @@
 #include <jex_ui_extra/objects/print_header_object.h>
 #include <jex_ui_extra/objects/print_record_object.h>
 
+#include <jexrt/interfaces/array_interface.h>
+
 #include <QPainter>
 #include <QPen>
 
@@ -37,8 +39,13 @@ const PrintRegionObject::ColumnWidth& PrintRegionObject::buildColumnWidth() cons
         [&](LocalReference&& child) {
             if (auto* record = dynamic_cast<PrintRecordObject*>(child.get()))
                 n = std::max(n, record->columnCount());
+            // Rows without records have their prototype's columns.
+            if (auto* holder = dynamic_cast<IJEXArrayHolder*>(child.get()); holder != nullptr && holder->getArraySize() > 0)
+                if (auto* prototype = dynamic_cast<PrintRecordObject*>(holder->getArrayPrototype().get());
+                    prototype != nullptr && prototype->rowValues() != nullptr)
+                    n = std::max(n, prototype->columnCount());
         },
-        EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
+        EnumChildrenMode::WithArrayElements);
     result->widths.assign(std::size_t(n), 0);
     std::int64_t left = n;
     const auto fill = [&](PrintRecordObject& record) {
@@ -55,7 +62,7 @@ const PrintRegionObject::ColumnWidth& PrintRegionObject::buildColumnWidth() cons
     };
     eachHeader([&](PrintHeaderObject& header, std::int64_t) { return fill(header); }, 0, -1);
     if (left > 0)
-        eachRow([&](PrintRecordObject& record, std::int64_t) { return fill(record); }, 0, -1);
+        eachRow([&](const PrintRegionRow& row, std::int64_t) { return fill(row.shape()); }, 0, -1);
     result->suppress.assign(std::size_t(n), false);
     if (const Reference::Local<PrintHeaderObject> header = getHeader(0))
         for (std::int64_t c = 0; c < n; ++c) {
@@ -75,8 +82,8 @@ std::int64_t PrintRegionObject::columnWidth(std::int64_t column) const {
 }
 
 std::int64_t PrintRegionObject::rowHeight(std::int64_t row) const {
-    const Reference::Local<PrintRecordObject> record = getRow(row);
-    return record ? record->rowHeight() : 0;
+    const PrintRegionRow found = rowAt(row);
+    return found.record || found.prototype ? found.shape().rowHeight() : 0;
 }
 
 // --- the screen layout ---
@@ -99,14 +106,16 @@ void PrintRegionObject::recalcSize(bool now) {
         rowLines.push_back(0);
         y = b;
     }
-    const auto place = [&](PrintRecordObject& record, bool lines) {
-        const std::int64_t h = record.rowHeight();
-        if (QWidget* w = record.widget()) {
-            const QRect rect(0, int(y), int(W), int(h));
-            if (w->geometry() != rect)
-                w->setGeometry(rect);
+    // A row without a record takes its place and has nothing to lay out.
+    const auto place = [&](PrintRecordObject* record, std::int64_t h, bool lines) {
+        if (record != nullptr) {
+            if (QWidget* w = record->widget()) {
+                const QRect rect(0, int(y), int(W), int(h));
+                if (w->geometry() != rect)
+                    w->setGeometry(rect);
+            }
+            record->recalcSize(false);
         }
-        record.recalcSize(false);
         y += h;
         if (lines && b > 0 && y < H) {
             rowLines.push_back(y);
@@ -115,18 +124,19 @@ void PrintRegionObject::recalcSize(bool now) {
     };
     eachHeader(
         [&](PrintHeaderObject& header, std::int64_t) {
-            place(header, true);
+            place(&header, header.rowHeight(), true);
             return true;
         },
         0, -1);
     bool stop = false;
     eachRow(
-        [&](PrintRecordObject& record, std::int64_t r) {
-            if (!stop && ((mPageRows >= 1 && r == mPageRows) || y + record.rowHeight() > H)) {
+        [&](const PrintRegionRow& row, std::int64_t r) {
+            const std::int64_t h = row.shape().rowHeight();
+            if (!stop && ((mPageRows >= 1 && r == mPageRows) || y + h > H)) {
                 y = H;
                 stop = true;
             }
-            place(record, !stop);
+            place(row.record.get(), h, !stop);
             return true;
         },
         0, -1);
@@ -180,8 +190,8 @@ const std::vector<std::int64_t>& PrintRegionObject::pagePieces() const {
     std::int64_t remaining = available;
     std::int64_t onPage = 0;
     eachRow(
-        [&](PrintRecordObject& record, std::int64_t r) {
-            const std::int64_t h = record.rowHeight();
+        [&](const PrintRegionRow& row, std::int64_t r) {
+            const std::int64_t h = row.shape().rowHeight();
             last = r;
             if (remaining < h + b || (mPageRows > 0 && onPage >= mPageRows)) {
                 pieces->push_back(piece(start, r - start));
@@ -254,18 +264,25 @@ void PrintRegionObject::SvgRender(QPainter* painter, std::int64_t pageNumber, st
         },
         0, -1);
     eachRow(
-        [&](PrintRecordObject& record, std::int64_t) {
+        [&](const PrintRegionRow& row, std::int64_t) {
+            PrintRecordObject& record = row.shape();
             const std::int64_t h = record.rowHeight();
             for (std::int64_t c = 0; c < n; ++c) {
                 if (!columns.suppress[std::size_t(c)])
                     continue;
-                const Reference::Local<ui::DisplayObject> field = record.getColumn(c);
-                auto* text = dynamic_cast<TextFieldObject*>(field.get());
-                const string_t t = text != nullptr ? text->value().toString() : string_t();
+                string_t t;
+                if (!row.record) {
+                    record.valueText(row.slot, c, t);
+                } else if (auto* text = dynamic_cast<TextFieldObject*>(record.getColumn(c).get())) {
+                    t = text->value().toString();
+                }
                 same[std::size_t(c)] = previous[std::size_t(c)] == t;
                 previous[std::size_t(c)] = t;
             }
-            record.SvgRender(painter, pageNumber, horizontalIndex, x, y + yoff, W, h, columns.widths, same);
+            if (row.record)
+                record.SvgRender(painter, pageNumber, horizontalIndex, x, y + yoff, W, h, columns.widths, same);
+            else
+                record.SvgRenderValues(painter, pageNumber, horizontalIndex, x, y + yoff, W, h, columns.widths, same, row.slot);
             afterRow(h);
             return true;
         },

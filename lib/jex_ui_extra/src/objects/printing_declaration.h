@@ -83,6 +83,8 @@ Qt::Alignment fieldVerticalFlag(std::int64_t align);
 // direct editing of "value".
 SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> parents, bool alignment, bool directEdit);
 
+// The brush over rect unless it is a fully transparent colour.
+void fillMarking(QPainter* painter, const QRect& rect, const QBrush& brush);
 // A field label's background and frame over box, as the widget would paint them.
 void paintLabelBox(QPainter* painter, QLabel& label, const QRect& box);
 // A picture placed in box as the label places its own: inside its frame and margin, at its

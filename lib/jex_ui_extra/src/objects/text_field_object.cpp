@@ -120,6 +120,10 @@ void TextFieldObject::setTitle(const QString& title) {
     setValue(string_t(title));
 }
 
+QString TextFieldObject::displayText(const string_t& text) const {
+    return formatValue(Primitive::String(text), mFormat, ui::constants::FORMAT_VALUE_NONE).q_str();
+}
+
 void TextFieldObject::updateValue() {
     if (mTextLabel)
         mTextLabel->setText(formatValue(mValue, mFormat, ui::constants::FORMAT_VALUE_NONE).q_str());
@@ -192,12 +196,17 @@ void TextFieldObject::onCloning(IJEXObject& clone) const {
 
 // The text goes in eight times enlarged, so that the page keeps its shapes at the paper's
 // resolution; the markers around it let the form's conversion clip and scale it back.
-void TextFieldObject::SvgRender(QPainter* painter, std::int64_t, std::int64_t x, std::int64_t y, std::int64_t width,
-                                std::int64_t height, bool suppressText) {
+void TextFieldObject::SvgRender(QPainter* painter, std::int64_t passThrough, std::int64_t x, std::int64_t y,
+                                std::int64_t width, std::int64_t height, bool suppressText) {
+    if (mTextLabel)
+        SvgRenderText(painter, passThrough, x, y, width, height, suppressText, mTextLabel->text());
+}
+
+void TextFieldObject::SvgRenderText(QPainter* painter, std::int64_t, std::int64_t x, std::int64_t y, std::int64_t width,
+                                    std::int64_t height, bool suppressText, const QString& text) {
     if (!mFrameLabel || !mTextLabel)
         return;
     paintLabelBox(painter, *mFrameLabel, QRect(int(x), int(y), int(width), int(height)));
-    const QString text = mTextLabel->text();
     if (suppressText || text.isEmpty())
         return;
     std::int64_t e = 0;
@@ -223,10 +232,10 @@ void TextFieldObject::SvgRender(QPainter* painter, std::int64_t, std::int64_t x,
         pixels = int(std::floor(font.pointSizeF() * dpi / 72));
     }
     enlarged.setPixelSize(int(pixels * 8));
-    painter->save();
+    const QTransform kept = painter->transform();
     painter->translate(double(x), double(y));
     paintLabelText(painter, *mTextLabel, enlarged, QRect(0, 0, w8, h8), text);
-    painter->restore();
+    painter->setTransform(kept);
     painter->drawRect(M::magicMarkerEndTextClipRectX, M::magicMarkerEndTextClipRectY, w8, h8);
     painter->drawRect(M::magicMarkerEndTextScaleX, M::magicMarkerEndTextScaleY, 8, 8);
 }

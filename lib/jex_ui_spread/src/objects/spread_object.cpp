@@ -435,6 +435,16 @@ void SpreadObject::setColumnHeaderHeight(std::int64_t height) {
     regSyncUpdateGeometry();
 }
 
+void SpreadObject::setRowHeaderMinimumWidth(std::int64_t width) {
+    mRowHeaderMinimumWidth = width;
+    setRowHeaderWidth(mSheet.rowHeader().width());
+}
+
+void SpreadObject::setColumnHeaderMinimumHeight(std::int64_t height) {
+    mColumnHeaderMinimumHeight = height;
+    setColumnHeaderHeight(mSheet.columnHeader().height());
+}
+
 std::int64_t SpreadObject::rowHeaderWidth() const {
     const QHeaderView* header = mView->verticalHeader();
     return header->minimumWidth() == header->maximumWidth() ? header->minimumWidth() : 0;

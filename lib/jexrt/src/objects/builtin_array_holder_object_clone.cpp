@@ -11,6 +11,8 @@ namespace jex::objects::builtin {
 Reference::Local<IJEXObject> ArrayHolderObject::clone() {
     const Reference::Local<IJEXObject> p = mPrototype.toLocal();
     JEX_ASSERT(p);
+    // The copy has no provider of its own.
+    provideAll();
 
     const Reference::Local<ArrayHolderObject> copy =
         mClass.instantiationArray(0, mSubType, false).cast<ArrayHolderObject>();

@@ -70,6 +70,19 @@ Reference::Local<IJEXObject> ArrayHolderObject::getArrayItemAt(std::uint64_t ind
         });
         return {};
     }
+    if (mElements[index].empty()) {
+        // The provider makes copies of the prototype; once that is gone (the actor finishing)
+        // the slot stays empty.
+        if (!mPrototype.toLocal())
+            return {};
+        const Reference::Local<IJEXObject> element = adopt(mProvider->provideArrayElement(*this, index));
+        // The provider may have changed the list while making the element.
+        if (index >= mElements.size() || !mElements[index].empty())
+            throw exceptions::SYS::ArrayAccess_InvalidAppendingElement();
+        mElements[index].assign(handleId(), element.handleId());
+        linkElement(element);
+        return element;
+    }
     Reference::Local<IJEXObject> element = mElements[index].toLocal();
     if (!element) {
         // Elements disappear by force while the actor finishes; that is no news then.
@@ -86,13 +99,44 @@ Reference::Local<IJEXObject> ArrayHolderObject::getArrayItemAt(std::uint64_t ind
     return element;
 }
 
+Reference::Local<IJEXObject> ArrayHolderObject::existingArrayItemAt(std::uint64_t index) {
+    return index < mElements.size() ? mElements[index].toLocal() : Reference::Local<IJEXObject>();
+}
+
+void ArrayHolderObject::appendProvidedArrayItems(std::uint64_t count, IJEXArrayElementProvider* provider) {
+    JEX_ASSERT(mPrototype.toLocal());
+    if (provider == nullptr) {
+        for (std::uint64_t i = 0; i < count; ++i)
+            appendArrayItem({}, kAtEnd);
+        return;
+    }
+    mProvider = provider;
+    mElements.resize(mElements.size() + count);
+    if (count > 0)
+        notifyLength();
+}
+
+void ArrayHolderObject::provideAll() {
+    for (std::uint64_t i = 0; i < mElements.size(); ++i)
+        if (mElements[i].empty())
+            getArrayItemAt(i);
+}
+
 void ArrayHolderObject::appendArrayItem(Reference::Local<IJEXObject>&& item, std::uint64_t index) {
     const std::uint64_t size = mElements.size();
     if (index == kAtEnd)
         index = size;
     else if (index > size)
         throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
+    const Reference::Local<IJEXObject> element = adopt(std::move(item));
+    mElements.emplace(mElements.begin() + static_cast<std::ptrdiff_t>(index), handleId(), element.handleId());
+    if (mProvider != nullptr)
+        mProvider->arraySlotsMoved(*this, index, 1);
+    linkElement(element);
+    notifyLength();
+}
 
+Reference::Local<IJEXObject> ArrayHolderObject::adopt(Reference::Local<IJEXObject>&& item) {
     const Reference::Local<IJEXObject> p = mPrototype.toLocal();
     JEX_ASSERT(p);
 
@@ -108,21 +152,24 @@ void ArrayHolderObject::appendArrayItem(Reference::Local<IJEXObject>&& item, std
         element = p->clone();
     }
     element.cast<SimpleObject>()->_switchToArrayElement(self());
-    mElements.emplace(mElements.begin() + static_cast<std::ptrdiff_t>(index), handleId(), element.handleId());
+    return element;
+}
 
-    // A linked array links its new element under the same parent.
-    if (const Reference::Local<IJEXObject> parent = p->getParent()) {
+// A linked array links its new element under the same parent.
+void ArrayHolderObject::linkElement(const Reference::Local<IJEXObject>& element) {
+    if (const Reference::Local<IJEXObject> parent = mPrototype.toLocal()->getParent()) {
         element->validateLinkeableParent(parent);
         element->_setParent(parent);
         element->onLinked();
     }
-    notifyLength();
 }
 
 void ArrayHolderObject::removeArrayItem(std::uint64_t index) {
     if (index >= mElements.size())
         throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
     const EraseEntryOnExit erase(mElements, index);
+    if (mProvider != nullptr)
+        mProvider->arraySlotsMoved(*this, index, -1);
 
     const Reference::Local<IJEXObject> p = mPrototype.toLocal();
     if (!p)
@@ -156,6 +203,8 @@ void ArrayHolderObject::removeAllArrayItem() {
 void ArrayHolderObject::destroy() {
     // The reference manager disposes of the holder here; an element's unlinking hook must
     // not break off the disposal half-way, so its failure is logged and the removal goes on.
+    // The provider hears of no slot from here on: the array goes as a whole.
+    mProvider = nullptr;
     for (std::uint64_t i = mElements.size(); i > 0; --i) {
         try {
             removeArrayItem(i - 1);

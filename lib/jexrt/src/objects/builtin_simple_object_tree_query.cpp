@@ -94,9 +94,10 @@ void SimpleObject::enumChildren(const ChildVisitor& fn, EnumChildrenMode mode) c
             IJEXArrayHolder& ah = asArrayHolder(*child);
             if (!skipHolders)
                 fn(Reference::Local<IJEXObject>(child));
+            // Slots whose element is made on first access hold no child yet.
             if (withElements)
                 for (std::uint64_t index = 0; index < ah.getArraySize(); ++index)
-                    if (Reference::Local<IJEXObject> element = ah.getArrayItemAt(index))
+                    if (Reference::Local<IJEXObject> element = ah.existingArrayItemAt(index))
                         fn(std::move(element));
             break;
         }
@@ -128,7 +129,7 @@ std::uint64_t SimpleObject::countChildren(const ClassSpec& spec, EnumChildrenMod
                 ++count;
             if (withElements)
                 for (std::uint64_t index = 0; index < ah.getArraySize(); ++index)
-                    if (ah.getArrayItemAt(index))
+                    if (ah.existingArrayItemAt(index))
                         ++count;
             break;
         }

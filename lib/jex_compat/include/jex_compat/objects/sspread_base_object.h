@@ -15,9 +15,12 @@
 #include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/class.h>
 
+#include <QHash>
 #include <QPointer>
+#include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,6 +40,36 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     QSpreadCom* spreadWidget() const { return mWidget.data(); }
+
+    // The cell-type templates, one per kind of cell (sspread_cell_types.h).
+    class CellType;
+    class CellTypeDate;
+    class CellTypeEdit;
+    class CellTypePic;
+    class CellTypeStaticText;
+    class CellTypeStaticTextHeader;
+    class CellTypeTime;
+    class CellTypePicture;
+    class CellTypeCustom;
+    class CellTypeButton;
+    class CellTypeComboBox;
+    class CellTypeCheckBox;
+    class CellTypeNumeric;
+    // The exporters' temporary file and the writer their output goes to (sspread_export_helpers.cpp).
+    class TempFile;
+    class WriteTarget;
+    // The template of a type code, or null.
+    CellType* cellTypeTemplate(std::int32_t code) const;
+
+    // --- cell types: "CellType" and the Type… properties by their numbers ---
+    std::int64_t getCellType();
+    void setCellType(std::int64_t type);
+    // Reads the property of the current cell into the value: false when the record holds no
+    // such value (the value stays), true otherwise, also after a warning.
+    bool getCellTypeProp(std::int64_t id, Variant& value, std::int32_t index);
+    // Changes the property's template and writes it to the current cell or block: false when
+    // "CellType" gets a number without a kind, true otherwise, also after a warning.
+    bool setCellTypeProp(std::int64_t id, const Variant& value, std::int32_t index);
 
     // --- the stored position ---
     std::int64_t getCol() const { return mCol; }
@@ -126,6 +159,8 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    // Once the frame's filters are in place, its keys go to the grid first.
+    void onInstancing() override;
     void performOnLostFocus(std::int64_t reason) override;
 
 private:
@@ -176,17 +211,105 @@ private:
     // most at the sheet's last line.
     Variant changeLines(const std::vector<Variant>& args, const char16_t* method, bool rows, bool insert);
 
+    // --- blocks, spans, per-line values, references, action keys (sspread_block_methods.cpp) ---
+    enum class Transfer { Copy, Move, Swap };
+    enum class Lines { Block, Columns, Rows };
+    Variant transferBlock(const std::vector<Variant>& args, const char16_t* method, Transfer how, Lines lines);
+    Variant fncAddCellSpan(std::vector<Variant>&& args);
+    Variant fncRemoveCellSpan(std::vector<Variant>&& args);
+    Variant fncGetCellSpan(std::vector<Variant>&& args);
+    Variant lineData(const std::vector<Variant>& args, bool rows);
+    Variant setLineData(const std::vector<Variant>& args, bool rows);
+    Variant fncColLetterToNumber(std::vector<Variant>&& args);
+    Variant fncGetColFromID(std::vector<Variant>&& args);
+    Variant fncGetRefStyle(std::vector<Variant>&& args);
+    Variant fncSetRefStyle(std::vector<Variant>&& args);
+    Variant fncGetActionKey(std::vector<Variant>&& args);
+    Variant fncSetActionKey(std::vector<Variant>&& args);
+    // The combo-box message to the cell (col, row) of the arguments, refused for another kind.
+    Variant comboBoxMessage(const std::vector<Variant>& args, const char16_t* method, std::uint32_t message,
+                            std::uint64_t wParam);
+
+    // --- the selection, what shows and the clipboard (sspread_selection_methods.cpp) ---
+    // A record of the named numbers.
+    Variant record(std::initializer_list<std::pair<const char16_t*, double>> values);
+    // The number of selected blocks.
+    std::int64_t getSelectionCount() const;
+    Variant fncShowCell(std::vector<Variant>&& args);
+    Variant select(const std::vector<Variant>& args, bool add);
+    Variant fncClearSelection(std::vector<Variant>&& args);
+    Variant fncGetSelection(std::vector<Variant>&& args);
+    Variant fncIsCellSelected(std::vector<Variant>&& args);
+    Variant fncGetMultiSelItem(std::vector<Variant>&& args);
+    Variant fncIsVisible(std::vector<Variant>&& args);
+    // The cell a library function hands out as a record "Col", "Row".
+    Variant cellOf(int (*SpreadLibrary::*get)(SS_HWND, std::int32_t*, std::int32_t*));
+    Variant clipboard(const char16_t* method, int (*SpreadLibrary::*call)(SS_HWND));
+
     // --- notifications (sspread_events.cpp) ---
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result);
     void onMessageAfter(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
     void raise(std::int64_t number, const char16_t* name, const std::vector<std::pair<const char16_t*, double>>& values);
     void raiseMouse(std::int64_t number, const char16_t* name, std::uint64_t wParam, std::int64_t lParam);
 
+    // --- keys, characters and painting (sspread_keys.cpp) ---
+    // true: the message stops here.
+    bool onKey(bool press, std::uint64_t wParam, std::int64_t lParam);
+    bool onChar(std::uint64_t wParam);
+    bool onPaint();
+    // Whether the key belongs to the grid, without a key event of the script.
+    bool filterKeydownEvent(std::uint64_t key, std::int64_t lParam, bool shift, bool ctrl, bool alt);
+    // The Delete key: empties the selection, or reports its locked cell.
+    void deleteSelection();
+
+    // --- repaints and the cell-tag index (sspread_repaint.cpp) ---
+    // The look: appearance style 2, style 0, a back colour style other than 0.
+    bool enhanced() const;
+    bool classic() const;
+    bool tinted() const;
+    std::uint16_t operationMode() const;
+    // Invalidates the rectangle, its right and bottom edges moved out by the amounts.
+    void invalidate(SS_RECT rect, int right, int bottom) const;
+    // The column-header and row-header bands.
+    void redrawAllHeader() const;
+    // The header cells of the column and the row left for the other ones.
+    void redrawHeader(std::int32_t col, std::int32_t row, std::int32_t otherCol, std::int32_t otherRow) const;
+    void redrawRow(std::int32_t row) const;
+    // The strip of the column (or row) lParam points to.
+    void redrawHeaderStrip(bool column, std::int64_t lParam) const;
+    // After a width (height) change: the whole window when the line resized to nothing is the
+    // last visible one before the active cell.
+    void redrawHiddenLine(bool column, std::int32_t first, std::int32_t last) const;
+    // The input method on or off for the frame that takes the grid's keys.
+    void setImeStatus(bool open) const;
+    // Opens the input method for a wide-input cell entered, closes it for one left.
+    void checkEditCharSetIme(std::optional<std::pair<std::int32_t, std::int32_t>> left,
+                             std::optional<std::pair<std::int32_t, std::int32_t>> entered) const;
+    void recordCellTag(std::int64_t lParam);
+    void dropCellTag(std::int64_t lParam);
+    // Moves by `by` the column (or row) of every tag at or after `first`.
+    void shiftCellTags(bool rows, std::int32_t first, std::int32_t by);
+    Variant fncFindCellTag(std::vector<Variant>&& args);
+    // The WM_COMMAND notifications.
+    void onCommand(std::uint32_t code);
+    // After a cell or row was left for the next row: the active row when it is the top one.
+    void redrawRowMovedOnto(std::int32_t row, std::int32_t newRow) const;
+
     struct PendingMove {
         std::int32_t from = 0, to = 0, pending = 0;
     };
 
+    // Writes the template of the type code to the current cell or block.
+    void applyTemplate(std::int32_t code, const char16_t* property, const string_t& value);
+    // Makes each cell of the current range a combo box of the template, keeping its items.
+    void applyComboBox(const char16_t* property, const string_t& value);
+    // The current cell, or with BlockMode the block, clamped to the sheet; -1 for whole lines.
+    void getCurrentCoordRange(std::int32_t& col, std::int32_t& row, std::int32_t& col2, std::int32_t& row2) const;
+
     QPointer<QSpreadCom> mWidget;
+    std::array<std::unique_ptr<CellType>, 19> mCellTypes;
+    // Cells by their tag texts: column and row.
+    QHash<QString, std::pair<std::int32_t, std::int32_t>> mCellTags;
     std::int32_t mCol = -1, mRow = -1, mCol2 = 0, mRow2 = 0;
     bool mBlockMode = false;
     std::uint16_t mAppearance = 0;

@@ -18,6 +18,12 @@ typedef std::uint32_t SS_COLORREF; // 0x00BBGGRR, or a value above 0xFFFFFF nami
 enum : std::uint32_t {
     SS_WM_NCDESTROY = 0x0082,
     SS_WM_COMMAND = 0x0111,
+    SS_WM_PAINT = 0x000F,
+    SS_WM_ERASEBKGND = 0x0014,
+    SS_WM_SETCURSOR = 0x0020,
+    SS_WM_KEYDOWN = 0x0100,
+    SS_WM_KEYUP = 0x0101,
+    SS_WM_CHAR = 0x0102,
     SS_WM_LBUTTONDOWN = 0x0201,
     SS_WM_LBUTTONUP = 0x0202,
     SS_WM_LBUTTONDBLCLK = 0x0203,
@@ -29,7 +35,19 @@ enum : std::uint32_t {
     SS_MSG_LEAVECELL = 1289,
     SS_MSG_COLMOVE = 1328,
     SS_MSG_ROWMOVE = 1329,
+    SS_MSG_EDITMODEON = 1282,
+    SS_MSG_EDITMODEOFF = 1283,
+    // The column (lParam points to its number) or row whose header strip wants repainting.
+    SS_MSG_COLHEADERSTRIP = 1792,
+    SS_MSG_ROWHEADERSTRIP = 1793,
+    // A cell got a tag (lParam points to its column and row), or a tag went (lParam points to
+    // its text).
+    SS_MSG_CELLTAGSET = 1794,
+    SS_MSG_CELLTAGREMOVED = 1795,
 };
+
+// The options of SSGetBool and SSSetBool the library itself consults.
+enum : std::int16_t { SS_BOOL_REDRAW = 8 };
 
 // Notification codes carried in the high word of an SS_WM_COMMAND's wParam.
 enum : std::uint32_t {
@@ -59,6 +77,55 @@ struct SS_FONT {
     char16_t face[32];
 };
 
+// The settings of the kinds of cell, inside a cell-type record. Texts the record names are the
+// library's own copies, valid for the process.
+struct SS_TYPE_EDIT {
+    std::int32_t maxLength;
+    std::int16_t charSet, charCase;
+};
+// Currency, number, percent and scientific cells.
+struct SS_TYPE_NUMBER {
+    double min, max, increment;
+    std::int16_t decPlaces;
+    std::uint8_t leadingZero, negStyle, posStyle, showSep, showSymbol, flag1, flag2;
+    char16_t decimal[4], separator[4], symbol[8];
+};
+struct SS_DATEFORMAT {
+    std::int32_t century, format, separator, spin;
+};
+struct SS_TIMEFORMAT {
+    std::int32_t hour24, seconds, separator, spin;
+};
+struct SS_TYPE_DATE {
+    SS_DATEFORMAT format;
+    SS_DATE min, max;
+};
+struct SS_TYPE_TIME {
+    SS_TIMEFORMAT format;
+    SS_TIME min, max;
+};
+struct SS_TYPE_BUTTON {
+    const char16_t* text;
+    const void* picture;
+    const void* pictureDown;
+    std::int16_t pictureType, pictureDownType, buttonType, shadowSize;
+    SS_COLORREF colors[5]; // face, reserved, shadow, highlight, text
+};
+struct SS_TYPE_COMBOBOX {
+    std::int16_t maxDrop, maxEditLen, width;
+    std::uint8_t autoSearch;
+};
+struct SS_TYPE_CHECKBOX {
+    const char16_t* text;
+    const void* pictures[6];
+    std::int16_t pictureTypes[6];
+};
+// A pic cell's one text (the mask, a line feed and the default text) or a picture cell's picture.
+struct SS_TYPE_TEXT {
+    const char16_t* text;
+    const void* picture;
+};
+
 // A cell-type record of 128 bytes. A combo box (type 11) lists `count` zero-terminated items one
 // after the other at `items`.
 struct SS_CELLTYPE {
@@ -67,10 +134,37 @@ struct SS_CELLTYPE {
     std::int32_t count;
     std::int32_t reserved;
     const char16_t* items;
-    std::uint8_t settings[104];
+    union {
+        std::uint8_t settings[104];
+        SS_TYPE_EDIT edit;
+        SS_TYPE_NUMBER number;
+        SS_TYPE_DATE date;
+        SS_TYPE_TIME time;
+        SS_TYPE_BUTTON button;
+        SS_TYPE_COMBOBOX combo;
+        SS_TYPE_CHECKBOX check;
+        SS_TYPE_TEXT text;
+    };
 };
 static_assert(sizeof(SS_CELLTYPE) == 128, "a cell-type record is 128 bytes");
-enum : std::int32_t { SS_TYPE_COMBOBOX = 11 };
+// The kinds' type codes.
+enum : std::int32_t {
+    SS_TYPE_DATE_CODE = 1,
+    SS_TYPE_EDIT_CODE = 2,
+    SS_TYPE_PIC_CODE = 3,
+    SS_TYPE_STATICTEXT_CODE = 6,
+    SS_TYPE_TIME_CODE = 7,
+    SS_TYPE_PICTURE_CODE = 8,
+    SS_TYPE_CUSTOM_CODE = 9,
+    SS_TYPE_BUTTON_CODE = 10,
+    SS_TYPE_COMBOBOX = 11,
+    SS_TYPE_CHECKBOX_CODE = 12,
+    SS_TYPE_OWNERDRAW_CODE = 13,
+    SS_TYPE_CURRENCY_CODE = 14,
+    SS_TYPE_NUMBER_CODE = 15,
+    SS_TYPE_PERCENT_CODE = 16,
+    SS_TYPE_SCIENTIFIC_CODE = 17,
+};
 
 struct SS_RECT {
     std::int32_t left, top, right, bottom;
@@ -191,7 +285,153 @@ int AddNengo(const SS_DATE* start, const char16_t* name);
 // answers the full length.
 std::int32_t SSGetNengoList(char16_t* buffer, std::int32_t size);
 
-// --- geometry in pixels of the window ---
+// --- cell types: each builder fills the record and answers it, or null when refused ---
+SS_CELLTYPE* SSSetTypeEdit(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int32_t maxLength,
+                           std::int16_t charSet, std::int16_t charCase);
+SS_CELLTYPE* SSSetTypeCurrencyEx(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int16_t decPlaces,
+                                 double min, double max, int showSep, int showSymbol, const char16_t* decimal,
+                                 const char16_t* separator, const char16_t* symbol, std::uint8_t leadingZero,
+                                 std::uint8_t negStyle, std::uint8_t posStyle, std::uint8_t flag1, std::uint8_t flag2,
+                                 double increment);
+SS_CELLTYPE* SSSetTypeNumberEx(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int16_t decPlaces,
+                               double min, double max, int showSep, const char16_t* decimal, const char16_t* separator,
+                               std::uint8_t leadingZero, std::uint8_t negStyle, std::uint8_t flag1, std::uint8_t flag2,
+                               double increment);
+SS_CELLTYPE* SSSetTypePercentEx(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int16_t decPlaces,
+                                double min, double max, const char16_t* decimal, std::uint8_t leadingZero,
+                                std::uint8_t negStyle, std::uint8_t flag1, std::uint8_t flag2, double increment);
+SS_CELLTYPE* SSSetTypeScientific(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, std::int16_t decPlaces,
+                                 double min, double max, const char16_t* decimal);
+// No settings: the library's own for its locale.
+SS_CELLTYPE* SSSetTypeDate(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const SS_DATEFORMAT* settings,
+                           const SS_DATE* min, const SS_DATE* max);
+SS_CELLTYPE* SSSetTypeTime(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const SS_TIMEFORMAT* settings,
+                           const SS_TIME* min, const SS_TIME* max);
+SS_CELLTYPE* SSSetTypePic(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const char16_t* text);
+SS_CELLTYPE* SSSetTypeStaticText(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style);
+// A picture is a bitmap handle of the caller's, or null.
+SS_CELLTYPE* SSSetTypePicture(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const void* picture);
+SS_CELLTYPE* SSSetTypeButton(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const char16_t* text,
+                             const void* picture, std::int16_t pictureType, const void* pictureDown,
+                             std::int16_t pictureDownType, std::int16_t buttonType, std::int16_t shadowSize,
+                             const SS_COLORREF* colors);
+// Items TAB-separated, or null for none.
+SS_CELLTYPE* SSSetTypeComboBoxEx(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const char16_t* items,
+                                 std::int16_t maxDrop, std::int16_t maxEditLen, std::int16_t width,
+                                 std::int32_t reserved, std::uint8_t autoSearch);
+SS_CELLTYPE* SSSetTypeCheckBox(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style, const char16_t* text,
+                               const void* const* pictures, const std::int16_t* pictureTypes);
+int SSGetCellType(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* record);
+int SSSetCellType(SS_HWND hwnd, std::int32_t col, std::int32_t row, const SS_CELLTYPE* record);
+int SSSetCellTypeRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                       const SS_CELLTYPE* record);
+
+// --- painting: the default handling of a message validates what was to be painted ---
+std::int64_t SSDefWindowProc(SS_HWND hwnd, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam);
+// Repaints the rectangle (null for the whole window) when it is next painted.
+int SSInvalidateRect(SS_HWND hwnd, const SS_RECT* rect, int erase);
+int SSGetClientRect(SS_HWND hwnd, SS_RECT* rect);
+
+// --- the operation mode: 0 normal, 1 read, 2 row, 3 single, 4 multiple, 5 extended selection ---
+std::int16_t SSGetOperationMode(SS_HWND hwnd);
+int SSSetOperationMode(SS_HWND hwnd, std::int16_t mode);
+
+// --- cell tags: setting one reports it with SS_MSG_CELLTAGSET, the tag it replaces with
+// SS_MSG_CELLTAGREMOVED; the getter given no buffer answers the tag's length ---
+int SSSetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* tag);
+std::int16_t SSGetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer);
+
+// --- locked cells ---
+int SSSetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row, int lock);
+int SSGetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+// Empties one cell's text; its formula stays.
+int SSClearData(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+
+// --- hidden rows and columns ---
+int SSShowRow(SS_HWND hwnd, std::int32_t row, int show);
+int SSIsRowHidden(SS_HWND hwnd, std::int32_t row);
+int SSShowCol(SS_HWND hwnd, std::int32_t col, int show);
+int SSIsColHidden(SS_HWND hwnd, std::int32_t col);
+
+// --- the selection: blocks of cells, the active cell's when none is selected ---
+struct SS_CELLCOORD {
+    std::int32_t col, row;
+};
+struct SS_SELBLOCK {
+    std::int32_t col, row, col2, row2;
+};
+// The first selected block, or the active cell's.
+int SSGetSelectBlock(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t* col2, std::int32_t* row2);
+int SSSetSelectBlock(SS_HWND hwnd, const SS_CELLCOORD* upperLeft, const SS_CELLCOORD* lowerRight);
+int SSAddMultiSelBlocks(SS_HWND hwnd, const SS_SELBLOCK* block);
+int SSDeSelectBlock(SS_HWND hwnd);
+// The selected blocks, a block the caller frees with SSFree; null when none is selected.
+SS_SELBLOCK* SSGetMultiSelBlocks(SS_HWND hwnd, std::int16_t* count);
+int SSIsCellInSelection(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+// Message 9: the first selected row after `wParam`, or -1.
+std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam,
+                                  std::int64_t extra);
+// The selection's text to the clipboard (and out of the cells), or the clipboard's into the
+// cells from the active one.
+int SSClipboardCopy(SS_HWND hwnd);
+int SSClipboardCut(SS_HWND hwnd);
+int SSClipboardPaste(SS_HWND hwnd);
+
+// --- what the window shows: it does not scroll, so every cell is where its rectangle says ---
+// Mode 0: any part of the cell shows; 1: all of it.
+int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode);
+int SSShowCell(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t position);
+int SSIsHorizontalScrollBarVisible(SS_HWND hwnd);
+int SSIsVerticalScrollBarVisible(SS_HWND hwnd);
+int SSGetFirstValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+int SSGetLastValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+int SSGetBottomRightCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+int SSGetTopLeftCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+int SSGetTopLeftPrev(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+
+// --- blocks: copied, moved or swapped to the destination's top-left cell; -1 for whole lines ---
+int SSCopyRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                std::int32_t colDest, std::int32_t rowDest);
+int SSMoveRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                std::int32_t colDest, std::int32_t rowDest);
+int SSSwapRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                std::int32_t colDest, std::int32_t rowDest);
+
+// --- spans: a cell spanning more; the state is 0 none, 1 inside a span, 2 its anchor ---
+int SSAddCellSpan(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t numCols, std::int32_t numRows);
+int SSRemoveCellSpan(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+std::int16_t SSGetCellSpan(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* colAnchor,
+                           std::int32_t* rowAnchor, std::int32_t* numCols, std::int32_t* numRows);
+
+// --- a value of the caller's per column and per row ---
+int SSSetColUserData(SS_HWND hwnd, std::int32_t col, std::int64_t value);
+int SSGetColUserData(SS_HWND hwnd, std::int32_t col, std::int64_t* value);
+int SSSetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t value);
+int SSGetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t* value);
+
+// --- column identifiers: the getter given no buffer answers the text's length; the lookup
+// answers the first column of the identifier, 0 for none ---
+int SSSetColID(SS_HWND hwnd, std::int32_t col, const char16_t* id);
+std::int32_t SSGetColID(SS_HWND hwnd, std::int32_t col, char16_t* buffer);
+std::int32_t SSGetColFromID(SS_HWND hwnd, const char16_t* id);
+
+// --- references: 0 default, 1 A1, 2 R1C1 ---
+std::int16_t SSGetRefStyle(SS_HWND hwnd);
+int SSSetRefStyle(SS_HWND hwnd, std::int16_t style);
+// The column of letters "A", "AB" …, 0 for a text that names none. Takes no handle.
+std::int32_t SSColLetterToNumber(const char16_t* letters);
+
+// --- the keys of the actions 0 clear, 1 edit the current cell, 2 pop-up ---
+int SSGetActionKey(SS_HWND hwnd, std::int16_t action, std::int32_t* shift, std::int32_t* ctrl, std::int16_t* key);
+int SSSetActionKey(SS_HWND hwnd, std::int16_t action, std::int32_t shift, std::int32_t ctrl, std::int16_t key);
+
+// --- a combo-box cell's list: 331 empties it, 324 removes the item wParam ---
+std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::uint32_t msg,
+                                   std::uint64_t wParam, std::int64_t lParam);
+
+// --- geometry in pixels of the window; -32767 (and -1) stand for the header column or row ---
 int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect);
+int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t* pixels);
+int SSGetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t* pixels);
 int SSGetCellFromPixel(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t x, std::int32_t y);
 } // extern "C"

@@ -28,6 +28,9 @@ public:
     SS_HWND nativeWindow() const { return mWindow; }
     // The library's functions; every call takes nativeWindow() first.
     const SpreadLibrary& library() const { return *mLibrary; }
+    // From now on the frame's key presses and releases go to the grid, before any other filter
+    // of the frame sees them: they reach the control object as the grid's key messages.
+    void forwardKeys();
 
 signals:
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result);

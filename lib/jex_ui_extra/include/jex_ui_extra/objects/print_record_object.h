@@ -10,6 +10,7 @@
 
 #include <jex_core/class_glue.h>
 
+#include <jexrt/interfaces/array_interface.h>
 #include <jexrt/interfaces/table_interface.h>
 
 #include <QFrame>
@@ -25,6 +26,7 @@ class QPainter;
 namespace jex::objects::printing {
 
 class PrintRegionObject;
+class PrintRowValues;
 
 // The record's widget: a frame with thin vertical lines between the columns.
 class QJEXPrintRecordFrame : public QFrame {
@@ -64,6 +66,23 @@ public:
 
     // Grows an empty field array to the columns the other fields leave.
     void initializeSize(std::int64_t columns);
+
+    // --- rows kept as texts, on the prototype of a record array ---
+    // The texts of this prototype's rows that have no record yet; null when there are none.
+    PrintRowValues* rowValues() const { return mRowValues.get(); }
+    // Adds rows to the end of this prototype's array whose records are made when first asked
+    // for; false, adding nothing, when a record would not be this prototype's copy (an empty
+    // field array grows with the columns).
+    bool appendValueRows(IJEXArrayHolder& holder, std::int64_t rows);
+    // A row of this prototype's array that has no record, drawn as its record would draw.
+    void SvgRenderValues(QPainter* painter, std::int64_t page, std::int64_t horizontalPage, std::int64_t x,
+                         std::int64_t y, std::int64_t width, std::int64_t height,
+                         const std::vector<std::int64_t>& columnWidths, const std::vector<bool>& suppress,
+                         std::int64_t row);
+    // The value a text column of such a row shows; false when the column has no text field.
+    bool valueText(std::int64_t row, std::int64_t column, string_t& value) const;
+    // The region's row index and layout follow a change of the array's slots.
+    void noteRowSlotsChanged();
 
     void addWidget(ui::DisplayObject& child) override;
     void removeWidget(ui::DisplayObject& child) override;
@@ -108,12 +127,19 @@ private:
     void clearColumnIndex() const { mColumnIndex.reset(); }
     // The record that holds a row: an array element by index, or the record itself.
     PrintRecordObject* rowRecord(std::int64_t row) const;
+    // On a prototype: whether the row of its array is kept as texts (has no record yet).
+    bool isValueRow(std::int64_t row) const;
+    // One row's fields; valueRow >= 0 takes the texts of that row of this prototype's table.
+    void drawRow(QPainter* painter, std::int64_t page, std::int64_t horizontalPage, std::int64_t x, std::int64_t y,
+                 std::int64_t width, std::int64_t height, const std::vector<std::int64_t>& columnWidths,
+                 const std::vector<bool>& suppress, std::int64_t valueRow);
     bool isShown() const;
     void noteShownChange(bool before);
 
     QPointer<QJEXPrintRecordFrame> mFrame;
     bool mNeedRecalc = false;
     mutable std::unique_ptr<ColumnIndex> mColumnIndex;
+    std::unique_ptr<PrintRowValues> mRowValues;
 
     JEX_CORE_CLASS_GLUE(PrintRecordObject)
 };

@@ -6,6 +6,8 @@
 // record of the breaking row. On screen it stacks headers and rows with grid lines; on paper
 // it splits its rows into vertical page pieces and draws one piece a page.
 
+#include <jex_ui_extra/objects/print_record_object.h>
+
 #include <jex_ui/objects/container_object.h>
 
 #include <jex_core/class_glue.h>
@@ -26,7 +28,16 @@ class QPainter;
 namespace jex::objects::printing {
 
 class PrintHeaderObject;
-class PrintRecordObject;
+
+// A row as paging and drawing read it, without making its record: the record when it has
+// one, else the prototype of its record array and the row's slot in that array.
+struct PrintRegionRow {
+    Reference::Local<PrintRecordObject> record;
+    Reference::Local<PrintRecordObject> prototype;
+    std::int64_t slot = 0;
+    // The record, or the prototype whose copy it would be.
+    PrintRecordObject& shape() const { return record ? *record : *prototype; }
+};
 
 // The region's widget: horizontal grid lines between its rows (the records draw the
 // vertical ones).
@@ -75,8 +86,9 @@ public:
     virtual QColor borderColor() const { return QColor(0, 0, 0, 255); }
 
     // Visit rows (headers) first to last - 1, a negative first counting from 0 and a negative
-    // last as the count less the first; a callback answering false ends the visit.
-    void eachRow(const std::function<bool(PrintRecordObject&, std::int64_t)>& visit, std::int64_t first,
+    // last as the count less the first; a callback answering false ends the visit. Rows are
+    // read as they are (no record is made); headers are visited as records.
+    void eachRow(const std::function<bool(const PrintRegionRow&, std::int64_t)>& visit, std::int64_t first,
                  std::int64_t last) const;
     void eachHeader(const std::function<bool(PrintHeaderObject&, std::int64_t)>& visit, std::int64_t first,
                     std::int64_t last) const;
@@ -127,9 +139,13 @@ private:
 
     const RowIndex& buildRowIndex() const;
     const ColumnWidth& buildColumnWidth() const;
+    // The entry's record, made first if the row has none.
     Reference::Local<PrintRecordObject> resolveEntry(std::int64_t entry) const;
-    void eachEntry(const std::vector<std::int64_t>& entries, const std::function<bool(PrintRecordObject&, std::int64_t)>& visit,
-                   std::int64_t first, std::int64_t last) const;
+    // The entry's row as it is; neither record nor prototype when its source is gone.
+    PrintRegionRow entryRow(std::int64_t entry) const;
+    PrintRegionRow rowAt(std::int64_t n) const;
+    void eachEntry(const std::vector<std::int64_t>& entries, const std::function<bool(const PrintRegionRow&, std::int64_t)>& visit,
+                   std::int64_t first, std::int64_t last, bool make) const;
 
     QPointer<QJEXPrintRegionFrame> mFrame;
     bool mNeedRecalc = false;

@@ -32,6 +32,13 @@ public:
     virtual void SvgRender(QPainter* painter, std::int64_t passThrough, std::int64_t x, std::int64_t y,
                            std::int64_t width, std::int64_t height, bool suppressText);
 
+    // SvgRender with another text in the field's place (a row of the field's record array
+    // that has no record of its own).
+    void SvgRenderText(QPainter* painter, std::int64_t passThrough, std::int64_t x, std::int64_t y, std::int64_t width,
+                       std::int64_t height, bool suppressText, const QString& text);
+    // What the field would show for a cell text.
+    QString displayText(const string_t& text) const;
+
     // Records and regions put cell texts in as string values.
     void setValue(const string_t& text);
     const Primitive& value() const { return mValue; }

@@ -594,6 +594,10 @@ protected:
     // "AfterLeaveCell" from the last left cell to the 1-based cell, once per new cell; (-1, -1)
     // leaves the sheet (spread_object_active_cell.cpp).
     void postAfterLeaveCell(std::int64_t row, std::int64_t column);
+    // The least row-header width and column-header height of a header without a fixed size,
+    // unscaled; derived sheets with a look of their own change them.
+    void setRowHeaderMinimumWidth(std::int64_t width);
+    void setColumnHeaderMinimumHeight(std::int64_t height);
 
 private:
     // After a copy: the target's cells, and its row or column lines, hold styles of their own.

@@ -96,6 +96,8 @@ public:
     // Null (with a log line, never an exception) past the end or for an entry whose object
     // is gone.
     Reference::Local<IJEXObject> getArrayItemAt(std::uint64_t index) override;
+    Reference::Local<IJEXObject> existingArrayItemAt(std::uint64_t index) override;
+    void appendProvidedArrayItems(std::uint64_t count, IJEXArrayElementProvider* provider) override;
     // An index of all ones means the end; a null item inserts a clone of the prototype.
     void appendArrayItem(Reference::Local<IJEXObject>&& item, std::uint64_t index) override;
     void removeArrayItem(std::uint64_t index) override;
@@ -117,6 +119,12 @@ private:
 
     // Records a change of "length" with the property value observer while monitorable.
     void notifyLength();
+    // Checks a given element (or clones the prototype), turns it into this array's element
+    // and links it under the array's parent.
+    Reference::Local<IJEXObject> adopt(Reference::Local<IJEXObject>&& item);
+    void linkElement(const Reference::Local<IJEXObject>& element);
+    // Every slot's element made, for the work that needs all of them.
+    void provideAll();
     Reference::Local<ArrayHolderObject> self() const;
     static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);
     void _jex_class_definition_assert() const;
@@ -124,7 +132,9 @@ private:
     const Class& mClass;
     const symbol_t mSubType;
     Reference::Strong<IJEXObject> mPrototype;
+    // A slot whose entry has no handle waits for the provider.
     std::vector<Reference::Strong<IJEXObject>> mElements;
+    IJEXArrayElementProvider* mProvider = nullptr;
     std::uint8_t mFlags = 0;
 };
 

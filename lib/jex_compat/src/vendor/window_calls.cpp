@@ -1,0 +1,374 @@
+// The library's functions on the grid window as a window: painting, the operation mode, cell
+// tags, hidden lines, the selected block and the scrolled position.
+
+#include "call_log.h"
+#include "grid_window.h"
+
+#include <jex_compat/vendor/spread_api.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+using jex::vendor::GridWindow;
+using jex::vendor::gridOf;
+using jex::vendor::logCall;
+
+namespace {
+
+bool inSheet(const GridWindow& g, std::int32_t col, std::int32_t row) {
+    return col >= 0 && row >= 0 && col <= g.maxCols && row <= g.maxRows;
+}
+
+int showLine(SS_HWND hwnd, bool rows, std::int32_t line, int show) {
+    GridWindow* g = gridOf(hwnd);
+    if (!g || line < 1 || line > (rows ? g->maxRows : g->maxCols))
+        return 0;
+    QSet<std::int32_t>& hidden = rows ? g->hiddenRows : g->hiddenCols;
+    if (show)
+        hidden.remove(line);
+    else
+        hidden.insert(line);
+    g->update();
+    return 1;
+}
+
+int isHidden(SS_HWND hwnd, bool rows, std::int32_t line) {
+    const GridWindow* g = gridOf(hwnd);
+    return g && (rows ? g->hiddenRows : g->hiddenCols).contains(line) ? 1 : 0;
+}
+
+} // namespace
+
+extern "C" {
+
+Q_DECL_EXPORT std::int64_t SSDefWindowProc(SS_HWND hwnd, std::uint32_t msg, std::uint64_t, std::int64_t) {
+    logCall("SSDefWindowProc", msg);
+    GridWindow* g = gridOf(hwnd);
+    if (g && msg == SS_WM_PAINT)
+        g->validatePaint();
+    return 0;
+}
+
+Q_DECL_EXPORT int SSInvalidateRect(SS_HWND hwnd, const SS_RECT* rect, int erase) {
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
+        return 0;
+    if (rect) {
+        logCall("SSInvalidateRect", rect->left, rect->top, rect->right, rect->bottom, erase);
+        g->update(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)));
+    } else {
+        logCall("SSInvalidateRect", erase);
+        g->update();
+    }
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetClientRect(SS_HWND hwnd, SS_RECT* rect) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !rect)
+        return 0;
+    *rect = {0, 0, g->width(), g->height()};
+    return 1;
+}
+
+Q_DECL_EXPORT std::int16_t SSGetOperationMode(SS_HWND hwnd) {
+    const GridWindow* g = gridOf(hwnd);
+    return g ? g->operationMode : 0;
+}
+
+Q_DECL_EXPORT int SSSetOperationMode(SS_HWND hwnd, std::int16_t mode) {
+    logCall("SSSetOperationMode", mode);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || mode < 0 || mode > 5)
+        return 0;
+    g->operationMode = mode;
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSSetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* tag) {
+    logCall("SSSetCellTag", col, row, tag);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !inSheet(*g, col, row))
+        return 0;
+    g->setTag(col, row, tag ? QString::fromUtf16(tag) : QString());
+    return 1;
+}
+
+Q_DECL_EXPORT std::int16_t SSGetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer) {
+    logCall("SSGetCellTag", col, row);
+    const GridWindow* g = gridOf(hwnd);
+    const GridWindow::Cell* c = g && inSheet(*g, col, row) ? g->findCell(col, row) : nullptr;
+    if (!c)
+        return 0;
+    if (buffer) {
+        std::memcpy(buffer, c->tag.utf16(), std::size_t(c->tag.size()) * sizeof(char16_t));
+        buffer[c->tag.size()] = u'\0';
+    }
+    return std::int16_t(c->tag.size());
+}
+
+Q_DECL_EXPORT int SSSetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row, int lock) {
+    logCall("SSSetLock", col, row, lock);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validCol(col) || !g->validRow(row))
+        return 0;
+    g->forBlock(col, row, col, row, [&](GridWindow::Cell& c) { c.locked = lock != 0; });
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row) {
+    logCall("SSGetLock", col, row);
+    const GridWindow* g = gridOf(hwnd);
+    const GridWindow::Cell* c = g && inSheet(*g, col, row) ? g->findCell(col, row) : nullptr;
+    return c && c->locked ? 1 : 0;
+}
+
+Q_DECL_EXPORT int SSClearData(SS_HWND hwnd, std::int32_t col, std::int32_t row) {
+    logCall("SSClearData", col, row);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !inSheet(*g, col, row))
+        return 0;
+    g->cell(col, row).text.clear();
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSShowRow(SS_HWND hwnd, std::int32_t row, int show) {
+    logCall("SSShowRow", row, show);
+    return showLine(hwnd, true, row, show);
+}
+
+Q_DECL_EXPORT int SSIsRowHidden(SS_HWND hwnd, std::int32_t row) {
+    logCall("SSIsRowHidden", row);
+    return isHidden(hwnd, true, row);
+}
+
+Q_DECL_EXPORT int SSShowCol(SS_HWND hwnd, std::int32_t col, int show) {
+    logCall("SSShowCol", col, show);
+    return showLine(hwnd, false, col, show);
+}
+
+Q_DECL_EXPORT int SSIsColHidden(SS_HWND hwnd, std::int32_t col) {
+    logCall("SSIsColHidden", col);
+    return isHidden(hwnd, false, col);
+}
+
+Q_DECL_EXPORT int SSGetSelectBlock(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t* col2,
+                                   std::int32_t* row2) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row || !col2 || !row2)
+        return 0;
+    if (!g->selection.isEmpty()) {
+        const SS_SELBLOCK& b = g->selection.first();
+        *col = std::min(b.col, b.col2);
+        *row = std::min(b.row, b.row2);
+        *col2 = std::max(b.col, b.col2);
+        *row2 = std::max(b.row, b.row2);
+        return 1;
+    }
+    *col = *col2 = g->activeCol;
+    *row = *row2 = g->activeRow;
+    return 1;
+}
+
+Q_DECL_EXPORT int SSSetSelectBlock(SS_HWND hwnd, const SS_CELLCOORD* upperLeft, const SS_CELLCOORD* lowerRight) {
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !upperLeft || !lowerRight)
+        return 0;
+    logCall("SSSetSelectBlock", upperLeft->col, upperLeft->row, lowerRight->col, lowerRight->row);
+    const SS_SELBLOCK b{upperLeft->col, upperLeft->row, lowerRight->col, lowerRight->row};
+    if (!g->validCol(b.col) || !g->validCol(b.col2) || !g->validRow(b.row) || !g->validRow(b.row2))
+        return 0;
+    g->selection = {b};
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSAddMultiSelBlocks(SS_HWND hwnd, const SS_SELBLOCK* block) {
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !block)
+        return 0;
+    logCall("SSAddMultiSelBlocks", block->col, block->row, block->col2, block->row2);
+    if (!g->validCol(block->col) || !g->validCol(block->col2) || !g->validRow(block->row) || !g->validRow(block->row2))
+        return 0;
+    g->selection.append(*block);
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSDeSelectBlock(SS_HWND hwnd) {
+    logCall("SSDeSelectBlock");
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
+        return 0;
+    g->selection.clear();
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT SS_SELBLOCK* SSGetMultiSelBlocks(SS_HWND hwnd, std::int16_t* count) {
+    logCall("SSGetMultiSelBlocks");
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !count || g->selection.isEmpty())
+        return nullptr;
+    const auto n = std::size_t(std::min<int>(g->selection.size(), INT16_MAX));
+    auto* blocks = static_cast<SS_SELBLOCK*>(std::malloc(n * sizeof(SS_SELBLOCK)));
+    if (!blocks)
+        return nullptr;
+    std::copy(g->selection.constBegin(), g->selection.constBegin() + int(n), blocks);
+    *count = std::int16_t(n);
+    return blocks;
+}
+
+Q_DECL_EXPORT int SSIsCellInSelection(SS_HWND hwnd, std::int32_t col, std::int32_t row) {
+    const GridWindow* g = gridOf(hwnd);
+    return g && g->selected(col, row) ? 1 : 0;
+}
+
+Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg, std::int64_t wParam, std::int64_t,
+                                                std::int64_t) {
+    logCall("SSSelModeSendMessage", msg, wParam);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || msg != 9)
+        return -1;
+    for (std::int64_t row = std::max<std::int64_t>(wParam + 1, 1); row <= g->maxRows; ++row)
+        for (const SS_SELBLOCK& b : g->selection)
+            if (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2)))
+                return row;
+    return -1;
+}
+
+namespace {
+
+// The selection's first block, or the active cell.
+SS_SELBLOCK clipBlock(const GridWindow& g) {
+    SS_SELBLOCK b{};
+    SSGetSelectBlock(const_cast<GridWindow*>(&g), &b.col, &b.row, &b.col2, &b.row2);
+    if (b.col == -1 || b.col2 == -1)
+        b.col = 1, b.col2 = g.maxCols;
+    if (b.row == -1 || b.row2 == -1)
+        b.row = 1, b.row2 = g.maxRows;
+    return b;
+}
+
+} // namespace
+
+Q_DECL_EXPORT int SSClipboardCopy(SS_HWND hwnd) {
+    logCall("SSClipboardCopy");
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
+        return 0;
+    const SS_SELBLOCK b = clipBlock(*g);
+    std::int64_t length = 0;
+    char16_t* text = SSClipOut(hwnd, b.col, b.row, b.col2, b.row2, &length);
+    if (!text)
+        return 0;
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(text, int(length)));
+    SSFree(text);
+    return 1;
+}
+
+Q_DECL_EXPORT int SSClipboardCut(SS_HWND hwnd) {
+    logCall("SSClipboardCut");
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !SSClipboardCopy(hwnd))
+        return 0;
+    const SS_SELBLOCK b = clipBlock(*g);
+    return SSClearDataRange(hwnd, b.col, b.row, b.col2, b.row2);
+}
+
+// The clipboard's rows and cells from the active cell on, cut at the sheet's end.
+Q_DECL_EXPORT int SSClipboardPaste(SS_HWND hwnd) {
+    logCall("SSClipboardPaste");
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
+        return 0;
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    if (text.isEmpty())
+        return 0;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, int(line.count(u'\t')) + 1);
+    const std::int32_t col2 = std::min(g->maxCols, g->activeCol + width - 1);
+    const std::int32_t row2 = std::min(g->maxRows, g->activeRow + int(lines.size()) - 1);
+    return SSClipIn(hwnd, g->activeCol, g->activeRow, col2, row2, reinterpret_cast<const char16_t*>(text.utf16()),
+                    text.size());
+}
+
+Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode) {
+    logCall("SSGetVisible", col, row, mode);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || col < 1 || row < 1 || col > g->maxCols || row > g->maxRows)
+        return 0;
+    const SS_RECT r = g->cellRect(col, row);
+    if (mode == 0)
+        return r.left < g->width() && r.top < g->height() && r.bottom > r.top ? 1 : 0;
+    return r.right <= g->width() && r.bottom <= g->height() && r.bottom > r.top ? 1 : 0;
+}
+
+Q_DECL_EXPORT int SSShowCell(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t position) {
+    logCall("SSShowCell", col, row, position);
+    const GridWindow* g = gridOf(hwnd);
+    return g && col >= 1 && row >= 1 && col <= g->maxCols && row <= g->maxRows && position >= 0 && position <= 8 ? 1 : 0;
+}
+
+Q_DECL_EXPORT int SSIsHorizontalScrollBarVisible(SS_HWND) {
+    return 0;
+}
+
+Q_DECL_EXPORT int SSIsVerticalScrollBarVisible(SS_HWND) {
+    return 0;
+}
+
+Q_DECL_EXPORT int SSGetFirstValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
+        return 0;
+    *col = *row = 1;
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetLastValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
+        return 0;
+    *col = g->maxCols;
+    *row = g->maxRows;
+    return 1;
+}
+
+// The last cell that shows whole, or the first when none does.
+Q_DECL_EXPORT int SSGetBottomRightCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
+        return 0;
+    *col = *row = 1;
+    while (*col < g->maxCols && SSGetVisible(hwnd, *col + 1, 1, 1))
+        ++*col;
+    while (*row < g->maxRows && SSGetVisible(hwnd, 1, *row + 1, 1))
+        ++*row;
+    return 1;
+}
+
+// The grid does not scroll: its top-left cell is the first one.
+Q_DECL_EXPORT int SSGetTopLeftCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
+    if (!gridOf(hwnd) || !col || !row)
+        return 0;
+    *col = *row = 1;
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetTopLeftPrev(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
+    return SSGetTopLeftCell(hwnd, col, row);
+}
+
+} // extern "C"
