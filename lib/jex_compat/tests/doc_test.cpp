@@ -366,6 +366,25 @@ TEST_F(CompatDoc, ImageControlsPlaceTheirTexts) {
     EXPECT_GT(darkMiddle, 10);
 }
 
+// A table loaded into the row array of a sheet on the document pages itself: a frame 300 high
+// with a border, a header line and rows 20 high hold (300 - 2 - header) / 20 = 14 rows, so 30
+// rows print two full pages and leave 2 rows for the script's last page. DejaVu Sans at 9 points
+// is a header line 14 pixels high.
+TEST_F(CompatDoc, RowsLoadedIntoASheetOnTheDocumentPageThemselves) {
+    std::string csv;
+    for (int n = 1; n <= 30; ++n)
+        csv += std::to_string(n) + "\\n";
+    EXPECT_EQ(run("T::D p {\n"
+                  "  JEX::Compatible::V51::Standard::SpreadBase s { x = 0; y = 0; width = 300; height = 300; Border = true;\n"
+                  "    JEX::Compatible::V51::Standard::SpreadRow r[] { Height = 20;\n"
+                  "      JEX::Compatible::V51::Standard::SpreadColumn a { Width = 100; } } }\n"
+                  "}\n"
+                  "p.s.font = new JEX::Common::UI::Font(\"DejaVu Sans\", 9);\n"
+                  "var t = new JEX::Common::Core::CsvDocument(); t.parse(\"" + csv + "\");\n"
+                  "p.s.r << t; out.report(p.s.r.length, p.s.r[0].a.Value, p.PageNumber);\n"),
+              (std::vector<std::string>{"PageChange 1", "PageChange 2", "2 \"29\" 3"}));
+}
+
 // With nothing named to print on, the run is not sent to whichever printer is the default.
 TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks) {
     const std::vector<std::string> refused = run("d.ShowPage(); d.Delete();");

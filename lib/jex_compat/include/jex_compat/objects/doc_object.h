@@ -6,6 +6,8 @@
 // lays an optional SVG overlay over every page, hands pages back as SVG text or temporary files,
 // and at "Delete" prints the run on the named printer, previews it, or only closes it.
 
+#include <jex_compat/objects/spread_row_feed.h>
+
 #include <jex_ui_extra/objects/print_form_object.h>
 
 #include <jex_core/objects/xml_document_object.h>
@@ -23,7 +25,7 @@
 
 namespace jex::objects::compatible {
 
-class Q_DECL_EXPORT DocObject : public printing::PrintFormObject {
+class Q_DECL_EXPORT DocObject : public printing::PrintFormObject, public SpreadRowFeed {
 public:
     // What the end of a run does with its pages.
     enum PreviewType : std::int64_t { PREVIEW_PRINT = 0, PREVIEW_NONE = 1, PREVIEW_SHOW = 2 };
@@ -113,6 +115,12 @@ protected:
     // the print form's SVG conversion turns into a clip path and a scale of one eighth.
     static void renderClippedText(QPainter* painter, const QRect& rect, int flags, const QString& text, int angle);
 
+    // A table loaded into a sheet's row array on the document pages itself: the rows a page
+    // holds are counted at the start, and every full page is printed and its rows removed.
+    void outputSpreadRowBegin(const Reference::Local<SpreadRowObject>& row) override;
+    void outputSpreadRow(const Reference::Local<SpreadRowObject>& row, std::int64_t& index) override;
+    void outputSpreadRowEnd(const Reference::Local<SpreadRowObject>& row) override;
+
     void onCloning(IJEXObject& clone) const override;
     void svgRenderChild(Reference::Local<ui::DisplayObject> child, QPainter* painter, std::int64_t pageNo,
                         std::int64_t hIndex, std::int64_t vIndex) override;
@@ -137,6 +145,8 @@ private:
     std::string mTitle;
     Reference::Strong<printing::PrintFormDocumentObject> mDocument;
     std::int64_t mPageNumber = 1;
+    // The sheet rows a page holds while a table load pages them; -1 outside.
+    std::int64_t mRowsPerPage = -1;
 
     JEX_CORE_CLASS_GLUE(DocObject)
 };
