@@ -385,6 +385,41 @@ TEST_F(CompatDoc, RowsLoadedIntoASheetOnTheDocumentPageThemselves) {
               (std::vector<std::string>{"PageChange 1", "PageChange 2", "2 \"29\" 3"}));
 }
 
+// A sheet on the document prints as a grid: only the columns that fit are shown, the last one
+// widened to the grid's edge; rows share the height's remainder (inside the border 203 over ten
+// rows of 20, each less its grid line: 19, 20, ...); a suppressing column prints a repeated value
+// once.
+TEST_F(CompatDoc, ASheetPrintsAsAGridOfItsRows) {
+    // The archive's sheet, as a stand-in.
+    ASSERT_EQ(run("namespace JEX::Compatible::V51::Standard { class Spread extends SpreadBase { } }\n"
+                  "T::D p {\n"
+                  "  JEX::Compatible::V51::Standard::Spread s { x = 0; y = 0; width = 300; height = 205;\n"
+                  "    ShowLabel = false;\n"
+                  "    JEX::Compatible::V51::Standard::SpreadRow r[] { Height = 20;\n"
+                  "      JEX::Compatible::V51::Standard::SpreadColumn a { Width = 100; Suppress = true; }\n"
+                  "      JEX::Compatible::V51::Standard::SpreadColumn b { Width = 500; } } }\n"
+                  "}\n"
+                  "var t = new JEX::Common::Core::CsvDocument(); t.parse(\"A,one\\nA,two\\nB,three\\n\");\n"
+                  "p.s.r << t;\n"),
+              std::vector<std::string>{});
+    const std::vector<std::string> seen = run("p.ShowPage(); out.report(p.GetPageFile(1));");
+    ASSERT_EQ(seen.size(), 2u);
+    const std::string& svg = seen[1];
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = svg.find(text); at != std::string::npos; at = svg.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(">A</text>"), 1u) << svg;
+    EXPECT_EQ(count(">B</text>"), 1u);
+    EXPECT_EQ(count(">one</text>") + count(">two</text>") + count(">three</text>"), 0u) << "a column past the edge";
+    // The texts start one pixel right of the column's left and at the top of their rows: the
+    // first row inside the border, the third after rows of 19 and 20 and their lines.
+    EXPECT_NE(svg.find("matrix(1,0,0,1,3,1)"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("matrix(1,0,0,1,3,42)"), std::string::npos) << svg;
+}
+
 // With nothing named to print on, the run is not sent to whichever printer is the default.
 TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks) {
     const std::vector<std::string> refused = run("d.ShowPage(); d.Delete();");

@@ -30,8 +30,8 @@ namespace {
 // The kinds of control a page draws, in the order their classes are tested: the first class
 // the control inherits decides. A text kind names the property holding its text (none: the
 // widget's line edit) and how the text is placed; the others are drawn by a renderer of their
-// own, and a kind without one here is not drawn.
-enum class Drawn { Text, Form, CheckBox, OptionButton, ListBox, TabFrame, GroupBox, ImageButton, ImageLabel, None };
+// own.
+enum class Drawn { Text, Form, CheckBox, OptionButton, ListBox, Spread, TabFrame, GroupBox, ImageButton, ImageLabel };
 
 struct Kind {
     const char16_t* cls;
@@ -53,7 +53,7 @@ const Kind kKinds[] = {
     {u"JEX::Compatible::V51::Standard::Label", Drawn::Text, u"Value", 0, 1, DocObject::BORDER_STYLED, true},
     {u"JEX::Compatible::V51::Standard::ListBox", Drawn::ListBox, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Standard::OptionButton", Drawn::OptionButton, nullptr, 0, 0, kFrame, false},
-    {u"JEX::Compatible::V51::Standard::Spread", Drawn::None, nullptr, 0, 0, kFrame, false},
+    {u"JEX::Compatible::V51::Standard::Spread", Drawn::Spread, nullptr, 0, 0, kFrame, false},
     {u"JEX::Compatible::V51::Standard::TextBox", Drawn::Text, u"Value", 0, 1, kFrame, false},
     {u"JEX::Compatible::V51::Extension3::DateEdit", Drawn::Text, nullptr, 1, 1, kFrame, false},
     {u"JEX::Compatible::V51::Extension3::NumberEdit", Drawn::Text, u"Value", 3, 1, kFrame, false},
@@ -121,6 +121,9 @@ void DocObject::renderObject(const Reference::Local<ui::DisplayObject>& control,
     case Drawn::ListBox:
         renderListBox(control, painter, int(x), int(y), int(w), int(h));
         break;
+    case Drawn::Spread:
+        renderSpread(control, painter, int(x), int(y), int(w), int(h));
+        break;
     case Drawn::TabFrame:
         renderTabFrame(control, painter, page, int(x), int(y), int(w), int(h));
         break;
@@ -132,8 +135,6 @@ void DocObject::renderObject(const Reference::Local<ui::DisplayObject>& control,
         break;
     case Drawn::ImageLabel:
         renderImageLabel(control, painter, int(x), int(y), int(w), int(h));
-        break;
-    case Drawn::None:
         break;
     }
 }

@@ -111,6 +111,9 @@ protected:
     void renderImageLabelButton(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, int x, int y,
                                 int w, int h, bool isButton, const QString& text, const QPixmap& picture,
                                 BorderType type);
+    // A sheet as a grid: the header row of titles, the rows that fit, grid lines when bordered.
+    void renderSpread(const Reference::Local<ui::DisplayObject>& control, QPainter* painter, int x, int y, int w,
+                      int h);
     // Text clipped to the rectangle, drawn at eight times its size between the markers that
     // the print form's SVG conversion turns into a clip path and a scale of one eighth.
     static void renderClippedText(QPainter* painter, const QRect& rect, int flags, const QString& text, int angle);
