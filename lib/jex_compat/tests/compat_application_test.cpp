@@ -26,7 +26,7 @@ TEST(CompatApplication, RunsThroughTheCompatibilityArchiveAndPrintsItsLog) {
     const QString program = world.path(QStringLiteral("bin/norvane"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program));
     for (const char* library : {"jex_core", "jex_ui", "jex_ui_spread", "jex_ui_extra", "jex_ui_extra_print", "jex_compat",
-                                "spr64du80"}) {
+                                "jex_compat_print", "spr64du80"}) {
         const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
         ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, world.path(QStringLiteral("bin/")) + file));
     }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char16_t* kNumberEdit = u"JEX::Compatible::V51::Extension3::NumberEdit";
 // A class that carries only its declaration so far.
-constexpr const char16_t* kUnbuilt = u"JEX::Compatible::V51::Standard::Doc";
+constexpr const char16_t* kUnbuilt = u"JEX::Compatible::V51::Extension4::ListViewItem";
 
 using CompatWindowImport = CompatWindowScript;
 using CompatConsoleImport = CompatConsoleScript;
@@ -68,8 +68,7 @@ TEST_F(CompatWindowImport, EveryGroupLoadsInOrderOnceTheScriptsMixinExists) {
 // Value classes are their base's objects; a class whose own members are not built refuses
 // to make an object.
 TEST_F(CompatWindowImport, ValueClassesMakeTheirBasesObjectsAndOthersRefuse) {
-    EXPECT_EQ(run("import \"plugin://jex_compat/Standard/Prepare\";\n"
-                  "import \"plugin://jex_compat/Extension3/Prepare\";\n"
+    EXPECT_EQ(run(kExtension4Groups + "import \"plugin://jex_compat/Extension3/Prepare\";\n"
                   "var n = new JEX::Compatible::V51::System::Number(2.5);\n"
                   "out.report(n.className, n.value + 1);\n"),
               std::vector<std::string>{"Number 3.5"});

@@ -2,6 +2,7 @@
 // the missing default printer (never a dialog), and the grabs beyond the actor's own content,
 // which only a setting outside the scripts' reach allows.
 
+#include "cups_pdf_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/image_object.h>
@@ -10,13 +11,7 @@
 #include <jexrt/runtime/context_property.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QEventLoop>
 #include <QFont>
-#include <QFileSystemWatcher>
-#include <QPrinterInfo>
-#include <QProcess>
-#include <QTimer>
 
 namespace jex::test {
 namespace {
@@ -78,50 +73,6 @@ TEST_F(HardCopy, WindowAndScreenGrabsNeedTheCaptureSetting) {
                                          Primitive::True()));
     EXPECT_EQ(run("out.report(root.hardCopy(HC_WINDOW, 0, \"\", \"@image\").className);\n"),
               (std::vector<std::string>{"\"JEX::Common::UI::Image\""}));
-}
-
-// A cups-pdf queue writes each job to ~/PDF under its title; the test waits for the file
-// through a watcher on that folder, with a deadline, and reads it with pdftotext.
-QString cupsPdfPrinter() {
-    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
-        if (printer.makeAndModel().contains(QStringLiteral("CUPS-PDF"), Qt::CaseInsensitive))
-            return printer.printerName();
-    }
-    return QString();
-}
-
-// The file cups-pdf writes under the job's title, once it is complete; empty when none came
-// before the deadline.
-QString waitForPrintedFile(const QDir& folder, const QString& prefix) {
-    QString found;
-    const auto look = [&] {
-        for (const QString& name : folder.entryList({prefix + QStringLiteral("*.pdf")}, QDir::Files)) {
-            QProcess pdfinfo;
-            pdfinfo.start(QStringLiteral("pdfinfo"), {folder.filePath(name)});
-            if (pdfinfo.waitForFinished(10000) && pdfinfo.exitCode() == 0) {
-                found = folder.filePath(name);
-                return true;
-            }
-        }
-        return false;
-    };
-    if (look())
-        return found;
-    QEventLoop loop;
-    QFileSystemWatcher watcher({folder.path()});
-    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
-        if (look())
-            loop.quit();
-    });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        look();
-        loop.quit();
-    });
-    deadline.start(30000);
-    loop.exec();
-    return found;
 }
 
 // Restores the two variables the user line reads.

@@ -5,12 +5,14 @@
 #include <jex_compat/class_groups.h>
 
 #include "base/declared_class.h"
+#include "parts/print_part.h"
 #include "parts/web_part.h"
 
 #include <jex_compat/objects/byte_array_object.h>
 #include <jex_compat/objects/date_edit_object.h>
 #include <jex_compat/objects/date_object.h>
 #include <jex_compat/objects/decryptor_object.h>
+#include <jex_compat/objects/doc_object.h>
 #include <jex_compat/objects/dialog_base_object.h>
 #include <jex_compat/objects/display_object.h>
 #include <jex_compat/objects/dropped_event_object.h>
@@ -49,6 +51,8 @@
 #include <jex_compat/objects/sspread_base_object.h>
 #include <jex_compat/objects/sspread_prop_object.h>
 #include <jex_compat/objects/object.h>
+#include <jex_compat/objects/print_stream_document_object.h>
+#include <jex_compat/objects/print_stream_page_object.h>
 #include <jex_compat/objects/string_object.h>
 
 #include <jex_core/class_tables.h>
@@ -92,6 +96,7 @@ using Make = std::unique_ptr<Class> (*)(ActorContext&);
 using Part = jex::core::LibraryPart<jex::core::ClassPart>;
 
 const Part kWebPart(u"jex_compat_web", JEX_COMPAT_WEB_FUNCTION_TEXT);
+const Part kPrintPart(u"jex_compat_print", JEX_COMPAT_PRINT_FUNCTION_TEXT);
 
 // A class of its own: its declaration and its factory.
 struct Own {
@@ -193,7 +198,7 @@ const std::vector<Row>& rows() {
         {1, "SpreadObject", u"JEX::Compatible::V51::Standard::SpreadBase", u"JEX::Common::Spread::Spread",
          &spread::SpreadObject::spec, M::Refused, {}, {&SpreadObject::spec, &SpreadObject::makeClass}},
         {1, "DocObject", u"JEX::Compatible::V51::Standard::Doc", u"JEX::Common::Printing::PrintForm",
-         &printing::PrintFormObject::spec, M::Refused, {kObjectBase}},
+         &printing::PrintFormObject::spec, M::Refused, {kObjectBase}, {&DocObject::spec, nullptr}, &kPrintPart},
         {1, "FocusOperationEventObject", u"JEX::Compatible::V51::Standard::FocusOperationEvent", kEvent, nullptr,
          M::OnBase, {}, {&FocusOperationEventObject::spec, &FocusOperationEventObject::makeClass}},
         // "/Extension3/Prepare".
@@ -267,9 +272,10 @@ const std::vector<Row>& rows() {
         // "/PrintStream/Prepare".
         {6, "PrintStreamDocumentObject", u"JEX::Compatible::V51::PrintStream::PrintStreamDocument",
          u"JEX::Common::Printing::PrintStreamDocument", &printing::PrintStreamDocumentObject::spec, M::Refused,
-         {kObjectBase}},
+         {kObjectBase}, {&PrintStreamDocumentObject::spec, nullptr}, &kPrintPart},
         {6, "PrintStreamPageObject", u"JEX::Compatible::V51::PrintStream::PrintStreamPage", kCoreObject,
-         &core::Object::spec, M::Refused, {kObjectBase}},
+         &core::Object::spec, M::Refused, {kObjectBase},
+         {&PrintStreamPageObject::spec, &PrintStreamPageObject::makeClass}},
     };
     return table;
 }

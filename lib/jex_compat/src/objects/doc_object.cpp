@@ -1,0 +1,335 @@
+// The compatible print document: its members, the paper formats, the overlay and the pages
+// read back, and the print run of "ShowPage" and "Delete" over the print form's rendering.
+
+#include <jex_compat/objects/doc_object.h>
+
+#include <jex_compat/objects/exception_object.h>
+
+#include <jex_ui/exceptions/ui_errors.h>
+#include <jex_ui/objects/image_object.h>
+
+#include <jex_core/declaration_text.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/class_spec.h>
+
+#include <jex/logging/log.h>
+
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+namespace jex::objects::compatible {
+
+using core::sym;
+using printing::PrintFormDocumentObject;
+using namespace printing::constants;
+
+namespace {
+
+DocObject& docOf(IJEXObject* o) { return *static_cast<DocObject*>(o); }
+
+Variant nativeValue(const std::string& text) { return Variant(Primitive::NativeString(text)); }
+
+const qname_t& compatXmlDocument() {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Compatible::V51::XML::XmlDocument"));
+    return name;
+}
+
+core::XmlDocumentObject* xmlDocumentOf(const Reference::Local<IJEXObject>& object) {
+    return object ? dynamic_cast<core::XmlDocumentObject*>(object.get()) : nullptr;
+}
+
+// Depth first in document order, the next sibling taken before an element is handled, so
+// that removing the element does not end the walk.
+void removeOverlayMarkers(QDomElement parent, QDomElement& insertion) {
+    for (QDomElement e = parent.firstChildElement(); !e.isNull();) {
+        const QDomElement next = e.nextSiblingElement();
+        if (e.tagName() == QLatin1String("text") &&
+            e.attribute(QStringLiteral("x"), QStringLiteral("0")).toInt() == DocObject::kOverlayMarkerX &&
+            e.text() == QLatin1String("SVG Overlay")) {
+            parent.removeChild(e);
+            insertion = parent;
+        }
+        removeOverlayMarkers(e, insertion);
+        e = next;
+    }
+}
+
+} // namespace
+
+DocObject::DocObject(ActorContext& context, const Class& cls, const symbol_t& name)
+    : printing::PrintFormObject(context, cls, name) {
+    compatSetFormat("A4V");
+    setVisible(false);
+}
+
+DocObject::~DocObject() = default;
+
+std::unique_ptr<Class> DocObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& name) {
+            return Reference::Local<IJEXObject>(Reference::Local<DocObject>::make(c, k, name));
+        },
+        {});
+    const auto reg = [&](const char16_t* name, Property::Getter get, Property::Setter set, TypeInfo type) {
+        cls->registerMemberProperty(symbol_t(string_t(name)), 5, std::move(get), std::move(set), type,
+                                    NodeType::Normal, -1);
+    };
+    const TypeInfo text = TypeInfo::NativeString(false);
+    reg(u"Format", [](IJEXObject* o) { return nativeValue(docOf(o).mFormat); },
+        [](IJEXObject* o, Variant&& v) { docOf(o).compatSetFormat(v.toPrimitive().toNativeString()); }, text);
+    reg(u"OverLay", [](IJEXObject* o) { return docOf(o).compatGetOverLay(); },
+        [](IJEXObject* o, Variant&& v) { docOf(o).compatSetOverLay(std::move(v)); }, TypeInfo::Any());
+    reg(u"PageNumber", [](IJEXObject* o) { return Variant(Primitive::Integer(docOf(o).mPageNumber)); }, {},
+        TypeInfo::Integer(false));
+    reg(u"Preview", [](IJEXObject* o) { return Variant(Primitive::Integer(docOf(o).mPreview)); },
+        [](IJEXObject* o, Variant&& v) { docOf(o).mPreview = PreviewType(v.toInteger()); }, TypeInfo::Integer(false));
+    reg(u"Printer", [](IJEXObject* o) { return nativeValue(docOf(o).mPrinter); },
+        [](IJEXObject* o, Variant&& v) { docOf(o).mPrinter = v.toPrimitive().toNativeString(); }, text);
+    reg(u"Title", [](IJEXObject* o) { return nativeValue(docOf(o).mTitle); },
+        [](IJEXObject* o, Variant&& v) { docOf(o).compatSetTitle(v.toPrimitive().toNativeString()); }, text);
+    using Member = Variant (DocObject::*)(Args&&);
+    const std::pair<const char16_t*, Member> members[] = {
+        {u"Delete", &DocObject::fncCompatDelete},
+        {u"GetPageFile", &DocObject::fncGetPageFile},
+        {u"GetPageReader", &DocObject::fncGetPageReader},
+        {u"ShowPage", &DocObject::fncShowPage},
+    };
+    for (const auto& [name, member] : members)
+        cls->registerMemberMethod(
+            symbol_t{string_t(name)}, 5,
+            [member = member](IJEXObject* o, Args&& args) { return (docOf(o).*member)(std::move(args)); },
+            NodeType::Normal, -1);
+    return cls;
+}
+
+// --- properties ---
+
+void DocObject::compatSetFormat(const std::string& name) {
+    const PaperFormat* format = paperFormat(strings::from(name));
+    if (format == nullptr)
+        ExceptionObject::throwRangeException(context(), this->name(), sym(u"Format"));
+    // As a script assigns them, so that the display object's own handling of a resize applies.
+    property(sym(u"width"), -1).set(Variant(Primitive::Integer(format->formWidth)), false);
+    property(sym(u"height"), -1).set(Variant(Primitive::Integer(format->formHeight)), false);
+    setOrientation(PrintOrientation(format->orientation));
+    setPaperWidth(format->paperWidth);
+    setPaperHeight(format->paperHeight);
+    // Last: a changed dimension clears the size code.
+    setPaperSize(PrintPaperSize(format->paperSize));
+    mFormat = name;
+}
+
+Variant DocObject::compatGetOverLay() const {
+    const Reference::Local<IJEXObject> overlay = mOverlay.toLocal();
+    return overlay ? Variant(overlay) : Variant(Primitive::Null());
+}
+
+void DocObject::compatSetOverLay(Variant&& value) {
+    const Reference::Local<IJEXObject> object = value.toReference(context(), TypeInfo::Any());
+    const bool isNull = !object;
+    Reference::Local<IJEXObject> xml;
+    if (xmlDocumentOf(object) != nullptr) {
+        xml = object;
+    } else if (object && object->cls().inheritsFrom(compatXmlDocument())) {
+        const Reference::Local<IJEXObject> native =
+            object->property(sym(u"_nativeNode"), -1).get().toReference(context(), TypeInfo::Any());
+        if (xmlDocumentOf(native) != nullptr)
+            xml = native;
+    }
+    if (!xml && !isNull)
+        throw exceptions::SYS::PropertyAccess_InvalidValue(spec().name(), sym(u"OverLay"));
+    if (xml) {
+        mOverlayXml.assign(handleId(), xml->handleId());
+        mOverlaySvg = ui::ImageObject::expandSvgImage(xml);
+    } else {
+        mOverlayXml.reset();
+        mOverlaySvg = QDomDocument();
+    }
+    mOverlay.assign(handleId(), object ? object->handleId() : Handle::Id());
+}
+
+void DocObject::compatSetTitle(const std::string& title) {
+    mTitle = title;
+    const string_t text = strings::from(title);
+    setDocumentTitle(text.empty() ? string_t(u"Norvane KQ") : text);
+}
+
+// --- pages ---
+
+Reference::Local<PrintFormDocumentObject> DocObject::document() const { return mDocument.toLocal(); }
+
+void DocObject::convertSvg(QDomDocument& dom, PrintInfo& info) {
+    printing::PrintFormObject::convertSvg(dom, info);
+    if (mOverlaySvg.isNull())
+        return;
+    QDomElement insertion;
+    removeOverlayMarkers(dom.firstChildElement(QStringLiteral("svg")), insertion);
+    if (insertion.isNull())
+        return;
+    const QDomElement root = mOverlaySvg.documentElement();
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        insertion.appendChild(dom.importNode(e, true));
+}
+
+Primitive DocObject::getSvgString(std::int64_t page) const {
+    const Reference::Local<PrintFormDocumentObject> doc = document();
+    if (!doc || page < 1 || page > doc->pageCount())
+        ExceptionObject::throwException(context(), string_t(u"PKG"), 7, {}, {}, {}, {});
+    const QByteArray bytes = doc->pageData(page);
+    if (subType() == Primitive::Type::String)
+        return Primitive::String(string_t(QString::fromUtf8(bytes)));
+    QDomDocument dom;
+    dom.setContent(bytes, false);
+    static const QRegularExpression encoding(QStringLiteral("encoding=['\"][^'\"]+['\"]"));
+    for (QDomNode node = dom.firstChild(); !node.isNull(); node = node.nextSibling())
+        if (node.isProcessingInstruction()) {
+            QDomProcessingInstruction instruction = node.toProcessingInstruction();
+            instruction.setData(instruction.data().replace(encoding, QStringLiteral("encoding='Shift_JIS'")));
+        }
+    return Primitive::NativeString(string_t(QString::fromUtf8(dom.toByteArray(1))).toStdString());
+}
+
+bool DocObject::finishForReading() {
+    const Reference::Local<PrintFormDocumentObject> doc = document();
+    if (!doc)
+        return false;
+    if (doc->status() == STATUS_GENERATING)
+        printToDocumentEnd(doc);
+    return true;
+}
+
+Variant DocObject::fncGetPageFile(Args&& args) {
+    if (!finishForReading())
+        return Variant();
+    return Variant(getSvgString(args.empty() ? 0 : args[0].toInteger()));
+}
+
+Variant DocObject::fncGetPageReader(Args&& args) {
+    // No page yet: no file, which the declared file type takes as null.
+    if (!finishForReading())
+        return Variant(Primitive::Null());
+    Primitive text = getSvgString(args.empty() ? 0 : args[0].toInteger());
+    const Method::Accessor create = IJEXObject::staticMethod(
+        context(), qname_t::fromString(string_t(u"JEX::Common::Core::FileSystem")), sym(u"createTempFile"), -1);
+    std::vector<Variant> prefix;
+    prefix.emplace_back(Primitive::String(string_t(u"Doc_")));
+    const Reference::Local<IJEXObject> file = create.invoke(std::move(prefix), true).toReference(context(), TypeInfo::Any());
+    std::vector<Variant> written;
+    written.emplace_back(std::move(text));
+    file->method(sym(u"write"), -1).invoke(std::move(written), true);
+    std::vector<Variant> start;
+    start.emplace_back(Primitive::Integer(0));
+    file->method(sym(u"seek"), -1).invoke(std::move(start), true);
+    const Class& compatFile =
+        context().classManager().get(qname_t::fromString(string_t(u"JEX::Compatible::V51::Runtime::File")));
+    std::vector<Variant> wrapped;
+    wrapped.emplace_back(file);
+    return Variant(compatFile.instantiation(std::move(wrapped), symbol_t(), symbol_t(), false));
+}
+
+Variant DocObject::fncShowPage(Args&&) {
+    printBegin();
+    printPage();
+    return Variant();
+}
+
+Variant DocObject::fncCompatDelete(Args&&) {
+    printEnd();
+    unlinkFromParent();
+    return Variant();
+}
+
+// --- the print run ---
+
+void DocObject::printBegin() {
+    if (!mDocument.empty())
+        return;
+    const Reference::Local<PrintFormDocumentObject> doc =
+        context().classManager().get(PrintFormDocumentObject::spec()).instantiation({}, symbol_t(), symbol_t(), false)
+            .cast<PrintFormDocumentObject>();
+    mDocument.assign(handleId(), doc->handleId());
+    mPageNumber = 1;
+    // The pages carry no widget background: a clear one, since ARGB 0 would mean the standard.
+    setBgColor(QBrush(QColor(255, 255, 255, 0)));
+    printToDocumentBegin(doc);
+    if (widget() != nullptr)
+        widget()->setVisible(false);
+}
+
+void DocObject::printPage() {
+    const Reference::Local<PrintFormDocumentObject> doc = document();
+    if (!doc || doc->status() != STATUS_GENERATING)
+        return;
+    // Sent also in a compatibility actor, which queues what it sends: the handlers run before
+    // the page is drawn.
+    IJEXObject::issueEvent(LocalReference(self()), sym(u"PageChange"), {}, nullptr, EventModel::Send);
+    const std::int64_t page = mPageNumber++;
+    Log::d(LogType::DbgLog, string_t(QStringLiteral("DocObject output SVG pageNo=%1").arg(page)));
+    printing::PrintFormObject::printPage(page, 0, 0, doc, printInfo());
+    if (widget() != nullptr)
+        widget()->setVisible(false);
+}
+
+void DocObject::printEnd() {
+    const Reference::Local<PrintFormDocumentObject> doc = document();
+    if (!doc)
+        return;
+    if (doc->status() == STATUS_GENERATING)
+        printToDocumentEnd(doc);
+    PreviewType mode = mPreview;
+    if (any(context().options(), ContextOptions::IdeMode) && mode == PREVIEW_PRINT)
+        mode = PREVIEW_SHOW;
+    const qname_t preview = qname_t::fromString(string_t(u"JEX::Common::Printing::PrintPreview"));
+    if (mode == PREVIEW_PRINT) {
+        // Printing without a printer named would go to whatever the system's default is; the
+        // script is told instead.
+        if (mPrinter.empty())
+            throw exceptions::UI::Root::General_PrinterNotFound();
+        const QString printer = strings::from(mPrinter).q_str();
+        bool found = false;
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+            found = found || info.printerName() == printer;
+        if (found) {
+            std::vector<Variant> args;
+            args.emplace_back(doc);
+            args.emplace_back(Primitive::String(string_t(printer)));
+            IJEXObject::staticMethod(context(), preview, sym(u"printDialogDirect"), -1).invoke(std::move(args), true);
+            return;
+        }
+        mode = PREVIEW_SHOW;
+    }
+    if (mode == PREVIEW_SHOW) {
+        std::vector<Variant> args;
+        args.emplace_back(doc);
+        args.emplace_back(Primitive::False());
+        IJEXObject::staticMethod(context(), preview, sym(u"previewDirect"), -1).invoke(std::move(args), true);
+    }
+}
+
+void DocObject::svgAfterRenderChild(QPainter* painter, std::int64_t, std::int64_t, std::int64_t) {
+    if (!mOverlaySvg.isNull())
+        painter->drawText(QRect(kOverlayMarkerX, kOverlayMarkerY, 10000, 10000),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("SVG Overlay"));
+}
+
+void DocObject::onCloning(IJEXObject& clone) const {
+    printing::PrintFormObject::onCloning(clone);
+    auto& target = static_cast<DocObject&>(clone);
+    target.mFormat = mFormat;
+    target.mPreview = mPreview;
+    target.mPrinter = mPrinter;
+    target.mTitle = mTitle;
+    target.mPageNumber = mPageNumber;
+    target.mOverlay.assign(target.handleId(), mOverlay.handleId());
+    target.mOverlayXml.assign(target.handleId(), mOverlayXml.handleId());
+    target.mDocument.assign(target.handleId(), mDocument.handleId());
+    target.mOverlaySvg = mOverlaySvg;
+}
+
+} // namespace jex::objects::compatible
