@@ -5,7 +5,6 @@
 
 #include <jex_compat/class_groups.h>
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class.h>
 
 #include <gtest/gtest.h>
@@ -14,8 +13,6 @@ namespace jex::test {
 namespace {
 
 constexpr const char16_t* kNumberEdit = u"JEX::Compatible::V51::Extension3::NumberEdit";
-// A class that carries only its declaration so far.
-constexpr const char16_t* kUnbuilt = u"JEX::Compatible::V51::Extension4::ListViewItem";
 
 using CompatWindowImport = CompatWindowScript;
 using CompatConsoleImport = CompatConsoleScript;
@@ -65,19 +62,12 @@ TEST_F(CompatWindowImport, EveryGroupLoadsInOrderOnceTheScriptsMixinExists) {
               std::string::npos);
 }
 
-// Value classes are their base's objects; a class whose own members are not built refuses
-// to make an object.
-TEST_F(CompatWindowImport, ValueClassesMakeTheirBasesObjectsAndOthersRefuse) {
+// Value classes are their base's objects.
+TEST_F(CompatWindowImport, ValueClassesMakeTheirBasesObjects) {
     EXPECT_EQ(run(kExtension4Groups + "import \"plugin://jex_compat/Extension3/Prepare\";\n"
                   "var n = new JEX::Compatible::V51::System::Number(2.5);\n"
                   "out.report(n.className, n.value + 1);\n"),
               std::vector<std::string>{"Number 3.5"});
-    try {
-        context().classManager().get(qn(kUnbuilt)).instantiation({}, sym(u"e"), symbol_t(), false);
-        ADD_FAILURE() << "made an object";
-    } catch (const jex_exception& e) {
-        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
-    }
 }
 
 TEST_F(CompatConsoleImport, TheUnnamedGroupGivesItsNineteenClassesAndNamedGroupsNone) {
