@@ -48,7 +48,9 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     if (const StackFrame::VariableRecord* record = slot.variableRecord()) {
         if (record->boundVariant)
             return record->boundVariant;
-        if (record->boundStrong || record->unboxed)
+        if (record->boundStrong)
+            return nullptr;
+        if (__builtin_expect(record->unboxed, false))
             return nullptr;
     }
     return &slot.ownValue();
