@@ -40,7 +40,8 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     stack.pushVoid().setBoolean(value);
 }
 
-// The value a variable holds in place; null for a strong binding, read only through a copy.
+// The value a variable holds in place; null for a strong binding, read only through a copy,
+// and for a value kept unboxed, whose object a read makes.
 [[gnu::always_inline]] inline const Variant* slotValue(const Variable& slot) noexcept {
     if (const Variant* plain = slot.plainValue(); __builtin_expect(plain != nullptr, true))
         return plain;
@@ -48,6 +49,8 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
         if (record->boundVariant)
             return record->boundVariant;
         if (record->boundStrong)
+            return nullptr;
+        if (__builtin_expect(record->unboxed, false))
             return nullptr;
     }
     return &slot.ownValue();

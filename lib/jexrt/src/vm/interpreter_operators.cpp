@@ -104,13 +104,27 @@ Variant Interpreter::decodedOp1(const DecodedInstruction& d) {
     }
 }
 
+// An operand as a primitive; a variable's value kept unboxed is taken as it is, as its
+// object would give it.
+Primitive Interpreter::decodedPrimitive0(const DecodedInstruction& d) {
+    if ((d.flags & OpFlags::In0Mask) == OpFlags::In0Variable)
+        return StackFrame::loadPrimitive(mFrame->mVariableStack[d.var0]);
+    return decodedOp0(d).toPrimitive();
+}
+
+Primitive Interpreter::decodedPrimitive1(const DecodedInstruction& d) {
+    if ((d.flags & OpFlags::In1Mask) == OpFlags::In1Variable)
+        return StackFrame::loadPrimitive(mFrame->mVariableStack[d.var1]);
+    return decodedOp1(d).toPrimitive();
+}
+
 // --- arithmetic ---
 
 void Interpreter::arithmetic(const DecodedInstruction& d, int kind) {
     if (integerArithmeticInPlace(*mFrame, d, kind))
         return;
-    const Primitive right = decodedOp0(d).toPrimitive();
-    Primitive left = decodedOp1(d).toPrimitive();
+    const Primitive right = decodedPrimitive0(d);
+    Primitive left = decodedPrimitive1(d);
     applyCompound(left, right, kind);
     if (kind == kCompoundRemainder && context.isCompatMode())
         nanToZero(left);
@@ -140,7 +154,7 @@ void Interpreter::opMod(const DecodedInstruction& d) {
 }
 
 void Interpreter::opNeg(const DecodedInstruction& d) {
-    const Primitive operand = decodedOp0(d).toPrimitive();
+    const Primitive operand = decodedPrimitive0(d);
     pushValue(*mFrame, -operand);
 }
 

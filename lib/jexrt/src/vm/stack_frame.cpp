@@ -3,6 +3,8 @@
 #include "frame_making.h"
 #include "simple_object_of.h"
 
+#include "runtime/variant/boxed_value.h"
+
 #include <jexrt/runtime/engine.h>
 #include <jexrt/vm/frame_pool.h>
 
@@ -144,8 +146,12 @@ std::shared_ptr<const DeclaredType> StackFrame::declaredType(std::size_t site,
     const Class& cls = classOf(declared.name(), *mNamespace);
     auto made = std::make_shared<DeclaredType>();
     made->type = declared.isArray() ? TypeInfo::NullableArray(cls.name()) : TypeInfo::Nullable(cls.name());
-    if (!declared.isArray())
+    if (!declared.isArray()) {
         made->cls = &cls;
+        // Only outside the compatibility mode is the actor's box of the kind of this very class.
+        if (!ctx.isCompatMode())
+            made->boxKind = made->type.unboxablePrimitiveType();
+    }
     // Resolving may have built a waiting class, which counts the generation up.
     remembered.classGeneration = classes.classGeneration();
     remembered.from = *mNamespace;
@@ -163,7 +169,9 @@ Variant StackFrame::coerce(Variant&& value, const DeclaredType& type) const {
 }
 
 Variant StackFrame::loadRecorded(const Variable& cell) {
-    if (const VariableRecord* record = cell.variableRecord()) {
+    if (VariableRecord* record = cell.variableRecord()) {
+        if (__builtin_expect(record->unboxed, false))
+            boxKept(cell, *record);
         if (record->boundVariant)
             return *record->boundVariant;
         if (record->boundStrong)
@@ -172,13 +180,32 @@ Variant StackFrame::loadRecorded(const Variable& cell) {
     return cell.ownValue();
 }
 
+// The object is made as the coercion of the stored value would have made it, and is the
+// variable's value from then on, so every later read sees the same object.
+void StackFrame::boxKept(const Variable& cell, VariableRecord& record) {
+    // The cell is one of a frame's variables, never a constant object; only how it holds
+    // its value changes.
+    Variant& held = const_cast<Variable&>(cell).ownValue();
+    held = Variant(held.toReference(record.declared->cls->context(), record.declared->type));
+    record.unboxed = false;
+}
+
 void StackFrame::storeRecorded(std::size_t index, Variant&& value) {
     VariableRecord& record = *prepareSlot(index);
     Variable& cell = mVariableStack[index];
-    if (!record.declared)
+    if (!record.declared) {
         writeSlot(cell, record, std::move(value));
-    else
-        writeSlot(cell, record, coerce(std::move(value), *record.declared));
+        return;
+    }
+    const Primitive::Type kind = record.declared->boxKind;
+    if (kind != Primitive::Type::Void && value.isPrimitive() && !value.getPrimitive().isVoid() &&
+        !value.getPrimitive().isNull() && !record.boundVariant && !record.boundStrong) {
+        cell.ownValue() = variant_detail::boxedValue(std::move(value).getPrimitive(), kind);
+        record.unboxed = true;
+        return;
+    }
+    writeSlot(cell, record, coerce(std::move(value), *record.declared));
+    record.unboxed = false;
 }
 
 void StackFrame::writeSlot(Variable& cell, const VariableRecord& record, Variant&& value) {
@@ -234,6 +261,7 @@ void StackFrame::storeVariableRef(variable_id_t id, Variant* bound) {
     const std::size_t index = checkedIndex(id, __LINE__);
     VariableRecord& record = recordOf(index);
     mVariableStack[index].ownValue() = Variant();
+    record.unboxed = false;
     record.boundVariant = bound;
     record.strongOwner = Handle::Id();
     record.boundStrong = nullptr;
@@ -244,6 +272,7 @@ void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVari
     const std::size_t index = checkedIndex(id, __LINE__);
     VariableRecord& record = recordOf(index);
     mVariableStack[index].ownValue() = Variant();
+    record.unboxed = false;
     record.boundVariant = nullptr;
     record.strongOwner = owner;
     record.boundStrong = bound;

@@ -212,6 +212,9 @@ private:
     void opIsof(const DecodedInstruction& d);
     // Operand 1 of a decoded instruction (var1 / constant1), a popped cell detached.
     Variant decodedOp1(const DecodedInstruction& d);
+    // Operands 0 and 1 made primitives, without boxing a variable's value kept unboxed.
+    Primitive decodedPrimitive0(const DecodedInstruction& d);
+    Primitive decodedPrimitive1(const DecodedInstruction& d);
     // Right operand (source 0), then left (source 1), each made a primitive as it is taken;
     // pushes the left one combined with the right one by the compound operator `kind`.
     void arithmetic(const DecodedInstruction& d, int kind);

@@ -98,6 +98,11 @@ struct NameSite {
 struct DeclaredType {
     TypeInfo type;
     const Class* cls = nullptr;
+    // Not void for one of the core value classes that the actor's own boxing makes (Number,
+    // Fixed, Date, String, ByteArray): the kind of primitive its objects hold. A variable of
+    // the type keeps a stored primitive as that value and makes the object only when it is
+    // read as a whole value, so a variable used only in arithmetic makes none.
+    Primitive::Type boxKind = Primitive::Type::Void;
 };
 
 // One remembered resolution of a declared type, seen from `from` while the class manager's

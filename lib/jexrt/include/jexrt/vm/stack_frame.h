@@ -350,6 +350,11 @@ private:
         return loadRecorded(cell);
     }
     static Variant loadRecorded(const Variable& cell);
+    // The value of a variable as a primitive (Variant::toPrimitive of what loadSlot gives),
+    // without making the object of a value the variable keeps unboxed.
+    static inline Primitive loadPrimitive(const Variable& cell);
+    // Makes the object of a value kept unboxed, which the variable holds from then on.
+    static void boxKept(const Variable& cell, VariableRecord& record);
     void storeSlot(std::size_t index, Variant&& value) {
         if (Variable& cell = mVariableStack[index]; cell.isValue())
             cell.ownValue() = std::move(value);
@@ -403,6 +408,15 @@ struct Variable::variable_item {
     Variant* boundVariant = nullptr;      // the variable stands for a value held elsewhere
     Handle::Id strongOwner;               // with boundStrong: the object owning the value
     StrongVariant* boundStrong = nullptr; // a strong value held by that object
+    // Without a binding: the own value is the primitive an object of the declared value class
+    // (DeclaredType::boxKind) would hold, the object not made yet.
+    bool unboxed = false;
 };
+
+inline Primitive StackFrame::loadPrimitive(const Variable& cell) {
+    if (const VariableRecord* record = cell.variableRecord(); record && record->unboxed)
+        return cell.ownValue().getPrimitive();
+    return loadSlot(cell).toPrimitive();
+}
 
 } // namespace jex::vm

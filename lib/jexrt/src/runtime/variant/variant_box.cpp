@@ -1,3 +1,5 @@
+#include "runtime/variant/boxed_value.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/typeinfo.h>
@@ -14,26 +16,47 @@ bool namesBoxingClass(const TypeInfo& declared) {
     return declared.isReference() && !declared.isArray() && declared.unboxablePrimitiveType() != PrimitiveType::Void;
 }
 
+// The primitive of `kind` that the core library's object of that kind holds for the value.
+Primitive converted(Primitive&& value, PrimitiveType kind) {
+    switch (kind) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Integer:
+    case PrimitiveType::Number:
+        return Primitive::Number(value.toNumber());
+    case PrimitiveType::Fixed:
+        return Primitive::Fixed(value.toFixed());
+    case PrimitiveType::Date:
+        return Primitive::Date(std::move(value).toDate());
+    case PrimitiveType::String:
+        return Primitive::String(std::move(value).toString());
+    case PrimitiveType::NativeString:
+        return Primitive::NativeString(std::move(value).toNativeString());
+    case PrimitiveType::Binary:
+        return Primitive::Binary(std::move(value).toBinary());
+    default:
+        return Primitive::Void();
+    }
+}
+
 // A new object of the core library for the primitive; void and null are never boxed.
 Variant::LocalReference box(ActorContext& context, Primitive&& value, const TypeInfo& declared) {
     if (value.isVoid() || value.isNull())
         return {};
     const PrimitiveType kind = namesBoxingClass(declared) ? declared.unboxablePrimitiveType() : value.type();
-    switch (kind) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Integer:
+    Primitive held = converted(std::move(value), kind);
+    switch (held.type()) {
     case PrimitiveType::Number:
-        return context.makeNumberObject(value.toNumber());
+        return context.makeNumberObject(held.getNumber());
     case PrimitiveType::Fixed:
-        return context.makeFixedObject(value.toFixed());
+        return context.makeFixedObject(held.getFixed());
     case PrimitiveType::Date:
-        return context.makeDateObject(std::move(value).toDate());
+        return context.makeDateObject(std::move(held).toDate());
     case PrimitiveType::String:
-        return context.makeStringObject(std::move(value).toString());
+        return context.makeStringObject(std::move(held).toString());
     case PrimitiveType::NativeString:
-        return context.makeNativeStringObject(std::move(value).toNativeString());
+        return context.makeNativeStringObject(std::move(held).toNativeString());
     case PrimitiveType::Binary:
-        return context.makeBinaryObject(std::move(value).toBinary());
+        return context.makeBinaryObject(std::move(held).toBinary());
     default:
         return {};
     }
@@ -66,5 +89,11 @@ Variant::LocalReference Variant::toReference(ActorContext& context, const TypeIn
         return box(context, toPrimitive(mReference), declared);
     return std::move(mReference);
 }
+
+namespace variant_detail {
+
+Primitive boxedValue(Primitive&& value, PrimitiveType kind) { return converted(std::move(value), kind); }
+
+} // namespace variant_detail
 
 } // namespace jex
