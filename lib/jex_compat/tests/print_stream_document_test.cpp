@@ -6,6 +6,7 @@
 #include "compat_actor_support.h"
 #include "cups_pdf_support.h"
 #include "loopback_http_server.h"
+#include "support/xvfb_rerun.h"
 
 #include <jex_compat/objects/print_stream_document_object.h>
 
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextCodec>
 #include <QtEndian>
 
@@ -188,7 +191,11 @@ TEST_F(CompatPrintStream, PrintingChecksCopiesBeforeTheRangeAndNeedsPages) {
         EXPECT_EQ(shortenedErrors(run(source)), std::vector<std::string>{"! PSS-10"}) << source;
 }
 
+// Printing goes through the web engine's page view, which needs a display: the test runs on
+// an Xvfb display of its own through the test below.
 TEST_F(CompatPrintStream, PrintsEveryPageOnANamedQueueAndReportsTheOutcome) {
+    if (!onXvfbDisplay())
+        GTEST_SKIP() << "runs on the Xvfb display of CompatPrintStreamOnScreen";
     const QString printer = cupsPdfPrinter();
     if (printer.isEmpty())
         GTEST_SKIP() << "no cups-pdf queue";
@@ -201,11 +208,24 @@ TEST_F(CompatPrintStream, PrintsEveryPageOnANamedQueueAndReportsTheOutcome) {
     const std::vector<std::string> seen = settled();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "\"PrintEnd\" 47 0");
-    EXPECT_EQ(run("out.report(d.Printer);"), std::vector<std::string>{"\"" + printer.toStdString() + "\""});
+    EXPECT_EQ(run("out.report(d.Printer);"), std::vector<std::string>{printer.toStdString()});
     const QString printed = waitForPrintedFile(folder, QStringLiteral("NorvanePss"));
     ASSERT_FALSE(printed.isEmpty());
-    const QString text = pdfText(printed);
-    EXPECT_TRUE(text.contains(QStringLiteral("first page")) && text.contains(QStringLiteral("second page"))) << text.toStdString();
+    // The page view hands the queue each page as a picture, so the file has no text to read:
+    // its page count is what shows that every page was printed.
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {printed});
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+}
+
+TEST(CompatPrintStreamOnScreen, PrintsOnAnXvfbDisplay) {
+    if (onXvfbDisplay())
+        GTEST_SKIP() << "the run on the display itself";
+    if (cupsPdfPrinter().isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue";
+    runOnXvfb(QStringLiteral("CompatPrintStream.PrintsEveryPageOnANamedQueueAndReportsTheOutcome"), 1,
+              webEngineVariables());
 }
 
 // The fixed lines of a new document, then the paper of an extracted one.

@@ -5,17 +5,126 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
 
 namespace jex::test {
 
+// A scheduler of the test's own: a cupsd on a temporary folder with one cups-pdf queue,
+// found by libcups through CUPS_SERVER. It needs root (cupsd runs the cups-pdf back end as
+// root) and is started before the process's first printer query, since libcups keeps the
+// server it first read. The process is ended by its own PID when the test program ends.
+class PrivateCupsPdf {
+public:
+    static constexpr const char* kQueue = "NorvanePDF";
+
+    PrivateCupsPdf() {
+        const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+        const struct group* lp = getgrnam("lp");
+        if (geteuid() != 0 || !lp || !QFile::exists(QStringLiteral("/usr/sbin/cupsd")) ||
+            !QFile::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")) || !QFile::exists(ppd) ||
+            !mDir.isValid())
+            return;
+        // The filters run as the scheduler's user lp: its folders are the group's.
+        const QString root = mDir.path();
+        for (const char* sub : {"", "/spool", "/cache", "/state", "/log", "/tmp", "/ppd"}) {
+            const QString path = root + QLatin1String(sub);
+            QDir().mkpath(path);
+            if (chown(QFile::encodeName(path).constData(), 0, lp->gr_gid) != 0 ||
+                chmod(QFile::encodeName(path).constData(), 0770) != 0)
+                return;
+        }
+        const QString socket = root + QStringLiteral("/cups.sock");
+        write(root + QStringLiteral("/cupsd.conf"),
+              "Listen " + socket.toUtf8() +
+                  "\nLogLevel warn\nWebInterface No\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        write(root + QStringLiteral("/cups-files.conf"),
+              "ServerRoot " + root.toUtf8() + "\nRequestRoot " + root.toUtf8() + "/spool\nCacheDir " +
+                  root.toUtf8() + "/cache\nStateDir " + root.toUtf8() + "/state\nTempDir " + root.toUtf8() +
+                  "/tmp\nAccessLog " + root.toUtf8() + "/log/access_log\nErrorLog " + root.toUtf8() +
+                  "/log/error_log\nPageLog " + root.toUtf8() +
+                  "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nUser lp\nGroup lp\n"
+                  "SystemGroup root\nFileDevice No\n");
+        write(root + QStringLiteral("/printers.conf"), QByteArray("<Printer ") + kQueue +
+                                                          ">\nState Idle\nAccepting Yes\nDeviceURI cups-pdf:/\n"
+                                                          "</Printer>\n");
+        if (!QFile::copy(ppd, root + QStringLiteral("/ppd/") + QLatin1String(kQueue) + QStringLiteral(".ppd")))
+            return;
+        const QByteArray conf = QFile::encodeName(root + QStringLiteral("/cupsd.conf"));
+        const QByteArray files = QFile::encodeName(root + QStringLiteral("/cups-files.conf"));
+        mPid = fork();
+        if (mPid == 0) {
+            execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", conf.constData(), "-s", files.constData(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (mPid < 0)
+            return;
+        const QByteArray path = QFile::encodeName(socket);
+        if (!QTest::qWaitFor([&] { return accepts(path); }, 10000))
+            return;
+        qputenv("CUPS_SERVER", path);
+        mRunning = true;
+    }
+
+    ~PrivateCupsPdf() {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+
+    bool running() const { return mRunning; }
+
+private:
+    static void write(const QString& path, const QByteArray& text) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+    }
+
+    static bool accepts(const QByteArray& path) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0)
+            return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+        const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        close(fd);
+        return ok;
+    }
+
+    QTemporaryDir mDir;
+    pid_t mPid = -1;
+    bool mRunning = false;
+};
+
 // A cups-pdf queue writes each job to ~/PDF under its title; the test waits for the file
-// through a watcher on that folder, with a deadline, and reads it with pdftotext.
+// through a watcher on that folder, with a deadline. The queue
+// is the test's own scheduler's where it can run, else one the machine has.
 inline QString cupsPdfPrinter() {
+    static const std::unique_ptr<PrivateCupsPdf> own = std::make_unique<PrivateCupsPdf>();
+    if (own->running())
+        return QString::fromLatin1(PrivateCupsPdf::kQueue);
     for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
         if (printer.makeAndModel().contains(QStringLiteral("CUPS-PDF"), Qt::CaseInsensitive))
             return printer.printerName();
@@ -55,15 +164,6 @@ inline QString waitForPrintedFile(const QDir& folder, const QString& prefix) {
     deadline.start(30000);
     loop.exec();
     return found;
-}
-
-// The text pdftotext reads from a PDF file; empty when it cannot.
-inline QString pdfText(const QString& file) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 } // namespace jex::test
