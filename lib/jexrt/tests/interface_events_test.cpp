@@ -361,5 +361,118 @@ TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {
     EXPECT_EQ(eventsMade, 3u) << "nothing logs it, nothing sees it";
 }
 
+// A sender that counts how often a send asks whether it may send.
+class CountingSender : public SimpleObject {
+public:
+    using SimpleObject::SimpleObject;
+    bool isValidEventSender() const override {
+        ++asked;
+        return SimpleObject::isValidEventSender();
+    }
+    mutable int asked = 0;
+};
+
+// root -> form(OnEvent, OnClick) -> sender, the sender counting its checks.
+class SenderChecks : public EventTest {
+public:
+    // For the cases' changes of the tree.
+    using EventTest::both;
+    using EventTest::form;
+    using EventTest::make;
+    using EventTest::root;
+
+    SenderChecks() {
+        SpecDraft draft(u"T::Counting");
+        draft.base(u"__builtin::__Object");
+        const Class& cls = manager().registerClass(
+            Class::make(context(), keep(draft),
+                        [](ActorContext& c, const Class& k, const symbol_t& subType) {
+                            return Reference::Local<IJEXObject>(Reference::Local<CountingSender>::make(c, k, subType));
+                        },
+                        {}),
+            false);
+        sender = make(cls, u"sender");
+        form->appendChild(sender, sym(u"sender"), Handle::Id());
+    }
+
+    int asked() const { return dynamic_cast<const CountingSender&>(*sender).asked; }
+
+    Reference::Local<IJEXObject> sender;
+    Reference::Local<IJEXObject> other;
+};
+
+TEST_F(SenderChecks, ASendAsksTheSenderOnceAndADeliveredPostAgain) {
+    answers = {{"form.OnClick", number(7)}};
+    const auto [handled, result] =
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(sender), sym(u"Click"), {{sym(u"a"), number(1)}}, nullptr);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(result.toInteger(), 7);
+    EXPECT_EQ(asked(), 1) << "a heard send";
+    {
+        LogRecorder log;
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(sender), sym(u"Tap"), {}, nullptr);
+        EXPECT_EQ(asked(), 2) << "a logged send";
+    }
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(sender), sym(u"Tap"), {}, nullptr);
+    EXPECT_EQ(asked(), 3) << "a send of an event with a generic handler only";
+    IJEXObject::postEvent(Reference::Local<IJEXObject>(sender), sym(u"Click"), {});
+    EXPECT_EQ(asked(), 4);
+    EXPECT_TRUE(engine().executePostedEvent());
+    EXPECT_EQ(asked(), 5) << "the sender may have left the tree while the event waited";
+}
+
+// A sender outside the actor's tree is refused by every road: nothing runs, nothing is queued,
+// a post that was queued while the sender stood in the tree is dropped when it comes.
+TEST_F(SenderChecks, ASenderOutsideTheTreeIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(SenderChecks&)> cut;
+    };
+    const std::vector<Case> cases = {
+        {"cut off from its parent", [](SenderChecks& t) { t.form->removeChild(sym(u"sender")); }},
+        {"under a tree of its own",
+         [](SenderChecks& t) {
+             t.form->removeChild(sym(u"sender"));
+             t.other = t.make(*t.both, u"other");
+             t.other->appendChild(t.sender, sym(u"sender"), Handle::Id());
+         }},
+        {"its parent cut off", [](SenderChecks& t) { t.root->removeChild(sym(u"form")); }},
+    };
+    answers = {{"form.OnClick", number(7)}, {"other.OnClick", number(8)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IJEXObject::postEvent(Reference::Local<IJEXObject>(sender), sym(u"Click"), {});
+        c.cut(*this);
+        calls.clear();
+        for (const bool logged : {false, true}) {
+            SCOPED_TRACE(logged ? "logged" : "quiet");
+            std::optional<LogRecorder> log;
+            if (logged)
+                log.emplace();
+            IJEXObject::EventArguments inOut = {{sym(u"count"), number(1)}};
+            const auto [handled, result] = IJEXObject::sendEvent(Reference::Local<IJEXObject>(sender), sym(u"Click"),
+                                                                 {{sym(u"a"), number(1)}}, &inOut);
+            EXPECT_FALSE(handled);
+            EXPECT_TRUE(result.isVoid());
+            EXPECT_EQ(inOut[sym(u"count")].toInteger(), 1);
+            const std::size_t posted = postedCount(Actor::PH_RT_EventPosted);
+            IJEXObject::postEvent(Reference::Local<IJEXObject>(sender), sym(u"Click"), {});
+            EXPECT_EQ(postedCount(Actor::PH_RT_EventPosted), posted) << "a refused post is not queued";
+            if (logged) {
+                EXPECT_TRUE(log->find(LogLevel::Debug, LogType::Event, QStringLiteral("Event 'Click'")).empty());
+            }
+        }
+        EXPECT_TRUE(engine().executePostedEvent()) << "the queued event is taken";
+        EXPECT_FALSE(engine().executePostedEvent());
+        EXPECT_TRUE(calls.empty());
+        // Back in the tree for the next case.
+        if (sender->getParent())
+            sender->getParent()->removeChild(sym(u"sender"));
+        if (!form->getParent())
+            root->appendChild(form, sym(u"form"), Handle::Id());
+        form->appendChild(sender, sym(u"sender"), Handle::Id());
+    }
+}
+
 } // namespace
 } // namespace jex::test

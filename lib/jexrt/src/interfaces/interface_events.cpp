@@ -20,6 +20,27 @@
 
 namespace jex {
 
+namespace {
+
+// Hands an event whose sender the caller has found valid to that sender's engine: queued, or
+// run now without asking the sender again.
+IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEventObject& ev,
+                                const IJEXObject::LocalReference& from, EventModel model) {
+    Log::d(LogType::Event, [&ev, &from](QTextStream& s) {
+        s << "Event '" << ev.eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
+    });
+    switch (model) {
+    case EventModel::Post:
+        from->context().engine().postEventObject(event);
+        return {false, Variant()};
+    case EventModel::Send:
+        return from->context().engine().sendEventObject(event, Engine::SenderCheck::Done);
+    }
+    return {false, Variant()};
+}
+
+} // namespace
+
 IJEXObject::EventResult IJEXObject::issueEvent(const LocalReference& event, EventModel model) {
     auto* ev = knownCast<IJEXEventObject>(event.get());
     if (ev == nullptr)
@@ -27,17 +48,7 @@ IJEXObject::EventResult IJEXObject::issueEvent(const LocalReference& event, Even
     const LocalReference from = ev->eventFrom();
     if (!from || !from->isValidEventSender())
         return {false, Variant()};
-    Log::d(LogType::Event, [ev, &from](QTextStream& s) {
-        s << "Event '" << ev->eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
-    });
-    switch (model) {
-    case EventModel::Post:
-        from->context().engine().postEventObject(event);
-        return {false, Variant()};
-    case EventModel::Send:
-        return from->context().engine().sendEventObject(event);
-    }
-    return {false, Variant()};
+    return deliver(event, *ev, from, model);
 }
 
 IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const symbol_t& eventName,
@@ -45,8 +56,14 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
                                                EventModel model) {
     if (!target)
         return {false, Variant()};
+    // The sender is asked once: the event made here is from the target.
+    if (!target->isValidEventSender()) {
+        arguments.clear();
+        return {false, Variant()};
+    }
     // A send that nothing would see ends as it would with the event, which is not made.
-    if (model == EventModel::Send && !target->context().engine().sendIsHeard(target, eventName)) {
+    if (model == EventModel::Send &&
+        !target->context().engine().sendIsHeard(target, eventName, Engine::SenderCheck::Done)) {
         arguments.clear();
         return {false, Variant()};
     }
@@ -62,7 +79,7 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
             ev->addSpecialEventProperty(name, Variant(value), true);
     }
 
-    EventResult result = issueEvent(event, model);
+    EventResult result = deliver(event, *ev, target, model);
 
     if (inOutArguments != nullptr) {
         for (auto& [name, value] : *inOutArguments) {

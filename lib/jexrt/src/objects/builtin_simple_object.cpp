@@ -17,7 +17,9 @@
 
 #include <QCoreApplication>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace jex::objects::builtin {
 
@@ -27,6 +29,62 @@ const namespace_t& emptyNamespace() {
     static const namespace_t empty;
     return empty;
 }
+
+// Per-object extras of objects gone, emptied and kept for the next objects of the thread that
+// need them: every event with arguments needs one, and making it and its tables' buckets anew
+// and freeing them again each time was a good part of an event's cost. Objects live and die on
+// their actor's thread.
+template <class Info>
+class RecycledInfos {
+public:
+    static std::unique_ptr<Info> take() {
+        if (!closed()) {
+            std::vector<std::unique_ptr<Info>>& kept = store().kept;
+            if (!kept.empty()) {
+                std::unique_ptr<Info> info = std::move(kept.back());
+                kept.pop_back();
+                return info;
+            }
+        }
+        return std::make_unique<Info>();
+    }
+
+    // `info` has been emptied. It is kept only while each of its tables has the buckets of a
+    // new table or of one that has taken its first entry: such a table fills, grows and so
+    // lists its entries exactly as a new one; a table that grew further is freed with it.
+    static void give(std::unique_ptr<Info> info) {
+        constexpr std::size_t kKept = 16;
+        if (closed() || !asNew(info->props) || !asNew(info->methods) || !asNew(info->values))
+            return;
+        std::vector<std::unique_ptr<Info>>& kept = store().kept;
+        if (kept.size() < kKept)
+            kept.push_back(std::move(info));
+    }
+
+private:
+    struct Store {
+        ~Store() { closed() = true; }
+        std::vector<std::unique_ptr<Info>> kept;
+    };
+    static Store& store() {
+        thread_local Store store;
+        return store;
+    }
+    template <class Table>
+    static bool asNew(const Table& table) {
+        static const std::size_t firstBuckets = [] {
+            Table grown;
+            grown.emplace();
+            return grown.bucket_count();
+        }();
+        return table.bucket_count() == 1 || table.bucket_count() == firstBuckets;
+    }
+    // Trivial, so it may still be read after the store is gone at the thread's end.
+    static bool& closed() {
+        thread_local bool ended = false;
+        return ended;
+    }
+};
 
 } // namespace
 
@@ -61,7 +119,21 @@ SimpleObject::~SimpleObject() {
     // Children that outlive this object lose their parent without being told.
     if (mChildrenInfo && !mChildrenInfo->entries.empty())
         treeChanged();
-    mSpecialInfo.reset();
+    if (mSpecialInfo) {
+        // Emptied as its destruction would, member by member in reverse order, with this
+        // object already without it; then it is as a new one.
+        std::unique_ptr<SpecialInfo> info = std::move(mSpecialInfo);
+        info->changeHandlerDropped = false;
+        info->changeHandlerId = 0;
+        info->useChangeEnabled = false;
+        info->mixined.clear();
+        info->instanceNamespace = namespace_t();
+        info->values.clear();
+        info->methods.clear();
+        info->props.clear();
+        info->subType = symbol_t();
+        RecycledInfos<SpecialInfo>::give(std::move(info));
+    }
     mChildrenInfo.reset();
     mParentInfo.reset();
     mName = symbol_t();
@@ -163,7 +235,7 @@ void SimpleObject::resetObjectStateFlag(ObjectStateFlags flag) noexcept {
 
 SimpleObject::SpecialInfo& SimpleObject::specialInfo() {
     if (!mSpecialInfo)
-        mSpecialInfo = std::make_unique<SpecialInfo>();
+        mSpecialInfo = RecycledInfos<SpecialInfo>::take();
     return *mSpecialInfo;
 }
 

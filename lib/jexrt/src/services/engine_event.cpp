@@ -78,12 +78,12 @@ bool Engine::executePostedEvent() {
     Log::v(LogType::Runtime, [&ev](QTextStream& s) { s << "exec : post ev=" << ev.eventName().str().q_str(); });
     if (any(context().options(), ContextOptions::DebuggingEnabled))
         context().debugInterface().postEventLog(event, true);
-    handleEvent(event, EventModel::Post);
+    handleEvent(event, EventModel::Post, SenderCheck::Needed);
     context().objectManager().setGC(false, 0);
     return true;
 }
 
-Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event) {
+Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check) {
     if (isAborted() || !event)
         return {false, Variant()};
     IJEXEventObject& ev = eventOf(event);
@@ -97,7 +97,7 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
         context().debugInterface().postEventLog(event, false);
     EventResult result;
     try {
-        result = handleEvent(event, EventModel::Send);
+        result = handleEvent(event, EventModel::Send, check);
     } catch (const jex_exception&) {
         Log::w(LogType::Runtime, u"exec : send failed");
         throw;
@@ -107,10 +107,11 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
     return result;
 }
 
-Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& event, EventModel model) {
+Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& event, EventModel model,
+                                        SenderCheck check) {
     IJEXEventObject& ev = eventOf(event);
     const Reference::Local<IJEXObject> from = ev.eventFrom();
-    if (!from || !from->isValidEventSender())
+    if (!from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return {false, Variant()};
 
     Reference::Local<IJEXObject> target;
@@ -156,10 +157,11 @@ Reference::Local<IJEXObject> Engine::nextEventTarget(const IJEXObject& target) c
 
 // The walk of handleEvent for an event made now, without the event: it stops where
 // handleEvent would hand the event to anything.
-bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_t& eventName) const {
+bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_t& eventName,
+                         SenderCheck check) const {
     if (sendsAreLogged() || any(context().options(), ContextOptions::DebuggingEnabled))
         return true;
-    if (isAborted() || !from || !from->isValidEventSender())
+    if (isAborted() || !from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return false;
     const symbol_t handlerName = eventHandlerName(eventName);
     if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)

@@ -300,15 +300,20 @@ public:
     // Queues the event object (kept alive while it waits) and tells the own actor, whose
     // message handling runs it later through executePostedEvent. Queued even when aborted.
     event_id_t postEventObject(const Reference::Local<IJEXObject>& event);
+    // Whether a send still asks the sender's isValidEventSender: Done when the caller has just
+    // asked it for this send, so that a send asks once.
+    enum class SenderCheck { Needed, Done };
     // Runs the event's handlers now; (false, void) when aborted or finishing, or when the
-    // event is dead or has no source. Handler errors are logged and thrown on.
-    EventResult sendEventObject(const Reference::Local<IJEXObject>& event);
+    // event is dead or has no source, or (unless checked) a source that may not send.
+    // Handler errors are logged and thrown on.
+    EventResult sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check = SenderCheck::Needed);
     // Whether sending a new event `eventName` from `from` now would reach anything that sees
     // it: the lines a send writes in the runtime and event logs, the debugger's event log, a
     // hook of the event on `from`, or an "OnEvent" or "On<name>" handler on `from` or on an
     // object above it. When nothing would, the send ends unhandled with a void result, and a
     // sender need not make the event object at all.
-    bool sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_t& eventName) const;
+    bool sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_t& eventName,
+                     SenderCheck check = SenderCheck::Needed) const;
     // Runs the oldest queued event that still lives; false when none ran. Only while no
     // script code runs on the actor.
     bool executePostedEvent();
@@ -329,7 +334,7 @@ protected:
     // Hands the event to the hooks, "OnEvent" and "On<name>" of its source, then of each
     // parent in turn, until one handles it; an event handled before goes on from the parent
     // of the object that handled it.
-    EventResult handleEvent(const Reference::Local<IJEXObject>& event, EventModel model);
+    EventResult handleEvent(const Reference::Local<IJEXObject>& event, EventModel model, SenderCheck check);
     // "On<name>": the handler of the event `eventName`, under which its hooks are kept too.
     static symbol_t eventHandlerName(const symbol_t& eventName);
     // The object after `target` in that walk.

@@ -215,13 +215,14 @@ public:
         if (!object)
             return nullptr;
         const std::type_info* type = &typeid(*object);
-        const std::type_info*& slot = mPlainTypes[(reinterpret_cast<std::uintptr_t>(type) >> 4) % mPlainTypes.size()];
-        if (slot == type)
+        const std::size_t set = (reinterpret_cast<std::uintptr_t>(type) >> 4) % (mPlainTypes.size() / 2) * 2;
+        if (mPlainTypes[set] == type || mPlainTypes[set + 1] == type)
             return nullptr;
-        return findArrayHolder(object, slot);
+        return findArrayHolder(object, set);
     }
-    // asArrayHolder past its cache: the cast, remembering a class that is no holder in `slot`.
-    IJEXArrayHolder* findArrayHolder(IHandleable* object, const std::type_info*& slot);
+    // asArrayHolder past its cache: the cast, remembering a class that is no holder first in
+    // its set of two (the one there before moves second).
+    IJEXArrayHolder* findArrayHolder(IHandleable* object, std::size_t set);
     // The array-group rule on ids: the holder, its prototype and its elements hold only
     // each other. Marks the whole group when it applies.
     bool markArrayGroupIfUnheld(std::uint64_t holderSerial, const _ref_info& holderEntry,
@@ -292,10 +293,11 @@ protected:
     mutable std::array<FoundEntry, kFoundEntries> mFindCache{};
     std::uint64_t mEraseSerial = 1;
     std::unique_ptr<TriColorParams> mTriColor;
-    // Classes known not to be array holders, by the address of their type information
-    // (direct-mapped): the counting pass asks this of every held object, and a dynamic cast
-    // costs more than the rest of the pass. A stale slot can only skip an array group that
-    // tracing then collects.
+    // Classes known not to be array holders, by the address of their type information, in
+    // sets of two: the counting pass asks this of every held object, and a dynamic cast costs
+    // more than the rest of the pass; with one slot per address, two busy classes that met in
+    // it (a sheet and its events) took turns and cast on every event. A stale slot can only
+    // skip an array group that tracing then collects.
     std::array<const std::type_info*, 64> mPlainTypes{};
     // The serial whose object destroyDisposalHandle is deleting: that object's destructor
     // releases its handle, which is known to be gone already.

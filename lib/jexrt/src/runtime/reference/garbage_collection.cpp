@@ -114,10 +114,12 @@ void ReferenceManager::Impl::followReleases() {
     mFollowingReleases = false;
 }
 
-IJEXArrayHolder* ReferenceManager::Impl::findArrayHolder(IHandleable* object, const std::type_info*& slot) {
+IJEXArrayHolder* ReferenceManager::Impl::findArrayHolder(IHandleable* object, std::size_t set) {
     IJEXArrayHolder* holder = dynamic_cast<IJEXArrayHolder*>(object);
-    if (!holder)
-        slot = &typeid(*object);
+    if (!holder) {
+        mPlainTypes[set + 1] = mPlainTypes[set];
+        mPlainTypes[set] = &typeid(*object);
+    }
     return holder;
 }
 
