@@ -122,6 +122,16 @@ Q_DECL_EXPORT int SSSetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row, in
     return 1;
 }
 
+Q_DECL_EXPORT int SSSetLockRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                 std::int32_t row2, int lock) {
+    logCall("SSSetLockRange", col, row, col2, row2, lock);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validCol(col) || !g->validRow(row) || !g->validCol(col2) || !g->validRow(row2))
+        return 0;
+    g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) { c.locked = lock != 0; });
+    return 1;
+}
+
 Q_DECL_EXPORT int SSGetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row) {
     logCall("SSGetLock", col, row);
     const GridWindow* g = gridOf(hwnd);
