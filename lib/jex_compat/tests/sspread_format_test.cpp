@@ -165,5 +165,34 @@ TEST_F(SpreadScript, ShowingTheFirstScrollingLineLaysTheSheetOutAgain) {
     EXPECT_NE(SSIsRowHidden(hwnd(), 4), 0);
 }
 
+TEST_F(SpreadScript, MergesTakeZeroToTwoAndLockColoursChangeOneOfTheTwo) {
+    EXPECT_EQ(logOf("f.s.Col = 3; f.s.Row = 4; f.s.ColMerge = 2; f.s.RowMerge = 1;\n"),
+              "SSGetColMerge(w,3)\nSSSetColMerge(w,3,2)\nSSGetRowMerge(w,4)\nSSSetRowMerge(w,4,1)\n");
+    for (const char* write : {"f.s.ColMerge = 3;", "f.s.RowMerge = -1;"}) {
+        SSCallLogClear();
+        const std::vector<std::string> out = run(std::string(write) + "\n");
+        ASSERT_EQ(out.size(), 1u) << write;
+        EXPECT_NE(out[0].find("jex-146"), std::string::npos) << out[0];
+        EXPECT_EQ(spreadCallLog().find("Set"), std::string::npos) << write;
+    }
+    EXPECT_EQ(run("out.report(f.s.ColMerge, f.s.RowMerge); f.s.LockBackColor = \"#010203\";"
+                  " out.report(f.s.LockBackColor, f.s.LockForeColor); f.s.LockBackColor = 0;"
+                  " out.report(f.s.LockBackColor);\n"),
+              (std::vector<std::string>{"2 1", "\"#010203\" 0", "0"}));
+    SS_COLORREF back = 0, fore = 0;
+    ASSERT_TRUE(SSGetLockColor(hwnd(), &back, &fore));
+    EXPECT_EQ(back, 0x8000000Bu);
+    EXPECT_EQ(fore, 0x80000008u);
+}
+
+TEST_F(SpreadScript, TheLongestTextOfACellReadsInPixels) {
+    EXPECT_EQ(run("f.s.Col = 2; f.s.Row = 2; out.report(f.s.MaxTextCellWidth, f.s.MaxTextCellHeight);\n"),
+              std::vector<std::string>{"0 0"});
+    const std::vector<std::string> sizes =
+        run("f.s.Text = \"a long text\"; out.report(f.s.MaxTextCellWidth > 20, f.s.MaxTextCellHeight > 5,"
+            " f.s.MaxTextCellWidth == f.s.MaxTextColWidth(2).value);\n");
+    EXPECT_EQ(sizes, std::vector<std::string>{"true true true"});
+}
+
 } // namespace
 } // namespace jex::test

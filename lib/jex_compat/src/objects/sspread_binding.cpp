@@ -221,6 +221,19 @@ struct SpreadBinding {
                        {[rows](IJEXObject* o) { return spreadBoolean(spreadOf(o).getLineHidden(rows)); },
                         [rows](IJEXObject* o, Variant&& v) { spreadOf(o).setLineHidden(rows, v.toBoolean()); },
                         TypeInfo::Boolean()});
+        for (const bool rows : {false, true}) {
+            map.insert(rows ? QStringLiteral("RowMerge") : QStringLiteral("ColMerge"),
+                       {[rows](IJEXObject* o) { return spreadInteger(spreadOf(o).getLineMerge(rows)); },
+                        [rows](IJEXObject* o, Variant&& v) { spreadOf(o).setLineMerge(rows, v.toInteger()); },
+                        TypeInfo::Integer()});
+            map.insert(rows ? QStringLiteral("MaxTextCellHeight") : QStringLiteral("MaxTextCellWidth"),
+                       {[rows](IJEXObject* o) { return spreadInteger(spreadOf(o).getMaxTextCellSize(rows)); }, nullptr,
+                        TypeInfo::Integer()});
+            map.insert(rows ? QStringLiteral("LockForeColor") : QStringLiteral("LockBackColor"),
+                       {[rows](IJEXObject* o) { return spreadOf(o).getLockColor(rows); },
+                        [rows](IJEXObject* o, Variant&& v) { spreadOf(o).setLockColor(rows, v); },
+                        TypeInfo::Unspecified()});
+        }
         // A font that cannot be read gives null, which reads as false, 0 or the empty text.
         enum class As { Boolean, Integer, Text };
         const struct {

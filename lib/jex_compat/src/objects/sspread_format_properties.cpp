@@ -304,4 +304,46 @@ void SSpreadBaseObject::setLineHidden(bool rows, bool hidden) {
     }
 }
 
+std::int64_t SSpreadBaseObject::getLineMerge(bool rows) {
+    const SpreadLibrary* l = lib();
+    if (!l)
+        return 0;
+    return rows ? l->SSGetRowMerge(window(), mRow) : l->SSGetColMerge(window(), mCol);
+}
+
+void SSpreadBaseObject::setLineMerge(bool rows, std::int64_t merge) {
+    checkRange(symbol_t(string_t(rows ? u"RowMerge" : u"ColMerge")), merge, 2);
+    if (const SpreadLibrary* l = lib())
+        rows ? l->SSSetRowMerge(window(), mRow, std::int16_t(merge)) : l->SSSetColMerge(window(), mCol, std::int16_t(merge));
+}
+
+std::int64_t SSpreadBaseObject::getMaxTextCellSize(bool height) {
+    const SpreadLibrary* l = lib();
+    double width = 0, tall = 0;
+    if (!l || !l->SSGetMaxTextCellSize(window(), mCol, mRow, &width, &tall)) {
+        warning_getprop(height ? u"MaxTextCellHeight" : u"MaxTextCellWidth", make_message(mCol, mRow));
+        return 0;
+    }
+    return twipsToLp(height ? tall : width);
+}
+
+Variant SSpreadBaseObject::getLockColor(bool fore) {
+    const SpreadLibrary* l = lib();
+    SS_COLORREF back = 0, front = 0;
+    if (!l)
+        return Variant();
+    l->SSGetLockColor(window(), &back, &front);
+    return colorToVariant(fore ? front : back, kDefaultColor);
+}
+
+void SSpreadBaseObject::setLockColor(bool fore, const Variant& value) {
+    const SpreadLibrary* l = lib();
+    SS_COLORREF back = 0, front = 0;
+    if (!l)
+        return;
+    l->SSGetLockColor(window(), &back, &front);
+    (fore ? front : back) = variantToColor(value, kDefaultColor);
+    l->SSSetLockColor(window(), back, front);
+}
+
 } // namespace jex::objects::compatible

@@ -56,6 +56,10 @@ void GridWindow::resetSheet() {
     frozenCols = frozenRows = 0;
     appearance = 1;
     gridType = 3;
+    colMerges.clear();
+    rowMerges.clear();
+    lockBack = kDefaultBack;
+    lockFore = kDefaultFore;
     options.clear();
     options.insert(SS_BOOL_REDRAW, 1);
     highlightStyle = appearanceStyle = backColorStyle = 0;

@@ -73,6 +73,8 @@ public:
     std::int32_t frozenCols = 0, frozenRows = 0;
     std::int16_t appearance = 1; // 3: no border
     std::int16_t gridType = 3;   // 1 horizontal, 2 vertical, 4 solid lines
+    QHash<std::int32_t, std::int16_t> colMerges, rowMerges;
+    SS_COLORREF lockBack = kDefaultBack, lockFore = kDefaultFore;
     // Sizes cross the library's interface in the unit type's unit: twips for 2, else pixels.
     double sizeOut(double pixels) const { return unitType == 2 ? pixels * 15.0 : pixels; }
     double sizeIn(double size) const { return unitType == 2 ? size / 15.0 : size; }

@@ -111,4 +111,67 @@ Q_DECL_EXPORT int SSSetColUserSortIndicator(SS_HWND hwnd, std::int32_t col, std:
     return 1;
 }
 
+Q_DECL_EXPORT int SSGetMaxTextCellSize(SS_HWND hwnd, std::int32_t col, std::int32_t row, double* width,
+                                       double* height) {
+    logCall("SSGetMaxTextCellSize", col, row);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !width || !height || col < 1 || row < 1 || col > g->maxCols || row > g->maxRows)
+        return 0;
+    const QSize size = g->textSize(col, row);
+    *width = g->sizeOut(size.width());
+    *height = g->sizeOut(size.height());
+    return 1;
+}
+
+Q_DECL_EXPORT std::int16_t SSGetColMerge(SS_HWND hwnd, std::int32_t col) {
+    logCall("SSGetColMerge", col);
+    const GridWindow* g = gridOf(hwnd);
+    return g ? g->colMerges.value(col, 0) : 0;
+}
+
+Q_DECL_EXPORT int SSSetColMerge(SS_HWND hwnd, std::int32_t col, std::int16_t merge) {
+    logCall("SSSetColMerge", col, merge);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validCol(col))
+        return 0;
+    g->colMerges.insert(col, merge);
+    return 1;
+}
+
+Q_DECL_EXPORT std::int16_t SSGetRowMerge(SS_HWND hwnd, std::int32_t row) {
+    logCall("SSGetRowMerge", row);
+    const GridWindow* g = gridOf(hwnd);
+    return g ? g->rowMerges.value(row, 0) : 0;
+}
+
+Q_DECL_EXPORT int SSSetRowMerge(SS_HWND hwnd, std::int32_t row, std::int16_t merge) {
+    logCall("SSSetRowMerge", row, merge);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validRow(row))
+        return 0;
+    g->rowMerges.insert(row, merge);
+    return 1;
+}
+
+Q_DECL_EXPORT int SSGetLockColor(SS_HWND hwnd, SS_COLORREF* back, SS_COLORREF* fore) {
+    logCall("SSGetLockColor");
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !back || !fore)
+        return 0;
+    *back = g->lockBack;
+    *fore = g->lockFore;
+    return 1;
+}
+
+Q_DECL_EXPORT int SSSetLockColor(SS_HWND hwnd, SS_COLORREF back, SS_COLORREF fore) {
+    logCall("SSSetLockColor", back, fore);
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
+        return 0;
+    g->lockBack = back;
+    g->lockFore = fore;
+    g->update();
+    return 1;
+}
+
 } // extern "C"

@@ -34,7 +34,9 @@ namespace jex::objects::compatible {
     X(SSSetColUserSortIndicator) X(SSSetColorRange) X(SSSetFontRange) X(SSSetBackColorStyle)      \
     X(SSGetFreeze) X(SSSetFreeze) X(SSGetAppearance) X(SSSetAppearance) X(SSGetGridType) X(SSSetGridType)          \
     X(SSSetActiveCellHighlightStyle) X(SSSetAppearanceStyle) X(SSSetColor) X(SSSetLock)               \
-    X(SSSetLockRange) X(SSShowRow) X(SSShowCol) X(SSSetCellTag) X(SSSetColID) X(SSGetColID)
+    X(SSSetLockRange) X(SSShowRow) X(SSShowCol) X(SSSetCellTag) X(SSSetColID) X(SSGetColID)          \
+    X(SSGetMaxTextCellSize) X(SSGetColMerge) X(SSSetColMerge) X(SSGetRowMerge) X(SSSetRowMerge) X(SSGetLockColor)      \
+    X(SSSetLockColor)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

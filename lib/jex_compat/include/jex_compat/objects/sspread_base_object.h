@@ -113,6 +113,14 @@ public:
     // Column Col or row Row hidden; showing the first scrolling line lays the sheet out again.
     bool getLineHidden(bool rows);
     void setLineHidden(bool rows, bool hidden);
+    // How column Col or row Row merges, 0..2, else the range error.
+    std::int64_t getLineMerge(bool rows);
+    void setLineMerge(bool rows, std::int64_t merge);
+    // The width or height of the stored cell's text in logical pixels; 0 on a refusal.
+    std::int64_t getMaxTextCellSize(bool height);
+    // The sheet's colours of locked cells, the other one left as it is.
+    Variant getLockColor(bool fore);
+    void setLockColor(bool fore, const Variant& value);
 
     // --- sheet-wide options, border, grid lines and frozen lines (sspread_sheet_properties.cpp) ---
     // Without its window (closed under the control) a read raises the read error and a write

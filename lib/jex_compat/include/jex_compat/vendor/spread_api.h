@@ -454,6 +454,16 @@ int SSGetMaxTextRowHeight(SS_HWND hwnd, std::int32_t row, double* height);
 // The sort indicator a column header shows: 0 none, 1 ascending, 2 descending, 3 disabled.
 std::int16_t SSGetColUserSortIndicator(SS_HWND hwnd, std::int32_t col);
 int SSSetColUserSortIndicator(SS_HWND hwnd, std::int32_t col, std::int16_t indicator);
+// The size of the cell's text in the sheet's font.
+int SSGetMaxTextCellSize(SS_HWND hwnd, std::int32_t col, std::int32_t row, double* width, double* height);
+// How equal neighbours of a column or row merge: 0 none, 1 always, 2 restricted.
+std::int16_t SSGetColMerge(SS_HWND hwnd, std::int32_t col);
+int SSSetColMerge(SS_HWND hwnd, std::int32_t col, std::int16_t merge);
+std::int16_t SSGetRowMerge(SS_HWND hwnd, std::int32_t row);
+int SSSetRowMerge(SS_HWND hwnd, std::int32_t row, std::int16_t merge);
+// The colours of locked cells, for the whole sheet.
+int SSGetLockColor(SS_HWND hwnd, SS_COLORREF* back, SS_COLORREF* fore);
+int SSSetLockColor(SS_HWND hwnd, SS_COLORREF back, SS_COLORREF fore);
 // --- the sheet's frame: frozen leading columns and rows, the border (0 flat, 1 3D, 2 3D with
 // border, 3 none) and the grid lines (1 horizontal, 2 vertical, 4 solid) ---
 int SSGetFreeze(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows);
