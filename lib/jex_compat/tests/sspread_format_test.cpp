@@ -194,5 +194,21 @@ TEST_F(SpreadScript, TheLongestTextOfACellReadsInPixels) {
     EXPECT_EQ(sizes, std::vector<std::string>{"true true true"});
 }
 
+TEST_F(SpreadScript, NotesGoToTheCellOrTheBlockAndRefusalsWarnButForTheWholeSheet) {
+    const std::string log = logOf("f.s.Col = 2; f.s.Row = 3; f.s.CellNote = \"n\"; f.s.BlockMode = true;"
+                                  " f.s.Col2 = 4; f.s.Row2 = 5; f.s.CellNote = \"m\";\n");
+    EXPECT_NE(log.find("SSSetCellNote(w,2,3,\"n\")"), std::string::npos) << log;
+    EXPECT_NE(log.find("SSSetCellNoteRange(w,2,3,4,5,\"m\")"), std::string::npos) << log;
+    EXPECT_EQ(run("f.s.BlockMode = false; f.s.Col = 4; f.s.Row = 5; out.report(f.s.CellNote);\n"),
+              std::vector<std::string>{"\"m\""});
+    // The header row has no notes: the library refuses.
+    LogRecorder warnings(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    ASSERT_EQ(run("f.s.Col = -1; f.s.Row = 0; f.s.CellNote = \"x\"; f.s.Col = 2; f.s.CellNote = \"y\";\n"),
+              std::vector<std::string>{});
+    const std::vector<QString> lines = warnings.find(LogLevel::Warning, LogType::ClsLib, QString());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("set s.CellNote ( Col=-1 Row=0)=x")), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("set s.CellNote ( Col=2 Row=0)=y")), lines.end());
+}
+
 } // namespace
 } // namespace jex::test

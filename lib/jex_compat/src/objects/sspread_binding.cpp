@@ -211,6 +211,7 @@ struct SpreadBinding {
         const Property::Setter setForeColor = [](IJEXObject* o, Variant&& v) { spreadOf(o).setForeColor(v); };
         map.insert(QStringLiteral("ForeColor"), {foreColor, setForeColor, TypeInfo::Unspecified()});
         map.insert(QStringLiteral("FgColor"), {foreColor, setForeColor, TypeInfo::Unspecified()});
+        content("CellNote", &SSpread::getCellNote, &SSpread::setCellNote);
         content("CellTag", &SSpread::getCellTag, &SSpread::setCellTag);
         content("ColID", &SSpread::getColID, &SSpread::setColID);
         map.insert(QStringLiteral("Lock"), {[](IJEXObject* o) { return spreadBoolean(spreadOf(o).getLock()); },

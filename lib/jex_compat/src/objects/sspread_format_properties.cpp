@@ -211,6 +211,27 @@ void SSpreadBaseObject::setBackColorStyle(std::int64_t style) {
         l->SSSetBackColorStyle(window(), std::int16_t(style));
 }
 
+string_t SSpreadBaseObject::getCellNote() {
+    const SpreadLibrary* l = lib();
+    if (!l)
+        return string_t();
+    const std::optional<QString> note =
+        readText([&](char16_t* buffer) { return l->SSGetCellNote(window(), mCol, mRow, buffer); });
+    if (!note)
+        warning_getprop(u"CellNote", make_message(mCol, mRow));
+    return string_t(note.value_or(QString()));
+}
+
+void SSpreadBaseObject::setCellNote(const string_t& note) {
+    const SpreadLibrary* l = lib();
+    if (!l)
+        return;
+    const bool written = mBlockMode ? l->SSSetCellNoteRange(window(), mCol, mRow, mCol2, mRow2, chars(note))
+                                    : l->SSSetCellNote(window(), mCol, mRow, chars(note));
+    if (!written && !(mCol == -1 && mRow == -1))
+        warning_setprop(u"CellNote", note, storedTarget(mBlockMode, mCol, mRow, mCol2, mRow2));
+}
+
 string_t SSpreadBaseObject::getCellTag() {
     const SpreadLibrary* l = lib();
     if (!l)

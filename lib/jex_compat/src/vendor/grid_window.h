@@ -31,6 +31,7 @@ public:
         SS_COLORREF fore = kDefaultFore;
         SS_CELLTYPE type = defaultType();
         QString tag;
+        QString note;
         bool locked = false;
         bool ownFont = false; // else the sheet's font
         std::int32_t comboSel = -1; // a combo box's selected item

@@ -102,6 +102,10 @@ public:
     void setBackColor(const Variant& value);
     // 0..3, else the range error.
     void setBackColorStyle(std::int64_t style);
+    // The note of the stored cell, written to the block as stored with BlockMode; a refusal
+    // for Col and Row both -1 is no warning.
+    string_t getCellNote();
+    void setCellNote(const string_t& note);
     // The tag of the stored cell, whatever BlockMode; the identifier of column Col.
     string_t getCellTag();
     void setCellTag(const string_t& tag);

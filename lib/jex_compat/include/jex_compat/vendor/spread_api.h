@@ -348,6 +348,12 @@ int SSSetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_
 std::int16_t SSGetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer);
 
 // --- locked cells ---
+// A cell's note: -1 for every column or row; the header cells have none. The reader answers
+// the length and, given a buffer, copies the note with its NUL.
+int SSSetCellNote(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* note);
+int SSSetCellNoteRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                       const char16_t* note);
+std::int16_t SSGetCellNote(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer);
 int SSSetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row, int lock);
 int SSSetLockRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, int lock);
 int SSGetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row);
