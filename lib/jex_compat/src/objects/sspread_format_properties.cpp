@@ -64,6 +64,15 @@ std::optional<QString> readText(Get get) {
     return QString::fromUtf16(buffer.data(), length);
 }
 
+// The text, or the empty text after the read warning naming the coordinates.
+template <typename Get>
+string_t readOrWarn(const SSpreadBaseObject& s, const char16_t* property, const string_t& coords, Get get) {
+    const std::optional<QString> text = readText(get);
+    if (!text)
+        s.warning_getprop(property, coords);
+    return string_t(text.value_or(QString()));
+}
+
 const char16_t* chars(const string_t& text) {
     return reinterpret_cast<const char16_t*>(text.q_str().utf16());
 }
@@ -215,11 +224,8 @@ string_t SSpreadBaseObject::getCellNote() {
     const SpreadLibrary* l = lib();
     if (!l)
         return string_t();
-    const std::optional<QString> note =
-        readText([&](char16_t* buffer) { return l->SSGetCellNote(window(), mCol, mRow, buffer); });
-    if (!note)
-        warning_getprop(u"CellNote", make_message(mCol, mRow));
-    return string_t(note.value_or(QString()));
+    return readOrWarn(*this, u"CellNote", make_message(mCol, mRow),
+                      [&](char16_t* buffer) { return l->SSGetCellNote(window(), mCol, mRow, buffer); });
 }
 
 void SSpreadBaseObject::setCellNote(const string_t& note) {
@@ -236,11 +242,8 @@ string_t SSpreadBaseObject::getCellTag() {
     const SpreadLibrary* l = lib();
     if (!l)
         return string_t();
-    const std::optional<QString> tag =
-        readText([&](char16_t* buffer) { return l->SSGetCellTag(window(), mCol, mRow, buffer); });
-    if (!tag)
-        warning_getprop(u"CellTag", make_message(mCol, mRow));
-    return string_t(tag.value_or(QString()));
+    return readOrWarn(*this, u"CellTag", make_message(mCol, mRow),
+                      [&](char16_t* buffer) { return l->SSGetCellTag(window(), mCol, mRow, buffer); });
 }
 
 void SSpreadBaseObject::setCellTag(const string_t& tag) {
@@ -253,10 +256,8 @@ string_t SSpreadBaseObject::getColID() {
     const SpreadLibrary* l = lib();
     if (!l)
         return string_t();
-    const std::optional<QString> id = readText([&](char16_t* buffer) { return l->SSGetColID(window(), mCol, buffer); });
-    if (!id)
-        warning_getprop(u"ColID", make_message(mCol, {}));
-    return string_t(id.value_or(QString()));
+    return readOrWarn(*this, u"ColID", make_message(mCol, {}),
+                      [&](char16_t* buffer) { return l->SSGetColID(window(), mCol, buffer); });
 }
 
 void SSpreadBaseObject::setColID(const string_t& id) {
