@@ -20,7 +20,7 @@ TEST_F(SpreadScript, ACheckBoxPictureHolderReadsNullAndWritesTheTemplate) {
 }
 
 TEST_F(SpreadScript, HoldersOfPropertiesNotBuiltRaiseNotImplementedAndScriptsCannotMakeOne) {
-    for (const char* call : {"ColWidth(2)", "RowHeight(5)", "SortKey(0)", "SortKeyOrder(0)", "ColUserSortIndicator(1)",
+    for (const char* call : {"ColWidth(2)", "RowHeight(5)", "ColUserSortIndicator(1)",
                              "MaxTextColWidth(1)", "MaxTextRowHeight(1)"}) {
         const std::vector<std::string> out = run("out.report(f.s." + std::string(call) + ".value);\n");
         ASSERT_EQ(out.size(), 1u) << call;

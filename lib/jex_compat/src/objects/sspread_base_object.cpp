@@ -85,6 +85,7 @@ void SSpreadBaseObject::resetValues() {
     mAppearance = 0;
     mProcessDelete = 0;
     mColMove = mRowMove = PendingMove();
+    resetSortKeys();
 }
 
 void SSpreadBaseObject::reset() {

@@ -40,7 +40,8 @@ bool SSpreadBaseObject::TempFile::write(const QByteArray& bytes) {
     QFile file(mPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         spreadFileError(mContext, u"QFile::open", int(file.error()));
-    file.write(bytes);
+    if (file.write(bytes) != bytes.size())
+        spreadFileError(mContext, u"QFile::write", int(file.error()));
     file.close();
     return true;
 }

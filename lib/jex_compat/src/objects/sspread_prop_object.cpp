@@ -16,7 +16,8 @@ using core::sym;
 
 // The indexed properties the control serves; the others are not built yet.
 bool spreadIndexedBuilt(const symbol_t& name) {
-    return name == symbol_t(string_t(u"TypeCheckPicture"));
+    return name == symbol_t(string_t(u"TypeCheckPicture")) || name == symbol_t(string_t(u"SortKey")) ||
+           name == symbol_t(string_t(u"SortKeyOrder"));
 }
 
 bool spreadIndexed(const symbol_t& name) {
@@ -81,6 +82,10 @@ Variant SSpreadPropObject::value() const {
         return Variant();
     if (!spreadIndexedBuilt(mPropertyName))
         spreadIndexedNotImplemented(mPropertyName);
+    if (mPropertyName == sym(u"SortKey"))
+        return Variant(Primitive::Integer(spread->getSortKey(mIndex)));
+    if (mPropertyName == sym(u"SortKeyOrder"))
+        return Variant(Primitive::Integer(spread->getSortKeyOrder(mIndex)));
     // The check-box pictures read as null.
     return Variant(Primitive::Null());
 }
@@ -91,7 +96,12 @@ void SSpreadPropObject::setValue(const Variant& value) {
         return;
     if (!spreadIndexedBuilt(mPropertyName))
         spreadIndexedNotImplemented(mPropertyName);
-    spread->setCellTypeProp(13, value, std::int32_t(mIndex));
+    if (mPropertyName == sym(u"SortKey"))
+        spread->setSortKey(mIndex, std::int32_t(value.toInteger()));
+    else if (mPropertyName == sym(u"SortKeyOrder"))
+        spread->setSortKeyOrder(mIndex, value.toInteger());
+    else
+        spread->setCellTypeProp(13, value, std::int32_t(mIndex));
 }
 
 } // namespace jex::objects::compatible

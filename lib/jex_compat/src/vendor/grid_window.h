@@ -120,6 +120,14 @@ public:
                   std::int32_t colDest, std::int32_t rowDest);
     static std::uint64_t cellKey(std::int32_t col, std::int32_t row) { return key(col, row); }
 
+    // Sorts the block's rows (byRows) or columns by the keys, stably: a key names a column (a
+    // row when sorting columns) and an order, 1 ascending, 2 descending, 0 skipped. False when
+    // the block or a key lies outside the sheet.
+    bool sortBlock(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, bool byRows,
+                   const SS_SORTKEY* keys, int count);
+    // Every cell's text and formula gone; the cells keep their other settings.
+    void clearTexts();
+
     // --- editing the active cell ---
     // Starts editing with the text; nothing when already editing.
     void startEdit(const QString& text);

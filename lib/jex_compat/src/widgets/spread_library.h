@@ -29,7 +29,9 @@ namespace jex::objects::compatible {
     X(SSComboBoxSendMessage) X(SSSetSelectBlock) X(SSAddMultiSelBlocks) X(SSDeSelectBlock) X(SSGetMultiSelBlocks)    \
     X(SSIsCellInSelection) X(SSSelModeSendMessage) X(SSClipboardCopy) X(SSClipboardCut) X(SSClipboardPaste)        \
     X(SSGetVisible) X(SSShowCell) X(SSIsHorizontalScrollBarVisible) X(SSIsVerticalScrollBarVisible)                 \
-    X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID)
+    X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID) \
+    X(SSSortEx) X(SSLoadTextFile) X(SSExportToTextFile) \
+    X(SSExportToTextFileU) X(SSExportRangeToTextFile) X(SSExportRangeToTextFileU) X(SSSaveTabFile) X(SSSaveTabFileU)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -290,6 +290,36 @@ private:
     // Moves by `by` the column (or row) of every tag at or after `first`.
     void shiftCellTags(bool rows, std::int32_t first, std::int32_t by);
     Variant fncFindCellTag(std::vector<Variant>&& args);
+
+public:
+    // --- sorting and the stored sort keys (index 0 to 255, else the property-index error) ---
+    Variant fncSort(std::vector<Variant>&& args);
+    // "<<" fills the sheet from a table, ">>" copies the sheet into one; other operands as
+    // every object takes them.
+    Variant fncInputOperator(std::vector<Variant>&& args) override;
+    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+
+    // --- workbook number formats ---
+    // The workbook's number format in the library's spelling: "[Red]" as "[赤]", "[Color10]" as
+    // "[色10]", backslash escapes as "!"; quoted text unchanged.
+    static string_t getSpreadNumberFormat(const string_t& excelFormat);
+    // The cell type a workbook number format gives a cell: number or currency for a number
+    // format, date or time for a date or time format (told apart by its letters as the format
+    // reads them, so a month "m" is never a minute), else an edit cell.
+    SS_CELLTYPE cellTypeOfNumberFormat(const string_t& excelFormat) const;
+
+    // --- delimited text through a writer ---
+    // ExportToTextFile(U) and, with the block first, ExportRangeToTextFile(U).
+    Variant exportText(const std::vector<Variant>& args, const char16_t* method, bool range, bool utf16);
+    Variant saveTabFile(const std::vector<Variant>& args, bool utf16);
+    std::int32_t getSortKey(std::int64_t index) const;
+    void setSortKey(std::int64_t index, std::int32_t key);
+    std::int64_t getSortKeyOrder(std::int64_t index) const;
+    void setSortKeyOrder(std::int64_t index, std::int64_t order);
+
+protected:
+    // Every key -1, every order ascending.
+    void resetSortKeys();
     // The WM_COMMAND notifications.
     void onCommand(std::uint32_t code);
     // After a cell or row was left for the next row: the active row when it is the top one.
@@ -315,6 +345,8 @@ private:
     std::uint16_t mAppearance = 0;
     std::int64_t mProcessDelete = 0;
     PendingMove mColMove, mRowMove;
+    std::array<std::int32_t, 256> mSortKeys{};
+    std::array<std::uint16_t, 256> mSortKeyOrders{};
 
     friend struct SpreadBinding;
     JEX_CORE_CLASS_GLUE(SSpreadBaseObject)
