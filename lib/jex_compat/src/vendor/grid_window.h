@@ -127,6 +127,8 @@ public:
                    const SS_SORTKEY* keys, int count);
     // Every cell's text and formula gone; the cells keep their other settings.
     void clearTexts();
+    // The alternating row colours: back and fore of odd rows, then of even rows.
+    SS_COLORREF oddEvenColors[4] = {kDefaultBack, kDefaultFore, kDefaultBack, kDefaultFore};
 
     // --- editing the active cell ---
     // Starts editing with the text; nothing when already editing.

@@ -31,7 +31,8 @@ namespace jex::objects::compatible {
     X(SSGetVisible) X(SSShowCell) X(SSIsHorizontalScrollBarVisible) X(SSIsVerticalScrollBarVisible)                 \
     X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID) \
     X(SSSortEx) X(SSLoadTextFile) X(SSExportToTextFile) \
-    X(SSExportToTextFileU) X(SSExportRangeToTextFile) X(SSExportRangeToTextFileU) X(SSSaveTabFile) X(SSSaveTabFileU)
+    X(SSExportToTextFileU) X(SSExportRangeToTextFile) X(SSExportRangeToTextFileU) X(SSSaveTabFile) X(SSSaveTabFileU) \
+    X(SSGetOddEvenRowColor) X(SSSetOddEvenRowColor)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

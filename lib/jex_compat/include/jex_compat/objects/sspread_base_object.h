@@ -312,6 +312,13 @@ public:
     // ExportToTextFile(U) and, with the block first, ExportRangeToTextFile(U).
     Variant exportText(const std::vector<Variant>& args, const char16_t* method, bool range, bool utf16);
     Variant saveTabFile(const std::vector<Variant>& args, bool utf16);
+
+    // --- pixel geometry and the alternating row colours ---
+    Variant fncGetCellPos(std::vector<Variant>&& args);
+    Variant fncGetClientArea(std::vector<Variant>&& args);
+    Variant fncGetCellFromScreenCoord(std::vector<Variant>&& args);
+    Variant fncGetOddEvenRowColor(std::vector<Variant>&& args);
+    Variant fncSetOddEvenRowColor(std::vector<Variant>&& args);
     std::int32_t getSortKey(std::int64_t index) const;
     void setSortKey(std::int64_t index, std::int32_t key);
     std::int64_t getSortKeyOrder(std::int64_t index) const;

@@ -465,4 +465,10 @@ int SSExportRangeToTextFileU(SS_HWND hwnd, std::int32_t col, std::int32_t row, s
 int SSSaveTabFile(SS_HWND hwnd, const char16_t* path);
 int SSSaveTabFileU(SS_HWND hwnd, const char16_t* path);
 int SSLoadTabFile(SS_HWND hwnd, const char16_t* path);
+
+// --- the alternating row colours ---
+int SSGetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF* backOdd, SS_COLORREF* foreOdd, SS_COLORREF* backEven,
+                         SS_COLORREF* foreEven);
+int SSSetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF backOdd, SS_COLORREF foreOdd, SS_COLORREF backEven,
+                         SS_COLORREF foreEven);
 } // extern "C"
