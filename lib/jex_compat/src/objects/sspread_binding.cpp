@@ -198,6 +198,8 @@ struct SpreadBinding {
             {QStringLiteral("GetCellFromScreenCoord"), &SSpread::fncGetCellFromScreenCoord},
             {QStringLiteral("GetOddEvenRowColor"), &SSpread::fncGetOddEvenRowColor},
             {QStringLiteral("SetOddEvenRowColor"), &SSpread::fncSetOddEvenRowColor},
+            {QStringLiteral("GetCellBorder"), &SSpread::fncGetCellBorder},
+            {QStringLiteral("SetCellBorder"), &SSpread::fncSetCellBorder},
             {QStringLiteral("<<"), [](SSpread& s, std::vector<Variant>&& a) { return s.fncInputOperator(std::move(a)); }},
             {QStringLiteral(">>"), [](SSpread& s, std::vector<Variant>&& a) { return s.fncOutputOperator(std::move(a)); }},
             {QStringLiteral("ExportToTextFile"),

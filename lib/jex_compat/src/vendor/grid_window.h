@@ -31,6 +31,9 @@ public:
         SS_CELLTYPE type = defaultType();
         QString tag;
         bool locked = false;
+        // Left, top, right, bottom.
+        std::int16_t borderStyles[4] = {};
+        SS_COLORREF borderColors[4] = {kDefaultBack, kDefaultBack, kDefaultBack, kDefaultBack};
     };
     // A fresh cell's type: an edit cell.
     static SS_CELLTYPE defaultType();

@@ -319,6 +319,8 @@ public:
     Variant fncGetCellFromScreenCoord(std::vector<Variant>&& args);
     Variant fncGetOddEvenRowColor(std::vector<Variant>&& args);
     Variant fncSetOddEvenRowColor(std::vector<Variant>&& args);
+    Variant fncGetCellBorder(std::vector<Variant>&& args);
+    Variant fncSetCellBorder(std::vector<Variant>&& args);
     std::int32_t getSortKey(std::int64_t index) const;
     void setSortKey(std::int64_t index, std::int32_t key);
     std::int64_t getSortKeyOrder(std::int64_t index) const;

@@ -471,4 +471,12 @@ int SSGetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF* backOdd, SS_COLORREF* foreOd
                          SS_COLORREF* foreEven);
 int SSSetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF backOdd, SS_COLORREF foreOdd, SS_COLORREF backEven,
                          SS_COLORREF foreEven);
+
+// --- cell borders: the index names sides by bits, 1 left, 2 right, 4 top, 8 bottom, 16 the block's
+// outline; a read gives left, top, right and bottom in that order ---
+int SSGetBorderEx(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t* leftStyle, SS_COLORREF* leftColor,
+                  std::int16_t* topStyle, SS_COLORREF* topColor, std::int16_t* rightStyle, SS_COLORREF* rightColor,
+                  std::int16_t* bottomStyle, SS_COLORREF* bottomColor);
+int SSSetBorderRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                     std::int16_t index, std::int16_t style, SS_COLORREF color);
 } // extern "C"
