@@ -130,6 +130,8 @@ public:
                    const SS_SORTKEY* keys, int count);
     // Every cell's text and formula gone; the cells keep their other settings.
     void clearTexts();
+    // No cells at all.
+    void clearCells() { mCells.clear(); }
     // The alternating row colours: back and fore of odd rows, then of even rows.
     SS_COLORREF oddEvenColors[4] = {kDefaultBack, kDefaultFore, kDefaultBack, kDefaultFore};
 

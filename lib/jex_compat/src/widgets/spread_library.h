@@ -32,7 +32,8 @@ namespace jex::objects::compatible {
     X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID) \
     X(SSSortEx) X(SSLoadTextFile) X(SSExportToTextFile) \
     X(SSExportToTextFileU) X(SSExportRangeToTextFile) X(SSExportRangeToTextFileU) X(SSSaveTabFile) X(SSSaveTabFileU) \
-    X(SSGetOddEvenRowColor) X(SSSetOddEvenRowColor) X(SSGetBorderEx) X(SSSetBorderRange)
+    X(SSGetOddEvenRowColor) X(SSSetOddEvenRowColor) X(SSGetBorderEx) X(SSSetBorderRange) \
+    X(SSSaveToBuffer) X(SSLoadFromBuffer) X(SSSaveBlockToBuffer) X(SSLoadBlockFromBuffer)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

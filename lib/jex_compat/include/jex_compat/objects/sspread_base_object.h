@@ -321,6 +321,12 @@ public:
     Variant fncSetOddEvenRowColor(std::vector<Variant>&& args);
     Variant fncGetCellBorder(std::vector<Variant>&& args);
     Variant fncSetCellBorder(std::vector<Variant>&& args);
+
+    // --- the sheet or a block as bytes of the library's own format ---
+    Variant fncSaveToBuffer(std::vector<Variant>&& args);
+    Variant fncLoadFromBuffer(std::vector<Variant>&& args);
+    Variant fncSaveBlockToBuffer(std::vector<Variant>&& args);
+    Variant fncLoadBlockFromBuffer(std::vector<Variant>&& args);
     std::int32_t getSortKey(std::int64_t index) const;
     void setSortKey(std::int64_t index, std::int32_t key);
     std::int64_t getSortKeyOrder(std::int64_t index) const;

@@ -479,4 +479,14 @@ int SSGetBorderEx(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t
                   std::int16_t* bottomStyle, SS_COLORREF* bottomColor);
 int SSSetBorderRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                      std::int16_t index, std::int16_t style, SS_COLORREF color);
+
+// --- the library's own format: the sheet, or a block, as bytes; a block handed out is freed
+// with SSFree. A whole-sheet load replaces every cell and the sheet's size; a block load
+// replaces the block's cells, as far as both the block and the bytes reach ---
+void* SSSaveToBuffer(SS_HWND hwnd, std::int64_t* size, int dataOnly);
+int SSLoadFromBuffer(SS_HWND hwnd, const void* bytes, std::int64_t size);
+void* SSSaveBlockToBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                          std::int64_t* size, int dataOnly);
+int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                          const void* bytes, std::int64_t size);
 } // extern "C"
