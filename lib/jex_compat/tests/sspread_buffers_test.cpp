@@ -54,5 +54,14 @@ TEST_F(SpreadScript, ABlockGoesToAnotherPlaceAsFarAsTheTargetReaches) {
     EXPECT_EQ(spreadCallLog().find("SSLoadFromBuffer"), std::string::npos) << spreadCallLog();
 }
 
+TEST_F(SpreadScript, TheSheetsFileToAWriterHoldsTheSameBytesAsItsBuffer) {
+    ASSERT_EQ(run("namespace W { class Sink extends JEX::Common::UI::Form {\n"
+                  "  function Write(d) { root.out.report(d == root.f.s.SaveToBuffer()); } } }\n"
+                  "W::Sink sink { }\n"
+                  "f.s.SetText(2, 2, \"x\");\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(run("f.s.SaveToFile(sink, false);\n"), std::vector<std::string>{"true"});
+}
+
 } // namespace
 } // namespace jex::test

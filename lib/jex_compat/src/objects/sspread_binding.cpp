@@ -201,6 +201,7 @@ struct SpreadBinding {
             {QStringLiteral("GetCellBorder"), &SSpread::fncGetCellBorder},
             {QStringLiteral("SetCellBorder"), &SSpread::fncSetCellBorder},
             {QStringLiteral("SaveToBuffer"), &SSpread::fncSaveToBuffer},
+            {QStringLiteral("SaveToFile"), &SSpread::fncSaveToFile},
             {QStringLiteral("LoadFromBuffer"), &SSpread::fncLoadFromBuffer},
             {QStringLiteral("SaveBlockToBuffer"), &SSpread::fncSaveBlockToBuffer},
             {QStringLiteral("LoadBlockFromBuffer"), &SSpread::fncLoadBlockFromBuffer},

@@ -1,4 +1,4 @@
-// The spreadsheet control's delimited text exports: the library writes a temporary file, which is
+// The spreadsheet control's delimited text exports and its own file format: the library writes a temporary file, which is
 // then handed to the script's writer; a refused export writes nothing.
 
 #include <jex_compat/objects/sspread_base_object.h>
@@ -57,6 +57,17 @@ Variant SSpreadBaseObject::saveTabFile(const std::vector<Variant>& args, bool ut
     file.create();
     if (!(utf16 ? lib()->SSSaveTabFileU : lib()->SSSaveTabFile)(window(), pathOf(file.path())))
         exception_methoderror(utf16 ? u"SaveTabFileU" : u"SaveTabFile", string_t());
+    target.writeFile(file.path());
+    return Variant();
+}
+
+Variant SSpreadBaseObject::fncSaveToFile(std::vector<Variant>&& args) {
+    WriteTarget target(context());
+    target.bind(args[0]);
+    TempFile file(context());
+    file.create();
+    if (!lib()->SSSaveToFile(window(), pathOf(file.path()), args[1].toBoolean() ? 1 : 0))
+        exception_methoderror(u"SaveToFile", string_t());
     target.writeFile(file.path());
     return Variant();
 }

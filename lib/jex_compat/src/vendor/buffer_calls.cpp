@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -154,6 +155,22 @@ Q_DECL_EXPORT int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int
             g->cell(c, r) = cells.value(GridWindow::cellKey(c, r));
     g->update();
     return 1;
+}
+
+Q_DECL_EXPORT int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly) {
+    logCall("SSSaveToFile", dataOnly);
+    const GridWindow* g = gridOf(hwnd);
+    std::int64_t size = 0;
+    if (!g || !path)
+        return 0;
+    void* block = saveBlock(*g, 1, 1, g->maxCols, g->maxRows, &size, true);
+    if (!block)
+        return 0;
+    QFile file(QString::fromUtf16(path));
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(static_cast<const char*>(block), size) == size;
+    std::free(block);
+    return written ? 1 : 0;
 }
 
 } // extern "C"

@@ -33,7 +33,7 @@ namespace jex::objects::compatible {
     X(SSSortEx) X(SSLoadTextFile) X(SSExportToTextFile) \
     X(SSExportToTextFileU) X(SSExportRangeToTextFile) X(SSExportRangeToTextFileU) X(SSSaveTabFile) X(SSSaveTabFileU) \
     X(SSGetOddEvenRowColor) X(SSSetOddEvenRowColor) X(SSGetBorderEx) X(SSSetBorderRange) \
-    X(SSSaveToBuffer) X(SSLoadFromBuffer) X(SSSaveBlockToBuffer) X(SSLoadBlockFromBuffer)
+    X(SSSaveToBuffer) X(SSLoadFromBuffer) X(SSSaveBlockToBuffer) X(SSLoadBlockFromBuffer) X(SSSaveToFile)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

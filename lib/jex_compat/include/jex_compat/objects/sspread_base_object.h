@@ -312,6 +312,7 @@ public:
     // ExportToTextFile(U) and, with the block first, ExportRangeToTextFile(U).
     Variant exportText(const std::vector<Variant>& args, const char16_t* method, bool range, bool utf16);
     Variant saveTabFile(const std::vector<Variant>& args, bool utf16);
+    Variant fncSaveToFile(std::vector<Variant>&& args);
 
     // --- pixel geometry and the alternating row colours ---
     Variant fncGetCellPos(std::vector<Variant>&& args);

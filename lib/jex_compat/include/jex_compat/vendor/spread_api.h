@@ -489,4 +489,6 @@ void* SSSaveBlockToBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std:
                           std::int64_t* size, int dataOnly);
 int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                           const void* bytes, std::int64_t size);
+// The same bytes as a file.
+int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly);
 } // extern "C"
