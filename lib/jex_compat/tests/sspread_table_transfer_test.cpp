@@ -3,9 +3,6 @@
 
 #include "sspread_support.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,24 +17,7 @@ const std::string kAwkwardTable =
     "\n";
 const char* const kAwkwardCells[][3] = {{"a,b", "x\\ny", "q\\\""}, {"plain", "\\\"start", "end"}};
 
-class SpreadTableTransfer : public SpreadScript {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(mTemp.isValid());
-        mOldTemp = qgetenv("TMPDIR");
-        // The operators' temporary files land in a folder of the test's own.
-        qputenv("TMPDIR", mTemp.path().toUtf8());
-        SpreadScript::SetUp();
-    }
-    void TearDown() override {
-        SpreadScript::TearDown();
-        qputenv("TMPDIR", mOldTemp);
-    }
-    std::size_t leftFiles() const { return std::size_t(QDir(mTemp.path()).entryList(QDir::Files).size()); }
-
-    QTemporaryDir mTemp;
-    QByteArray mOldTemp;
-};
+using SpreadTableTransfer = SpreadScriptOwnTemp;
 
 TEST_F(SpreadTableTransfer, CellsWithCommasQuotesAndLineBreaksGoInAndComeBackIntact) {
     std::string check = kAwkwardTable + "var got = f.s << csv; out.report(got == f.s);\n";

@@ -4,9 +4,6 @@
 
 #include "sspread_support.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,13 +12,10 @@
 namespace jex::test {
 namespace {
 
-class SpreadTextFiles : public SpreadScript {
+class SpreadTextFiles : public SpreadScriptOwnTemp {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(mTemp.isValid());
-        mOldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", mTemp.path().toUtf8());
-        SpreadScript::SetUp();
+        SpreadScriptOwnTemp::SetUp();
         // The sink reports what it is given.
         ASSERT_EQ(run("namespace W { class Sink extends JEX::Common::UI::Form {\n"
                       "  function Write(d) { root.out.report(d); } } }\n"
@@ -31,14 +25,6 @@ protected:
         ASSERT_EQ(SSSetData(hwnd(), 2, 1, u"say \"x\""), 1);
         ASSERT_EQ(SSSetData(hwnd(), 1, 2, u"c"), 1);
     }
-    void TearDown() override {
-        SpreadScript::TearDown();
-        qputenv("TMPDIR", mOldTemp);
-    }
-    std::size_t leftFiles() const { return std::size_t(QDir(mTemp.path()).entryList(QDir::Files).size()); }
-
-    QTemporaryDir mTemp;
-    QByteArray mOldTemp;
 };
 
 TEST_F(SpreadTextFiles, FlagsAndDelimitersGoToTheLibraryAsSent) {
