@@ -20,7 +20,10 @@ TEST(SpreadNumberFormatSpelling, ColoursAndEscapesTakeTheLibrarysSpellingOutside
         {u"[Red]0.00", u"[赤]0.00"},
         {u"[Color10]#,##0", u"[色10]#,##0"},
         {u"0\\%", u"0!%"},
-        {u"[Blue]0;[Yellow]-0", u"[青]0;[黄]-0"},
+        {u"[Blue]#;[Black]-#;[Yellow]0", u"[青]#;[黒]-#;[黄]0"},
+        {u"[Cyan][Green][Magenta][White]\\\\", u"[水][緑][紫][白]!!"},
+        // Only the words as spelled are colours.
+        {u"[red]0 [Color7][Color56]", u"[red]0 [色7][色56]"},
         {u"\"[Red]\\\"0", u"\"[Red]\\\"0"},
         {u"", u""},
     };

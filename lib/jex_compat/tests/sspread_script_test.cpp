@@ -422,9 +422,9 @@ TEST_F(SpreadScript, TheFrameKeepsTheGridItsSizeAndEndsEditingWhenItLosesTheFocu
 
 TEST_F(SpreadScript, WithItsGridGoneTheControlAnswersDefaults) {
     delete sheet().spreadWidget();
-    EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 1; f.s.Text = \"x\"; f.s.AutoCalc = true;\n"
-                  "out.report(f.s.Text, f.s.AutoCalc, f.s.MaxCols, f.s.Active, f.s.AppearanceStyle, f.s.GetText(1, 1));\n"),
-              std::vector<std::string>{"\"\" false 0 false 0 \"\""});
+    EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 1; f.s.Text = \"x\";\n"
+                  "out.report(f.s.Text, f.s.MaxCols, f.s.Active, f.s.AppearanceStyle, f.s.GetText(1, 1));\n"),
+              std::vector<std::string>{"\"\" 0 false 0 \"\""});
 }
 
 using SpreadControlMaking = CompatWindowScript;

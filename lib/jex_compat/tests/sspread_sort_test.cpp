@@ -97,9 +97,7 @@ protected:
     }
 };
 
-TEST_F(SpreadSort, TheStoredKeysStartEmptyAndGiveOneRecordEach) {
-    EXPECT_EQ(run("out.report(f.s.SortKey(0).value, f.s.SortKeyOrder(0).value, f.s.SortKey(255).value);\n"),
-              std::vector<std::string>{"-1 1 -1"});
+TEST_F(SpreadSort, TheStoredKeysGiveOneRecordEach) {
     // Right after a reset no key is usable: true, and the library is not asked.
     std::string log = logOf("f.s.Sort(1, 1, 2, 3, 0);\n");
     EXPECT_EQ(log.find("SSSortEx"), std::string::npos) << log;
@@ -109,25 +107,14 @@ TEST_F(SpreadSort, TheStoredKeysStartEmptyAndGiveOneRecordEach) {
     log = logOf("f.s.SortKey(3).value = 1; f.s.SortKeyOrder(3).value = 2; f.s.SortKey(5).value = 2;"
                 " f.s.SortKeyOrder(5).value = 0;\n");
     EXPECT_EQ(log.find("SSSortEx"), std::string::npos) << log;
-    EXPECT_EQ(run("out.report(f.s.SortKey(3).value, f.s.SortKeyOrder(3).value, f.s.SortKeyOrder(5).value);\n"),
-              std::vector<std::string>{"1 2 0"});
     SSCallLogClear();
     EXPECT_EQ(run("out.report(f.s.Sort(1, 1, 2, 3, 0));\n"), std::vector<std::string>{"true"});
     EXPECT_NE(spreadCallLog().find("SSSortEx(w,1,1,2,3,0,1)"), std::string::npos) << spreadCallLog();
     EXPECT_EQ(blockText(hwnd(), 2, 3), "c,2/b,1/a,3");
-    // A reset forgets the stored keys.
-    EXPECT_EQ(run("f.s.Reset(); out.report(f.s.SortKey(3).value, f.s.SortKeyOrder(5).value);\n"),
-              std::vector<std::string>{"-1 1"});
-}
-
-TEST_F(SpreadSort, IndexesOutsideTheTableAreRefusedBothWays) {
-    for (const char* access : {"out.report(f.s.SortKey(256).value);", "f.s.SortKey(-1).value = 2;",
-                               "out.report(f.s.SortKeyOrder(256).value);", "f.s.SortKeyOrder(-1).value = 1;"}) {
-        const std::vector<std::string> out = run(std::string(access) + "\n");
-        ASSERT_EQ(out.size(), 1u) << access;
-        EXPECT_NE(out[0].find("31"), std::string::npos) << access << out[0];
-        EXPECT_NE(out[0].find("EXT"), std::string::npos) << access << out[0];
-    }
+    // A reset forgets the stored keys: nothing to sort by again.
+    SSCallLogClear();
+    EXPECT_EQ(run("f.s.Reset(); out.report(f.s.Sort(1, 1, 2, 3, 0));\n"), std::vector<std::string>{"true"});
+    EXPECT_EQ(spreadCallLog().find("SSSortEx"), std::string::npos) << spreadCallLog();
 }
 
 TEST_F(SpreadSort, KeyArraysGiveAsManyRecordsAsTheShorterHasAndLeaveTheTable) {

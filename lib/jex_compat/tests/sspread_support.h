@@ -115,6 +115,14 @@ protected:
         }
         return lines;
     }
+    // Each script reports one line, the error it raised, holding the text given with it.
+    void expectErrors(std::initializer_list<std::pair<const char*, const char*>> cases) {
+        for (const auto& [source, text] : cases) {
+            const std::vector<std::string> out = run(std::string(source) + "\n");
+            ASSERT_EQ(out.size(), 1u) << source;
+            EXPECT_NE(out[0].find(text), std::string::npos) << source << ": " << out[0];
+        }
+    }
     // The lines of the call log after a script ran, and the script's own reports.
     std::string logOf(const std::string& source) {
         SSCallLogClear();

@@ -85,7 +85,9 @@ void SSpreadBaseObject::resetValues() {
     mAppearance = 0;
     mProcessDelete = 0;
     mColMove = mRowMove = PendingMove();
-    resetSortKeys();
+    mTypeComboBoxIndex = 0;
+    mSortKeys.fill(-1);
+    mSortKeyOrders.fill(1);
 }
 
 void SSpreadBaseObject::reset() {

@@ -37,6 +37,10 @@ Variant spreadText(const string_t& v) {
     return Variant(Primitive::String(v));
 }
 
+const char16_t* utf16(const QString& text) {
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
 [[noreturn]] void spreadNotImplemented(const QString& member) {
     throw exceptions::SYS::Internal_NotImplemented(string_t(QStringLiteral("SSpreadBase.") + member));
 }
@@ -94,10 +98,11 @@ struct SpreadBinding {
                     },
                     [](IJEXObject* o, Variant&& v) { spreadOf(o).setActive(v.toBoolean()); }, TypeInfo::Boolean()});
         map.insert(QStringLiteral("Appearance"),
-                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).mAppearance); }, nullptr, TypeInfo::Integer()});
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).mAppearance); },
+                    [](IJEXObject* o, Variant&& v) { spreadOf(o).setAppearance(v.toInteger()); }, TypeInfo::Integer()});
         map.insert(QStringLiteral("ProcessDelete"),
                    {[](IJEXObject* o) { return spreadInteger(spreadOf(o).mProcessDelete); },
-                    [](IJEXObject* o, Variant&& v) { spreadOf(o).mProcessDelete = v.toInteger(); }, TypeInfo::Integer()});
+                    [](IJEXObject* o, Variant&& v) { spreadOf(o).setProcessDelete(v.toInteger()); }, TypeInfo::Integer()});
         const auto sheetSize = [&](const char* name, bool cols) {
             map.insert(QLatin1String(name),
                        {[cols](IJEXObject* o) {
@@ -123,20 +128,58 @@ struct SpreadBinding {
         } options[] = {{"AllowCellOverflow", 27}, {"AllowColMove", 35},      {"AllowDragDrop", 29},
                        {"AllowEditOverflow", 34}, {"AllowMultiBlocks", 26},  {"AllowRowMove", 36},
                        {"AllowUserFormulas", 12}, {"ArrowsExitEditMode", 19}, {"AutoCalc", 7},
-                       {"AutoClipboard", 25},     {"ProcessTab", 18},       {"ReDraw", 8}};
+                       {"AutoClipboard", 25},     {"ProcessTab", 18},       {"ReDraw", 8},
+                       {"Protect", 0},            {"RestrictRows", 1},      {"RestrictCols", 2},
+                       {"ColHeadersShow", 3},     {"RowHeadersShow", 4},    {"EditModePermanent", 13},
+                       {"ScrollBarExtMode", 15},  {"ScrollBarShowMax", 16}, {"ScrollBarMaxAlign", 17},
+                       {"MoveActiveOnFocus", 20}, {"RetainSelBlock", 21},   {"EditModeReplace", 22},
+                       {"NoBorder", 23},          {"NoBeep", 24},           {"ChangeMade", 30},
+                       {"FormulaSync", 31}};
         for (const auto& option : options) {
             const std::int16_t n = option.option;
-            map.insert(QLatin1String(option.name),
-                       {[n](IJEXObject* o) {
-                            const SpreadLibrary* l = spreadOf(o).lib();
-                            return spreadBoolean(l && l->SSGetBool(spreadOf(o).window(), n) != 0);
-                        },
-                        [n](IJEXObject* o, Variant&& v) {
-                            if (const SpreadLibrary* l = spreadOf(o).lib())
-                                l->SSSetBool(spreadOf(o).window(), n, v.toBoolean());
-                        },
-                        TypeInfo::Boolean()});
+            const QString name = QLatin1String(option.name);
+            map.insert(name, {[n, name](IJEXObject* o) { return spreadBoolean(spreadOf(o).getOption(utf16(name), n)); },
+                              [n, name](IJEXObject* o, Variant&& v) { spreadOf(o).setOption(utf16(name), n, v.toBoolean()); },
+                              TypeInfo::Boolean()});
         }
+        // Two options as the bits of a value 0..3: horizontal and vertical.
+        const auto optionPair = [&](const char16_t* name, std::int16_t first, std::int16_t second) {
+            map.insert(QString::fromUtf16(name),
+                       {[=](IJEXObject* o) { return spreadInteger(spreadOf(o).getOptionPair(name, first, second)); },
+                        [=](IJEXObject* o, Variant&& v) { spreadOf(o).setOptionPair(name, first, second, v.toInteger()); },
+                        TypeInfo::Integer()});
+        };
+        optionPair(u"ScrollBars", 10, 11);
+        optionPair(u"ScrollBarTrack", 33, 32);
+        const auto gridFlag = [&](const char16_t* name, std::uint16_t bit) {
+            map.insert(QString::fromUtf16(name),
+                       {[=](IJEXObject* o) { return spreadBoolean(spreadOf(o).getGridFlag(name, bit)); },
+                        [=](IJEXObject* o, Variant&& v) { spreadOf(o).setGridFlag(name, bit, v.toBoolean()); },
+                        TypeInfo::Boolean()});
+        };
+        gridFlag(u"GridShowHoriz", 1);
+        gridFlag(u"GridShowVert", 2);
+        gridFlag(u"GridSolid", 4);
+        for (const bool rows : {false, true})
+            map.insert(rows ? QStringLiteral("RowsFrozen") : QStringLiteral("ColsFrozen"),
+                       {[rows](IJEXObject* o) { return spreadInteger(spreadOf(o).getFrozen(rows)); },
+                        [rows](IJEXObject* o, Variant&& v) { spreadOf(o).setFrozen(rows, v.toInteger()); },
+                        TypeInfo::Integer()});
+        // The items of combo-box cells.
+        using Combo = SSpread::ComboItems;
+        for (const auto& [name, which] : {std::pair{"TypeComboBoxList", Combo::List}, std::pair{"TypeComboBoxString", Combo::String},
+                                          std::pair{"TypeComboBoxCurSel", Combo::CurSel}}) {
+            const Combo items = which;
+            map.insert(QLatin1String(name), {[items](IJEXObject* o) { return spreadOf(o).getComboItems(items); },
+                                             [items](IJEXObject* o, Variant&& v) { spreadOf(o).setComboItems(items, v); },
+                                             TypeInfo::Unspecified()});
+        }
+        map.insert(QStringLiteral("TypeComboBoxIndex"),
+                   {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getTypeComboBoxIndex()); },
+                    [](IJEXObject* o, Variant&& v) { spreadOf(o).setTypeComboBoxIndex(v.toInteger()); }, TypeInfo::Integer()});
+        map.insert(QStringLiteral("Border"), {[](IJEXObject* o) { return spreadBoolean(spreadOf(o).getBorder()); },
+                                              [](IJEXObject* o, Variant&& v) { spreadOf(o).setBorder(v.toBoolean()); },
+                                              TypeInfo::Boolean()});
         // The library's style codes, read as unsigned 16-bit numbers.
         using Style = std::int16_t (*SpreadLibrary::*)(SS_HWND);
         const auto style = [&](const char* name, Style get) {
@@ -149,9 +192,72 @@ struct SpreadBinding {
         style("ActiveCellHighlightStyle", &SpreadLibrary::SSGetActiveCellHighlightStyle);
         style("AppearanceStyle", &SpreadLibrary::SSGetAppearanceStyle);
         style("BackColorStyle", &SpreadLibrary::SSGetBackColorStyle);
+        map[QStringLiteral("BackColorStyle")].set = [](IJEXObject* o, Variant&& v) {
+            spreadOf(o).setBackColorStyle(v.toInteger());
+        };
+        map[QStringLiteral("ActiveCellHighlightStyle")].set = [](IJEXObject* o, Variant&& v) {
+            spreadOf(o).setActiveCellHighlightStyle(v.toInteger());
+        };
+        map[QStringLiteral("AppearanceStyle")].set = [](IJEXObject* o, Variant&& v) {
+            spreadOf(o).setAppearanceStyle(v.toInteger());
+        };
+
+        // Cell colours and fonts; "BgColor" and "FgColor" are second names.
         const Property::Getter backColor = [](IJEXObject* o) { return spreadOf(o).getBackColor(); };
-        map.insert(QStringLiteral("BackColor"), {backColor, nullptr, TypeInfo::Unspecified()});
-        map.insert(QStringLiteral("BgColor"), {backColor, nullptr, TypeInfo::Unspecified()});
+        const Property::Setter setBackColor = [](IJEXObject* o, Variant&& v) { spreadOf(o).setBackColor(v); };
+        map.insert(QStringLiteral("BackColor"), {backColor, setBackColor, TypeInfo::Unspecified()});
+        map.insert(QStringLiteral("BgColor"), {backColor, setBackColor, TypeInfo::Unspecified()});
+        const Property::Getter foreColor = [](IJEXObject* o) { return spreadOf(o).getForeColor(); };
+        const Property::Setter setForeColor = [](IJEXObject* o, Variant&& v) { spreadOf(o).setForeColor(v); };
+        map.insert(QStringLiteral("ForeColor"), {foreColor, setForeColor, TypeInfo::Unspecified()});
+        map.insert(QStringLiteral("FgColor"), {foreColor, setForeColor, TypeInfo::Unspecified()});
+        content("CellNote", &SSpread::getCellNote, &SSpread::setCellNote);
+        content("CellTag", &SSpread::getCellTag, &SSpread::setCellTag);
+        content("ColID", &SSpread::getColID, &SSpread::setColID);
+        map.insert(QStringLiteral("Lock"), {[](IJEXObject* o) { return spreadBoolean(spreadOf(o).getLock()); },
+                                            [](IJEXObject* o, Variant&& v) { spreadOf(o).setLock(v.toBoolean()); },
+                                            TypeInfo::Boolean()});
+        for (const bool rows : {false, true})
+            map.insert(rows ? QStringLiteral("RowHidden") : QStringLiteral("ColHidden"),
+                       {[rows](IJEXObject* o) { return spreadBoolean(spreadOf(o).getLineHidden(rows)); },
+                        [rows](IJEXObject* o, Variant&& v) { spreadOf(o).setLineHidden(rows, v.toBoolean()); },
+                        TypeInfo::Boolean()});
+        for (const bool rows : {false, true}) {
+            map.insert(rows ? QStringLiteral("RowMerge") : QStringLiteral("ColMerge"),
+                       {[rows](IJEXObject* o) { return spreadInteger(spreadOf(o).getLineMerge(rows)); },
+                        [rows](IJEXObject* o, Variant&& v) { spreadOf(o).setLineMerge(rows, v.toInteger()); },
+                        TypeInfo::Integer()});
+            map.insert(rows ? QStringLiteral("MaxTextCellHeight") : QStringLiteral("MaxTextCellWidth"),
+                       {[rows](IJEXObject* o) { return spreadInteger(spreadOf(o).getMaxTextCellSize(rows)); }, nullptr,
+                        TypeInfo::Integer()});
+            map.insert(rows ? QStringLiteral("LockForeColor") : QStringLiteral("LockBackColor"),
+                       {[rows](IJEXObject* o) { return spreadOf(o).getLockColor(rows); },
+                        [rows](IJEXObject* o, Variant&& v) { spreadOf(o).setLockColor(rows, v); },
+                        TypeInfo::Unspecified()});
+        }
+        // A font that cannot be read gives null, which reads as false, 0 or the empty text.
+        enum class As { Boolean, Integer, Text };
+        const struct {
+            const char* name;
+            std::int64_t id;
+            As as;
+        } fonts[] = {{"FontBold", 128, As::Boolean},      {"FontFace", 129, As::Integer},
+                     {"FontItalic", 130, As::Boolean},    {"FontKind", 131, As::Text},
+                     {"FontName", 132, As::Text},         {"FontSize", 133, As::Integer},
+                     {"FontStrikethru", 134, As::Boolean}, {"FontUnderline", 135, As::Boolean}};
+        for (const auto& font : fonts) {
+            const std::int64_t id = font.id;
+            const As as = font.as;
+            map.insert(QLatin1String(font.name),
+                       {[id, as](IJEXObject* o) {
+                            const Variant v = spreadOf(o).getFontProp(id);
+                            return as == As::Boolean ? spreadBoolean(v.toBoolean())
+                                   : as == As::Integer ? spreadInteger(v.isNull() ? 0 : v.toInteger())
+                                                       : spreadText(v.isNull() ? string_t() : v.toString());
+                        },
+                        [id](IJEXObject* o, Variant&& v) { spreadOf(o).setFontProp(id, v); },
+                        as == As::Boolean ? TypeInfo::Boolean() : as == As::Integer ? TypeInfo::Integer() : TypeInfo::String()});
+        }
         map.insert(QStringLiteral("CellType"),
                    {[](IJEXObject* o) { return spreadInteger(spreadOf(o).getCellType()); },
                     [](IJEXObject* o, Variant&& v) { spreadOf(o).setCellType(v.toInteger()); }, TypeInfo::Integer()});

@@ -6,12 +6,6 @@
 
 namespace jex::objects::compatible {
 
-namespace {
-
-constexpr SS_COLORREF kDefaultColor = 0x8000000B;
-
-} // namespace
-
 Variant SSpreadBaseObject::fncGetCellBorder(std::vector<Variant>&& args) {
     std::int16_t styles[4] = {};
     SS_COLORREF colors[4] = {kDefaultColor, kDefaultColor, kDefaultColor, kDefaultColor};

@@ -9,7 +9,6 @@
 #include "objects/sspread_cell_types.h"
 #include "widgets/spread_library.h"
 
-#include <jexrt/exceptions/sys_errors.h>
 
 #include <algorithm>
 
@@ -145,18 +144,23 @@ bool SSpreadBaseObject::setCellTypeProp(std::int64_t id, const Variant& value, s
         }
         code = record.type;
         if (spreadPictureId(id)) {
-            // Pictures from script values other than null are not read yet.
-            if (!value.isNullReference())
-                throw exceptions::SYS::Internal_NotImplemented(string_t(QStringLiteral("SSpreadBase.") + QString::fromUtf16(property)));
+            // Null removes the picture; an empty resource changes nothing.
+            SpreadPicture picture;
+            if (!value.isNullReference() && !value.isNull()) {
+                std::optional<QByteArray> bytes = loadFromVariant(value);
+                if (!bytes)
+                    return false;
+                picture.bytes = std::move(*bytes);
+            }
             CellType* t = mCellTypes[std::size_t(code)].get();
             if (id == 6)
-                static_cast<CellTypeButton*>(t)->picture = SpreadPicture();
+                static_cast<CellTypeButton*>(t)->picture = std::move(picture);
             else if (id == 7)
-                static_cast<CellTypeButton*>(t)->pictureDown = SpreadPicture();
+                static_cast<CellTypeButton*>(t)->pictureDown = std::move(picture);
             else if (id == 64)
-                static_cast<CellTypePicture*>(t)->picture = SpreadPicture();
+                static_cast<CellTypePicture*>(t)->picture = std::move(picture);
             else if (index >= 0 && index < 6)
-                static_cast<CellTypeCheckBox*>(t)->pictures[index] = SpreadPicture();
+                static_cast<CellTypeCheckBox*>(t)->pictures[index] = std::move(picture);
         } else {
             const SpreadTypeProperty* p = spreadTypeProperty(id, code);
             if (!p->write) {

@@ -8,7 +8,6 @@ namespace jex::objects::compatible {
 
 namespace {
 
-constexpr SS_COLORREF kDefaultColor = 0x8000000B;
 // The library's column or row number of a header.
 constexpr std::int32_t kHeaderLine = -32767;
 

@@ -5,7 +5,6 @@
 
 #include <jex_core/declaration_text.h>
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class_spec.h>
 
 namespace jex::objects::compatible {
@@ -14,22 +13,39 @@ namespace {
 
 using core::sym;
 
-// The indexed properties the control serves; the others are not built yet.
-bool spreadIndexedBuilt(const symbol_t& name) {
-    return name == symbol_t(string_t(u"TypeCheckPicture")) || name == symbol_t(string_t(u"SortKey")) ||
-           name == symbol_t(string_t(u"SortKeyOrder"));
+// The control's accessors of each indexed property, the index first.
+struct IndexedAccessors {
+    const char16_t* name;
+    std::int64_t (*get)(SSpreadBaseObject&, std::int64_t);
+    void (*set)(SSpreadBaseObject&, std::int64_t, const Variant&);
+};
+
+template <std::int64_t (SSpreadBaseObject::*Get)(std::int64_t), void (SSpreadBaseObject::*Set)(std::int64_t, std::int64_t)>
+constexpr IndexedAccessors sized(const char16_t* name) {
+    return {name, [](SSpreadBaseObject& s, std::int64_t i) { return (s.*Get)(i); },
+            [](SSpreadBaseObject& s, std::int64_t i, const Variant& v) { (s.*Set)(i, v.toInteger()); }};
 }
 
-bool spreadIndexed(const symbol_t& name) {
-    for (const char16_t* p : {u"ColWidth", u"RowHeight", u"TypeCheckPicture", u"SortKey", u"SortKeyOrder",
-                              u"ColUserSortIndicator", u"MaxTextColWidth", u"MaxTextRowHeight"})
-        if (symbol_t(string_t(p)) == name)
-            return true;
-    return false;
-}
-
-[[noreturn]] void spreadIndexedNotImplemented(const symbol_t& name) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(QStringLiteral("SSpreadBase.") + name.str().q_str()));
+const IndexedAccessors* indexedAccessors(const symbol_t& name) {
+    using S = SSpreadBaseObject;
+    static const IndexedAccessors table[] = {
+        sized<&S::getColWidth, &S::setColWidth>(u"ColWidth"),
+        sized<&S::getRowHeight, &S::setRowHeight>(u"RowHeight"),
+        // The check-box pictures read as null: no getter.
+        {u"TypeCheckPicture", nullptr,
+         [](S& s, std::int64_t i, const Variant& v) { s.setCellTypeProp(13, v, std::int32_t(i)); }},
+        {u"SortKey", [](S& s, std::int64_t i) -> std::int64_t { return s.getSortKey(i); },
+         [](S& s, std::int64_t i, const Variant& v) { s.setSortKey(i, std::int32_t(v.toInteger())); }},
+        {u"SortKeyOrder", [](S& s, std::int64_t i) { return s.getSortKeyOrder(i); },
+         [](S& s, std::int64_t i, const Variant& v) { s.setSortKeyOrder(i, v.toInteger()); }},
+        sized<&S::getColUserSortIndicator, &S::setColUserSortIndicator>(u"ColUserSortIndicator"),
+        sized<&S::getMaxTextColWidth, &S::setMaxTextColWidth>(u"MaxTextColWidth"),
+        sized<&S::getMaxTextRowHeight, &S::setMaxTextRowHeight>(u"MaxTextRowHeight"),
+    };
+    for (const IndexedAccessors& a : table)
+        if (symbol_t(string_t(a.name)) == name)
+            return &a;
+    return nullptr;
 }
 
 SSpreadPropObject& holderOf(IJEXObject* o) {
@@ -78,30 +94,18 @@ Reference::Local<IJEXObject> SSpreadPropObject::make(ActorContext& context, cons
 
 Variant SSpreadPropObject::value() const {
     const Reference::Local<SSpreadBaseObject> spread = mSpread.toLocal().cast<SSpreadBaseObject>();
-    if (!spread || !spreadIndexed(mPropertyName))
+    const IndexedAccessors* a = indexedAccessors(mPropertyName);
+    if (!spread || !a)
         return Variant();
-    if (!spreadIndexedBuilt(mPropertyName))
-        spreadIndexedNotImplemented(mPropertyName);
-    if (mPropertyName == sym(u"SortKey"))
-        return Variant(Primitive::Integer(spread->getSortKey(mIndex)));
-    if (mPropertyName == sym(u"SortKeyOrder"))
-        return Variant(Primitive::Integer(spread->getSortKeyOrder(mIndex)));
-    // The check-box pictures read as null.
-    return Variant(Primitive::Null());
+    if (!a->get)
+        return Variant(Primitive::Null());
+    return Variant(Primitive::Integer(a->get(*spread, mIndex)));
 }
 
 void SSpreadPropObject::setValue(const Variant& value) {
     const Reference::Local<SSpreadBaseObject> spread = mSpread.toLocal().cast<SSpreadBaseObject>();
-    if (!spread || !spreadIndexed(mPropertyName))
-        return;
-    if (!spreadIndexedBuilt(mPropertyName))
-        spreadIndexedNotImplemented(mPropertyName);
-    if (mPropertyName == sym(u"SortKey"))
-        spread->setSortKey(mIndex, std::int32_t(value.toInteger()));
-    else if (mPropertyName == sym(u"SortKeyOrder"))
-        spread->setSortKeyOrder(mIndex, value.toInteger());
-    else
-        spread->setCellTypeProp(13, value, std::int32_t(mIndex));
+    if (const IndexedAccessors* a = indexedAccessors(mPropertyName); spread && a)
+        a->set(*spread, mIndex, value);
 }
 
 } // namespace jex::objects::compatible

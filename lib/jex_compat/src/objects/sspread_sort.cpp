@@ -16,8 +16,6 @@ namespace jex::objects::compatible {
 
 namespace {
 
-constexpr std::int64_t kSortKeys = 256;
-
 // The values of an array argument: a script array or an object's array of elements; none for
 // anything else.
 std::vector<Variant> arrayValues(const Variant& value, std::size_t limit) {
@@ -43,35 +41,6 @@ std::vector<Variant> arrayValues(const Variant& value, std::size_t limit) {
 }
 
 } // namespace
-
-void SSpreadBaseObject::resetSortKeys() {
-    mSortKeys.fill(-1);
-    mSortKeyOrders.fill(1);
-}
-
-std::int32_t SSpreadBaseObject::getSortKey(std::int64_t index) const {
-    if (index < 0 || index >= kSortKeys)
-        exception_propindex(u"SortKey", std::int32_t(index));
-    return mSortKeys[std::size_t(index)];
-}
-
-void SSpreadBaseObject::setSortKey(std::int64_t index, std::int32_t key) {
-    if (index < 0 || index >= kSortKeys)
-        exception_propindex(u"SortKey", std::int32_t(index));
-    mSortKeys[std::size_t(index)] = key;
-}
-
-std::int64_t SSpreadBaseObject::getSortKeyOrder(std::int64_t index) const {
-    if (index < 0 || index >= kSortKeys)
-        exception_propindex(u"SortKeyOrder", std::int32_t(index));
-    return mSortKeyOrders[std::size_t(index)];
-}
-
-void SSpreadBaseObject::setSortKeyOrder(std::int64_t index, std::int64_t order) {
-    if (index < 0 || index >= kSortKeys)
-        exception_propindex(u"SortKeyOrder", std::int32_t(index));
-    mSortKeyOrders[std::size_t(index)] = std::uint16_t(order);
-}
 
 Variant SSpreadBaseObject::fncSort(std::vector<Variant>&& args) {
     const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger()),

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
@@ -224,12 +226,12 @@ Q_DECL_EXPORT int SSSetActionKey(SS_HWND hwnd, std::int16_t action, std::int32_t
 }
 
 Q_DECL_EXPORT std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::uint32_t msg,
-                                                 std::uint64_t wParam, std::int64_t) {
+                                                 std::uint64_t wParam, std::int64_t lParam) {
     logCall("SSComboBoxSendMessage", col, row, msg, wParam);
     GridWindow* g = gridOf(hwnd);
     const GridWindow::Cell* cell = g ? g->findCell(col, row) : nullptr;
     if (!cell || cell->type.type != SS_TYPE_COMBOBOX)
-        return 0;
+        return msg == 331 || msg == 324 ? 0 : -1;
     SS_CELLTYPE record = cell->type;
     QStringList items;
     const char16_t* item = record.items;
@@ -238,16 +240,47 @@ Q_DECL_EXPORT std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col,
         items << text;
         item += text.size() + 1;
     }
-    if (msg == 331)
+    auto* text = reinterpret_cast<char16_t*>(static_cast<std::intptr_t>(lParam));
+    const bool at = wParam < std::uint64_t(items.size());
+    switch (msg) {
+    case 327: // the selected item
+        return cell->comboSel;
+    case 328: // an item's text into the buffer
+        if (!at || !text)
+            return -1;
+        std::memcpy(text, items[int(wParam)].utf16(), std::size_t(items[int(wParam)].size() + 1) * sizeof(char16_t));
+        return items[int(wParam)].size();
+    case 329: // an item's length
+        return at ? items[int(wParam)].size() : -1;
+    case 334: // select an item; -1 (or none) clears the selection and answers -1
+        g->cell(col, row).comboSel = at ? std::int32_t(wParam) : -1;
+        return at ? std::int64_t(wParam) : -1;
+    case 331:
         items.clear();
-    else if (msg == 324 && wParam < std::uint64_t(items.size()))
+        break;
+    case 324:
+        if (!at)
+            return 0;
         items.removeAt(int(wParam));
-    else
+        break;
+    case 330: // insert before the item, or at the end for a position past it
+        if (!text)
+            return -1;
+        items.insert(int(std::min<std::uint64_t>(wParam, std::uint64_t(items.size()))), QString::fromUtf16(text));
+        break;
+    case 1124: // the whole list from a TAB-separated text
+        items = text && *text ? QString::fromUtf16(text).split(u'\t') : QStringList();
+        break;
+    default:
         return 0;
+    }
     const QString joined = items.join(u'\t');
     SSSetTypeComboBoxEx(hwnd, &record, record.style, items.isEmpty() ? nullptr : reinterpret_cast<const char16_t*>(joined.utf16()),
                         record.combo.maxDrop, record.combo.maxEditLen, record.combo.width, 0, record.combo.autoSearch);
-    g->cell(col, row).type = record;
+    GridWindow::Cell& changed = g->cell(col, row);
+    changed.type = record;
+    if (changed.comboSel >= items.size())
+        changed.comboSel = -1;
     return std::int64_t(items.size());
 }
 

@@ -53,6 +53,15 @@ void GridWindow::resetSheet() {
     sheetFont.height = 12;
     rowHeights.clear();
     rowHeights.insert(-1, 20);
+    colWidths.clear();
+    sortIndicators.clear();
+    frozenCols = frozenRows = 0;
+    appearance = 1;
+    gridType = 3;
+    colMerges.clear();
+    rowMerges.clear();
+    lockBack = kDefaultBack;
+    lockFore = kDefaultFore;
     options.clear();
     options.insert(SS_BOOL_REDRAW, 1);
     highlightStyle = appearanceStyle = backColorStyle = 0;
@@ -130,6 +139,16 @@ GridWindow::~GridWindow() {
 const GridWindow::Cell* GridWindow::findCell(std::int32_t col, std::int32_t row) const {
     const auto it = mCells.constFind(key(col, row));
     return it == mCells.constEnd() ? nullptr : &*it;
+}
+
+const SS_FONT& GridWindow::fontOf(std::int32_t col, std::int32_t row) const {
+    const Cell* c = findCell(col, row);
+    return c && c->ownFont ? c->font : sheetFont;
+}
+
+void GridWindow::dropCellFonts() {
+    for (Cell& c : mCells)
+        c.ownFont = false;
 }
 
 void GridWindow::dataExtent(std::int32_t& cols, std::int32_t& rows) const {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -30,11 +31,20 @@ public:
         SS_COLORREF fore = kDefaultFore;
         SS_CELLTYPE type = defaultType();
         QString tag;
+        QString note;
         bool locked = false;
         // Left, top, right, bottom.
         std::int16_t borderStyles[4] = {};
         SS_COLORREF borderColors[4] = {kDefaultBack, kDefaultBack, kDefaultBack, kDefaultBack};
+        bool ownFont = false; // else the sheet's font
+        std::int32_t comboSel = -1; // a combo box's selected item
+        SS_FONT font{};
     };
+    // The font of a cell.
+    const SS_FONT& fontOf(std::int32_t col, std::int32_t row) const;
+    void dropCellFonts();
+    // A colour given as this stays as it was.
+    static constexpr SS_COLORREF kKeepColor = 0x8000FFFF;
     // A fresh cell's type: an edit cell.
     static SS_CELLTYPE defaultType();
     static constexpr SS_COLORREF kDefaultBack = 0x8000000B;
@@ -62,6 +72,19 @@ public:
     SS_COLORREF shadow[4] = {};
     SS_FONT sheetFont{};
     QHash<std::int32_t, double> rowHeights; // by row, -1 the default
+    QHash<std::int32_t, int> colWidths;     // pixels by column; the others kColWidth
+    QHash<std::int32_t, std::int16_t> sortIndicators; // by column
+    std::int32_t frozenCols = 0, frozenRows = 0;
+    std::int16_t appearance = 1; // 3: no border
+    std::int16_t gridType = 3;   // 1 horizontal, 2 vertical, 4 solid lines
+    QHash<std::int32_t, std::int16_t> colMerges, rowMerges;
+    SS_COLORREF lockBack = kDefaultBack, lockFore = kDefaultFore;
+    // Sizes cross the library's interface in the unit type's unit: twips for 2, else pixels.
+    double sizeOut(double pixels) const { return unitType == 2 ? pixels * 15.0 : pixels; }
+    double sizeIn(double size) const { return unitType == 2 ? size / 15.0 : size; }
+    int colWidthPx(std::int32_t col) const;
+    // The width and height in pixels of the cell's text in the sheet's font; 0 for none.
+    QSize textSize(std::int32_t col, std::int32_t row) const;
     QHash<std::int16_t, int> options;
     std::int16_t highlightStyle = 0;
     std::int16_t appearanceStyle = 0;

@@ -462,14 +462,32 @@ Q_DECL_EXPORT int SSGetColor(SS_HWND hwnd, std::int32_t col, std::int32_t row, S
     return 1;
 }
 
+Q_DECL_EXPORT int SSSetColorRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                  std::int32_t row2, SS_COLORREF back, SS_COLORREF fore) {
+    logCall("SSSetColorRange", col, row, col2, row2, back, fore);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validCol(col) || !g->validRow(row) || !g->validCol(col2) || !g->validRow(row2))
+        return 0;
+    g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) {
+        if (back != GridWindow::kKeepColor)
+            c.back = back;
+        if (fore != GridWindow::kKeepColor)
+            c.fore = fore;
+    });
+    g->update();
+    return 1;
+}
+
 Q_DECL_EXPORT int SSSetColor(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_COLORREF back, SS_COLORREF fore) {
     logCall("SSSetColor", col, row, back, fore);
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validCol(col) || !g->validRow(row))
         return 0;
     g->forBlock(col, row, col, row, [&](GridWindow::Cell& c) {
-        c.back = back;
-        c.fore = fore;
+        if (back != GridWindow::kKeepColor)
+            c.back = back;
+        if (fore != GridWindow::kKeepColor)
+            c.fore = fore;
     });
     return 1;
 }
@@ -489,16 +507,41 @@ Q_DECL_EXPORT std::int16_t SSGetUnitType(SS_HWND hwnd) {
 }
 
 // The sheet keeps one font: every cell takes the one set last for the whole sheet.
-Q_DECL_EXPORT int SSSetFont(SS_HWND hwnd, std::int32_t col, std::int32_t row, const SS_FONT* font, int redraw) {
-    logCall("SSSetFont", col, row, font ? font->height : 0, redraw);
+namespace {
+
+// The font for the block; every cell for -1, -1, which then drops the cells' own fonts.
+int setFontBlock(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                 const SS_FONT* font, int redraw) {
     GridWindow* g = gridOf(hwnd);
-    if (!g || !font || col != -1 || row != -1)
+    if (!g || !font || !g->validCol(col) || !g->validRow(row) || !g->validCol(col2) || !g->validRow(row2))
         return 0;
-    g->sheetFont = *font;
-    g->sheetFont.face[31] = u'\0';
+    SS_FONT given = *font;
+    given.face[31] = u'\0';
+    if (col == -1 && row == -1) {
+        g->sheetFont = given;
+        g->dropCellFonts();
+    } else {
+        g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) {
+            c.ownFont = true;
+            c.font = given;
+        });
+    }
     if (redraw)
         g->update();
     return 1;
+}
+
+} // namespace
+
+Q_DECL_EXPORT int SSSetFont(SS_HWND hwnd, std::int32_t col, std::int32_t row, const SS_FONT* font, int redraw) {
+    logCall("SSSetFont", col, row, font ? font->height : 0, redraw);
+    return setFontBlock(hwnd, col, row, col, row, font, redraw);
+}
+
+Q_DECL_EXPORT int SSSetFontRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                 std::int32_t row2, const SS_FONT* font, int redraw) {
+    logCall("SSSetFontRange", col, row, col2, row2, font ? font->height : 0, redraw);
+    return setFontBlock(hwnd, col, row, col2, row2, font, redraw);
 }
 
 Q_DECL_EXPORT int SSGetFont(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_FONT* font) {
@@ -506,7 +549,7 @@ Q_DECL_EXPORT int SSGetFont(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS
     const GridWindow* g = gridOf(hwnd);
     if (!g || !font || !g->validCol(col) || !g->validRow(row))
         return 0;
-    *font = g->sheetFont;
+    *font = g->fontOf(col, row);
     return 1;
 }
 
@@ -528,7 +571,7 @@ Q_DECL_EXPORT int SSGetRowHeight(SS_HWND hwnd, std::int32_t row, double* height)
     const GridWindow* g = gridOf(hwnd);
     if (!g || !height || !g->validRow(row))
         return 0;
-    *height = g->rowHeights.value(row, g->rowHeights.value(-1));
+    *height = g->sizeOut(g->rowHeights.value(row, g->rowHeights.value(-1)));
     return 1;
 }
 
@@ -537,7 +580,7 @@ Q_DECL_EXPORT int SSSetRowHeight(SS_HWND hwnd, std::int32_t row, double height) 
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validRow(row) || height < 0)
         return 0;
-    g->rowHeights.insert(row, height);
+    g->rowHeights.insert(row, g->sizeIn(height));
     g->update();
     return 1;
 }
@@ -674,7 +717,7 @@ Q_DECL_EXPORT int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int
     const GridWindow* g = gridOf(hwnd);
     if (!g || !pixels || !g->validCol(col) || col < 0)
         return 0;
-    *pixels = g->hiddenCols.contains(col) ? 0 : (col == 0 ? GridWindow::kHeaderWidth : GridWindow::kColWidth);
+    *pixels = g->hiddenCols.contains(col) ? 0 : g->colWidthPx(col);
     return 1;
 }
 

@@ -113,12 +113,58 @@ Q_DECL_EXPORT std::int16_t SSGetCellTag(SS_HWND hwnd, std::int32_t col, std::int
     return std::int16_t(c->tag.size());
 }
 
+Q_DECL_EXPORT int SSSetCellNoteRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                     std::int32_t row2, const char16_t* note) {
+    logCall("SSSetCellNoteRange", col, row, col2, row2, note);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validCol(col) || !g->validRow(row) || !g->validCol(col2) || !g->validRow(row2) ||
+        col == 0 || row == 0)
+        return 0;
+    const QString text = note ? QString::fromUtf16(note) : QString();
+    g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) { c.note = text; });
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSSetCellNote(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* note) {
+    logCall("SSSetCellNote", col, row, note);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !inSheet(*g, col, row) || col == 0 || row == 0)
+        return 0;
+    g->cell(col, row).note = note ? QString::fromUtf16(note) : QString();
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT std::int16_t SSGetCellNote(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer) {
+    logCall("SSGetCellNote", col, row);
+    const GridWindow* g = gridOf(hwnd);
+    const GridWindow::Cell* c = g && inSheet(*g, col, row) ? g->findCell(col, row) : nullptr;
+    if (!c)
+        return 0;
+    if (buffer) {
+        std::memcpy(buffer, c->note.utf16(), std::size_t(c->note.size()) * sizeof(char16_t));
+        buffer[c->note.size()] = u'\0';
+    }
+    return std::int16_t(c->note.size());
+}
+
 Q_DECL_EXPORT int SSSetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row, int lock) {
     logCall("SSSetLock", col, row, lock);
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validCol(col) || !g->validRow(row))
         return 0;
     g->forBlock(col, row, col, row, [&](GridWindow::Cell& c) { c.locked = lock != 0; });
+    return 1;
+}
+
+Q_DECL_EXPORT int SSSetLockRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                 std::int32_t row2, int lock) {
+    logCall("SSSetLockRange", col, row, col2, row2, lock);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validCol(col) || !g->validRow(row) || !g->validCol(col2) || !g->validRow(row2))
+        return 0;
+    g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) { c.locked = lock != 0; });
     return 1;
 }
 

@@ -29,11 +29,18 @@ namespace jex::objects::compatible {
     X(SSComboBoxSendMessage) X(SSSetSelectBlock) X(SSAddMultiSelBlocks) X(SSDeSelectBlock) X(SSGetMultiSelBlocks)    \
     X(SSIsCellInSelection) X(SSSelModeSendMessage) X(SSClipboardCopy) X(SSClipboardCut) X(SSClipboardPaste)        \
     X(SSGetVisible) X(SSShowCell) X(SSIsHorizontalScrollBarVisible) X(SSIsVerticalScrollBarVisible)                 \
-    X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID) \
-    X(SSSortEx) X(SSLoadTextFile) X(SSExportToTextFile) \
+    X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID)                        \
+    X(SSSortEx) X(SSLoadTextFile) X(SSExportToTextFile)                                                           \
     X(SSExportToTextFileU) X(SSExportRangeToTextFile) X(SSExportRangeToTextFileU) X(SSSaveTabFile) X(SSSaveTabFileU) \
-    X(SSGetOddEvenRowColor) X(SSSetOddEvenRowColor) X(SSGetBorderEx) X(SSSetBorderRange) \
-    X(SSSaveToBuffer) X(SSLoadFromBuffer) X(SSSaveBlockToBuffer) X(SSLoadBlockFromBuffer) X(SSSaveToFile)
+    X(SSGetOddEvenRowColor) X(SSSetOddEvenRowColor) X(SSGetBorderEx) X(SSSetBorderRange)                          \
+    X(SSSaveToBuffer) X(SSLoadFromBuffer) X(SSSaveBlockToBuffer) X(SSLoadBlockFromBuffer) X(SSSaveToFile)          \
+    X(SSGetColWidth) X(SSSetColWidth) X(SSGetMaxTextColWidth) X(SSGetMaxTextRowHeight) X(SSGetColUserSortIndicator) \
+    X(SSSetColUserSortIndicator) X(SSSetColorRange) X(SSSetFontRange) X(SSSetBackColorStyle)      \
+    X(SSGetFreeze) X(SSSetFreeze) X(SSGetAppearance) X(SSSetAppearance) X(SSGetGridType) X(SSSetGridType)          \
+    X(SSSetActiveCellHighlightStyle) X(SSSetAppearanceStyle) X(SSSetColor) X(SSSetLock)               \
+    X(SSSetLockRange) X(SSShowRow) X(SSShowCol) X(SSSetCellTag) X(SSSetColID) X(SSGetColID)          \
+    X(SSGetMaxTextCellSize) X(SSGetColMerge) X(SSSetColMerge) X(SSGetRowMerge) X(SSSetRowMerge) X(SSGetLockColor)      \
+    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -15,6 +15,7 @@
 #include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/class.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -70,6 +71,96 @@ public:
     // Changes the property's template and writes it to the current cell or block: false when
     // "CellType" gets a number without a kind, true otherwise, also after a warning.
     bool setCellTypeProp(std::int64_t id, const Variant& value, std::int32_t index);
+
+    // --- indexed sizes and sort settings, the index first (sspread_line_properties.cpp) ---
+    // Widths and heights in logical pixels; the index -2 stands for the stored Col (Row). A
+    // refused read raises the read error naming the index as given.
+    std::int64_t getColWidth(std::int64_t index);
+    void setColWidth(std::int64_t index, std::int64_t value);
+    std::int64_t getRowHeight(std::int64_t index);
+    void setRowHeight(std::int64_t index, std::int64_t value);
+    // The sizes that fit the longest texts, read-only.
+    std::int64_t getMaxTextColWidth(std::int64_t index);
+    void setMaxTextColWidth(std::int64_t index, std::int64_t value);
+    std::int64_t getMaxTextRowHeight(std::int64_t index);
+    void setMaxTextRowHeight(std::int64_t index, std::int64_t value);
+    std::int64_t getColUserSortIndicator(std::int64_t index);
+    void setColUserSortIndicator(std::int64_t index, std::int64_t value);
+    // The stored sort keys (columns, -1 none) and their orders, index 0..255.
+    std::int32_t getSortKey(std::int64_t index) const;
+    void setSortKey(std::int64_t index, std::int32_t value);
+    std::int64_t getSortKeyOrder(std::int64_t index) const;
+    void setSortKeyOrder(std::int64_t index, std::int64_t value);
+
+    // --- cell colours and fonts (sspread_format_properties.cpp) ---
+    // The eight font properties by their numbers, 128 "FontBold" to 135 "FontUnderline": the
+    // font of the current cell, written to the cell or with BlockMode the block as stored.
+    Variant getFontProp(std::int64_t id);
+    void setFontProp(std::int64_t id, const Variant& value);
+    Variant getForeColor();
+    void setForeColor(const Variant& value);
+    void setBackColor(const Variant& value);
+    // 0..3, else the range error.
+    void setBackColorStyle(std::int64_t style);
+    // The note of the stored cell, written to the block as stored with BlockMode; a refusal
+    // for Col and Row both -1 is no warning.
+    string_t getCellNote();
+    void setCellNote(const string_t& note);
+    // The tag of the stored cell, whatever BlockMode; the identifier of column Col.
+    string_t getCellTag();
+    void setCellTag(const string_t& tag);
+    string_t getColID();
+    void setColID(const string_t& id);
+    // The cell's lock, written to the block as stored with BlockMode and then repainted.
+    bool getLock();
+    void setLock(bool locked);
+    // Column Col or row Row hidden; showing the first scrolling line lays the sheet out again.
+    bool getLineHidden(bool rows);
+    void setLineHidden(bool rows, bool hidden);
+    // How column Col or row Row merges, 0..2, else the range error.
+    std::int64_t getLineMerge(bool rows);
+    void setLineMerge(bool rows, std::int64_t merge);
+    // The width or height of the stored cell's text in logical pixels; 0 on a refusal.
+    std::int64_t getMaxTextCellSize(bool height);
+    // The sheet's colours of locked cells, the other one left as it is.
+    Variant getLockColor(bool fore);
+    void setLockColor(bool fore, const Variant& value);
+
+    // --- sheet-wide options, border, grid lines and frozen lines (sspread_sheet_properties.cpp) ---
+    // Without its window (closed under the control) a read raises the read error and a write
+    // the write error of the property.
+    const SpreadLibrary& sheetLibrary(const char16_t* property, const Variant* written) const;
+    bool getOption(const char16_t* property, std::int16_t option) const;
+    void setOption(const char16_t* property, std::int16_t option, bool on) const;
+    // Two options as the bits 1 and 2 of a value 0..3, the second option written first.
+    std::int64_t getOptionPair(const char16_t* property, std::int16_t first, std::int16_t second) const;
+    void setOptionPair(const char16_t* property, std::int16_t first, std::int16_t second, std::int64_t value) const;
+    void setProcessDelete(std::int64_t value);
+    void setActiveCellHighlightStyle(std::int64_t value) const;
+    void setAppearanceStyle(std::int64_t value) const;
+    void setAppearance(std::int64_t value);
+    bool getBorder() const;
+    void setBorder(bool border) const;
+    bool getGridFlag(const char16_t* property, std::uint16_t bit) const;
+    void setGridFlag(const char16_t* property, std::uint16_t bit, bool on) const;
+    std::int64_t getFrozen(bool rows) const;
+    void setFrozen(bool rows, std::int64_t count) const;
+
+    // --- combo-box cells' items (sspread_combo_items.cpp): "TypeComboBoxList",
+    // "TypeComboBoxString" at "TypeComboBoxIndex" and "TypeComboBoxCurSel", read from the current
+    // cell and written to every cell of the current range; another kind of cell warns ---
+    enum class ComboItems { List, String, CurSel };
+    Variant getComboItems(ComboItems which);
+    void setComboItems(ComboItems which, const Variant& value);
+    std::int64_t getTypeComboBoxIndex() const { return mTypeComboBoxIndex; }
+    void setTypeComboBoxIndex(std::int64_t index) { mTypeComboBoxIndex = index; }
+
+    // --- bytes from a script value (sspread_binary_content.cpp) ---
+    // An object's "readBinary" (else "read") method taking no argument gives the bytes; any other
+    // value is the place of a resource: an absolute or drive path or one beginning with two backslashes a
+    // local file, else a file:, assets: or http(s) URL through the resource loader. Nothing
+    // for an empty resource; the byte-method error, or "HTTP <status>" for another answer.
+    std::optional<QByteArray> loadFromVariant(const Variant& value);
 
     // --- the stored position ---
     std::int64_t getCol() const { return mCol; }
@@ -135,6 +226,8 @@ public:
     // A native colour as the script sees it: 0 for the default or a system colour, a colour
     // table index, or "#RRGGBB".
     Variant colorToVariant(SS_COLORREF color, SS_COLORREF defaultColor);
+    // The library's default colour of cells, borders and rows, which scripts see as 0.
+    static constexpr SS_COLORREF kDefaultColor = 0x8000000B;
     // A script value as a native colour: a colour name or "#…" text, else a colour table number
     // 1 to 116; anything else gives the default.
     SS_COLORREF variantToColor(const Variant& value, SS_COLORREF defaultColor);
@@ -328,14 +421,8 @@ public:
     Variant fncLoadFromBuffer(std::vector<Variant>&& args);
     Variant fncSaveBlockToBuffer(std::vector<Variant>&& args);
     Variant fncLoadBlockFromBuffer(std::vector<Variant>&& args);
-    std::int32_t getSortKey(std::int64_t index) const;
-    void setSortKey(std::int64_t index, std::int32_t key);
-    std::int64_t getSortKeyOrder(std::int64_t index) const;
-    void setSortKeyOrder(std::int64_t index, std::int64_t order);
 
 protected:
-    // Every key -1, every order ascending.
-    void resetSortKeys();
     // The WM_COMMAND notifications.
     void onCommand(std::uint32_t code);
     // After a cell or row was left for the next row: the active row when it is the top one.
@@ -352,7 +439,13 @@ protected:
     // The current cell, or with BlockMode the block, clamped to the sheet; -1 for whole lines.
     void getCurrentCoordRange(std::int32_t& col, std::int32_t& row, std::int32_t& col2, std::int32_t& row2) const;
 
+    // The index of a sort key, else the property-index error.
+    std::size_t sortKeyIndex(const char16_t* property, std::int64_t index) const;
+
     QPointer<QSpreadCom> mWidget;
+    static constexpr std::size_t kSortKeys = 256;
+    std::array<std::int32_t, kSortKeys> mSortKeys{};
+    std::array<std::uint16_t, kSortKeys> mSortKeyOrders{};
     std::array<std::unique_ptr<CellType>, 19> mCellTypes;
     // Cells by their tag texts: column and row.
     QHash<QString, std::pair<std::int32_t, std::int32_t>> mCellTags;
@@ -360,9 +453,8 @@ protected:
     bool mBlockMode = false;
     std::uint16_t mAppearance = 0;
     std::int64_t mProcessDelete = 0;
+    std::int64_t mTypeComboBoxIndex = 0;
     PendingMove mColMove, mRowMove;
-    std::array<std::int32_t, 256> mSortKeys{};
-    std::array<std::uint16_t, 256> mSortKeyOrders{};
 
     friend struct SpreadBinding;
     JEX_CORE_CLASS_GLUE(SSpreadBaseObject)

@@ -258,10 +258,16 @@ int SSGetBool(SS_HWND hwnd, std::int16_t option);
 int SSSetBool(SS_HWND hwnd, std::int16_t option, int value);
 int SSGetColor(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_COLORREF* back, SS_COLORREF* fore);
 int SSSetColor(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_COLORREF back, SS_COLORREF fore);
+// A colour given as 0x8000FFFF stays as it was.
+int SSSetColorRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                    SS_COLORREF back, SS_COLORREF fore);
 int SSSetUnitType(SS_HWND hwnd, std::int16_t unit);
 std::int16_t SSGetUnitType(SS_HWND hwnd);
 int SSSetFont(SS_HWND hwnd, std::int32_t col, std::int32_t row, const SS_FONT* font, int redraw);
 int SSGetFont(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_FONT* font);
+// A cell's own font; -1, -1 sets the sheet's font and drops the cells' own ones.
+int SSSetFontRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                   const SS_FONT* font, int redraw);
 int SSSetShadowColor(SS_HWND hwnd, SS_COLORREF face, SS_COLORREF text, SS_COLORREF shadow, SS_COLORREF highlight);
 int SSGetRowHeight(SS_HWND hwnd, std::int32_t row, double* height);
 int SSSetRowHeight(SS_HWND hwnd, std::int32_t row, double height);
@@ -342,7 +348,14 @@ int SSSetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_
 std::int16_t SSGetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer);
 
 // --- locked cells ---
+// A cell's note: -1 for every column or row; the header cells have none. The reader answers
+// the length and, given a buffer, copies the note with its NUL.
+int SSSetCellNote(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* note);
+int SSSetCellNoteRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                       const char16_t* note);
+std::int16_t SSGetCellNote(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer);
 int SSSetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row, int lock);
+int SSSetLockRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, int lock);
 int SSGetLock(SS_HWND hwnd, std::int32_t col, std::int32_t row);
 // Empties one cell's text; its formula stays.
 int SSClearData(SS_HWND hwnd, std::int32_t col, std::int32_t row);
@@ -425,7 +438,11 @@ std::int32_t SSColLetterToNumber(const char16_t* letters);
 int SSGetActionKey(SS_HWND hwnd, std::int16_t action, std::int32_t* shift, std::int32_t* ctrl, std::int16_t* key);
 int SSSetActionKey(SS_HWND hwnd, std::int16_t action, std::int32_t shift, std::int32_t ctrl, std::int16_t key);
 
-// --- a combo-box cell's list: 331 empties it, 324 removes the item wParam ---
+// --- a combo-box cell's list: 331 empties it, 324 removes the item wParam, 327 answers the
+// selected item (-1 none), 328 copies item wParam's text to the buffer lParam and answers its
+// length, 329 answers that length (-1 no item), 330 inserts the text lParam before item
+// wParam, 334 selects item wParam (-1 for none), 1124 sets the list from a TAB-separated text;
+// -1 for a cell of another kind ---
 std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::uint32_t msg,
                                    std::uint64_t wParam, std::int64_t lParam);
 
@@ -491,4 +508,32 @@ int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std:
                           const void* bytes, std::int64_t size);
 // The same bytes as a file.
 int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly);
+
+// --- column and row sizes in the unit type's unit (2 twips, else pixels); -1 every column ---
+int SSGetColWidth(SS_HWND hwnd, std::int32_t col, double* width);
+int SSSetColWidth(SS_HWND hwnd, std::int32_t col, double width);
+// The widest text of the column, the tallest of the row, in the sheet's font.
+int SSGetMaxTextColWidth(SS_HWND hwnd, std::int32_t col, double* width);
+int SSGetMaxTextRowHeight(SS_HWND hwnd, std::int32_t row, double* height);
+// The sort indicator a column header shows: 0 none, 1 ascending, 2 descending, 3 disabled.
+std::int16_t SSGetColUserSortIndicator(SS_HWND hwnd, std::int32_t col);
+int SSSetColUserSortIndicator(SS_HWND hwnd, std::int32_t col, std::int16_t indicator);
+// The size of the cell's text in the sheet's font.
+int SSGetMaxTextCellSize(SS_HWND hwnd, std::int32_t col, std::int32_t row, double* width, double* height);
+// How equal neighbours of a column or row merge: 0 none, 1 always, 2 restricted.
+std::int16_t SSGetColMerge(SS_HWND hwnd, std::int32_t col);
+int SSSetColMerge(SS_HWND hwnd, std::int32_t col, std::int16_t merge);
+std::int16_t SSGetRowMerge(SS_HWND hwnd, std::int32_t row);
+int SSSetRowMerge(SS_HWND hwnd, std::int32_t row, std::int16_t merge);
+// The colours of locked cells, for the whole sheet.
+int SSGetLockColor(SS_HWND hwnd, SS_COLORREF* back, SS_COLORREF* fore);
+int SSSetLockColor(SS_HWND hwnd, SS_COLORREF back, SS_COLORREF fore);
+// --- the sheet's frame: frozen leading columns and rows, the border (0 flat, 1 3D, 2 3D with
+// border, 3 none) and the grid lines (1 horizontal, 2 vertical, 4 solid) ---
+int SSGetFreeze(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows);
+int SSSetFreeze(SS_HWND hwnd, std::int32_t cols, std::int32_t rows);
+std::int16_t SSGetAppearance(SS_HWND hwnd);
+int SSSetAppearance(SS_HWND hwnd, std::int16_t appearance);
+std::uint16_t SSGetGridType(SS_HWND hwnd);
+int SSSetGridType(SS_HWND hwnd, std::uint16_t type);
 } // extern "C"
