@@ -52,20 +52,5 @@ TEST_F(SpreadScript, AWriterTakesAFileInPiecesOfAtMostOneMebibyte) {
     EXPECT_ANY_THROW(target.bind(Variant(context().rootObject())));
 }
 
-TEST(SpreadExcelFormat, ColourWordsAndEscapesBecomeTheLibrarysOwn) {
-    const struct {
-        const char* excel;
-        const char* own;
-    } cases[] = {{"[Red]0.00", "[赤]0.00"},
-                 {"[Color10]#,##0", "[色10]#,##0"},
-                 {"0\\%", "0!%"},
-                 {"[Blue]#;[Black]-#;[Yellow]0", "[青]#;[黒]-#;[黄]0"},
-                 {"[red]0 [Color7][Color56]", "[red]0 [色7][色56]"},
-                 {"[Cyan][Green][Magenta][White]\\\\", "[水][緑][紫][白]!!"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(objects::compatible::excelFormatPieceToStyle(QString::fromUtf8(c.excel)).toStdString(), c.own)
-            << c.excel;
-}
-
 } // namespace
 } // namespace jex::test

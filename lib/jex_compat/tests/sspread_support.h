@@ -14,6 +14,8 @@
 #include <jexrt/runtime/locale_manager.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -128,6 +130,26 @@ protected:
         EXPECT_EQ(reported, std::vector<std::string>{}) << source;
         return spreadCallLog();
     }
+};
+
+// A control whose temporary files land in a folder of the test's own, so it can count those
+// left behind.
+class SpreadScriptOwnTemp : public SpreadScript {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mTemp.isValid());
+        mOldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", mTemp.path().toUtf8());
+        SpreadScript::SetUp();
+    }
+    void TearDown() override {
+        SpreadScript::TearDown();
+        qputenv("TMPDIR", mOldTemp);
+    }
+    std::size_t leftFiles() const { return std::size_t(QDir(mTemp.path()).entryList(QDir::Files).size()); }
+
+    QTemporaryDir mTemp;
+    QByteArray mOldTemp;
 };
 
 } // namespace jex::test

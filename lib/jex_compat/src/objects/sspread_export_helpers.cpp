@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace jex::objects::compatible {
@@ -41,7 +40,8 @@ bool SSpreadBaseObject::TempFile::write(const QByteArray& bytes) {
     QFile file(mPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         spreadFileError(mContext, u"QFile::open", int(file.error()));
-    file.write(bytes);
+    if (file.write(bytes) != bytes.size())
+        spreadFileError(mContext, u"QFile::write", int(file.error()));
     file.close();
     return true;
 }
@@ -71,21 +71,6 @@ bool SSpreadBaseObject::WriteTarget::writeFile(const QString& path) {
     for (QByteArray piece = file.read(kPieceSize); !piece.isEmpty(); piece = file.read(kPieceSize))
         writeValue(Variant(Primitive::Binary(binary_t(std::move(piece)))));
     return true;
-}
-
-QString excelFormatPieceToStyle(const QString& piece) {
-    static const std::pair<QString, QString> colours[] = {
-        {QStringLiteral("[Black]"), QStringLiteral("[黒]")},   {QStringLiteral("[Blue]"), QStringLiteral("[青]")},
-        {QStringLiteral("[Cyan]"), QStringLiteral("[水]")},    {QStringLiteral("[Green]"), QStringLiteral("[緑]")},
-        {QStringLiteral("[Magenta]"), QStringLiteral("[紫]")}, {QStringLiteral("[Red]"), QStringLiteral("[赤]")},
-        {QStringLiteral("[White]"), QStringLiteral("[白]")},   {QStringLiteral("[Yellow]"), QStringLiteral("[黄]")}};
-    static const QRegularExpression numbered(QStringLiteral("\\[Color(\\d+)\\]"));
-    QString text = piece;
-    for (const auto& [english, own] : colours)
-        text.replace(english, own);
-    text.replace(numbered, QStringLiteral("[色\\1]"));
-    text.replace(u'\\', u'!');
-    return text;
 }
 
 } // namespace jex::objects::compatible

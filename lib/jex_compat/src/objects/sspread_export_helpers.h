@@ -31,10 +31,6 @@ private:
     const ActorContext& mContext;
 };
 
-// One piece of an Excel number format outside quotes in the library's format language: the
-// English colour words and "[ColorN]" in the library's words, "\" escapes as "!".
-Q_DECL_EXPORT QString excelFormatPieceToStyle(const QString& piece);
-
 class SSpreadBaseObject::WriteTarget {
 public:
     explicit WriteTarget(const ActorContext& context) : mContext(context) {}

@@ -15,7 +15,6 @@ namespace jex::objects::compatible {
 
 namespace {
 
-constexpr SS_COLORREF kDefaultColor = 0x8000000B;
 // A colour the library leaves as it is.
 constexpr SS_COLORREF kKeepColor = 0x8000FFFF;
 constexpr std::uint8_t kDefaultCharSet = 1;

@@ -37,6 +37,8 @@ GridWindow::GridWindow(QWidget* parent) : QWidget(parent) {
 
 void GridWindow::resetSheet() {
     mCells.clear();
+    std::fill(std::begin(oddEvenColors), std::end(oddEvenColors), kDefaultBack);
+    oddEvenColors[1] = oddEvenColors[3] = kDefaultFore;
     maxCols = maxRows = 500;
     activeCol = activeRow = 1;
     unitType = 0;

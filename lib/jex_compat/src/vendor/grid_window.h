@@ -33,6 +33,9 @@ public:
         QString tag;
         QString note;
         bool locked = false;
+        // Left, top, right, bottom.
+        std::int16_t borderStyles[4] = {};
+        SS_COLORREF borderColors[4] = {kDefaultBack, kDefaultBack, kDefaultBack, kDefaultBack};
         bool ownFont = false; // else the sheet's font
         std::int32_t comboSel = -1; // a combo box's selected item
         SS_FONT font{};
@@ -142,6 +145,18 @@ public:
     bool transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                   std::int32_t colDest, std::int32_t rowDest);
     static std::uint64_t cellKey(std::int32_t col, std::int32_t row) { return key(col, row); }
+
+    // Sorts the block's rows (byRows) or columns by the keys, stably: a key names a column (a
+    // row when sorting columns) and an order, 1 ascending, 2 descending, 0 skipped. False when
+    // the block or a key lies outside the sheet.
+    bool sortBlock(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, bool byRows,
+                   const SS_SORTKEY* keys, int count);
+    // Every cell's text and formula gone; the cells keep their other settings.
+    void clearTexts();
+    // No cells at all.
+    void clearCells() { mCells.clear(); }
+    // The alternating row colours: back and fore of odd rows, then of even rows.
+    SS_COLORREF oddEvenColors[4] = {kDefaultBack, kDefaultFore, kDefaultBack, kDefaultFore};
 
     // --- editing the active cell ---
     // Starts editing with the text; nothing when already editing.

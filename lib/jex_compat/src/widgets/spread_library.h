@@ -30,6 +30,10 @@ namespace jex::objects::compatible {
     X(SSIsCellInSelection) X(SSSelModeSendMessage) X(SSClipboardCopy) X(SSClipboardCut) X(SSClipboardPaste)        \
     X(SSGetVisible) X(SSShowCell) X(SSIsHorizontalScrollBarVisible) X(SSIsVerticalScrollBarVisible)                 \
     X(SSGetFirstValidCell) X(SSGetLastValidCell) X(SSGetBottomRightCell) X(SSGetColFromID)                        \
+    X(SSSortEx) X(SSLoadTextFile) X(SSExportToTextFile)                                                           \
+    X(SSExportToTextFileU) X(SSExportRangeToTextFile) X(SSExportRangeToTextFileU) X(SSSaveTabFile) X(SSSaveTabFileU) \
+    X(SSGetOddEvenRowColor) X(SSSetOddEvenRowColor) X(SSGetBorderEx) X(SSSetBorderRange)                          \
+    X(SSSaveToBuffer) X(SSLoadFromBuffer) X(SSSaveBlockToBuffer) X(SSLoadBlockFromBuffer) X(SSSaveToFile)          \
     X(SSGetColWidth) X(SSSetColWidth) X(SSGetMaxTextColWidth) X(SSGetMaxTextRowHeight) X(SSGetColUserSortIndicator) \
     X(SSSetColUserSortIndicator) X(SSSetColorRange) X(SSSetFontRange) X(SSSetBackColorStyle)      \
     X(SSGetFreeze) X(SSSetFreeze) X(SSGetAppearance) X(SSSetAppearance) X(SSGetGridType) X(SSSetGridType)          \

@@ -95,11 +95,7 @@ bool CsvDocumentObject::parse(const QByteArray& utf8, long long& line, long long
     return true;
 }
 
-namespace {
-
-// A cell as the writer puts it: enclosed in quotes, its quotes doubled, when it holds the
-// separator, a quote, CR or LF, so that it reads back as the same one cell.
-void appendCell(QString& line, const string_t& cell, char16_t separator) {
+void CsvDocumentObject::appendCell(QString& line, const string_t& cell, char16_t separator) {
     const QString& text = cell.q_str();
     const bool quoted = !text.isEmpty() && (text.contains(QChar(separator)) || text.contains(QChar(kQuote)) ||
                                             text.contains(QChar(kCr)) || text.contains(QChar(kLf)));
@@ -115,8 +111,6 @@ void appendCell(QString& line, const string_t& cell, char16_t separator) {
     }
     line += QChar(kQuote);
 }
-
-} // namespace
 
 void CsvDocumentObject::toString(const FindKeys& filter, const std::function<void(string_t&&)>& sink) const {
     const std::int64_t batch = std::min<std::int64_t>(getRows() / 10, 100);

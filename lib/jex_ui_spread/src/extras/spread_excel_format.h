@@ -4,6 +4,7 @@
 // number format codes and the workbook's dialect of them. Each cache lives for one import or
 // one export, so that each distinct format or style is converted once.
 
+#include <jex_ui_spread/extras/spread_number_format_spelling.h>
 #include <jex_ui_spread/extras/spread_style.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
@@ -53,11 +54,5 @@ Reference::Local<SpreadStyleObject> excelFormatToStyle(ActorContext& context, co
                                                        SpreadExcelStyleCache& cache);
 core::ExcelFormat styleToExcelFormat(const SpreadStyle& style, bool lock, SpreadExcelFormatCache& cache);
 
-// The sheet's colour names, numbered colours and "!" escapes in the workbook's spelling, and back;
-// quoted text is left as it is.
-QString excelNumberFormat(const QString& spreadFormat);
-QString spreadNumberFormat(const QString& excelFormat);
-// The format with every piece outside double quotes replaced by `change` of it.
-QString eachNotQuotedInNumberFormat(const QString& format, const std::function<QString(const QString&)>& change);
 
 } // namespace jex::objects::spread

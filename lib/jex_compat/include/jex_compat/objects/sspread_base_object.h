@@ -226,6 +226,8 @@ public:
     // A native colour as the script sees it: 0 for the default or a system colour, a colour
     // table index, or "#RRGGBB".
     Variant colorToVariant(SS_COLORREF color, SS_COLORREF defaultColor);
+    // The library's default colour of cells, borders and rows, which scripts see as 0.
+    static constexpr SS_COLORREF kDefaultColor = 0x8000000B;
     // A script value as a native colour: a colour name or "#…" text, else a colour table number
     // 1 to 116; anything else gives the default.
     SS_COLORREF variantToColor(const Variant& value, SS_COLORREF defaultColor);
@@ -381,6 +383,46 @@ private:
     // Moves by `by` the column (or row) of every tag at or after `first`.
     void shiftCellTags(bool rows, std::int32_t first, std::int32_t by);
     Variant fncFindCellTag(std::vector<Variant>&& args);
+
+public:
+    // --- sorting and the stored sort keys (index 0 to 255, else the property-index error) ---
+    Variant fncSort(std::vector<Variant>&& args);
+    // "<<" fills the sheet from a table, ">>" copies the sheet into one; other operands as
+    // every object takes them.
+    Variant fncInputOperator(std::vector<Variant>&& args) override;
+    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+
+    // --- workbook number formats ---
+    // The workbook's number format in the library's spelling: "[Red]" as "[赤]", "[Color10]" as
+    // "[色10]", backslash escapes as "!"; quoted text unchanged.
+    static string_t getSpreadNumberFormat(const string_t& excelFormat);
+    // The cell type a workbook number format gives a cell: number or currency for a number
+    // format, date or time for a date or time format (told apart by its letters as the format
+    // reads them, so a month "m" is never a minute), else an edit cell.
+    SS_CELLTYPE cellTypeOfNumberFormat(const string_t& excelFormat) const;
+
+    // --- delimited text through a writer ---
+    // ExportToTextFile(U) and, with the block first, ExportRangeToTextFile(U).
+    Variant exportText(const std::vector<Variant>& args, const char16_t* method, bool range, bool utf16);
+    Variant saveTabFile(const std::vector<Variant>& args, bool utf16);
+    Variant fncSaveToFile(std::vector<Variant>&& args);
+
+    // --- pixel geometry and the alternating row colours ---
+    Variant fncGetCellPos(std::vector<Variant>&& args);
+    Variant fncGetClientArea(std::vector<Variant>&& args);
+    Variant fncGetCellFromScreenCoord(std::vector<Variant>&& args);
+    Variant fncGetOddEvenRowColor(std::vector<Variant>&& args);
+    Variant fncSetOddEvenRowColor(std::vector<Variant>&& args);
+    Variant fncGetCellBorder(std::vector<Variant>&& args);
+    Variant fncSetCellBorder(std::vector<Variant>&& args);
+
+    // --- the sheet or a block as bytes of the library's own format ---
+    Variant fncSaveToBuffer(std::vector<Variant>&& args);
+    Variant fncLoadFromBuffer(std::vector<Variant>&& args);
+    Variant fncSaveBlockToBuffer(std::vector<Variant>&& args);
+    Variant fncLoadBlockFromBuffer(std::vector<Variant>&& args);
+
+protected:
     // The WM_COMMAND notifications.
     void onCommand(std::uint32_t code);
     // After a cell or row was left for the next row: the active row when it is the top one.

@@ -451,6 +451,64 @@ int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rec
 int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t* pixels);
 int SSGetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t* pixels);
 int SSGetCellFromPixel(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t x, std::int32_t y);
+
+// --- sorting: 0 sorts the block's rows, 1 its columns; the keys in the order they count ---
+struct SS_SORTKEY {
+    std::int32_t key;   // the column (the row when sorting columns) compared
+    std::int16_t order; // 1 ascending, 2 descending, 0 not compared
+    std::int16_t pad;
+};
+int SSSortEx(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, std::int16_t sortBy,
+             const SS_SORTKEY* keys, std::int16_t count);
+
+// --- text files: the sheet's texts replaced by a file's (UTF-8, or UTF-16 after the bytes FF FE),
+// its rows and columns cut at the delimiters (null: a line end, a tab); a cell that begins with
+// the cell delimiter (null: a double quote) runs to its closing one, two of them inside being one ---
+int SSLoadTextFile(SS_HWND hwnd, const char16_t* path, const char16_t* cellDelim, const char16_t* colDelim,
+                   const char16_t* rowDelim, std::int32_t flags, const char16_t* logFile);
+// The sheet's data (or the block's cells) written the same way, a cell that holds a delimiter
+// or the cell delimiter in cell delimiters; the "U" forms write UTF-16 after the bytes FF FE.
+int SSExportToTextFile(SS_HWND hwnd, const char16_t* path, const char16_t* cellDelim, const char16_t* colDelim,
+                       const char16_t* rowDelim, std::int32_t flags, const char16_t* logFile);
+int SSExportToTextFileU(SS_HWND hwnd, const char16_t* path, const char16_t* cellDelim, const char16_t* colDelim,
+                        const char16_t* rowDelim, std::int32_t flags, const char16_t* logFile);
+int SSExportRangeToTextFile(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                            const char16_t* path, const char16_t* cellDelim, const char16_t* colDelim,
+                            const char16_t* rowDelim, std::int32_t flags, const char16_t* logFile);
+int SSExportRangeToTextFileU(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                             const char16_t* path, const char16_t* cellDelim, const char16_t* colDelim,
+                             const char16_t* rowDelim, std::int32_t flags, const char16_t* logFile);
+// Tab-separated text of the sheet's data, lines ended by CR LF, and its load.
+int SSSaveTabFile(SS_HWND hwnd, const char16_t* path);
+int SSSaveTabFileU(SS_HWND hwnd, const char16_t* path);
+int SSLoadTabFile(SS_HWND hwnd, const char16_t* path);
+
+// --- the alternating row colours ---
+int SSGetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF* backOdd, SS_COLORREF* foreOdd, SS_COLORREF* backEven,
+                         SS_COLORREF* foreEven);
+int SSSetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF backOdd, SS_COLORREF foreOdd, SS_COLORREF backEven,
+                         SS_COLORREF foreEven);
+
+// --- cell borders: the index names sides by bits, 1 left, 2 right, 4 top, 8 bottom, 16 the block's
+// outline; a read gives left, top, right and bottom in that order ---
+int SSGetBorderEx(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t* leftStyle, SS_COLORREF* leftColor,
+                  std::int16_t* topStyle, SS_COLORREF* topColor, std::int16_t* rightStyle, SS_COLORREF* rightColor,
+                  std::int16_t* bottomStyle, SS_COLORREF* bottomColor);
+int SSSetBorderRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                     std::int16_t index, std::int16_t style, SS_COLORREF color);
+
+// --- the library's own format: the sheet, or a block, as bytes; a block handed out is freed
+// with SSFree. A whole-sheet load replaces every cell and the sheet's size; a block load
+// replaces the block's cells, as far as both the block and the bytes reach ---
+void* SSSaveToBuffer(SS_HWND hwnd, std::int64_t* size, int dataOnly);
+int SSLoadFromBuffer(SS_HWND hwnd, const void* bytes, std::int64_t size);
+void* SSSaveBlockToBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                          std::int64_t* size, int dataOnly);
+int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                          const void* bytes, std::int64_t size);
+// The same bytes as a file.
+int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly);
+
 // --- column and row sizes in the unit type's unit (2 twips, else pixels); -1 every column ---
 int SSGetColWidth(SS_HWND hwnd, std::int32_t col, double* width);
 int SSSetColWidth(SS_HWND hwnd, std::int32_t col, double width);

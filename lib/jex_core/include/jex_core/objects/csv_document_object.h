@@ -104,6 +104,9 @@ public:
     // The rows that pass the filter as CSV text, one LF-ended line each, handed to the sink in
     // chunks of at most 101 lines.
     void toString(const FindKeys& filter, const std::function<void(string_t&&)>& sink) const;
+    // One cell as the writer puts it after `line`: enclosed in quotes, its quotes doubled, when it
+    // holds the separator, a quote, CR or LF, so that it reads back as the same one cell.
+    static void appendCell(QString& line, const string_t& cell, char16_t separator);
 
     // Key texts: the script arguments from `first` on, one key each; a key naming a column that
     // no name matches is left out.

@@ -1,0 +1,176 @@
+// The library's own format of a sheet or a block: its cells' texts, formulas, colours, borders,
+// locks and tags (cell types are not carried), read back only by the library itself.
+
+#include "call_log.h"
+#include "grid_window.h"
+
+#include <jex_compat/vendor/spread_api.h>
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+using jex::vendor::GridWindow;
+using jex::vendor::gridOf;
+using jex::vendor::logCall;
+
+namespace {
+
+constexpr quint32 kMagic = 0x4E565353; // "NVSS"
+constexpr quint16 kVersion = 1;
+
+void writeCell(QDataStream& out, const GridWindow::Cell& c) {
+    out << c.text << c.formula << quint32(c.back) << quint32(c.fore) << c.locked << c.tag;
+    for (int s = 0; s < 4; ++s)
+        out << qint16(c.borderStyles[s]) << quint32(c.borderColors[s]);
+}
+
+bool readCell(QDataStream& in, GridWindow::Cell& c) {
+    quint32 back = 0, fore = 0;
+    in >> c.text >> c.formula >> back >> fore >> c.locked >> c.tag;
+    c.back = back;
+    c.fore = fore;
+    for (int s = 0; s < 4; ++s) {
+        qint16 style = 0;
+        quint32 color = 0;
+        in >> style >> color;
+        c.borderStyles[s] = style;
+        c.borderColors[s] = color;
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+// The cells of the block (1-based, inclusive) relative to its corner.
+void* saveBlock(const GridWindow& g, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                std::int64_t* size, bool sheet) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << kMagic << kVersion << qint32(sheet ? g.maxCols : 0) << qint32(sheet ? g.maxRows : 0)
+        << qint32(col2 - col + 1) << qint32(row2 - row + 1);
+    std::int32_t count = 0;
+    for (std::int32_t r = row; r <= row2; ++r)
+        for (std::int32_t c = col; c <= col2; ++c)
+            count += g.findCell(c, r) ? 1 : 0;
+    out << qint32(count);
+    for (std::int32_t r = row; r <= row2; ++r)
+        for (std::int32_t c = col; c <= col2; ++c)
+            if (const GridWindow::Cell* cell = g.findCell(c, r)) {
+                out << qint32(c - col) << qint32(r - row);
+                writeCell(out, *cell);
+            }
+    void* block = std::malloc(std::size_t(std::max(bytes.size(), 1)));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, bytes.constData(), std::size_t(bytes.size()));
+    *size = bytes.size();
+    return block;
+}
+
+// Reads the header; false for bytes not of this format.
+bool readHeader(QDataStream& in, qint32& maxCols, qint32& maxRows, qint32& width, qint32& height, qint32& count) {
+    quint32 magic = 0;
+    quint16 version = 0;
+    in >> magic >> version >> maxCols >> maxRows >> width >> height >> count;
+    return in.status() == QDataStream::Ok && magic == kMagic && version == kVersion && width >= 0 && height >= 0 &&
+           count >= 0;
+}
+
+} // namespace
+
+extern "C" {
+
+Q_DECL_EXPORT void* SSSaveToBuffer(SS_HWND hwnd, std::int64_t* size, int dataOnly) {
+    logCall("SSSaveToBuffer", dataOnly);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !size)
+        return nullptr;
+    return saveBlock(*g, 1, 1, g->maxCols, g->maxRows, size, true);
+}
+
+Q_DECL_EXPORT void* SSSaveBlockToBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                        std::int32_t row2, std::int64_t* size, int dataOnly) {
+    logCall("SSSaveBlockToBuffer", col, row, col2, row2, dataOnly);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !size || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols || row2 > g->maxRows)
+        return nullptr;
+    return saveBlock(*g, col, row, col2, row2, size, false);
+}
+
+Q_DECL_EXPORT int SSLoadFromBuffer(SS_HWND hwnd, const void* bytes, std::int64_t size) {
+    logCall("SSLoadFromBuffer", size);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !bytes || size <= 0 || size > 0x7FFFFFFF)
+        return 0;
+    QDataStream in(QByteArray::fromRawData(static_cast<const char*>(bytes), int(size)));
+    qint32 maxCols = 0, maxRows = 0, width = 0, height = 0, count = 0;
+    if (!readHeader(in, maxCols, maxRows, width, height, count) || maxCols < 1 || maxRows < 1)
+        return 0;
+    // Read whole before anything changes, so that bad bytes leave the sheet as it was.
+    QHash<std::uint64_t, GridWindow::Cell> cells;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 c = 0, r = 0;
+        in >> c >> r;
+        GridWindow::Cell cell;
+        if (!readCell(in, cell) || c < 0 || r < 0 || c >= maxCols || r >= maxRows)
+            return 0;
+        cells.insert(GridWindow::cellKey(c + 1, r + 1), cell);
+    }
+    g->maxCols = maxCols;
+    g->maxRows = maxRows;
+    g->clearCells();
+    for (auto it = cells.constBegin(); it != cells.constEnd(); ++it)
+        g->cell(std::int32_t(it.key() & 0xFFFFFFFFu), std::int32_t(it.key() >> 32)) = *it;
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                        std::int32_t row2, const void* bytes, std::int64_t size) {
+    logCall("SSLoadBlockFromBuffer", col, row, col2, row2, size);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !bytes || size <= 0 || size > 0x7FFFFFFF || col < 1 || row < 1 || col2 < col || row2 < row ||
+        col2 > g->maxCols || row2 > g->maxRows)
+        return 0;
+    QDataStream in(QByteArray::fromRawData(static_cast<const char*>(bytes), int(size)));
+    qint32 maxCols = 0, maxRows = 0, width = 0, height = 0, count = 0;
+    if (!readHeader(in, maxCols, maxRows, width, height, count))
+        return 0;
+    const std::int32_t cols = std::min(col2 - col + 1, width), rows = std::min(row2 - row + 1, height);
+    QHash<std::uint64_t, GridWindow::Cell> cells;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 c = 0, r = 0;
+        in >> c >> r;
+        GridWindow::Cell cell;
+        if (!readCell(in, cell))
+            return 0;
+        if (c >= 0 && r >= 0 && c < cols && r < rows)
+            cells.insert(GridWindow::cellKey(col + c, row + r), cell);
+    }
+    for (std::int32_t r = row; r < row + rows; ++r)
+        for (std::int32_t c = col; c < col + cols; ++c)
+            g->cell(c, r) = cells.value(GridWindow::cellKey(c, r));
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly) {
+    logCall("SSSaveToFile", dataOnly);
+    const GridWindow* g = gridOf(hwnd);
+    std::int64_t size = 0;
+    if (!g || !path)
+        return 0;
+    void* block = saveBlock(*g, 1, 1, g->maxCols, g->maxRows, &size, true);
+    if (!block)
+        return 0;
+    QFile file(QString::fromUtf16(path));
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(static_cast<const char*>(block), size) == size;
+    std::free(block);
+    return written ? 1 : 0;
+}
+
+} // extern "C"
