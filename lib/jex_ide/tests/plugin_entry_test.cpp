@@ -15,7 +15,7 @@ extern "C" void jexClassLibraryEntryPoint(jex::plugin::RecordList& records);
 namespace jex::test {
 namespace {
 
-TEST(IdePluginEntry, EveryCallAppendsOneRecordUnderTheEmptyNameWithAllThreeCallbacks) {
+TEST(IdePluginEntry, EveryCallAppendsOneRecordUnderTheEmptyNameWithoutExtras) {
     plugin::RecordList records;
     jexClassLibraryEntryPoint(records);
     jexClassLibraryEntryPoint(records);
@@ -24,7 +24,7 @@ TEST(IdePluginEntry, EveryCallAppendsOneRecordUnderTheEmptyNameWithAllThreeCallb
         EXPECT_EQ(name, symbol_t::fromStringLiteral(u"", 0));
         EXPECT_TRUE(functions.specsProvider);
         EXPECT_TRUE(functions.classLoader);
-        EXPECT_TRUE(functions.extrasLoader);
+        EXPECT_FALSE(functions.extrasLoader);
     }
 }
 

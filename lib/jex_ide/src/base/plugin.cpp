@@ -5,7 +5,6 @@
 
 #include <jex_core/class_tables.h>
 
-#include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 using namespace jex;
@@ -22,9 +21,6 @@ core::ClassLibrary sLibrary(&registerAllClasses);
 } // namespace
 
 JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
-    // The library adds no global objects or functions to an actor: an extras loader that
-    // does nothing.
-    plugin::Functions functions = sLibrary.functions();
-    functions.extrasLoader = [](ActorContext&) {};
-    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
+    // The library adds no global objects or functions to an actor: no extras loader.
+    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), sLibrary.functions());
 }
