@@ -1,0 +1,26 @@
+// The library's entry point and the tables behind it: the runtime's loader calls the entry
+// point once per load of the file; the first specs request of the process fills the tables,
+// later requests and every class request only read them. Every class is entered with the
+// window mode, so console actors that import the library receive none of them.
+
+#include <jex_core/class_tables.h>
+
+#include <jexrt/runtime/plugin_loader.h>
+
+using namespace jex;
+
+namespace {
+
+// One JEX_ENTER_CLASS(library, Cls, ContextMode::Window) statement per class, in the library's
+// fixed order, every class after the classes it derives from or names in its rules. The
+// tables hold only the classes that are built, and none is yet.
+void registerAllClasses(core::ClassLibrary&) {}
+
+core::ClassLibrary sLibrary(&registerAllClasses);
+
+} // namespace
+
+JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
+    // The library adds no global objects or functions to an actor: no extras loader.
+    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), sLibrary.functions());
+}
