@@ -323,7 +323,7 @@ Variant SSpreadBaseObject::getBackColor() {
         warning_getprop(u"BackColor", make_message(mCol, mRow));
         return Variant();
     }
-    return colorToVariant(back, 0x8000000B);
+    return colorToVariant(back, kDefaultColor);
 }
 
 // --- helpers ---

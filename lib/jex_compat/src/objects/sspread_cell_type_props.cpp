@@ -116,11 +116,11 @@ bool writeDecPlaces(SpreadCellTypes& t, std::int32_t code, const Variant& v, S&,
 // --- buttons ---
 template <int Index>
 Opt readButtonColor(const SS_CELLTYPE& r, S& o) {
-    return o.colorToVariant(r.button.colors[Index], 0x8000000B);
+    return o.colorToVariant(r.button.colors[Index], SSpreadBaseObject::kDefaultColor);
 }
 template <int Index>
 bool writeButtonColor(SpreadCellTypes& t, std::int32_t code, const Variant& v, S& o, std::int64_t) {
-    kindOf<S::CellTypeButton>(t, code).colors[Index] = o.variantToColor(v, 0x8000000B);
+    kindOf<S::CellTypeButton>(t, code).colors[Index] = o.variantToColor(v, SSpreadBaseObject::kDefaultColor);
     return true;
 }
 
