@@ -59,7 +59,7 @@ std::unique_ptr<Class> makeDeclared(ActorContext& context, const ClassSpec& spec
         if (const Class* base = context.classManager().find(spec.super()); base && base->factory())
             return Class::make(context, spec, base->factory(), {});
         break;
-    case Making::Refused:
+    case Making::Own:
         break;
     }
     return Class::make(

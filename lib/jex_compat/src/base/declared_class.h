@@ -1,11 +1,10 @@
 #pragma once
 
-// The compatibility classes that so far carry only their declaration: name, base and mixins,
-// none of the previous generation's own members. A value class is made on its base's native
-// object, so the values the runtime boxes in the compatibility mode keep working with the
-// base's members; a mixin adds nothing to its hosts yet; any other class refuses to make an
-// object with the runtime's not-implemented error, since an object without its own members
-// would only pretend to be one.
+// The compatibility classes that carry only their declaration: name, base and mixins. A value
+// class is made on its base's native object, so the values the runtime boxes in the
+// compatibility mode keep working with the base's members; a mixin adds nothing to its hosts.
+// Every other class has a native class of its own. A value class whose base cannot make objects
+// refuses with the runtime's not-implemented error rather than pretend.
 
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/reference.h>
@@ -26,7 +25,7 @@ namespace jex::objects::compatible {
 enum class Making {
     Mixin,   // the mixin part is the runtime's plain one
     OnBase,  // the object is the base class's native object
-    Refused, // making an object raises the not-implemented error
+    Own,     // the class's own native class makes its objects
 };
 
 // The declaration of a class named `name` on `base` (its static declaration gives the
