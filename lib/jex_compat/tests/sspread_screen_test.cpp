@@ -135,5 +135,26 @@ TEST_F(SpreadOnScreen, WithReDrawOffTheScreenKeepsWhatItShowed) {
     EXPECT_GT(ink(shown, cell), 20);
 }
 
+TEST_F(SpreadOnScreen, ScrollingShowsTheTopLeftCellRightAfterTheHeaders) {
+    ASSERT_EQ(run("f.s.SetText(6, 25, \"WWWW\");\n"), std::vector<std::string>{});
+    const SS_RECT corner = rectOf(1, 1);
+    const QImage before = onScreen();
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(ink(before, corner), 0);
+    ASSERT_EQ(run("f.s.LeftCol = 6; f.s.TopRow = 25; out.report(f.s.LeftCol, f.s.TopRow);\n"),
+              std::vector<std::string>{"6 25"});
+    // The cell now drawn where (1, 1) was is (6, 25), with its text; (1, 1) lies off the window.
+    const SS_RECT shown = rectOf(6, 25);
+    EXPECT_EQ(std::make_pair(shown.left, shown.top), std::make_pair(corner.left, corner.top));
+    EXPECT_LT(rectOf(1, 1).right, corner.left);
+    const QImage after = onScreen();
+    ASSERT_FALSE(after.isNull());
+    EXPECT_GT(ink(after, shown), 20);
+    // A click there reaches the scrolled cell.
+    QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier, QPoint(shown.left + 10, shown.top + 5));
+    events();
+    EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"6 25"});
+}
+
 } // namespace
 } // namespace jex::test

@@ -9,6 +9,7 @@
 #include "base/declared_class.h"
 #include "objects/sspread_cell_type_props.h"
 #include "objects/sspread_members.h"
+#include "objects/sspread_sheet_binding.h"
 #include "widgets/spread_library.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -278,6 +279,9 @@ struct SpreadBinding {
         cellTypeProperty(u"TypeButtonPicture", 6, true);
         cellTypeProperty(u"TypeButtonPictureDown", 7, true);
         cellTypeProperty(u"TypePictPicture", 64, true);
+        // The sheet's look, selection, scrolling, editing and cursors.
+        for (SpreadPropertyBinding& p : sheetSettingProperties())
+            map.insert(p.name, {std::move(p.get), std::move(p.set), p.type});
         return map;
     }
 
@@ -312,6 +316,8 @@ struct SpreadBinding {
             {QStringLiteral("SaveBlockToBuffer"), &SSpread::fncSaveBlockToBuffer},
             {QStringLiteral("LoadBlockFromBuffer"), &SSpread::fncLoadBlockFromBuffer},
             {QStringLiteral("<<"), [](SSpread& s, std::vector<Variant>&& a) { return s.fncInputOperator(std::move(a)); }},
+            {QStringLiteral("SetCursor"), &SSpread::fncSetCursorSS},
+            {QStringLiteral("ResetCursor"), &SSpread::fncResetCursorSS},
             {QStringLiteral(">>"), [](SSpread& s, std::vector<Variant>&& a) { return s.fncOutputOperator(std::move(a)); }},
             {QStringLiteral("ExportToTextFile"),
              [](SSpread& s, std::vector<Variant>&& a) { return s.exportText(a, u"ExportToTextFile", false, false); }},

@@ -33,6 +33,8 @@ GridWindow::GridWindow(QWidget* parent) : QWidget(parent) {
     liveWindows().insert(this);
     resetSheet();
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The pointer's moves ask for the cursor, pressed or not.
+    setMouseTracking(true);
 }
 
 void GridWindow::resetSheet() {
@@ -66,6 +68,27 @@ void GridWindow::resetSheet() {
     options.insert(SS_BOOL_REDRAW, 1);
     highlightStyle = appearanceStyle = backColorStyle = 0;
     operationMode = 0;
+    topCol = topRow = 1;
+    useVisualStyles = scrollBarStyle = buttonDrawMode = 0;
+    colHeaderDisplay = 2;
+    rowHeaderDisplay = 1;
+    startingCol = startingRow = 1;
+    grayArea[0] = 0xC0C0C0;
+    grayArea[1] = kDefaultFore;
+    gridColor = 0xC0C0C0;
+    std::fill(std::begin(scrollBarColors), std::end(scrollBarColors), kDefaultBack);
+    std::fill(std::begin(selColors), std::end(selColors), kDefaultBack);
+    scrollBarWidth = scrollBarHeight = 16;
+    selBlockOptions = clipboardOptions = 15;
+    editEnterAction = 0;
+    twoDigitYearMax = 2059;
+    userColAction = 0;
+    userResize = 3;
+    userResizeCols.clear();
+    userResizeRows.clear();
+    selStart = selEnd = 0;
+    cursorValues.clear();
+    cursorShapes.clear();
     hiddenRows.clear();
     hiddenCols.clear();
     editText.clear();
@@ -244,6 +267,14 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
     } else if (msg == SS_WM_PAINT) {
         if (!mPaintValidated)
             paintSheet();
+    } else if (msg == SS_WM_NCHITTEST) {
+        // The point in screen coordinates: 1 inside the window, 0 outside.
+        const QPoint global(std::int16_t(lParam & 0xFFFF), std::int16_t((lParam >> 16) & 0xFFFF));
+        return rect().contains(mapFromGlobal(global)) ? 1 : 0;
+    } else if (msg == SS_WM_SETCURSOR) {
+        if ((lParam & 0xFFFF) == 1)
+            setCursor(cursorOf(cursorKindAt(mapFromGlobal(QCursor::pos()))));
+        return 1;
     } else if (msg == SS_MSG_LEAVECELL) {
         const auto* record = reinterpret_cast<const SS_NOTIFY*>(static_cast<std::intptr_t>(lParam));
         if (!record || record->size < 16)
@@ -305,17 +336,20 @@ int GridWindow::rowHeightPx(std::int32_t row) const {
 
 SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
     const int headerHeight = rowHeightPx(0);
-    const int left = col == 0 ? 0 : kHeaderWidth + (col - 1) * kColWidth;
+    const int left = col == 0 ? 0 : kHeaderWidth + (col - topCol) * kColWidth;
     const int right = col == 0 ? kHeaderWidth : left + kColWidth;
     int top = 0;
     if (row > 0) {
         top = headerHeight;
         const int standard = rowHeightPx(-1);
         if (rowHeights.size() == 1 && hiddenRows.isEmpty())
-            top += (row - 1) * standard;
-        else
-            for (std::int32_t r = 1; r < row; ++r)
+            top += (row - topRow) * standard;
+        else if (row >= topRow)
+            for (std::int32_t r = topRow; r < row; ++r)
                 top += rowHeightPx(r);
+        else
+            for (std::int32_t r = row; r < topRow; ++r)
+                top -= rowHeightPx(r);
     }
     return {left, top, right, top + (row == 0 ? headerHeight : rowHeightPx(row))};
 }
@@ -323,13 +357,13 @@ SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
 bool GridWindow::cellAt(int x, int y, std::int32_t& col, std::int32_t& row) const {
     if (x < 0 || y < 0)
         return false;
-    col = x < kHeaderWidth ? 0 : 1 + (x - kHeaderWidth) / kColWidth;
+    col = x < kHeaderWidth ? 0 : topCol + (x - kHeaderWidth) / kColWidth;
     const int headerHeight = rowHeightPx(0);
     if (y < headerHeight) {
         row = 0;
     } else {
-        row = 1;
-        for (int top = headerHeight + rowHeightPx(1); top <= y && row < maxRows; top += rowHeightPx(row))
+        row = topRow;
+        for (int top = headerHeight + rowHeightPx(row); top <= y && row < maxRows; top += rowHeightPx(row))
             ++row;
     }
     return col <= maxCols && row <= maxRows;
@@ -344,17 +378,21 @@ void GridWindow::paintEvent(QPaintEvent*) {
 void GridWindow::paintSheet() {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    const QColor header(0xE0, 0xE0, 0xE0), line(0xC0, 0xC0, 0xC0);
+    const QColor header(0xE0, 0xE0, 0xE0);
+    // The grid lines' colour, a value naming no RGB colour the standard gray.
+    const QColor line = gridColor > 0xFFFFFF ? QColor(0xC0, 0xC0, 0xC0)
+                                             : QColor(int(gridColor & 0xFF), int((gridColor >> 8) & 0xFF),
+                                                      int((gridColor >> 16) & 0xFF));
     const int headerHeight = rowHeightPx(0);
     p.fillRect(QRect(0, 0, width(), headerHeight), header);
     p.fillRect(QRect(0, 0, kHeaderWidth, height()), header);
     p.setPen(line);
-    const std::int32_t lastCol = std::min<std::int32_t>(maxCols, 1 + width() / kColWidth);
-    for (std::int32_t c = 0; c <= lastCol; ++c) {
+    const std::int32_t lastCol = std::min<std::int32_t>(maxCols, topCol + width() / kColWidth);
+    for (std::int32_t c = 0; c <= lastCol; c = c == 0 ? topCol : c + 1) {
         const SS_RECT r = cellRect(c, 0);
         p.drawLine(r.right - 1, 0, r.right - 1, height());
     }
-    for (std::int32_t row = 0, top = 0; row <= maxRows && top < height(); ++row) {
+    for (std::int32_t row = 0, top = 0; row <= maxRows && top < height(); row = row == 0 ? topRow : row + 1) {
         top += rowHeightPx(row);
         p.drawLine(0, top - 1, width(), top - 1);
     }
@@ -366,22 +404,20 @@ void GridWindow::paintSheet() {
     }
     // The headers' labels: column letters and row numbers.
     p.setPen(Qt::black);
-    for (std::int32_t c = 1; c <= lastCol; ++c) {
+    for (std::int32_t c = topCol; c <= lastCol; ++c) {
         const SS_RECT r = cellRect(c, 0);
-        QString letters;
-        for (std::int32_t n = c; n > 0; n = (n - 1) / 26)
-            letters.prepend(QChar(u'A' + char16_t((n - 1) % 26)));
-        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, letters);
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(true, c));
     }
-    for (std::int32_t row = 1; row <= maxRows; ++row) {
+    for (std::int32_t row = topRow; row <= maxRows; ++row) {
         const SS_RECT r = cellRect(0, row);
         if (r.top >= height())
             break;
-        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, QString::number(row));
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
     }
     for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
         const std::int32_t col = std::int32_t(it.key() & 0xFFFFFFFFu), row = std::int32_t(it.key() >> 32);
-        if (it->text.isEmpty() || col < 1 || row < 1 || col > lastCol || (editMode && col == activeCol && row == activeRow))
+        if (it->text.isEmpty() || col < topCol || row < topRow || col > lastCol ||
+            (editMode && col == activeCol && row == activeRow))
             continue;
         const SS_RECT r = cellRect(col, row);
         if (r.top >= height())
@@ -474,6 +510,14 @@ void GridWindow::keyReleaseEvent(QKeyEvent* event) {
         send(SS_WM_KEYUP, vk, std::int64_t(0xC0000001));
 }
 
+void GridWindow::mouseMoveEvent(QMouseEvent*) {
+    send(SS_WM_SETCURSOR, std::uint64_t(reinterpret_cast<std::uintptr_t>(this)), 1);
+}
+
+void GridWindow::enterEvent(QEvent*) {
+    send(SS_WM_SETCURSOR, std::uint64_t(reinterpret_cast<std::uintptr_t>(this)), 1);
+}
+
 void GridWindow::notify(std::uint32_t msg, std::initializer_list<std::int32_t> values) {
     SS_NOTIFY record{std::uint32_t(values.size() * 4), {}};
     std::copy(values.begin(), values.end(), record.values);
@@ -490,6 +534,7 @@ void GridWindow::startEdit(const QString& text) {
         return;
     editMode = true;
     editText = text;
+    selStart = selEnd = std::int32_t(text.size());
     notify(SS_MSG_EDITMODEON, {activeCol, activeRow});
     update();
 }
@@ -519,6 +564,101 @@ void GridWindow::setTag(std::int32_t col, std::int32_t row, const QString& tag) 
     if (!tag.isEmpty()) {
         const std::int32_t at[2] = {col, row};
         send(SS_MSG_CELLTAGSET, 0, std::int64_t(reinterpret_cast<std::intptr_t>(at)));
+    }
+}
+
+std::int32_t GridWindow::visibleCols() const {
+    return std::max(1, (width() - kHeaderWidth) / kColWidth);
+}
+
+std::int32_t GridWindow::visibleRows() const {
+    std::int32_t n = 0;
+    for (int top = rowHeightPx(0), row = topRow; row <= maxRows && top + rowHeightPx(row) <= height(); ++row) {
+        top += rowHeightPx(row);
+        ++n;
+    }
+    return std::max(1, n);
+}
+
+bool GridWindow::scrollTo(std::int32_t col, std::int32_t row, std::int16_t position) {
+    if (position < 0 || position > 8 || (col != -1 && (col < 1 || col > maxCols)) ||
+        (row != -1 && (row < 1 || row > maxRows)))
+        return false;
+    const int across = position % 3, down = position / 3;
+    if (col != -1) {
+        const std::int32_t n = visibleCols();
+        const std::int32_t back = across == 0 ? 0 : across == 1 ? (n - 1) / 2 : n - 1;
+        topCol = std::clamp(col - back, 1, std::max(1, maxCols));
+    }
+    if (row != -1) {
+        // Rows differ in height: step back while the rows above still fit.
+        int room = height() - rowHeightPx(0) - rowHeightPx(row);
+        if (down == 1)
+            room /= 2;
+        std::int32_t top = row;
+        while (down != 0 && top > 1 && rowHeightPx(top - 1) <= room) {
+            room -= rowHeightPx(top - 1);
+            --top;
+        }
+        topRow = top;
+    }
+    update();
+    return true;
+}
+
+QString GridWindow::headerLabel(bool column, std::int32_t line) const {
+    const std::int16_t display = column ? colHeaderDisplay : rowHeaderDisplay;
+    const std::int32_t n = line - 1 + (column ? startingCol : startingRow);
+    if (display == 0 || n < 1)
+        return QString();
+    if (display == 1)
+        return QString::number(n);
+    QString letters;
+    for (std::int32_t k = n; k > 0; k = (k - 1) / 26)
+        letters.prepend(QChar(u'A' + char16_t((k - 1) % 26)));
+    return letters;
+}
+
+std::uint16_t GridWindow::cursorKindAt(const QPoint& point) const {
+    std::int32_t col = 0, row = 0;
+    if (!cellAt(point.x(), point.y(), col, row) || col > maxCols || row > maxRows)
+        return 16; // the gray area past the sheet
+    if (row == 0 && col > 0) {
+        // Near a column's right edge the header resizes it.
+        const SS_RECT r = cellRect(col, 0);
+        return r.right - point.x() <= 3 ? 2 : 64;
+    }
+    if (col == 0 && row > 0) {
+        const SS_RECT r = cellRect(0, row);
+        return r.bottom - point.y() <= 3 ? 4 : 128;
+    }
+    if (col > 0 && row > 0) {
+        const Cell* c = findCell(col, row);
+        if (c && c->locked && options.value(0))
+            return 32;
+        if (c && (c->type.type == SS_TYPE_BUTTON_CODE || c->type.type == SS_TYPE_CHECKBOX_CODE))
+            return 8;
+    }
+    return 1;
+}
+
+QCursor GridWindow::cursorOf(std::uint16_t kind) const {
+    const std::intptr_t value = cursorValues.value(kind, 0);
+    if (value == -1)
+        return QCursor(Qt::ArrowCursor);
+    if (value == -2)
+        return QCursor(Qt::SplitHCursor);
+    if (value == -3)
+        return QCursor(Qt::SplitVCursor);
+    if (value != 0)
+        return cursorShapes.value(kind);
+    switch (kind) {
+    case 2: return QCursor(Qt::SplitHCursor);
+    case 4: return QCursor(Qt::SplitVCursor);
+    case 8: return QCursor(Qt::PointingHandCursor);
+    case 32: return QCursor(Qt::ForbiddenCursor);
+    case 256: case 512: return QCursor(Qt::DragMoveCursor);
+    default: return QCursor(Qt::ArrowCursor);
     }
 }
 

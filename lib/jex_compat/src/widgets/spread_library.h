@@ -40,7 +40,18 @@ namespace jex::objects::compatible {
     X(SSSetActiveCellHighlightStyle) X(SSSetAppearanceStyle) X(SSSetColor) X(SSSetLock)               \
     X(SSSetLockRange) X(SSShowRow) X(SSShowCol) X(SSSetCellTag) X(SSSetColID) X(SSGetColID)          \
     X(SSGetMaxTextCellSize) X(SSGetColMerge) X(SSSetColMerge) X(SSGetRowMerge) X(SSSetRowMerge) X(SSGetLockColor)      \
-    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote)
+    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote) \
+    X(SSGetUseVisualStyles) X(SSSetUseVisualStyles) X(SSGetScrollBarStyle) X(SSSetScrollBarStyle)                  \
+    X(SSGetColHeaderDisplay) X(SSSetColHeaderDisplay) X(SSGetRowHeaderDisplay) X(SSSetRowHeaderDisplay)          \
+    X(SSGetButtonDrawMode) X(SSSetButtonDrawMode) X(SSGetStartingNumbers) X(SSSetStartingNumbers)                \
+    X(SSGetGrayAreaColor) X(SSSetGrayAreaColor) X(SSGetGridColor) X(SSSetGridColor) X(SSGetScrollBarColor)       \
+    X(SSSetScrollBarColor) X(SSGetSelColor) X(SSSetSelColor) X(SSGetShadowColor) X(SSGetScrollBarSize)            \
+    X(SSSetScrollBarSize) X(SSLoadCursorFromFile) X(SSDestroyCursor) X(SSGetCursor) X(SSSetCursor) X(SSShowCursor) \
+    X(SSPostMessage) X(SSGetSelBlockOptions) X(SSSetSelBlockOptions) X(SSGetClipboardOptions)                     \
+    X(SSSetClipboardOptions) X(SSGetEditEnterAction) X(SSSetEditEnterAction) X(SSGetTwoDigitYearMax)              \
+    X(SSSetTwoDigitYearMax) X(SSGetUserColAction) X(SSSetUserColAction) X(SSGetUserResize) X(SSSetUserResize)     \
+    X(SSGetUserResizeCol) X(SSSetUserResizeCol) X(SSGetUserResizeRow) X(SSSetUserResizeRow) X(SSGetSel) X(SSSetSel) \
+    X(SSGetSelText) X(SSReplaceSel) X(SSSetOperationMode)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;
