@@ -91,6 +91,9 @@ TEST_F(SpreadCellStyles, CellTypesGiveTheirWorkbookNumberFormats) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatOf(c.style), c.format) << c.format;
+    // Long texts are built whole.
+    EXPECT_EQ(formatOf(scientific(0, 150)), "0." + std::string(150, '0') + "E+00");
+    EXPECT_EQ(formatOf(number(0, 120, true, 2, 1)).size(), std::string("#,##0.;(#,##0.)").size() + 240);
     Style edit;
     ASSERT_TRUE(SSSetTypeEdit(hwnd(), &edit.type, 0, 100, 0, 0));
     EXPECT_EQ(formatOf(edit), "");

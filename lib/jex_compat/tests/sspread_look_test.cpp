@@ -144,5 +144,20 @@ TEST_F(SpreadScriptOwnTemp, CursorIconReachesTheWindowOnlyThroughCursorStyleZero
     EXPECT_EQ(SSGetCursor(hwnd(), 1), 0);
 }
 
+TEST_F(SpreadScript, WithItsWindowGoneLookAndSelectionSettingsAnswerWithAnError) {
+    delete sheet().spreadWidget();
+    // An assignment reads the property first.
+    expectErrors({{"out.report(f.s.UseVisualStyles);", "get s.UseVisualStyles"},
+                  {"out.report(f.s.GridColor);", "get s.GridColor"},
+                  {"f.s.ShadowDark = \"#123456\";", "get s.ShadowDark"},
+                  {"out.report(f.s.CursorStyle);", "get s.CursorStyle"},
+                  {"out.report(f.s.LeftCol);", "get s.LeftCol"},
+                  {"out.report(f.s.SelectionCount);", "get s.SelectionCount"},
+                  {"f.s.SelText = \"x\";", "get s.SelText"},
+                  {"out.report(f.s.StartingRowNumber);", "get s.StartingRowNumber"}});
+    // Writers without a reader of the library first raise the write error.
+    expectErrors({{"f.s.CursorIcon = null;", "set s.CursorIcon"}, {"f.s.ReDraw = true;", "get s.ReDraw"}});
+}
+
 } // namespace
 } // namespace jex::test

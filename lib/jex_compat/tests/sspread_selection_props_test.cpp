@@ -58,6 +58,10 @@ TEST_F(SpreadScript, SelStartAndSelLengthEachKeepTheOtherEnd) {
 TEST_F(SpreadScript, LeftColAndTopRowScrollTheGrid) {
     base().show();
     EXPECT_NE(logOf("f.s.TopRow = 1;\n").find("SSShowCell(w,-1,1,0)"), std::string::npos);
+    // A scroll that moves the top-left cell is reported with the cell it left.
+    EXPECT_EQ(reportsOf([&] { run("f.s.LeftCol = 3;\n"); }),
+              std::vector<std::string>{"\"TopLeftChange\" 2045 1 1 3 1"});
+    EXPECT_EQ(reportsOf([&] { run("f.s.LeftCol = 3;\n"); }), std::vector<std::string>{});
     ASSERT_EQ(run("f.s.LeftCol = 5; f.s.TopRow = 20; out.report(f.s.LeftCol, f.s.TopRow);\n"),
               std::vector<std::string>{"5 20"});
     // The first cell past the headers is now (5, 20), and the cells before it lie off the window.

@@ -69,6 +69,7 @@ void GridWindow::resetSheet() {
     highlightStyle = appearanceStyle = backColorStyle = 0;
     operationMode = 0;
     topCol = topRow = 1;
+    prevTopCol = prevTopRow = 1;
     useVisualStyles = scrollBarStyle = buttonDrawMode = 0;
     colHeaderDisplay = 2;
     rowHeaderDisplay = 1;
@@ -585,6 +586,7 @@ bool GridWindow::scrollTo(std::int32_t col, std::int32_t row, std::int16_t posit
         (row != -1 && (row < 1 || row > maxRows)))
         return false;
     const int across = position % 3, down = position / 3;
+    const std::int32_t oldCol = topCol, oldRow = topRow;
     if (col != -1) {
         const std::int32_t n = visibleCols();
         const std::int32_t back = across == 0 ? 0 : across == 1 ? (n - 1) / 2 : n - 1;
@@ -603,6 +605,11 @@ bool GridWindow::scrollTo(std::int32_t col, std::int32_t row, std::int16_t posit
         topRow = top;
     }
     update();
+    if (topCol != oldCol || topRow != oldRow) {
+        prevTopCol = oldCol;
+        prevTopRow = oldRow;
+        send(SS_WM_COMMAND, std::uint64_t(61) << 16, 0);
+    }
     return true;
 }
 

@@ -171,6 +171,8 @@ public:
 
     // --- the scrolled position: the first scrolling column and row shown after the frozen ones ---
     std::int32_t topCol = 1, topRow = 1;
+    // The top-left cell before the last scroll; a scroll that moves it is notified as code 61.
+    std::int32_t prevTopCol = 1, prevTopRow = 1;
     // Scrolls so that the cell shows at the position: 0..8, upper/centre/lower by threes, left,
     // centre, right within them; -1 leaves that direction as it is.
     bool scrollTo(std::int32_t col, std::int32_t row, std::int16_t position);

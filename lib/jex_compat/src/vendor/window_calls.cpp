@@ -477,7 +477,12 @@ Q_DECL_EXPORT int SSGetTopLeftCell(SS_HWND hwnd, std::int32_t* col, std::int32_t
 }
 
 Q_DECL_EXPORT int SSGetTopLeftPrev(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    return SSGetTopLeftCell(hwnd, col, row);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row)
+        return 0;
+    *col = g->prevTopCol;
+    *row = g->prevTopRow;
+    return 1;
 }
 
 } // extern "C"
