@@ -111,6 +111,38 @@ TEST_F(SpreadCellStyles, StylesLeftToTheLocaleAreWrittenBackResolved) {
     EXPECT_NE(c.type.number.negStyle, 0);
 }
 
+TEST_F(SpreadCellStyles, PercentsAreCurrenciesOfTheSymbolPercent) {
+    const struct {
+        std::uint8_t negative, currencyNegative, currencyPositive;
+    } cases[] = {{1, 5, 2}, {2, 6, 2}, {3, 7, 2}, {4, 8, 2}, {5, 9, 4}, {6, 11, 4}, {7, 14, 4}, {8, 16, 4}, {9, 6, 2}};
+    for (const auto& c : cases) {
+        SSpreadBaseObject::SSNUM_FORMAT f;
+        SSpreadBaseObject::createPercentFormatStruct(percent(0, 2, 0, c.negative), f);
+        EXPECT_EQ(f.currencyNegStyle, c.currencyNegative) << int(c.negative);
+        EXPECT_EQ(f.currencyPosStyle, c.currencyPositive) << int(c.negative);
+        EXPECT_EQ(f.symbol, QStringLiteral("%"));
+        EXPECT_TRUE(f.currency && f.showSymbol);
+    }
+    // The display fills what the cell left to the locale and counts styles from 0.
+    const SSpreadBaseObject::SSNUM_INTLSETTINGS locale = SSpreadBaseObject::numGetSystemIntlSettings();
+    SSpreadBaseObject::SSNUM_FORMAT in, out;
+    in.currency = true;
+    in.decPlaces = -1;
+    in.negStyle = 3;
+    SSpreadBaseObject::numGetDisplayFormat(in, out);
+    EXPECT_EQ(out.symbol, locale.currencySymbol);
+    EXPECT_EQ(out.decimal, locale.monDecimal);
+    EXPECT_EQ(out.decPlaces, locale.currencyDigits);
+    EXPECT_EQ(out.negStyle, 2);
+    EXPECT_EQ(out.currencyNegStyle, locale.negCurrency);
+    in.currency = false;
+    in.symbol = QStringLiteral("$");
+    SSpreadBaseObject::numGetDisplayFormat(in, out);
+    EXPECT_TRUE(out.symbol.isEmpty());
+    EXPECT_EQ(out.decPlaces, 0);
+    EXPECT_EQ(out.separator, locale.thousands);
+}
+
 TEST_F(SpreadCellStyles, PicMasksOfDigitsBecomeZeros) {
     QString out;
     EXPECT_EQ(SSpreadBaseObject::parsePicFormat(QStringLiteral("99\\9"), out), 0);
