@@ -156,5 +156,17 @@ TEST_F(SpreadOnScreen, ScrollingShowsTheTopLeftCellRightAfterTheHeaders) {
     EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"6 25"});
 }
 
+TEST_F(SpreadOnScreen, AFrozenColumnKeepsItsTextWhileTheSheetScrolls) {
+    ASSERT_EQ(run("f.s.SetText(1, 3, \"WWWW\"); f.s.SetText(2, 3, \"WWWW\"); f.s.ColsFrozen = 1; f.s.LeftCol = 8;\n"),
+              std::vector<std::string>{});
+    const SS_RECT frozen = rectOf(1, 3), next = rectOf(8, 3);
+    EXPECT_EQ(next.left, frozen.right);
+    const QImage shown = onScreen();
+    ASSERT_FALSE(shown.isNull());
+    // Column 1 still shows its text; column 2 scrolled away, so the cell beside it is empty.
+    EXPECT_GT(ink(shown, frozen), 20);
+    EXPECT_EQ(ink(shown, next), 0);
+}
+
 } // namespace
 } // namespace jex::test

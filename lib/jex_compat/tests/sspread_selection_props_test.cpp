@@ -82,6 +82,31 @@ TEST_F(SpreadScript, LeftColAndTopRowScrollTheGrid) {
               std::vector<QString>{QStringLiteral("set s.LeftCol =900")});
 }
 
+TEST_F(SpreadScript, FrozenLinesStayBesideTheHeadersWhileTheOthersScroll) {
+    base().show();
+    ASSERT_EQ(run("f.s.ColsFrozen = 2; f.s.RowsFrozen = 1; f.s.LeftCol = 10; f.s.TopRow = 30; f.s.TopRow = 1;"
+                  " out.report(f.s.LeftCol, f.s.TopRow);\n"),
+              std::vector<std::string>{"10 30"});
+    SS_RECT header{}, frozen{}, scrolled{};
+    ASSERT_TRUE(SSGetCellRect(hwnd(), 0, 0, &header));
+    ASSERT_TRUE(SSGetCellRect(hwnd(), 2, 1, &frozen));
+    ASSERT_TRUE(SSGetCellRect(hwnd(), 10, 30, &scrolled));
+    EXPECT_EQ(frozen.left, header.right + 64);
+    EXPECT_EQ(frozen.top, header.bottom);
+    EXPECT_EQ(scrolled.left, frozen.right);
+    EXPECT_EQ(scrolled.top, frozen.bottom);
+    std::int32_t col = 0, row = 0;
+    ASSERT_TRUE(SSGetCellFromPixel(hwnd(), &col, &row, scrolled.left + 1, scrolled.top + 1));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(10, 30));
+    ASSERT_TRUE(SSGetCellFromPixel(hwnd(), &col, &row, frozen.left + 1, frozen.top + 1));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(2, 1));
+    EXPECT_EQ(SSGetVisible(hwnd(), 1, 1, 1), 1);
+    EXPECT_EQ(SSGetVisible(hwnd(), 5, 30, 0), 0);
+    EXPECT_EQ(SSGetVisible(hwnd(), 10, 2, 0), 0);
+    // Freezing more lines than the scroll had passed moves the top-left cell past them.
+    ASSERT_EQ(run("f.s.ColsFrozen = 12; out.report(f.s.LeftCol);\n"), std::vector<std::string>{"13"});
+}
+
 TEST_F(SpreadScript, ShowCellPlacesTheCellWhereItsPositionSays) {
     base().show();
     // Position 8 is the lower right: the cell ends the part shown.

@@ -335,22 +335,32 @@ int GridWindow::rowHeightPx(std::int32_t row) const {
     return hiddenRows.contains(row) ? 0 : int(rowHeights.value(row, rowHeights.value(-1)));
 }
 
+int GridWindow::rowsHeight(std::int32_t first, std::int32_t last) const {
+    if (last < first)
+        return 0;
+    if (rowHeights.size() == 1 && hiddenRows.isEmpty())
+        return (last - first + 1) * rowHeightPx(-1);
+    int height = 0;
+    for (std::int32_t r = first; r <= last; ++r)
+        height += rowHeightPx(r);
+    return height;
+}
+
+// The frozen lines stay next to the headers; the scrolling ones follow from the top-left cell.
 SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
     const int headerHeight = rowHeightPx(0);
-    const int left = col == 0 ? 0 : kHeaderWidth + (col - topCol) * kColWidth;
+    int left = 0;
+    if (col > 0 && col <= frozenCols)
+        left = kHeaderWidth + (col - 1) * kColWidth;
+    else if (col > 0)
+        left = kHeaderWidth + (frozenCols + col - topCol) * kColWidth;
     const int right = col == 0 ? kHeaderWidth : left + kColWidth;
     int top = 0;
-    if (row > 0) {
-        top = headerHeight;
-        const int standard = rowHeightPx(-1);
-        if (rowHeights.size() == 1 && hiddenRows.isEmpty())
-            top += (row - topRow) * standard;
-        else if (row >= topRow)
-            for (std::int32_t r = topRow; r < row; ++r)
-                top += rowHeightPx(r);
-        else
-            for (std::int32_t r = row; r < topRow; ++r)
-                top -= rowHeightPx(r);
+    if (row > 0 && row <= frozenRows) {
+        top = headerHeight + rowsHeight(1, row - 1);
+    } else if (row > 0) {
+        top = headerHeight + rowsHeight(1, frozenRows);
+        top += row >= topRow ? rowsHeight(topRow, row - 1) : -rowsHeight(row, topRow - 1);
     }
     return {left, top, right, top + (row == 0 ? headerHeight : rowHeightPx(row))};
 }
@@ -358,16 +368,32 @@ SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
 bool GridWindow::cellAt(int x, int y, std::int32_t& col, std::int32_t& row) const {
     if (x < 0 || y < 0)
         return false;
-    col = x < kHeaderWidth ? 0 : topCol + (x - kHeaderWidth) / kColWidth;
-    const int headerHeight = rowHeightPx(0);
-    if (y < headerHeight) {
-        row = 0;
+    if (x < kHeaderWidth) {
+        col = 0;
     } else {
-        row = topRow;
-        for (int top = headerHeight + rowHeightPx(row); top <= y && row < maxRows; top += rowHeightPx(row))
-            ++row;
+        const std::int32_t k = (x - kHeaderWidth) / kColWidth;
+        col = k < frozenCols ? k + 1 : topCol + (k - frozenCols);
     }
+    int top = rowHeightPx(0);
+    if (y < top) {
+        row = 0;
+        return col <= maxCols;
+    }
+    for (std::int32_t r = 1; r <= frozenRows && r <= maxRows; ++r) {
+        if (y < top + rowHeightPx(r)) {
+            row = r;
+            return col <= maxCols;
+        }
+        top += rowHeightPx(r);
+    }
+    row = topRow;
+    for (top += rowHeightPx(row); top <= y && row < maxRows; top += rowHeightPx(row))
+        ++row;
     return col <= maxCols && row <= maxRows;
+}
+
+bool GridWindow::lineShown(bool rows, std::int32_t line) const {
+    return line <= (rows ? frozenRows : frozenCols) || line >= (rows ? topRow : topCol);
 }
 
 void GridWindow::paintEvent(QPaintEvent*) {
@@ -388,14 +414,26 @@ void GridWindow::paintSheet() {
     p.fillRect(QRect(0, 0, width(), headerHeight), header);
     p.fillRect(QRect(0, 0, kHeaderWidth, height()), header);
     p.setPen(line);
-    const std::int32_t lastCol = std::min<std::int32_t>(maxCols, topCol + width() / kColWidth);
-    for (std::int32_t c = 0; c <= lastCol; c = c == 0 ? topCol : c + 1) {
+    // The lines on the window: the frozen ones, then the scrolling ones from the top-left cell.
+    QVector<std::int32_t> cols, rows;
+    for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols); ++c)
+        cols.append(c);
+    for (std::int32_t c = topCol; c <= maxCols && cellRect(c, 0).left < width(); ++c)
+        cols.append(c);
+    for (std::int32_t r = 1; r <= std::min(frozenRows, maxRows); ++r)
+        rows.append(r);
+    for (std::int32_t r = topRow; r <= maxRows && cellRect(0, r).top < height(); ++r)
+        rows.append(r);
+    const std::int32_t lastCol = cols.isEmpty() ? 0 : cols.last();
+    p.drawLine(kHeaderWidth - 1, 0, kHeaderWidth - 1, height());
+    for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
         p.drawLine(r.right - 1, 0, r.right - 1, height());
     }
-    for (std::int32_t row = 0, top = 0; row <= maxRows && top < height(); row = row == 0 ? topRow : row + 1) {
-        top += rowHeightPx(row);
-        p.drawLine(0, top - 1, width(), top - 1);
+    p.drawLine(0, headerHeight - 1, width(), headerHeight - 1);
+    for (const std::int32_t row : rows) {
+        const SS_RECT r = cellRect(0, row);
+        p.drawLine(0, r.bottom - 1, width(), r.bottom - 1);
     }
     // The selected blocks, tinted.
     for (const SS_SELBLOCK& b : selection) {
@@ -405,20 +443,18 @@ void GridWindow::paintSheet() {
     }
     // The headers' labels: column letters and row numbers.
     p.setPen(Qt::black);
-    for (std::int32_t c = topCol; c <= lastCol; ++c) {
+    for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
         p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(true, c));
     }
-    for (std::int32_t row = topRow; row <= maxRows; ++row) {
+    for (const std::int32_t row : rows) {
         const SS_RECT r = cellRect(0, row);
-        if (r.top >= height())
-            break;
         p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
     }
     for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
         const std::int32_t col = std::int32_t(it.key() & 0xFFFFFFFFu), row = std::int32_t(it.key() >> 32);
-        if (it->text.isEmpty() || col < topCol || row < topRow || col > lastCol ||
-            (editMode && col == activeCol && row == activeRow))
+        if (it->text.isEmpty() || col < 1 || row < 1 || !lineShown(false, col) || !lineShown(true, row) ||
+            col > lastCol || (editMode && col == activeCol && row == activeRow))
             continue;
         const SS_RECT r = cellRect(col, row);
         if (r.top >= height())
@@ -569,16 +605,22 @@ void GridWindow::setTag(std::int32_t col, std::int32_t row, const QString& tag) 
 }
 
 std::int32_t GridWindow::visibleCols() const {
-    return std::max(1, (width() - kHeaderWidth) / kColWidth);
+    return std::max(1, (width() - kHeaderWidth) / kColWidth - frozenCols);
 }
 
 std::int32_t GridWindow::visibleRows() const {
     std::int32_t n = 0;
-    for (int top = rowHeightPx(0), row = topRow; row <= maxRows && top + rowHeightPx(row) <= height(); ++row) {
+    for (int top = rowHeightPx(0) + rowsHeight(1, frozenRows), row = topRow;
+         row <= maxRows && top + rowHeightPx(row) <= height(); ++row) {
         top += rowHeightPx(row);
         ++n;
     }
     return std::max(1, n);
+}
+
+void GridWindow::keepScrollPastFrozen() {
+    topCol = std::max(topCol, frozenCols + 1);
+    topRow = std::max(topRow, frozenRows + 1);
 }
 
 bool GridWindow::scrollTo(std::int32_t col, std::int32_t row, std::int16_t position) {
@@ -587,18 +629,19 @@ bool GridWindow::scrollTo(std::int32_t col, std::int32_t row, std::int16_t posit
         return false;
     const int across = position % 3, down = position / 3;
     const std::int32_t oldCol = topCol, oldRow = topRow;
-    if (col != -1) {
+    // A frozen line always shows: it scrolls nothing.
+    if (col > frozenCols) {
         const std::int32_t n = visibleCols();
         const std::int32_t back = across == 0 ? 0 : across == 1 ? (n - 1) / 2 : n - 1;
-        topCol = std::clamp(col - back, 1, std::max(1, maxCols));
+        topCol = std::clamp(col - back, frozenCols + 1, std::max(frozenCols + 1, maxCols));
     }
-    if (row != -1) {
+    if (row > frozenRows) {
         // Rows differ in height: step back while the rows above still fit.
-        int room = height() - rowHeightPx(0) - rowHeightPx(row);
+        int room = height() - rowHeightPx(0) - rowsHeight(1, frozenRows) - rowHeightPx(row);
         if (down == 1)
             room /= 2;
         std::int32_t top = row;
-        while (down != 0 && top > 1 && rowHeightPx(top - 1) <= room) {
+        while (down != 0 && top > frozenRows + 1 && rowHeightPx(top - 1) <= room) {
             room -= rowHeightPx(top - 1);
             --top;
         }

@@ -179,6 +179,12 @@ public:
     // The columns and rows that fit fully from the scrolled position.
     std::int32_t visibleCols() const;
     std::int32_t visibleRows() const;
+    // Whether a column (row) shows at all: frozen, or at or after the top-left cell.
+    bool lineShown(bool rows, std::int32_t line) const;
+    // The top-left cell stays past the frozen lines.
+    void keepScrollPastFrozen();
+    // The height of the rows first..last.
+    int rowsHeight(std::int32_t first, std::int32_t last) const;
 
     // --- the look and the user's actions the control's properties read and write ---
     std::int16_t useVisualStyles = 0, scrollBarStyle = 0, buttonDrawMode = 0;

@@ -410,9 +410,10 @@ Q_DECL_EXPORT int SSClipboardPaste(SS_HWND hwnd) {
 Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode) {
     logCall("SSGetVisible", col, row, mode);
     const GridWindow* g = gridOf(hwnd);
-    if (!g || col < 1 || row < 1 || col > g->maxCols || row > g->maxRows)
+    if (!g || col < 1 || row < 1 || col > g->maxCols || row > g->maxRows || !g->lineShown(false, col) ||
+        !g->lineShown(true, row))
         return 0;
-    // Cells scrolled past lie left of or above the headers.
+    // Scrolling cells past the top-left one do not show.
     const SS_RECT r = g->cellRect(col, row);
     const int left = GridWindow::kHeaderWidth, top = g->rowHeightPx(0);
     if (mode == 0)
