@@ -143,6 +143,15 @@ TEST_F(SpreadCellStyles, PercentsAreCurrenciesOfTheSymbolPercent) {
     EXPECT_EQ(out.separator, locale.thousands);
 }
 
+TEST_F(SpreadCellStyles, TheFormatScanLogsEachPieceItPassesOver) {
+    LogRecorder lines(true, [](LogLevel, LogType type) { return type == LogType::Other; });
+    EXPECT_EQ(SSpreadBaseObject::getSpreadNumberFormat(string_t(u"[Red]0\"円\"\\-")).q_str(),
+              QString::fromUtf16(u"[赤]0\"円\"!-"));
+    EXPECT_EQ(lines.find(LogLevel::Warning, LogType::Other, QString()),
+              (std::vector<QString>{QStringLiteral("Not quoted: [Red]0"), QString::fromUtf16(u"Quoted: \"円\""),
+                                    QStringLiteral("Not quoted: \\-")}));
+}
+
 TEST_F(SpreadCellStyles, PicMasksOfDigitsBecomeZeros) {
     QString out;
     EXPECT_EQ(SSpreadBaseObject::parsePicFormat(QStringLiteral("99\\9"), out), 0);
