@@ -13,6 +13,18 @@
 
 namespace jex::objects::compatible {
 
+// A delimiter for the library: null for the empty text, so that its default applies.
+struct SpreadDelimiter {
+    explicit SpreadDelimiter(const Variant& value) : text(value.toString().q_str()) {}
+    const char16_t* get() const { return text.isEmpty() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16()); }
+    QString text;
+};
+
+// A path as the library takes it.
+inline const char16_t* spreadPath(const QString& path) {
+    return reinterpret_cast<const char16_t*>(path.utf16());
+}
+
 class SSpreadBaseObject::TempFile {
 public:
     explicit TempFile(const ActorContext& context) : mContext(context) {}

@@ -40,7 +40,12 @@ namespace jex::objects::compatible {
     X(SSSetActiveCellHighlightStyle) X(SSSetAppearanceStyle) X(SSSetColor) X(SSSetLock)               \
     X(SSSetLockRange) X(SSShowRow) X(SSShowCol) X(SSSetCellTag) X(SSSetColID) X(SSGetColID)          \
     X(SSGetMaxTextCellSize) X(SSGetColMerge) X(SSSetColMerge) X(SSGetRowMerge) X(SSSetRowMerge) X(SSGetLockColor)      \
-    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote)
+    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote) \
+    X(SSLoadFromFile) X(SSLoadTabFile) X(SSGetFormulaLen) X(SSSetRowHeightInPixels) X(SSSetColWidthInPixels) \
+    X(SSExportToHTML) X(SSExportToHTMLEx) X(SSExportRangeToHTML) X(SSExportRangeToHTMLEx) X(SSExportToXML)          \
+    X(SSExportRangeToXML) X(SSExportExcelBook) X(SSExportExcelBookEx) X(SSExportToExcel) X(SSExportToExcelEx) X(SSImportExcelBook)             \
+    X(SSGetExcelSheetList) X(SSImportExcelSheet) X(SSGetTabStripPolicy) X(SSSetTabStripPolicy) X(SSGetSheetCount)   \
+    X(SSSetSheetCount) X(SSSetSheet) X(SSGetSheetName) X(SSSetSheetName)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;
