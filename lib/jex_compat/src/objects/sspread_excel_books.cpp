@@ -22,10 +22,6 @@ constexpr std::int16_t kOptionArrowsExitEditMode = 19;
 constexpr std::int16_t kOptionRetainSelBlock = 21;
 constexpr int kSheetNameCandidates = 255;
 
-const char16_t* utf16Of(const QString& text) {
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
 // A second grid window of the library's, gone with its holder.
 class HiddenGrid {
 public:
@@ -64,7 +60,7 @@ Variant SSpreadBaseObject::exportBook(const std::vector<Variant>& args, BookExpo
     TempFile file(context());
     file.create();
     const SpreadLibrary* l = lib();
-    const char16_t* path = spreadPath(file.path());
+    const char16_t* path = spreadText(file.path());
     switch (kind) {
     case BookExport::Book:
         if (!l->SSExportExcelBook(window(), path, nullptr))
@@ -76,7 +72,7 @@ Variant SSpreadBaseObject::exportBook(const std::vector<Variant>& args, BookExpo
         break;
     case BookExport::Sheet: {
         const QString name = args[1].toString().q_str();
-        if (!l->SSExportToExcel(window(), path, utf16Of(name), nullptr))
+        if (!l->SSExportToExcel(window(), path, spreadText(name), nullptr))
             exception_methoderror(u"ExportToExcel", string_t());
         break;
     }
@@ -102,7 +98,7 @@ Variant SSpreadBaseObject::fncExportToExcelEx(std::vector<Variant>&& args) {
     output.create();
     const SpreadLibrary* l = lib();
     if (args.size() <= 3) {
-        if (!l->SSExportToExcelEx(window(), spreadPath(output.path()), utf16Of(sheetName), nullptr, bookFlag))
+        if (!l->SSExportToExcelEx(window(), spreadText(output.path()), spreadText(sheetName), nullptr, bookFlag))
             exception_methoderror(u"ExportToExcelEx", string_t());
         target.writeFile(output.path());
         return Variant();
@@ -112,7 +108,7 @@ Variant SSpreadBaseObject::fncExportToExcelEx(std::vector<Variant>&& args) {
     SS_HWND h = hidden.window();
     if (!h)
         return Variant();
-    if (!l->SSImportExcelBook(h, spreadPath(input.path()), nullptr))
+    if (!l->SSImportExcelBook(h, spreadText(input.path()), nullptr))
         exception_methoderror(u"ExportToExcelEx", string_t());
     const auto count = std::int16_t(l->SSGetSheetCount(h) + 1);
     if (!l->SSSetSheetCount(h, count))
@@ -155,10 +151,10 @@ Variant SSpreadBaseObject::fncExportToExcelEx(std::vector<Variant>&& args) {
             if (!taken)
                 chosen = candidate;
         }
-        if (chosen.isEmpty() || !l->SSSetSheetName(h, count, utf16Of(chosen)))
+        if (chosen.isEmpty() || !l->SSSetSheetName(h, count, spreadText(chosen)))
             exception_methoderror(u"ExportToExcelEx", string_t());
     }
-    if (!l->SSExportExcelBookEx(h, spreadPath(output.path()), nullptr, bookFlag))
+    if (!l->SSExportExcelBookEx(h, spreadText(output.path()), nullptr, bookFlag))
         exception_methoderror(u"ExportToExcelEx", string_t());
     target.writeFile(output.path());
     return Variant();
@@ -175,7 +171,7 @@ Variant SSpreadBaseObject::fncGetExcelSheetList(std::vector<Variant>&& args) {
     char16_t* list = nullptr;
     std::int16_t count = 0;
     void* book = nullptr;
-    if (!l->SSGetExcelSheetList(window(), spreadPath(file.path()), &list, &count, nullptr, &book, 1))
+    if (!l->SSGetExcelSheetList(window(), spreadText(file.path()), &list, &count, nullptr, &book, 1))
         exception_methoderror(u"GetExcelSheetList", string_t());
     const LibraryBlock held(*l, list);
     Reference::Local<core::ArrayObject> names = context().makeArrayObject().cast<core::ArrayObject>();
@@ -200,7 +196,7 @@ Variant SSpreadBaseObject::fncImportExcelSheet(std::vector<Variant>&& args) {
     char16_t* list = nullptr;
     std::int16_t count = 0;
     void* book = nullptr;
-    if (!l->SSGetExcelSheetList(w, spreadPath(file.path()), &list, &count, nullptr, &book, 1))
+    if (!l->SSGetExcelSheetList(w, spreadText(file.path()), &list, &count, nullptr, &book, 1))
         exception_methoderror(u"ImportExcelSheet", string_t());
     l->SSFree(list);
     const Variant& sheet = args[1];
@@ -208,7 +204,7 @@ Variant SSpreadBaseObject::fncImportExcelSheet(std::vector<Variant>&& args) {
     const auto index = byIndex ? std::int16_t(sheet.toInteger()) : kBookSheetByName;
     const QString name = byIndex ? QString() : sheet.toString().q_str();
     const std::int16_t policy = l->SSGetTabStripPolicy(w);
-    const int imported = l->SSImportExcelSheet(w, book, index, utf16Of(name));
+    const int imported = l->SSImportExcelSheet(w, book, index, spreadText(name));
     l->SSSetTabStripPolicy(w, policy);
     if (!imported)
         exception_methoderror(u"ImportExcelSheet", string_t());

@@ -13,17 +13,17 @@
 
 namespace jex::objects::compatible {
 
-// A delimiter for the library: null for the empty text, so that its default applies.
-struct SpreadDelimiter {
-    explicit SpreadDelimiter(const Variant& value) : text(value.toString().q_str()) {}
-    const char16_t* get() const { return text.isEmpty() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16()); }
+// A text (or path) as the library takes it: NUL-terminated UTF-16.
+inline const char16_t* spreadText(const QString& text) {
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+// A text the library takes as optional: null when empty, so that its default applies.
+struct SpreadOptionalText {
+    explicit SpreadOptionalText(const Variant& value) : text(value.toString().q_str()) {}
+    const char16_t* get() const { return text.isEmpty() ? nullptr : spreadText(text); }
     QString text;
 };
-
-// A path as the library takes it.
-inline const char16_t* spreadPath(const QString& path) {
-    return reinterpret_cast<const char16_t*>(path.utf16());
-}
 
 class SSpreadBaseObject::TempFile {
 public:

@@ -16,7 +16,7 @@ Variant SSpreadBaseObject::loadFile(const std::vector<Variant>& args, FileInput 
     file.create();
     file.write(*bytes);
     const SpreadLibrary* l = lib();
-    const char16_t* path = spreadPath(file.path());
+    const char16_t* path = spreadText(file.path());
     switch (kind) {
     case FileInput::Own:
         if (!l->SSLoadFromFile(window(), path))
@@ -27,7 +27,7 @@ Variant SSpreadBaseObject::loadFile(const std::vector<Variant>& args, FileInput 
             exception_methoderror(u"LoadTabFile", string_t());
         break;
     case FileInput::Text: {
-        const SpreadDelimiter cell(args[1]), column(args[2]), line(args[3]);
+        const SpreadOptionalText cell(args[1]), column(args[2]), line(args[3]);
         if (!l->SSLoadTextFile(window(), path, cell.get(), column.get(), line.get(), std::int32_t(args[4].toInteger()),
                                nullptr))
             exception_methoderror(u"LoadTextFile", string_t());

@@ -16,7 +16,7 @@ Variant SSpreadBaseObject::exportMarkup(const std::vector<Variant>& args, const 
     TempFile file(context());
     file.create();
     const SpreadLibrary* l = lib();
-    const char16_t* path = spreadPath(file.path());
+    const char16_t* path = spreadText(file.path());
     const auto col = range ? std::int32_t(args[0].toInteger()) : -1, row = range ? std::int32_t(args[1].toInteger()) : -1,
                col2 = range ? std::int32_t(args[2].toInteger()) : -1, row2 = range ? std::int32_t(args[3].toInteger()) : -1;
     int done = 0;
@@ -27,7 +27,7 @@ Variant SSpreadBaseObject::exportMarkup(const std::vector<Variant>& args, const 
         break;
     case Markup::HtmlEx: {
         // The title, style sheet and tag attributes: none when empty.
-        const SpreadDelimiter title(args[first + 1]), css(args[first + 2]), table(args[first + 3]),
+        const SpreadOptionalText title(args[first + 1]), css(args[first + 2]), table(args[first + 3]),
             tr(args[first + 4]), td(args[first + 5]), th(args[first + 6]);
         done = range ? l->SSExportRangeToHTMLEx(window(), col, row, col2, row2, path, 0, nullptr, title.get(),
                                                 css.get(), table.get(), tr.get(), td.get(), th.get())
@@ -38,8 +38,8 @@ Variant SSpreadBaseObject::exportMarkup(const std::vector<Variant>& args, const 
     case Markup::Xml: {
         const QString root = args[first + 1].toString().q_str(), collection = args[first + 2].toString().q_str();
         const int formatted = args[first + 3].toInteger() == 1 ? 1 : 0;
-        const auto* rootText = reinterpret_cast<const char16_t*>(root.utf16());
-        const auto* collectionText = reinterpret_cast<const char16_t*>(collection.utf16());
+        const auto* rootText = spreadText(root);
+        const auto* collectionText = spreadText(collection);
         done = range ? l->SSExportRangeToXML(window(), col, row, col2, row2, path, rootText, collectionText,
                                              formatted, nullptr)
                      : l->SSExportToXML(window(), path, rootText, collectionText, formatted, nullptr);

@@ -164,12 +164,12 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
                 // Stored with its "=", which the library's formulas go without; copied whole,
                 // however long.
                 const QString formula = sheet->cellFormulaText(r, c).mid(1);
-                l->SSSetFormula(w, c, r, reinterpret_cast<const char16_t*>(formula.utf16()), 1);
+                l->SSSetFormula(w, c, r, spreadText(formula), 1);
             } else {
                 const QString text = sheet->cellisRichString(r, c)
                                          ? sheet->cellRichStringHtml(r, c)
                                          : Variant(ExcelSheet::qvariantToPrimitive(sheet->getCell(r, c))).toString().q_str();
-                l->SSSetValue(w, c, r, reinterpret_cast<const char16_t*>(text.utf16()));
+                l->SSSetValue(w, c, r, spreadText(text));
             }
             const ExcelFormat format = sheet->cellFormat(r, c);
             bool locked = true;
