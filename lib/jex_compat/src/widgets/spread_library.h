@@ -51,7 +51,12 @@ namespace jex::objects::compatible {
     X(SSSetClipboardOptions) X(SSGetEditEnterAction) X(SSSetEditEnterAction) X(SSGetTwoDigitYearMax)              \
     X(SSSetTwoDigitYearMax) X(SSGetUserColAction) X(SSSetUserColAction) X(SSGetUserResize) X(SSSetUserResize)     \
     X(SSGetUserResizeCol) X(SSSetUserResizeCol) X(SSGetUserResizeRow) X(SSSetUserResizeRow) X(SSGetSel) X(SSSetSel) \
-    X(SSGetSelText) X(SSReplaceSel) X(SSSetOperationMode)
+    X(SSGetSelText) X(SSReplaceSel) X(SSSetOperationMode) \
+    X(SSLoadFromFile) X(SSLoadTabFile) X(SSGetFormulaLen) X(SSSetRowHeightInPixels) X(SSSetColWidthInPixels) \
+    X(SSExportToHTML) X(SSExportToHTMLEx) X(SSExportRangeToHTML) X(SSExportRangeToHTMLEx) X(SSExportToXML)          \
+    X(SSExportRangeToXML) X(SSExportExcelBook) X(SSExportExcelBookEx) X(SSExportToExcel) X(SSExportToExcelEx) X(SSImportExcelBook)             \
+    X(SSGetExcelSheetList) X(SSImportExcelSheet) X(SSGetTabStripPolicy) X(SSSetTabStripPolicy) X(SSGetSheetCount)   \
+    X(SSSetSheetCount) X(SSSetSheet) X(SSGetSheetName) X(SSSetSheetName)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -419,6 +419,33 @@ public:
     Variant saveTabFile(const std::vector<Variant>& args, bool utf16);
     Variant fncSaveToFile(std::vector<Variant>&& args);
 
+    // --- HTML and XML through a writer (sspread_markup_exports.cpp); with the block first for
+    // the range forms ---
+    enum class Markup { Html, HtmlEx, Xml };
+    Variant exportMarkup(const std::vector<Variant>& args, const char16_t* method, Markup kind, bool range);
+
+    // --- the library's books through a writer, and their sheets read (sspread_excel_books.cpp) ---
+    enum class BookExport { Book, BookEx, Sheet };
+    Variant exportBook(const std::vector<Variant>& args, BookExport kind);
+    // The sheet as a book, or added to the given book as its last sheet under a name no other
+    // sheet has.
+    Variant fncExportToExcelEx(std::vector<Variant>&& args);
+    Variant fncGetExcelSheetList(std::vector<Variant>&& args);
+    Variant fncImportExcelSheet(std::vector<Variant>&& args);
+
+    // --- file input (sspread_file_input.cpp): the bytes of a URL, path or readable object in a
+    // temporary file the library loads; no bytes load nothing ---
+    enum class FileInput { Own, Tab, Text };
+    Variant loadFile(const std::vector<Variant>& args, FileInput kind);
+
+    // --- workbooks (sspread_workbooks.cpp): one worksheet of an Office Open XML workbook opened
+    // into the sheet or saved from it through the project's workbook layer ---
+    Variant fncIsExcel2007File(std::vector<Variant>&& args);
+    Variant fncOpenExcel2007File(std::vector<Variant>&& args);
+    Variant fncSaveExcel2007File(std::vector<Variant>&& args);
+    // Protected workbooks are not read or written: a password refuses the call with a warning.
+    void refuseWorkbookPassword(const Variant& password, const char16_t* method) const;
+
     // --- pixel geometry and the alternating row colours ---
     Variant fncGetCellPos(std::vector<Variant>&& args);
     Variant fncGetClientArea(std::vector<Variant>&& args);

@@ -234,6 +234,8 @@ int SSClearRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t 
 int SSGetDataCnt(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows);
 // Fills at most `size` units including the NUL.
 int SSGetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer, std::int32_t size);
+// The formula's length in units without the NUL; 0 for none.
+std::int32_t SSGetFormulaLen(SS_HWND hwnd, std::int32_t col, std::int32_t row);
 // Block text: cells split by TAB, rows by CR LF. Out hands back a block the caller frees with SSFree;
 // *length gets its length in UTF-16 units without the NUL.
 char16_t* SSClipOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
@@ -456,6 +458,9 @@ int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rec
 int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t* pixels);
 int SSGetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t* pixels);
 int SSGetCellFromPixel(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t x, std::int32_t y);
+// A row's height or a column's width in pixels whatever the unit type; -1 every line.
+int SSSetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t pixels);
+int SSSetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t pixels);
 
 // --- sorting: 0 sorts the block's rows, 1 its columns; the keys in the order they count ---
 struct SS_SORTKEY {
@@ -487,6 +492,26 @@ int SSExportRangeToTextFileU(SS_HWND hwnd, std::int32_t col, std::int32_t row, s
 int SSSaveTabFile(SS_HWND hwnd, const char16_t* path);
 int SSSaveTabFileU(SS_HWND hwnd, const char16_t* path);
 int SSLoadTabFile(SS_HWND hwnd, const char16_t* path);
+// The sheet's data (or the block's cells) as an HTML page holding one table, a header row of
+// column letters first; the texts that are not null go in as the title, the style sheet and the
+// attributes of the table's tags.
+int SSExportToHTML(SS_HWND hwnd, const char16_t* path, int append, const char16_t* logFile);
+int SSExportToHTMLEx(SS_HWND hwnd, const char16_t* path, int append, const char16_t* logFile, const char16_t* title,
+                     const char16_t* css, const char16_t* table, const char16_t* tr, const char16_t* td,
+                     const char16_t* th);
+int SSExportRangeToHTML(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                        const char16_t* path, int append, const char16_t* logFile);
+int SSExportRangeToHTMLEx(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                          const char16_t* path, int append, const char16_t* logFile, const char16_t* title,
+                          const char16_t* css, const char16_t* table, const char16_t* tr, const char16_t* td,
+                          const char16_t* th);
+// The same as an XML document: the root element, one collection element per row, one element per
+// non-empty cell named by its column letters; a root or collection that is no XML name is refused.
+int SSExportToXML(SS_HWND hwnd, const char16_t* path, const char16_t* root, const char16_t* collection,
+                  int formatted, const char16_t* logFile);
+int SSExportRangeToXML(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                       const char16_t* path, const char16_t* root, const char16_t* collection, int formatted,
+                       const char16_t* logFile);
 
 // --- the alternating row colours ---
 int SSGetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF* backOdd, SS_COLORREF* foreOdd, SS_COLORREF* backEven,
@@ -513,6 +538,36 @@ int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std:
                           const void* bytes, std::int64_t size);
 // The same bytes as a file.
 int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly);
+
+// --- books: a window shows one sheet of a book of several, counted from 1. A book is one file
+// of the library's own format (its sheets' names, then each sheet as its own bytes), which only
+// the library reads back ---
+int SSExportExcelBook(SS_HWND hwnd, const char16_t* path, const char16_t* logFile);
+int SSExportExcelBookEx(SS_HWND hwnd, const char16_t* path, const char16_t* logFile, int flags);
+// The shown sheet alone, as a book of one sheet of that name ("Sheet1" for none).
+int SSExportToExcel(SS_HWND hwnd, const char16_t* path, const char16_t* sheetName, const char16_t* logFile);
+int SSExportToExcelEx(SS_HWND hwnd, const char16_t* path, const char16_t* sheetName, const char16_t* logFile,
+                      int flags);
+// Every sheet of the book; its first one shown.
+int SSImportExcelBook(SS_HWND hwnd, const char16_t* path, const char16_t* logFile);
+// The book's sheet names as consecutive NUL-terminated texts in a block the caller frees with
+// SSFree, and a handle on the book, valid until the window's next list.
+int SSGetExcelSheetList(SS_HWND hwnd, const char16_t* path, char16_t** list, std::int16_t* count,
+                        const char16_t* logFile, void** book, int flags);
+// One sheet of a listed book into the shown sheet: by its index from 0, or by its name when the
+// index is -1 (0xFFFF).
+int SSImportExcelSheet(SS_HWND hwnd, void* book, std::int16_t index, const char16_t* name);
+std::int16_t SSGetTabStripPolicy(SS_HWND hwnd);
+int SSSetTabStripPolicy(SS_HWND hwnd, std::int16_t policy);
+std::int16_t SSGetSheetCount(SS_HWND hwnd);
+// New sheets come empty and named "Sheet<n>".
+int SSSetSheetCount(SS_HWND hwnd, std::int16_t count);
+int SSSetSheet(SS_HWND hwnd, std::int16_t sheet);
+// The name's length; given a buffer, at most size - 1 units of it and a NUL.
+std::int32_t SSGetSheetName(SS_HWND hwnd, std::int16_t sheet, char16_t* buffer, std::int32_t size);
+int SSSetSheetName(SS_HWND hwnd, std::int16_t sheet, const char16_t* name);
+// A sheet from such a file, as from its buffer.
+int SSLoadFromFile(SS_HWND hwnd, const char16_t* path);
 
 // --- column and row sizes in the unit type's unit (2 twips, else pixels); -1 every column ---
 int SSGetColWidth(SS_HWND hwnd, std::int32_t col, double* width);
