@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QScrollArea>
 
 namespace jex::test {
@@ -93,13 +94,16 @@ TEST_F(Docking, DockByAnotherFramesNameTabsBothTogether) {
     EXPECT_EQ(mainWindow()->dockWidgetArea(&dock("searchFrame")), Qt::LeftDockWidgetArea);
 }
 
-TEST_F(Docking, DockByANameThatNoDockHasPlacesNothing) {
+TEST_F(Docking, DockByANameThatNoDockHasOrByNoAreaPlacesNothing) {
     ASSERT_EQ(run(std::string(kTwoFrames) + "searchFrame.dock(\"nothing-JEX-IDE-DockingFrame\");\n"
-                                            "searchFrame.dock(\"searchFrame-JEX-IDE-DockingFrame\");\n"),
+                                            "searchFrame.dock(\"searchFrame-JEX-IDE-DockingFrame\");\n"
+                                            "errorFrame.dock(JEX::IDE::DockingFrame.AREA_NONE);\n"),
               std::vector<std::string>{});
     settle();
     EXPECT_EQ(dock("searchFrame").parentWidget(), nullptr);
     EXPECT_FALSE(dock("searchFrame").isVisible());
+    // Qt places a dock in no area for area 0.
+    EXPECT_EQ(dock("errorFrame").parentWidget(), nullptr);
 }
 
 struct DockCall {
@@ -181,6 +185,25 @@ TEST_F(Docking, AResizeOfTheDockRunsTheFirstFormsObserversOnce) {
     auto* area = qobject_cast<QScrollArea*>(widget("errorFrame.pane"));
     ASSERT_NE(area, nullptr);
     EXPECT_GE(area->widget()->width(), area->viewport()->width());
+}
+
+// The frame's handler answers that it took the double click; the dock still gets it and
+// floats, as a double click on its title bar makes it.
+TEST_F(Docking, MouseEventsRaiseTheFramesEventsAndStillReachTheDock) {
+    ASSERT_EQ(run("JEX::IDE::DockingFrame errorFrame { title = \"Errors\";\n"
+                  "  function OnDoubleClicked(e) { root.out.report(\"double\", e.xPos > 0); return true; }\n"
+                  "  JEX::IDE::DockingForm pane { } }\n"
+                  "errorFrame.dock(JEX::IDE::DockingFrame.AREA_LEFT);\n"),
+              std::vector<std::string>{});
+    settle();
+    QJEXDockWidget& errors = dock("errorFrame");
+    ASSERT_FALSE(errors.isFloating());
+    const QPoint title(20, 6);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, title, errors.mapToGlobal(title), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&errors, &twice);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"double\" true"});
+    EXPECT_TRUE(errors.isFloating());
 }
 
 TEST_F(Docking, TheLastFormLinkedIsShownAndAnUnlinkedFormLeavesTheDock) {

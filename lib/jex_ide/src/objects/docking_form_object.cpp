@@ -55,8 +55,4 @@ void DockingFormObject::setOpacity(double) {
     Log::d(LogType::ClsLib, u"DockingForm: opacity property has no effect");
 }
 
-void DockingFormObject::onCloning(IJEXObject& clone) const {
-    ui::FormObject::onCloning(clone);
-}
-
 } // namespace jex::objects::ide

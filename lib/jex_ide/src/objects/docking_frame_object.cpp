@@ -105,10 +105,6 @@ void DockingFrameObject::onLinked() {
     ui::ContainerObject::onLinked();
 }
 
-void DockingFrameObject::onCloning(IJEXObject& clone) const {
-    ui::ContainerObject::onCloning(clone);
-}
-
 const QRect& DockingFrameObject::frame() const {
     mShownFrame = mDockWidget ? mDockWidget->geometry() : QRect();
     return mShownFrame;

@@ -30,7 +30,6 @@ public:
     void followDockSize() { requestSizeRecalc(); }
 
 protected:
-    void onCloning(IJEXObject& clone) const override;
     // The dock's layout places the widget.
     void applyGeometry() override {}
 

@@ -52,7 +52,6 @@ public:
 
 protected:
     void onLinked() override;
-    void onCloning(IJEXObject& clone) const override;
     // The main window places the dock.
     void applyGeometry() override {}
     // Only a docked frame shows; an undocked dock would be a window of its own.
