@@ -16,7 +16,7 @@ namespace {
 
 // One JEX_ENTER_CLASS(library, Cls, ContextMode::Window) statement per class, in the library's
 // fixed order, every class after the classes it derives from or names in its rules. The
-// tables hold only the classes that are built, and none is yet.
+// tables hold only the classes that are built.
 void registerAllClasses(core::ClassLibrary& library) {
     using namespace jex::objects::ide;
     JEX_ENTER_CLASS(library, DockingFrameObject, ContextMode::Window);
