@@ -40,7 +40,8 @@ namespace jex::objects::compatible {
     X(SSSetActiveCellHighlightStyle) X(SSSetAppearanceStyle) X(SSSetColor) X(SSSetLock)               \
     X(SSSetLockRange) X(SSShowRow) X(SSShowCol) X(SSSetCellTag) X(SSSetColID) X(SSGetColID)          \
     X(SSGetMaxTextCellSize) X(SSGetColMerge) X(SSSetColMerge) X(SSGetRowMerge) X(SSSetRowMerge) X(SSGetLockColor)      \
-    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote)
+    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote)                                  \
+    X(SSValidateFormula) X(SSReCalc) X(SSReCalcCell)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

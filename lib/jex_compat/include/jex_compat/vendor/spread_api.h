@@ -35,6 +35,8 @@ enum : std::uint32_t {
     SS_MSG_LEAVECELL = 1289,
     SS_MSG_COLMOVE = 1328,
     SS_MSG_ROWMOVE = 1329,
+    // A recalculation met a formula that reads itself (lParam: a record of 0, column, row).
+    SS_MSG_CIRCULARFORMULA = 1332,
     SS_MSG_EDITMODEON = 1282,
     SS_MSG_EDITMODEOFF = 1283,
     // The column (lParam points to its number) or row whose header strip wants repainting.
@@ -47,7 +49,7 @@ enum : std::uint32_t {
 };
 
 // The options of SSGetBool and SSSetBool the library itself consults.
-enum : std::int16_t { SS_BOOL_REDRAW = 8 };
+enum : std::int16_t { SS_BOOL_AUTOCALC = 7, SS_BOOL_REDRAW = 8 };
 
 // Notification codes carried in the high word of an SS_WM_COMMAND's wParam.
 enum : std::uint32_t {
@@ -536,4 +538,11 @@ std::int16_t SSGetAppearance(SS_HWND hwnd);
 int SSSetAppearance(SS_HWND hwnd, std::int16_t appearance);
 std::uint16_t SSGetGridType(SS_HWND hwnd);
 int SSSetGridType(SS_HWND hwnd, std::uint16_t type);
+
+// --- formulas: numbers, texts, A1 references, + - * / ^ & and comparisons, SUM, AVERAGE, MIN,
+// MAX, COUNT, ABS, ROUND and IF; a formula cell shows its result once recalculated, and with
+// option SS_BOOL_AUTOCALC on every write of data or a formula recalculates the sheet ---
+int SSValidateFormula(SS_HWND hwnd, const char16_t* formula);
+int SSReCalc(SS_HWND hwnd);
+int SSReCalcCell(SS_HWND hwnd, std::int32_t col, std::int32_t row);
 } // extern "C"
