@@ -7,6 +7,8 @@
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include <jex_ui/objects/container_object.h>
+
 #include <jexrt/runtime/class.h>
 
 #include <gtest/gtest.h>
@@ -429,6 +431,43 @@ TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks)
     EXPECT_EQ(run("d.Preview = 1; d.Delete();"), std::vector<std::string>{});
     EXPECT_EQ(doc(), nullptr);
     EXPECT_EQ(shortenedErrors(run(kDoc + "d.Preview = 3;")).size(), 1u);
+}
+
+// Wherever a document sits, the nearest container above it takes its widget, hidden; it takes
+// the UI root's font unless it has one, and leaving stops its timer and frees its widget.
+TEST_F(CompatDoc, ADocumentJoinsTheNearestContainerHiddenAndLeavesItWithItsTimerStopped) {
+    auto& root = dynamic_cast<objects::ui::DisplayObject&>(*context().rootObject());
+    root.setFont(QFont(QStringLiteral("DejaVu Serif"), 17));
+    ASSERT_EQ(run("JEX::Common::UI::Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                  "  JEX::Common::Core::Object holder { T::D inner { } }\n"
+                  "  T::D own { font = new JEX::Common::UI::Font(\"DejaVu Sans\", 9); }\n"
+                  "}\n"
+                  "f.holder.inner.setTimer(60);\n"),
+              std::vector<std::string>{});
+    const auto child = [&](const std::vector<const char16_t*>& path) {
+        Reference::Local<IJEXObject> o = context().rootObject();
+        for (const char16_t* name : path)
+            o = o ? o->getChild(symbol_t(string_t(name))) : o;
+        return o.cast<DocObject>();
+    };
+    const Reference::Local<DocObject> inner = child({u"f", u"holder", u"inner"});
+    const Reference::Local<DocObject> own = child({u"f", u"own"});
+    const auto* form = dynamic_cast<objects::ui::ContainerObject*>(context().rootObject()->getChild(symbol_t(string_t(u"f"))).get());
+    ASSERT_TRUE(inner && own && form);
+    for (const DocObject* d : {inner.get(), own.get()}) {
+        ASSERT_NE(d->widget(), nullptr);
+        EXPECT_EQ(d->widget()->parentWidget(), form->containerWidget());
+        EXPECT_TRUE(d->widget()->isHidden());
+        EXPECT_FALSE(d->isVisible());
+    }
+    EXPECT_EQ(inner->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(inner->font().pointSize(), 17);
+    EXPECT_EQ(own->font().pointSize(), 9);
+    ASSERT_NE(inner->timerId(), 0);
+    ASSERT_EQ(run("f.holder.inner.Preview = 1; f.holder.inner.Delete();"), std::vector<std::string>{});
+    EXPECT_FALSE(child({u"f", u"holder", u"inner"}));
+    EXPECT_EQ(inner->timerId(), 0);
+    EXPECT_EQ(inner->widget()->parentWidget(), nullptr);
 }
 
 } // namespace
