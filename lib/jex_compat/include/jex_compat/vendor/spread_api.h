@@ -545,4 +545,33 @@ int SSSetGridType(SS_HWND hwnd, std::uint16_t type);
 int SSValidateFormula(SS_HWND hwnd, const char16_t* formula);
 int SSReCalc(SS_HWND hwnd);
 int SSReCalcCell(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+
+// --- the library's locale, fixed Japanese (ja_JP): the value under a number of the system's
+// locale query, copied with its NUL into at most `size` units; answers the units with the NUL,
+// with size 0 only that count, and 0 for an unknown number or a buffer too small. Takes no handle.
+enum : std::int32_t {
+    SS_LOCALE_SDECIMAL = 0x0E,
+    SS_LOCALE_STHOUSAND = 0x0F,
+    SS_LOCALE_SGROUPING = 0x10,
+    SS_LOCALE_IDIGITS = 0x11,
+    SS_LOCALE_ILZERO = 0x12,
+    SS_LOCALE_SCURRENCY = 0x14,
+    SS_LOCALE_SMONDECIMALSEP = 0x16,
+    SS_LOCALE_SMONTHOUSANDSEP = 0x17,
+    SS_LOCALE_SMONGROUPING = 0x18,
+    SS_LOCALE_ICURRDIGITS = 0x19,
+    SS_LOCALE_ICURRENCY = 0x1B,
+    SS_LOCALE_INEGCURR = 0x1C,
+    SS_LOCALE_SDATE = 0x1D,
+    SS_LOCALE_STIME = 0x1E,
+    SS_LOCALE_SSHORTDATE = 0x1F,
+    SS_LOCALE_SLONGDATE = 0x20,
+    SS_LOCALE_S1159 = 0x28,
+    SS_LOCALE_S2359 = 0x29,
+    SS_LOCALE_SPOSITIVESIGN = 0x50,
+    SS_LOCALE_SNEGATIVESIGN = 0x51,
+    SS_LOCALE_STIMEFORMAT = 0x1003,
+    SS_LOCALE_INEGNUMBER = 0x1010,
+};
+std::int32_t SSGetLocaleInfo(std::int32_t id, char16_t* buffer, std::int32_t size);
 } // extern "C"
