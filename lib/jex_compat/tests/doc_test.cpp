@@ -2,6 +2,9 @@
 // overlay laid over every page (drawn and compared pixel by pixel) and the end of its run.
 
 #include "compat_actor_support.h"
+#include "cups_pdf_support.h"
+#include "printed_sheet_support.h"
+#include "support/xvfb_rerun.h"
 
 #include <jex_compat/objects/doc_object.h>
 
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -431,6 +435,61 @@ TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks)
     EXPECT_EQ(run("d.Preview = 1; d.Delete();"), std::vector<std::string>{});
     EXPECT_EQ(doc(), nullptr);
     EXPECT_EQ(shortenedErrors(run(kDoc + "d.Preview = 3;")).size(), 1u);
+}
+
+// With a printer named the run ends on that queue (through the preview class's direct print)
+// on the document's paper: upright A4, and A5 across turned onto its sheet as Qt hands the
+// queue every page across, the label's frame at the top left ending at the sheet's bottom left
+// and running up it. Printing goes through the web engine's page view: on an Xvfb display.
+TEST_F(CompatDoc, APrinterNamedGetsTheRunOnTheDocumentsPaper) {
+    if (!onXvfbDisplay())
+        GTEST_SKIP() << "runs on the Xvfb display of CompatDocOnScreen";
+    const QString printer = cupsPdfPrinter();
+    if (printer.isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue";
+    QDir folder(QDir::home().filePath(QStringLiteral("PDF")));
+    folder.mkpath(QStringLiteral("."));
+    ASSERT_EQ(run(kLabelClass), std::vector<std::string>{});
+    struct Case {
+        const char* format;
+        const char* title;
+        QSizeF points;
+        bool across;
+    };
+    for (const Case& c : {Case{"A4V", "NorvaneDocA4V", {595, 842}, false}, Case{"A5H", "NorvaneDocA5H", {420, 595}, true}}) {
+        for (const QString& old : folder.entryList({QLatin1String(c.title) + QStringLiteral("*.pdf")}, QDir::Files))
+            folder.remove(old);
+        EXPECT_EQ(run(std::string("T::D p { JEX::Compatible::V51::Standard::Label l { x = 20; y = 20; width = 300; height = 60; } }\n"
+                                  "p.l.Value = \"Printed\"; p.l.Border = true; p.Format = \"") + c.format +
+                      "\"; p.Title = \"" + c.title + "\"; p.Printer = \"" + printer.toStdString() +
+                      "\";\np.ShowPage(); p.Delete();\n"),
+                  std::vector<std::string>{"PageChange 1"})
+            << c.format;
+        const QString printed = waitForPrintedFile(folder, QLatin1String(c.title));
+        ASSERT_FALSE(printed.isEmpty()) << c.format;
+        const PrintedPage first = firstPrintedPage(printed);
+        EXPECT_EQ(first.pages, 1) << c.format;
+        EXPECT_NEAR(first.points.width(), c.points.width(), 4) << c.format;
+        EXPECT_NEAR(first.points.height(), c.points.height(), 4) << c.format;
+        ASSERT_FALSE(first.ink.isEmpty()) << c.format;
+        EXPECT_LT(first.ink.left(), first.pixels.width() / 4) << c.format;
+        if (c.across) {
+            EXPECT_GT(first.ink.bottom(), first.pixels.height() * 3 / 4) << c.format;
+            EXPECT_GT(first.ink.height(), first.ink.width()) << c.format;
+        } else {
+            EXPECT_LT(first.ink.top(), first.pixels.height() / 4) << c.format;
+            EXPECT_GT(first.ink.width(), first.ink.height()) << c.format;
+        }
+        folder.remove(printed);
+    }
+}
+
+TEST(CompatDocOnScreen, PrintsOnAnXvfbDisplay) {
+    if (onXvfbDisplay())
+        GTEST_SKIP() << "the run on the display itself";
+    if (cupsPdfPrinter().isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue";
+    runOnXvfb(QStringLiteral("CompatDoc.APrinterNamedGetsTheRunOnTheDocumentsPaper"), 1, webEngineVariables());
 }
 
 // Wherever a document sits, the nearest container above it takes its widget, hidden; it takes

@@ -5,6 +5,7 @@
 
 #include "compat_actor_support.h"
 #include "cups_pdf_support.h"
+#include "printed_sheet_support.h"
 #include "loopback_http_server.h"
 #include "support/xvfb_rerun.h"
 
@@ -206,40 +207,6 @@ QByteArray largePage(const char* text) {
                         text + "</text></svg>");
 }
 
-// The first page of a printed file: its size in points and the box of its dark pixels,
-// drawn at 36 dpi (half a point a pixel).
-struct PrintedPage {
-    QSizeF points;
-    QRect ink;
-    QSize pixels;
-};
-PrintedPage firstPrintedPage(const QString& file) {
-    PrintedPage page;
-    QProcess pdfinfo;
-    pdfinfo.start(QStringLiteral("pdfinfo"), {file});
-    if (!pdfinfo.waitForFinished(30000))
-        return page;
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
-    if (size.hasMatch())
-        page.points = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
-    QTemporaryDir folder;
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"),
-                                              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("1"), file, folder.filePath(QStringLiteral("p"))});
-    if (!render.waitForFinished(30000))
-        return page;
-    const QStringList drawn = QDir(folder.path()).entryList({QStringLiteral("p*.pgm")}, QDir::Files);
-    const QImage image = drawn.isEmpty() ? QImage() : QImage(folder.filePath(drawn.first()));
-    page.pixels = image.size();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 160)
-                page.ink |= QRect(x, y, 1, 1);
-    return page;
-}
-
 // Printing goes through the web engine's page view, which needs a display: the test runs on
 // an Xvfb display of its own through the test below. The queue gets the document's paper; a
 // page across is turned onto the sheet, as Qt hands the queue every page across, so its top
@@ -272,12 +239,8 @@ TEST_F(CompatPrintStream, PrintsEveryPageOnANamedQueueAndReportsTheOutcome) {
         ASSERT_FALSE(printed.isEmpty()) << c.title;
         // The page view hands the queue each page as a picture, so the file has no text to
         // read: its page count shows that every page was printed.
-        QProcess pdfinfo;
-        pdfinfo.start(QStringLiteral("pdfinfo"), {printed});
-        ASSERT_TRUE(pdfinfo.waitForFinished(30000));
-        EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
-            << c.title;
         const PrintedPage first = firstPrintedPage(printed);
+        EXPECT_EQ(first.pages, 2) << c.title;
         EXPECT_NEAR(first.points.width(), c.points.width(), 4) << c.title;
         EXPECT_NEAR(first.points.height(), c.points.height(), 4) << c.title;
         ASSERT_FALSE(first.ink.isEmpty()) << c.title;
