@@ -80,6 +80,18 @@ TEST_F(SpreadScript, RecalculationShowsEachFormulasResultAsItsCellsText) {
     ASSERT_TRUE(SSReCalcCell(w, 2, 1));
     EXPECT_EQ(cellText(w, 2, 1), "17");
     EXPECT_EQ(cellText(w, 3, 1), "5.5");
+    // A chain of formulas far longer than one evaluation goes deep, each waiting for the one
+    // below it, still computes; nesting beyond the bound is refused.
+    for (std::int32_t row = 1; row < 120; ++row)
+        ASSERT_TRUE(SSSetFormula(w, 20, row, reinterpret_cast<const char16_t*>(QStringLiteral("T%1+1").arg(row + 1).utf16()), 1));
+    ASSERT_TRUE(SSSetFormula(w, 20, 120, u"1", 1));
+    ASSERT_TRUE(SSSetFormula(w, 21, 1, reinterpret_cast<const char16_t*>((QString(40, u'(') + u'1' + QString(40, u')')).utf16()), 1));
+    ASSERT_TRUE(SSSetFormula(w, 22, 1, reinterpret_cast<const char16_t*>((QString(60, u'(') + u'1' + QString(60, u')')).utf16()), 1));
+    ASSERT_TRUE(SSReCalc(w));
+    EXPECT_EQ(cellText(w, 20, 1), "120");
+    EXPECT_EQ(cellText(w, 20, 60), "61");
+    EXPECT_EQ(cellText(w, 21, 1), "1");
+    EXPECT_EQ(cellText(w, 22, 1), "#NAME?");
     // A cell outside the sheet is refused; a cell without a formula keeps its text.
     EXPECT_EQ(SSReCalcCell(w, 0, 1), 0);
     EXPECT_EQ(SSReCalcCell(w, 1, 501), 0);

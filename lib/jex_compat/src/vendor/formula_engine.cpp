@@ -5,8 +5,8 @@
 #include "formula_engine.h"
 #include "grid_window.h"
 
-#include <QHash>
-#include <QSet>
+#include <QStringRef>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,10 @@ namespace jex::vendor {
 
 namespace {
 
-constexpr int kMaxFormulaDepth = 200;
+// Bounds that keep a formula's evaluation within the thread's stack: the nesting of one
+// formula, and the chain of formula cells that wait for one another's results.
+constexpr int kMaxFormulaNesting = 48;
+constexpr int kMaxFormulaChain = 48;
 
 FormulaValue numberValue(double n) { return {FormulaValue::Number, n, {}}; }
 FormulaValue textValue(const QString& t) { return {FormulaValue::Text, 0, t}; }
@@ -184,7 +187,7 @@ private:
         return left;
     }
     FormulaValue unary() {
-        if (++mDepth > kMaxFormulaDepth)
+        if (++mDepth > kMaxFormulaNesting)
             return fail();
         FormulaValue v;
         if (take("-"))
@@ -228,7 +231,8 @@ private:
         CellBlock block{};
         FormulaValue value;
     };
-    bool arguments(std::vector<Argument>& out) {
+    using Arguments = QVarLengthArray<Argument, 8>;
+    bool arguments(Arguments& out) {
         if (take(")"))
             return true;
         do {
@@ -256,7 +260,7 @@ private:
     }
     // The values of the arguments, blocks cell by cell.
     template <typename F>
-    void eachValue(const std::vector<Argument>& args, F&& f) const {
+    void eachValue(const Arguments& args, F&& f) const {
         for (const Argument& a : args) {
             if (!a.isBlock) {
                 f(a.value, false);
@@ -277,11 +281,16 @@ private:
                 }
         }
     }
-    FormulaValue call(const QString& name) {
-        std::vector<Argument> args;
+    FormulaValue call(const QStringRef& name) {
+        Arguments args;
         if (!arguments(args))
             return errorValue("#NAME?");
-        const QString n = name.toUpper();
+        // Function names are matched without case, and without copying the text.
+        struct Name {
+            const QStringRef& text;
+            bool operator==(QLatin1String other) const { return text.compare(other, Qt::CaseInsensitive) == 0; }
+            bool operator!=(QLatin1String other) const { return !(*this == other); }
+        } n{name};
         if (n == QLatin1String("SUM") || n == QLatin1String("AVERAGE") || n == QLatin1String("MIN") ||
             n == QLatin1String("MAX") || n == QLatin1String("COUNT")) {
             double sum = 0, low = std::numeric_limits<double>::infinity(), high = -low;
@@ -388,7 +397,7 @@ private:
                 }
             }
             bool ok = false;
-            const double n = mText.mid(mPos, end - mPos).toDouble(&ok);
+            const double n = mText.midRef(mPos, end - mPos).toDouble(&ok);
             mPos = end;
             return ok ? numberValue(n) : fail();
         }
@@ -399,7 +408,7 @@ private:
             int end = mPos;
             while (end < mText.size() && mText[end].isLetterOrNumber())
                 ++end;
-            const QString name = mText.mid(mPos, end - mPos);
+            const QStringRef name = mText.midRef(mPos, end - mPos);
             mPos = end;
             return take("(") ? call(name) : fail();
         }
@@ -426,8 +435,6 @@ FormulaValue plainCellValue(const GridWindow::Cell* c) {
     return textValue(c->text);
 }
 
-std::uint64_t formulaCellKey(std::int32_t col, std::int32_t row) { return GridWindow::cellKey(col, row); }
-
 } // namespace
 
 QString FormulaValue::display() const {
@@ -452,40 +459,83 @@ FormulaValue evaluateFormula(const QString& formula, std::int32_t maxCols, std::
 }
 
 void recalculateSheet(GridWindow& grid) {
-    std::int32_t circleCol = 0, circleRow = 0;
-    std::vector<std::pair<std::int32_t, std::int32_t>> formulas;
+    // The formula cells in reading order, each with its state and result: one array, looked up
+    // by binary search, so a pass makes nothing per cell but the results' texts.
+    struct Entry {
+        std::int32_t row, col;
+        enum State : std::uint8_t { Waiting, Running, Done } state;
+        FormulaValue value;
+    };
+    std::vector<Entry> formulas;
     for (auto it = grid.cells().cbegin(); it != grid.cells().cend(); ++it)
         if (!it.value().formula.isEmpty())
-            formulas.emplace_back(std::int32_t(std::uint32_t(it.key())), std::int32_t(it.key() >> 32));
+            formulas.push_back({std::int32_t(it.key() >> 32), std::int32_t(std::uint32_t(it.key())), Entry::Waiting, {}});
+    if (formulas.empty())
+        return;
+    const auto before = [](const Entry& e, std::pair<std::int32_t, std::int32_t> at) {
+        return e.row != at.first ? e.row < at.first : e.col < at.second;
+    };
     std::sort(formulas.begin(), formulas.end(),
-              [](const auto& a, const auto& b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-    QHash<std::uint64_t, FormulaValue> done;
-    QSet<std::uint64_t> running;
+              [&](const Entry& a, const Entry& b) { return before(a, {b.row, b.col}); });
+    std::int32_t circleCol = 0, circleRow = 0;
+    int running = 0;
+    // A chain longer than the bound is put off, not computed: its deepest cells complete in the
+    // pass, and the cells above them in a later one.
+    bool putOff = false;
     std::function<FormulaValue(std::int32_t, std::int32_t)> valueOf = [&](std::int32_t col, std::int32_t row) {
-        const std::uint64_t key = formulaCellKey(col, row);
-        const GridWindow::Cell* c = grid.findCell(col, row);
-        if (!c || c->formula.isEmpty())
-            return plainCellValue(c);
-        if (const auto found = done.constFind(key); found != done.cend())
-            return found.value();
-        // A chain of formulas deeper than the parser's own limit counts as a circle too.
-        if (running.contains(key) || running.size() >= kMaxFormulaDepth) {
+        const auto found = std::lower_bound(formulas.begin(), formulas.end(), std::make_pair(row, col), before);
+        if (found == formulas.end() || found->row != row || found->col != col)
+            return plainCellValue(grid.findCell(col, row));
+        Entry& e = *found;
+        if (e.state == Entry::Done)
+            return e.value;
+        if (e.state == Entry::Running) {
             if (circleCol == 0) {
                 circleCol = col;
                 circleRow = row;
             }
             return errorValue("#CIRC!");
         }
-        running.insert(key);
-        const FormulaValue v = evaluateFormula(c->formula, grid.maxCols, grid.maxRows, valueOf);
-        running.remove(key);
-        done.insert(key, v);
-        return v;
+        if (running >= kMaxFormulaChain) {
+            putOff = true;
+            return errorValue("#CIRC!");
+        }
+        e.state = Entry::Running;
+        ++running;
+        const bool putOffBefore = putOff;
+        putOff = false;
+        const GridWindow::Cell* c = grid.findCell(col, row);
+        FormulaValue v = evaluateFormula(c->formula, grid.maxCols, grid.maxRows, valueOf);
+        --running;
+        if (putOff) {
+            e.state = Entry::Waiting;
+            return v;
+        }
+        putOff = putOffBefore;
+        e.value = std::move(v);
+        e.state = Entry::Done;
+        return e.value;
     };
-    for (const auto& [col, row] : formulas)
-        valueOf(col, row);
-    for (auto it = done.cbegin(); it != done.cend(); ++it)
-        grid.cell(std::int32_t(std::uint32_t(it.key())), std::int32_t(it.key() >> 32)).text = it.value().display();
+    for (bool progress = true; progress;) {
+        progress = false;
+        bool waiting = false;
+        for (const Entry& e : formulas) {
+            if (e.state == Entry::Done)
+                continue;
+            putOff = false;
+            valueOf(e.col, e.row);
+            const bool done = e.state == Entry::Done;
+            progress = progress || done;
+            waiting = waiting || !done;
+        }
+        progress = progress && waiting;
+    }
+    // What no pass could complete reads as a circle.
+    for (Entry& e : formulas)
+        if (e.state != Entry::Done)
+            e.value = errorValue("#CIRC!");
+    for (const Entry& e : formulas)
+        grid.cell(e.col, e.row).text = e.value.display();
     grid.update();
     if (circleCol != 0) {
         SS_NOTIFY record{12, {0, circleCol, circleRow}};

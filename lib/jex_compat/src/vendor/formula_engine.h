@@ -3,8 +3,9 @@
 // The library's formulas: arithmetic (+ - * / ^, unary signs, parentheses), comparison
 // (= <> < > <= >=, true 1 and false 0), text joining (&), numbers, double-quoted texts, A1
 // cell references ($ allowed) and the functions SUM, AVERAGE, MIN, MAX and COUNT over cells
-// and blocks ("A1:B3"), ABS, ROUND and IF. A formula may begin with "=". A cell that holds a
-// formula shows its result as its text once the sheet is recalculated.
+// and blocks ("A1:B3"), ABS, ROUND and IF. A formula may begin with "="; one nested deeper than
+// 48 levels is refused. A cell that holds a formula shows its result as its text once the sheet
+// is recalculated.
 
 #include <QString>
 
