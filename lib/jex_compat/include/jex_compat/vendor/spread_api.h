@@ -541,7 +541,8 @@ int SSSetGridType(SS_HWND hwnd, std::uint16_t type);
 
 // --- formulas: numbers, texts, A1 references, + - * / ^ & and comparisons, SUM, AVERAGE, MIN,
 // MAX, COUNT, ABS, ROUND and IF; a formula cell shows its result once recalculated, and with
-// option SS_BOOL_AUTOCALC on every write of data or a formula recalculates the sheet ---
+// option SS_BOOL_AUTOCALC on every write through the data, value, formula, integer and float
+// setters recalculates the sheet ---
 int SSValidateFormula(SS_HWND hwnd, const char16_t* formula);
 int SSReCalc(SS_HWND hwnd);
 int SSReCalcCell(SS_HWND hwnd, std::int32_t col, std::int32_t row);
