@@ -2,15 +2,21 @@
 // overlay laid over every page (drawn and compared pixel by pixel) and the end of its run.
 
 #include "compat_actor_support.h"
+#include "cups_pdf_support.h"
+#include "printed_sheet_support.h"
+#include "support/xvfb_rerun.h"
 
 #include <jex_compat/objects/doc_object.h>
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include <jex_ui/objects/container_object.h>
+
 #include <jexrt/runtime/class.h>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -429,6 +435,98 @@ TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks)
     EXPECT_EQ(run("d.Preview = 1; d.Delete();"), std::vector<std::string>{});
     EXPECT_EQ(doc(), nullptr);
     EXPECT_EQ(shortenedErrors(run(kDoc + "d.Preview = 3;")).size(), 1u);
+}
+
+// With a printer named the run ends on that queue (through the preview class's direct print)
+// on the document's paper: upright A4, and A5 across turned onto its sheet as Qt hands the
+// queue every page across, the label's frame at the top left ending at the sheet's bottom left
+// and running up it. Printing goes through the web engine's page view: on an Xvfb display.
+TEST_F(CompatDoc, APrinterNamedGetsTheRunOnTheDocumentsPaper) {
+    if (!onXvfbDisplay())
+        GTEST_SKIP() << "runs on the Xvfb display of CompatDocOnScreen";
+    const QString printer = cupsPdfPrinter();
+    if (printer.isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue";
+    QDir folder(QDir::home().filePath(QStringLiteral("PDF")));
+    folder.mkpath(QStringLiteral("."));
+    ASSERT_EQ(run(kLabelClass), std::vector<std::string>{});
+    struct Case {
+        const char* format;
+        const char* title;
+        QSizeF points;
+        bool across;
+    };
+    for (const Case& c : {Case{"A4V", "NorvaneDocA4V", {595, 842}, false}, Case{"A5H", "NorvaneDocA5H", {420, 595}, true}}) {
+        for (const QString& old : folder.entryList({QLatin1String(c.title) + QStringLiteral("*.pdf")}, QDir::Files))
+            folder.remove(old);
+        EXPECT_EQ(run(std::string("T::D p { JEX::Compatible::V51::Standard::Label l { x = 20; y = 20; width = 300; height = 60; } }\n"
+                                  "p.l.Value = \"Printed\"; p.l.Border = true; p.Format = \"") + c.format +
+                      "\"; p.Title = \"" + c.title + "\"; p.Printer = \"" + printer.toStdString() +
+                      "\";\np.ShowPage(); p.Delete();\n"),
+                  std::vector<std::string>{"PageChange 1"})
+            << c.format;
+        const QString printed = waitForPrintedFile(folder, QLatin1String(c.title));
+        ASSERT_FALSE(printed.isEmpty()) << c.format;
+        const PrintedPage first = firstPrintedPage(printed);
+        EXPECT_EQ(first.pages, 1) << c.format;
+        EXPECT_NEAR(first.points.width(), c.points.width(), 4) << c.format;
+        EXPECT_NEAR(first.points.height(), c.points.height(), 4) << c.format;
+        ASSERT_FALSE(first.ink.isEmpty()) << c.format;
+        EXPECT_LT(first.ink.left(), first.pixels.width() / 4) << c.format;
+        if (c.across) {
+            EXPECT_GT(first.ink.bottom(), first.pixels.height() * 3 / 4) << c.format;
+            EXPECT_GT(first.ink.height(), first.ink.width()) << c.format;
+        } else {
+            EXPECT_LT(first.ink.top(), first.pixels.height() / 4) << c.format;
+            EXPECT_GT(first.ink.width(), first.ink.height()) << c.format;
+        }
+        folder.remove(printed);
+    }
+}
+
+TEST(CompatDocOnScreen, PrintsOnAnXvfbDisplay) {
+    if (onXvfbDisplay())
+        GTEST_SKIP() << "the run on the display itself";
+    if (cupsPdfPrinter().isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue";
+    runOnXvfb(QStringLiteral("CompatDoc.APrinterNamedGetsTheRunOnTheDocumentsPaper"), 1, webEngineVariables());
+}
+
+// Wherever a document sits, the nearest container above it takes its widget, hidden; it takes
+// the UI root's font unless it has one, and leaving stops its timer and frees its widget.
+TEST_F(CompatDoc, ADocumentJoinsTheNearestContainerHiddenAndLeavesItWithItsTimerStopped) {
+    auto& root = dynamic_cast<objects::ui::DisplayObject&>(*context().rootObject());
+    root.setFont(QFont(QStringLiteral("DejaVu Serif"), 17));
+    ASSERT_EQ(run("JEX::Common::UI::Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                  "  JEX::Common::Core::Object holder { T::D inner { } }\n"
+                  "  T::D own { font = new JEX::Common::UI::Font(\"DejaVu Sans\", 9); }\n"
+                  "}\n"
+                  "f.holder.inner.setTimer(60);\n"),
+              std::vector<std::string>{});
+    const auto child = [&](const std::vector<const char16_t*>& path) {
+        Reference::Local<IJEXObject> o = context().rootObject();
+        for (const char16_t* name : path)
+            o = o ? o->getChild(symbol_t(string_t(name))) : o;
+        return o.cast<DocObject>();
+    };
+    const Reference::Local<DocObject> inner = child({u"f", u"holder", u"inner"});
+    const Reference::Local<DocObject> own = child({u"f", u"own"});
+    const auto* form = dynamic_cast<objects::ui::ContainerObject*>(context().rootObject()->getChild(symbol_t(string_t(u"f"))).get());
+    ASSERT_TRUE(inner && own && form);
+    for (const DocObject* d : {inner.get(), own.get()}) {
+        ASSERT_NE(d->widget(), nullptr);
+        EXPECT_EQ(d->widget()->parentWidget(), form->containerWidget());
+        EXPECT_TRUE(d->widget()->isHidden());
+        EXPECT_FALSE(d->isVisible());
+    }
+    EXPECT_EQ(inner->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(inner->font().pointSize(), 17);
+    EXPECT_EQ(own->font().pointSize(), 9);
+    ASSERT_NE(inner->timerId(), 0);
+    ASSERT_EQ(run("f.holder.inner.Preview = 1; f.holder.inner.Delete();"), std::vector<std::string>{});
+    EXPECT_FALSE(child({u"f", u"holder", u"inner"}));
+    EXPECT_EQ(inner->timerId(), 0);
+    EXPECT_EQ(inner->widget()->parentWidget(), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "compat_actor_support.h"
 #include "cups_pdf_support.h"
+#include "printed_sheet_support.h"
 #include "loopback_http_server.h"
 #include "support/xvfb_rerun.h"
 
@@ -17,11 +18,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextCodec>
+#include <QTimer>
 #include <QtEndian>
 
 #include <map>
@@ -39,10 +46,12 @@ QByteArray chunk(quint32 type, const QByteArray& payload) {
     return header + payload;
 }
 
-QByteArray info(const QByteArray& version, const QByteArray& title) {
+// B4 across unless another paper is given.
+QByteArray info(const QByteArray& version, const QByteArray& title,
+                const QByteArray& paper = "size=12\r\nwidth=2570\r\nheight=3640\r\norientation=2") {
     return chunk(1, "[printstream]\r\nversion=" + version + "\r\ntitle=" + title +
-                        "\r\ndatatype=svg\r\nkey=K1\r\n\r\n[paper]\r\nsize=12\r\nwidth=2570\r\nheight=3640\r\n"
-                        "orientation=2\r\n\r\n[origin]\r\nx=150.0\r\ny=12.5\r\n");
+                        "\r\ndatatype=svg\r\nkey=K1\r\n\r\n[paper]\r\n" + paper +
+                        "\r\n\r\n[origin]\r\nx=150.0\r\ny=12.5\r\n");
 }
 
 QByteArray page(const char* text) {
@@ -191,8 +200,17 @@ TEST_F(CompatPrintStream, PrintingChecksCopiesBeforeTheRangeAndNeedsPages) {
         EXPECT_EQ(shortenedErrors(run(source)), std::vector<std::string>{"! PSS-10"}) << source;
 }
 
+// A page whose text at the top left is large enough to be found on the printed sheet.
+QByteArray largePage(const char* text) {
+    return chunk(4, QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\">"
+                               "<text x=\"10\" y=\"60\" font-size=\"48\">") +
+                        text + "</text></svg>");
+}
+
 // Printing goes through the web engine's page view, which needs a display: the test runs on
-// an Xvfb display of its own through the test below.
+// an Xvfb display of its own through the test below. The queue gets the document's paper; a
+// page across is turned onto the sheet, as Qt hands the queue every page across, so its top
+// left corner (where the page's text is) lands at the sheet's bottom left.
 TEST_F(CompatPrintStream, PrintsEveryPageOnANamedQueueAndReportsTheOutcome) {
     if (!onXvfbDisplay())
         GTEST_SKIP() << "runs on the Xvfb display of CompatPrintStreamOnScreen";
@@ -201,22 +219,74 @@ TEST_F(CompatPrintStream, PrintsEveryPageOnANamedQueueAndReportsTheOutcome) {
         GTEST_SKIP() << "no cups-pdf queue";
     QDir folder(QDir::home().filePath(QStringLiteral("PDF")));
     folder.mkpath(QStringLiteral("."));
-    for (const QString& old : folder.entryList({QStringLiteral("NorvanePss*.pdf")}, QDir::Files))
-        folder.remove(old);
-    bodies["/all"] = info("3.0", "NorvanePss") + page("first page") + page("second page") + kEnd;
-    run(extract("d", "/all") + "d.PrintDocument(\"" + printer.toStdString() + "\");\n");
-    const std::vector<std::string> seen = settled();
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back(), "\"PrintEnd\" 47 0");
-    EXPECT_EQ(run("out.report(d.Printer);"), std::vector<std::string>{printer.toStdString()});
-    const QString printed = waitForPrintedFile(folder, QStringLiteral("NorvanePss"));
-    ASSERT_FALSE(printed.isEmpty());
-    // The page view hands the queue each page as a picture, so the file has no text to read:
-    // its page count is what shows that every page was printed.
-    QProcess pdfinfo;
-    pdfinfo.start(QStringLiteral("pdfinfo"), {printed});
-    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    struct Case {
+        const char* title;
+        QByteArray paper;
+        QSizeF points;
+        bool across;
+    };
+    for (const Case& c : {Case{"NorvaneA4Pss", "size=9\r\nwidth=2100\r\nheight=2970\r\norientation=1", {595, 842}, false},
+                          Case{"NorvaneB4Pss", "size=12\r\nwidth=2570\r\nheight=3640\r\norientation=2", {729, 1032}, true}}) {
+        for (const QString& old : folder.entryList({QLatin1String(c.title) + QStringLiteral("*.pdf")}, QDir::Files))
+            folder.remove(old);
+        bodies["/all"] = info("3.0", c.title, c.paper) + largePage("first page") + largePage("second page") + kEnd;
+        run("d.Clear();\n" + extract("d", "/all") + "d.PrintDocument(\"" + printer.toStdString() + "\");\n");
+        const std::vector<std::string> seen = settled();
+        ASSERT_FALSE(seen.empty()) << c.title;
+        EXPECT_EQ(seen.back(), "\"PrintEnd\" 47 0") << c.title;
+        EXPECT_EQ(run("out.report(d.Printer);"), std::vector<std::string>{printer.toStdString()});
+        const QString printed = waitForPrintedFile(folder, QLatin1String(c.title));
+        ASSERT_FALSE(printed.isEmpty()) << c.title;
+        // The page view hands the queue each page as a picture, so the file has no text to
+        // read: its page count shows that every page was printed.
+        const PrintedPage first = firstPrintedPage(printed);
+        EXPECT_EQ(first.pages, 2) << c.title;
+        EXPECT_NEAR(first.points.width(), c.points.width(), 4) << c.title;
+        EXPECT_NEAR(first.points.height(), c.points.height(), 4) << c.title;
+        ASSERT_FALSE(first.ink.isEmpty()) << c.title;
+        const QSize sheet = first.pixels;
+        EXPECT_LT(first.ink.left(), sheet.width() / 4) << c.title;
+        if (c.across) {
+            // Turned: the line of text runs up the sheet near its bottom.
+            EXPECT_GT(first.ink.top(), sheet.height() * 3 / 4) << c.title;
+            EXPECT_GT(first.ink.height(), first.ink.width()) << c.title;
+        } else {
+            EXPECT_LT(first.ink.bottom(), sheet.height() / 4) << c.title;
+            EXPECT_GT(first.ink.width(), first.ink.height()) << c.title;
+        }
+        folder.remove(printed);
+    }
+}
+
+// Without a printer named the page view asks through its modal print dialog; a dialog
+// cancelled prints nothing and says so.
+TEST_F(CompatPrintStream, WithoutAPrinterNamedTheModalPrintDialogAsksAndCancellingPrintsNothing) {
+    if (!onXvfbDisplay())
+        GTEST_SKIP() << "runs on the Xvfb display of CompatPrintStreamOnScreen";
+    bodies["/all"] = info("3.0", "NorvaneAsked") + page("first page") + kEnd;
+    run(extract("d", "/all"));
+    settled();
+    QString asked;
+    bool modal = false;
+    QTimer answer;
+    int tries = 0;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++tries < 500)
+            return;
+        answer.stop();
+        if (!dialog)
+            return;
+        asked = QString::fromLatin1(dialog->metaObject()->className());
+        modal = dialog->isModal() && dialog->isVisible();
+        dialog->reject();
+    });
+    answer.start(20);
+    run("d.PrintDocument();\n");
+    EXPECT_EQ(asked, QStringLiteral("QPrintConfigDialog"));
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(settled(), std::vector<std::string>{"\"PrintEnd\" 47 1"});
+    EXPECT_EQ(run("out.report(d.Printer);"), std::vector<std::string>{""});
 }
 
 TEST(CompatPrintStreamOnScreen, PrintsOnAnXvfbDisplay) {
@@ -224,8 +294,9 @@ TEST(CompatPrintStreamOnScreen, PrintsOnAnXvfbDisplay) {
         GTEST_SKIP() << "the run on the display itself";
     if (cupsPdfPrinter().isEmpty())
         GTEST_SKIP() << "no cups-pdf queue";
-    runOnXvfb(QStringLiteral("CompatPrintStream.PrintsEveryPageOnANamedQueueAndReportsTheOutcome"), 1,
-              webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatPrintStream.PrintsEveryPageOnANamedQueueAndReportsTheOutcome:"
+                             "CompatPrintStream.WithoutAPrinterNamedTheModalPrintDialogAsksAndCancellingPrintsNothing"),
+              2, webEngineVariables());
 }
 
 // The fixed lines of a new document, then the paper of an extracted one.

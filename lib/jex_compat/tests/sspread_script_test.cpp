@@ -310,10 +310,6 @@ TEST_F(SpreadScript, MethodErrorsNameTheObjectAndTheMethod) {
     const std::vector<std::string> refused = run("f.s.SetText(3, 900, \"x\");\n");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused[0].find("call s.SetText( Col=3 Row=900)"), std::string::npos) << refused[0];
-    const std::vector<std::string> unbuilt = run("f.s.ReCalc();\n");
-    ASSERT_EQ(unbuilt.size(), 1u);
-    EXPECT_NE(unbuilt[0].find("NotImplemented"), std::string::npos) << unbuilt[0];
-    EXPECT_NE(unbuilt[0].find("SSpreadBase.ReCalc"), std::string::npos) << unbuilt[0];
     const struct {
         std::function<void()> raise;
         const char* text;

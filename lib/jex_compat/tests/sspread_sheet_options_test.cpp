@@ -64,6 +64,13 @@ TEST_F(SpreadScript, AppearanceWaitsWhileTheSheetHasNoBorder) {
     EXPECT_EQ(logOf("f.s.Appearance = 1;\n"), "SSGetAppearance(w)\nSSSetAppearance(w,1)\n");
 }
 
+TEST_F(SpreadScript, BorderStyleIsTheBordersOtherName) {
+    ASSERT_EQ(run("f.s.BorderStyle = false;\n"), std::vector<std::string>{});
+    EXPECT_EQ(SSGetAppearance(hwnd()), 3);
+    EXPECT_EQ(run("out.report(f.s.Border, f.s.BorderStyle); f.s.Border = true; out.report(f.s.BorderStyle);\n"),
+              (std::vector<std::string>{"false false", "true"}));
+}
+
 TEST_F(SpreadScript, GridLineFlagsChangeOneBit) {
     ASSERT_TRUE(SSSetGridType(hwnd(), 3));
     ASSERT_EQ(run("f.s.GridShowVert = false; f.s.GridSolid = true;\n"), std::vector<std::string>{});

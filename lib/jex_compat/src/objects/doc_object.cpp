@@ -7,6 +7,7 @@
 
 #include <jex_ui/exceptions/ui_errors.h>
 #include <jex_ui/objects/image_object.h>
+#include <jex_ui/objects/root_object.h>
 
 #include <jex_core/declaration_text.h>
 
@@ -316,6 +317,54 @@ void DocObject::svgAfterRenderChild(QPainter* painter, std::int64_t, std::int64_
     if (!mOverlaySvg.isNull())
         painter->drawText(QRect(kOverlayMarkerX, kOverlayMarkerY, 10000, 10000),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("SVG Overlay"));
+}
+
+// --- linking ---
+
+namespace {
+
+ui::ContainerObject* nearestContainerOf(const IJEXObject& object) {
+    for (Reference::Local<IJEXObject> p = object.getParent(); p; p = p->getParent())
+        if (auto* container = dynamic_cast<ui::ContainerObject*>(p.get()))
+            return container;
+    return nullptr;
+}
+
+} // namespace
+
+// A document joins the widget tree of the nearest container above it, wherever it sits, and
+// is never shown there; it takes the UI root's font unless it was given one.
+void DocObject::onLinked() {
+    core::Object::onLinked();
+    if (!mFontGiven) {
+        const Reference::Local<IJEXObject> root = context().rootObject();
+        if (const auto* uiRoot = root ? dynamic_cast<const ui::RootObject*>(root.get()) : nullptr)
+            setFont(uiRoot->font());
+    }
+    ui::ContainerObject* container = nearestContainerOf(*this);
+    if (!container || !widget())
+        return;
+    container->addWidget(*this);
+    setFrame(QRect(frame()));
+    setVisible(false);
+    widget()->hide();
+}
+
+void DocObject::setFont(const QFont& font) {
+    mFontGiven = true;
+    printing::PrintFormObject::setFont(font);
+}
+
+void DocObject::onUnlinking() {
+    if (timerId() != 0)
+        fncRemoveTimer({});
+    if (ui::ContainerObject* container = nearestContainerOf(*this); container && widget()) {
+        container->removeWidget(*this);
+        // Out of the container's widget tree, so that the container's end does not take the
+        // print form's widget with it.
+        widget()->setParent(nullptr);
+    }
+    SimpleObject::onUnlinking();
 }
 
 void DocObject::onCloning(IJEXObject& clone) const {

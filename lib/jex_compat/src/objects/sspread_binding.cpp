@@ -42,13 +42,14 @@ const char16_t* utf16(const QString& text) {
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
-[[noreturn]] void spreadNotImplemented(const QString& member) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(QStringLiteral("SSpreadBase.") + member));
+// Every declared member has its binding; a declaration without one is a fault of these tables.
+[[noreturn]] void spreadUnbound(const QString& member) {
+    qFatal("SSpreadBase declares %s without a binding", qPrintable(member));
 }
 
 struct SpreadAccessors {
     Property::Getter get;
-    Property::Setter set; // null: the setter is not built yet
+    Property::Setter set; // null for a read-only property
     TypeInfo type;
 };
 
@@ -181,6 +182,8 @@ struct SpreadBinding {
         map.insert(QStringLiteral("Border"), {[](IJEXObject* o) { return spreadBoolean(spreadOf(o).getBorder()); },
                                               [](IJEXObject* o, Variant&& v) { spreadOf(o).setBorder(v.toBoolean()); },
                                               TypeInfo::Boolean()});
+        // The older name of the same setting.
+        map.insert(QStringLiteral("BorderStyle"), map.value(QStringLiteral("Border")));
         // The library's style codes, read as unsigned 16-bit numbers.
         using Style = std::int16_t (*SpreadLibrary::*)(SS_HWND);
         const auto style = [&](const char* name, Style get) {
@@ -295,6 +298,9 @@ struct SpreadBinding {
             {QStringLiteral("SetInteger"), &SSpread::fncSetInteger},
             {QStringLiteral("GetFloat"), &SSpread::fncGetFloat},
             {QStringLiteral("SetFloat"), &SSpread::fncSetFloat},
+            {QStringLiteral("ReCalc"), &SSpread::fncReCalc},
+            {QStringLiteral("ReCalcCell"), &SSpread::fncReCalcCell},
+            {QStringLiteral("IsFormulaValid"), &SSpread::fncIsFormulaValid},
             {QStringLiteral("SetActiveCell"), &SSpread::fncSetActiveCell},
             {QStringLiteral("Reset"), &SSpread::fncReset},
             {QStringLiteral("DeleteRows"), &SSpread::fncDeleteRows},
@@ -451,32 +457,20 @@ std::unique_ptr<Class> SSpreadBaseObject::makeClass(ActorContext& context) {
     static const QHash<QString, SpreadAccessors> built = SpreadBinding::properties();
     for (const SpreadProperty& p : spreadProperties()) {
         const auto found = built.constFind(p.name);
-        const QString member = p.name;
-        Property::Getter get = [member](IJEXObject*) -> Variant { spreadNotImplemented(member); };
-        Property::Setter set = [member](IJEXObject*, Variant&&) { spreadNotImplemented(member); };
-        TypeInfo type = TypeInfo::Unspecified();
-        if (found != built.constEnd()) {
-            get = found->get;
-            if (found->set)
-                set = found->set;
-            type = found->type;
-        }
-        cls->registerMemberProperty(symbol_t(string_t(p.name)), 8, std::move(get),
-                                    p.readOnly ? Property::Setter() : std::move(set), type, NodeType::Normal);
+        if (found == built.constEnd() || (!p.readOnly && !found->set))
+            spreadUnbound(p.name);
+        cls->registerMemberProperty(symbol_t(string_t(p.name)), 8, found->get, p.readOnly ? Property::Setter() : found->set,
+                                    found->type, NodeType::Normal);
     }
     static const auto handlers = SpreadBinding::methods();
     for (const SpreadMethod& m : spreadMethods()) {
         const auto found = handlers.constFind(m.name);
-        Method::Invoker invoke;
-        if (found != handlers.constEnd()) {
-            // Without its grid (a window closed under it) the control does nothing.
-            invoke = [handler = *found](IJEXObject* o, std::vector<Variant>&& args) {
-                return spreadOf(o).lib() ? handler(spreadOf(o), std::move(args)) : Variant();
-            };
-        } else {
-            const QString member = m.name;
-            invoke = [member](IJEXObject*, std::vector<Variant>&&) -> Variant { spreadNotImplemented(member); };
-        }
+        if (found == handlers.constEnd())
+            spreadUnbound(m.name);
+        // Without its grid (a window closed under it) the control does nothing.
+        Method::Invoker invoke = [handler = *found](IJEXObject* o, std::vector<Variant>&& args) {
+            return spreadOf(o).lib() ? handler(spreadOf(o), std::move(args)) : Variant();
+        };
         cls->registerMemberMethod(symbol_t(string_t(m.name)), 8, std::move(invoke), NodeType::Normal);
     }
     return cls;

@@ -3,6 +3,7 @@
 
 #include "call_log.h"
 #include "grid_window.h"
+#include "locale_table.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -15,6 +16,7 @@
 
 using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
+using jex::vendor::localeCharacter;
 using jex::vendor::logCall;
 
 namespace {
@@ -134,13 +136,14 @@ Q_DECL_EXPORT SS_CELLTYPE* SSSetTypeScientific(SS_HWND hwnd, SS_CELLTYPE* record
     return record;
 }
 
-// The library's locale is Japanese: years with their century, year/month/day, "/".
+// The library's locale is Japanese: years with their century, year/month/day, its date
+// separator; 24 hours with seconds and its time separator.
 Q_DECL_EXPORT SS_CELLTYPE* SSSetTypeDate(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t style,
                                          const SS_DATEFORMAT* settings, const SS_DATE* min, const SS_DATE* max) {
     logCall("SSSetTypeDate", style);
     if (!start(hwnd, record, SS_TYPE_DATE_CODE, style))
         return nullptr;
-    record->date.format = settings ? *settings : SS_DATEFORMAT{1, 104, u'/', 0};
+    record->date.format = settings ? *settings : SS_DATEFORMAT{1, 104, localeCharacter(SS_LOCALE_SDATE), 0};
     record->date.min = min ? *min : SS_DATE{1, 1, 1900};
     record->date.max = max ? *max : SS_DATE{31, 12, 2099};
     return record;
@@ -151,7 +154,7 @@ Q_DECL_EXPORT SS_CELLTYPE* SSSetTypeTime(SS_HWND hwnd, SS_CELLTYPE* record, std:
     logCall("SSSetTypeTime", style);
     if (!start(hwnd, record, SS_TYPE_TIME_CODE, style))
         return nullptr;
-    record->time.format = settings ? *settings : SS_TIMEFORMAT{1, 1, u':', 0};
+    record->time.format = settings ? *settings : SS_TIMEFORMAT{1, 1, localeCharacter(SS_LOCALE_STIME), 0};
     record->time.min = min ? *min : SS_TIME{0, 0, 0};
     record->time.max = max ? *max : SS_TIME{23, 59, 59};
     return record;

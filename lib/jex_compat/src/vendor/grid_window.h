@@ -113,6 +113,8 @@ public:
     // The cell, made on first write.
     Cell& cell(std::int32_t col, std::int32_t row) { return mCells[key(col, row)]; }
     const Cell* findCell(std::int32_t col, std::int32_t row) const;
+    // Every cell made so far by its key (row in the high half, column in the low).
+    const QHash<std::uint64_t, Cell>& cells() const { return mCells; }
     // The last column and row holding a text.
     void dataExtent(std::int32_t& cols, std::int32_t& rows) const;
     // Applies `f` to each cell of a block whose -1 ends mean the whole width or height.

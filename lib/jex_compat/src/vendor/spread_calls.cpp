@@ -3,6 +3,7 @@
 // window's cells and settings.
 
 #include "call_log.h"
+#include "formula_engine.h"
 #include "grid_window.h"
 
 #include <jex_compat/vendor/spread_api.h>
@@ -56,6 +57,8 @@ int setCells(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2
     const QString value = fromText(text);
     g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) { (formula ? c.formula : c.text) = value; });
     g->update();
+    if (g->options.value(SS_BOOL_AUTOCALC))
+        jex::vendor::recalculateSheet(*g);
     return 1;
 }
 

@@ -56,7 +56,8 @@ namespace jex::objects::compatible {
     X(SSExportToHTML) X(SSExportToHTMLEx) X(SSExportRangeToHTML) X(SSExportRangeToHTMLEx) X(SSExportToXML)          \
     X(SSExportRangeToXML) X(SSExportExcelBook) X(SSExportExcelBookEx) X(SSExportToExcel) X(SSExportToExcelEx) X(SSImportExcelBook)             \
     X(SSGetExcelSheetList) X(SSImportExcelSheet) X(SSGetTabStripPolicy) X(SSSetTabStripPolicy) X(SSGetSheetCount)   \
-    X(SSSetSheetCount) X(SSSetSheet) X(SSGetSheetName) X(SSSetSheetName)
+    X(SSSetSheetCount) X(SSSetSheet) X(SSGetSheetName) X(SSSetSheetName) \
+    X(SSValidateFormula) X(SSReCalc) X(SSReCalcCell)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -124,6 +124,12 @@ protected:
     void outputSpreadRow(const Reference::Local<SpreadRowObject>& row, std::int64_t& index) override;
     void outputSpreadRowEnd(const Reference::Local<SpreadRowObject>& row) override;
 
+    // In place of the display object's hooks: the nearest container above takes the hidden
+    // document into its widget tree, and unlinking stops the timer and takes it out again.
+    void onLinked() override;
+    void onUnlinking() override;
+    // Remembers that the document has a font of its own, which linking then keeps.
+    void setFont(const QFont& font) override;
     void onCloning(IJEXObject& clone) const override;
     void svgRenderChild(Reference::Local<ui::DisplayObject> child, QPainter* painter, std::int64_t pageNo,
                         std::int64_t hIndex, std::int64_t vIndex) override;
@@ -150,6 +156,7 @@ private:
     std::int64_t mPageNumber = 1;
     // The sheet rows a page holds while a table load pages them; -1 outside.
     std::int64_t mRowsPerPage = -1;
+    bool mFontGiven = false;
 
     JEX_CORE_CLASS_GLUE(DocObject)
 };

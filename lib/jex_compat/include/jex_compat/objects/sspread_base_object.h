@@ -300,6 +300,10 @@ private:
     Variant fncSetInteger(std::vector<Variant>&& args);
     Variant fncGetFloat(std::vector<Variant>&& args);
     Variant fncSetFloat(std::vector<Variant>&& args);
+    // Formulas: the sheet or one cell recalculated, a formula's text checked.
+    Variant fncReCalc(std::vector<Variant>&& args);
+    Variant fncReCalcCell(std::vector<Variant>&& args);
+    Variant fncIsFormulaValid(std::vector<Variant>&& args);
     // The cell (col, row), or with a -1 the block of its whole lines, written by the single-cell
     // or the block call (each given the window and the coordinates); a refusal is the method error.
     template <typename Cell, typename Range>

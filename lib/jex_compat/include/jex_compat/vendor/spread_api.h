@@ -37,6 +37,8 @@ enum : std::uint32_t {
     SS_MSG_LEAVECELL = 1289,
     SS_MSG_COLMOVE = 1328,
     SS_MSG_ROWMOVE = 1329,
+    // A recalculation met a formula that reads itself (lParam: a record of 0, column, row).
+    SS_MSG_CIRCULARFORMULA = 1332,
     SS_MSG_EDITMODEON = 1282,
     SS_MSG_EDITMODEOFF = 1283,
     // The column (lParam points to its number) or row whose header strip wants repainting.
@@ -49,7 +51,7 @@ enum : std::uint32_t {
 };
 
 // The options of SSGetBool and SSSetBool the library itself consults.
-enum : std::int16_t { SS_BOOL_REDRAW = 8 };
+enum : std::int16_t { SS_BOOL_AUTOCALC = 7, SS_BOOL_REDRAW = 8 };
 
 // Notification codes carried in the high word of an SS_WM_COMMAND's wParam.
 enum : std::uint32_t {
@@ -670,4 +672,40 @@ int SSSetSel(SS_HWND hwnd, std::int32_t start, std::int32_t end);
 // The selected text, a block the caller frees with SSFree; null while not editing.
 char16_t* SSGetSelText(SS_HWND hwnd);
 int SSReplaceSel(SS_HWND hwnd, const char16_t* text);
+// --- formulas: numbers, texts, A1 references, + - * / ^ & and comparisons, SUM, AVERAGE, MIN,
+// MAX, COUNT, ABS, ROUND and IF; a formula cell shows its result once recalculated, and with
+// option SS_BOOL_AUTOCALC on every write through the data, value, formula, integer and float
+// setters recalculates the sheet ---
+int SSValidateFormula(SS_HWND hwnd, const char16_t* formula);
+int SSReCalc(SS_HWND hwnd);
+int SSReCalcCell(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+
+// --- the library's locale, fixed Japanese (ja_JP): the value under a number of the system's
+// locale query, copied with its NUL into at most `size` units; answers the units with the NUL,
+// with size 0 only that count, and 0 for an unknown number or a buffer too small. Takes no handle.
+enum : std::int32_t {
+    SS_LOCALE_SDECIMAL = 0x0E,
+    SS_LOCALE_STHOUSAND = 0x0F,
+    SS_LOCALE_SGROUPING = 0x10,
+    SS_LOCALE_IDIGITS = 0x11,
+    SS_LOCALE_ILZERO = 0x12,
+    SS_LOCALE_SCURRENCY = 0x14,
+    SS_LOCALE_SMONDECIMALSEP = 0x16,
+    SS_LOCALE_SMONTHOUSANDSEP = 0x17,
+    SS_LOCALE_SMONGROUPING = 0x18,
+    SS_LOCALE_ICURRDIGITS = 0x19,
+    SS_LOCALE_ICURRENCY = 0x1B,
+    SS_LOCALE_INEGCURR = 0x1C,
+    SS_LOCALE_SDATE = 0x1D,
+    SS_LOCALE_STIME = 0x1E,
+    SS_LOCALE_SSHORTDATE = 0x1F,
+    SS_LOCALE_SLONGDATE = 0x20,
+    SS_LOCALE_S1159 = 0x28,
+    SS_LOCALE_S2359 = 0x29,
+    SS_LOCALE_SPOSITIVESIGN = 0x50,
+    SS_LOCALE_SNEGATIVESIGN = 0x51,
+    SS_LOCALE_STIMEFORMAT = 0x1003,
+    SS_LOCALE_INEGNUMBER = 0x1010,
+};
+std::int32_t SSGetLocaleInfo(std::int32_t id, char16_t* buffer, std::int32_t size);
 } // extern "C"
