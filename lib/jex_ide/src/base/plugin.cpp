@@ -5,7 +5,10 @@
 
 #include <jex_core/class_tables.h>
 
-#include <jexrt/runtime/plugin_loader.h>
+#include <jex_ide/objects/debug_browser_object.h>
+
+#include <jexrt/runtime/class.h>
+
 
 using namespace jex;
 
@@ -13,8 +16,10 @@ namespace {
 
 // One JEX_ENTER_CLASS(library, Cls, ContextMode::Window) statement per class, in the library's
 // fixed order, every class after the classes it derives from or names in its rules. The
-// tables hold only the classes that are built, and none is yet.
-void registerAllClasses(core::ClassLibrary&) {}
+// tables hold only the classes that are built.
+void registerAllClasses(core::ClassLibrary& library) {
+    JEX_ENTER_CLASS(library, objects::ide::DebugBrowserObject, ContextMode::Window);
+}
 
 core::ClassLibrary sLibrary(&registerAllClasses);
 
