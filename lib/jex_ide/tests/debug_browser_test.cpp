@@ -13,7 +13,10 @@
 #include <jex_ide/objects/debug_browser_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/debug_protocol.h>
 
 #include <QDir>
@@ -51,8 +54,8 @@ void writeFile(const char* path, const std::string& text) {
     std::_Exit(0);
 }
 
-// "exit:N", "print:TEXT", "args:PATH" (the arguments, one a line), "wait:PATH" (the token, then
-// wait), "stubborn:PATH" (the same, deaf to the request to close).
+// "exit:N", "print:TEXT", "args:PATH" (the arguments, one a line), "wait:PATH" (the token and
+// the process id, then wait), "stubborn:PATH" (the same, deaf to the request to close).
 [[noreturn]] void runChild(const std::string& role) {
     const std::size_t colon = role.find(':');
     const std::string kind = role.substr(0, colon);
@@ -77,7 +80,7 @@ void writeFile(const char* path, const std::string& text) {
     if (kind == "stubborn")
         std::signal(SIGTERM, SIG_IGN);
     const char* token = std::getenv(jex::debugger::kTokenVariable);
-    writeFile(value.c_str(), std::string(token ? token : "") + "\n");
+    writeFile(value.c_str(), std::string(token ? token : "") + " " + std::to_string(::getpid()) + "\n");
     waitForParent();
 }
 
@@ -234,7 +237,7 @@ TEST_F(DebugBrowser, TheChildsOutputGoesStraightToThisProcesssOutput) {
 TEST_F(DebugBrowser, EveryStartHandsTheChildAFreshTokenOfItsOwn) {
     const QString first = dir.filePath(QStringLiteral("first"));
     ASSERT_EQ(start(QStringLiteral("wait:") + first), std::vector<std::string>{"true"});
-    const QString token = childWrote(first);
+    const QString token = childWrote(first).section(QLatin1Char(' '), 0, 0);
     EXPECT_EQ(token.size(), 64) << token.toStdString();
     EXPECT_TRUE(qgetenv(debugger::kTokenVariable).isEmpty()) << "never put in this process's environment";
     EXPECT_EQ(run("out.report(browser.start());"), std::vector<std::string>{"false"}) << "one child at a time";
@@ -243,7 +246,7 @@ TEST_F(DebugBrowser, EveryStartHandsTheChildAFreshTokenOfItsOwn) {
     lines.clear();
     const QString second = dir.filePath(QStringLiteral("second"));
     ASSERT_EQ(start(QStringLiteral("wait:") + second), std::vector<std::string>{"true"});
-    const QString next = childWrote(second);
+    const QString next = childWrote(second).section(QLatin1Char(' '), 0, 0);
     EXPECT_EQ(next.size(), 64);
     EXPECT_NE(next, token);
 }
@@ -285,6 +288,29 @@ TEST_F(DebugBrowser, AChildDeafToTheRequestToCloseIsKilledAfterTheGraceTime) {
                   .size(),
               1u);
     EXPECT_EQ(lines.back(), "\"Terminate\" 9 false") << "ended by SIGKILL";
+}
+
+TEST_F(DebugBrowser, DestroyedWhileItsChildRunsItEndsTheChild) {
+    const Class* cls = context().classManager().find(DebugBrowserObject::spec());
+    ASSERT_NE(cls, nullptr);
+    Reference::Local<IJEXObject> made = cls->allocate(sym(u"another"), symbol_t());
+    auto* another = dynamic_cast<DebugBrowserObject*>(made.get());
+    ASSERT_NE(another, nullptr);
+    const QString ready = dir.filePath(QStringLiteral("ready"));
+    {
+        const ChildRole child(QStringLiteral("wait:") + ready);
+        ASSERT_TRUE(another->browserStart());
+    }
+    ASSERT_TRUE(pumpUntil([another] { return another->isRunning(); }));
+    const int pid = childWrote(ready).section(QLatin1Char(' '), 1, 1).toInt();
+    ASSERT_GT(pid, 0);
+    LogRecorder log;
+    made.reset();
+    context().referenceManager().fullGC(false);
+    EXPECT_EQ(log.find(LogLevel::Verbose, LogType::ClsLib, QStringLiteral("DebugBrowser::stop terminate process")).size(),
+              1u)
+        << "destroyed";
+    EXPECT_TRUE(pumpUntil([pid] { return ::kill(pid, 0) != 0; })) << "ended and reaped";
 }
 
 TEST_F(DebugBrowser, StopWithoutAChildDoesNothing) {
