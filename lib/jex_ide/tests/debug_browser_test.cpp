@@ -313,6 +313,18 @@ TEST_F(DebugBrowser, DestroyedWhileItsChildRunsItEndsTheChild) {
     EXPECT_TRUE(pumpUntil([pid] { return ::kill(pid, 0) != 0; })) << "ended and reaped";
 }
 
+TEST_F(DebugBrowser, ACloneTakesTheArgumentsButNotTheChild) {
+    const QString ready = dir.filePath(QStringLiteral("ready"));
+    ASSERT_EQ(start(QStringLiteral("wait:") + ready, "\"p\", \"q\""), std::vector<std::string>{"true"});
+    ASSERT_TRUE(pumpUntil([this] { return browser()->isRunning(); }));
+    const Reference::Local<IJEXObject> copy = browser()->clone();
+    auto* clone = dynamic_cast<DebugBrowserObject*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->parameter(), (QStringList{"p", "q"}));
+    EXPECT_FALSE(clone->isRunning());
+    EXPECT_TRUE(browser()->isRunning());
+}
+
 TEST_F(DebugBrowser, StopWithoutAChildDoesNothing) {
     LogRecorder log;
     EXPECT_EQ(run("browser.stop();\nout.report(browser.isRunning);"), std::vector<std::string>{"false"});

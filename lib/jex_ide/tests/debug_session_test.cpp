@@ -132,7 +132,7 @@ protected:
     // The launcher under debug, waiting for the IDE on the port.
     std::vector<std::string> startDebuggee(quint16 port) {
         const LauncherEnvironment environment(dir);
-        return run(QStringLiteral("browser.setParameter([\"-debug\", \"%1\", \"-waitIDE\"], \"-proxy\", "
+        return run(QStringLiteral("browser.setParameter([\"--debug\", \"%1\", \"--waitIDE\"], \"-proxy\", "
                                   "\"http://127.0.0.1:9/\", \"%2\");\nout.report(browser.start());\n")
                        .arg(port)
                        .arg(kScript)

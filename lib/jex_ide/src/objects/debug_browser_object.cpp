@@ -77,9 +77,10 @@ DebugBrowserObject::~DebugBrowserObject() {
 
 const ClassSpec& DebugBrowserObject::spec() {
     const ApiInfo v1(1);
+    // Cloneable: a clone takes the argument list (onCloning), never the program.
     static const ClassSpec spec(
         ApiInfo::hidden(ApiVersion(1)), qname_t::fromString(string_t(kBrowserClassName)),
-        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::None, {}, {}, {},
+        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Cloneable, {}, {}, {},
         {PropertySpec(v1, sym(u"isRunning"), PropertyModifier::Readable, TypeInfo::Boolean(false), Validator(),
                       std::vector<CandidateInfo>())},
         {unspecifiedMethod(sym(u"setParameter"), TypeInfo::Void(), 0, -1),
