@@ -5,9 +5,11 @@
 
 #include <jex_core/class_tables.h>
 
+#include <jex_ide/objects/debug_browser_object.h>
 #include <jex_ide/objects/docking_form_object.h>
 #include <jex_ide/objects/docking_frame_object.h>
 
+#include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 using namespace jex;
@@ -21,6 +23,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     using namespace jex::objects::ide;
     JEX_ENTER_CLASS(library, DockingFrameObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DockingFormObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, DebugBrowserObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);

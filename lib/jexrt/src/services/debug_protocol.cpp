@@ -56,17 +56,20 @@ QString loginTokenPath(int port) {
     return QDir(folder).filePath(QStringLiteral("debug-%1.token").arg(port));
 }
 
+string_t newLoginToken() {
+    std::array<quint32, kTokenBytes / 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), int(words.size()));
+    return string_t(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words.data()), int(sizeof(words))).toHex()));
+}
+
 string_t publishLoginToken(int port) {
     const QString path = loginTokenPath(port);
     if (path.isEmpty())
         return string_t();
-    std::array<quint32, kTokenBytes / 4> words{};
-    QRandomGenerator::system()->fillRange(words.data(), int(words.size()));
-    const QByteArray token =
-        QByteArray(reinterpret_cast<const char*>(words.data()), int(sizeof(words))).toHex();
-    if (!writePrivateFile(path, token))
+    const string_t token = newLoginToken();
+    if (!writePrivateFile(path, token.q_str().toLatin1()))
         return string_t();
-    return string_t(QString::fromLatin1(token));
+    return token;
 }
 
 void withdrawLoginToken(int port) {

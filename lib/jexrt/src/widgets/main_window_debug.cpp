@@ -8,8 +8,10 @@
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 #include <jexrt/widgets/debug_pane.h>
+#include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/eval_pane.h>
 #include <jexrt/widgets/event_pane.h>
+#include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/ide_widget.h>
 #include <jexrt/widgets/network_pane.h>
@@ -123,6 +125,18 @@ void MainWindow::updatePaneFontConfig(const QString& paneName) {
     auto* pane = qobject_cast<IPaneFontConfig*>(findChild<QDockWidget*>(name.value(), Qt::FindDirectChildrenOnly));
     if (pane)
         pane->setPaneFont(ViewPaneFontConfigUtils::getViewPaneFont(paneName));
+}
+
+void MainWindow::updateEditorColorConfig() {
+    for (IdeEditWidget* document : documents<IdeEditWidget>())
+        if (EditPane* pane = document->editPane())
+            pane->updateEditorColorConfig();
+}
+
+void MainWindow::updateEditorFontConfig() {
+    for (IdeEditWidget* document : documents<IdeEditWidget>())
+        if (EditPane* pane = document->editPane())
+            pane->updateEditorFontConfig();
 }
 
 bool MainWindow::debugConnect(const QUrl& url) {

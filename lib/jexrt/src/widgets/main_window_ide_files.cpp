@@ -67,6 +67,8 @@ std::vector<Document*> MainWindow::documents() const {
 
 // The script documents, for the debugger's use.
 template std::vector<IdeScriptWidget*> MainWindow::documents<IdeScriptWidget>() const;
+// The edit documents, for their editors' colours and fonts.
+template std::vector<IdeEditWidget*> MainWindow::documents<IdeEditWidget>() const;
 
 IdeManagedWidget* MainWindow::findIdeManagedWidget(const symbol_t& id) const {
     for (IdeManagedWidget* document : documents<IdeManagedWidget>())

@@ -24,6 +24,8 @@ QString loginTokenPath(int port);
 // The token handed down in the environment, taken out of it so that no process started from
 // this one inherits it; empty when none was given.
 string_t takeTokenFromEnvironment();
+// A new random token (64 hexadecimal digits).
+string_t newLoginToken();
 // Makes a new token and writes it to its file (mode 0600); empty when the file cannot be written.
 string_t publishLoginToken(int port);
 // Removes the token file of the port.

@@ -154,6 +154,9 @@ public:
     // "network_pane", "profiling_pane") the font configured for it; nothing for other names or
     // a pane not made.
     void updatePaneFontConfig(const QString& paneName);
+    // Every open edit document's editor takes the configured colours, or fonts, again.
+    void updateEditorColorConfig();
+    void updateEditorFontConfig();
     // The debugger, through the debug pane; without the pane these answer false or empty values
     // and do nothing. `debugConnect` sends the breakpoints of every open document's editor, by
     // the document's id.

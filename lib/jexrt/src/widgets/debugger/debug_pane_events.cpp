@@ -81,8 +81,15 @@ void DebugPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {
         mRemoteAction->setEnabled(false);
         mContext.debugConnection().enableTraceExternal(mTraceAction->isChecked());
     } else if (is(event, u"loginFailed")) {
-        QMessageBox::critical(this, QStringLiteral("Quillon"), tr("Debug session authentication failed"),
-                              QMessageBox::Ok);
+        // Shown once the client's socket has finished with the message: the box's own event
+        // loop would otherwise run inside the socket's handling while the refusal closes it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMessageBox::critical(this, QStringLiteral("Quillon"), tr("Debug session authentication failed"),
+                                      QMessageBox::Ok);
+            },
+            Qt::QueuedConnection);
     } else if (is(event, u"actorStarted")) {
         mPauseAction->setEnabled(true);
     } else if (is(event, u"actorPaused")) {
