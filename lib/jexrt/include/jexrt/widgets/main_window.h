@@ -189,6 +189,11 @@ public:
     bool printDialogAvailable() const;
     // The file of the active group's current IDE document; empty for other pages.
     QString currentPath() const;
+    // The resource id of the active group's current IDE document; empty for other pages.
+    symbol_t currentResourceId() const;
+    // The design-time actor of the script-based document of the id (a script, class or UI
+    // document), as a list of one; empty for other documents and unknown ids.
+    std::vector<ActorAddress> findActorAddrsFromId(const symbol_t& id) const;
 
     // --- IDE documents (main_window_ide_files.cpp) ---
     // The project file kinds the IDE's script names documents by.
@@ -236,6 +241,9 @@ public:
     bool closeAllFiles(const QString& projectId);
     void setProjectName(const QString& projectId, const QString& projectName);
     void setReferences(const QString& projectId, const QStringList& references);
+    // The edit pane of every edit document re-reads the editor colour or font settings.
+    void updateEditorColorConfig();
+    void updateEditorFontConfig();
     void pasteTextToEditor(const QString& text);
     void goToLineOnScript(const symbol_t& id, int line, int index, bool focus);
 
