@@ -5,16 +5,21 @@
 
 #include <jex_core/class_tables.h>
 
+#include <jex_ide/objects/designer_object.h>
+
 #include <jexrt/runtime/plugin_loader.h>
 
 using namespace jex;
+using namespace jex::objects::ide;
 
 namespace {
 
 // One JEX_ENTER_CLASS(library, Cls, ContextMode::Window) statement per class, in the library's
 // fixed order, every class after the classes it derives from or names in its rules. The
-// tables hold only the classes that are built, and none is yet.
-void registerAllClasses(core::ClassLibrary&) {}
+// tables hold only the classes that are built.
+void registerAllClasses(core::ClassLibrary& library) {
+    JEX_ENTER_CLASS(library, DesignerObject, ContextMode::Window);
+}
 
 core::ClassLibrary sLibrary(&registerAllClasses);
 
