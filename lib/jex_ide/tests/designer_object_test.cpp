@@ -14,6 +14,10 @@
 
 #include <support/log_capture.h>
 
+#include <jex/archive/archive.h>
+#include <jex/archive/entry.h>
+#include <jex/types/virtual_path.h>
+
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -140,6 +144,15 @@ TEST_F(Designer, OpensFilesOutsideTheProjectFromDiskBytesAndArchives) {
                   quoted(dir.filePath(QStringLiteral("none.vesk"))) + ", \"/a.txt\", 1));\n"),
               (std::vector<std::string>{"true true", "false false"}));
     EXPECT_EQ(mainWindow()->tabCount(), tabs + 2);
+
+    const std::shared_ptr<archive::Archive> bundle = archive::Archive::create(string_t());
+    bundle->addEntry(archive::Entry::create(VirtualPath(string_t(u"/docs/readme.txt")), binary_t(QByteArray("inside"))));
+    const std::string packed = quoted(file(QStringLiteral("p.vesk"), *bundle->saveToBinary()));
+    EXPECT_EQ(run("out.report(d.openCommonFile(" + packed + ", \"/docs/readme.txt\", 1), d.openCommonFile(" + packed +
+                  ", \"/docs/other.txt\", 1));\n"),
+              std::vector<std::string>{"true false"});
+    EXPECT_EQ(mainWindow()->tabCount(), tabs + 3);
+    EXPECT_EQ(mainWindow()->currentPath(), dir.filePath(QStringLiteral("p.vesk/docs/readme.txt")));
 }
 
 TEST_F(Designer, TheInternalProxyTakesOnlyPortsThatNameAServer) {
