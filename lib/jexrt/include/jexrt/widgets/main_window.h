@@ -78,7 +78,7 @@ public:
     WindowMode windowMode() const noexcept { return mMode; }
 
     // The IDE's window: no "+" buttons, the context menu back, the designer icon and the IDE's
-    // keys. One-way; the mode stays.
+    // keys. One-way; the mode stays, and a second call changes nothing.
     void switchToIdeMode();
     bool setStatusBarIcon(const QIcon& icon);
     bool setStatusBarIcon(QMovie& movie);
@@ -380,6 +380,7 @@ private:
     std::unique_ptr<QsciPrinter> mPrinter;
     QPointer<QShortcut> mShiftF10Shortcut;
     bool mClosing = false;
+    bool mIdeModeSwitched = false;
     // The last size that has the kept ratio: sizes the window system proposes are fitted to it.
     QSize mRatioBase;
     QPointer<QWidget> mFocusBeforeMask;
