@@ -86,8 +86,15 @@ TEST_F(Designer, SwitchesItsMainWindowIntoIdeModeAndHidesItsOwnTabsCloseButton) 
     MainWindow* window = mainWindow();
     EXPECT_FALSE(window->tabCloseButtonVisible(&base()));
     EXPECT_EQ(window->contextMenuPolicy(), Qt::DefaultContextMenu);
-    const QList<QShortcut*> keys = window->findChildren<QShortcut*>();
-    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](QShortcut* key) { return key->key() == QKeySequence(Qt::Key_F8); }));
+    const auto f8Keys = [window] {
+        const QList<QShortcut*> keys = window->findChildren<QShortcut*>();
+        return std::count_if(keys.begin(), keys.end(), [](QShortcut* key) { return key->key() == QKeySequence(Qt::Key_F8); });
+    };
+    EXPECT_EQ(f8Keys(), 1);
+    // Another designer switches again: the window keeps one key of each, which stays unambiguous.
+    EXPECT_EQ(run("JEX::IDE::Designer second {}\n"), std::vector<std::string>{});
+    EXPECT_EQ(f8Keys(), 1);
+    EXPECT_FALSE(window->tabCloseButtonVisible(&base()));
     EXPECT_TRUE(any(ContextWorld::app().defaultOptions(), ContextOptions::IdeMode));
     // A later sync of the designer (and the first one, without a splash screen) changes nothing.
     sync();

@@ -25,16 +25,16 @@ namespace jex::objects::ide {
 
 namespace {
 
-ActorAddress contextAddress(const Variant& contextId) {
+ActorAddress designerContextAddress(const Variant& contextId) {
     return ActorAddress(QUuid(contextId.toString().q_str()));
 }
 
-symbol_t contextResourceId(const Variant& value) {
+symbol_t designerContextResourceId(const Variant& value) {
     return symbol_t::fromString(value.toString());
 }
 
 // The entry of a script Map; void when the value is no Map or lacks the key.
-Variant contextMapValue(const Variant& map, const char16_t* key) {
+Variant designerMapValue(const Variant& map, const char16_t* key) {
     const auto* found = dynamic_cast<const core::MapObject*>(map.object());
     return found ? found->getMapElement(string_t(key)) : Variant();
 }
@@ -49,13 +49,13 @@ Variant DesignerObject::fncIsActiveContext(std::vector<Variant>&& args) {
 
 Variant DesignerObject::fncActivateContext(std::vector<Variant>&& args) {
     if (MainWindow* window = mainWindow())
-        window->setCurrentTab(contextAddress(args[0]));
+        window->setCurrentTab(designerContextAddress(args[0]));
     return Variant();
 }
 
 Variant DesignerObject::fncGetResourceIdFromContextId(std::vector<Variant>&& args) {
     const MainWindow* window = mainWindow();
-    const ActorAddress address = contextAddress(args[0]);
+    const ActorAddress address = designerContextAddress(args[0]);
     const auto* document = window && !address.isNull()
                                ? qobject_cast<const IdeManagedWidget*>(window->findIdeActorWidget(address))
                                : nullptr;
@@ -64,7 +64,7 @@ Variant DesignerObject::fncGetResourceIdFromContextId(std::vector<Variant>&& arg
 
 // Only an actor of this thread is asked: a request is a question to a document of this window.
 Variant DesignerObject::fncRequestDesignWidget(std::vector<Variant>&& args) {
-    const ActorAddress address = contextAddress(args[0]);
+    const ActorAddress address = designerContextAddress(args[0]);
     if (address.isNull() || !context().actorManager().findSameThreadActor(address))
         return Variant();
     const bool isMap = dynamic_cast<const core::MapObject*>(args[2].object()) != nullptr;
@@ -79,17 +79,17 @@ Variant DesignerObject::fncRequestDesignWidget(std::vector<Variant>&& args) {
 Variant DesignerObject::fncSetDesignConfig(std::vector<Variant>&& args) {
     const MainWindow* window = mainWindow();
     const std::vector<ActorAddress> targets =
-        window ? window->findActorAddrsFromId(contextResourceId(args[0])) : std::vector<ActorAddress>();
+        window ? window->findActorAddrsFromId(designerContextResourceId(args[0])) : std::vector<ActorAddress>();
     const Variant& config = args[1];
-    const Variant grid = contextMapValue(config, u"GridSize");
-    const auto flag = [&config](const char16_t* key) { return contextMapValue(config, key).toBoolean(); };
+    const Variant grid = designerMapValue(config, u"GridSize");
+    const auto flag = [&config](const char16_t* key) { return designerMapValue(config, key).toBoolean(); };
     const Message message{
         {symbol_t(string_t(u"command")), string_t(u"setDesignConfig")},
         {symbol_t(string_t(u"showGrid")), flag(u"ShowGrid")},
         {symbol_t(string_t(u"snapGrid")), flag(u"SnapGrid")},
         {symbol_t(string_t(u"snapObject")), flag(u"SnapObject")},
-        {symbol_t(string_t(u"gridSize")), QSize(int(contextMapValue(grid, u"width").toInteger()),
-                                                int(contextMapValue(grid, u"height").toInteger()))},
+        {symbol_t(string_t(u"gridSize")), QSize(int(designerMapValue(grid, u"width").toInteger()),
+                                                int(designerMapValue(grid, u"height").toInteger()))},
         {symbol_t(string_t(u"editLock")), flag(u"EditLock")},
         {symbol_t(string_t(u"initialize")), args[2].toBoolean()},
     };
@@ -120,25 +120,25 @@ Variant DesignerObject::fncDebugDisconnect(std::vector<Variant>&&) {
 
 Variant DesignerObject::fncAddBreakPoint(std::vector<Variant>&& args) {
     if (MainWindow* window = mainWindow())
-        window->addBreakPoint(contextResourceId(args[0]), int(args[1].toInteger()));
+        window->addBreakPoint(designerContextResourceId(args[0]), int(args[1].toInteger()));
     return Variant();
 }
 
 Variant DesignerObject::fncRemoveBreakPoint(std::vector<Variant>&& args) {
     if (MainWindow* window = mainWindow())
-        window->removeBreakPoint(contextResourceId(args[0]), int(args[1].toInteger()));
+        window->removeBreakPoint(designerContextResourceId(args[0]), int(args[1].toInteger()));
     return Variant();
 }
 
 Variant DesignerObject::fncClearBreakPoints(std::vector<Variant>&& args) {
     if (MainWindow* window = mainWindow())
-        window->clearBreakPoints(contextResourceId(args[0]));
+        window->clearBreakPoints(designerContextResourceId(args[0]));
     return Variant();
 }
 
 Variant DesignerObject::fncGetValueFromDebugger(std::vector<Variant>&& args) {
     const MainWindow* window = mainWindow();
-    return Primitive::String(window ? string_t(window->getValueFromDebugger(contextResourceId(args[0])))
+    return Primitive::String(window ? string_t(window->getValueFromDebugger(designerContextResourceId(args[0])))
                                     : string_t());
 }
 
