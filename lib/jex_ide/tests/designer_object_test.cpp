@@ -131,6 +131,13 @@ TEST_F(Designer, OpensOnlyTheKindsItHandsToTheWindowAndOnlyFilesThatExist) {
     EXPECT_EQ(open("C", "524288", quoted(dir.filePath(QStringLiteral("missing.txt")))),
               std::vector<std::string>{"false"});
     EXPECT_EQ(mainWindow()->tabCount(), tabs);
+    // References other than an Array of texts are refused before anything opens.
+    const std::vector<std::string> refused = run("d.openFile(\"E\", 524288, " + project + ", " + text +
+                                                 ", \"p\", \"E\", new Map(), \"\");\n");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused.front().find("MethodAccess_InvalidArgs(JEX::IDE::Designer, openFile)"), std::string::npos)
+        << refused.front();
+    EXPECT_EQ(mainWindow()->tabCount(), tabs);
     EXPECT_EQ(open("D", "524288", text), std::vector<std::string>{"true"});
     EXPECT_EQ(mainWindow()->tabCount(), tabs + 1);
 
