@@ -304,8 +304,12 @@ MainWindow* DesignerObject::mainWindow() const {
     return context().shell().mainWindow();
 }
 
+ActorAddress DesignerObject::contextAddress(const Variant& contextId) {
+    return ActorAddress(QUuid(contextId.toString().q_str()));
+}
+
 void DesignerObject::sendToContext(const Variant& contextId, Message&& message) const {
-    const ActorAddress target(QUuid(contextId.toString().q_str()));
+    const ActorAddress target = contextAddress(contextId);
     if (target.isNull())
         return;
     Parcel parcel(Actor::PH_RT_OnDesignerUpStreamMessage);

@@ -17,17 +17,12 @@
 
 #include <QSize>
 #include <QUrl>
-#include <QUuid>
 
 #include <utility>
 
 namespace jex::objects::ide {
 
 namespace {
-
-ActorAddress designerContextAddress(const Variant& contextId) {
-    return ActorAddress(QUuid(contextId.toString().q_str()));
-}
 
 symbol_t designerContextResourceId(const Variant& value) {
     return symbol_t::fromString(value.toString());
@@ -49,13 +44,13 @@ Variant DesignerObject::fncIsActiveContext(std::vector<Variant>&& args) {
 
 Variant DesignerObject::fncActivateContext(std::vector<Variant>&& args) {
     if (MainWindow* window = mainWindow())
-        window->setCurrentTab(designerContextAddress(args[0]));
+        window->setCurrentTab(contextAddress(args[0]));
     return Variant();
 }
 
 Variant DesignerObject::fncGetResourceIdFromContextId(std::vector<Variant>&& args) {
     const MainWindow* window = mainWindow();
-    const ActorAddress address = designerContextAddress(args[0]);
+    const ActorAddress address = contextAddress(args[0]);
     const auto* document = window && !address.isNull()
                                ? qobject_cast<const IdeManagedWidget*>(window->findIdeActorWidget(address))
                                : nullptr;
@@ -64,7 +59,7 @@ Variant DesignerObject::fncGetResourceIdFromContextId(std::vector<Variant>&& arg
 
 // Only an actor of this thread is asked: a request is a question to a document of this window.
 Variant DesignerObject::fncRequestDesignWidget(std::vector<Variant>&& args) {
-    const ActorAddress address = designerContextAddress(args[0]);
+    const ActorAddress address = contextAddress(args[0]);
     if (address.isNull() || !context().actorManager().findSameThreadActor(address))
         return Variant();
     const bool isMap = dynamic_cast<const core::MapObject*>(args[2].object()) != nullptr;

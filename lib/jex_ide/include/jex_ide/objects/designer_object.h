@@ -48,6 +48,9 @@ private:
 
     // The main window of the designer's own tab; null when it has none.
     MainWindow* mainWindow() const;
+    // The actor address a contextId names; the null address for a text that is no UUID (with
+    // or without braces).
+    static ActorAddress contextAddress(const Variant& contextId);
     // A designer message to the design-time actor of the contextId; nothing for a text that is
     // no UUID or an address without an actor.
     void sendToContext(const Variant& contextId, Message&& message) const;
