@@ -3,6 +3,7 @@
 // and describes through the window, the window's layout, the settings it changes and the
 // debugger members without a debug pane. Console actors do not have the class.
 
+#include "actor_support.h"
 #include "ui_script_support.h"
 
 #include <jexrt/runtime/class.h>
@@ -10,6 +11,9 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/main_window.h>
 
 #include <support/log_capture.h>
@@ -223,6 +227,33 @@ TEST_F(Designer, ContextIdsThatNameNoActorDoNothing) {
                   "d.requestDesignWidget(\"{6f1c9a3e-0000-4000-8000-000000000001}\", \"getObjectAvailability\", new Map());\n"
                   "out.report(d.activateContext(\"no uuid\"), d.getResourceIdFromContextId(\"no uuid\"));\n"),
               std::vector<std::string>{"\"\" \"\""});
+}
+
+// Only enabled and valid references reach the project's script documents, in their order.
+TEST_F(Designer, ReferencesReachTheProjectsScriptsWhenEnabledAndValid) {
+    const std::string project = quoted(dir.filePath(QStringLiteral("p.qdp")));
+    EXPECT_EQ(run("out.report(d.newFile(\"S\", 262144, " + project + ", \"p\", \"S\", \"var a = 1;\", new Array(), \"\"));\n"),
+              std::vector<std::string>{"true"});
+    auto* script = qobject_cast<IdeScriptWidget*>(mainWindow()->findChild<IdeScriptWidget*>());
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(run("Record r1 { String url { value = \"lib/a.vesk\"; } Number enable { value = 1; }\n"
+                  "  Number valid { value = 1; } }\n"
+                  "Record r2 { String url { value = \"lib/b.vesk\"; } Number enable { value = 0; }\n"
+                  "  Number valid { value = 1; } }\n"
+                  "Record r3 { String url { value = \"lib/c.vesk\"; } Number enable { value = 1; }\n"
+                  "  Number valid { value = 0; } }\n"
+                  "Record r4 { String url { value = \"lib/d.vesk\"; } }\n"
+                  "Record r5 { String url { value = \"lib/e.vesk\"; } Number enable { value = 1; }\n"
+                  "  Number valid { value = 1; } }\n"
+                  "var refs = new Array(); refs.push(r1); refs.push(r2); refs.push(r3); refs.push(r4); refs.push(r5);\n"
+                  "Map keep {}\nkeep[\"refs\"] = refs; d.setReferences(\"elsewhere\", refs);\n"),
+              std::vector<std::string>{});
+    EXPECT_TRUE(script->references().isEmpty()) << "another project's documents keep theirs";
+    EXPECT_EQ(run("d.setReferences(" + project + ", keep[\"refs\"]);\n"), std::vector<std::string>{});
+    EXPECT_EQ(script->references(), (QStringList{QStringLiteral("lib/a.vesk"), QStringLiteral("lib/e.vesk")}));
+    const ActorAddress design = script->actorAddress();
+    ContextWorld::app().actorManager().unicast(ActorAddress(), design, Parcel(Actor::PH_Actor_Stop));
+    ASSERT_TRUE(pumpUntil([&] { return !ContextWorld::app().actorManager().findSameThreadActor(design); }));
 }
 
 class DesignerInConsoleActor : public CoreScript {};
