@@ -185,5 +185,23 @@ TEST_F(MainWindowIdeFiles, BackupsOfDocumentsWithoutAPathAreReportedAndTheDumpGo
     EXPECT_EQ(log.find(LogLevel::Info, LogType::App, QStringLiteral("Dump OK")).size(), 1u);
 }
 
+// The current document's id, and the design-time actor of a script-based document by its id.
+TEST_F(MainWindowIdeFiles, TheCurrentIdAndTheDesignActorOfAnIdAreFound) {
+    EXPECT_TRUE(window->currentResourceId().empty());
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("var a = 1;\n"), {}, QString());
+    window->newFileIde(id(u"t1"), MainWindow::IdeFile, project, QStringLiteral("project"), QStringLiteral("a.txt"),
+                       QStringLiteral("text"), {}, QString());
+    EXPECT_EQ(window->currentResourceId(), id(u"T1"));
+    auto* script = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(script, nullptr);
+    ASSERT_FALSE(script->actorAddress().isNull());
+    EXPECT_EQ(window->findActorAddrsFromId(id(u"s1")), std::vector<ActorAddress>{script->actorAddress()});
+    EXPECT_TRUE(window->findActorAddrsFromId(id(u"t1")).empty()) << "a text document has no design-time actor";
+    EXPECT_TRUE(window->findActorAddrsFromId(id(u"none")).empty());
+    group(0)->setCurrentIndex(0);
+    EXPECT_EQ(window->currentResourceId(), id(u"s1"));
+}
+
 } // namespace
 } // namespace jex::test

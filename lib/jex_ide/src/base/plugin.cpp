@@ -6,6 +6,7 @@
 #include <jex_core/class_tables.h>
 
 #include <jex_ide/objects/debug_browser_object.h>
+#include <jex_ide/objects/designer_object.h>
 #include <jex_ide/objects/docking_form_object.h>
 #include <jex_ide/objects/docking_frame_object.h>
 
@@ -13,6 +14,7 @@
 #include <jexrt/runtime/plugin_loader.h>
 
 using namespace jex;
+using namespace jex::objects::ide;
 
 namespace {
 
@@ -21,6 +23,7 @@ namespace {
 // tables hold only the classes that are built.
 void registerAllClasses(core::ClassLibrary& library) {
     using namespace jex::objects::ide;
+    JEX_ENTER_CLASS(library, DesignerObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DockingFrameObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DockingFormObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DebugBrowserObject, ContextMode::Window);

@@ -165,6 +165,11 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::switchToIdeMode() {
+    // Every Designer the IDE's scripts make switches again: a second set of keys would make
+    // each of them ambiguous.
+    if (mIdeModeSwitched)
+        return;
+    mIdeModeSwitched = true;
     for (int i = 0; i < 2; ++i) {
         if (auto* bar = qobject_cast<QJEXTabBar*>(tabGroup(i)->tabBar()))
             bar->adderButton()->hide();

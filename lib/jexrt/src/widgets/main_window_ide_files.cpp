@@ -13,6 +13,7 @@
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/widgets/actor_holder.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/ide_common_edit_widget.h>
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/ide_image_widget.h>
@@ -75,6 +76,19 @@ IdeManagedWidget* MainWindow::findIdeManagedWidget(const symbol_t& id) const {
         if (document->getId() == id)
             return document;
     return nullptr;
+}
+
+symbol_t MainWindow::currentResourceId() const {
+    const QTabWidget* group = activeTabGroup();
+    const auto* current = group ? qobject_cast<IdeManagedWidget*>(group->currentWidget()) : nullptr;
+    return current ? current->getId() : symbol_t();
+}
+
+std::vector<ActorAddress> MainWindow::findActorAddrsFromId(const symbol_t& id) const {
+    const auto* script = qobject_cast<IdeScriptWidget*>(findIdeManagedWidget(id));
+    if (!script)
+        return {};
+    return {script->actorAddress()};
 }
 
 IdeWidget* MainWindow::findIdeWidget(const QString& path) const {

@@ -58,6 +58,9 @@ public:
     DebugReceiver* debugReceiver() const { return mDebugReceiver.get(); }
     // Made on first use; fatal once the splash screen is gone.
     QSplashScreen& splash();
+    // The splash screen while it is there; null when none was made (a start that shows none)
+    // or it is gone. Makes nothing.
+    QSplashScreen* shownSplash() const noexcept { return mSplash.data(); }
     BootupMode bootupMode() const noexcept { return mOptions.bootupMode; }
 
     const QUrl& optionProxyServer() const noexcept { return mOptions.proxyServer; }

@@ -78,7 +78,7 @@ public:
     WindowMode windowMode() const noexcept { return mMode; }
 
     // The IDE's window: no "+" buttons, the context menu back, the designer icon and the IDE's
-    // keys. One-way; the mode stays.
+    // keys. One-way; the mode stays, and a second call changes nothing.
     void switchToIdeMode();
     bool setStatusBarIcon(const QIcon& icon);
     bool setStatusBarIcon(QMovie& movie);
@@ -192,6 +192,11 @@ public:
     bool printDialogAvailable() const;
     // The file of the active group's current IDE document; empty for other pages.
     QString currentPath() const;
+    // The resource id of the active group's current IDE document; empty for other pages.
+    symbol_t currentResourceId() const;
+    // The design-time actor of the script-based document of the id (a script, class or UI
+    // document), as a list of one; empty for other documents and unknown ids.
+    std::vector<ActorAddress> findActorAddrsFromId(const symbol_t& id) const;
 
     // --- IDE documents (main_window_ide_files.cpp) ---
     // The project file kinds the IDE's script names documents by.
@@ -375,6 +380,7 @@ private:
     std::unique_ptr<QsciPrinter> mPrinter;
     QPointer<QShortcut> mShiftF10Shortcut;
     bool mClosing = false;
+    bool mIdeModeSwitched = false;
     // The last size that has the kept ratio: sizes the window system proposes are fitted to it.
     QSize mRatioBase;
     QPointer<QWidget> mFocusBeforeMask;
