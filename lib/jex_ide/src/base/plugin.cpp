@@ -5,6 +5,8 @@
 
 #include <jex_core/class_tables.h>
 
+#include <jex_ide/objects/code_editor_object.h>
+
 #include <jexrt/runtime/plugin_loader.h>
 
 using namespace jex;
@@ -13,8 +15,10 @@ namespace {
 
 // One JEX_ENTER_CLASS(library, Cls, ContextMode::Window) statement per class, in the library's
 // fixed order, every class after the classes it derives from or names in its rules. The
-// tables hold only the classes that are built, and none is yet.
-void registerAllClasses(core::ClassLibrary&) {}
+// tables hold only the classes that are built.
+void registerAllClasses(core::ClassLibrary& library) {
+    JEX_ENTER_CLASS(library, objects::ide::CodeEditorObject, ContextMode::Window);
+}
 
 core::ClassLibrary sLibrary(&registerAllClasses);
 
