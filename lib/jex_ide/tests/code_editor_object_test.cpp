@@ -33,6 +33,7 @@ const char kEditorForm[] =
     "      root.out.report(\"double\", ev.line, ev.shiftKey, ev.ctrlKey, ev.altKey, root.f.e.isSetBreak(ev.line)); }\n"
     "    function OnMarkAreaClicked(ev) { root.out.report(\"declared name\"); }\n"
     "    function OnMarkAreaDoubleClicked(ev) { root.out.report(\"declared name\"); }\n"
+    "    function OnContextMenu(ev) { root.out.report(\"menu\", ev.reason); return ev.reason == 1; }\n"
     "  }\n"
     "}\n";
 
@@ -332,6 +333,17 @@ TEST_F(CodeEditors, AClickInTheMarginTogglesTheBreakpointOfItsLine) {
     }
     EXPECT_EQ(lines, std::vector<std::string>{"\"clicked\" 9 true true false true"});
     EXPECT_EQ(editor->getBreakPointList(), QList<int>{9});
+}
+
+// The editor's context-menu request goes to the script: a handler answering true takes it.
+TEST_F(CodeEditors, AContextMenuRequestIsTheScriptsToTake) {
+    EXPECT_TRUE(scintilla->contextMenuRequested(QPoint(5, 5), Qt::NoModifier, QContextMenuEvent::Keyboard));
+    EXPECT_FALSE(scintilla->contextMenuRequested(QPoint(5, 5), Qt::NoModifier, QContextMenuEvent::Mouse));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"menu\" 1", "\"menu\" 0"}));
+    // The edit base's switch is the editor's own.
+    EXPECT_EQ(run("out.report(f.e.contextMenu); f.e.contextMenu = false; out.report(f.e.contextMenu);\n"),
+              (std::vector<std::string>{"true", "false"}));
+    EXPECT_FALSE(editor->contextMenu());
 }
 
 TEST_F(CodeEditors, NothingIsRaisedWhileTheActorFinishes) {

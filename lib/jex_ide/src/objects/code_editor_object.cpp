@@ -193,8 +193,6 @@ CodeEditorObject::~CodeEditorObject() {
     // editor itself; the editor goes with the frame while it is still inside.
     if (mFrame)
         mFrame->deleteLater();
-    mFrame.clear();
-    mEditor = nullptr;
 }
 
 const ClassSpec& CodeEditorObject::spec() {
