@@ -413,6 +413,20 @@ TEST_F(CodeEditors, ARequestOfTheTypingTimerIsRefusedWhileTheEditorIsHidden) {
     EXPECT_EQ(path, QStringLiteral("//"));
 }
 
+// The editor's own parse, as its typing timer or a full request runs it: the answer becomes the
+// completion's outline, and the object around the caret its context.
+TEST_F(CodeEditors, TheEditorsParseGivesCompletionItsOutlineAndTheObjectAtTheCaret) {
+    QsciAPIsJEX* apis = scintilla->completionSource();
+    ASSERT_NE(apis, nullptr);
+    setText("JEX::Common::UI::Form a {\n  function g() { return 1; }\n}\n");
+    editor->setPosition(30);
+    editor->parseDocument(false);
+    EXPECT_TRUE(apis->documentElement().isNull()) << "a hidden editor is not parsed for its timer";
+    editor->parseDocument(true);
+    ASSERT_FALSE(apis->documentElement().isNull());
+    EXPECT_FALSE(apis->objectsElement().isNull()) << "the form around the caret";
+}
+
 TEST_F(CodeEditors, ACloneIsACodeEditorWithAFreshEditor) {
     setText("x\ny\n");
     editor->bookmarkAdd(1);
