@@ -346,6 +346,32 @@ TEST_F(CodeEditors, AContextMenuRequestIsTheScriptsToTake) {
     EXPECT_FALSE(editor->contextMenu());
 }
 
+// A person's double click is two clicks, each toggling the breakpoint, then the double click.
+TEST_F(CodeEditors, ADoubleClickInTheMarginIsTwoToggledClicksAndADoubleClick) {
+    setText("0\n1\n2\n3\n");
+    QsciScintillaGlobalComplete* edit = scintilla->editingWidget();
+    const int lineHeight = int(edit->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0));
+    const QPoint at(edit->marginWidth(0) + 8, lineHeight * 2 + lineHeight / 2);
+    const struct {
+        QEvent::Type type;
+        ulong time;
+    } events[] = {{QEvent::MouseButtonPress, 1000},
+                  {QEvent::MouseButtonRelease, 1080},
+                  {QEvent::MouseButtonDblClick, 1160},
+                  {QEvent::MouseButtonRelease, 1240}};
+    for (const auto& ev : events) {
+        const bool down = ev.type != QEvent::MouseButtonRelease;
+        QMouseEvent event(ev.type, QPointF(at), edit->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+        event.setTimestamp(ev.time);
+        QCoreApplication::sendEvent(edit->viewport(), &event);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"clicked\" 2 false true false true",
+                                               "\"clicked\" 2 false true false false",
+                                               "\"double\" 2 false true false false"}));
+    EXPECT_TRUE(editor->getBreakPointList().isEmpty());
+}
+
 TEST_F(CodeEditors, NothingIsRaisedWhileTheActorFinishes) {
     setText("0\n1\n2\n");
     static_cast<TestActor&>(context().actor()).setFinishing();
