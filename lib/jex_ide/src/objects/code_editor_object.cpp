@@ -14,7 +14,6 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
-#include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/type_estimator.h>
 #include <jexrt/widgets/code_editor/code_editor_factory.h>
 
@@ -173,15 +172,7 @@ CodeEditorObject::CodeEditorObject(ActorContext& context, const Class& cls, cons
     mEditor->setMarginClickable(true);
 
     // Completion knows the classes of every library the process has loaded by now.
-    std::vector<const ClassSpec*> specs;
-    for (const auto& [name, loader] : context.appContext().getAllPluginLoaders()) {
-        if (!loader)
-            continue;
-        for (const plugin::SpecEntry& entry : loader->getAllSpecs())
-            if (entry.first)
-                specs.push_back(entry.first);
-    }
-    mEditor->setClassSpecs(specs);
+    mEditor->setClassSpecs(QCodeEditorFactory::loadedClassSpecs(context.appContext()));
     connectEditor();
 }
 
