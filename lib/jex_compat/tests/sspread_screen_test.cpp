@@ -135,5 +135,38 @@ TEST_F(SpreadOnScreen, WithReDrawOffTheScreenKeepsWhatItShowed) {
     EXPECT_GT(ink(shown, cell), 20);
 }
 
+TEST_F(SpreadOnScreen, ScrollingShowsTheTopLeftCellRightAfterTheHeaders) {
+    ASSERT_EQ(run("f.s.SetText(6, 25, \"WWWW\");\n"), std::vector<std::string>{});
+    const SS_RECT corner = rectOf(1, 1);
+    const QImage before = onScreen();
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(ink(before, corner), 0);
+    ASSERT_EQ(run("f.s.LeftCol = 6; f.s.TopRow = 25; out.report(f.s.LeftCol, f.s.TopRow);\n"),
+              std::vector<std::string>{"6 25"});
+    // The cell now drawn where (1, 1) was is (6, 25), with its text; (1, 1) lies off the window.
+    const SS_RECT shown = rectOf(6, 25);
+    EXPECT_EQ(std::make_pair(shown.left, shown.top), std::make_pair(corner.left, corner.top));
+    EXPECT_LT(rectOf(1, 1).right, corner.left);
+    const QImage after = onScreen();
+    ASSERT_FALSE(after.isNull());
+    EXPECT_GT(ink(after, shown), 20);
+    // A click there reaches the scrolled cell.
+    QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier, QPoint(shown.left + 10, shown.top + 5));
+    events();
+    EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"6 25"});
+}
+
+TEST_F(SpreadOnScreen, AFrozenColumnKeepsItsTextWhileTheSheetScrolls) {
+    ASSERT_EQ(run("f.s.SetText(1, 3, \"WWWW\"); f.s.SetText(2, 3, \"WWWW\"); f.s.ColsFrozen = 1; f.s.LeftCol = 8;\n"),
+              std::vector<std::string>{});
+    const SS_RECT frozen = rectOf(1, 3), next = rectOf(8, 3);
+    EXPECT_EQ(next.left, frozen.right);
+    const QImage shown = onScreen();
+    ASSERT_FALSE(shown.isNull());
+    // Column 1 still shows its text; column 2 scrolled away, so the cell beside it is empty.
+    EXPECT_GT(ink(shown, frozen), 20);
+    EXPECT_EQ(ink(shown, next), 0);
+}
+
 } // namespace
 } // namespace jex::test

@@ -32,7 +32,7 @@ const char16_t* spreadChars(const string_t& text) {
 }
 
 SS_COLORREF spreadNativeColour(const QColor& c) {
-    return SS_COLORREF(c.blue()) << 16 | SS_COLORREF(c.green()) << 8 | SS_COLORREF(c.red());
+    return SSpreadBaseObject::colorRefOf(c);
 }
 
 } // namespace
@@ -88,6 +88,8 @@ void SSpreadBaseObject::resetValues() {
     mTypeComboBoxIndex = 0;
     mSortKeys.fill(-1);
     mSortKeyOrders.fill(1);
+    mCursorType = 1;
+    mCursorIcon.reset();
 }
 
 void SSpreadBaseObject::reset() {

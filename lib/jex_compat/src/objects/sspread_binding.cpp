@@ -9,6 +9,7 @@
 #include "base/declared_class.h"
 #include "objects/sspread_cell_type_props.h"
 #include "objects/sspread_members.h"
+#include "objects/sspread_sheet_binding.h"
 #include "widgets/spread_library.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -278,6 +279,9 @@ struct SpreadBinding {
         cellTypeProperty(u"TypeButtonPicture", 6, true);
         cellTypeProperty(u"TypeButtonPictureDown", 7, true);
         cellTypeProperty(u"TypePictPicture", 64, true);
+        // The sheet's look, selection, scrolling, editing and cursors.
+        for (SpreadPropertyBinding& p : sheetSettingProperties())
+            map.insert(p.name, {std::move(p.get), std::move(p.set), p.type});
         return map;
     }
 
@@ -312,6 +316,8 @@ struct SpreadBinding {
             {QStringLiteral("SaveBlockToBuffer"), &SSpread::fncSaveBlockToBuffer},
             {QStringLiteral("LoadBlockFromBuffer"), &SSpread::fncLoadBlockFromBuffer},
             {QStringLiteral("<<"), [](SSpread& s, std::vector<Variant>&& a) { return s.fncInputOperator(std::move(a)); }},
+            {QStringLiteral("SetCursor"), &SSpread::fncSetCursorSS},
+            {QStringLiteral("ResetCursor"), &SSpread::fncResetCursorSS},
             {QStringLiteral(">>"), [](SSpread& s, std::vector<Variant>&& a) { return s.fncOutputOperator(std::move(a)); }},
             {QStringLiteral("ExportToTextFile"),
              [](SSpread& s, std::vector<Variant>&& a) { return s.exportText(a, u"ExportToTextFile", false, false); }},
@@ -323,6 +329,36 @@ struct SpreadBinding {
              [](SSpread& s, std::vector<Variant>&& a) { return s.exportText(a, u"ExportRangeToTextFileU", true, true); }},
             {QStringLiteral("SaveTabFile"), [](SSpread& s, std::vector<Variant>&& a) { return s.saveTabFile(a, false); }},
             {QStringLiteral("SaveTabFileU"), [](SSpread& s, std::vector<Variant>&& a) { return s.saveTabFile(a, true); }},
+            {QStringLiteral("LoadFromFile"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.loadFile(a, SSpread::FileInput::Own); }},
+            {QStringLiteral("LoadTabFile"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.loadFile(a, SSpread::FileInput::Tab); }},
+            {QStringLiteral("LoadTextFile"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.loadFile(a, SSpread::FileInput::Text); }},
+            {QStringLiteral("ExportToHTML"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportMarkup(a, u"ExportToHTML", SSpread::Markup::Html, false); }},
+            {QStringLiteral("ExportToHTMLEx"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportMarkup(a, u"ExportToHTMLEx", SSpread::Markup::HtmlEx, false); }},
+            {QStringLiteral("ExportRangeToHTML"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportMarkup(a, u"ExportRangeToHTML", SSpread::Markup::Html, true); }},
+            {QStringLiteral("ExportRangeToHTMLEx"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportMarkup(a, u"ExportRangeToHTMLEx", SSpread::Markup::HtmlEx, true); }},
+            {QStringLiteral("ExportToXML"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportMarkup(a, u"ExportToXML", SSpread::Markup::Xml, false); }},
+            {QStringLiteral("ExportRangeToXML"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportMarkup(a, u"ExportRangeToXML", SSpread::Markup::Xml, true); }},
+            {QStringLiteral("ExportExcelBook"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportBook(a, SSpread::BookExport::Book); }},
+            {QStringLiteral("ExportExcelBookEx"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportBook(a, SSpread::BookExport::BookEx); }},
+            {QStringLiteral("ExportToExcel"),
+             [](SSpread& s, std::vector<Variant>&& a) { return s.exportBook(a, SSpread::BookExport::Sheet); }},
+            {QStringLiteral("ExportToExcelEx"), &SSpread::fncExportToExcelEx},
+            {QStringLiteral("GetExcelSheetList"), &SSpread::fncGetExcelSheetList},
+            {QStringLiteral("ImportExcelSheet"), &SSpread::fncImportExcelSheet},
+            {QStringLiteral("IsExcel2007File"), &SSpread::fncIsExcel2007File},
+            {QStringLiteral("OpenExcel2007File"), &SSpread::fncOpenExcel2007File},
+            {QStringLiteral("SaveExcel2007File"), &SSpread::fncSaveExcel2007File},
             {QStringLiteral("AddCellSpan"), &SSpread::fncAddCellSpan},
             {QStringLiteral("RemoveCellSpan"), &SSpread::fncRemoveCellSpan},
             {QStringLiteral("GetCellSpan"), &SSpread::fncGetCellSpan},

@@ -186,6 +186,8 @@ bool SSpreadBaseObject::onMessage(std::uint32_t message, std::uint64_t wParam, s
         return onChar(wParam);
     case SS_WM_PAINT:
         return onPaint();
+    case SS_WM_SETCURSOR:
+        return onSetCursor();
     case SS_WM_LBUTTONDOWN:
         raiseMouse(22, u"Clicked", wParam, lParam);
         if (enhanced() && tinted() && operationMode() == 1)

@@ -13,6 +13,18 @@
 
 namespace jex::objects::compatible {
 
+// A text (or path) as the library takes it: NUL-terminated UTF-16.
+inline const char16_t* spreadText(const QString& text) {
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+// A text the library takes as optional: null when empty, so that its default applies.
+struct SpreadOptionalText {
+    explicit SpreadOptionalText(const Variant& value) : text(value.toString().q_str()) {}
+    const char16_t* get() const { return text.isEmpty() ? nullptr : spreadText(text); }
+    QString text;
+};
+
 class SSpreadBaseObject::TempFile {
 public:
     explicit TempFile(const ActorContext& context) : mContext(context) {}

@@ -5,6 +5,8 @@
 
 #include "widgets/spread_library.h"
 
+#include <jex/logging/log.h>
+
 #include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/extras/spread_number_format_spelling.h>
 
@@ -106,8 +108,11 @@ std::int32_t dateCode(const Tokens& tokens) {
 
 } // namespace
 
+// Each piece the scan passes over is logged, as the diagnostics of workbook formats read.
 string_t SSpreadBaseObject::getSpreadNumberFormat(const string_t& excelFormat) {
-    return string_t(spread::spreadNumberFormat(excelFormat.q_str()));
+    return string_t(spread::spreadNumberFormat(excelFormat.q_str(), [](const QString& piece, bool quoted) {
+        Log::w(LogType::Other, string_t((quoted ? QStringLiteral("Quoted: ") : QStringLiteral("Not quoted: ")) + piece));
+    }));
 }
 
 SS_CELLTYPE SSpreadBaseObject::cellTypeOfNumberFormat(const string_t& excelFormat) const {

@@ -39,12 +39,6 @@ Variant SSpreadBaseObject::record(std::initializer_list<std::pair<const char16_t
     return Variant(result);
 }
 
-std::int64_t SSpreadBaseObject::getSelectionCount() const {
-    std::int16_t count = 0;
-    const SpreadBlocks list{lib(), lib()->SSGetMultiSelBlocks(window(), &count), count};
-    return list.blocks ? list.count : 0;
-}
-
 Variant SSpreadBaseObject::fncShowCell(std::vector<Variant>&& args) {
     const auto position = std::uint16_t(args[2].toInteger());
     if (position > 8)

@@ -8,21 +8,6 @@
 
 namespace jex::objects::compatible {
 
-namespace {
-
-// A delimiter for the library: null for the empty text, so that its default applies.
-struct Delimiter {
-    explicit Delimiter(const Variant& value) : text(value.toString().q_str()) {}
-    const char16_t* get() const { return text.isEmpty() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16()); }
-    QString text;
-};
-
-const char16_t* pathOf(const QString& path) {
-    return reinterpret_cast<const char16_t*>(path.utf16());
-}
-
-} // namespace
-
 Variant SSpreadBaseObject::exportText(const std::vector<Variant>& args, const char16_t* method, bool range,
                                       bool utf16) {
     const std::size_t first = range ? 4 : 0;
@@ -30,7 +15,7 @@ Variant SSpreadBaseObject::exportText(const std::vector<Variant>& args, const ch
     target.bind(args[first]);
     TempFile file(context());
     file.create();
-    const Delimiter cell(args[first + 1]), column(args[first + 2]), line(args[first + 3]);
+    const SpreadOptionalText cell(args[first + 1]), column(args[first + 2]), line(args[first + 3]);
     // Bit 1 is the library's own; bit 0 always asks for the delimiters given.
     const auto flags = std::int32_t((args[first + 4].toInteger() & ~std::int64_t(2)) | 1);
     const SpreadLibrary* l = lib();
@@ -38,12 +23,12 @@ Variant SSpreadBaseObject::exportText(const std::vector<Variant>& args, const ch
         const auto col = std::int32_t(args[0].toInteger()), row = std::int32_t(args[1].toInteger()),
                    col2 = std::int32_t(args[2].toInteger()), row2 = std::int32_t(args[3].toInteger());
         const auto call = utf16 ? l->SSExportRangeToTextFileU : l->SSExportRangeToTextFile;
-        if (!call(window(), col, row, col2, row2, pathOf(file.path()), cell.get(), column.get(), line.get(), flags,
+        if (!call(window(), col, row, col2, row2, spreadText(file.path()), cell.get(), column.get(), line.get(), flags,
                   nullptr))
             exception_methoderror(method, make_message(col, row, col2, row2));
     } else {
         const auto call = utf16 ? l->SSExportToTextFileU : l->SSExportToTextFile;
-        if (!call(window(), pathOf(file.path()), cell.get(), column.get(), line.get(), flags, nullptr))
+        if (!call(window(), spreadText(file.path()), cell.get(), column.get(), line.get(), flags, nullptr))
             exception_methoderror(method, string_t());
     }
     target.writeFile(file.path());
@@ -55,7 +40,7 @@ Variant SSpreadBaseObject::saveTabFile(const std::vector<Variant>& args, bool ut
     target.bind(args[0]);
     TempFile file(context());
     file.create();
-    if (!(utf16 ? lib()->SSSaveTabFileU : lib()->SSSaveTabFile)(window(), pathOf(file.path())))
+    if (!(utf16 ? lib()->SSSaveTabFileU : lib()->SSSaveTabFile)(window(), spreadText(file.path())))
         exception_methoderror(utf16 ? u"SaveTabFileU" : u"SaveTabFile", string_t());
     target.writeFile(file.path());
     return Variant();
@@ -66,7 +51,7 @@ Variant SSpreadBaseObject::fncSaveToFile(std::vector<Variant>&& args) {
     target.bind(args[0]);
     TempFile file(context());
     file.create();
-    if (!lib()->SSSaveToFile(window(), pathOf(file.path()), args[1].toBoolean() ? 1 : 0))
+    if (!lib()->SSSaveToFile(window(), spreadText(file.path()), args[1].toBoolean() ? 1 : 0))
         exception_methoderror(u"SaveToFile", string_t());
     target.writeFile(file.path());
     return Variant();

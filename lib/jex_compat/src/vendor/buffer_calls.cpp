@@ -3,6 +3,7 @@
 
 #include "call_log.h"
 #include "grid_window.h"
+#include "sheet_bytes.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -79,30 +80,8 @@ bool readHeader(QDataStream& in, qint32& maxCols, qint32& maxRows, qint32& width
            count >= 0;
 }
 
-} // namespace
-
-extern "C" {
-
-Q_DECL_EXPORT void* SSSaveToBuffer(SS_HWND hwnd, std::int64_t* size, int dataOnly) {
-    logCall("SSSaveToBuffer", dataOnly);
-    const GridWindow* g = gridOf(hwnd);
-    if (!g || !size)
-        return nullptr;
-    return saveBlock(*g, 1, 1, g->maxCols, g->maxRows, size, true);
-}
-
-Q_DECL_EXPORT void* SSSaveBlockToBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
-                                        std::int32_t row2, std::int64_t* size, int dataOnly) {
-    logCall("SSSaveBlockToBuffer", col, row, col2, row2, dataOnly);
-    const GridWindow* g = gridOf(hwnd);
-    if (!g || !size || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols || row2 > g->maxRows)
-        return nullptr;
-    return saveBlock(*g, col, row, col2, row2, size, false);
-}
-
-Q_DECL_EXPORT int SSLoadFromBuffer(SS_HWND hwnd, const void* bytes, std::int64_t size) {
-    logCall("SSLoadFromBuffer", size);
-    GridWindow* g = gridOf(hwnd);
+// A whole sheet from bytes of this format; bad bytes leave the sheet as it was.
+int loadSheet(GridWindow* g, const void* bytes, std::int64_t size) {
     if (!g || !bytes || size <= 0 || size > 0x7FFFFFFF)
         return 0;
     QDataStream in(QByteArray::fromRawData(static_cast<const char*>(bytes), int(size)));
@@ -126,6 +105,32 @@ Q_DECL_EXPORT int SSLoadFromBuffer(SS_HWND hwnd, const void* bytes, std::int64_t
         g->cell(std::int32_t(it.key() & 0xFFFFFFFFu), std::int32_t(it.key() >> 32)) = *it;
     g->update();
     return 1;
+}
+
+} // namespace
+
+extern "C" {
+
+Q_DECL_EXPORT void* SSSaveToBuffer(SS_HWND hwnd, std::int64_t* size, int dataOnly) {
+    logCall("SSSaveToBuffer", dataOnly);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !size)
+        return nullptr;
+    return saveBlock(*g, 1, 1, g->maxCols, g->maxRows, size, true);
+}
+
+Q_DECL_EXPORT void* SSSaveBlockToBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
+                                        std::int32_t row2, std::int64_t* size, int dataOnly) {
+    logCall("SSSaveBlockToBuffer", col, row, col2, row2, dataOnly);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !size || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols || row2 > g->maxRows)
+        return nullptr;
+    return saveBlock(*g, col, row, col2, row2, size, false);
+}
+
+Q_DECL_EXPORT int SSLoadFromBuffer(SS_HWND hwnd, const void* bytes, std::int64_t size) {
+    logCall("SSLoadFromBuffer", size);
+    return loadSheet(gridOf(hwnd), bytes, size);
 }
 
 Q_DECL_EXPORT int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
@@ -171,6 +176,40 @@ Q_DECL_EXPORT int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly)
                          file.write(static_cast<const char*>(block), size) == size;
     std::free(block);
     return written ? 1 : 0;
+}
+
+} // extern "C"
+
+namespace jex::vendor {
+
+QByteArray sheetBytes(const GridWindow& g) {
+    std::int64_t size = 0;
+    void* block = saveBlock(g, 1, 1, g.maxCols, g.maxRows, &size, true);
+    if (!block)
+        return QByteArray();
+    QByteArray bytes(static_cast<const char*>(block), int(size));
+    std::free(block);
+    return bytes;
+}
+
+bool loadSheetBytes(GridWindow& g, const QByteArray& bytes) {
+    return loadSheet(&g, bytes.constData(), bytes.size()) != 0;
+}
+
+} // namespace jex::vendor
+
+extern "C" {
+
+Q_DECL_EXPORT int SSLoadFromFile(SS_HWND hwnd, const char16_t* path) {
+    logCall("SSLoadFromFile");
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !path)
+        return 0;
+    QFile file(QString::fromUtf16(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    return loadSheet(g, bytes.constData(), bytes.size());
 }
 
 } // extern "C"

@@ -33,6 +33,8 @@ GridWindow::GridWindow(QWidget* parent) : QWidget(parent) {
     liveWindows().insert(this);
     resetSheet();
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The pointer's moves ask for the cursor, pressed or not.
+    setMouseTracking(true);
 }
 
 void GridWindow::resetSheet() {
@@ -66,6 +68,28 @@ void GridWindow::resetSheet() {
     options.insert(SS_BOOL_REDRAW, 1);
     highlightStyle = appearanceStyle = backColorStyle = 0;
     operationMode = 0;
+    topCol = topRow = 1;
+    prevTopCol = prevTopRow = 1;
+    useVisualStyles = scrollBarStyle = buttonDrawMode = 0;
+    colHeaderDisplay = 2;
+    rowHeaderDisplay = 1;
+    startingCol = startingRow = 1;
+    grayArea[0] = 0xC0C0C0;
+    grayArea[1] = kDefaultFore;
+    gridColor = 0xC0C0C0;
+    std::fill(std::begin(scrollBarColors), std::end(scrollBarColors), kDefaultBack);
+    std::fill(std::begin(selColors), std::end(selColors), kDefaultBack);
+    scrollBarWidth = scrollBarHeight = 16;
+    selBlockOptions = clipboardOptions = 15;
+    editEnterAction = 0;
+    twoDigitYearMax = 2059;
+    userColAction = 0;
+    userResize = 3;
+    userResizeCols.clear();
+    userResizeRows.clear();
+    selStart = selEnd = 0;
+    cursorValues.clear();
+    cursorShapes.clear();
     hiddenRows.clear();
     hiddenCols.clear();
     editText.clear();
@@ -244,6 +268,14 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
     } else if (msg == SS_WM_PAINT) {
         if (!mPaintValidated)
             paintSheet();
+    } else if (msg == SS_WM_NCHITTEST) {
+        // The point in screen coordinates: 1 inside the window, 0 outside.
+        const QPoint global(std::int16_t(lParam & 0xFFFF), std::int16_t((lParam >> 16) & 0xFFFF));
+        return rect().contains(mapFromGlobal(global)) ? 1 : 0;
+    } else if (msg == SS_WM_SETCURSOR) {
+        if ((lParam & 0xFFFF) == 1)
+            setCursor(cursorOf(cursorKindAt(mapFromGlobal(QCursor::pos()))));
+        return 1;
     } else if (msg == SS_MSG_LEAVECELL) {
         const auto* record = reinterpret_cast<const SS_NOTIFY*>(static_cast<std::intptr_t>(lParam));
         if (!record || record->size < 16)
@@ -303,19 +335,32 @@ int GridWindow::rowHeightPx(std::int32_t row) const {
     return hiddenRows.contains(row) ? 0 : int(rowHeights.value(row, rowHeights.value(-1)));
 }
 
+int GridWindow::rowsHeight(std::int32_t first, std::int32_t last) const {
+    if (last < first)
+        return 0;
+    if (rowHeights.size() == 1 && hiddenRows.isEmpty())
+        return (last - first + 1) * rowHeightPx(-1);
+    int height = 0;
+    for (std::int32_t r = first; r <= last; ++r)
+        height += rowHeightPx(r);
+    return height;
+}
+
+// The frozen lines stay next to the headers; the scrolling ones follow from the top-left cell.
 SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
     const int headerHeight = rowHeightPx(0);
-    const int left = col == 0 ? 0 : kHeaderWidth + (col - 1) * kColWidth;
+    int left = 0;
+    if (col > 0 && col <= frozenCols)
+        left = kHeaderWidth + (col - 1) * kColWidth;
+    else if (col > 0)
+        left = kHeaderWidth + (frozenCols + col - topCol) * kColWidth;
     const int right = col == 0 ? kHeaderWidth : left + kColWidth;
     int top = 0;
-    if (row > 0) {
-        top = headerHeight;
-        const int standard = rowHeightPx(-1);
-        if (rowHeights.size() == 1 && hiddenRows.isEmpty())
-            top += (row - 1) * standard;
-        else
-            for (std::int32_t r = 1; r < row; ++r)
-                top += rowHeightPx(r);
+    if (row > 0 && row <= frozenRows) {
+        top = headerHeight + rowsHeight(1, row - 1);
+    } else if (row > 0) {
+        top = headerHeight + rowsHeight(1, frozenRows);
+        top += row >= topRow ? rowsHeight(topRow, row - 1) : -rowsHeight(row, topRow - 1);
     }
     return {left, top, right, top + (row == 0 ? headerHeight : rowHeightPx(row))};
 }
@@ -323,16 +368,32 @@ SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
 bool GridWindow::cellAt(int x, int y, std::int32_t& col, std::int32_t& row) const {
     if (x < 0 || y < 0)
         return false;
-    col = x < kHeaderWidth ? 0 : 1 + (x - kHeaderWidth) / kColWidth;
-    const int headerHeight = rowHeightPx(0);
-    if (y < headerHeight) {
-        row = 0;
+    if (x < kHeaderWidth) {
+        col = 0;
     } else {
-        row = 1;
-        for (int top = headerHeight + rowHeightPx(1); top <= y && row < maxRows; top += rowHeightPx(row))
-            ++row;
+        const std::int32_t k = (x - kHeaderWidth) / kColWidth;
+        col = k < frozenCols ? k + 1 : topCol + (k - frozenCols);
     }
+    int top = rowHeightPx(0);
+    if (y < top) {
+        row = 0;
+        return col <= maxCols;
+    }
+    for (std::int32_t r = 1; r <= frozenRows && r <= maxRows; ++r) {
+        if (y < top + rowHeightPx(r)) {
+            row = r;
+            return col <= maxCols;
+        }
+        top += rowHeightPx(r);
+    }
+    row = topRow;
+    for (top += rowHeightPx(row); top <= y && row < maxRows; top += rowHeightPx(row))
+        ++row;
     return col <= maxCols && row <= maxRows;
+}
+
+bool GridWindow::lineShown(bool rows, std::int32_t line) const {
+    return line <= (rows ? frozenRows : frozenCols) || line >= (rows ? topRow : topCol);
 }
 
 void GridWindow::paintEvent(QPaintEvent*) {
@@ -344,19 +405,35 @@ void GridWindow::paintEvent(QPaintEvent*) {
 void GridWindow::paintSheet() {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    const QColor header(0xE0, 0xE0, 0xE0), line(0xC0, 0xC0, 0xC0);
+    const QColor header(0xE0, 0xE0, 0xE0);
+    // The grid lines' colour, a value naming no RGB colour the standard gray.
+    const QColor line = gridColor > 0xFFFFFF ? QColor(0xC0, 0xC0, 0xC0)
+                                             : QColor(int(gridColor & 0xFF), int((gridColor >> 8) & 0xFF),
+                                                      int((gridColor >> 16) & 0xFF));
     const int headerHeight = rowHeightPx(0);
     p.fillRect(QRect(0, 0, width(), headerHeight), header);
     p.fillRect(QRect(0, 0, kHeaderWidth, height()), header);
     p.setPen(line);
-    const std::int32_t lastCol = std::min<std::int32_t>(maxCols, 1 + width() / kColWidth);
-    for (std::int32_t c = 0; c <= lastCol; ++c) {
+    // The lines on the window: the frozen ones, then the scrolling ones from the top-left cell.
+    QVector<std::int32_t> cols, rows;
+    for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols); ++c)
+        cols.append(c);
+    for (std::int32_t c = topCol; c <= maxCols && cellRect(c, 0).left < width(); ++c)
+        cols.append(c);
+    for (std::int32_t r = 1; r <= std::min(frozenRows, maxRows); ++r)
+        rows.append(r);
+    for (std::int32_t r = topRow; r <= maxRows && cellRect(0, r).top < height(); ++r)
+        rows.append(r);
+    const std::int32_t lastCol = cols.isEmpty() ? 0 : cols.last();
+    p.drawLine(kHeaderWidth - 1, 0, kHeaderWidth - 1, height());
+    for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
         p.drawLine(r.right - 1, 0, r.right - 1, height());
     }
-    for (std::int32_t row = 0, top = 0; row <= maxRows && top < height(); ++row) {
-        top += rowHeightPx(row);
-        p.drawLine(0, top - 1, width(), top - 1);
+    p.drawLine(0, headerHeight - 1, width(), headerHeight - 1);
+    for (const std::int32_t row : rows) {
+        const SS_RECT r = cellRect(0, row);
+        p.drawLine(0, r.bottom - 1, width(), r.bottom - 1);
     }
     // The selected blocks, tinted.
     for (const SS_SELBLOCK& b : selection) {
@@ -366,22 +443,18 @@ void GridWindow::paintSheet() {
     }
     // The headers' labels: column letters and row numbers.
     p.setPen(Qt::black);
-    for (std::int32_t c = 1; c <= lastCol; ++c) {
+    for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
-        QString letters;
-        for (std::int32_t n = c; n > 0; n = (n - 1) / 26)
-            letters.prepend(QChar(u'A' + char16_t((n - 1) % 26)));
-        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, letters);
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(true, c));
     }
-    for (std::int32_t row = 1; row <= maxRows; ++row) {
+    for (const std::int32_t row : rows) {
         const SS_RECT r = cellRect(0, row);
-        if (r.top >= height())
-            break;
-        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, QString::number(row));
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
     }
     for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
         const std::int32_t col = std::int32_t(it.key() & 0xFFFFFFFFu), row = std::int32_t(it.key() >> 32);
-        if (it->text.isEmpty() || col < 1 || row < 1 || col > lastCol || (editMode && col == activeCol && row == activeRow))
+        if (it->text.isEmpty() || col < 1 || row < 1 || !lineShown(false, col) || !lineShown(true, row) ||
+            col > lastCol || (editMode && col == activeCol && row == activeRow))
             continue;
         const SS_RECT r = cellRect(col, row);
         if (r.top >= height())
@@ -474,6 +547,14 @@ void GridWindow::keyReleaseEvent(QKeyEvent* event) {
         send(SS_WM_KEYUP, vk, std::int64_t(0xC0000001));
 }
 
+void GridWindow::mouseMoveEvent(QMouseEvent*) {
+    send(SS_WM_SETCURSOR, std::uint64_t(reinterpret_cast<std::uintptr_t>(this)), 1);
+}
+
+void GridWindow::enterEvent(QEvent*) {
+    send(SS_WM_SETCURSOR, std::uint64_t(reinterpret_cast<std::uintptr_t>(this)), 1);
+}
+
 void GridWindow::notify(std::uint32_t msg, std::initializer_list<std::int32_t> values) {
     SS_NOTIFY record{std::uint32_t(values.size() * 4), {}};
     std::copy(values.begin(), values.end(), record.values);
@@ -490,6 +571,7 @@ void GridWindow::startEdit(const QString& text) {
         return;
     editMode = true;
     editText = text;
+    selStart = selEnd = std::int32_t(text.size());
     notify(SS_MSG_EDITMODEON, {activeCol, activeRow});
     update();
 }
@@ -519,6 +601,114 @@ void GridWindow::setTag(std::int32_t col, std::int32_t row, const QString& tag) 
     if (!tag.isEmpty()) {
         const std::int32_t at[2] = {col, row};
         send(SS_MSG_CELLTAGSET, 0, std::int64_t(reinterpret_cast<std::intptr_t>(at)));
+    }
+}
+
+std::int32_t GridWindow::visibleCols() const {
+    return std::max(1, (width() - kHeaderWidth) / kColWidth - frozenCols);
+}
+
+std::int32_t GridWindow::visibleRows() const {
+    std::int32_t n = 0;
+    for (int top = rowHeightPx(0) + rowsHeight(1, frozenRows), row = topRow;
+         row <= maxRows && top + rowHeightPx(row) <= height(); ++row) {
+        top += rowHeightPx(row);
+        ++n;
+    }
+    return std::max(1, n);
+}
+
+void GridWindow::keepScrollPastFrozen() {
+    topCol = std::max(topCol, frozenCols + 1);
+    topRow = std::max(topRow, frozenRows + 1);
+}
+
+bool GridWindow::scrollTo(std::int32_t col, std::int32_t row, std::int16_t position) {
+    if (position < 0 || position > 8 || (col != -1 && (col < 1 || col > maxCols)) ||
+        (row != -1 && (row < 1 || row > maxRows)))
+        return false;
+    const int across = position % 3, down = position / 3;
+    const std::int32_t oldCol = topCol, oldRow = topRow;
+    // A frozen line always shows: it scrolls nothing.
+    if (col > frozenCols) {
+        const std::int32_t n = visibleCols();
+        const std::int32_t back = across == 0 ? 0 : across == 1 ? (n - 1) / 2 : n - 1;
+        topCol = std::clamp(col - back, frozenCols + 1, std::max(frozenCols + 1, maxCols));
+    }
+    if (row > frozenRows) {
+        // Rows differ in height: step back while the rows above still fit.
+        int room = height() - rowHeightPx(0) - rowsHeight(1, frozenRows) - rowHeightPx(row);
+        if (down == 1)
+            room /= 2;
+        std::int32_t top = row;
+        while (down != 0 && top > frozenRows + 1 && rowHeightPx(top - 1) <= room) {
+            room -= rowHeightPx(top - 1);
+            --top;
+        }
+        topRow = top;
+    }
+    update();
+    if (topCol != oldCol || topRow != oldRow) {
+        prevTopCol = oldCol;
+        prevTopRow = oldRow;
+        send(SS_WM_COMMAND, std::uint64_t(61) << 16, 0);
+    }
+    return true;
+}
+
+QString GridWindow::headerLabel(bool column, std::int32_t line) const {
+    const std::int16_t display = column ? colHeaderDisplay : rowHeaderDisplay;
+    const std::int32_t n = line - 1 + (column ? startingCol : startingRow);
+    if (display == 0 || n < 1)
+        return QString();
+    if (display == 1)
+        return QString::number(n);
+    QString letters;
+    for (std::int32_t k = n; k > 0; k = (k - 1) / 26)
+        letters.prepend(QChar(u'A' + char16_t((k - 1) % 26)));
+    return letters;
+}
+
+std::uint16_t GridWindow::cursorKindAt(const QPoint& point) const {
+    std::int32_t col = 0, row = 0;
+    if (!cellAt(point.x(), point.y(), col, row) || col > maxCols || row > maxRows)
+        return 16; // the gray area past the sheet
+    if (row == 0 && col > 0) {
+        // Near a column's right edge the header resizes it.
+        const SS_RECT r = cellRect(col, 0);
+        return r.right - point.x() <= 3 ? 2 : 64;
+    }
+    if (col == 0 && row > 0) {
+        const SS_RECT r = cellRect(0, row);
+        return r.bottom - point.y() <= 3 ? 4 : 128;
+    }
+    if (col > 0 && row > 0) {
+        const Cell* c = findCell(col, row);
+        if (c && c->locked && options.value(0))
+            return 32;
+        if (c && (c->type.type == SS_TYPE_BUTTON_CODE || c->type.type == SS_TYPE_CHECKBOX_CODE))
+            return 8;
+    }
+    return 1;
+}
+
+QCursor GridWindow::cursorOf(std::uint16_t kind) const {
+    const std::intptr_t value = cursorValues.value(kind, 0);
+    if (value == -1)
+        return QCursor(Qt::ArrowCursor);
+    if (value == -2)
+        return QCursor(Qt::SplitHCursor);
+    if (value == -3)
+        return QCursor(Qt::SplitVCursor);
+    if (value != 0)
+        return cursorShapes.value(kind);
+    switch (kind) {
+    case 2: return QCursor(Qt::SplitHCursor);
+    case 4: return QCursor(Qt::SplitVCursor);
+    case 8: return QCursor(Qt::PointingHandCursor);
+    case 32: return QCursor(Qt::ForbiddenCursor);
+    case 256: case 512: return QCursor(Qt::DragMoveCursor);
+    default: return QCursor(Qt::ArrowCursor);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <jex_compat/vendor/spread_api.h>
 
+#include <QCursor>
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -168,6 +169,54 @@ public:
     // A cell's tag, reported to the hook as it comes and goes.
     void setTag(std::int32_t col, std::int32_t row, const QString& tag);
 
+    // --- the scrolled position: the first scrolling column and row shown after the frozen ones ---
+    std::int32_t topCol = 1, topRow = 1;
+    // The top-left cell before the last scroll; a scroll that moves it is notified as code 61.
+    std::int32_t prevTopCol = 1, prevTopRow = 1;
+    // Scrolls so that the cell shows at the position: 0..8, upper/centre/lower by threes, left,
+    // centre, right within them; -1 leaves that direction as it is.
+    bool scrollTo(std::int32_t col, std::int32_t row, std::int16_t position);
+    // The columns and rows that fit fully from the scrolled position.
+    std::int32_t visibleCols() const;
+    std::int32_t visibleRows() const;
+    // Whether a column (row) shows at all: frozen, or at or after the top-left cell.
+    bool lineShown(bool rows, std::int32_t line) const;
+    // The top-left cell stays past the frozen lines.
+    void keepScrollPastFrozen();
+    // The height of the rows first..last.
+    int rowsHeight(std::int32_t first, std::int32_t last) const;
+
+    // --- the look and the user's actions the control's properties read and write ---
+    std::int16_t useVisualStyles = 0, scrollBarStyle = 0, buttonDrawMode = 0;
+    // 0 blank, 1 numbers, 2 letters.
+    std::int16_t colHeaderDisplay = 2, rowHeaderDisplay = 1;
+    std::int32_t startingCol = 1, startingRow = 1;
+    // Gray area back and fore, scroll bars vertical and horizontal, selection back and fore.
+    SS_COLORREF grayArea[2] = {0xC0C0C0, kDefaultFore};
+    SS_COLORREF gridColor = 0xC0C0C0;
+    SS_COLORREF scrollBarColors[2] = {kDefaultBack, kDefaultBack};
+    SS_COLORREF selColors[2] = {kDefaultBack, kDefaultBack};
+    std::int16_t scrollBarWidth = 16, scrollBarHeight = 16;
+    std::uint16_t selBlockOptions = 15, clipboardOptions = 15;
+    std::uint16_t editEnterAction = 0;
+    std::int16_t twoDigitYearMax = 2059;
+    std::int16_t userColAction = 0;
+    std::uint16_t userResize = 3;
+    QHash<std::int32_t, std::int16_t> userResizeCols, userResizeRows;
+    // The text selected in the cell being edited, as positions in editText.
+    std::int32_t selStart = 0, selEnd = 0;
+    // The header label of a column or row as the header display and starting numbers say.
+    QString headerLabel(bool column, std::int32_t line) const;
+
+    // --- cursors: by the kind bits 1 (cells) to 512 (a drag in progress), each 0 for the kind's
+    // own, -1 an arrow, -2 and -3 the resize cursors, else a cursor of SSLoadCursorFromFile ---
+    QHash<std::uint16_t, std::intptr_t> cursorValues;
+    QHash<std::uint16_t, QCursor> cursorShapes; // copies of the loaded cursors, by kind
+    // The kind of cursor the point asks for.
+    std::uint16_t cursorKindAt(const QPoint& point) const;
+    // The cursor a kind shows with its setting.
+    QCursor cursorOf(std::uint16_t kind) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -175,6 +224,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The pointer over the window asks for its cursor.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
 
 private:
     static std::uint64_t key(std::int32_t col, std::int32_t row) {

@@ -29,6 +29,7 @@ Q_DECL_EXPORT int SSSetFreeze(SS_HWND hwnd, std::int32_t cols, std::int32_t rows
         return 0;
     g->frozenCols = cols;
     g->frozenRows = rows;
+    g->keepScrollPastFrozen();
     g->update();
     return 1;
 }

@@ -368,6 +368,13 @@ Q_DECL_EXPORT int SSGetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row,
     return answerText(text, buffer) + 1;
 }
 
+Q_DECL_EXPORT std::int32_t SSGetFormulaLen(SS_HWND hwnd, std::int32_t col, std::int32_t row) {
+    logCall("SSGetFormulaLen", col, row);
+    const GridWindow* g = gridOf(hwnd);
+    const GridWindow::Cell* c = g && validCell(*g, col, row) ? g->findCell(col, row) : nullptr;
+    return c ? std::int32_t(c->formula.size()) : 0;
+}
+
 Q_DECL_EXPORT char16_t* SSClipOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                   std::int32_t row2, std::int64_t* length) {
     return clipOut("SSClipOut", hwnd, col, row, col2, row2, length);

@@ -37,6 +37,34 @@ int showLine(SS_HWND hwnd, bool rows, std::int32_t line, int show) {
     return 1;
 }
 
+bool rowSelected(const GridWindow& g, std::int32_t row) {
+    for (const SS_SELBLOCK& b : g.selection)
+        if (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2)))
+            return true;
+    return false;
+}
+
+// The row leaves every block; a block it splits becomes the parts above and below it.
+void unselectRow(GridWindow& g, std::int32_t row) {
+    QVector<SS_SELBLOCK> kept;
+    for (SS_SELBLOCK b : g.selection) {
+        if (b.row == -1) {
+            b.row = 1;
+            b.row2 = g.maxRows;
+        }
+        const std::int32_t top = std::min(b.row, b.row2), bottom = std::max(b.row, b.row2);
+        if (row < top || row > bottom) {
+            kept.append(b);
+            continue;
+        }
+        if (top < row)
+            kept.append(SS_SELBLOCK{b.col, top, b.col2, row - 1});
+        if (row < bottom)
+            kept.append(SS_SELBLOCK{b.col, row + 1, b.col2, bottom});
+    }
+    g.selection = kept;
+}
+
 int isHidden(SS_HWND hwnd, bool rows, std::int32_t line) {
     const GridWindow* g = gridOf(hwnd);
     return g && (rows ? g->hiddenRows : g->hiddenCols).contains(line) ? 1 : 0;
@@ -277,17 +305,46 @@ Q_DECL_EXPORT int SSIsCellInSelection(SS_HWND hwnd, std::int32_t col, std::int32
     return g && g->selected(col, row) ? 1 : 0;
 }
 
-Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg, std::int64_t wParam, std::int64_t,
+Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam,
                                                 std::int64_t) {
-    logCall("SSSelModeSendMessage", msg, wParam);
-    const GridWindow* g = gridOf(hwnd);
-    if (!g || msg != 9)
+    logCall("SSSelModeSendMessage", msg, wParam, lParam);
+    GridWindow* g = gridOf(hwnd);
+    if (!g)
         return -1;
-    for (std::int64_t row = std::max<std::int64_t>(wParam + 1, 1); row <= g->maxRows; ++row)
-        for (const SS_SELBLOCK& b : g->selection)
-            if (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2)))
+    const auto firstAfter = [g](std::int64_t after) -> std::int64_t {
+        for (std::int64_t row = std::max<std::int64_t>(after + 1, 1); row <= g->maxRows; ++row)
+            if (rowSelected(*g, std::int32_t(row)))
                 return row;
-    return -1;
+        return -1;
+    };
+    const auto validRow = [g](std::int64_t row) { return row >= 1 && row <= g->maxRows; };
+    switch (msg) {
+    case 2: return firstAfter(0);
+    case 3: return validRow(wParam) ? (rowSelected(*g, std::int32_t(wParam)) ? 1 : 0) : -1;
+    case 4: {
+        std::int64_t count = 0;
+        for (std::int64_t row = firstAfter(0); row != -1; row = firstAfter(row))
+            ++count;
+        return count;
+    }
+    case 7:
+        if (!validRow(wParam))
+            return -1;
+        g->selection = {SS_SELBLOCK{-1, std::int32_t(wParam), -1, std::int32_t(wParam)}};
+        g->update();
+        return 1;
+    case 8:
+        if (!validRow(lParam) || (wParam != 0 && wParam != 1))
+            return -1;
+        if (wParam == 1 && !rowSelected(*g, std::int32_t(lParam)))
+            g->selection.append(SS_SELBLOCK{-1, std::int32_t(lParam), -1, std::int32_t(lParam)});
+        else if (wParam == 0)
+            unselectRow(*g, std::int32_t(lParam));
+        g->update();
+        return 1;
+    case 9: return firstAfter(wParam);
+    default: return -1;
+    }
 }
 
 namespace {
@@ -353,18 +410,22 @@ Q_DECL_EXPORT int SSClipboardPaste(SS_HWND hwnd) {
 Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode) {
     logCall("SSGetVisible", col, row, mode);
     const GridWindow* g = gridOf(hwnd);
-    if (!g || col < 1 || row < 1 || col > g->maxCols || row > g->maxRows)
+    if (!g || col < 1 || row < 1 || col > g->maxCols || row > g->maxRows || !g->lineShown(false, col) ||
+        !g->lineShown(true, row))
         return 0;
+    // Scrolling cells past the top-left one do not show.
     const SS_RECT r = g->cellRect(col, row);
+    const int left = GridWindow::kHeaderWidth, top = g->rowHeightPx(0);
     if (mode == 0)
-        return r.left < g->width() && r.top < g->height() && r.bottom > r.top ? 1 : 0;
-    return r.right <= g->width() && r.bottom <= g->height() && r.bottom > r.top ? 1 : 0;
+        return r.left < g->width() && r.right > left && r.top < g->height() && r.bottom > top && r.bottom > r.top ? 1 : 0;
+    return r.left >= left && r.top >= top && r.right <= g->width() && r.bottom <= g->height() && r.bottom > r.top ? 1 : 0;
 }
 
+// -1 for the column or the row leaves that direction unscrolled.
 Q_DECL_EXPORT int SSShowCell(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t position) {
     logCall("SSShowCell", col, row, position);
-    const GridWindow* g = gridOf(hwnd);
-    return g && col >= 1 && row >= 1 && col <= g->maxCols && row <= g->maxRows && position >= 0 && position <= 8 ? 1 : 0;
+    GridWindow* g = gridOf(hwnd);
+    return g && !(col == -1 && row == -1) && g->scrollTo(col, row, position) ? 1 : 0;
 }
 
 Q_DECL_EXPORT int SSIsHorizontalScrollBarVisible(SS_HWND) {
@@ -397,24 +458,32 @@ Q_DECL_EXPORT int SSGetBottomRightCell(SS_HWND hwnd, std::int32_t* col, std::int
     const GridWindow* g = gridOf(hwnd);
     if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
         return 0;
-    *col = *row = 1;
-    while (*col < g->maxCols && SSGetVisible(hwnd, *col + 1, 1, 1))
+    *col = g->topCol;
+    *row = g->topRow;
+    while (*col < g->maxCols && SSGetVisible(hwnd, *col + 1, g->topRow, 1))
         ++*col;
-    while (*row < g->maxRows && SSGetVisible(hwnd, 1, *row + 1, 1))
+    while (*row < g->maxRows && SSGetVisible(hwnd, g->topCol, *row + 1, 1))
         ++*row;
     return 1;
 }
 
-// The grid does not scroll: its top-left cell is the first one.
 Q_DECL_EXPORT int SSGetTopLeftCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    if (!gridOf(hwnd) || !col || !row)
+    logCall("SSGetTopLeftCell");
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row)
         return 0;
-    *col = *row = 1;
+    *col = g->topCol;
+    *row = g->topRow;
     return 1;
 }
 
 Q_DECL_EXPORT int SSGetTopLeftPrev(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
-    return SSGetTopLeftCell(hwnd, col, row);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !col || !row)
+        return 0;
+    *col = g->prevTopCol;
+    *row = g->prevTopRow;
+    return 1;
 }
 
 } // extern "C"

@@ -40,7 +40,23 @@ namespace jex::objects::compatible {
     X(SSSetActiveCellHighlightStyle) X(SSSetAppearanceStyle) X(SSSetColor) X(SSSetLock)               \
     X(SSSetLockRange) X(SSShowRow) X(SSShowCol) X(SSSetCellTag) X(SSSetColID) X(SSGetColID)          \
     X(SSGetMaxTextCellSize) X(SSGetColMerge) X(SSSetColMerge) X(SSGetRowMerge) X(SSSetRowMerge) X(SSGetLockColor)      \
-    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote)
+    X(SSSetLockColor) X(SSSetCellNote) X(SSSetCellNoteRange) X(SSGetCellNote) \
+    X(SSGetUseVisualStyles) X(SSSetUseVisualStyles) X(SSGetScrollBarStyle) X(SSSetScrollBarStyle)                  \
+    X(SSGetColHeaderDisplay) X(SSSetColHeaderDisplay) X(SSGetRowHeaderDisplay) X(SSSetRowHeaderDisplay)          \
+    X(SSGetButtonDrawMode) X(SSSetButtonDrawMode) X(SSGetStartingNumbers) X(SSSetStartingNumbers)                \
+    X(SSGetGrayAreaColor) X(SSSetGrayAreaColor) X(SSGetGridColor) X(SSSetGridColor) X(SSGetScrollBarColor)       \
+    X(SSSetScrollBarColor) X(SSGetSelColor) X(SSSetSelColor) X(SSGetShadowColor) X(SSGetScrollBarSize)            \
+    X(SSSetScrollBarSize) X(SSLoadCursorFromFile) X(SSDestroyCursor) X(SSGetCursor) X(SSSetCursor) X(SSShowCursor) \
+    X(SSPostMessage) X(SSGetSelBlockOptions) X(SSSetSelBlockOptions) X(SSGetClipboardOptions)                     \
+    X(SSSetClipboardOptions) X(SSGetEditEnterAction) X(SSSetEditEnterAction) X(SSGetTwoDigitYearMax)              \
+    X(SSSetTwoDigitYearMax) X(SSGetUserColAction) X(SSSetUserColAction) X(SSGetUserResize) X(SSSetUserResize)     \
+    X(SSGetUserResizeCol) X(SSSetUserResizeCol) X(SSGetUserResizeRow) X(SSSetUserResizeRow) X(SSGetSel) X(SSSetSel) \
+    X(SSGetSelText) X(SSReplaceSel) X(SSSetOperationMode) \
+    X(SSLoadFromFile) X(SSLoadTabFile) X(SSGetFormulaLen) X(SSSetRowHeightInPixels) X(SSSetColWidthInPixels) \
+    X(SSExportToHTML) X(SSExportToHTMLEx) X(SSExportRangeToHTML) X(SSExportRangeToHTMLEx) X(SSExportToXML)          \
+    X(SSExportRangeToXML) X(SSExportExcelBook) X(SSExportExcelBookEx) X(SSExportToExcel) X(SSExportToExcelEx) X(SSImportExcelBook)             \
+    X(SSGetExcelSheetList) X(SSImportExcelSheet) X(SSGetTabStripPolicy) X(SSSetTabStripPolicy) X(SSGetSheetCount)   \
+    X(SSSetSheetCount) X(SSSetSheet) X(SSGetSheetName) X(SSSetSheetName)
 
 struct SpreadLibrary {
 #define JEX_SPREAD_POINTER(name) decltype(&::name) name = nullptr;

@@ -6,6 +6,8 @@
 #include <jex_core/class_tables.h>
 
 #include <jex_ide/objects/code_editor_object.h>
+#include <jex_ide/objects/docking_form_object.h>
+#include <jex_ide/objects/docking_frame_object.h>
 
 #include <jexrt/runtime/plugin_loader.h>
 
@@ -17,7 +19,10 @@ namespace {
 // fixed order, every class after the classes it derives from or names in its rules. The
 // tables hold only the classes that are built.
 void registerAllClasses(core::ClassLibrary& library) {
-    JEX_ENTER_CLASS(library, objects::ide::CodeEditorObject, ContextMode::Window);
+    using namespace jex::objects::ide;
+    JEX_ENTER_CLASS(library, DockingFrameObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, DockingFormObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, CodeEditorObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);

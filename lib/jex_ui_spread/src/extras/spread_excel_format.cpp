@@ -276,22 +276,30 @@ ExcelFormat styleToExcelFormat(const SpreadStyle& style, bool lock, SpreadExcelF
     return format;
 }
 
-QString eachNotQuotedInNumberFormat(const QString& format, const std::function<QString(const QString&)>& change) {
+QString eachNotQuotedInNumberFormat(const QString& format, const std::function<QString(const QString&)>& change,
+                                    const NumberFormatPieceObserver& observe) {
     // A quoted segment opens at the start or after anything but a backslash escape.
     static const QRegularExpression quoted(QStringLiteral("(?:^|[^\\\\])(\"[^\"]+\")"));
+    const auto unquoted = [&](const QString& piece) {
+        if (observe)
+            observe(piece, false);
+        return change(piece);
+    };
     QString out;
     int pos = 0;
     QRegularExpressionMatch match = quoted.match(format, pos);
     while (match.hasMatch()) {
         const int start = match.capturedStart(1);
         if (pos < start)
-            out += change(format.mid(pos, start - pos));
+            out += unquoted(format.mid(pos, start - pos));
+        if (observe)
+            observe(match.captured(1), true);
         out += match.captured(1);
         pos = match.capturedEnd(1);
         match = quoted.match(format, pos);
     }
     if (pos < format.size())
-        out += change(format.mid(pos));
+        out += unquoted(format.mid(pos));
     return out;
 }
 
@@ -299,8 +307,9 @@ QString excelNumberFormat(const QString& spreadFormat) {
     return eachNotQuotedInNumberFormat(spreadFormat, [](const QString& piece) { return respelled(piece, true); });
 }
 
-QString spreadNumberFormat(const QString& excelFormat) {
-    return eachNotQuotedInNumberFormat(excelFormat, [](const QString& piece) { return respelled(piece, false); });
+QString spreadNumberFormat(const QString& excelFormat, const NumberFormatPieceObserver& observe) {
+    return eachNotQuotedInNumberFormat(excelFormat, [](const QString& piece) { return respelled(piece, false); },
+                                       observe);
 }
 
 } // namespace jex::objects::spread

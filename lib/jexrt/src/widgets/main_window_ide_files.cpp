@@ -15,6 +15,7 @@
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/ide_common_edit_widget.h>
 #include <jexrt/widgets/ide_edit_widget.h>
+#include <jexrt/widgets/ide_image_widget.h>
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/ide_ui_widget.h>
 #include <jexrt/widgets/ide_xml_widget.h>
@@ -41,8 +42,6 @@ const char16_t* unbuiltKind(int type) {
     switch (type) {
     case MainWindow::IdeClass:
         return u"IDE class documents";
-    case MainWindow::IdeImage:
-        return u"IDE image documents";
     default:
         return nullptr;
     }
@@ -118,6 +117,8 @@ IdeManagedWidget* MainWindow::addProjectDocument(int type) {
         document = new IdeXmlWidget(mContext, nullptr);
     else if (type == IdeFile)
         document = new IdeEditWidget(mContext, nullptr);
+    else if (type == IdeImage)
+        document = new IdeImageWidget(mContext, nullptr);
     if (document)
         addDocumentTab(document, QString(), QIcon());
     return document;
@@ -173,8 +174,11 @@ void MainWindow::newFileIde(const symbol_t& id, int type, const QString& project
                             const QString& targetProduct) {
     if (bringForward(id))
         return;
-    if (const char16_t* unbuilt = unbuiltKind(type); unbuilt && type != IdeImage)
+    if (const char16_t* unbuilt = unbuiltKind(type))
         throw exceptions::SYS::Internal_NotImplemented(string_t(unbuilt));
+    // Images are made by other programs, never as new documents.
+    if (type == IdeImage)
+        return;
     IdeManagedWidget* document = addProjectDocument(type);
     if (!document)
         return;

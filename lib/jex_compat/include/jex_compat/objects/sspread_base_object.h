@@ -16,20 +16,34 @@
 #include <jexrt/runtime/class.h>
 
 #include <QByteArray>
+#include <QColor>
+#include <QList>
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
 #include <array>
+#include <map>
+#include <unordered_map>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+namespace jex::objects::core {
+class ExcelFormat;
+}
+
 namespace jex::objects::compatible {
 
 struct SpreadLibrary;
+
+// Releases a cursor through the library that made it.
+struct SpreadCursorRelease {
+    const SpreadLibrary* library = nullptr;
+    void operator()(void* cursor) const;
+};
 
 // As a table the control is read only: its cells from (1, 1) to the last ones holding data.
 class Q_DECL_EXPORT SSpreadBaseObject : public ui::FocusObject, public IJEXTableObject {
@@ -326,8 +340,6 @@ private:
     // --- the selection, what shows and the clipboard (sspread_selection_methods.cpp) ---
     // A record of the named numbers.
     Variant record(std::initializer_list<std::pair<const char16_t*, double>> values);
-    // The number of selected blocks.
-    std::int64_t getSelectionCount() const;
     Variant fncShowCell(std::vector<Variant>&& args);
     Variant select(const std::vector<Variant>& args, bool add);
     Variant fncClearSelection(std::vector<Variant>&& args);
@@ -407,6 +419,33 @@ public:
     Variant saveTabFile(const std::vector<Variant>& args, bool utf16);
     Variant fncSaveToFile(std::vector<Variant>&& args);
 
+    // --- HTML and XML through a writer (sspread_markup_exports.cpp); with the block first for
+    // the range forms ---
+    enum class Markup { Html, HtmlEx, Xml };
+    Variant exportMarkup(const std::vector<Variant>& args, const char16_t* method, Markup kind, bool range);
+
+    // --- the library's books through a writer, and their sheets read (sspread_excel_books.cpp) ---
+    enum class BookExport { Book, BookEx, Sheet };
+    Variant exportBook(const std::vector<Variant>& args, BookExport kind);
+    // The sheet as a book, or added to the given book as its last sheet under a name no other
+    // sheet has.
+    Variant fncExportToExcelEx(std::vector<Variant>&& args);
+    Variant fncGetExcelSheetList(std::vector<Variant>&& args);
+    Variant fncImportExcelSheet(std::vector<Variant>&& args);
+
+    // --- file input (sspread_file_input.cpp): the bytes of a URL, path or readable object in a
+    // temporary file the library loads; no bytes load nothing ---
+    enum class FileInput { Own, Tab, Text };
+    Variant loadFile(const std::vector<Variant>& args, FileInput kind);
+
+    // --- workbooks (sspread_workbooks.cpp): one worksheet of an Office Open XML workbook opened
+    // into the sheet or saved from it through the project's workbook layer ---
+    Variant fncIsExcel2007File(std::vector<Variant>&& args);
+    Variant fncOpenExcel2007File(std::vector<Variant>&& args);
+    Variant fncSaveExcel2007File(std::vector<Variant>&& args);
+    // Protected workbooks are not read or written: a password refuses the call with a warning.
+    void refuseWorkbookPassword(const Variant& password, const char16_t* method) const;
+
     // --- pixel geometry and the alternating row colours ---
     Variant fncGetCellPos(std::vector<Variant>&& args);
     Variant fncGetClientArea(std::vector<Variant>&& args);
@@ -421,6 +460,105 @@ public:
     Variant fncLoadFromBuffer(std::vector<Variant>&& args);
     Variant fncSaveBlockToBuffer(std::vector<Variant>&& args);
     Variant fncLoadBlockFromBuffer(std::vector<Variant>&& args);
+
+    // --- the sheet's look, header labels and the user's actions (sspread_look_properties.cpp) ---
+    // The library's 16-bit settings of their own pair, by property name: the range checked
+    // before a write where the setting has one; a refusal of the settings that report one warns.
+    std::int64_t getSheetSetting(const char16_t* property) const;
+    void setSheetSetting(const char16_t* property, std::int64_t value) const;
+    // The sheet's colours by property name, as text: "0" for the default, a colour table
+    // index, or "#RRGGBB"; a write keeps the colours the library sets together with it.
+    string_t getSheetColor(const char16_t* property);
+    void setSheetColor(const char16_t* property, const Variant& value);
+    std::int64_t getScrollBarSize(bool height) const;
+    void setScrollBarSize(bool height, std::int64_t size) const;
+    std::int64_t getStartingNumber(bool row) const;
+    void setStartingNumber(bool row, std::int64_t number) const;
+    // ReDraw: true also repaints the whole window at once.
+    void setReDraw(bool on) const;
+    // The system's colours of button faces, button text, shadows and highlights.
+    SS_COLORREF systemShadowColor(int which) const;
+    static SS_COLORREF colorRefOf(const QColor& color);
+    static QColor colorOfRef(SS_COLORREF color);
+
+    // --- the selection, scrolling, editing and resizing (sspread_selection_properties.cpp) ---
+    bool getIsBlockSelected() const;
+    // "SelectionCount": selected blocks, or rows in the row-selection modes.
+    std::int64_t getSelectionCount() const;
+    // 0 col, 1 row, 2 col2, 3 row2 of the selected block; 0 when none can be read.
+    std::int64_t getSelBlock(int which) const;
+    Variant getSelModeIndex() const;
+    void setSelModeIndex(std::int64_t index) const;
+    Variant getSelModeSelected() const;
+    void setSelModeSelected(bool selected) const;
+    std::int64_t getSelStart() const;
+    void setSelStart(std::int64_t start) const;
+    std::int64_t getSelLength() const;
+    void setSelLength(std::int64_t length) const;
+    string_t getSelText() const;
+    void setSelText(const string_t& text) const;
+    std::int64_t getTopLeft(bool row) const;
+    void setTopLeft(bool row, std::int64_t line) const;
+    bool getEditMode() const;
+    void setEditMode(bool on) const;
+    std::int64_t getUserResize() const;
+    void setUserResize(std::int64_t flags) const;
+    std::int64_t getUserResizeLine(bool row) const;
+    void setUserResizeLine(bool row, std::int64_t resize) const;
+
+    // --- cursors (sspread_cursors.cpp) ---
+    // "CursorType" chooses the kind of place "CursorStyle" reads and writes; "CursorIcon" holds
+    // the picture "CursorStyle" 0 shows.
+    std::int64_t getCursorType() const;
+    void setCursorType(std::int64_t type);
+    std::int64_t getCursorStyle() const;
+    void setCursorStyle(std::int64_t style) const;
+    void setCursorIcon(const Variant& value);
+    Variant fncSetCursorSS(std::vector<Variant>&& args);
+    Variant fncResetCursorSS(std::vector<Variant>&& args);
+    // A cursor from the bytes of a cursor file (or any picture), through a temporary file;
+    // null when they are none.
+    SS_HCURSOR loadCursorFromData(const QByteArray& bytes) const;
+    // Makes the window ask for its cursor again when the pointer is over it.
+    void updateCursor() const;
+    // The window's cursor request: the cursor of SetCursor when there is one.
+    bool onSetCursor() const;
+
+    // --- the look of one cell as a workbook cell format (sspread_cell_styles.cpp) ---
+    // (sspread_cell_style.h holds the types.)
+    struct SSCellType;
+    struct SSNUM_FORMAT;
+    struct SSNUM_INTLSETTINGS;
+    // The look of the cell as the library holds it.
+    SSCellType cellStyleOf(std::int32_t col, std::int32_t row) const;
+    // A workbook cell format as a look, the lock left to the cell; equal formats (and the
+    // formula flag) share one entry of the cache.
+    SSCellType convertExcelFormatToStyle(const core::ExcelFormat& format, bool isFormula,
+                                         const QList<QColor>& themeColors, const QString& minorFontName,
+                                         std::unordered_map<std::uint32_t, SSCellType>& cache) const;
+    // A look as a workbook cell format; the record takes the number styles the locale resolves.
+    core::ExcelFormat convertStyleToExcelFormat(SSCellType& record, bool locked,
+                                                std::map<std::pair<SSCellType, bool>, core::ExcelFormat>& cache) const;
+    // The workbook number format of the look's cell type, empty for none; a style left to the
+    // locale is written back into the record as resolved.
+    static QString getExcelNumberFormat(SSCellType& record);
+    static void createCurrencyFormatStruct(const SSCellType& record, SSNUM_FORMAT& format);
+    static void createNumberFormatStruct(const SSCellType& record, SSNUM_FORMAT& format);
+    static void createPercentFormatStruct(const SSCellType& record, SSNUM_FORMAT& format);
+    // The settings with every default taken from the locale; styles counted from 0.
+    static void numGetDisplayFormat(const SSNUM_FORMAT& in, SSNUM_FORMAT& out);
+    static SSNUM_INTLSETTINGS numGetSystemIntlSettings();
+    // A pic cell's mask as a number format: 9 a digit, a backslash escaped; 1 for any other
+    // character (the output then holds what came before it), 0 on success.
+    static std::uint16_t parsePicFormat(const QString& mask, QString& out);
+
+protected:
+    // The cursors the control owns.
+    using CursorRelease = SpreadCursorRelease;
+    using CursorHandle = std::unique_ptr<void, SpreadCursorRelease>;
+    CursorHandle mCursor;     // SetCursor's
+    CursorHandle mCursorIcon; // CursorIcon's
+    std::uint16_t mCursorType = 1;
 
 protected:
     // The WM_COMMAND notifications.

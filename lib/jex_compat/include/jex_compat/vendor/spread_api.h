@@ -21,6 +21,8 @@ enum : std::uint32_t {
     SS_WM_PAINT = 0x000F,
     SS_WM_ERASEBKGND = 0x0014,
     SS_WM_SETCURSOR = 0x0020,
+    // lParam the point in screen coordinates; answers 1 (client area) inside the window, else 0.
+    SS_WM_NCHITTEST = 0x0084,
     SS_WM_KEYDOWN = 0x0100,
     SS_WM_KEYUP = 0x0101,
     SS_WM_CHAR = 0x0102,
@@ -232,6 +234,8 @@ int SSClearRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t 
 int SSGetDataCnt(SS_HWND hwnd, std::int32_t* cols, std::int32_t* rows);
 // Fills at most `size` units including the NUL.
 int SSGetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer, std::int32_t size);
+// The formula's length in units without the NUL; 0 for none.
+std::int32_t SSGetFormulaLen(SS_HWND hwnd, std::int32_t col, std::int32_t row);
 // Block text: cells split by TAB, rows by CR LF. Out hands back a block the caller frees with SSFree;
 // *length gets its length in UTF-16 units without the NUL.
 char16_t* SSClipOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
@@ -381,7 +385,10 @@ int SSDeSelectBlock(SS_HWND hwnd);
 // The selected blocks, a block the caller frees with SSFree; null when none is selected.
 SS_SELBLOCK* SSGetMultiSelBlocks(SS_HWND hwnd, std::int16_t* count);
 int SSIsCellInSelection(SS_HWND hwnd, std::int32_t col, std::int32_t row);
-// Message 9: the first selected row after `wParam`, or -1.
+// The rows selected in the row-selection modes, as blocks of whole rows: message 2 answers the
+// first selected row, 3 whether row `wParam` is selected, 4 how many rows are, 7 selects row
+// `wParam` alone, 8 selects (wParam 1) or unselects (0) row `lParam`, 9 answers the first
+// selected row after `wParam`; -1 for a refusal or none.
 std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam,
                                   std::int64_t extra);
 // The selection's text to the clipboard (and out of the cells), or the clipboard's into the
@@ -451,6 +458,9 @@ int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rec
 int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t* pixels);
 int SSGetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t* pixels);
 int SSGetCellFromPixel(SS_HWND hwnd, std::int32_t* col, std::int32_t* row, std::int32_t x, std::int32_t y);
+// A row's height or a column's width in pixels whatever the unit type; -1 every line.
+int SSSetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t pixels);
+int SSSetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t pixels);
 
 // --- sorting: 0 sorts the block's rows, 1 its columns; the keys in the order they count ---
 struct SS_SORTKEY {
@@ -482,6 +492,26 @@ int SSExportRangeToTextFileU(SS_HWND hwnd, std::int32_t col, std::int32_t row, s
 int SSSaveTabFile(SS_HWND hwnd, const char16_t* path);
 int SSSaveTabFileU(SS_HWND hwnd, const char16_t* path);
 int SSLoadTabFile(SS_HWND hwnd, const char16_t* path);
+// The sheet's data (or the block's cells) as an HTML page holding one table, a header row of
+// column letters first; the texts that are not null go in as the title, the style sheet and the
+// attributes of the table's tags.
+int SSExportToHTML(SS_HWND hwnd, const char16_t* path, int append, const char16_t* logFile);
+int SSExportToHTMLEx(SS_HWND hwnd, const char16_t* path, int append, const char16_t* logFile, const char16_t* title,
+                     const char16_t* css, const char16_t* table, const char16_t* tr, const char16_t* td,
+                     const char16_t* th);
+int SSExportRangeToHTML(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                        const char16_t* path, int append, const char16_t* logFile);
+int SSExportRangeToHTMLEx(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                          const char16_t* path, int append, const char16_t* logFile, const char16_t* title,
+                          const char16_t* css, const char16_t* table, const char16_t* tr, const char16_t* td,
+                          const char16_t* th);
+// The same as an XML document: the root element, one collection element per row, one element per
+// non-empty cell named by its column letters; a root or collection that is no XML name is refused.
+int SSExportToXML(SS_HWND hwnd, const char16_t* path, const char16_t* root, const char16_t* collection,
+                  int formatted, const char16_t* logFile);
+int SSExportRangeToXML(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                       const char16_t* path, const char16_t* root, const char16_t* collection, int formatted,
+                       const char16_t* logFile);
 
 // --- the alternating row colours ---
 int SSGetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF* backOdd, SS_COLORREF* foreOdd, SS_COLORREF* backEven,
@@ -508,6 +538,36 @@ int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std:
                           const void* bytes, std::int64_t size);
 // The same bytes as a file.
 int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly);
+
+// --- books: a window shows one sheet of a book of several, counted from 1. A book is one file
+// of the library's own format (its sheets' names, then each sheet as its own bytes), which only
+// the library reads back ---
+int SSExportExcelBook(SS_HWND hwnd, const char16_t* path, const char16_t* logFile);
+int SSExportExcelBookEx(SS_HWND hwnd, const char16_t* path, const char16_t* logFile, int flags);
+// The shown sheet alone, as a book of one sheet of that name ("Sheet1" for none).
+int SSExportToExcel(SS_HWND hwnd, const char16_t* path, const char16_t* sheetName, const char16_t* logFile);
+int SSExportToExcelEx(SS_HWND hwnd, const char16_t* path, const char16_t* sheetName, const char16_t* logFile,
+                      int flags);
+// Every sheet of the book; its first one shown.
+int SSImportExcelBook(SS_HWND hwnd, const char16_t* path, const char16_t* logFile);
+// The book's sheet names as consecutive NUL-terminated texts in a block the caller frees with
+// SSFree, and a handle on the book, valid until the window's next list.
+int SSGetExcelSheetList(SS_HWND hwnd, const char16_t* path, char16_t** list, std::int16_t* count,
+                        const char16_t* logFile, void** book, int flags);
+// One sheet of a listed book into the shown sheet: by its index from 0, or by its name when the
+// index is -1 (0xFFFF).
+int SSImportExcelSheet(SS_HWND hwnd, void* book, std::int16_t index, const char16_t* name);
+std::int16_t SSGetTabStripPolicy(SS_HWND hwnd);
+int SSSetTabStripPolicy(SS_HWND hwnd, std::int16_t policy);
+std::int16_t SSGetSheetCount(SS_HWND hwnd);
+// New sheets come empty and named "Sheet<n>".
+int SSSetSheetCount(SS_HWND hwnd, std::int16_t count);
+int SSSetSheet(SS_HWND hwnd, std::int16_t sheet);
+// The name's length; given a buffer, at most size - 1 units of it and a NUL.
+std::int32_t SSGetSheetName(SS_HWND hwnd, std::int16_t sheet, char16_t* buffer, std::int32_t size);
+int SSSetSheetName(SS_HWND hwnd, std::int16_t sheet, const char16_t* name);
+// A sheet from such a file, as from its buffer.
+int SSLoadFromFile(SS_HWND hwnd, const char16_t* path);
 
 // --- column and row sizes in the unit type's unit (2 twips, else pixels); -1 every column ---
 int SSGetColWidth(SS_HWND hwnd, std::int32_t col, double* width);
@@ -536,4 +596,78 @@ std::int16_t SSGetAppearance(SS_HWND hwnd);
 int SSSetAppearance(SS_HWND hwnd, std::int16_t appearance);
 std::uint16_t SSGetGridType(SS_HWND hwnd);
 int SSSetGridType(SS_HWND hwnd, std::uint16_t type);
+
+// --- the sheet's look: visual styles 0..2, scroll bar style 0..3, header labels (0 blank, 1
+// numbers, 2 letters) counted from the starting numbers, and the button drawing flags ---
+std::uint16_t SSGetUseVisualStyles(SS_HWND hwnd);
+int SSSetUseVisualStyles(SS_HWND hwnd, std::uint16_t style);
+std::uint16_t SSGetScrollBarStyle(SS_HWND hwnd);
+int SSSetScrollBarStyle(SS_HWND hwnd, std::uint16_t style);
+std::uint16_t SSGetColHeaderDisplay(SS_HWND hwnd);
+int SSSetColHeaderDisplay(SS_HWND hwnd, std::uint16_t display);
+std::uint16_t SSGetRowHeaderDisplay(SS_HWND hwnd);
+int SSSetRowHeaderDisplay(SS_HWND hwnd, std::uint16_t display);
+std::uint16_t SSGetButtonDrawMode(SS_HWND hwnd);
+int SSSetButtonDrawMode(SS_HWND hwnd, std::uint16_t mode);
+int SSGetStartingNumbers(SS_HWND hwnd, std::int32_t* col, std::int32_t* row);
+int SSSetStartingNumbers(SS_HWND hwnd, std::int32_t col, std::int32_t row);
+// --- the sheet's colours: the gray area past the sheet (back, fore), the grid lines, the scroll
+// bars (vertical, horizontal), the selection (back, fore) and the 3D shadows (face, text,
+// shadow, highlight) ---
+int SSGetGrayAreaColor(SS_HWND hwnd, SS_COLORREF* back, SS_COLORREF* fore);
+int SSSetGrayAreaColor(SS_HWND hwnd, SS_COLORREF back, SS_COLORREF fore);
+SS_COLORREF SSGetGridColor(SS_HWND hwnd);
+int SSSetGridColor(SS_HWND hwnd, SS_COLORREF color);
+int SSGetScrollBarColor(SS_HWND hwnd, SS_COLORREF* vertical, SS_COLORREF* horizontal);
+int SSSetScrollBarColor(SS_HWND hwnd, SS_COLORREF vertical, SS_COLORREF horizontal);
+int SSGetSelColor(SS_HWND hwnd, SS_COLORREF* back, SS_COLORREF* fore);
+int SSSetSelColor(SS_HWND hwnd, SS_COLORREF back, SS_COLORREF fore);
+int SSGetShadowColor(SS_HWND hwnd, SS_COLORREF* face, SS_COLORREF* text, SS_COLORREF* shadow, SS_COLORREF* highlight);
+// A size of 0 leaves that one as it is.
+int SSGetScrollBarSize(SS_HWND hwnd, std::int16_t* width, std::int16_t* height);
+int SSSetScrollBarSize(SS_HWND hwnd, std::int16_t width, std::int16_t height);
+
+// --- cursors: a cursor file (.cur, or any picture) loaded once, shown by windows that are given
+// it; the kinds are the bits 1 cells, 2 column resize, 4 row resize, 8 buttons, 16 the gray
+// area, 32 locked cells, 64 column headers, 128 row headers, 256 the drop area, 512 a drag ---
+typedef void* SS_HCURSOR;
+// Null for a file that is no picture.
+SS_HCURSOR SSLoadCursorFromFile(const char16_t* path);
+void SSDestroyCursor(SS_HCURSOR cursor);
+// The cursor of the kinds given: 0 their own, -1 an arrow, -2 and -3 the resize cursors, or a
+// loaded cursor (the window keeps its own copy). The reader answers the setting of one kind.
+std::intptr_t SSGetCursor(SS_HWND hwnd, std::uint16_t kind);
+int SSSetCursor(SS_HWND hwnd, std::uint16_t kinds, std::intptr_t cursor);
+// Makes the cursor the window's current one, as the answer to a cursor request.
+int SSShowCursor(SS_HWND hwnd, SS_HCURSOR cursor);
+// Queued to the window's thread as it is.
+int SSPostMessage(SS_HWND hwnd, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam);
+
+// --- selection and editing settings: block options (1 columns, 2 rows, 4 blocks, 8 all),
+// clipboard header options (1, 2, 4, 8), the Enter key's move 0..8, the last year two digits
+// mean (1900..9999), a header click's action 0..3 and what the user may resize (1 columns,
+// 2 rows; per line 0 default, 1 on, 2 off) ---
+std::uint16_t SSGetSelBlockOptions(SS_HWND hwnd);
+int SSSetSelBlockOptions(SS_HWND hwnd, std::uint16_t options);
+std::uint16_t SSGetClipboardOptions(SS_HWND hwnd);
+int SSSetClipboardOptions(SS_HWND hwnd, std::uint16_t options);
+std::uint16_t SSGetEditEnterAction(SS_HWND hwnd);
+int SSSetEditEnterAction(SS_HWND hwnd, std::uint16_t action);
+std::int16_t SSGetTwoDigitYearMax(SS_HWND hwnd);
+int SSSetTwoDigitYearMax(SS_HWND hwnd, std::int16_t year);
+std::int16_t SSGetUserColAction(SS_HWND hwnd);
+int SSSetUserColAction(SS_HWND hwnd, std::int16_t action);
+std::uint16_t SSGetUserResize(SS_HWND hwnd);
+int SSSetUserResize(SS_HWND hwnd, std::uint16_t flags);
+// -1 for a line outside the sheet.
+std::int16_t SSGetUserResizeCol(SS_HWND hwnd, std::int32_t col);
+std::int16_t SSSetUserResizeCol(SS_HWND hwnd, std::int32_t col, std::int16_t resize);
+std::int16_t SSGetUserResizeRow(SS_HWND hwnd, std::int32_t row);
+std::int16_t SSSetUserResizeRow(SS_HWND hwnd, std::int32_t row, std::int16_t resize);
+// The text selected in the cell being edited: positions in its text; refused while not editing.
+int SSGetSel(SS_HWND hwnd, std::int32_t* start, std::int32_t* end);
+int SSSetSel(SS_HWND hwnd, std::int32_t start, std::int32_t end);
+// The selected text, a block the caller frees with SSFree; null while not editing.
+char16_t* SSGetSelText(SS_HWND hwnd);
+int SSReplaceSel(SS_HWND hwnd, const char16_t* text);
 } // extern "C"

@@ -353,6 +353,9 @@ protected:
     static void createMenuFromDomNode(const QDomNode& node, QMenu* menu, std::int64_t level);
     // The concrete class's constructor hands over the widget it made; the object owns it.
     void setWidget(QWidget* widget);
+    // A class whose widget others find by a name of its own sets that name as the identifier
+    // before the object is linked; it is then never computed.
+    void storeStyleSheetIdentifier(const QString& id) { mStyleSheetId = id; }
     // Or, for a widget that is not the object's own, the maker that gives it at its first
     // use, set before the object is instanced: the widget's hooks are installed then.
     void deferWidget(WidgetSlot::Maker&& make);

@@ -1,0 +1,39 @@
+// Row heights and column widths set in pixels, whatever unit the sheet's other size calls use.
+
+#include "call_log.h"
+#include "grid_window.h"
+
+#include <jex_compat/vendor/spread_api.h>
+
+using jex::vendor::GridWindow;
+using jex::vendor::gridOf;
+using jex::vendor::logCall;
+
+extern "C" {
+
+Q_DECL_EXPORT int SSSetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::int32_t pixels) {
+    logCall("SSSetRowHeightInPixels", row, pixels);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validRow(row) || pixels < 0)
+        return 0;
+    g->rowHeights.insert(row, double(pixels));
+    g->update();
+    return 1;
+}
+
+Q_DECL_EXPORT int SSSetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int32_t pixels) {
+    logCall("SSSetColWidthInPixels", col, pixels);
+    GridWindow* g = gridOf(hwnd);
+    if (!g || !g->validCol(col) || pixels < 0)
+        return 0;
+    if (col == -1) {
+        for (std::int32_t c = 1; c <= g->maxCols; ++c)
+            g->colWidths.insert(c, pixels);
+    } else {
+        g->colWidths.insert(col, pixels);
+    }
+    g->update();
+    return 1;
+}
+
+} // extern "C"

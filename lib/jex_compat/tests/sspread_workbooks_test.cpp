@@ -1,0 +1,269 @@
+// Workbooks and the spreadsheet control, against openpyxl and LibreOffice: a book one of them made
+// opens with its cells, kinds, sizes, locks and spans; a saved book reads back in both with the
+// same cells, a second save into the same book adds a sheet beside the first, and a password is
+// refused instead of being ignored.
+
+#include "sspread_support.h"
+
+#include "calc_peer.h"
+#include "excel_peer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+// A book of openpyxl's: values, a formula, a kind, sizes, hidden lines, a span, protection, an
+// unlocked cell, and no default sizes, so that unsized lines read as zero.
+const char* const kPeerBook =
+    "from openpyxl.styles import Protection\n"
+    "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'Data'\n"
+    "ws['A1'] = 'text'; ws['A1'].protection = Protection(locked=False)\n"
+    "ws['B1'] = 3.5; ws['C1'] = '=B1*2'\n"
+    "ws['A2'] = 1234; ws['A2'].number_format = '#,##0'\n"
+    "ws.row_dimensions[2].height = 30; ws.row_dimensions[3].hidden = True\n"
+    "ws.column_dimensions['B'].width = 10; ws.column_dimensions['D'].hidden = True\n"
+    "ws.merge_cells('A5:B6'); ws['A5'] = 'span'\n"
+    "ws.sheet_format.defaultRowHeight = 0; ws.sheet_format.defaultColWidth = 0\n"
+    "ws.protection.sheet = True; ws['E7'] = 'end'\n"
+    "ws2 = wb.create_sheet('Second'); ws2['A1'] = 'second'\n"
+    "wb.save(dst)\n";
+
+class SpreadWorkbooks : public SpreadScriptOwnTemp {
+protected:
+    void SetUp() override {
+        SpreadScriptOwnTemp::SetUp();
+        ASSERT_TRUE(mBooks.isValid());
+        ASSERT_EQ(run("namespace W { class Sink extends JEX::Common::UI::Form {\n"
+                      "  property received { get { return v; } set(x) { v = x; } var v = null; }\n"
+                      "  property calls { get { return n; } set(x) { n = x; } var n = 0; }\n"
+                      "  function Write(d) { received = d; calls = calls + 1; } } }\n"
+                      "W::Sink sink { }\n"),
+                  std::vector<std::string>{});
+    }
+    // The bytes as a file of the test's own; its path for the control.
+    std::string bookFile(const QByteArray& bytes, const QString& name = QStringLiteral("book.xlsx")) {
+        const QString path = mBooks.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path.toStdString();
+    }
+    // What the last save handed to the writer, and how many times it was called.
+    QByteArray written() {
+        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
+        return bytes.empty() ? QByteArray() : *bytes;
+    }
+    std::int64_t writes() { return object("sink")->property(sym(u"calls"), -1).get().toInteger(); }
+    std::int32_t rowPixels(std::int32_t row) {
+        std::int32_t pixels = -1;
+        SSGetRowHeightInPixels(hwnd(), row, &pixels);
+        return pixels;
+    }
+    std::int32_t colPixels(std::int32_t col) {
+        std::int32_t pixels = -1;
+        SSGetColWidthInPixels(hwnd(), col, &pixels);
+        return pixels;
+    }
+    std::string formulaOf(std::int32_t col, std::int32_t row) {
+        std::u16string text(std::size_t(SSGetFormulaLen(hwnd(), col, row)) + 1, u'\0');
+        SSGetFormula(hwnd(), col, row, text.data(), std::int32_t(text.size()));
+        return QString::fromUtf16(text.c_str()).toStdString();
+    }
+    QTemporaryDir mBooks;
+};
+
+TEST_F(SpreadWorkbooks, APeerBookOpensWithItsCellsSizesLocksAndSpans) {
+    const std::string book = bookFile(openpyxl(kPeerBook).file);
+    SSSetBool(hwnd(), SS_BOOL_REDRAW, 1);
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0);\n"
+                  "out.report(f.s.MaxRows, f.s.MaxCols, f.s.GetText(1, 1), f.s.GetText(2, 1), f.s.GetText(1, 5),"
+                  " f.s.GetText(5, 7));\n"),
+              std::vector<std::string>{"500 16384 \"text\" \"3.5\" \"span\" \"end\""});
+    EXPECT_EQ(formulaOf(3, 1), "B1*2");
+    // 30 points are 40 pixels, 10 characters 70; lines of no size: 25 and truncate(8.38 * 7).
+    EXPECT_EQ(rowPixels(2), 40);
+    EXPECT_EQ(rowPixels(1), 25);
+    EXPECT_EQ(colPixels(2), 70);
+    EXPECT_EQ(colPixels(1), 58);
+    EXPECT_EQ(SSIsRowHidden(hwnd(), 3), 1);
+    EXPECT_EQ(SSIsRowHidden(hwnd(), 2), 0);
+    EXPECT_EQ(SSIsColHidden(hwnd(), 4), 1);
+    EXPECT_EQ(SSGetLock(hwnd(), 1, 1), 0);
+    EXPECT_EQ(SSGetLock(hwnd(), 2, 1), 1);
+    SS_CELLTYPE kind{};
+    ASSERT_EQ(SSGetCellType(hwnd(), 1, 2, &kind), 1);
+    EXPECT_EQ(kind.type, SS_TYPE_NUMBER_CODE);
+    std::int32_t anchorCol = 0, anchorRow = 0, cols = 0, rows = 0;
+    EXPECT_EQ(SSGetCellSpan(hwnd(), 1, 5, &anchorCol, &anchorRow, &cols, &rows), 2);
+    EXPECT_EQ(cols, 2);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(SSGetBool(hwnd(), 0), 1);
+    // Redraw is back as it was.
+    EXPECT_EQ(SSGetBool(hwnd(), SS_BOOL_REDRAW), 1);
+    // The second sheet by its index; a longer sheet keeps its rows.
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 1); out.report(f.s.GetText(1, 1), f.s.GetText(5, 7));\n"),
+              std::vector<std::string>{"\"second\" \"\""});
+    const std::string tall = bookFile(openpyxl("wb = openpyxl.Workbook(); wb.active['B612'] = 'last'; wb.save(dst)\n").file,
+                                      QStringLiteral("tall.xlsx"));
+    EXPECT_EQ(run("f.s.OpenExcel2007File(\"" + tall + "\", \"\", 0, 0); out.report(f.s.MaxRows, f.s.GetText(2, 612));\n"),
+              std::vector<std::string>{"612 \"last\""});
+}
+
+TEST_F(SpreadWorkbooks, BadIndexesPasswordsAndMissingBytesChangeNothing) {
+    const std::string book = bookFile(openpyxl(kPeerBook).file);
+    const std::string empty = bookFile(QByteArray(), QStringLiteral("empty.xlsx"));
+    ASSERT_EQ(SSSetData(hwnd(), 1, 1, u"kept"), 1);
+    LogRecorder log(false);
+    expectErrors({{("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, -1);").c_str(), "arg s.OpenExcel2007File"},
+                  {("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 65535);").c_str(), "arg s.OpenExcel2007File"},
+                  {("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 2);").c_str(), "call s.OpenExcel2007File"},
+                  {("f.s.OpenExcel2007File(\"" + book + "\", \"secret\", 0, 0);").c_str(), "arg s.OpenExcel2007File"},
+                  {"f.s.SaveExcel2007File(sink, \"secret\", 0);", "arg s.SaveExcel2007File"},
+                  {("f.s.SaveExcel2007File(sink, \"\", 0, \"S\", \"" + empty + "\");").c_str(),
+                   "call s.SaveExcel2007File"}});
+    EXPECT_TRUE(log.mentions(QStringLiteral("password-protected workbooks are not supported")))
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(run("f.s.OpenExcel2007File(\"" + empty + "\", \"\", 0, 0); out.report(f.s.GetText(1, 1));\n"),
+              std::vector<std::string>{"\"kept\""});
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(leftFiles(), 0u);
+}
+
+TEST_F(SpreadWorkbooks, OnlyWorkbooksAreWorkbooks) {
+    const std::string book = bookFile(openpyxl(kPeerBook).file);
+    ASSERT_EQ(run("f.s.SaveToFile(sink, false);\n"), std::vector<std::string>{});
+    const std::string own = bookFile(written(), QStringLiteral("own.bin"));
+    const std::string empty = bookFile(QByteArray(), QStringLiteral("empty.xlsx"));
+    EXPECT_EQ(run("out.report(f.s.IsExcel2007File(\"" + book + "\"), f.s.IsExcel2007File(\"" + own +
+                  "\"), f.s.IsExcel2007File(\"" + empty + "\"));\n"),
+              std::vector<std::string>{"1 0 0"});
+}
+
+TEST_F(SpreadWorkbooks, ASavedSheetReadsBackInOpenpyxlWithItsCells) {
+    const QString longFormula = QStringLiteral("1") + QStringLiteral("+1").repeated(700);
+    ASSERT_EQ(SSSetData(hwnd(), 1, 1, u"text, with comma"), 1);
+    // The library counts texts only towards its data, so a text further right keeps the
+    // formula cells inside it.
+    ASSERT_EQ(SSSetData(hwnd(), 5, 2, u"edge"), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 2, 1, u"=not a formula"), 1);
+    ASSERT_EQ(SSSetFormula(hwnd(), 3, 1, u"A2*2", 1), 1);
+    ASSERT_EQ(SSSetFormula(hwnd(), 4, 1, reinterpret_cast<const char16_t*>(longFormula.utf16()), 1), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 1, 2, u"12.5"), 1);
+    ASSERT_EQ(SSSetLock(hwnd(), 1, 2, 0), 1);
+    ASSERT_EQ(SSSetLock(hwnd(), 1, 1, 1), 1);
+    ASSERT_EQ(SSSetRowHeightInPixels(hwnd(), 2, 40), 1);
+    ASSERT_EQ(SSSetColWidthInPixels(hwnd(), 2, 70), 1);
+    ASSERT_EQ(SSShowRow(hwnd(), 3, 0), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 1, 5, u"span"), 1);
+    ASSERT_EQ(SSAddCellSpan(hwnd(), 1, 5, 2, 2), 1);
+    SS_CELLTYPE number{};
+    ASSERT_NE(SSSetTypeNumberEx(hwnd(), &number, 0, 2, -999, 999, 0, u".", u",", 0, 0, 0, 0, 1.1), nullptr);
+    ASSERT_EQ(SSSetCellType(hwnd(), 2, 2, &number), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 2, 2, u"7.25"), 1);
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    EXPECT_EQ(writes(), 1);
+    const PeerRun seen = openpyxl("wb = openpyxl.load_workbook(src); ws = wb['Sheet1']\n"
+                                  "print(wb.sheetnames)\n"
+                                  "for ref in ('A1', 'B1', 'C1', 'A2', 'B2', 'A5'): print(ref, repr(ws[ref].value))\n"
+                                  "print(len(ws['D1'].value), ws['D1'].value[:6])\n"
+                                  "print(ws['A1'].protection.locked, ws['A2'].protection.locked)\n"
+                                  "print(ws.row_dimensions[2].height, ws.column_dimensions['B'].width,"
+                                  " ws.row_dimensions[3].hidden)\n"
+                                  "print([str(r) for r in ws.merged_cells.ranges])\n",
+                                  written());
+    EXPECT_EQ(seen.out.toStdString(),
+              "['Sheet1']\n"
+              "A1 'text, with comma'\n"
+              "B1 '=not a formula'\n"
+              "C1 '=A2*2'\n"
+              "A2 '12.5'\n"
+              "B2 7.25\n"
+              "A5 'span'\n"
+              "1402 =1+1+1\n"
+              "True False\n"
+              "30.0 10.0 True\n"
+              "['A5:B6']");
+    // Values only: the formula cell keeps no formula.
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 1);\n"), std::vector<std::string>{});
+    EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active; print(repr(ws['C1'].value), repr(ws['A1'].value)[:5])\n",
+                       written())
+                  .out.toStdString(),
+              "None 'text");
+    // A formula longer than any fixed buffer opens whole as well.
+    const std::string book = bookFile(written());
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    const std::string withFormula = bookFile(written(), QStringLiteral("formula.xlsx"));
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + withFormula + "\", \"\", 0, 0);\n"), std::vector<std::string>{});
+    EXPECT_EQ(formulaOf(4, 1), longFormula.toStdString());
+    EXPECT_EQ(leftFiles(), 0u);
+}
+
+TEST_F(SpreadWorkbooks, SavingUnderATakenNameAddsANumberedSheet) {
+    ASSERT_EQ(SSSetData(hwnd(), 1, 1, u"first"), 1);
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    const std::string once = bookFile(written(), QStringLiteral("once.xlsx"));
+    ASSERT_EQ(SSSetData(hwnd(), 1, 1, u"second"), 1);
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0, \"Sheet1\", \"" + once + "\");\n"), std::vector<std::string>{});
+    const std::string twice = bookFile(written(), QStringLiteral("twice.xlsx"));
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0, \"\", \"" + twice + "\");\n"), std::vector<std::string>{});
+    EXPECT_EQ(openpyxl("wb = openpyxl.load_workbook(src); print(wb.sheetnames)\n"
+                       "print([wb[n]['A1'].value for n in wb.sheetnames])\n",
+                       written())
+                  .out.toStdString(),
+              "['Sheet1', 'Sheet1 (1)', 'Sheet1 (1) (1)']\n['first', 'second', 'second']");
+}
+
+TEST_F(SpreadWorkbooks, PeerFormatsKeepTheirValuesThroughTheSheet) {
+    const std::string book = bookFile(
+        openpyxl("wb = openpyxl.Workbook(); ws = wb.active\n"
+                 "for i, (code, value) in enumerate([('#,##0.00;(#,##0.00)', -1234.5), ('#,##0.00;[Red](#,##0.00)', 98.25),"
+                 " ('[$$]#,##0.00;-[$$]#,##0.00', 12.75), ('0.0E+00;-0.0E+00', 125000.0)]):\n"
+                 "    c = ws.cell(row=i + 1, column=1, value=value); c.number_format = code\n"
+                 "wb.save(dst)\n")
+            .file);
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0); f.s.SaveExcel2007File(sink, \"\", 0);\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                       "print([float(ws.cell(row=r, column=1).value) for r in range(1, 5)])\n",
+                       written())
+                  .out.toStdString(),
+              "[-1234.5, 98.25, 12.75, 125000.0]");
+}
+
+TEST_F(SpreadWorkbooks, LibreOfficeReadsTheSameCells) {
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_EQ(SSSetData(hwnd(), 1, 1, u"name"), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 2, 1, u"a, b"), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 1, 2, u"two\nlines"), 1);
+    ASSERT_EQ(SSSetFormula(hwnd(), 3, 2, u"1+2", 1), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 4, 1, u"end"), 1);
+    SS_CELLTYPE number{};
+    ASSERT_NE(SSSetTypeNumberEx(hwnd(), &number, 0, 2, -999, 999, 0, u".", u",", 0, 0, 0, 0, 1.1), nullptr);
+    ASSERT_EQ(SSSetCellType(hwnd(), 2, 2, &number), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 2, 2, u"7.25"), 1);
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("saved.xlsx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(written());
+    file.close();
+    const ProgramRun converted = convertedToCsv(soffice, folder, path, QStringLiteral("44,34,76,1"));
+    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
+    QFile csv(folder.filePath(QStringLiteral("saved.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()).toStdString(), "\"name\",\"a, b\",,\"end\"\n\"two\nlines\",7.25,3,\n");
+}
+
+} // namespace
+} // namespace jex::test
