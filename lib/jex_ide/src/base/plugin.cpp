@@ -5,6 +5,7 @@
 
 #include <jex_core/class_tables.h>
 
+#include <jex_ide/objects/code_editor_object.h>
 #include <jex_ide/objects/debug_browser_object.h>
 #include <jex_ide/objects/designer_object.h>
 #include <jex_ide/objects/docking_form_object.h>
@@ -26,6 +27,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, DesignerObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DockingFrameObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DockingFormObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, CodeEditorObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DebugBrowserObject, ContextMode::Window);
 }
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <iterator>
 #include <memory>
 
 namespace jex::test {
@@ -204,6 +205,43 @@ TEST(ScintillaEditor, AMarginDoubleClickIsTwoClicksAndOneDoubleClick) {
     EXPECT_EQ(clicked[0].first().toInt(), 1);
     EXPECT_EQ(doubled.count(), 1);
     EXPECT_FALSE(e.editor->isSetBreakPoint(1)) << "toggled twice";
+}
+
+// A click in the margin reports the keys the press held: Control is not Alt, whatever the
+// component reports with Control for its own rectangular selections.
+TEST(ScintillaEditor, AMarginClickReportsTheKeysOfItsPress) {
+    Editor e;
+    e.editor->setPlainText(QStringLiteral("a\nb\nc\n"));
+    e.editor->setMarginClickable(true);
+    e.scintilla->resize(300, 200);
+    e.parent->show();
+    QList<Qt::KeyboardModifiers> clicked;
+    QObject::connect(e.scintilla, &QCodeEditorScintilla::marginAreaClicked, e.scintilla,
+                     [&clicked](int, Qt::KeyboardModifiers mods) { clicked.append(mods); });
+    QSignalSpy doubled(e.scintilla, &QCodeEditorScintilla::marginAreaDoubleClicked);
+    const int x = e.edit->marginWidth(0) + 8;
+    const int y = int(e.send(QsciScintilla::SCI_TEXTHEIGHT, 1)) / 2;
+    const Qt::KeyboardModifiers held[] = {Qt::ControlModifier, Qt::ShiftModifier | Qt::ControlModifier,
+                                          Qt::AltModifier, Qt::NoModifier};
+    ulong time = 1000;
+    for (const Qt::KeyboardModifiers mods : held) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const bool down = type == QEvent::MouseButtonPress;
+            QMouseEvent me(type, QPointF(x, y), e.edit->viewport()->mapToGlobal(QPoint(x, y)), Qt::LeftButton,
+                           down ? Qt::LeftButton : Qt::NoButton, mods);
+            // Far apart: no double click.
+            me.setTimestamp(time += 5000);
+            QCoreApplication::sendEvent(e.edit->viewport(), &me);
+        }
+    }
+    ASSERT_EQ(clicked.count(), int(std::size(held)));
+    for (int i = 0; i < clicked.count(); ++i)
+        EXPECT_EQ(clicked[i], held[i]) << i;
+    EXPECT_EQ(doubled.count(), 0);
+    // Reported outside a press (a script or a test raising it), the component's keys stand.
+    emit e.edit->marginClicked(1, 2, Qt::AltModifier);
+    ASSERT_EQ(clicked.count(), int(std::size(held)) + 1);
+    EXPECT_EQ(clicked.last(), Qt::KeyboardModifiers(Qt::AltModifier));
 }
 
 TEST(ScintillaEditor, ErrorIndicatorAndAnnotationsBySlotName) {

@@ -73,7 +73,7 @@ void QCodeEditorScintilla::setMarginClickable(bool clickable) { mEditor->setMarg
 
 void QCodeEditorScintilla::onMarginClicked(int, int line, Qt::KeyboardModifiers state) {
     breakPointToggle(line);
-    emit marginAreaClicked(line, state);
+    emit marginAreaClicked(line, mEditor->clickModifiers(state));
 }
 
 void QCodeEditorScintilla::onMarginDoubleClicked(int, int line, Qt::KeyboardModifiers state) {

@@ -136,9 +136,12 @@ QsciScintillaGlobalComplete::PressRecord::PressRecord(QsciScintillaGlobalComplet
     : mWidget(widget) {
     mWidget->mPressTime = event->timestamp();
     mWidget->mPressPoint = event->pos();
+    mWidget->mPressModifiers = event->modifiers();
+    mWidget->mPressing = true;
 }
 
 QsciScintillaGlobalComplete::PressRecord::~PressRecord() {
+    mWidget->mPressing = false;
     mWidget->mLastClickTime = mWidget->mPressTime;
     mWidget->mLastClickPoint = mWidget->mPressPoint;
     mWidget->mHavePreviousClick = true;
@@ -173,7 +176,7 @@ void QsciScintillaGlobalComplete::onMarginClick(int position, int modifiers, int
         state |= Qt::AltModifier;
     if (modifiers & SCMOD_META)
         state |= Qt::MetaModifier;
-    emit marginDoubleClicked(margin, int(SendScintilla(SCI_LINEFROMPOSITION, position)), state);
+    emit marginDoubleClicked(margin, int(SendScintilla(SCI_LINEFROMPOSITION, position)), clickModifiers(state));
 }
 
 // Word chains

@@ -5,7 +5,6 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/debug_connection.h>
-#include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 #include <jexrt/widgets/code_editor/code_editor_factory.h>
 #include <jexrt/widgets/code_editor/code_editor_scintilla.h>
@@ -70,12 +69,7 @@ EvalPane::EvalPane(AppContext& context, const QString& title, QWidget* parent)
     mEvalAction->setEnabled(false);
 
     mEditor->setJexLexer();
-    std::vector<const ClassSpec*> specs;
-    for (const auto& [name, loader] : mContext.getAllPluginLoaders()) {
-        for (const plugin::SpecEntry& entry : loader->getAllSpecs())
-            specs.push_back(entry.first);
-    }
-    mEditor->setClassSpecs(specs);
+    mEditor->setClassSpecs(QCodeEditorFactory::loadedClassSpecs(mContext));
     mEditor->addEventTriggerKey(eval_panel::evalKey());
 
     auto* scintilla = static_cast<QCodeEditorScintilla*>(mEditor->widget());

@@ -6,8 +6,8 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/object_manager.h>
-#include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/code_editor/code_editor_factory.h>
 #include <jexrt/widgets/code_editor/code_editor_scintilla.h>
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/script_debugging.h>
@@ -185,11 +185,7 @@ void ScriptPane::setClassDescriptions(const QHash<QString, QString>& description
 void ScriptPane::prepareEditors() {
     for (ICodeEditor* editor : {editorView(), secondEditor()})
         editor->setJexLexer();
-    std::vector<const ClassSpec*> specs;
-    for (const auto& [name, loader] : mContext.getAllPluginLoaders()) {
-        for (const plugin::SpecEntry& entry : loader->getAllSpecs())
-            specs.push_back(entry.first);
-    }
+    const std::vector<const ClassSpec*> specs = QCodeEditorFactory::loadedClassSpecs(mContext);
     for (ICodeEditor* editor : {editorView(), secondEditor()})
         editor->setClassSpecs(specs);
 }

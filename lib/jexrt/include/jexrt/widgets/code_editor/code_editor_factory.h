@@ -5,14 +5,21 @@
 
 #include <jexrt/widgets/code_editor/code_editor.h>
 
+#include <vector>
+
 class QWidget;
 
 namespace jex {
+
+class AppContext;
 
 class QCodeEditorFactory {
 public:
     // PlainTextEdit or Scintilla; any other value is a broken invariant that ends the process.
     static ICodeEditor* createCodeEditor(constants::CodeEditorType type, QWidget* parent);
+    // The declarations of every class library the process has loaded, libraries in the order
+    // of their loading: what an editor's completion is given (setClassSpecs).
+    static std::vector<const ClassSpec*> loadedClassSpecs(const AppContext& app);
 };
 
 } // namespace jex

@@ -75,6 +75,11 @@ public slots:
     bool fillIndicatorForMatches(QString expr, bool re, bool cs, bool wo, bool posix, int indicator);
     void autoCompleteFromAPIs() override;
     void callTip() override;
+    // The keys held at a margin click: the press's own while the component handles it (the
+    // component reports Control as Alt as well), else those it reported.
+    Qt::KeyboardModifiers clickModifiers(Qt::KeyboardModifiers reported) const {
+        return mPressing ? mPressModifiers : reported;
+    }
 
 signals:
     bool contextMenuRequested(QPoint pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason);
@@ -131,6 +136,8 @@ private:
     QPoint mLastClickPoint;
     ulong mPressTime = 0;
     QPoint mPressPoint;
+    Qt::KeyboardModifiers mPressModifiers;
+    bool mPressing = false;
     bool mHavePreviousClick = false;
     int mCallTipPosition = -1;
     FindState mFind;
