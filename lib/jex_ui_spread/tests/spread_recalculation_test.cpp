@@ -74,6 +74,67 @@ TEST_F(SpreadRecalculation, AFormulaIsComputedAtTheNextSyncWithItsEvents) {
     EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 1", "\"AfterCalc\" 1"}));
 }
 
+// A change reaches only the formulas that depend on it, each after the cells it reads: the
+// other formulas of the sheet are not evaluated (the count of "AfterCalc").
+TEST_F(SpreadRecalculation, AChangeRecalculatesExactlyItsDependantsInDependencyOrder) {
+    put(1, 1, Primitive::Integer(1));
+    put(2, 1, Primitive::Integer(10));
+    put(1, 4, u"=A1+C1");
+    put(1, 3, u"=B1*2");
+    put(1, 2, u"=A1+1");
+    put(2, 2, u"=A2+1");
+    put(2, 3, u"=B2+D1");
+    take();
+    EXPECT_EQ(at(2, 3).value(), Primitive::Integer(11 + 5));
+    EXPECT_TRUE(put(1, 1, Primitive::Integer(2)));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                                "\"Change\" 1 3", "\"Change\" 1 4", "\"Change\" 2 3",
+                                                "\"AfterCalc\" 4"}))
+        << "B2 reads only A2 and is left alone";
+    EXPECT_EQ(at(1, 4).value(), Primitive::Integer(2 + 6));
+    EXPECT_EQ(at(2, 3).value(), Primitive::Integer(11 + 8));
+    EXPECT_TRUE(put(2, 1, Primitive::Integer(20)));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 2 1", "\"BeforeCalc\" 1", "\"Change\" 2 2",
+                                                "\"Change\" 2 3", "\"AfterCalc\" 2"}));
+}
+
+// "Change" handlers of a pass run once every formula of it has its value, in the order the
+// cells were evaluated, between "BeforeCalc" and "AfterCalc".
+TEST_F(SpreadRecalculation, ChangeHandlersRunAfterThePassAndSeeEveryNewValue) {
+    put(1, 1, Primitive::Integer(1));
+    for (std::int64_t row = 1; row <= 6; ++row) {
+        const std::u16string formula = row == 1 ? u"=A1" : u"=B" + QString::number(row - 1).toStdU16String() + u"*2";
+        put(row, 2, formula.c_str());
+    }
+    take();
+    EXPECT_EQ(at(6, 2).value(), Primitive::Integer(32));
+    run("s { function onChange(e) { root.out.report(\"Change\", e.row, e.column, s.cell(6, 2).value); } }\n");
+    lines.clear();
+    EXPECT_TRUE(put(1, 1, Primitive::Integer(3)));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1 32", "\"BeforeCalc\" 1", "\"Change\" 1 2 96",
+                                                "\"Change\" 2 2 96", "\"Change\" 3 2 96", "\"Change\" 4 2 96",
+                                                "\"Change\" 5 2 96", "\"Change\" 6 2 96", "\"AfterCalc\" 6"}))
+        << "the handler of the first formula already reads the last one's new value";
+}
+
+// A handler that writes a cell the pass has already evaluated queues it: the further pass
+// evaluates its dependants and raises their changes as its own.
+TEST_F(SpreadRecalculation, AHandlerChangingACellDuringThePassGetsItsOwnFurtherPass) {
+    put(1, 1, Primitive::Integer(1));
+    put(2, 1, Primitive::Integer(1));
+    put(1, 2, u"=A1*10");
+    put(2, 2, u"=A2*10");
+    take();
+    run("s { function onChange(e) { root.out.report(\"Change\", e.row, e.column);\n"
+        "    if (e.row == 1 && e.column == 2) s.cell(2, 1).value = s.cell(1, 2).value; } }\n");
+    lines.clear();
+    put(1, 1, Primitive::Integer(4));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                                "\"AfterCalc\" 1", "\"BeforeCalc\" 1", "\"Change\" 2 2",
+                                                "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(2, 2).value(), Primitive::Integer(400));
+}
+
 TEST_F(SpreadRecalculation, CellsReferringToEachOtherRaiseOneCircularFormulaAndComputeNothing) {
     put(1, 1, u"=B1+1");
     put(1, 2, u"=A1+1");
