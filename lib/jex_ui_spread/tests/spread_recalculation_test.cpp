@@ -98,6 +98,37 @@ TEST_F(SpreadRecalculation, AChangeRecalculatesExactlyItsDependantsInDependencyO
                                                 "\"Change\" 2 3", "\"AfterCalc\" 2"}));
 }
 
+// The shape of the recalculation benchmark: a running total down C over formulas copied
+// along each row. After full recalculations a change of A1 still reaches only the first row
+// and the total: every link is listed once however often the sheet was recalculated.
+TEST_F(SpreadRecalculation, AChangeAfterFullRecalculationsReachesOnlyItsDependants) {
+    constexpr std::int64_t rows = 30;
+    sheet->setMaxRows(rows);
+    sheet->setMaxColumns(6);
+    sheet->setAutoCalc(false);
+    for (std::int64_t row = 1; row <= rows; ++row) {
+        const std::u16string n = QString::number(row).toStdU16String();
+        const std::u16string rounded = u"=ROUND(A" + n + u"*1.1,2)+IF(A" + n + u">0,1,0)";
+        put(row, 1, Primitive::Integer(row));
+        put(row, 2, rounded.c_str());
+        const std::u16string total = row == 1 ? u"=B1" : u"=C" + QString::number(row - 1).toStdU16String() + u"+B" + n;
+        put(row, 3, total.c_str());
+        for (std::int64_t column = 4; column <= 6; ++column)
+            put(row, column, rounded.c_str());
+    }
+    run("s { function onChange(e) {} function onBeforeCalc(e) {}\n"
+        "  function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); } }\n");
+    sheet->setAutoCalc(true);
+    for (int round = 0; round < 3; ++round) {
+        sheet->updateDependency(SpreadRange(), true);
+        EXPECT_EQ(take(), std::vector<std::string>{"\"AfterCalc\" " + std::to_string(rows * 5)}) << round;
+    }
+    for (std::int64_t value = 2; value < 5; ++value) {
+        put(1, 1, Primitive::Integer(value));
+        EXPECT_EQ(take(), std::vector<std::string>{"\"AfterCalc\" " + std::to_string(rows + 4)}) << value;
+    }
+}
+
 // "Change" handlers of a pass run once every formula of it has its value, in the order the
 // cells were evaluated, between "BeforeCalc" and "AfterCalc".
 TEST_F(SpreadRecalculation, ChangeHandlersRunAfterThePassAndSeeEveryNewValue) {

@@ -193,7 +193,8 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
         vm::StackFrame frame(context(), vm::StackFrame::Mode::Formula, std::move(unit),
                              compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()),
                              engine.getSourceNamespace());
-        frame.setCaption(string_t(u"<spread>"));
+        static const string_t caption(u"<spread>");
+        frame.setCaption(caption);
         engine.execute(frame);
         const Variant& result = frame.result();
         if (result.isReference()) {
