@@ -148,6 +148,19 @@ TEST_F(SpreadRecalculation, ChangeHandlersRunAfterThePassAndSeeEveryNewValue) {
         << "the handler of the first formula already reads the last one's new value";
 }
 
+// A sheet with no handler of its own: its pass's changes still reach a handler above it.
+TEST_F(SpreadRecalculation, APassChangeReachesAHandlerAboveTheSheet) {
+    run("Form w { function onChange(e) { root.out.report(\"Held\", e.row, e.column); }\n"
+        "  Spread t { maxRows = 5; maxColumns = 3; } }\n");
+    auto* inner = dynamic_cast<SpreadObject*>(object("w")->getChild(symbol_t(string_t(u"t"))).get());
+    ASSERT_NE(inner, nullptr);
+    inner->setFormulaOrValue(0, 0, Primitive::Integer(1), false, UNDOPUSH_CLEAR, true);
+    inner->setFormulaOrValue(0, 1, Primitive::String(string_t(u"=A1*2")), false, UNDOPUSH_CLEAR, true);
+    inner->setFormulaOrValue(0, 2, Primitive::String(string_t(u"=B1+1")), false, UNDOPUSH_CLEAR, true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Held\" 1 1", "\"Held\" 1 2", "\"Held\" 1 3"}));
+    EXPECT_EQ(std::as_const(inner->sheet()).cellRef(0, 2)->value(), Primitive::Integer(3));
+}
+
 // A handler that writes a cell the pass has already evaluated queues it: the further pass
 // evaluates its dependants and raises their changes as its own.
 TEST_F(SpreadRecalculation, AHandlerChangingACellDuringThePassGetsItsOwnFurtherPass) {
