@@ -106,16 +106,18 @@ TEST_F(SpreadRecalculation, AChangeAfterFullRecalculationsReachesOnlyItsDependan
     sheet->setMaxRows(rows);
     sheet->setMaxColumns(6);
     sheet->setAutoCalc(false);
+    // Filled as the benchmark fills it: formulas first, linked but not run, then the values.
     for (std::int64_t row = 1; row <= rows; ++row) {
         const std::u16string n = QString::number(row).toStdU16String();
-        const std::u16string rounded = u"=ROUND(A" + n + u"*1.1,2)+IF(A" + n + u">0,1,0)";
-        put(row, 1, Primitive::Integer(row));
-        put(row, 2, rounded.c_str());
+        const string_t rounded(u"=ROUND(A" + n + u"*1.1,2)+IF(A" + n + u">0,1,0)");
+        sheet->setFormula(row - 1, 1, rounded, false);
         const std::u16string total = row == 1 ? u"=B1" : u"=C" + QString::number(row - 1).toStdU16String() + u"+B" + n;
-        put(row, 3, total.c_str());
+        sheet->setFormula(row - 1, 2, string_t(total), false);
         for (std::int64_t column = 4; column <= 6; ++column)
-            put(row, column, rounded.c_str());
+            sheet->setFormula(row - 1, column - 1, rounded, false);
     }
+    for (std::int64_t row = 1; row <= rows; ++row)
+        sheet->sheet().cell(row - 1, 0)->setValue(Primitive::Integer(row));
     run("s { function onChange(e) {} function onBeforeCalc(e) {}\n"
         "  function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); } }\n");
     sheet->setAutoCalc(true);
