@@ -295,6 +295,9 @@ void SpreadObject::updateDependencyExec() {
             mSheet.updateDependency(queued, [this, &count](const SpreadIndex& index,
                                                                SpreadSheet::UpdateDependencyCallbackStatus status) {
                     if (status == SpreadSheet::CircularReference) {
+                        // Reported alone, with nothing evaluated: what its handler evaluates
+                        // reports its change at once, as outside a pass.
+                        mCollectingChanges = false;
                         raiseEvent(u"CircularFormula", cellArguments(index));
                         return;
                     }
