@@ -74,6 +74,113 @@ TEST_F(SpreadRecalculation, AFormulaIsComputedAtTheNextSyncWithItsEvents) {
     EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 1", "\"AfterCalc\" 1"}));
 }
 
+// A change reaches only the formulas that depend on it, each after the cells it reads: the
+// other formulas of the sheet are not evaluated (the count of "AfterCalc").
+TEST_F(SpreadRecalculation, AChangeRecalculatesExactlyItsDependantsInDependencyOrder) {
+    put(1, 1, Primitive::Integer(1));
+    put(2, 1, Primitive::Integer(10));
+    put(1, 4, u"=A1+C1");
+    put(1, 3, u"=B1*2");
+    put(1, 2, u"=A1+1");
+    put(2, 2, u"=A2+1");
+    put(2, 3, u"=B2+D1");
+    take();
+    EXPECT_EQ(at(2, 3).value(), Primitive::Integer(11 + 5));
+    EXPECT_TRUE(put(1, 1, Primitive::Integer(2)));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                                "\"Change\" 1 3", "\"Change\" 1 4", "\"Change\" 2 3",
+                                                "\"AfterCalc\" 4"}))
+        << "B2 reads only A2 and is left alone";
+    EXPECT_EQ(at(1, 4).value(), Primitive::Integer(2 + 6));
+    EXPECT_EQ(at(2, 3).value(), Primitive::Integer(11 + 8));
+    EXPECT_TRUE(put(2, 1, Primitive::Integer(20)));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 2 1", "\"BeforeCalc\" 1", "\"Change\" 2 2",
+                                                "\"Change\" 2 3", "\"AfterCalc\" 2"}));
+}
+
+// The shape of the recalculation benchmark: a running total down C over formulas copied
+// along each row. After full recalculations a change of A1 still reaches only the first row
+// and the total: every link is listed once however often the sheet was recalculated.
+TEST_F(SpreadRecalculation, AChangeAfterFullRecalculationsReachesOnlyItsDependants) {
+    constexpr std::int64_t rows = 30;
+    sheet->setMaxRows(rows);
+    sheet->setMaxColumns(6);
+    sheet->setAutoCalc(false);
+    // Filled as the benchmark fills it: formulas first, linked but not run, then the values.
+    for (std::int64_t row = 1; row <= rows; ++row) {
+        const std::u16string n = QString::number(row).toStdU16String();
+        const string_t rounded(u"=ROUND(A" + n + u"*1.1,2)+IF(A" + n + u">0,1,0)");
+        sheet->setFormula(row - 1, 1, rounded, false);
+        const std::u16string total = row == 1 ? u"=B1" : u"=C" + QString::number(row - 1).toStdU16String() + u"+B" + n;
+        sheet->setFormula(row - 1, 2, string_t(total), false);
+        for (std::int64_t column = 4; column <= 6; ++column)
+            sheet->setFormula(row - 1, column - 1, rounded, false);
+    }
+    for (std::int64_t row = 1; row <= rows; ++row)
+        sheet->sheet().cell(row - 1, 0)->setValue(Primitive::Integer(row));
+    run("s { function onChange(e) {} function onBeforeCalc(e) {}\n"
+        "  function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); } }\n");
+    sheet->setAutoCalc(true);
+    for (int round = 0; round < 3; ++round) {
+        sheet->updateDependency(SpreadRange(), true);
+        EXPECT_EQ(take(), std::vector<std::string>{"\"AfterCalc\" " + std::to_string(rows * 5)}) << round;
+    }
+    for (std::int64_t value = 2; value < 5; ++value) {
+        put(1, 1, Primitive::Integer(value));
+        EXPECT_EQ(take(), std::vector<std::string>{"\"AfterCalc\" " + std::to_string(rows + 4)}) << value;
+    }
+}
+
+// "Change" handlers of a pass run once every formula of it has its value, in the order the
+// cells were evaluated, between "BeforeCalc" and "AfterCalc".
+TEST_F(SpreadRecalculation, ChangeHandlersRunAfterThePassAndSeeEveryNewValue) {
+    put(1, 1, Primitive::Integer(1));
+    for (std::int64_t row = 1; row <= 6; ++row) {
+        const std::u16string formula = row == 1 ? u"=A1" : u"=B" + QString::number(row - 1).toStdU16String() + u"*2";
+        put(row, 2, formula.c_str());
+    }
+    take();
+    EXPECT_EQ(at(6, 2).value(), Primitive::Integer(32));
+    run("s { function onChange(e) { root.out.report(\"Change\", e.row, e.column, s.cell(6, 2).value); } }\n");
+    lines.clear();
+    EXPECT_TRUE(put(1, 1, Primitive::Integer(3)));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1 32", "\"BeforeCalc\" 1", "\"Change\" 1 2 96",
+                                                "\"Change\" 2 2 96", "\"Change\" 3 2 96", "\"Change\" 4 2 96",
+                                                "\"Change\" 5 2 96", "\"Change\" 6 2 96", "\"AfterCalc\" 6"}))
+        << "the handler of the first formula already reads the last one's new value";
+}
+
+// A sheet with no handler of its own: its pass's changes still reach a handler above it.
+TEST_F(SpreadRecalculation, APassChangeReachesAHandlerAboveTheSheet) {
+    run("Form w { function onChange(e) { root.out.report(\"Held\", e.row, e.column); }\n"
+        "  Spread t { maxRows = 5; maxColumns = 3; } }\n");
+    auto* inner = dynamic_cast<SpreadObject*>(object("w")->getChild(symbol_t(string_t(u"t"))).get());
+    ASSERT_NE(inner, nullptr);
+    inner->setFormulaOrValue(0, 0, Primitive::Integer(1), false, UNDOPUSH_CLEAR, true);
+    inner->setFormulaOrValue(0, 1, Primitive::String(string_t(u"=A1*2")), false, UNDOPUSH_CLEAR, true);
+    inner->setFormulaOrValue(0, 2, Primitive::String(string_t(u"=B1+1")), false, UNDOPUSH_CLEAR, true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Held\" 1 1", "\"Held\" 1 2", "\"Held\" 1 3"}));
+    EXPECT_EQ(std::as_const(inner->sheet()).cellRef(0, 2)->value(), Primitive::Integer(3));
+}
+
+// A handler that writes a cell the pass has already evaluated queues it: the further pass
+// evaluates its dependants and raises their changes as its own.
+TEST_F(SpreadRecalculation, AHandlerChangingACellDuringThePassGetsItsOwnFurtherPass) {
+    put(1, 1, Primitive::Integer(1));
+    put(2, 1, Primitive::Integer(1));
+    put(1, 2, u"=A1*10");
+    put(2, 2, u"=A2*10");
+    take();
+    run("s { function onChange(e) { root.out.report(\"Change\", e.row, e.column);\n"
+        "    if (e.row == 1 && e.column == 2) s.cell(2, 1).value = s.cell(1, 2).value; } }\n");
+    lines.clear();
+    put(1, 1, Primitive::Integer(4));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                                "\"AfterCalc\" 1", "\"BeforeCalc\" 1", "\"Change\" 2 2",
+                                                "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(2, 2).value(), Primitive::Integer(400));
+}
+
 TEST_F(SpreadRecalculation, CellsReferringToEachOtherRaiseOneCircularFormulaAndComputeNothing) {
     put(1, 1, u"=B1+1");
     put(1, 2, u"=A1+1");

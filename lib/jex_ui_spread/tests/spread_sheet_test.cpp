@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace jex::test {
@@ -59,6 +60,42 @@ TEST(SpreadSheetStorage, PositionsInsideTheSheetAreCellsWithoutMemory) {
     EXPECT_EQ(reading.cellRef(SpreadIndex(3, 2))->value().toInteger(), 7);
     sheet.setMaxRows(-1);
     EXPECT_EQ(sheet.maxRows(), 3);
+}
+
+// Rows reached lately are remembered by the row's low bits: rows sharing a slot, rows made
+// after a miss, and lines inserted, deleted or cut off all read what the sheet holds.
+TEST(SpreadSheetStorage, RememberedRowsReadWhatTheSheetHolds) {
+    SpreadSheet sheet;
+    sheet.setMaxRows(60);
+    sheet.setMaxColumns(2);
+    const SpreadSheet& reading = sheet;
+    const auto valueAt = [&reading](std::int64_t row) {
+        return reading.isMaterialised(row, 0) ? reading.cellRef(row, 0)->value().toInteger() : -1;
+    };
+    for (std::int64_t row = 0; row < 40; ++row)
+        sheet.cell(row, 0)->setValue(Primitive::Integer(row));
+    // 3, 19 and 35 share a slot: each read evicts the other.
+    for (int round = 0; round < 3; ++round)
+        for (std::int64_t row : {3, 19, 35, 19, 3})
+            ASSERT_EQ(valueAt(row), row) << round;
+    // A row without cells is not remembered as such: made later, it is found.
+    EXPECT_EQ(valueAt(51), -1);
+    sheet.cell(51, 1)->setValue(Primitive::Integer(5));
+    EXPECT_TRUE(sheet.isMaterialised(51, 1));
+    EXPECT_EQ(reading.cellRef(51, 1)->value().toInteger(), 5);
+    std::set<SpreadIndex> dependents;
+    ASSERT_TRUE(sheet.insertRows(0, 2, dependents, objects::spread::UNDOPUSH_NONE));
+    EXPECT_EQ(valueAt(3), 1);
+    EXPECT_EQ(valueAt(21), 19);
+    EXPECT_EQ(valueAt(0), -1);
+    ASSERT_TRUE(sheet.deleteRows(0, 5, dependents, objects::spread::UNDOPUSH_NONE));
+    EXPECT_EQ(valueAt(3), 6);
+    EXPECT_EQ(valueAt(19), 22);
+    EXPECT_EQ(valueAt(34), 37);
+    sheet.setMaxRows(10);
+    sheet.setMaxRows(60);
+    EXPECT_EQ(valueAt(19), -1) << "cut off with the rows past the new size";
+    EXPECT_EQ(valueAt(3), 6);
 }
 
 // A size may ask for the whole worksheet: lines are kept, cells only where written.

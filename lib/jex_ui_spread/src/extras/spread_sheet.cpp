@@ -91,25 +91,28 @@ bool SpreadSheet::freshLock(std::int64_t row, std::int64_t column) const {
 }
 
 const SpreadSheet::CellRow* SpreadSheet::storedRow(std::int64_t row) const {
-    if (row == mStoredRow)
-        return mStoredCells;
+    StoredRowSlot& slot = mStoredRows[std::size_t(row) % kStoredRowSlots];
+    if (slot.row == row)
+        return slot.cells;
     const auto found = mCells.find(row);
     if (found == mCells.end())
         return nullptr;
-    mStoredRow = row;
-    mStoredCells = &found->second;
-    return mStoredCells;
+    slot = StoredRowSlot{row, &found->second};
+    return slot.cells;
+}
+
+SpreadSheet::CellRow& SpreadSheet::madeRow(std::int64_t row) {
+    StoredRowSlot& slot = mStoredRows[std::size_t(row) % kStoredRowSlots];
+    if (slot.row != row)
+        slot = StoredRowSlot{row, &mCells[row]};
+    // The sheet itself is not const here.
+    return const_cast<CellRow&>(*slot.cells);
 }
 
 SpreadCell* SpreadSheet::cell(std::int64_t row, std::int64_t column) {
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
         return nullptr;
-    if (row != mStoredRow) {
-        mStoredCells = &mCells[row];
-        mStoredRow = row;
-    }
-    // The sheet itself is not const here.
-    CellRow& cells = const_cast<CellRow&>(*mStoredCells);
+    CellRow& cells = madeRow(row);
     if (std::int64_t(cells.size()) <= column) {
         for (std::int64_t c = std::int64_t(cells.size()); c <= column; ++c)
             cells.emplace_back(freshLock(row, c));

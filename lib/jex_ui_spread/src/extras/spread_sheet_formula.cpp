@@ -331,7 +331,9 @@ void SpreadSheet::updateDependency(const std::set<SpreadIndex>& cells, const Dep
     std::unordered_set<SpreadIndex, FormulaIndexHash> plainSeen;
     SpreadIndex cycle(-1, -1);
     const auto enter = [&](const SpreadIndex& at) {
-        const SpreadCell* found = isMaterialised(at.row() - 1, at.column() - 1) ? cellRef(at) : nullptr;
+        // One look-up: a position without a made cell reads as a shared fresh cell, which has
+        // no link record.
+        const SpreadCell* found = cellRef(at);
         const SpreadCellLinks* links = found ? found->links() : nullptr;
         std::vector<SpreadIndex> wide;
         for (const auto& [area, formula] : wideReferences)

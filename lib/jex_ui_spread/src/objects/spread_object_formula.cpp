@@ -19,6 +19,7 @@
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/compile_option.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/vm/stack_frame.h>
 
 #include <QDomDocument>
@@ -176,10 +177,10 @@ bool SpreadObject::setFormula(std::int64_t row, std::int64_t column, const strin
     return changed;
 }
 
-void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, bool notify) {
+bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, bool notify) {
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
     if (!found || found->script(*mReferenceFunctions).empty())
-        return;
+        return false;
     mUpdatingCellIndex = SpreadIndex(row + 1, column + 1);
     bool changed = false;
     constants::ErrorType errorType = constants::ERROR_NONE;
@@ -192,7 +193,8 @@ void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
         vm::StackFrame frame(context(), vm::StackFrame::Mode::Formula, std::move(unit),
                              compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()),
                              engine.getSourceNamespace());
-        frame.setCaption(string_t(u"<spread>"));
+        static const string_t caption(u"<spread>");
+        frame.setCaption(caption);
         engine.execute(frame);
         const Variant& result = frame.result();
         if (result.isReference()) {
@@ -220,11 +222,16 @@ void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
             cell->setErrorType(errorType);
         }
     }
-    if (notify && changed)
-        IJEXObject::sendEvent(Reference::Local<IJEXObject>(self()), changeEvent(), cellArguments(mUpdatingCellIndex),
-                              nullptr);
+    if (notify && changed) {
+        if (mCollectingChanges)
+            mPassChanges.push_back(mUpdatingCellIndex);
+        else
+            IJEXObject::sendEvent(Reference::Local<IJEXObject>(self()), changeEvent(),
+                                  cellArguments(mUpdatingCellIndex), nullptr);
+    }
     mSheet.invalidateAutoMergeCache(row, column);
     regSyncUpdate();
+    return true;
 }
 
 void SpreadObject::updateDependency(std::int64_t row, std::int64_t column, bool force) {
@@ -279,19 +286,54 @@ void SpreadObject::updateDependencyExec() {
         queued.swap(mRecalcQueue);
         raiseEvent(u"BeforeCalc", countArguments(std::int64_t(queued.size())));
         std::int64_t count = 0;
-        mSheet.updateDependency(queued, [this, &count](const SpreadIndex& index,
-                                                           SpreadSheet::UpdateDependencyCallbackStatus status) {
-                if (status == SpreadSheet::CircularReference) {
-                    raiseEvent(u"CircularFormula", cellArguments(index));
-                    return;
-                }
-                const SpreadCell* found = std::as_const(mSheet).cellRef(index);
-                if (!found || found->script(*mReferenceFunctions).empty())
-                    return;
-                updateFormulaValue(index.row() - 1, index.column() - 1, true);
-                ++count;
-            });
+        mCollectingChanges = true;
+        {
+            struct CollectingReset {
+                bool& collecting;
+                ~CollectingReset() { collecting = false; }
+            } collectingReset{mCollectingChanges};
+            mSheet.updateDependency(queued, [this, &count](const SpreadIndex& index,
+                                                               SpreadSheet::UpdateDependencyCallbackStatus status) {
+                    if (status == SpreadSheet::CircularReference) {
+                        // Reported alone, with nothing evaluated: what its handler evaluates
+                        // reports its change at once, as outside a pass.
+                        mCollectingChanges = false;
+                        raiseEvent(u"CircularFormula", cellArguments(index));
+                        return;
+                    }
+                    if (updateFormulaValue(index.row() - 1, index.column() - 1, true))
+                        ++count;
+                });
+        }
+        raisePassChanges();
         raiseEvent(u"AfterCalc", countArguments(count));
+    }
+}
+
+void SpreadObject::raisePassChanges() {
+    // Emptied on every way out, a handler's error included; the room stays for the next pass.
+    struct ChangesReset {
+        std::vector<SpreadIndex>& changes;
+        ~ChangesReset() { changes.clear(); }
+    } reset{mPassChanges};
+    if (mPassChanges.empty())
+        return;
+    const Reference::Local<IJEXObject> me(self());
+    // Nothing runs between sends that nothing hears, so when the first would reach no handler,
+    // log or hook, none of the others would: their arguments are not even made. Posted events
+    // (compatibility mode) are always queued.
+    if (!context().isCompatMode() && !context().engine().sendIsHeard(me, changeEvent()))
+        return;
+    // By index: a handler may evaluate a cell directly, which sends its own event at once.
+    ObjectManager& objects = context().objectManager();
+    for (std::size_t i = 0; i < mPassChanges.size(); ++i) {
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(me), changeEvent(), cellArguments(mPassChanges[i]),
+                              nullptr);
+        // Sent between evaluations, each event object was released at the next formula's safe
+        // points; a run of sends has none, so the recent objects are released here, or every
+        // event of the pass would stay until the next collection.
+        if (objects.safePointWorkWaits())
+            objects.fastGC(true);
     }
 }
 

@@ -38,6 +38,7 @@
 #include <QVariant>
 #include <QXmlStreamWriter>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -694,12 +695,17 @@ private:
     // cells in place as the row grows.
     using CellRow = std::deque<SpreadCell>;
 
-    // The stored cells of a row, null when it has none. The row last reached is kept, so that
-    // a walk along a row looks the map up once; rows removed or renumbered forget it.
+    // The stored cells of a row, null when it has none. The rows reached last are kept, one
+    // per slot of a small table indexed by the row's low bits, so that a walk along a row, and
+    // a recalculation going down a column while its formulas read the rows beside, look the
+    // map up about once a row; rows removed or renumbered forget them all. Rows only added
+    // keep the others in place (map nodes do not move).
     const CellRow* storedRow(std::int64_t row) const;
+    // The row's cells, made empty when it has none.
+    CellRow& madeRow(std::int64_t row);
     void forgetStoredRow() const {
-        mStoredRow = -1;
-        mStoredCells = nullptr;
+        for (StoredRowSlot& slot : mStoredRows)
+            slot = StoredRowSlot();
     }
     void allocate(std::int64_t rows, std::int64_t columns);
     void carryMergeBorders(const IJEXObject& owner, const SpreadRange& range);
@@ -796,8 +802,12 @@ private:
     std::vector<SpreadLine> mRows;
     std::vector<SpreadLine> mColumns;
     std::map<std::int64_t, CellRow> mCells;
-    mutable std::int64_t mStoredRow = -1;
-    mutable const CellRow* mStoredCells = nullptr;
+    struct StoredRowSlot {
+        std::int64_t row = -1;
+        const CellRow* cells = nullptr;
+    };
+    static constexpr std::size_t kStoredRowSlots = 16;
+    mutable std::array<StoredRowSlot, kStoredRowSlots> mStoredRows;
     SpreadRangeArray mSelectedRanges;
     SpreadIndex mActiveCellIndex;
     SpreadMerge mMerges;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 class QHeaderView;
 class QItemSelectionRange;
@@ -271,8 +272,8 @@ public:
     // Sets (empty text: removes) a formula; one that does not parse is reported by
     // "OperationError" or, without reportInvalid, raised after it was stored.
     bool setFormula(std::int64_t row, std::int64_t column, const string_t& text, bool reportInvalid);
-    // Evaluates the cell's formula now.
-    void updateFormulaValue(std::int64_t row, std::int64_t column, bool notify);
+    // Evaluates the cell's formula now; false when the cell has none to evaluate.
+    bool updateFormulaValue(std::int64_t row, std::int64_t column, bool notify);
     // Queue cells for the next recalculation run; only with force while autoCalc is off.
     void updateDependency(std::int64_t row, std::int64_t column, bool force);
     void updateDependency(const SpreadRange& range, bool force);
@@ -281,6 +282,8 @@ public:
     void updateDependencyStore(const SpreadIndex& index);
     // Runs the queue along the dependencies.
     void updateDependencyExec();
+    // The "Change" events of the cells a pass changed, in the order they were evaluated.
+    void raisePassChanges();
     const std::set<SpreadIndex>& recalcQueue() const { return mRecalcQueue; }
     const SpreadFormulaCache& formulaCache() const { return *mFormulaCache; }
     // A new error value object of the type.
@@ -728,6 +731,12 @@ private:
     std::set<SpreadIndex> mRecalcQueue;
     // A run of the queue is under way: cells queued meanwhile wait for its further pass.
     bool mRecalcRunning = false;
+    // A pass is evaluating: its changed cells (1-based, in evaluation order) are kept and their
+    // "Change" events raised once every formula of the pass has its value, so that handlers
+    // run between evaluations neither see half-computed cells nor make each formula look its
+    // names up again. The list keeps its room from one pass to the next.
+    bool mCollectingChanges = false;
+    std::vector<SpreadIndex> mPassChanges;
     std::unique_ptr<SpreadFormulaCache> mFormulaCache;
     // The actor's functions that take cell references, for translating this sheet's formulas.
     const SpreadReferenceFunctions* mReferenceFunctions = nullptr;
