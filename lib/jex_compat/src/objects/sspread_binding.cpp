@@ -1,6 +1,5 @@
 // The spreadsheet control's runtime class: every declared property bound to its accessors and
-// every declared method to its handler. Members without their accessors yet raise the
-// runtime's not-implemented error naming the class and the member.
+// every declared method to its handler.
 
 #include <jex_compat/objects/sspread_base_object.h>
 #include <jex_compat/objects/sspread_prop_object.h>
@@ -8,6 +7,7 @@
 
 #include "base/declared_class.h"
 #include "objects/sspread_cell_type_props.h"
+#include "objects/sspread_binding_values.h"
 #include "objects/sspread_members.h"
 #include "objects/sspread_sheet_binding.h"
 #include "widgets/spread_library.h"
@@ -24,16 +24,6 @@ namespace {
 
 using SSpread = SSpreadBaseObject;
 
-SSpread& spreadOf(IJEXObject* o) {
-    return *static_cast<SSpread*>(o);
-}
-
-Variant spreadInteger(std::int64_t v) {
-    return Variant(Primitive::Integer(v));
-}
-Variant spreadBoolean(bool v) {
-    return Variant(Primitive::Boolean(v));
-}
 Variant spreadText(const string_t& v) {
     return Variant(Primitive::String(v));
 }
