@@ -15,23 +15,6 @@
 namespace jex::test {
 namespace {
 
-// A 16 x 16 cursor file with its hot spot at (3, 5).
-QByteArray handCursor() {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(QColor(20, 130, 40));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "ico");
-    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
-    QByteArray bytes = buffer.data();
-    bytes[2] = 2;
-    bytes[10] = 3;
-    bytes[11] = 0;
-    bytes[12] = 5;
-    bytes[13] = 0;
-    return bytes;
-}
-
 class SpreadCursor : public SpreadScriptOwnTemp {
 protected:
     // A file of the bytes in a folder apart from the control's temporary files.
@@ -50,7 +33,7 @@ protected:
 };
 
 TEST_F(SpreadCursor, SetCursorShowsTheFilesCursorWheneverTheWindowAsks) {
-    const std::string path = fileOf("hand.cur", handCursor());
+    const std::string path = fileOf("hand.cur", cursorFileOf(QColor(20, 130, 40)));
     ASSERT_EQ(run("f.s.SetCursor(\"" + path + "\");\n"), std::vector<std::string>{});
     EXPECT_EQ(leftFiles(), 0u);
     grid().setCursor(Qt::IBeamCursor);
@@ -69,7 +52,7 @@ TEST_F(SpreadCursor, SetCursorShowsTheFilesCursorWheneverTheWindowAsks) {
 }
 
 TEST_F(SpreadCursor, NoBytesKeepTheCursorAndBytesOfNoPictureDropIt) {
-    const std::string hand = fileOf("hand.cur", handCursor());
+    const std::string hand = fileOf("hand.cur", cursorFileOf(QColor(20, 130, 40)));
     const std::string empty = fileOf("empty.cur", QByteArray());
     const std::string text = fileOf("text.cur", QByteArray("not a cursor"));
     ASSERT_EQ(run("f.s.SetCursor(\"" + hand + "\"); f.s.SetCursor(\"" + empty + "\");\n"), std::vector<std::string>{});
@@ -84,7 +67,7 @@ TEST_F(SpreadCursor, NoBytesKeepTheCursorAndBytesOfNoPictureDropIt) {
 }
 
 TEST_F(SpreadCursor, AChangedCursorIsAskedForAgainOnlyWithThePointerOverTheWindow) {
-    const std::string path = fileOf("hand.cur", handCursor());
+    const std::string path = fileOf("hand.cur", cursorFileOf(QColor(20, 130, 40)));
     grid().window()->show();
     QCursor::setPos(grid().mapToGlobal(QPoint(60, 40)));
     ASSERT_EQ(QCursor::pos(), grid().mapToGlobal(QPoint(60, 40)));

@@ -24,7 +24,7 @@ TEST_F(SpreadScript, EnumeratedLookSettingsCheckTheirRangeBeforeWriting) {
                     {"UserColAction", 3, "SSSetUserColAction"}};
     for (const auto& s : settings) {
         const std::string name = s.name, top = std::to_string(s.maximum);
-        for (const std::string bad : {std::to_string(s.maximum + 1), std::string("-1")}) {
+        for (const std::string& bad : {std::to_string(s.maximum + 1), std::string("-1")}) {
             SSCallLogClear();
             const std::vector<std::string> out = run("f.s." + name + " = " + bad + ";\n");
             ASSERT_EQ(out.size(), 1u) << name << bad;
@@ -108,29 +108,12 @@ TEST_F(SpreadScript, CursorTypeChoosesTheKindCursorStyleSets) {
               (std::vector<std::string>{"3 2", "4"}));
 }
 
-// A 16 x 16 cursor file with its hot spot at (3, 5).
-QByteArray cursorFile() {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(QColor(200, 30, 40));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "ico");
-    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
-    QByteArray bytes = buffer.data();
-    bytes[2] = 2;
-    bytes[10] = 3;
-    bytes[11] = 0;
-    bytes[12] = 5;
-    bytes[13] = 0;
-    return bytes;
-}
-
 TEST_F(SpreadScriptOwnTemp, CursorIconReachesTheWindowOnlyThroughCursorStyleZero) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hand.cur"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(cursorFile());
+    file.write(cursorFileOf(QColor(200, 30, 40)));
     file.close();
     const std::string log = logOf("f.s.CursorIcon = \"" + path.toStdString() + "\";\n");
     EXPECT_EQ(log.find("SSSetCursor"), std::string::npos) << log;

@@ -13,14 +13,37 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/locale_manager.h>
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <string>
 #include <vector>
 
 namespace jex::test {
+
+// A 16 x 16 cursor file of one colour with its hot spot at (3, 5); empty when it cannot be made.
+inline QByteArray cursorFileOf(const QColor& color) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(color);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "ico");
+    if (!writer.write(image))
+        return {};
+    // The icon file's header made a cursor's: type 2, hot spot x at 10, y at 12.
+    QByteArray bytes = buffer.data();
+    bytes[2] = 2;
+    bytes[10] = 3;
+    bytes[11] = 0;
+    bytes[12] = 5;
+    bytes[13] = 0;
+    return bytes;
+}
 
 // A handler that reports the event's name, its number and its values.
 inline std::string spreadHandler(const std::string& event, const std::vector<std::string>& values) {
