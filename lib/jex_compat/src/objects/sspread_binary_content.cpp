@@ -4,6 +4,8 @@
 #include <jex_compat/objects/exception_object.h>
 #include <jex_compat/objects/sspread_base_object.h>
 
+#include "objects/sspread_export_helpers.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/loader_response.h>
@@ -73,6 +75,14 @@ std::optional<QByteArray> SSpreadBaseObject::loadFromVariant(const Variant& valu
     if (body->isEmpty())
         return std::nullopt;
     return *body;
+}
+
+bool SSpreadBaseObject::loadIntoFile(const Variant& value, TempFile& file) {
+    const std::optional<QByteArray> bytes = loadFromVariant(value);
+    if (!bytes)
+        return false;
+    file.create();
+    return file.write(*bytes);
 }
 
 } // namespace jex::objects::compatible

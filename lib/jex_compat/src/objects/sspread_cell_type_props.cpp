@@ -124,11 +124,6 @@ bool writeButtonColor(SpreadCellTypes& t, std::int32_t code, const Variant& v, S
     return true;
 }
 
-// The pictures read as the empty value.
-Opt readNothing(const SS_CELLTYPE&, S&) {
-    return Variant();
-}
-
 // --- pic cells: one text, the mask and after the first TAB or line feed the default text ---
 template <bool DefaultText>
 Opt readPicPart(const SS_CELLTYPE& r, S&) {

@@ -87,13 +87,8 @@ Variant SSpreadBaseObject::fncExportToExcelEx(std::vector<Variant>&& args) {
     const QString sheetName = args[1].toString().q_str();
     const int bookFlag = args[2].toInteger() == 1 ? 1 : 0;
     TempFile input(context());
-    if (args.size() > 3) {
-        input.create();
-        const std::optional<QByteArray> bytes = loadFromVariant(args[3]);
-        if (!bytes)
-            return Variant();
-        input.write(*bytes);
-    }
+    if (args.size() > 3 && !loadIntoFile(args[3], input))
+        return Variant();
     TempFile output(context());
     output.create();
     const SpreadLibrary* l = lib();
@@ -161,12 +156,9 @@ Variant SSpreadBaseObject::fncExportToExcelEx(std::vector<Variant>&& args) {
 }
 
 Variant SSpreadBaseObject::fncGetExcelSheetList(std::vector<Variant>&& args) {
-    const std::optional<QByteArray> bytes = loadFromVariant(args[0]);
-    if (!bytes)
-        return Variant();
     TempFile file(context());
-    file.create();
-    file.write(*bytes);
+    if (!loadIntoFile(args[0], file))
+        return Variant();
     const SpreadLibrary* l = lib();
     char16_t* list = nullptr;
     std::int16_t count = 0;
@@ -185,12 +177,9 @@ Variant SSpreadBaseObject::fncGetExcelSheetList(std::vector<Variant>&& args) {
 }
 
 Variant SSpreadBaseObject::fncImportExcelSheet(std::vector<Variant>&& args) {
-    const std::optional<QByteArray> bytes = loadFromVariant(args[0]);
-    if (!bytes)
-        return Variant();
     TempFile file(context());
-    file.create();
-    file.write(*bytes);
+    if (!loadIntoFile(args[0], file))
+        return Variant();
     const SpreadLibrary* l = lib();
     SS_HWND w = window();
     char16_t* list = nullptr;

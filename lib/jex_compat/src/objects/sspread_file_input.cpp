@@ -9,12 +9,9 @@
 namespace jex::objects::compatible {
 
 Variant SSpreadBaseObject::loadFile(const std::vector<Variant>& args, FileInput kind) {
-    const std::optional<QByteArray> bytes = loadFromVariant(args[0]);
-    if (!bytes)
-        return Variant();
     TempFile file(context());
-    file.create();
-    file.write(*bytes);
+    if (!loadIntoFile(args[0], file))
+        return Variant();
     const SpreadLibrary* l = lib();
     const char16_t* path = spreadText(file.path());
     switch (kind) {

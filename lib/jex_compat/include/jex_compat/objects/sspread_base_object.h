@@ -175,6 +175,8 @@ public:
     // local file, else a file:, assets: or http(s) URL through the resource loader. Nothing
     // for an empty resource; the byte-method error, or "HTTP <status>" for another answer.
     std::optional<QByteArray> loadFromVariant(const Variant& value);
+    // The same bytes put into a temporary file for the library to read; false when there are none.
+    bool loadIntoFile(const Variant& value, TempFile& file);
 
     // --- the stored position ---
     std::int64_t getCol() const { return mCol; }
