@@ -122,7 +122,9 @@ TEST_F(HardCopy, PrintsOnTheCupsPdfQueueAsTheJobNorvaneHardCopy) {
     EXPECT_EQ(run("Form f { width = 120; height = 80; }\nroot.hardCopy(HC_FORM, HC_USER + HC_COMMENT, \"c\", \"" +
                   printer.toStdString() + "\");\n"),
               std::vector<std::string>{});
-    EXPECT_FALSE(waitForPrintedFile(folder, QStringLiteral("Norvane_HARD_COPY")).isEmpty());
+    const QString printed = waitForPrintedFile(folder, QStringLiteral("Norvane_HARD_COPY"));
+    EXPECT_FALSE(printed.isEmpty());
+    folder.remove(printed);
 }
 
 } // namespace
