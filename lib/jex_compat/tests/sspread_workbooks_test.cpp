@@ -1,7 +1,7 @@
 // Workbooks and the spreadsheet control, against openpyxl and LibreOffice: a book one of them made
-// opens with its cells, kinds, sizes, locks and spans; a saved book reads back in both with the
-// same cells, a second save into the same book adds a sheet beside the first, and a password is
-// refused instead of being ignored.
+// opens with its cells, kinds, looks, sizes, locks and spans; a saved book reads back in both
+// with the same cells, number formats, dates and looks, a second save into the same book adds a
+// sheet beside the first, and a password is refused instead of being ignored.
 
 #include "sspread_support.h"
 
