@@ -295,7 +295,14 @@ protected:
 };
 
 TEST_F(SpreadWorkbookFormats, OpenpyxlReadsTheirFormatsAndValues) {
+    // Digits naming no real date stay the cell's text.
+    SS_CELLTYPE date{};
+    ASSERT_EQ(SSGetCellType(hwnd(), 4, 3, &date), 1);
+    ASSERT_EQ(SSSetCellType(hwnd(), 4, 4, &date), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 4, 4, u"20240231"), 1);
     ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    EXPECT_EQ(openpyxl("print(repr(openpyxl.load_workbook(src).active['D4'].value))\n", written()).out.toStdString(),
+              "'20240231'");
     EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active\n"
                        "for c in ws[3]: print(c.number_format, repr(c.value))\n",
                        written())
