@@ -185,7 +185,8 @@ TEST_F(SpreadCellStyles, SavingWritesBordersColoursFontAndAlignment) {
     EXPECT_FALSE(f.rightBorderColor().isValid());
     EXPECT_EQ(f.fontColor().getColor().rgb(), QColor(0, 255, 0).rgb());
     // White is no fill.
-    EXPECT_FALSE(f.patternBackgroundColor().isValid());
+    EXPECT_FALSE(f.patternForegroundColor().isValid());
+    EXPECT_NE(f.fillPattern(), objects::core::PatternSolid);
     EXPECT_EQ(f.horizontalAlignment(), objects::core::HAlignLeft);
     EXPECT_EQ(f.verticalAlignment(), objects::core::VAlignBottom);
     EXPECT_EQ(f.rotation(), 90);
@@ -201,7 +202,9 @@ TEST_F(SpreadCellStyles, SavingWritesBordersColoursFontAndAlignment) {
     EXPECT_EQ(g.fontName(), QStringLiteral("Arial"));
     EXPECT_EQ(g.fontSize(), 12);
     EXPECT_TRUE(g.fontBold());
-    EXPECT_EQ(g.patternBackgroundColor().getColor().rgb(), QColor(0x33, 0x22, 0x11).rgb());
+    // A colour is a solid fill of it.
+    EXPECT_EQ(g.fillPattern(), objects::core::PatternSolid);
+    EXPECT_EQ(g.patternForegroundColor().getColor().rgb(), QColor(0x33, 0x22, 0x11).rgb());
     EXPECT_EQ(cache.size(), 2u);
     // The same look again is the cached format.
     sheet().convertStyleToExcelFormat(s, false, cache);
@@ -230,7 +233,7 @@ TEST_F(SpreadCellStyles, OpeningReadsTheFormatOnceAndMapsItsBorders) {
     EXPECT_EQ(s.font.weight, 700);
     EXPECT_EQ(s.font.height, 16);
     EXPECT_EQ(QString::fromUtf16(s.font.face), QStringLiteral("Arial"));
-    EXPECT_TRUE(s.type.style & 0x2);
+    EXPECT_EQ(s.type.style & 0x700000, 0x400000);
     EXPECT_TRUE(s.type.style & 0x2000000);
     // Saving gives thin and thick back.
     Style saved = s;
@@ -238,6 +241,7 @@ TEST_F(SpreadCellStyles, OpeningReadsTheFormatOnceAndMapsItsBorders) {
     const objects::core::ExcelFormat back = sheet().convertStyleToExcelFormat(saved, false, saveCache);
     EXPECT_EQ(back.leftBorderStyle(), objects::core::BorderThin);
     EXPECT_EQ(back.rightBorderStyle(), objects::core::BorderThick);
+    EXPECT_EQ(back.horizontalAlignment(), objects::core::HAlignRight);
     // The lock does not make a second entry; the formula flag does.
     f.setLocked(true);
     sheet().convertExcelFormatToStyle(f, false, {}, QString(), cache);

@@ -1,7 +1,7 @@
 // Workbooks and the spreadsheet control, against openpyxl and LibreOffice: a book one of them made
-// opens with its cells, kinds, sizes, locks and spans; a saved book reads back in both with the
-// same cells, a second save into the same book adds a sheet beside the first, and a password is
-// refused instead of being ignored.
+// opens with its cells, kinds, looks, sizes, locks and spans; a saved book reads back in both
+// with the same cells, number formats, dates and looks, a second save into the same book adds a
+// sheet beside the first, and a password is refused instead of being ignored.
 
 #include "sspread_support.h"
 
@@ -222,19 +222,176 @@ TEST_F(SpreadWorkbooks, SavingUnderATakenNameAddsANumberedSheet) {
 
 TEST_F(SpreadWorkbooks, PeerFormatsKeepTheirValuesThroughTheSheet) {
     const std::string book = bookFile(
-        openpyxl("wb = openpyxl.Workbook(); ws = wb.active\n"
+        openpyxl("import datetime\n"
+                 "wb = openpyxl.Workbook(); ws = wb.active\n"
                  "for i, (code, value) in enumerate([('#,##0.00;(#,##0.00)', -1234.5), ('#,##0.00;[Red](#,##0.00)', 98.25),"
-                 " ('[$$]#,##0.00;-[$$]#,##0.00', 12.75), ('0.0E+00;-0.0E+00', 125000.0)]):\n"
+                 " ('[$$]#,##0.00;-[$$]#,##0.00', 12.75), ('yyyy\\\\/mm\\\\/dd', datetime.datetime(2024, 12, 31)),"
+                 " ('0.0E+00;-0.0E+00', 125000.0), ('h:mm', datetime.time(13, 45))]):\n"
                  "    c = ws.cell(row=i + 1, column=1, value=value); c.number_format = code\n"
                  "wb.save(dst)\n")
             .file);
-    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0); f.s.SaveExcel2007File(sink, \"\", 0);\n"),
-              std::vector<std::string>{});
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0);\n"), std::vector<std::string>{});
+    // Number formats open as number cells of their decimals and separator, the date as a date
+    // cell of year, month, day and its separator holding its digits, the time as a time cell.
+    const struct {
+        std::int32_t row, type;
+        std::int16_t decimals;
+        std::uint8_t separator;
+    } numbers[] = {{1, SS_TYPE_NUMBER_CODE, 2, 1},
+                   {2, SS_TYPE_NUMBER_CODE, 2, 1},
+                   {3, SS_TYPE_NUMBER_CODE, 2, 1},
+                   {5, SS_TYPE_NUMBER_CODE, 1, 0}};
+    for (const auto& n : numbers) {
+        SS_CELLTYPE kind{};
+        ASSERT_EQ(SSGetCellType(hwnd(), 1, n.row, &kind), 1);
+        EXPECT_EQ(kind.type, n.type) << n.row;
+        EXPECT_EQ(kind.number.decPlaces, n.decimals) << n.row;
+        EXPECT_EQ(kind.number.showSep, n.separator) << n.row;
+    }
+    SS_CELLTYPE date{};
+    ASSERT_EQ(SSGetCellType(hwnd(), 1, 4, &date), 1);
+    EXPECT_EQ(date.type, SS_TYPE_DATE_CODE);
+    EXPECT_EQ(date.date.format.format, 103);
+    EXPECT_EQ(date.date.format.separator, u'/');
+    EXPECT_EQ(run("out.report(f.s.GetText(1, 4), f.s.GetText(1, 6));\n"),
+              std::vector<std::string>{"\"20241231\" \"134500\""});
+    SS_CELLTYPE time{};
+    ASSERT_EQ(SSGetCellType(hwnd(), 1, 6, &time), 1);
+    EXPECT_EQ(time.type, SS_TYPE_TIME_CODE);
+
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
     EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active\n"
-                       "print([float(ws.cell(row=r, column=1).value) for r in range(1, 5)])\n",
+                       "print([float(ws.cell(row=r, column=1).value) for r in (1, 2, 3, 5)])\n"
+                       "print(repr(ws['A4'].value), ws['A4'].is_date, repr(ws['A6'].value))\n",
                        written())
                   .out.toStdString(),
-              "[-1234.5, 98.25, 12.75, 125000.0]");
+              "[-1234.5, 98.25, 12.75, 125000.0]\n"
+              "datetime.datetime(2024, 12, 31, 0, 0) True datetime.time(13, 45)");
+}
+
+// Cells of the control's own number kinds as peers see them: the number format each kind gives
+// and the value, dates as dates.
+class SpreadWorkbookFormats : public SpreadWorkbooks {
+protected:
+    void SetUp() override {
+        SpreadWorkbooks::SetUp();
+        if (HasFatalFailure())
+            return;
+        SS_CELLTYPE kinds[5]{};
+        ASSERT_NE(SSSetTypeNumberEx(hwnd(), &kinds[0], 0, 2, -1e6, 1e6, 1, u".", u",", 2, 1, 0, 0, 1.1), nullptr);
+        ASSERT_NE(SSSetTypeNumberEx(hwnd(), &kinds[1], 0x10000000, 2, -1e6, 1e6, 1, u".", u",", 2, 1, 0, 0, 1.1), nullptr);
+        ASSERT_NE(SSSetTypeCurrencyEx(hwnd(), &kinds[2], 0, 2, -1e6, 1e6, 1, 1, u".", u",", u"$", 2, 2, 1, 0, 0, 1.1),
+                  nullptr);
+        const SS_DATEFORMAT dated{1, 103, u'/', 0};
+        const SS_DATE min{1, 1, 1900}, max{31, 12, 2099};
+        ASSERT_NE(SSSetTypeDate(hwnd(), &kinds[3], 0, &dated, &min, &max), nullptr);
+        ASSERT_NE(SSSetTypeScientific(hwnd(), &kinds[4], 0, 1, -1e10, 1e10, u"."), nullptr);
+        const char16_t* values[5] = {u"-1234.5", u"98.25", u"12.75", u"20241231", u"125000"};
+        for (std::int32_t c = 1; c <= 5; ++c) {
+            ASSERT_EQ(SSSetCellType(hwnd(), c, 3, &kinds[c - 1]), 1);
+            ASSERT_EQ(SSSetData(hwnd(), c, 3, values[c - 1]), 1);
+        }
+    }
+};
+
+TEST_F(SpreadWorkbookFormats, OpenpyxlReadsTheirFormatsAndValues) {
+    // Digits naming no real date stay the cell's text.
+    SS_CELLTYPE date{};
+    ASSERT_EQ(SSGetCellType(hwnd(), 4, 3, &date), 1);
+    ASSERT_EQ(SSSetCellType(hwnd(), 4, 4, &date), 1);
+    ASSERT_EQ(SSSetData(hwnd(), 4, 4, u"20240231"), 1);
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    EXPECT_EQ(openpyxl("print(repr(openpyxl.load_workbook(src).active['D4'].value))\n", written()).out.toStdString(),
+              "'20240231'");
+    EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                       "for c in ws[3]: print(c.number_format, repr(c.value))\n",
+                       written())
+                  .out.toStdString(),
+              "#,##0.00;(#,##0.00) -1234.5\n"
+              "#,##0.00;[Red](#,##0.00) 98.25\n"
+              "[$$]#,##0.00;-[$$]#,##0.00 12.75\n"
+              "yyyy\\/mm\\/dd datetime.datetime(2024, 12, 31, 0, 0)\n"
+              "0.0E+00;-0.0E+00 125000");
+    // Opened again, the date cell holds its digits once more.
+    const std::string book = bookFile(written());
+    EXPECT_EQ(run("f.s.Reset(); f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0); out.report(f.s.GetText(4, 3));\n"),
+              std::vector<std::string>{"\"20241231\""});
+}
+
+TEST_F(SpreadWorkbookFormats, LibreOfficeShowsThemFormatted) {
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("formats.xlsx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(written());
+    file.close();
+    const ProgramRun converted = convertedToCsv(soffice, folder, path, QStringLiteral("44,34,76,1"));
+    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
+    QFile csv(folder.filePath(QStringLiteral("formats.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()).toStdString(),
+              ",,,,\n,,,,\n\"(1,234.50)\",98.25,$12.75,2024/12/31,1.3E+05\n");
+}
+
+// Fonts, colours, borders and alignment of a peer's book reach the cells, and the saved book
+// gives the peer the same back (a medium border is the library's thick one, which saves as
+// thick; a double border too).
+TEST_F(SpreadWorkbooks, APeerBooksLooksGoThroughTheSheet) {
+    const std::string book = bookFile(
+        openpyxl("from openpyxl.styles import Font, PatternFill, Border, Side, Alignment\n"
+                 "wb = openpyxl.Workbook(); ws = wb.active\n"
+                 "ws['B2'] = 'look'\n"
+                 "ws['B2'].font = Font(name='Arial', size=12, bold=True, italic=True, color='FF0000')\n"
+                 "ws['B2'].fill = PatternFill('solid', fgColor='FFFF00')\n"
+                 "ws['B2'].border = Border(left=Side('thin', color='0000FF'), top=Side('medium'),"
+                 " right=Side('dashed'), bottom=Side('double'))\n"
+                 "ws['B2'].alignment = Alignment(horizontal='center', vertical='bottom')\n"
+                 "ws['C2'] = 'plain'; ws['C2'].font = Font(bold=True)\n"
+                 "wb.save(dst)\n")
+            .file);
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0);\n"), std::vector<std::string>{});
+    SS_FONT font{};
+    ASSERT_EQ(SSGetFont(hwnd(), 2, 2, &font), 1);
+    EXPECT_EQ(QString::fromUtf16(font.face).toStdString(), "Arial");
+    EXPECT_EQ(font.weight, 700);
+    EXPECT_EQ(font.italic, 1);
+    EXPECT_EQ(font.height, 16);
+    SS_COLORREF back = 0, fore = 0;
+    ASSERT_EQ(SSGetColor(hwnd(), 2, 2, &back, &fore), 1);
+    EXPECT_EQ(back, 0x00FFFFu);
+    EXPECT_EQ(fore, 0x0000FFu);
+    std::int16_t styles[4] = {};
+    SS_COLORREF colors[4] = {};
+    ASSERT_EQ(SSGetBorderEx(hwnd(), 2, 2, &styles[0], &colors[0], &styles[1], &colors[1], &styles[2], &colors[2],
+                            &styles[3], &colors[3]),
+              1);
+    // Left, top, right, bottom: thin, medium, dashed, double.
+    EXPECT_EQ(std::vector<int>(styles, styles + 4), (std::vector<int>{11, 1, 12, 1}));
+    EXPECT_EQ(colors[0], 0xFF0000u);
+    // A format without a fill is white.
+    ASSERT_EQ(SSGetColor(hwnd(), 3, 2, &back, &fore), 1);
+    EXPECT_EQ(back, 0xFFFFFFu);
+
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active; c = ws['B2']\n"
+                       "print(c.value, c.font.name, c.font.sz, c.font.b, c.font.i, c.font.color.rgb[2:])\n"
+                       "print(c.fill.fill_type, c.fill.fgColor.rgb[2:])\n"
+                       "print(c.border.left.style, c.border.left.color.rgb[2:], c.border.top.style,"
+                       " c.border.right.style, c.border.bottom.style)\n"
+                       "print(c.alignment.horizontal, c.alignment.vertical)\n"
+                       "print(ws['C2'].value, ws['C2'].fill.fill_type, ws['C2'].border.left.style)\n",
+                       written())
+                  .out.toStdString(),
+              "look Arial 12.0 True True FF0000\n"
+              "solid FFFF00\n"
+              "thin 0000FF thick dashed thick\n"
+              "center bottom\n"
+              "plain None None");
 }
 
 TEST_F(SpreadWorkbooks, LibreOfficeReadsTheSameCells) {

@@ -170,7 +170,9 @@ SSpreadBaseObject::SSCellType SSpreadBaseObject::convertExcelFormatToStyle(
         r.borderColors[side] = libraryColor(colors[side], themeColors);
     }
     r.foreColor = libraryColor(key.fontColor(), themeColors);
-    const core::ExcelThemeColor background = key.patternBackgroundColor();
+    // A solid fill shows its foreground colour, as every workbook reader draws it.
+    const core::ExcelThemeColor background =
+        key.fillPattern() == core::PatternSolid ? key.patternForegroundColor() : key.patternBackgroundColor();
     r.backColor = background.isValid() ? libraryColor(background, themeColors) : 0xFFFFFF;
     // Faces longer than the record's field are cut to it.
     const QString face = key.fontName(minorFontName).left(31);
@@ -181,10 +183,12 @@ SSpreadBaseObject::SSCellType SSpreadBaseObject::convertExcelFormatToStyle(
     r.font.underline = key.fontUnderline() != core::FontUnderlineNone ? 1 : 0;
     r.font.charSet = 1;
     r.font.height = std::int32_t(ptToLp(std::abs(key.fontSize())));
+    // The bits the cell types align by, which saving reads back.
     switch (key.horizontalAlignment()) {
-    case core::HAlignCenter: r.type.style |= 0x1; break;
-    case core::HAlignRight: r.type.style |= 0x2; break;
-    default: r.type.style |= 0x200; break;
+    case core::HAlignLeft: r.type.style |= 0x100000; break;
+    case core::HAlignCenter: r.type.style |= 0x200000; break;
+    case core::HAlignRight: r.type.style |= 0x400000; break;
+    default: break;
     }
     switch (key.verticalAlignment()) {
     case core::VAlignCenter: r.type.style |= 0x20000; break;
@@ -236,8 +240,10 @@ core::ExcelFormat SSpreadBaseObject::convertStyleToExcelFormat(
     }
     if (record.foreColor <= 0xFFFFFF)
         f.setFontColor(workbookColor(record.foreColor));
-    if (record.backColor < 0xFFFFFF)
-        f.setPatternBackgroundColor(workbookColor(record.backColor));
+    if (record.backColor < 0xFFFFFF) {
+        f.setFillPattern(core::PatternSolid);
+        f.setPatternForegroundColor(workbookColor(record.backColor));
+    }
     const std::uint32_t style = std::uint32_t(record.type.style);
     f.setVerticalAlignment(style & 0x10000 ? core::VAlignTop
                            : style & 0x20000 ? core::VAlignCenter

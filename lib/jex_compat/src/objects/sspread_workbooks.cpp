@@ -1,8 +1,9 @@
 // Office Open XML workbooks and the spreadsheet control: one worksheet's values, formulas, cell
-// kinds, locks, spans, row heights, column widths and hidden lines opened into the sheet, or the
-// sheet saved as a worksheet of a new or given workbook, through the project's workbook layer.
+// looks (kinds with their number formats, borders, colours, fonts), locks, spans, row heights,
+// column widths and hidden lines opened into the sheet, or the sheet saved as a worksheet of a
+// new or given workbook, through the project's workbook layer.
 
-#include <jex_compat/objects/sspread_base_object.h>
+#include <jex_compat/objects/sspread_cell_style.h>
 
 #include "objects/sspread_export_helpers.h"
 #include "widgets/spread_library.h"
@@ -11,13 +12,15 @@
 #include <jex_core/extras/excel_sheet.h>
 
 #include <QBuffer>
-#include <QHash>
+#include <QDate>
+#include <QTime>
 #include <QVariant>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace jex::objects::compatible {
 
@@ -37,6 +40,8 @@ constexpr std::int32_t kUnsetRowPixels = 25;
 constexpr std::int32_t kWorkbookMinRows = 500;
 constexpr std::int32_t kWorkbookCols = 16384;
 constexpr std::int16_t kOptionProtect = 0;
+// A border style meaning "left as it is".
+constexpr std::int16_t kBorderKept = 6;
 
 std::unique_ptr<ExcelDocument> workbookOf(const QByteArray& bytes) {
     auto document = std::make_unique<ExcelDocument>();
@@ -88,7 +93,53 @@ void writeText(ExcelSheet& sheet, int row, int col, const QString& text, const E
         sheet.setCellData(row, col, QVariant(text), format);
 }
 
+// A workbook value as the text the cell holds: date and time cells hold their digits
+// (YYYYMMDD, HHMMSS), every other cell the value's text.
+QString cellTextOf(const QVariant& value, std::int32_t kind) {
+    const bool dated = value.userType() == QMetaType::QDate || value.userType() == QMetaType::QDateTime;
+    if (kind == SS_TYPE_DATE_CODE && dated) {
+        const QDate d = value.toDate();
+        return SSpreadBaseObject::dateToVariant(SS_DATE{d.day(), d.month(), d.year()}).toString().q_str();
+    }
+    if (kind == SS_TYPE_TIME_CODE && (dated || value.userType() == QMetaType::QTime)) {
+        const QTime t = value.userType() == QMetaType::QTime ? value.toTime() : value.toDateTime().time();
+        return SSpreadBaseObject::timeToVariant(SS_TIME{t.hour(), t.minute(), t.second()}).toString().q_str();
+    }
+    return Variant(ExcelSheet::qvariantToPrimitive(value)).toString().q_str();
+}
+
+// A date or time cell's digits as the workbook's date or time; none when they are not digits
+// of a real date or time.
+QVariant dateOfCellText(const QString& text, std::int32_t kind) {
+    if (kind == SS_TYPE_DATE_CODE) {
+        SS_DATE d{};
+        const QDate date = SSpreadBaseObject::stringToDate(string_t(text), d) ? QDate(d.year, d.month, d.day) : QDate();
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    SS_TIME t{};
+    const QTime time = SSpreadBaseObject::stringToTime(string_t(text), t) ? QTime(t.hour, t.minute, t.second) : QTime();
+    return time.isValid() ? QVariant(time) : QVariant();
+}
+
 } // namespace
+
+void SSpreadBaseObject::setStyle(std::int32_t col, std::int32_t row, const SSCellType& record) const {
+    const SpreadLibrary* l = lib();
+    SS_HWND w = window();
+    l->SSSetCellType(w, col, row, &record.type);
+    if (record.font.face[0])
+        l->SSSetFont(w, col, row, &record.font, 1);
+    // The record keeps left, right, top, bottom; the library names them by edge bits and they go
+    // left, top, right, bottom.
+    const struct {
+        std::int16_t edge;
+        int side;
+    } edges[] = {{1, 0}, {4, 2}, {2, 1}, {8, 3}};
+    for (const auto& e : edges)
+        if (record.borderStyles[e.side] != kBorderKept)
+            l->SSSetBorderRange(w, col, row, col, row, e.edge, record.borderStyles[e.side], record.borderColors[e.side]);
+    l->SSSetColor(w, col, row, record.backColor, record.foreColor);
+}
 
 void SSpreadBaseObject::refuseWorkbookPassword(const Variant& password, const char16_t* method) const {
     if (password.toString().q_str().isEmpty())
@@ -128,21 +179,19 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
     l->SSSetMaxCols(w, kWorkbookCols);
     l->SSSetBool(w, kOptionProtect, sheet->getProtected() ? 1 : 0);
 
-    // Cell kinds come from the number format alone, so one conversion serves every format of a
-    // text.
-    QHash<QString, SS_CELLTYPE> kinds;
-    const auto applyKind = [&](std::int32_t col, std::int32_t row, const ExcelFormat& format) {
-        const QString code = format.numberFormat();
-        auto it = kinds.find(code);
-        if (it == kinds.end())
-            it = kinds.insert(code, cellTypeOfNumberFormat(string_t(code)));
-        l->SSSetCellType(w, col, row, &*it);
+    // Each distinct format (with the formula flag) is converted once for the whole book.
+    SpreadStyleOpenCache styles(8);
+    styles.max_load_factor(1.0f);
+    const QList<QColor> themeColors = sheet->themeColors();
+    const QString minorFont = sheet->themeMinorFontName();
+    const auto styleOf = [&](const ExcelFormat& format, bool isFormula) {
+        return convertExcelFormatToStyle(format, isFormula, themeColors, minorFont, styles);
     };
 
     for (int r = 1; r <= lastRow; ++r) {
         const ExcelFormat format = sheet->rowFormat(r);
         if (format.isValid())
-            applyKind(-1, r, format);
+            setStyle(-1, r, styleOf(format, false));
         const double points = sheet->getRowHeight(r);
         l->SSSetRowHeightInPixels(w, r,
                                   std::abs(points) > kUnsetSize ? std::int32_t(points * kPixelsPerPoint) : kUnsetRowPixels);
@@ -151,7 +200,7 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
     for (int c = 1; c <= lastCol; ++c) {
         const ExcelFormat format = sheet->columnFormat(c);
         if (format.isValid())
-            applyKind(c, -1, format);
+            setStyle(c, -1, styleOf(format, false));
         double characters = sheet->getColumnWidth(c);
         if (std::abs(characters) <= kUnsetSize)
             characters = kUnsetColumnWidth;
@@ -160,7 +209,11 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
     }
     for (int r = 1; r <= lastRow; ++r) {
         for (int c = 1; c <= lastCol; ++c) {
-            if (sheet->cellisFormulaValid(r, c)) {
+            const bool isFormula = sheet->cellisFormulaValid(r, c);
+            const ExcelFormat format = sheet->cellFormat(r, c);
+            const std::optional<SSCellType> style =
+                format.isValid() ? std::optional<SSCellType>(styleOf(format, isFormula)) : std::nullopt;
+            if (isFormula) {
                 // Stored with its "=", which the library's formulas go without; copied whole,
                 // however long.
                 const QString formula = sheet->cellFormulaText(r, c).mid(1);
@@ -168,16 +221,14 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
             } else {
                 const QString text = sheet->cellisRichString(r, c)
                                          ? sheet->cellRichStringHtml(r, c)
-                                         : Variant(ExcelSheet::qvariantToPrimitive(sheet->getCell(r, c))).toString().q_str();
+                                         : cellTextOf(sheet->cellisDateTime(r, c) ? QVariant(sheet->cellDateTime(r, c))
+                                                                                 : sheet->getCell(r, c),
+                                                      style ? style->type.type : 0);
                 l->SSSetValue(w, c, r, spreadText(text));
             }
-            const ExcelFormat format = sheet->cellFormat(r, c);
-            bool locked = true;
-            if (format.isValid()) {
-                applyKind(c, r, format);
-                locked = format.locked();
-            }
-            l->SSSetLock(w, c, r, locked ? 1 : 0);
+            if (style)
+                setStyle(c, r, *style);
+            l->SSSetLock(w, c, r, !style || format.locked() ? 1 : 0);
         }
     }
     for (int i = 0; i < sheet->getMergeCount(); ++i) {
@@ -215,7 +266,16 @@ Variant SSpreadBaseObject::fncSaveExcel2007File(std::vector<Variant>&& args) {
     const SpreadLibrary* l = lib();
     SS_HWND w = window();
     sheet->setProtected(l->SSGetBool(w, kOptionProtect) != 0);
+    SS_FONT defaultFont{};
+    l->SSGetFont(w, -1, -1, &defaultFont);
+    // Each distinct look (with its lock) is converted once for the whole sheet; a cell looking
+    // as its row or column does goes without a format of its own.
+    SpreadStyleSaveCache styles;
+    std::vector<SSCellType> rowStyles(1), colStyles(1);
     for (std::int32_t r = 1; r <= l->SSGetMaxRows(w); ++r) {
+        SSCellType style = cellStyleOf(-1, r);
+        sheet->setRowFormat(r, convertStyleToExcelFormat(style, false, styles));
+        rowStyles.push_back(style);
         std::int32_t pixels = -1;
         if (!l->SSGetRowHeightInPixels(w, r, &pixels))
             pixels = -1;
@@ -224,6 +284,11 @@ Variant SSpreadBaseObject::fncSaveExcel2007File(std::vector<Variant>&& args) {
             sheet->setRowHidden(r, true);
     }
     for (std::int32_t c = 1; c <= l->SSGetMaxCols(w); ++c) {
+        SSCellType style = cellStyleOf(c, -1);
+        if (!style.font.face[0])
+            style.font = defaultFont;
+        sheet->setColumnFormat(c, convertStyleToExcelFormat(style, false, styles));
+        colStyles.push_back(style);
         std::int32_t pixels = -1;
         if (!l->SSGetColWidthInPixels(w, c, &pixels))
             pixels = -1;
@@ -234,28 +299,33 @@ Variant SSpreadBaseObject::fncSaveExcel2007File(std::vector<Variant>&& args) {
 
     std::int32_t cols = 0, rows = 0;
     l->SSGetDataCnt(w, &cols, &rows);
-    // An unlocked cell carries its own format saying so; a locked one keeps the workbook's
-    // default, which is locked.
-    ExcelFormat unlocked;
-    unlocked.setLocked(false);
     for (std::int32_t r = 1; r <= rows; ++r) {
         for (std::int32_t c = 1; c <= cols; ++c) {
-            const ExcelFormat format = l->SSGetLock(w, c, r) ? ExcelFormat() : unlocked;
+            SSCellType style = cellStyleOf(c, r);
+            const auto lineStyle = [&style](const std::vector<SSCellType>& lines, std::int32_t at) {
+                return std::size_t(at) < lines.size() && style == lines[std::size_t(at)];
+            };
+            const ExcelFormat format = lineStyle(rowStyles, r) || lineStyle(colStyles, c)
+                                           ? ExcelFormat()
+                                           : convertStyleToExcelFormat(style, l->SSGetLock(w, c, r) != 0, styles);
             const std::int32_t formulaLength = l->SSGetFormulaLen(w, c, r);
             std::u16string formula(std::size_t(std::max(formulaLength, 0)) + 1, u'\0');
             if (formulaLength > 0 &&
                 l->SSGetFormula(w, c, r, formula.data(), formulaLength + 1) != formulaLength + 1)
                 continue;
             if (valuesOnly || formulaLength <= 0) {
-                SS_CELLTYPE kind{};
-                l->SSGetCellType(w, c, r, &kind);
-                switch (kind.type) {
+                switch (style.type.type) {
                 case SS_TYPE_DATE_CODE:
                 case SS_TYPE_TIME_CODE: {
+                    // Saved as the workbook's dates and times; digits naming none stay text.
                     const std::optional<QString> text = wholeText(l->SSGetData, w, c, r);
                     if (!text)
                         continue;
-                    writeText(*sheet, r, c, *text, format);
+                    const QVariant date = dateOfCellText(*text, style.type.type);
+                    if (date.isValid())
+                        sheet->setCellData(r, c, date, format);
+                    else
+                        writeText(*sheet, r, c, *text, format);
                     break;
                 }
                 case 4:

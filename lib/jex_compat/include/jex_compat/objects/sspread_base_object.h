@@ -557,6 +557,9 @@ public:
     // A pic cell's mask as a number format: 9 a digit, a backslash escaped; 1 for any other
     // character (the output then holds what came before it), 0 on success.
     static std::uint16_t parsePicFormat(const QString& mask, QString& out);
+    // Gives a cell, a whole row (column -1) or a whole column (row -1) the look: its cell type,
+    // its font when it names one, every border not marked "left as it is", and its colours.
+    void setStyle(std::int32_t col, std::int32_t row, const SSCellType& record) const;
 
 protected:
     // The cursors the control owns.
