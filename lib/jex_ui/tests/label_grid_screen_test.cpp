@@ -11,7 +11,6 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #define JEX_UI_TEST_OWN_APP
 #include "ui_script_support.h"
 
-#include <QPalette>
 #include <QTest>
 
 #include <cstdlib>
