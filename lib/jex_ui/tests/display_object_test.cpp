@@ -71,7 +71,9 @@ TEST_F(DisplayObjects, AClonesDisplayStateIsItsOriginals) {
 struct SheetCase {
     const char* what;
     const char* assignments;
+    // The object's sheet; the widget carries it unless it styles nothing.
     const char* sheet;
+    const char* widgetSheet = nullptr;
 };
 
 void PrintTo(const SheetCase& c, std::ostream* os) {
@@ -82,8 +84,21 @@ class StyleSheets : public UiScript, public ::testing::WithParamInterface<SheetC
 
 TEST_P(StyleSheets, WidgetGetsTheSheetOfItsColours) {
     EXPECT_EQ(run(std::string("Label id1 { ") + GetParam().assignments + " }\n"), std::vector<std::string>{});
-    EXPECT_EQ(widget("id1")->styleSheet().toStdString(), GetParam().sheet);
+    EXPECT_EQ(object("id1")->makeStyleSheet().toStdString(), GetParam().sheet);
+    EXPECT_EQ(widget("id1")->styleSheet().toStdString(),
+              GetParam().widgetSheet ? GetParam().widgetSheet : GetParam().sheet);
     EXPECT_EQ(widget("id1")->objectName(), QStringLiteral("id1"));
+}
+
+// A sheet that loses its last rule leaves the widget, and comes back with a rule.
+TEST_F(DisplayObjects, AWidgetCarriesASheetOnlyWhileItHasRules) {
+    ASSERT_TRUE(run("Label id1 { _optionalStyle = \"QLabel { margin: 2px; }\"; }\n").empty());
+    EXPECT_EQ(widget("id1")->styleSheet(), QStringLiteral("#id1 {} QLabel { margin: 2px; }"));
+    run("id1._optionalStyle = \"\";\n");
+    EXPECT_EQ(object("id1")->makeStyleSheet(), QStringLiteral("#id1 {} "));
+    EXPECT_TRUE(widget("id1")->styleSheet().isEmpty());
+    run("id1.bgColor = 0xFF00FF00;\n");
+    EXPECT_EQ(widget("id1")->styleSheet(), QStringLiteral("#id1 {background-color: #ff00ff00; } "));
 }
 
 const SheetCase kSheets[] = {
@@ -92,7 +107,7 @@ const SheetCase kSheets[] = {
     {"inactive foreground only", "inactiveFgColor = 0xFF0000FF;", "#id1 {} #id1:disabled {color: #ff0000ff; } "},
     {"colour names", "fgColor = \"red\"; bgColor = \"#80102030\";",
      "#id1 {color: #ffff0000; background-color: #80102030; } "},
-    {"no colours", "", "#id1 {} "},
+    {"no colours", "", "#id1 {} ", ""},
     {"transparent stays transparent", "bgColor = 0x00FFFFFF;", "#id1 {background-color: #00ffffff; } "},
     {"the optional style comes last", "_optionalStyle = \"QLabel { margin: 2px; }\"; fgColor = 0xFF0000FF;",
      "#id1 {color: #ff0000ff; } QLabel { margin: 2px; }"},

@@ -443,6 +443,17 @@ QString DisplayObject::makeStyleSheet() {
     return sheet + optionalStyle();
 }
 
+namespace {
+
+// Whether the sheet is the identifier's empty rule alone ("#id {} "): it styles nothing.
+bool sheetStylesNothing(const QString& sheet, const QString& id) {
+    const QLatin1String emptyRule(" {} ");
+    return sheet.size() == 1 + id.size() + emptyRule.size() && sheet.startsWith(QLatin1Char('#')) &&
+           QStringView(sheet).mid(1, id.size()) == id && sheet.endsWith(emptyRule);
+}
+
+} // namespace
+
 void DisplayObject::applyStyleSheet() {
     if (!mWidget || styleSheetIdentifier().isEmpty())
         return;
@@ -450,10 +461,15 @@ void DisplayObject::applyStyleSheet() {
     if (sheet == mAppliedStyleSheet)
         return;
     Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "updateStyleSheet: setStyleSheet(" << sheet << ")"; });
-    // The sheet must not change the font, which the font setter manages.
-    const QFont font = mWidget->font();
-    mWidget->setStyleSheet(sheet);
-    mWidget->setFont(font);
+    // A sheet of one empty rule styles nothing: the widget carries none, as Qt would otherwise
+    // parse it and polish the widget and its children again (most of a grid of Labels' cost).
+    const QString widgetSheet = sheetStylesNothing(sheet, mStyleSheetId) ? QString() : sheet;
+    if (mWidget->styleSheet() != widgetSheet) {
+        // The sheet must not change the font, which the font setter manages.
+        const QFont font = mWidget->font();
+        mWidget->setStyleSheet(widgetSheet);
+        mWidget->setFont(font);
+    }
     QPalette palette = mWidget->palette();
     QColor placeholder = palette.text().color();
     placeholder.setAlpha(128);
