@@ -369,6 +369,13 @@ void MainWindow::setReferences(const QString& projectId, const QStringList& refe
             document->setReferences(references);
 }
 
+void MainWindow::setObjectNaming(const QString& projectId, const QHash<QString, QVariant>& naming, int start,
+                                 int digits) {
+    for (IdeUiWidget* document : documents<IdeUiWidget>())
+        if (document->getProjectId() == projectId)
+            document->setObjectNaming(naming, start, digits);
+}
+
 void MainWindow::pasteTextToEditor(const QString& text) {
     const QTabWidget* group = activeTabGroup();
     const auto* current = group ? qobject_cast<IdeManagedWidget*>(group->currentWidget()) : nullptr;

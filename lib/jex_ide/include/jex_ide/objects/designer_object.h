@@ -113,6 +113,26 @@ private:
     Variant fncClearBreakPoints(std::vector<Variant>&& args);
     Variant fncGetValueFromDebugger(std::vector<Variant>&& args);
 
+    // Objects on the design surfaces: edits, selection, properties and the tool box's classes.
+    // A command with one text value to the design-time actor of the contextId.
+    void sendObjectCommand(const Variant& contextId, const char16_t* command, const char16_t* key,
+                           const Variant& value) const;
+    Variant fncCopyObject(std::vector<Variant>&& args);
+    Variant fncCutObject(std::vector<Variant>&& args);
+    Variant fncPasteToObject(std::vector<Variant>&& args);
+    Variant fncDeleteObject(std::vector<Variant>&& args);
+    Variant fncInlineEditObject(std::vector<Variant>&& args);
+    Variant fncSetAddClassMode(std::vector<Variant>&& args);
+    Variant fncReselect(std::vector<Variant>&& args);
+    Variant fncSelectObject(std::vector<Variant>&& args);
+    Variant fncInsertChildrenTo(std::vector<Variant>&& args);
+    Variant fncSetPropertyValue(std::vector<Variant>&& args);
+    Variant fncGetAppendableClasses(std::vector<Variant>&& args);
+    Variant fncGetNamingAvailableClasses(std::vector<Variant>&& args);
+    Variant fncSetObjectNaming(std::vector<Variant>&& args);
+    Variant fncGetEditingData(std::vector<Variant>&& args);
+    Variant fncSetEditingData(std::vector<Variant>&& args);
+
     // The descriptions of classes that the panes show, kept as long as the designer.
     StrongVariant mDescriptions;
 

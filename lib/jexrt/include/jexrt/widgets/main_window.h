@@ -244,6 +244,8 @@ public:
     bool closeAllFiles(const QString& projectId);
     void setProjectName(const QString& projectId, const QString& projectName);
     void setReferences(const QString& projectId, const QStringList& references);
+    // Hands the naming rules of new objects to every form document of the project.
+    void setObjectNaming(const QString& projectId, const QHash<QString, QVariant>& naming, int start, int digits);
     void pasteTextToEditor(const QString& text);
     void goToLineOnScript(const symbol_t& id, int line, int index, bool focus);
 

@@ -150,7 +150,8 @@ bool DesignWidget::setInterContextMessage(const Message& message) {
         return true;
     }
     if (is(u"pasteToObject")) {
-        if (hasCopyBufferInClipboard())
+        // The paste takes what the clipboard holds now, as a paste by key does.
+        if (getCopyBufferFromClipboard(mPasteRect, mCopyObjects, mPasteDocument))
             onItemPasted(mGrid.width(), mGrid.height(), false, {}, getObjectFromParam(message));
         return true;
     }
