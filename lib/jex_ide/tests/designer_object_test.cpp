@@ -75,10 +75,9 @@ TEST_F(Designer, IsAHiddenFormOfTheIdeWithEveryMemberDeclared) {
               std::vector<std::string>{"true false false 2"});
 }
 
-// The members of the script-source and design-surface operations are declared but not there.
+// The members of the design-surface operations are declared but not there.
 TEST_F(Designer, MembersThisRuntimeLacksRaiseNotImplemented) {
-    for (const char* call : {"addFunction(\"c\", \"p\", \"f\", new Array())", "insertChildrenTo(\"c\", \"p\", \"k\", 2)",
-                             "getDescriptions()", "goToLineOnScript(\"u\", 1, 0)", "setEditingData(\"r\", \"x\")"}) {
+    for (const char* call : {"insertChildrenTo(\"c\", \"p\", \"k\", 2)", "setEditingData(\"r\", \"x\")"}) {
         const std::string member = std::string(call).substr(0, std::string(call).find('('));
         EXPECT_EQ(run(std::string("d.") + call + ";\n"),
                   std::vector<std::string>{"! SYS-500:3 Internal_NotImplemented(JEX::IDE::Designer." + member + ")"})
