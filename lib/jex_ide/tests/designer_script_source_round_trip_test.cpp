@@ -41,8 +41,9 @@ TEST(DesignerScriptSourceRoundTrip, AFormsScriptTakesTheIdesAdditionsAndShowsWha
         "        var ctx = root.designerCore.activeContextId;\n"
         "        root.designerCore.browsePropertyOnScript(ctx, \"root.Main.label1\", \"title\", false);\n"
         "        root.designerCore.browsePropertyOnScript(ctx, 12, \"title\");\n"
+        "        root.designerCore.browseObjectOnScript(ctx, 999999);\n"
         "        root.designerCore.browseObjectOnScript(ctx, \"root.Main.label1\");\n"
-        "        root.designerCore.browseFunctionOnScript(ctx, \"root.Main.label1\", \"onTouch\");\n"
+        "        root.designerCore.browseFunctionOnScript(ctx, e.label, \"onTouch\");\n"
         "    }\n"
         "}\n"
         "print(\"posted \" + designerCore.text(opened));\n"));
@@ -64,9 +65,11 @@ TEST(DesignerScriptSourceRoundTrip, AFormsScriptTakesTheIdesAdditionsAndShowsWha
     const Reference::Local<IJEXObject> later = actor->context().rootObject()->getChild(symbol_t(string_t(u"later")));
     ASSERT_TRUE(later);
     // Asked by an event, as the window asks the IDE's scripts.
-    const auto call = [&later, &actor](const char16_t* name) {
+    const auto call = [&later, &actor](const char16_t* name, IJEXObject::EventArguments&& arguments = {}) {
         const ActorContextScope scope = actor->context().enter();
-        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(later), symbol_t(string_t(name)), {}, nullptr).first)
+        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(later), symbol_t(string_t(name)),
+                                          std::move(arguments), nullptr)
+                        .first)
             << QString(string_t(name).q_str()).toStdString();
     };
     ASSERT_TRUE(pumpUntil([document] { return document->designWidget()->rootTracker() != nullptr; }));
@@ -86,14 +89,20 @@ TEST(DesignerScriptSourceRoundTrip, AFormsScriptTakesTheIdesAdditionsAndShowsWha
                      [&doubleClicked](const Reference::Local<IJEXObject>& object) {
                          doubleClicked.push_back(object ? object->makePathName(false) : string_t());
                      });
-    call(u"Browse");
+    // The function's object named by its handle in the form's actor.
+    const std::shared_ptr<Actor> design = IdeActor::actors().findSameThreadActor(document->actorAddress());
+    ASSERT_NE(design, nullptr);
+    const Reference::Local<IJEXObject> form = design->context().rootObject()->getChild(symbol_t(string_t(u"Main")));
+    const Reference::Local<IJEXObject> label = form ? form->getChild(symbol_t(string_t(u"label1"))) : form;
+    ASSERT_TRUE(label);
+    call(u"Browse", {{symbol_t(string_t(u"label")), Variant(Primitive::Integer(std::int64_t(label->handleId().id())))}});
     ASSERT_TRUE(pumpUntil([&] { return browsed.size() == 2 && !doubleClicked.empty(); })) << ide.logged();
     // The property's assignment, not switching; the function's place, switching as by default.
     EXPECT_EQ(browsed[0].first, script.indexOf(QStringLiteral("title")));
     EXPECT_FALSE(browsed[0].second);
     EXPECT_EQ(browsed[1].first, script.indexOf(QStringLiteral("function onTouch")));
     EXPECT_TRUE(browsed[1].second);
-    EXPECT_EQ(doubleClicked, std::vector<string_t>{string_t(u"root.Main.label1")}) << "the number named no object";
+    EXPECT_EQ(doubleClicked, std::vector<string_t>{string_t(u"root.Main.label1")}) << "the numbers named no object";
     ide.stop();
 }
 
