@@ -152,8 +152,6 @@ def main():
         press(window, "F10")
         stepped = output.wait_for("i=4", timeout=20)
         print("stepped", "yes" if stepped else "no")
-        subprocess.run(["/usr/bin/python3", os.path.join(SCREEN, "screen_dump.py"), os.path.join(out, "stepped.xwd")],
-                       timeout=20)
         print("windowBox", box_of(window))
         if not stepped:
             return
@@ -176,8 +174,6 @@ def main():
                                   timeout=10).stdout.strip()
             print("refusalTitle", name or "none")
             print("refusalBox", box_of(refusal[0]))
-            subprocess.run(["/usr/bin/python3", os.path.join(SCREEN, "screen_dump.py"),
-                            os.path.join(out, "refused.xwd")], timeout=20)
         # Refused, the runtime started by hand still waits and has not run its script.
         print("aloneWaiting", "yes" if alone.poll() is None else "no")
         print("aloneRan", "yes" if alone_output.has("Debug session is established") else "no")
