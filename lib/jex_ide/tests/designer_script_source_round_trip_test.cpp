@@ -44,6 +44,7 @@ TEST(DesignerScriptSourceRoundTrip, AFormsScriptTakesTheIdesAdditionsAndShowsWha
         "        root.designerCore.browseObjectOnScript(ctx, 999999);\n"
         "        root.designerCore.browseObjectOnScript(ctx, \"root.Main.label1\");\n"
         "        root.designerCore.browseFunctionOnScript(ctx, e.label, \"onTouch\");\n"
+        "        root.designerCore.browseElementOnScript(ctx, \"tools\");\n"
         "    }\n"
         "}\n"
         "print(\"posted \" + designerCore.text(opened));\n"));
@@ -103,6 +104,10 @@ TEST(DesignerScriptSourceRoundTrip, AFormsScriptTakesTheIdesAdditionsAndShowsWha
     EXPECT_EQ(browsed[1].first, script.indexOf(QStringLiteral("function onTouch")));
     EXPECT_TRUE(browsed[1].second);
     EXPECT_EQ(doubleClicked, std::vector<string_t>{string_t(u"root.Main.label1")}) << "the numbers named no object";
+    // Last, the package: the script pane moves the cursor onto it.
+    const int package = int(script.indexOf(QStringLiteral("package tools")));
+    EXPECT_TRUE(pumpUntil([editor, package] { return editor->position() >= package && editor->position() <= package + 13; }))
+        << editor->position() << " for the package at " << package;
     ide.stop();
 }
 
