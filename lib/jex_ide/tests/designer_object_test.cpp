@@ -75,17 +75,6 @@ TEST_F(Designer, IsAHiddenFormOfTheIdeWithEveryMemberDeclared) {
               std::vector<std::string>{"true false false 2"});
 }
 
-// The members of the script-source operations are declared but not there.
-TEST_F(Designer, MembersThisRuntimeLacksRaiseNotImplemented) {
-    for (const char* call : {"addFunction(\"c\", \"p\", \"f\", new Array())",
-                             "getDescriptions()", "goToLineOnScript(\"u\", 1, 0)"}) {
-        const std::string member = std::string(call).substr(0, std::string(call).find('('));
-        EXPECT_EQ(run(std::string("d.") + call + ";\n"),
-                  std::vector<std::string>{"! SYS-500:3 Internal_NotImplemented(JEX::IDE::Designer." + member + ")"})
-            << call;
-    }
-}
-
 TEST_F(Designer, SwitchesItsMainWindowIntoIdeModeAndHidesItsOwnTabsCloseButton) {
     MainWindow* window = mainWindow();
     EXPECT_FALSE(window->tabCloseButtonVisible(&base()));

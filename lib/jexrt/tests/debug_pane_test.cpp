@@ -124,6 +124,35 @@ TEST_F(DebugPaneTest, TheBreakpointsGoOutAsOneArrayInKeyOrder) {
     EXPECT_TRUE(until([this] { return action("Pause")->isEnabled(); }));
 }
 
+// What the scripts set before the debuggee is there starts it with the documents' breakpoints;
+// once connected, changes go out one by one and nothing is kept for the next connection.
+TEST_F(DebugPaneTest, BreakpointsSetBeforeConnectingGoOutWithTheConnection) {
+    const symbol_t a(string_t(u"a.jex"));
+    const symbol_t b(string_t(u"b.jex"));
+    const symbol_t c(string_t(u"c.jex"));
+    pane->addBreakPoint(a, 3);
+    pane->addBreakPoint(a, 3);
+    pane->addBreakPoint(a, 7);
+    pane->addBreakPoint(b, 1);
+    pane->removeBreakPoint(a, 7);
+    pane->addBreakPoint(c, 2);
+    pane->clearBreakPoints(c);
+    ASSERT_TRUE(pane->debugConnect(receiver.url(), {{b, {5}}}));
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("enable"));
+    receiver.send("actorStarted");
+    EXPECT_EQ(receiver.next(), (QJsonObject{{QStringLiteral("method"), QStringLiteral("setBreakPoints")},
+                                            {QStringLiteral("params"), DebugPane::breakPointsObject({{a, {3}}, {b, {5, 1}}})}}));
+    pane->addBreakPoint(a, 9);
+    expectRequests({QStringLiteral(R"(addBreakPoint {"line":9,"resourceId":"a.jex"})")});
+    closeClient();
+
+    ASSERT_TRUE(pane->debugConnect(receiver.url(), {}));
+    EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("enable"));
+    receiver.send("actorStarted");
+    EXPECT_EQ(receiver.next(), (QJsonObject{{QStringLiteral("method"), QStringLiteral("setBreakPoints")},
+                                            {QStringLiteral("params"), DebugPane::breakPointsObject({})}}));
+}
+
 TEST_F(DebugPaneTest, AFailedConnectionAndARefusedLoginAreShown) {
     QString shown;
     {

@@ -40,15 +40,9 @@ namespace {
 
 constexpr const char16_t* kDesignerClassName = u"JEX::IDE::Designer";
 
-// The members of the script-source and design-surface operations, which this runtime does not
-// have yet: declared, and every call raises "not implemented".
-[[noreturn]] void designerMemberNotImplemented(const char16_t* member) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(kDesignerClassName) + string_t(u".") + string_t(member));
-}
-
 struct DesignerBinding {
     const char16_t* name;
-    DesignerObject::Member member; // null: not implemented yet
+    DesignerObject::Member member;
 };
 
 } // namespace
@@ -189,18 +183,18 @@ std::unique_ptr<Class> DesignerObject::makeClass(ActorContext& context) {
         {u"setAddClassMode", &D::fncSetAddClassMode},
         {u"setDesignerState", &D::fncSetDesignerState},
         {u"setPropertyValue", &D::fncSetPropertyValue},
-        {u"addFunction", nullptr},
+        {u"addFunction", &D::fncAddFunction},
         {u"selectObject", &D::fncSelectObject},
         {u"openFile", &D::fncOpenFile},
         {u"openCommonFile", &D::fncOpenCommonFile},
         {u"newFile", &D::fncNewFile},
         {u"setDesignConfig", &D::fncSetDesignConfig},
-        {u"addNamespaceOnScript", nullptr},
-        {u"addClassOnScript", nullptr},
-        {u"browseElementOnScript", nullptr},
-        {u"browseObjectOnScript", nullptr},
-        {u"browsePropertyOnScript", nullptr},
-        {u"browseFunctionOnScript", nullptr},
+        {u"addNamespaceOnScript", &D::fncAddNamespaceOnScript},
+        {u"addClassOnScript", &D::fncAddClassOnScript},
+        {u"browseElementOnScript", &D::fncBrowseElementOnScript},
+        {u"browseObjectOnScript", &D::fncBrowseObjectOnScript},
+        {u"browsePropertyOnScript", &D::fncBrowsePropertyOnScript},
+        {u"browseFunctionOnScript", &D::fncBrowseFunctionOnScript},
         {u"isActiveContext", &D::fncIsActiveContext},
         {u"activateContext", &D::fncActivateContext},
         {u"requestDesignWidget", &D::fncRequestDesignWidget},
@@ -219,20 +213,20 @@ std::unique_ptr<Class> DesignerObject::makeClass(ActorContext& context) {
         {u"pasteToObject", &D::fncPasteToObject},
         {u"deleteObject", &D::fncDeleteObject},
         {u"inlineEditObject", &D::fncInlineEditObject},
-        {u"goToLineOnScript", nullptr},
+        {u"goToLineOnScript", &D::fncGoToLineOnScript},
         {u"debugConnect", &D::fncDebugConnect},
         {u"debugDisconnect", &D::fncDebugDisconnect},
         {u"addBreakPoint", &D::fncAddBreakPoint},
         {u"removeBreakPoint", &D::fncRemoveBreakPoint},
         {u"clearBreakPoints", &D::fncClearBreakPoints},
-        {u"markDebugLineOnScript", nullptr},
-        {u"unmarkDebugLineOnScript", nullptr},
+        {u"markDebugLineOnScript", &D::fncMarkDebugLineOnScript},
+        {u"unmarkDebugLineOnScript", &D::fncUnmarkDebugLineOnScript},
         {u"reselect", &D::fncReselect},
         {u"setMaxStackDepth", &D::fncSetMaxStackDepth},
         {u"getAppendableClasses", &D::fncGetAppendableClasses},
         {u"getNamingAvailableClasses", &D::fncGetNamingAvailableClasses},
-        {u"insertNamespace", nullptr},
-        {u"insertClass", nullptr},
+        {u"insertNamespace", &D::fncInsertNamespace},
+        {u"insertClass", &D::fncInsertClass},
         {u"insertChildrenTo", &D::fncInsertChildrenTo},
         {u"closeFile", &D::fncCloseFile},
         {u"closeAllFiles", &D::fncCloseAllFiles},
@@ -247,31 +241,24 @@ std::unique_ptr<Class> DesignerObject::makeClass(ActorContext& context) {
         {u"updateEditorColorConfig", &D::fncUpdateEditorColorConfig},
         {u"updateEditorFontConfig", &D::fncUpdateEditorFontConfig},
         {u"updatePaneFontConfig", &D::fncUpdatePaneFontConfig},
-        {u"addDescriptions", nullptr},
-        {u"getDescriptions", nullptr},
+        {u"addDescriptions", &D::fncAddDescriptions},
+        {u"getDescriptions", &D::fncGetDescriptions},
         {u"showWindowMenu", &D::fncShowWindowMenu},
         {u"setProjectName", &D::fncSetProjectName},
         {u"setInternalProxyPort", &D::fncSetInternalProxyPort},
-        {u"pasteTextToEditor", nullptr},
+        {u"pasteTextToEditor", &D::fncPasteTextToEditor},
         {u"setEditingData", &D::fncSetEditingData},
         {u"maximizeEditor", &D::fncMaximizeEditor},
     };
     for (const DesignerBinding& binding : bindings) {
         const symbol_t name{string_t(binding.name)};
-        if (Member member = binding.member) {
-            cls->registerMemberMethod(
-                name, 1,
-                [member](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
-                    return (static_cast<DesignerObject*>(o)->*member)(std::move(args));
-                },
-                NodeType::Normal, -1);
-        } else {
-            const char16_t* unbuilt = binding.name;
-            cls->registerMemberMethod(
-                name, 1,
-                [unbuilt](IJEXObject*, std::vector<Variant>&&) -> Variant { designerMemberNotImplemented(unbuilt); },
-                NodeType::Normal, -1);
-        }
+        const Member member = binding.member;
+        cls->registerMemberMethod(
+            name, 1,
+            [member](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
+                return (static_cast<DesignerObject*>(o)->*member)(std::move(args));
+            },
+            NodeType::Normal, -1);
     }
     return cls;
 }

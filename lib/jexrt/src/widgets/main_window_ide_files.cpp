@@ -91,6 +91,16 @@ std::vector<ActorAddress> MainWindow::findActorAddrsFromId(const symbol_t& id) c
     return {script->actorAddress()};
 }
 
+symbol_t MainWindow::findIdFromPath(const QString& path) const {
+    if (path.isEmpty())
+        return symbol_t();
+    const QFileInfo wanted(path);
+    for (IdeManagedWidget* document : documents<IdeManagedWidget>())
+        if (!document->filePath().isEmpty() && QFileInfo(document->filePath()) == wanted)
+            return document->getId();
+    return symbol_t();
+}
+
 IdeWidget* MainWindow::findIdeWidget(const QString& path) const {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     for (IdeWidget* document : documents<IdeWidget>()) {

@@ -133,6 +133,29 @@ private:
     Variant fncGetEditingData(std::vector<Variant>&& args);
     Variant fncSetEditingData(std::vector<Variant>&& args);
 
+    // The script behind a document: elements added and browsed, lines shown and marked, and
+    // the class descriptions the editors show.
+    Variant fncAddNamespaceOnScript(std::vector<Variant>&& args);
+    Variant fncAddClassOnScript(std::vector<Variant>&& args);
+    Variant fncAddFunction(std::vector<Variant>&& args);
+    Variant fncInsertNamespace(std::vector<Variant>&& args);
+    Variant fncInsertClass(std::vector<Variant>&& args);
+    Variant fncBrowseElementOnScript(std::vector<Variant>&& args);
+    Variant fncBrowseObjectOnScript(std::vector<Variant>&& args);
+    Variant fncBrowsePropertyOnScript(std::vector<Variant>&& args);
+    Variant fncBrowseFunctionOnScript(std::vector<Variant>&& args);
+    Variant fncGoToLineOnScript(std::vector<Variant>&& args);
+    Variant fncMarkDebugLineOnScript(std::vector<Variant>&& args);
+    Variant fncUnmarkDebugLineOnScript(std::vector<Variant>&& args);
+    Variant fncPasteTextToEditor(std::vector<Variant>&& args);
+    Variant fncAddDescriptions(std::vector<Variant>&& args);
+    Variant fncGetDescriptions(std::vector<Variant>&& args);
+    // The path name of a design-time object a script names by its path or by its handle in
+    // the design-time actor; false when it names no live object of that actor.
+    bool designPathName(ActorContext& designContext, const Variant& object, string_t& path) const;
+    // A script event sent to the designer itself; the handler's result when it was handled.
+    std::pair<bool, Variant> sendToSelf(const char16_t* event, const char16_t* key, const string_t& value);
+
     // The descriptions of classes that the panes show, kept as long as the designer.
     StrongVariant mDescriptions;
 

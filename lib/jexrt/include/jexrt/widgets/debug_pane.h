@@ -55,7 +55,8 @@ public:
     // Writes the watch list to the profile store.
     ~DebugPane() override;
 
-    // Breakpoint changes of the IDE's scripts; sent only while connected.
+    // Breakpoint changes of the IDE's scripts: sent while connected, otherwise kept for the next
+    // connection, which starts the debuggee with them.
     void addBreakPoint(const symbol_t& resourceId, int line);
     void removeBreakPoint(const symbol_t& resourceId, int line);
     void clearBreakPoints(const symbol_t& resourceId);
@@ -182,6 +183,8 @@ private:
     QIcon mUndefinedIcon;
     QIcon mStaticPropertyIcon;
     bool mLocalDebugger = false;
+    // Breakpoints the scripts set while no debuggee was connected, zero-based lines per id.
+    QMap<symbol_t, QList<int>> mPendingBreakPoints;
     quint64 mLastNodeId = 0;
 };
 

@@ -197,6 +197,9 @@ public:
     // The design-time actor of the script-based document of the id (a script, class or UI
     // document), as a list of one; empty for other documents and unknown ids.
     std::vector<ActorAddress> findActorAddrsFromId(const symbol_t& id) const;
+    // The id of the first open project document whose file is the same file as the path; empty
+    // when none is.
+    symbol_t findIdFromPath(const QString& path) const;
 
     // --- IDE documents (main_window_ide_files.cpp) ---
     // The project file kinds the IDE's script names documents by.

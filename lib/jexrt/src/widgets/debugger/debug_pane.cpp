@@ -264,8 +264,17 @@ QJsonObject DebugPane::breakPointsObject(const QMap<symbol_t, QList<int>>& break
 }
 
 bool DebugPane::debugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints) {
-    if (mContext.debugConnection().connect(url, breakPointsObject(breakPoints)))
+    QMap<symbol_t, QList<int>> all = breakPoints;
+    for (auto it = mPendingBreakPoints.cbegin(); it != mPendingBreakPoints.cend(); ++it) {
+        QList<int>& lines = all[it.key()];
+        for (int line : it.value())
+            if (!lines.contains(line))
+                lines.append(line);
+    }
+    if (mContext.debugConnection().connect(url, breakPointsObject(all))) {
+        mPendingBreakPoints.clear();
         return true;
+    }
     QMessageBox::critical(this, QStringLiteral("Quillon"), tr("Failed to establish a debug session"), QMessageBox::Ok);
     return false;
 }
@@ -366,18 +375,31 @@ void DebugPane::traceExternal(bool on) {
 }
 
 void DebugPane::addBreakPoint(const symbol_t& resourceId, int line) {
-    if (mContext.debugConnection().isConnected())
+    if (mContext.debugConnection().isConnected()) {
         mContext.debugConnection().addBreakPoint(resourceId, line);
+    } else if (QList<int>& lines = mPendingBreakPoints[resourceId]; !lines.contains(line)) {
+        lines.append(line);
+    }
 }
 
 void DebugPane::removeBreakPoint(const symbol_t& resourceId, int line) {
-    if (mContext.debugConnection().isConnected())
+    if (mContext.debugConnection().isConnected()) {
         mContext.debugConnection().removeBreakPoint(resourceId, line);
+    } else if (auto found = mPendingBreakPoints.find(resourceId); found != mPendingBreakPoints.end()) {
+        found->removeAll(line);
+        if (found->isEmpty())
+            mPendingBreakPoints.erase(found);
+    }
 }
 
+// The empty id names every resource.
 void DebugPane::clearBreakPoints(const symbol_t& resourceId) {
     if (mContext.debugConnection().isConnected())
         mContext.debugConnection().clearBreakPoints(resourceId);
+    else if (resourceId.empty())
+        mPendingBreakPoints.clear();
+    else
+        mPendingBreakPoints.remove(resourceId);
 }
 
 void DebugPane::setBreakPoint(int line, bool set) {
