@@ -16,11 +16,7 @@ class SpreadExcelBooks : public SpreadScriptOwnTemp {
 protected:
     void SetUp() override {
         SpreadScriptOwnTemp::SetUp();
-        ASSERT_EQ(run("namespace W { class Sink extends JEX::Common::UI::Form {\n"
-                      "  property received { get { return v; } set(x) { v = x; } var v = null; }\n"
-                      "  property calls { get { return n; } set(x) { n = x; } var n = 0; }\n"
-                      "  function Write(d) { received = d; calls = calls + 1; } } }\n"
-                      "W::Sink sink { }\n"
+        ASSERT_EQ(run(std::string(kRecordingSink) +
                       "namespace R { class Reader extends JEX::Common::UI::Form {\n"
                       "  property received { get { return v; } set(x) { v = x; } var v = null; }\n"
                       "  function readBinary() { return received; } } }\n"

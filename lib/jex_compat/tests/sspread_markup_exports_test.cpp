@@ -39,11 +39,7 @@ class SpreadMarkupExports : public SpreadScriptOwnTemp {
 protected:
     void SetUp() override {
         SpreadScriptOwnTemp::SetUp();
-        ASSERT_EQ(run("namespace W { class Sink extends JEX::Common::UI::Form {\n"
-                      "  property received { get { return v; } set(x) { v = x; } var v = null; }\n"
-                      "  property calls { get { return n; } set(x) { n = x; } var n = 0; }\n"
-                      "  function Write(d) { received = d; calls = calls + 1; } } }\n"
-                      "W::Sink sink { }\n"),
+        ASSERT_EQ(run(kRecordingSink),
                   std::vector<std::string>{});
         ASSERT_EQ(SSSetData(hwnd(), 1, 1, u"a<b & \"c\""), 1);
         ASSERT_EQ(SSSetData(hwnd(), 2, 1, u"x"), 1);

@@ -155,6 +155,15 @@ protected:
     }
 };
 
+// A script object "sink" whose Write method keeps what it is given and counts its calls: the
+// target the control's exporters write to.
+inline constexpr const char* kRecordingSink =
+    "namespace W { class Sink extends JEX::Common::UI::Form {\n"
+    "  property received { get { return v; } set(x) { v = x; } var v = null; }\n"
+    "  property calls { get { return n; } set(x) { n = x; } var n = 0; }\n"
+    "  function Write(d) { received = d; calls = calls + 1; } } }\n"
+    "W::Sink sink { }\n";
+
 // A control whose temporary files land in a folder of the test's own, so it can count those
 // left behind.
 class SpreadScriptOwnTemp : public SpreadScript {

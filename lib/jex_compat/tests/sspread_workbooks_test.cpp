@@ -40,11 +40,7 @@ protected:
     void SetUp() override {
         SpreadScriptOwnTemp::SetUp();
         ASSERT_TRUE(mBooks.isValid());
-        ASSERT_EQ(run("namespace W { class Sink extends JEX::Common::UI::Form {\n"
-                      "  property received { get { return v; } set(x) { v = x; } var v = null; }\n"
-                      "  property calls { get { return n; } set(x) { n = x; } var n = 0; }\n"
-                      "  function Write(d) { received = d; calls = calls + 1; } } }\n"
-                      "W::Sink sink { }\n"),
+        ASSERT_EQ(run(kRecordingSink),
                   std::vector<std::string>{});
     }
     // The bytes as a file of the test's own; its path for the control.
