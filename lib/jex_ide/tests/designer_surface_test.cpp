@@ -66,9 +66,13 @@ TEST_F(DesignerSurface, InsertedChildrenTakeTheProjectsNamingRules) {
               "");
     ASSERT_TRUE(pumpUntil([&] { return object(u"root.Main.btn01") && object(u"root.Main.btn02"); })) << script().toStdString();
     EXPECT_TRUE(script().contains(QStringLiteral("btn02"))) << script().toStdString();
-    remove("root.Main.btn01");
-    remove("root.Main.btn02");
-    ASSERT_TRUE(pumpUntil([&] { return !object(u"root.Main.btn01") && !object(u"root.Main.btn02"); })) << script().toStdString();
+
+    // A second insert under the same form, after the script was read back, goes on counting.
+    EXPECT_EQ(run("designerCore.insertChildrenTo(\"" + context + "\", \"root.Main\", \"JEX::Common::UI::Button\", 1);\n"), "");
+    ASSERT_TRUE(pumpUntil([&] { return bool(object(u"root.Main.btn03")); })) << script().toStdString();
+    EXPECT_TRUE(object(u"root.Main.btn01") && object(u"root.Main.btn02"));
+    EXPECT_TRUE(script().contains(QStringLiteral("Button btn01;"))) << script().toStdString();
+    EXPECT_TRUE(script().contains(QStringLiteral("Button btn03;"))) << script().toStdString();
 
     // Rules of another project change nothing; rules without a list still give the numbers.
     EXPECT_EQ(run("var plain = new Map(); plain[\"namingStart\"] = 5;\n"
@@ -77,9 +81,13 @@ TEST_F(DesignerSurface, InsertedChildrenTakeTheProjectsNamingRules) {
                   "designerCore.insertChildrenTo(\"" + context + "\", \"root.Main\", \"JEX::Common::UI::Button\", 1);\n"),
               "");
     ASSERT_TRUE(pumpUntil([&] { return bool(object(u"root.Main.button5")); })) << script().toStdString();
-    EXPECT_FALSE(object(u"root.Main.btn01"));
-    remove("root.Main.button5");
-    ASSERT_TRUE(pumpUntil([&] { return !object(u"root.Main.button5"); }));
+    EXPECT_FALSE(object(u"root.Main.btn04"));
+    for (const char* path : {"root.Main.btn01", "root.Main.btn02", "root.Main.btn03", "root.Main.button5"})
+        remove(path);
+    ASSERT_TRUE(pumpUntil([&] {
+        return !object(u"root.Main.btn01") && !object(u"root.Main.btn02") && !object(u"root.Main.btn03") &&
+               !object(u"root.Main.button5");
+    })) << script().toStdString();
 }
 
 TEST_F(DesignerSurface, ObjectsAreSelectedCopiedPastedCutAndDeletedByName) {

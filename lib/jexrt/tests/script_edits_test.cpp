@@ -59,6 +59,35 @@ TEST_F(ScriptEditsTest, ObjectsGoBeforeFunctions) {
     EXPECT_EQ(text(), QStringLiteral("Form form1 {\n\tx = 0;\n\t\n\tLabel l {\n\t\tx = 1;\n\t\ty = 2;\n\t}\n\tfunction onA() {\n\t}\n}\n"));
 }
 
+// The designer reads the script again after each edit; a declaration read back leaves its ";"
+// outside the object, so the next member has to follow that ";", not the name.
+TEST_F(ScriptEditsTest, ChildrenAddedAfterTheScriptIsReadAgainFollowTheSemicolon) {
+    load(QStringLiteral("Form form1 {\n\tx = 0;\n}\n"));
+    EXPECT_FALSE(model.addChild(form1, sym(u"Button"), sym(u"btn01"), false).isNull());
+    EXPECT_FALSE(model.addChild(form1, sym(u"Button"), sym(u"btn02"), false).isNull());
+    ASSERT_TRUE(model.parse(text(), QUrl()));
+    LogRecorder log;
+    EXPECT_FALSE(model.addChild(form1, sym(u"Button"), sym(u"btn03"), false).isNull()) << text().toStdString();
+    EXPECT_FALSE(log.mentions(QStringLiteral("the edit is undone")));
+    const QString three = QStringLiteral("Form form1 {\n\tx = 0;\n\tButton btn01;\n\tButton btn02;\n\tButton btn03;\n}\n");
+    EXPECT_EQ(text(), three);
+    ASSERT_TRUE(model.parse(text(), QUrl()));
+    EXPECT_EQ(text(), three);
+}
+
+// The other members that go after a declaration read back from the text: an object drawn on
+// the form and a handler.
+TEST_F(ScriptEditsTest, MembersAfterADeclarationReadBackFollowItsSemicolon) {
+    const QString script = QStringLiteral("Form form1 {\n\tx = 0;\n\tButton b;\n}\n");
+    load(script, {u"b"}, 1.0);
+    model.add(form1, sym(u"Label"), sym(u"l"), QRect(QPoint(1, 2), QPoint(-1, -1)));
+    EXPECT_EQ(text(), QStringLiteral("Form form1 {\n\tx = 0;\n\tButton b;\n\tLabel l {\n\t\tx = 1;\n\t\ty = 2;\n\t}\n}\n"));
+
+    ASSERT_TRUE(model.parse(script, QUrl()));
+    EXPECT_FALSE(model.addFunction(form1, string_t(u"onA"), {}).isNull());
+    EXPECT_EQ(text(), QStringLiteral("Form form1 {\n\tx = 0;\n\tButton b;\n\tfunction onA() {\n\t}\n}\n"));
+}
+
 TEST_F(ScriptEditsTest, AddFunctionWritesAnEmptyHandlerOnce) {
     load(QStringLiteral("Form form1 {\n\tx = 0;\n}\n"));
     EXPECT_FALSE(model.addFunction(form1, string_t(u"onTouch"), {string_t(u"e"), string_t(u"f")}).isNull());

@@ -29,6 +29,18 @@ void dropOuterTerminator(const QDomElement& object) {
         after.setData(after.data().mid(1));
 }
 
+// The node a new member goes after to follow the given one: a declaration read back from the
+// text leaves its ";" in the text after it, and the member goes after that ";", not between the
+// name and it.
+QDomNode afterTerminator(const QDomElement& member) {
+    QDomText after = member.nextSibling().toText();
+    if (member.tagName() != kObject || after.isNull() || !after.data().startsWith(u';'))
+        return member;
+    if (after.length() > 1)
+        after.splitText(1);
+    return after;
+}
+
 bool passedOver(const QDomElement& e) {
     return e.tagName() == kComment || e.tagName() == QLatin1String("var");
 }
@@ -84,7 +96,7 @@ QDomNode ScriptManager::findInsertPosition(const QDomElement& parent, const QStr
     if (last.isText() && last.toText().data().contains(u'}')) {
         for (QDomNode n = last.previousSibling(); !n.isNull(); n = n.previousSibling())
             if (n.isElement() && !passedOver(n.toElement()))
-                return n;
+                return afterTerminator(n.toElement());
         static const QRegularExpression closing(QStringLiteral("\\r?\\n?[\\t ]*\\}$"));
         const QRegularExpressionMatch m = closing.match(last.toText().data());
         if (m.hasMatch() && m.capturedStart() > 0)
