@@ -40,8 +40,17 @@ protected:
     void SetUp() override {
         SpreadScriptOwnTemp::SetUp();
         ASSERT_TRUE(mBooks.isValid());
-        ASSERT_EQ(run(kRecordingSink),
-                  std::vector<std::string>{});
+        ASSERT_EQ(run(kRecordingSink), std::vector<std::string>{});
+    }
+    // The sheet saved as a book and converted by LibreOffice to comma-separated text (UTF-8,
+    // quoted texts); empty when the conversion failed.
+    std::string savedAsLibreOfficeCsv(const QString& soffice) {
+        EXPECT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+        const QString path = QString::fromStdString(bookFile(written(), QStringLiteral("saved.xlsx")));
+        const ProgramRun converted = convertedToCsv(soffice, mBooks, path, QStringLiteral("44,34,76,1"));
+        EXPECT_EQ(converted.code, 0) << converted.err.toStdString();
+        QFile csv(mBooks.filePath(QStringLiteral("saved.csv")));
+        return csv.open(QIODevice::ReadOnly) ? QString::fromUtf8(csv.readAll()).toStdString() : std::string();
     }
     // The bytes as a file of the test's own; its path for the control.
     std::string bookFile(const QByteArray& bytes, const QString& name = QStringLiteral("book.xlsx")) {
@@ -318,20 +327,7 @@ TEST_F(SpreadWorkbookFormats, LibreOfficeShowsThemFormatted) {
     const QString soffice = sofficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("formats.xlsx"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(written());
-    file.close();
-    const ProgramRun converted = convertedToCsv(soffice, folder, path, QStringLiteral("44,34,76,1"));
-    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
-    QFile csv(folder.filePath(QStringLiteral("formats.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(csv.readAll()).toStdString(),
-              ",,,,\n,,,,\n\"(1,234.50)\",98.25,$12.75,2024/12/31,1.3E+05\n");
+    EXPECT_EQ(savedAsLibreOfficeCsv(soffice), ",,,,\n,,,,\n\"(1,234.50)\",98.25,$12.75,2024/12/31,1.3E+05\n");
 }
 
 // Fonts, colours, borders and alignment of a peer's book reach the cells, and the saved book
@@ -403,19 +399,7 @@ TEST_F(SpreadWorkbooks, LibreOfficeReadsTheSameCells) {
     ASSERT_NE(SSSetTypeNumberEx(hwnd(), &number, 0, 2, -999, 999, 0, u".", u",", 0, 0, 0, 0, 1.1), nullptr);
     ASSERT_EQ(SSSetCellType(hwnd(), 2, 2, &number), 1);
     ASSERT_EQ(SSSetData(hwnd(), 2, 2, u"7.25"), 1);
-    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("saved.xlsx"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(written());
-    file.close();
-    const ProgramRun converted = convertedToCsv(soffice, folder, path, QStringLiteral("44,34,76,1"));
-    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
-    QFile csv(folder.filePath(QStringLiteral("saved.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(csv.readAll()).toStdString(), "\"name\",\"a, b\",,\"end\"\n\"two\nlines\",7.25,3,\n");
+    EXPECT_EQ(savedAsLibreOfficeCsv(soffice), "\"name\",\"a, b\",,\"end\"\n\"two\nlines\",7.25,3,\n");
 }
 
 } // namespace
