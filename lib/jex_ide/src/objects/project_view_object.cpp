@@ -176,7 +176,9 @@ void ProjectViewObject::connectView() {
 void ProjectViewObject::updateFontConfig() {
     if (!mView)
         return;
-    const QFont font = ViewPaneFontConfigUtils::getViewPaneFont(QStringLiteral("project_view"));
+    QFont font = ViewPaneFontConfigUtils::getViewPaneFont(QStringLiteral("project_view"));
+    // Every attribute counts as set: the pane's font is not to be overridden by its parents'.
+    font.resolve(QFont::AllPropertiesResolved);
     for (QWidget* child : mView->findChildren<QWidget*>()) {
         child->setFont(font);
         if (auto* combo = qobject_cast<QComboBox*>(child)) {

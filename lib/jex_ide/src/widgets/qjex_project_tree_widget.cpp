@@ -6,6 +6,7 @@
 
 #include <jex_ide/widgets/project_item.h>
 
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -63,9 +64,7 @@ void QJEXTreeWidget::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    // A copy action keeps the drag's source from removing the rows it dragged: they moved.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    event->acceptProposedAction();
     setCurrentItem(moved);
     emit internalMoved(moved);
 }
@@ -83,6 +82,24 @@ bool QJEXTreeWidget::moveSelectedUnder(QFilterTreeWidgetItem* target) {
         target->addChild(item);
     }
     return true;
+}
+
+void QJEXTreeWidget::startDrag(Qt::DropActions supportedActions) {
+    if (dragDropMode() != InternalMove) {
+        QFilterTreeWidget::startDrag(supportedActions);
+        return;
+    }
+    QModelIndexList indexes;
+    for (const QModelIndex& index : selectedIndexes())
+        if (model()->flags(index) & Qt::ItemIsDragEnabled)
+            indexes << index;
+    QMimeData* data = indexes.isEmpty() ? nullptr : model()->mimeData(indexes);
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    drag->deleteLater();
 }
 
 QMimeData* QJEXTreeWidget::mimeData(const QList<QFilterTreeWidgetItem*>& items) const {

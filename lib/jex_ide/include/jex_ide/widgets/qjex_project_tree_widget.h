@@ -29,6 +29,10 @@ public:
     void dropEvent(QDropEvent* event) override;
     QMimeData* mimeData(const QList<QFilterTreeWidgetItem*>& items) const override;
 
+protected:
+    // The drop has moved the items already: an internal move never removes the dragged rows.
+    void startDrag(Qt::DropActions supportedActions) override;
+
 signals:
     void internalMoved(QFilterTreeWidgetItem* item);
     void requestMimeData(QMimeData* data) const;

@@ -1,0 +1,498 @@
+// The project view made by a script: its declaration, the shape and data of the trees of a
+// project built through the view's own item functions, ordering, the search filter, the id
+// index, the events with their arguments and answers, moving items inside the category tree,
+// the dragged data and the preview.
+
+#include "ui_script_support.h"
+
+#include <jex_ide/objects/project_view_object.h>
+#include <jex_ide/widgets/qjex_project_tree_widget.h>
+#include <jex_ide/widgets/qjex_project_view.h>
+
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/view_pane_font_config_utils.h>
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStackedLayout>
+#include <QTemporaryDir>
+
+namespace jex::test {
+namespace {
+
+using objects::ide::ProjectViewObject;
+using objects::ide::QJEXProjectView;
+using objects::ide::QJEXTreeWidget;
+namespace ItemRole = objects::ide::ItemRole;
+namespace ItemType = objects::ide::ItemType;
+
+// Every event the view raises, reported with its arguments; the release and file-data
+// handlers answer what the test gives.
+std::string projectViewScript(const std::string& releaseAnswer, const std::string& fileAnswer) {
+    return
+    "JEX::IDE::ProjectView pv([]) {\n"
+    "    x = 0; y = 0; width = 420; height = 560;\n"
+    "    function OnSelectItem(e) { root.out.report(\"SelectItem\", e.id, e.type,"
+    " e.path, e.projectId); }\n"
+    "    function OnRequestOpenFile(e) { var r = e.references; root.out.report(\"RequestOpenFile\","
+    " e.id, e.type, e.projectId, e.path, e.projectName,"
+    " e.name, r.length, r[0], e.targetProduct); }\n"
+    "    function OnRequestOpenCommonFile(e) { root.out.report(\"RequestOpenCommonFile\", e.path); }\n"
+    "    function OnReleaseFile(e) { root.out.report(\"ReleaseFile\", e.id); return " + releaseAnswer + "; }\n"
+    "    function OnRequestFileData(e) { root.out.report(\"RequestFileData\", e.id); return " + fileAnswer + "; }\n"
+    "}\n";
+}
+
+class ProjectViewTest : public UiScript {
+protected:
+    ProjectViewTest() : UiScript(ApiVersion(8), {string_t(u"jex_ide")}) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(run(projectViewScript(releaseAnswer(), fileAnswer())), std::vector<std::string>{});
+        base().show();
+        ASSERT_NE(object("pv"), nullptr);
+        pv = &dynamic_cast<ProjectViewObject&>(*object("pv"));
+        view = pv->view();
+        ASSERT_NE(view, nullptr);
+    }
+
+    virtual std::string releaseAnswer() const { return "null"; }
+    virtual std::string fileAnswer() const { return "null"; }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    std::string quoted(const QString& text) const { return "\"" + text.toStdString() + "\""; }
+    std::string id(QFilterTreeWidgetItem* item) const { return quoted(item->data(0, ItemRole::Id).toString()); }
+
+    void write(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path(name)).path());
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void picture(const QString& name, const QSize& size, QColor color) {
+        QDir().mkpath(QFileInfo(path(name)).path());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(path(name)));
+    }
+
+    QFilterTreeWidgetItem* category(QFilterTreeWidgetItem* project, int type) {
+        return QJEXProjectView::childOfType(project, type);
+    }
+    QFilterTreeWidgetItem* file(QFilterTreeWidgetItem* parent, int type, const QString& name, const QString& design) {
+        QFilterTreeWidgetItem* item = view->addFileItem(parent, type, name.isEmpty() ? QString() : path(name));
+        item->setData(0, ItemRole::Name, design);
+        view->updateItemText(item);
+        return item;
+    }
+
+    // The project "shop": a form with its picture, a dialog, two scripts in a user folder and
+    // at the category's top, an image; references of which one is enabled and valid.
+    void buildShop() {
+        write(QStringLiteral("shop.qdp"), "");
+        write(QStringLiteral("forms/Main.jex"), "Form Main {}\n");
+        write(QStringLiteral("forms/Other.jex"), "Form Other {}\n");
+        write(QStringLiteral("dialogs/Ask.jex"), "Dialog Ask {}\n");
+        write(QStringLiteral("main.jex"), "main\n");
+        write(QStringLiteral("lib/util.jex"), "util\n");
+        write(QStringLiteral("notes.txt"), "not in the project\n");
+        picture(QStringLiteral("logo.png"), QSize(200, 100), Qt::red);
+        picture(QStringLiteral(".image_cache/forms/Main.jex.png"), QSize(100, 200), Qt::blue);
+        project = view->addProjectItem(QStringLiteral("shop"), path(QStringLiteral("shop.qdp")));
+        project->setData(0, ItemRole::ProjectInfo, QVariantHash{{QStringLiteral("targetProduct"), QStringLiteral("desk")}});
+        project->setData(0, ItemRole::References,
+                         QVariantList{QVariantMap{{QStringLiteral("url"), QStringLiteral("jex:a")},
+                                                  {QStringLiteral("enable"), true},
+                                                  {QStringLiteral("valid"), false}},
+                                      QVariantMap{{QStringLiteral("url"), QStringLiteral("jex:b")},
+                                                  {QStringLiteral("enable"), true},
+                                                  {QStringLiteral("valid"), true}}});
+        QFilterTreeWidgetItem* forms = category(project, ItemType::FormFolder);
+        mainForm = file(forms, ItemType::Form, QStringLiteral("forms/Main.jex"), QStringLiteral("Main"));
+        otherForm = file(forms, ItemType::Form, QStringLiteral("forms/Other.jex"), QStringLiteral("Other"));
+        formFolder = view->addUserFolderItem(forms, QStringLiteral("Extra"), true);
+        ask = file(category(project, ItemType::DialogFolder), ItemType::Dialog, QStringLiteral("dialogs/Ask.jex"),
+                   QStringLiteral("Ask"));
+        QFilterTreeWidgetItem* scripts = category(project, ItemType::JexFolder);
+        mainScript = file(scripts, ItemType::JexFile, QStringLiteral("main.jex"), QStringLiteral("main.jex"));
+        libFolder = view->addUserFolderItem(scripts, QStringLiteral("lib"), true);
+        util = file(libFolder, ItemType::JexFile, QStringLiteral("lib/util.jex"), QStringLiteral("util.jex"));
+        unsaved = file(scripts, ItemType::JexFile, QString(), QStringLiteral("jexfile1.jex"));
+        logo = file(category(project, ItemType::ImageFolder), ItemType::Image, QStringLiteral("logo.png"),
+                    QStringLiteral("logo.png"));
+        view->refreshFileView(QStringLiteral("shop"), path(QStringLiteral("shop.qdp")));
+        view->categoryTree()->expandAll();
+        QCoreApplication::processEvents();
+    }
+
+    QFilterTreeWidgetItem* fileTreeItem(const QString& name) {
+        QFilterTreeWidgetItemIterator it(view->fileTree());
+        for (; *it; ++it)
+            if ((*it)->data(0, ItemRole::Path).toString() == path(name))
+                return *it;
+        return nullptr;
+    }
+
+    std::vector<std::string> take() {
+        std::vector<std::string> taken;
+        taken.swap(lines);
+        return taken;
+    }
+
+    QTemporaryDir dir;
+    ProjectViewObject* pv = nullptr;
+    QJEXProjectView* view = nullptr;
+    QFilterTreeWidgetItem* project = nullptr;
+    QFilterTreeWidgetItem *mainForm = nullptr, *otherForm = nullptr, *formFolder = nullptr, *ask = nullptr;
+    QFilterTreeWidgetItem *mainScript = nullptr, *libFolder = nullptr, *util = nullptr, *unsaved = nullptr;
+    QFilterTreeWidgetItem* logo = nullptr;
+};
+
+// --- the declaration ---
+
+TEST(ProjectViewDeclaration, AHiddenDisplayObjectWithItsMembersAndEventsInOrder) {
+    const ClassSpec& spec = ProjectViewObject::spec();
+    EXPECT_EQ(spec.name(), qname_t::fromString(string_t(u"JEX::IDE::ProjectView")));
+    EXPECT_EQ(spec.super(), qname_t::fromString(string_t(u"JEX::Common::UI::DisplayObject")));
+    EXPECT_EQ(spec.apiInfo(), ApiInfo::hidden(1));
+    EXPECT_EQ(spec.features(), ClassFeature::None);
+    const char* const members[] = {"<init>", "newProject", "openProject", "getDesignConfig", "changeFilePath",
+                                   "setDesignName", "getCurrentItem", "getProjectInfo", "setProjectInfo",
+                                   "getFileData", "saveDesignConfig", "setCurrentItem", "fileExists", "copyFile",
+                                   "openFile", "getFileList", "saveObjectNaming", "loadObjectNaming",
+                                   "updateFontConfig", "getReferences", "setReferences", "makeArchive"};
+    const std::vector<MethodSpec>& methods = spec.methods(false);
+    ASSERT_EQ(methods.size(), std::size(members));
+    for (std::size_t i = 0; i < methods.size(); ++i)
+        EXPECT_EQ(QString(methods[i].name().str()).toStdString(), members[i]);
+    const char* const events[] = {"RequestOpenFile", "RequestNewFile", "SelectItem", "DesignConfigChanged",
+                                  "RequestFileData", "ProjectStructureChanged", "RequestSaveAll", "ReleaseFile",
+                                  "ReleaseProject", "AddProject"};
+    ASSERT_EQ(spec.events().size(), std::size(events));
+    for (std::size_t i = 0; i < spec.events().size(); ++i) {
+        EXPECT_EQ(QString(spec.events()[i].name().str()).toStdString(), events[i]);
+        EXPECT_EQ(spec.events()[i].model(), EventModel::Send);
+    }
+    ASSERT_EQ(spec.enums().size(), 1u);
+    EXPECT_EQ(spec.enums().front().constants().size(), 10u);
+}
+
+TEST_F(ProjectViewTest, ScriptsSeeTheItemTypesAndAnEmptyView) {
+    EXPECT_EQ(run("out.report(JEX::IDE::ProjectView.TYPE_PROJECT, JEX::IDE::ProjectView.TYPE_DIALOG,"
+                  " JEX::IDE::ProjectView.TYPE_FORM, JEX::IDE::ProjectView.TYPE_PRINTFORM,"
+                  " JEX::IDE::ProjectView.TYPE_FILE, JEX::IDE::ProjectView.TYPE_JEX, JEX::IDE::ProjectView.TYPE_CLASS,"
+                  " JEX::IDE::ProjectView.TYPE_IMAGE, JEX::IDE::ProjectView.TYPE_ARCHIVE,"
+                  " JEX::IDE::ProjectView.TYPE_RESOURCE);\n"
+                  "var empty = new JEX::IDE::ProjectView([]);\n"
+                  "var current = empty.getCurrentItem();\n"
+                  "out.report(current.id == \"\", current.type == 0);\n"),
+              (std::vector<std::string>{"0 131072 65536 589824 524288 262144 196608 327680 393216 458752", "true true"}));
+    EXPECT_EQ(view->categoryTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(pv->widget(), view);
+    EXPECT_EQ(view->pages()->currentIndex(), 0);
+}
+
+// --- tree shape and item data ---
+
+TEST_F(ProjectViewTest, AProjectHasNineCategoryFoldersAndFileEntriesWithIds) {
+    buildShop();
+    ASSERT_EQ(view->categoryTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(project->text(0), QStringLiteral("shop"));
+    EXPECT_EQ(project->data(0, ItemRole::Path).toString(), path(QStringLiteral("shop.qdp")));
+    QStringList folders;
+    for (int i = 0; i < project->childCount(); ++i)
+        folders << project->child(i)->text(0);
+    EXPECT_EQ(folders, (QStringList{"Form", "Dialog", "PrintForm", "Class", "JEX File", "Image", "Resource",
+                                    "JEX Archive", "Others"}));
+    // A design shows its name and its path relative to the project; any other file its path.
+    EXPECT_EQ(mainForm->text(0), QStringLiteral("Main"));
+    EXPECT_EQ(mainForm->text(1), QStringLiteral("forms/Main.jex"));
+    EXPECT_EQ(mainForm->toolTip(0), QStringLiteral("forms/Main.jex"));
+    EXPECT_EQ(util->text(0), QStringLiteral("lib/util.jex"));
+    EXPECT_EQ(unsaved->text(0), QStringLiteral("jexfile1.jex"));
+    EXPECT_EQ(mainForm->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
+    EXPECT_EQ(project->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    const QString formId = mainForm->data(0, ItemRole::Id).toString();
+    EXPECT_EQ(formId.size(), 38);
+    EXPECT_TRUE(formId.startsWith(QLatin1Char('{')) && formId.endsWith(QLatin1Char('}')));
+    EXPECT_EQ(view->idCount(), 7u);
+    EXPECT_EQ(view->itemById(symbol_t(string_t(formId))), mainForm);
+    EXPECT_TRUE(project->data(0, ItemRole::Id).toString().isEmpty());
+    EXPECT_EQ(view->collectItems(project, QJEXProjectView::kAllFiles).size(), 7);
+    EXPECT_EQ(view->collectItems(project, QJEXProjectView::kCategoryFolders).size(), 9);
+    EXPECT_EQ(view->collectItems(project, QJEXProjectView::kAllFolders).size(), 11);
+    EXPECT_EQ(QJEXProjectView::categoryFolderOf(util), category(project, ItemType::JexFolder));
+    EXPECT_EQ(view->referenceUrls(project), QStringList{QStringLiteral("jex:b")});
+
+    // The file tree mirrors the folder: folders first, the designer project file left out.
+    ASSERT_EQ(view->fileTree()->topLevelItemCount(), 1);
+    QFilterTreeWidgetItem* root = view->fileTree()->topLevelItem(0);
+    QStringList names;
+    for (int i = 0; i < root->childCount(); ++i)
+        names << root->child(i)->text(0);
+    EXPECT_EQ(names, (QStringList{"dialogs", "forms", "lib", "logo.png", "main.jex", "notes.txt"}));
+    EXPECT_EQ(root->child(0)->text(3), QStringLiteral("File Folder"));
+    EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->text(1), QStringLiteral("1KB"));
+    EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->textAlignment(1), 0x86);
+    EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->data(0, ItemRole::ProjectInfo).toLongLong(), 5);
+}
+
+// --- ordering ---
+
+struct SizeCase {
+    const char* name;
+    int bytes;
+};
+
+TEST_F(ProjectViewTest, TheFileTreeOrdersSizesByBytesAndFoldersBeforeFilesWhenAscending) {
+    const SizeCase files[] = {{"big.txt", 1000}, {"small.txt", 10}, {"empty.txt", 0}, {"huge.txt", 2'500'000},
+                              {"same", 3}, {"upper.QDP", 1}};
+    for (const SizeCase& c : files)
+        write(QString::fromLatin1(c.name), QByteArray(c.bytes, 'x'));
+    QDir(dir.path()).mkpath(QStringLiteral("same_dir/same"));
+    write(QStringLiteral("p.qdp"), "");
+    view->addProjectItem(QStringLiteral("p"), path(QStringLiteral("p.qdp")));
+    view->refreshFileView(QStringLiteral("p"), path(QStringLiteral("p.qdp")));
+    QFilterTreeWidgetItem* root = view->fileTree()->topLevelItem(0);
+    const auto order = [root] {
+        QStringList names;
+        for (int i = 0; i < root->childCount(); ++i)
+            names << root->child(i)->text(0) + QLatin1Char(':') + root->child(i)->text(1);
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(order(), "same_dir: big.txt:1KB empty.txt:1KB huge.txt:2,441KB same:1KB small.txt:1KB upper.QDP:1KB");
+    view->fileTree()->header()->setSortIndicator(1, Qt::AscendingOrder);
+    EXPECT_EQ(order(), "same_dir: empty.txt:1KB upper.QDP:1KB same:1KB small.txt:1KB big.txt:1KB huge.txt:2,441KB");
+    view->fileTree()->header()->setSortIndicator(0, Qt::DescendingOrder);
+    EXPECT_EQ(order(), "upper.QDP:1KB small.txt:1KB same:1KB huge.txt:2,441KB empty.txt:1KB big.txt:1KB same_dir:");
+}
+
+TEST_F(ProjectViewTest, AHeaderClickSortsInsideCategoriesButNeverTheCategoriesThemselves) {
+    buildShop();
+    view->categoryTree()->header()->setSortIndicator(0, Qt::DescendingOrder);
+    QStringList folders;
+    for (int i = 0; i < project->childCount(); ++i)
+        folders << project->child(i)->text(0);
+    EXPECT_EQ(folders.front(), QStringLiteral("Form"));
+    EXPECT_EQ(folders.back(), QStringLiteral("Others"));
+    QFilterTreeWidgetItem* forms = category(project, ItemType::FormFolder);
+    EXPECT_EQ(forms->child(0), otherForm);
+    EXPECT_EQ(forms->child(1), mainForm);
+    EXPECT_EQ(forms->child(2), formFolder);
+    // A renamed entry takes its place among its siblings by the current order.
+    mainForm->setData(0, ItemRole::Name, QStringLiteral("Zeta"));
+    view->updateItemText(mainForm);
+    EXPECT_EQ(forms->child(0), mainForm);
+}
+
+// --- the search boxes ---
+
+TEST_F(ProjectViewTest, TheSearchBoxFiltersLiterallyAndKeepsTheAncestors) {
+    buildShop();
+    file(category(project, ItemType::FileFolder), ItemType::File, QStringLiteral("a*b.txt"), QStringLiteral("a*b.txt"));
+    QFilterTreeWidgetItem* axb =
+        file(category(project, ItemType::FileFolder), ItemType::File, QStringLiteral("axb.txt"), QStringLiteral("axb.txt"));
+    view->categorySearch()->setEditText(QStringLiteral("a*b"));
+    QJEXTreeWidget* tree = view->categoryTree();
+    EXPECT_FALSE(tree->indexFromItem(axb).isValid());
+    EXPECT_FALSE(tree->indexFromItem(mainForm).isValid());
+    EXPECT_TRUE(tree->indexFromItem(category(project, ItemType::FileFolder)).isValid());
+    EXPECT_TRUE(tree->indexFromItem(project).isValid());
+    view->categorySearch()->setEditText(QStringLiteral("MAIN"));
+    EXPECT_TRUE(tree->indexFromItem(mainForm).isValid());
+    EXPECT_TRUE(tree->indexFromItem(mainScript).isValid());
+    EXPECT_FALSE(tree->indexFromItem(util).isValid());
+    EXPECT_EQ(view->categorySearch()->lineEdit()->placeholderText(), QStringLiteral("Search"));
+}
+
+// --- the id index ---
+
+TEST_F(ProjectViewTest, IdsLiveAsLongAsTheirEntries) {
+    buildShop();
+    const symbol_t utilId(string_t(util->data(0, ItemRole::Id).toString()));
+    const symbol_t formId(string_t(mainForm->data(0, ItemRole::Id).toString()));
+    view->removeItem(libFolder);
+    EXPECT_EQ(view->itemById(utilId), nullptr);
+    EXPECT_EQ(view->itemById(formId), mainForm);
+    EXPECT_EQ(view->idCount(), 6u);
+    view->removeItem(project);
+    EXPECT_EQ(view->itemById(formId), nullptr);
+    EXPECT_EQ(view->idCount(), 0u);
+    EXPECT_EQ(view->categoryTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(view->fileTree()->topLevelItemCount(), 0);
+}
+
+// --- events ---
+
+TEST_F(ProjectViewTest, SelectingRaisesSelectItemWithTheEntrysData) {
+    buildShop();
+    const std::string projectId = quoted(path(QStringLiteral("shop.qdp")));
+    take();
+    view->categoryTree()->setCurrentItem(mainForm);
+    view->categoryTree()->setCurrentItem(project);
+    view->categoryTree()->setCurrentItem(category(project, ItemType::DialogFolder));
+    view->categoryTree()->clearSelection();
+    EXPECT_EQ(take(), (std::vector<std::string>{
+                          "\"SelectItem\" " + id(mainForm) + " 65536 " + quoted(path("forms/Main.jex")) + " " + projectId,
+                          "\"SelectItem\" \"\" 0 " + projectId + " " + projectId,
+                          "\"SelectItem\" \"\" 2 \"\" " + projectId}));
+}
+
+TEST_F(ProjectViewTest, DoubleClicksRaiseOpenFileOrOpenCommonFile) {
+    buildShop();
+    take();
+    emit view->categoryTree()->itemDoubleClicked(mainScript, 1);
+    emit view->categoryTree()->itemDoubleClicked(unsaved, 0);     // never saved: nothing to open
+    emit view->categoryTree()->itemDoubleClicked(libFolder, 0);   // folders do not open
+    emit view->fileTree()->itemDoubleClicked(fileTreeItem(QStringLiteral("forms/Main.jex")), 0);
+    emit view->fileTree()->itemDoubleClicked(fileTreeItem(QStringLiteral("notes.txt")), 0);
+    emit view->fileTree()->itemDoubleClicked(fileTreeItem(QStringLiteral("forms")), 0);
+    const std::string projectId = quoted(path(QStringLiteral("shop.qdp")));
+    EXPECT_EQ(take(), (std::vector<std::string>{
+                          "\"RequestOpenFile\" " + id(mainScript) + " 262144 " + projectId + " " +
+                              quoted(path("main.jex")) + " \"shop\" \"main.jex\" 1 \"jex:b\" \"desk\"",
+                          "\"RequestOpenFile\" " + id(mainForm) + " 65536 " + projectId + " " +
+                              quoted(path("forms/Main.jex")) + " \"shop\" \"Main\" 1 \"jex:b\" \"desk\"",
+                          "\"RequestOpenCommonFile\" " + quoted(path("notes.txt"))}));
+}
+
+struct ReleaseCase {
+    const char* answer;
+    bool released;
+};
+
+class ProjectViewRelease : public ProjectViewTest, public ::testing::WithParamInterface<ReleaseCase> {
+protected:
+    std::string releaseAnswer() const override { return GetParam().answer; }
+};
+
+TEST_P(ProjectViewRelease, OnlyATrueAnswerLetsAFileGo) {
+    buildShop();
+    const symbol_t formId(string_t(mainForm->data(0, ItemRole::Id).toString()));
+    EXPECT_EQ(emit view->releaseFileItem(formId), GetParam().released);
+    EXPECT_EQ(take(), std::vector<std::string>{"\"ReleaseFile\" " + id(mainForm)});
+    // Nobody handles the release of a project: it stays.
+    EXPECT_FALSE(emit view->releaseProjectItem(path(QStringLiteral("shop.qdp"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ProjectViewRelease,
+                         ::testing::Values(ReleaseCase{"true", true}, ReleaseCase{"false", false},
+                                           ReleaseCase{"null", false}, ReleaseCase{"1", true},
+                                           ReleaseCase{"0", false}));
+
+TEST_F(ProjectViewTest, AFinishingActorRaisesNothingAndReleasesNothing) {
+    buildShop();
+    take();
+    static_cast<TestActor&>(context().actor()).setFinishing();
+    emit view->categoryTree()->itemDoubleClicked(mainScript, 0);
+    view->categoryTree()->setCurrentItem(mainForm);
+    EXPECT_FALSE(emit view->releaseFileItem(symbol_t(string_t(mainForm->data(0, ItemRole::Id).toString()))));
+    EXPECT_EQ(take(), std::vector<std::string>{});
+}
+
+// --- moving inside the category tree ---
+
+TEST_F(ProjectViewTest, ASelectedItemMayDropOnlyOnAnotherFolderOfItsCategory) {
+    buildShop();
+    QJEXTreeWidget* tree = view->categoryTree();
+    tree->setCurrentItem(util);
+    const auto dropEnabled = [](QFilterTreeWidgetItem* item) { return bool(item->flags() & Qt::ItemIsDropEnabled); };
+    EXPECT_TRUE(dropEnabled(category(project, ItemType::JexFolder)));
+    EXPECT_FALSE(dropEnabled(libFolder));   // its own folder
+    EXPECT_FALSE(dropEnabled(formFolder));  // another category
+    EXPECT_FALSE(dropEnabled(category(project, ItemType::FormFolder)));
+    EXPECT_FALSE(dropEnabled(tree->invisibleRootItem()));
+    tree->setCurrentItem(otherForm);
+    EXPECT_FALSE(dropEnabled(category(project, ItemType::FormFolder)));
+    EXPECT_TRUE(dropEnabled(formFolder));
+    EXPECT_FALSE(dropEnabled(category(project, ItemType::JexFolder)));
+    EXPECT_FALSE(dropEnabled(category(project, ItemType::DialogFolder)));
+}
+
+struct DropCase {
+    const char* name;
+    int target;  // 0 the user folder "Extra", 1 the Dialog folder, 2 the form's own folder
+    int offset;  // from the target row's centre, in rows' heights / 2 (1 = on its bottom edge)
+    bool moved;
+};
+
+class ProjectViewDrop : public ProjectViewTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(ProjectViewDrop, DropsMoveTheSameItemOnlyOntoAnItemThatTakesIt) {
+    buildShop();
+    QJEXTreeWidget* tree = view->categoryTree();
+    tree->setCurrentItem(otherForm);
+    QFilterTreeWidgetItem* const targets[] = {formFolder, category(project, ItemType::DialogFolder),
+                                              category(project, ItemType::FormFolder)};
+    QFilterTreeWidgetItem* target = targets[GetParam().target];
+    const symbol_t formId(string_t(otherForm->data(0, ItemRole::Id).toString()));
+    std::unique_ptr<QMimeData> data(tree->mimeData({otherForm}));
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist")));
+    EXPECT_EQ(data->text(), QStringLiteral("forms/Other.jex"));
+    const QRect row = tree->visualItemRect(target);
+    ASSERT_TRUE(row.isValid());
+    const QPoint at(row.center().x(), row.center().y() + GetParam().offset * (row.height() / 2));
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    tree->dropEvent(&drop);
+    EXPECT_EQ(drop.isAccepted(), GetParam().moved);
+    EXPECT_EQ(otherForm->parent() == formFolder, GetParam().moved);
+    EXPECT_EQ(view->itemById(formId), otherForm);
+    if (GetParam().moved)
+        EXPECT_EQ(tree->currentItem(), otherForm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ProjectViewDrop,
+                         ::testing::Values(DropCase{"OnAUserFolder", 0, 0, true},
+                                           DropCase{"BetweenRows", 0, 1, false},
+                                           DropCase{"OnAnotherCategory", 1, 0, false},
+                                           DropCase{"OnItsOwnFolder", 2, 0, false}),
+                         [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectViewTest, TheFileTreeDragsThePathRelativeToItsProject) {
+    buildShop();
+    QFilterTreeWidgetItem* item = fileTreeItem(QStringLiteral("lib/util.jex"));
+    view->fileTree()->setCurrentItem(item);
+    std::unique_ptr<QMimeData> data(view->fileTree()->mimeData({item}));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), QStringLiteral("lib/util.jex"));
+}
+
+// --- the preview ---
+
+TEST_F(ProjectViewTest, ThePreviewShowsADesignsCachedPictureOrTheImageItself) {
+    buildShop();
+    const auto shown = [this] { return view->previewLabel()->fullPixmap().size(); };
+    view->categoryTree()->setCurrentItem(mainForm);
+    EXPECT_EQ(shown(), QSize(100, 200));
+    view->categoryTree()->setCurrentItem(otherForm);  // no picture cached
+    EXPECT_TRUE(view->previewLabel()->fullPixmap().isNull());
+    view->categoryTree()->setCurrentItem(logo);
+    EXPECT_EQ(shown(), QSize(200, 100));
+    view->categoryTree()->setCurrentItem(project);
+    EXPECT_TRUE(view->previewLabel()->fullPixmap().isNull());
+    // The file tree previews what the category tree carries under the same path.
+    view->fileViewAction()->trigger();
+    EXPECT_EQ(view->pages()->currentIndex(), 1);
+    view->fileTree()->setCurrentItem(fileTreeItem(QStringLiteral("forms/Main.jex")));
+    EXPECT_EQ(shown(), QSize(100, 200));
+    view->fileTree()->setCurrentItem(fileTreeItem(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(view->previewLabel()->fullPixmap().isNull());
+}
+
+TEST_F(ProjectViewTest, ComboBoxesFollowThePaneFontsLineHeight) {
+    ASSERT_EQ(run("pv.updateFontConfig();\n"), std::vector<std::string>{});
+    const QFont font = ViewPaneFontConfigUtils::getViewPaneFont(QStringLiteral("project_view"));
+    EXPECT_EQ(view->categorySearch()->minimumHeight(), QFontMetrics(font).height() + 4);
+    EXPECT_EQ(view->categoryTree()->font(), font);
+    EXPECT_EQ(view->previewLabel()->font(), font);
+}
+
+} // namespace
+} // namespace jex::test
