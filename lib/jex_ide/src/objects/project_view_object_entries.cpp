@@ -15,8 +15,11 @@
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <jex/archive/archive.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace jex::objects::ide {
 
@@ -208,8 +211,25 @@ Variant ProjectViewObject::fileData(const QString& id, const QString& filePath) 
     return Variant(made);
 }
 
-Variant ProjectViewObject::emulatedArchive(QFilterTreeWidgetItem*) {
-    return notBuilt(u"getFileData");
+// The project as the process under debug loads an archive: its "project.xml", the project's
+// own when it lists one, else the one made from its information.
+Variant ProjectViewObject::emulatedArchive(QFilterTreeWidgetItem* project) {
+    const std::shared_ptr<archive::Archive> made = archive::Archive::create(string_t());
+    const QString local = mView->projectFolder(project).absoluteFilePath(QStringLiteral("project.xml"));
+    QFile file(local);
+    std::shared_ptr<archive::Entry> entry;
+    if (!mView->findItemsByRole(project, ItemRole::Path, local).isEmpty() && file.open(QIODevice::ReadOnly)) {
+        entry = archive::Entry::create(VirtualPath(string_t(u"/project.xml")), binary_t(file.readAll()));
+        entry->setLastModified(date_t(QFileInfo(local).lastModified()));
+    } else {
+        return notBuilt(u"getFileData");
+    }
+    made->addEntry(entry);
+    const Reference::Local<IJEXObject> result = context().makeMapObject();
+    auto& map = static_cast<core::MapObject&>(*result);
+    map.setMapElement(string_t(u"id"), Primitive::String(string_t(QUuid::createUuid().toString())));
+    map.setMapElement(string_t(u"data"), Primitive::Binary(made->saveToBinary()));
+    return Variant(result);
 }
 
 } // namespace jex::objects::ide
