@@ -5,6 +5,7 @@
 
 #include <jex_ide/objects/project_view_object.h>
 
+#include <jex_ide/project/project_info.h>
 #include <jex_ide/widgets/project_item.h>
 #include <jex_ide/widgets/qjex_project_tree_widget.h>
 #include <jex_ide/widgets/qjex_project_view.h>
@@ -53,7 +54,7 @@ Variant ProjectViewObject::fncChangeFilePath(std::vector<Variant>&& args) {
         return Variant();
     entry->setData(0, ItemRole::Path, entryArgument(args, 1));
     mView->updateItemText(entry);
-    mView->saveProject(QJEXProjectView::topLevelOf(entry));
+    mView->saveProject(projectItemOf(entry));
     return Variant();
 }
 
@@ -63,7 +64,7 @@ Variant ProjectViewObject::fncSetDesignName(std::vector<Variant>&& args) {
         return Variant();
     entry->setData(0, ItemRole::Name, entryArgument(args, 1));
     mView->updateItemText(entry);
-    mView->saveProject(QJEXProjectView::topLevelOf(entry));
+    mView->saveProject(projectItemOf(entry));
     return Variant();
 }
 
@@ -77,7 +78,7 @@ Variant ProjectViewObject::fncCopyFile(std::vector<Variant>&& args) {
     const int type = entry->data(0, ItemRole::Type).toInt();
     const QString oldPath = entryPathOf(entry);
     const QVariant settings = entry->data(0, ItemRole::ProjectInfo);
-    QFilterTreeWidgetItem* project = QJEXProjectView::topLevelOf(entry);
+    QFilterTreeWidgetItem* project = projectItemOf(entry);
 
     entry->setData(0, ItemRole::Path, entryArgument(args, 1));
     mView->updateItemText(entry);
@@ -178,7 +179,7 @@ Variant ProjectViewObject::fncGetFileData(std::vector<Variant>&& args) {
     // letter case is ignored, would hand out a file the project does not own.
     const QDir folder = mView->projectFolder(project);
     const QString absolute = QDir::cleanPath(folder.absoluteFilePath(path));
-    const bool inside = absolute.startsWith(QDir::cleanPath(folder.absolutePath()) + QLatin1Char('/'));
+    const bool inside = isInsideProjectFolder(folder, absolute);
     QString id;
     QString filePath;
     if (!path.isEmpty() && inside) {
@@ -222,7 +223,7 @@ Variant ProjectViewObject::emulatedArchive(QFilterTreeWidgetItem* project) {
         entry = archive::Entry::create(VirtualPath(string_t(u"/project.xml")), binary_t(file.readAll()));
         entry->setLastModified(date_t(QFileInfo(local).lastModified()));
     } else {
-        return notBuilt(u"getFileData");
+        entry = archive::Entry::create(VirtualPath(string_t(u"/project.xml")), binary_t(generateProjectXml(project)));
     }
     made->addEntry(entry);
     const Reference::Local<IJEXObject> result = context().makeMapObject();

@@ -3,7 +3,8 @@
 
 #include <jex_ide/widgets/qjex_project_view.h>
 
-#include <jex_ide/objects/jex_executor.h>
+#include <jex_ide/project/project_files.h>
+#include <jex_ide/project/project_info.h>
 #include <jex_ide/widgets/qjex_label_widget.h>
 #include <jex_ide/widgets/qjex_project_tree_widget.h>
 
@@ -17,8 +18,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace jex::objects::ide {
@@ -36,32 +35,6 @@ const char kTreeStyle[] =
     "transparent;border-left-color: transparent;}QTreeView::item:hover {background: solid #e5f3ff;color: "
     "black;}QTreeView::item:selected {border: 1px solid #89caff;color: black;}QTreeView::item:selected:active "
     "{background: solid #80cce8ff;}QTreeView::item:selected:!active {background: solid #d9d9d9;}";
-
-// The nine category folders of a project in their fixed order.
-struct CategoryFolderRow {
-    int type;
-    const char* text;
-};
-
-const CategoryFolderRow kProjectCategoryRows[] = {
-    {ItemType::FormFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "Form")},
-    {ItemType::DialogFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "Dialog")},
-    {ItemType::PrintFormFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "PrintForm")},
-    {ItemType::ClassFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "Class")},
-    {ItemType::JexFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "JEX File")},
-    {ItemType::ImageFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "Image")},
-    {ItemType::ResourceFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "Resource")},
-    {ItemType::ArchiveFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "JEX Archive")},
-    {ItemType::FileFolder, QT_TRANSLATE_NOOP("jex::objects::ide::QJEXProjectView", "Others")},
-};
-
-bool isDesignType(int type) {
-    return type == ItemType::Form || type == ItemType::Dialog || type == ItemType::PrintForm;
-}
-
-QString localUrlText(const QString& path) {
-    return QUrl::fromLocalFile(path).toString();
-}
 
 } // namespace
 
@@ -109,11 +82,22 @@ QJEXProjectView::QJEXProjectView(AppContext& app, QWidget* parent) : QSplitter(Q
     buildToolBar();
     connectTrees();
     mPages->setCurrentIndex(0);
+
+    mHooks.tree = mCategoryTree;
+    mHooks.parent = this;
+    mHooks.appContext = &mApp;
+    mHooks.fileItemAdded = [this](QFilterTreeWidgetItem* item) {
+        mIds[symbol_t(string_t(item->data(0, ItemRole::Id).toString()))] = item;
+    };
+    mHooks.findFileItem = [this](const symbol_t& id) { return itemById(id); };
+    mHooks.refreshFileView = [this](const QString& name, const QString& path) { refreshFileView(name, path); };
+    mHooks.projectStructureChanged = [this] { emit projectStructureChanged(); };
+    mHooks.projectAdded = [this](const QString& path) { emit addProject(path); };
 }
 
 QJEXProjectView::~QJEXProjectView() {
     for (int i = 0; i < mCategoryTree->topLevelItemCount(); ++i)
-        delete static_cast<JEXExecutor*>(mCategoryTree->topLevelItem(i)->data(0, ItemRole::Executor).value<void*>());
+        deleteProjectExecutor(mCategoryTree->topLevelItem(i));
 }
 
 QWidget* QJEXProjectView::buildPage(QJEXTreeWidget* tree, QComboBox*& search) {
@@ -195,63 +179,37 @@ void QJEXProjectView::connectTrees() {
 // --- items ---
 
 QFilterTreeWidgetItem* QJEXProjectView::addProjectItem(const QString& name, const QString& designerProjectFile) {
-    auto* project = new QFilterTreeWidgetItem(mCategoryTree, ItemType::Project);
+    auto* project = new QFilterTreeWidgetItem(mCategoryTree);
     project->setIcon(0, projectViewIcon("qdp.png"));
     project->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     project->setText(0, name);
     project->setData(0, ItemRole::Type, int(ItemType::Project));
     project->setData(0, ItemRole::Path, designerProjectFile);
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    for (const CategoryFolderRow& row : kProjectCategoryRows) {
-        auto* folder = new QFilterTreeWidgetItem(project, row.type);
-        folder->setIcon(0, folderIcon);
-        folder->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        folder->setText(0, tr(row.text));
-        folder->setData(0, ItemRole::Type, row.type);
-    }
+    for (const ProjectCategory& category : projectCategories())
+        addFolderItem(project, category.folderType, projectViewText(category.title), false);
     mCategoryTree->invisibleRootItem()->sortChildren(0, Qt::AscendingOrder);
     return project;
 }
 
 QFilterTreeWidgetItem* QJEXProjectView::addFileItem(QFilterTreeWidgetItem* parent, int type, const QString& path) {
-    auto* item = new QFilterTreeWidgetItem(parent, type);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
-    item->setData(0, ItemRole::Type, type);
-    item->setData(0, ItemRole::Path, path);
-    const QString id = QUuid::createUuid().toString();
-    item->setData(0, ItemRole::Id, id);
-    mIds[symbol_t(string_t(id))] = item;
-    return item;
+    return ide::addFileItem(mHooks, parent, type, path);
 }
 
 QFilterTreeWidgetItem* QJEXProjectView::addUserFolderItem(QFilterTreeWidgetItem* parent, const QString& name,
                                                           bool draggable) {
-    auto* folder = new QFilterTreeWidgetItem(parent, ItemType::UserFolder);
-    folder->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (draggable)
-        flags |= Qt::ItemIsDragEnabled;
-    folder->setFlags(flags);
-    folder->setText(0, name);
-    folder->setData(0, ItemRole::Type, int(ItemType::UserFolder));
+    QFilterTreeWidgetItem* folder = addFolderItem(parent, ItemType::UserFolder, name, draggable);
     sortSiblings(parent);
     return folder;
-}
-
-void QJEXProjectView::forgetIds(QFilterTreeWidgetItem* item) {
-    for (QFilterTreeWidgetItem* file : collectItems(item, kAllFiles))
-        mIds.erase(symbol_t(string_t(file->data(0, ItemRole::Id).toString())));
 }
 
 void QJEXProjectView::removeItem(QFilterTreeWidgetItem* item) {
     if (!item)
         return;
-    forgetIds(item);
+    for (QFilterTreeWidgetItem* file : collectItems(item, kAllFiles))
+        mIds.erase(symbol_t(string_t(file->data(0, ItemRole::Id).toString())));
     if (!item->parent()) {
-        const QString path = item->data(0, ItemRole::Path).toString();
-        delete static_cast<JEXExecutor*>(item->data(0, ItemRole::Executor).value<void*>());
-        delete fileRootOf(path);
+        deleteProjectExecutor(item);
+        delete fileRootOf(item->data(0, ItemRole::Path).toString());
         delete mCategoryTree->takeTopLevelItem(mCategoryTree->indexOfTopLevelItem(item));
         return;
     }
@@ -264,21 +222,8 @@ QFilterTreeWidgetItem* QJEXProjectView::itemById(const symbol_t& id) const {
 }
 
 void QJEXProjectView::updateItemText(QFilterTreeWidgetItem* item) {
-    if (!item)
-        return;
-    const int type = item->data(0, ItemRole::Type).toInt();
-    const QString name = item->data(0, ItemRole::Name).toString();
-    const QString relative = projectFolder(item).relativeFilePath(item->data(0, ItemRole::Path).toString());
-    if (isDesignType(type)) {
-        item->setText(0, name);
-        item->setText(1, relative);
-        item->setToolTip(0, relative);
-    } else {
-        const QString shown = relative.isEmpty() ? name : relative;
-        item->setText(0, shown);
-        item->setToolTip(0, shown);
-    }
-    sortSiblings(item->parent());
+    if (item)
+        ide::updateItemText(item);
 }
 
 void QJEXProjectView::sortSiblings(QFilterTreeWidgetItem* parent) {
@@ -289,61 +234,25 @@ void QJEXProjectView::sortSiblings(QFilterTreeWidgetItem* parent) {
     parent->sortChildren(header->sortIndicatorSection(), header->sortIndicatorOrder());
 }
 
-QFilterTreeWidgetItem* QJEXProjectView::topLevelOf(QFilterTreeWidgetItem* item) {
-    while (item && item->parent())
-        item = item->parent();
-    return item;
+void QJEXProjectView::saveProject(QFilterTreeWidgetItem* projectItem) {
+    ide::saveProject(mHooks, projectItem);
 }
 
 QDir QJEXProjectView::projectFolder(const QFilterTreeWidgetItem* item) const {
-    const QFilterTreeWidgetItem* top = topLevelOf(const_cast<QFilterTreeWidgetItem*>(item));
-    return QFileInfo(top ? top->data(0, ItemRole::Path).toString() : QString()).dir();
+    return ide::projectFolder(item);
 }
 
 QFilterTreeWidgetItem* QJEXProjectView::findProjectItem(const QString& designerProjectFile) const {
-    for (int i = 0; i < mCategoryTree->topLevelItemCount(); ++i) {
-        const QList<QFilterTreeWidgetItem*> found =
-            findItemsByRole(mCategoryTree->topLevelItem(i), ItemRole::Path, designerProjectFile);
-        if (!found.isEmpty())
-            return found.front();
-    }
-    return nullptr;
+    return ide::findProjectItem(*mCategoryTree, designerProjectFile);
 }
 
 QList<QFilterTreeWidgetItem*> QJEXProjectView::findItemsByRole(QFilterTreeWidgetItem* item, int role,
                                                                const QVariant& value) const {
-    QList<QFilterTreeWidgetItem*> found;
-    if (!item)
-        return found;
-    const bool byPath = role == ItemRole::Path;
-    const QString wanted = byPath ? localUrlText(value.toString()) : QString();
-    const auto visit = [&](QFilterTreeWidgetItem* at, const auto& self) -> void {
-        const QVariant data = at->data(0, role);
-        const bool match = byPath ? localUrlText(data.toString()).compare(wanted, Qt::CaseInsensitive) == 0
-                                  : data == value;
-        if (match)
-            found << at;
-        for (int i = 0; i < at->childCount(); ++i)
-            self(at->child(i), self);
-    };
-    visit(item, visit);
-    return found;
+    return ide::findItemsByRole(item, role, value);
 }
 
 QList<QFilterTreeWidgetItem*> QJEXProjectView::collectItems(QFilterTreeWidgetItem* item, int typeOrMask) const {
-    QList<QFilterTreeWidgetItem*> found;
-    if (!item)
-        return found;
-    const bool mask = typeOrMask == kCategoryFolders || typeOrMask == kAllFolders || typeOrMask == kAllFiles;
-    const auto visit = [&](QFilterTreeWidgetItem* at, const auto& self) -> void {
-        const int type = at->data(0, ItemRole::Type).toInt();
-        if (mask ? (type & typeOrMask) != 0 : type == typeOrMask)
-            found << at;
-        for (int i = 0; i < at->childCount(); ++i)
-            self(at->child(i), self);
-    };
-    visit(item, visit);
-    return found;
+    return ide::collectItems(item, typeOrMask);
 }
 
 QFilterTreeWidgetItem* QJEXProjectView::categoryFolderOf(QFilterTreeWidgetItem* item) {
@@ -363,15 +272,17 @@ QFilterTreeWidgetItem* QJEXProjectView::childOfType(QFilterTreeWidgetItem* item,
 }
 
 QStringList QJEXProjectView::referenceUrls(const QFilterTreeWidgetItem* projectItem) const {
-    QStringList urls;
-    if (!projectItem)
-        return urls;
-    for (const QVariant& reference : projectItem->data(0, ItemRole::References).toList()) {
-        const QVariantMap entry = reference.toMap();
-        if (entry.value(QStringLiteral("enable")).toBool() && entry.value(QStringLiteral("valid")).toBool())
-            urls << entry.value(QStringLiteral("url")).toString();
-    }
-    return urls;
+    return ide::referenceUrls(projectItem);
+}
+
+// --- projects ---
+
+void QJEXProjectView::openProject(const QString& path) {
+    openProjectFile(mHooks, path);
+}
+
+bool QJEXProjectView::addProjectFile(const QString& path) {
+    return addProjectFromFile(mHooks, path, false);
 }
 
 } // namespace jex::objects::ide

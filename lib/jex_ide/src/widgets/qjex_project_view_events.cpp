@@ -7,8 +7,6 @@
 #include <jex_ide/widgets/qjex_label_widget.h>
 #include <jex_ide/widgets/qjex_project_tree_widget.h>
 
-#include <jex/types/assert.h>
-
 #include <QHeaderView>
 #include <QMimeData>
 #include <QStackedLayout>
@@ -49,7 +47,7 @@ void QJEXProjectView::performOnItemSelectionChanged() {
     if (selected.isEmpty())
         return;
     QFilterTreeWidgetItem* item = selected.front();
-    QFilterTreeWidgetItem* project = topLevelOf(item);
+    QFilterTreeWidgetItem* project = projectItemOf(item);
     for (QFilterTreeWidgetItem* folder : collectItems(project, kAllFolders))
         setDropEnabled(folder, false);
     // A dragged item may land only on another folder of its own category.
@@ -74,7 +72,7 @@ void QJEXProjectView::performOnFileItemSelectionChanged() {
     QFilterTreeWidgetItem* shown = nullptr;
     if (!selected.isEmpty() && isFileItem(selected.front())) {
         QFilterTreeWidgetItem* file = selected.front();
-        QFilterTreeWidgetItem* project = findProjectItem(topLevelOf(file)->data(0, ItemRole::Path).toString());
+        QFilterTreeWidgetItem* project = findProjectItem(projectItemOf(file)->data(0, ItemRole::Path).toString());
         const QList<QFilterTreeWidgetItem*> carriers =
             findItemsByRole(project, ItemRole::Path, file->data(0, ItemRole::Path));
         if (!carriers.isEmpty())
@@ -115,7 +113,7 @@ void QJEXProjectView::performOnItemDoubleClicked(QFilterTreeWidgetItem* item, in
         return;
     // A new file never saved has no path; its starting contents come from the new-file step.
     if (!item->data(0, ItemRole::Path).toString().isEmpty())
-        emitOpenFile(item, topLevelOf(item));
+        emitOpenFile(item, projectItemOf(item));
 }
 
 void QJEXProjectView::performOnFileItemDoubleClicked(QFilterTreeWidgetItem* item, int) {
@@ -126,7 +124,7 @@ void QJEXProjectView::openFromFileTree(QFilterTreeWidgetItem* item) {
     if (!isFileItem(item))
         return;
     const QString path = item->data(0, ItemRole::Path).toString();
-    QFilterTreeWidgetItem* project = findProjectItem(topLevelOf(item)->data(0, ItemRole::Path).toString());
+    QFilterTreeWidgetItem* project = findProjectItem(projectItemOf(item)->data(0, ItemRole::Path).toString());
     const QList<QFilterTreeWidgetItem*> carriers = findItemsByRole(project, ItemRole::Path, path);
     if (carriers.isEmpty()) {
         emit openCommonFile(path);
@@ -146,7 +144,7 @@ void QJEXProjectView::performOnFileRequestMimeData(QMimeData* data) {
     QFilterTreeWidgetItem* current = mFileTree->currentItem();
     if (!current)
         return;
-    const QDir folder = QFileInfo(topLevelOf(current)->data(0, ItemRole::Path).toString()).dir();
+    const QDir folder = QFileInfo(projectItemOf(current)->data(0, ItemRole::Path).toString()).dir();
     data->setText(folder.relativeFilePath(current->data(0, ItemRole::Path).toString()));
 }
 
@@ -154,7 +152,7 @@ void QJEXProjectView::performOnInternalMoved(QFilterTreeWidgetItem* item) {
     if (!item)
         return;
     sortSiblings(item->parent());
-    saveProject(topLevelOf(item));
+    saveProject(projectItemOf(item));
 }
 
 void QJEXProjectView::performOnSortIndicatorChanged(int column, Qt::SortOrder order) {
@@ -173,11 +171,6 @@ void QJEXProjectView::performOnNewFile() {}
 
 void QJEXProjectView::performOnSaveAll() {
     emit saveAll();
-}
-
-void QJEXProjectView::saveProject(QFilterTreeWidgetItem* projectItem) {
-    JEX_ASSERT(projectItem);
-    JEX_ASSERT(projectItem->data(0, ItemRole::Type).toInt() == (int)ItemType::Project);
 }
 
 } // namespace jex::objects::ide

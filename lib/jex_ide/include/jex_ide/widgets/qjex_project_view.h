@@ -6,6 +6,7 @@
 // view owns the items and the index from entry id to file item; user actions leave it as
 // signals, which its script object turns into events.
 
+#include <jex_ide/project/project_tree.h>
 #include <jex_ide/widgets/project_item.h>
 #include <jex_ide/widgets/qjex_label_widget.h>
 
@@ -48,6 +49,9 @@ public:
     ~QJEXProjectView() override;
 
     AppContext& appContext() const { return mApp; }
+    // What the project files' readers and writers work on: the category tree, the id index,
+    // the file tree and the view's signals.
+    const ProjectViewHooks& hooks() const { return mHooks; }
     QJEXTreeWidget* categoryTree() const { return mCategoryTree; }
     QJEXTreeWidget* fileTree() const { return mFileTree; }
     QStackedLayout* pages() const { return mPages; }
@@ -89,8 +93,6 @@ public:
     // The item and every item below it of the type, or sharing a bit with one of the masks.
     QList<QFilterTreeWidgetItem*> collectItems(QFilterTreeWidgetItem* item, int typeOrMask) const;
     static QFilterTreeWidgetItem* categoryFolderOf(QFilterTreeWidgetItem* item);
-    // The project entry (or file tree root) above the item, or the item itself.
-    static QFilterTreeWidgetItem* topLevelOf(QFilterTreeWidgetItem* item);
     static QFilterTreeWidgetItem* childOfType(QFilterTreeWidgetItem* item, int type);
     // The urls of the project's references that are enabled and valid, in their order.
     QStringList referenceUrls(const QFilterTreeWidgetItem* projectItem) const;
@@ -107,6 +109,14 @@ public:
     // Writes the project's designer project file and then its user file; the item must be a
     // project entry.
     void saveProject(QFilterTreeWidgetItem* projectItem);
+    // Adds a project of the view's start-up list: read without a dialog, references not yet
+    // applied; false when its files cannot be read.
+    bool addProjectFile(const QString& designerProjectFile);
+
+public slots:
+    // Opens the designer project file (start-up cleared, references applied); a project open
+    // already is not read again.
+    void openProject(const QString& designerProjectFile);
 
 signals:
     void openFile(const jex::symbol_t& id, int type, const QString& projectId, const QString& path,
@@ -146,7 +156,6 @@ private:
     // Fills the file tree item from the folder, subfolders first, the designer project file
     // left out.
     void listFolder(const QDir& folder, QFilterTreeWidgetItem* parent) const;
-    void forgetIds(QFilterTreeWidgetItem* item);
     // The project's data of the open-file signal.
     void emitOpenFile(QFilterTreeWidgetItem* file, QFilterTreeWidgetItem* project);
 
@@ -156,6 +165,7 @@ private:
     QStackedLayout* mPages = nullptr;
     QPointer<QJEXLabelWidget> mPreview;
     std::unordered_map<symbol_t, QFilterTreeWidgetItem*> mIds;
+    ProjectViewHooks mHooks;
 
     QToolBar* mToolBar = nullptr;
     QAction* mCategoryAction = nullptr;
