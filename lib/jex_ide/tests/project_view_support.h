@@ -47,7 +47,7 @@ inline std::string projectViewScript(const std::string& releaseAnswer, const std
 
 class ProjectViewTest : public UiScript {
 protected:
-    ProjectViewTest() : UiScript(ApiVersion(8), {string_t(u"jex_ide")}) {}
+    explicit ProjectViewTest(bool inMainWindow = false) : UiScript(ApiVersion(8), {string_t(u"jex_ide")}, inMainWindow) {}
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
