@@ -12,7 +12,10 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
 #include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -67,6 +70,14 @@ TEST_F(ProjectViewTest, ScriptsSeeTheItemTypesAndAnEmptyView) {
     EXPECT_EQ(view->categoryTree()->topLevelItemCount(), 0);
     EXPECT_EQ(pv->widget(), view);
     EXPECT_EQ(view->pages()->currentIndex(), 0);
+    // The tool bar: the two exclusive views, then the new-file menu and "Add to Project".
+    EXPECT_TRUE(view->categoryViewAction()->isChecked());
+    EXPECT_FALSE(view->fileViewAction()->isChecked());
+    EXPECT_EQ(view->newFileButton()->menu()->actions().size(), 6);
+    EXPECT_EQ(view->addFileAction()->text(), QStringLiteral("Add to Project"));
+    for (const QIcon& icon : {view->categoryViewAction()->icon(), view->fileViewAction()->icon(),
+                              view->newFileButton()->icon(), view->addFileAction()->icon()})
+        EXPECT_FALSE(icon.pixmap(16).isNull());
 }
 
 // --- tree shape and item data ---

@@ -211,7 +211,7 @@ Variant ProjectViewObject::stringArray(const QStringList& texts) {
 
 namespace {
 
-Variant projectViewText(const QString& text) {
+Variant eventText(const QString& text) {
     return Variant(Primitive::String(string_t(text)));
 }
 
@@ -231,16 +231,16 @@ void ProjectViewObject::performOnOpenFile(const symbol_t& id, int type, const QS
                                           const QStringList& references, const QString& targetProduct) {
     raise(u"RequestOpenFile", {{sym(u"id"), projectViewId(id)},
                                {sym(u"type"), Variant(Primitive::Integer(type))},
-                               {sym(u"projectId"), projectViewText(projectId)},
-                               {sym(u"path"), projectViewText(path)},
-                               {sym(u"projectName"), projectViewText(projectName)},
-                               {sym(u"name"), projectViewText(name)},
+                               {sym(u"projectId"), eventText(projectId)},
+                               {sym(u"path"), eventText(path)},
+                               {sym(u"projectName"), eventText(projectName)},
+                               {sym(u"name"), eventText(name)},
                                {sym(u"references"), stringArray(references)},
-                               {sym(u"targetProduct"), projectViewText(targetProduct)}});
+                               {sym(u"targetProduct"), eventText(targetProduct)}});
 }
 
 void ProjectViewObject::performOnOpenCommonFile(const QString& path) {
-    raise(u"RequestOpenCommonFile", {{sym(u"path"), projectViewText(path)}});
+    raise(u"RequestOpenCommonFile", {{sym(u"path"), eventText(path)}});
 }
 
 void ProjectViewObject::performOnNewFile(const symbol_t& id, int type, const QString& projectId,
@@ -248,20 +248,20 @@ void ProjectViewObject::performOnNewFile(const symbol_t& id, int type, const QSt
                                          const QStringList& references, const QString& targetProduct) {
     raise(u"RequestNewFile", {{sym(u"id"), projectViewId(id)},
                               {sym(u"type"), Variant(Primitive::Integer(type))},
-                              {sym(u"projectId"), projectViewText(projectId)},
-                              {sym(u"projectName"), projectViewText(projectName)},
-                              {sym(u"name"), projectViewText(name)},
-                              {sym(u"script"), projectViewText(script)},
+                              {sym(u"projectId"), eventText(projectId)},
+                              {sym(u"projectName"), eventText(projectName)},
+                              {sym(u"name"), eventText(name)},
+                              {sym(u"script"), eventText(script)},
                               {sym(u"references"), stringArray(references)},
-                              {sym(u"targetProduct"), projectViewText(targetProduct)}});
+                              {sym(u"targetProduct"), eventText(targetProduct)}});
 }
 
 void ProjectViewObject::performOnSelectItem(const symbol_t& id, int type, const QString& path,
                                             const QString& projectId) {
     raise(u"SelectItem", {{sym(u"id"), projectViewId(id)},
                           {sym(u"type"), Variant(Primitive::Integer(type))},
-                          {sym(u"path"), projectViewText(path)},
-                          {sym(u"projectId"), projectViewText(projectId)}});
+                          {sym(u"path"), eventText(path)},
+                          {sym(u"projectId"), eventText(projectId)}});
 }
 
 void ProjectViewObject::performOnProjectStructureChanged() {
@@ -277,11 +277,11 @@ bool ProjectViewObject::performOnReleaseFile(const symbol_t& id) {
 }
 
 bool ProjectViewObject::performOnReleaseProject(const QString& projectId) {
-    return projectViewAnswer(raise(u"ReleaseProject", {{sym(u"projectId"), projectViewText(projectId)}}));
+    return projectViewAnswer(raise(u"ReleaseProject", {{sym(u"projectId"), eventText(projectId)}}));
 }
 
 void ProjectViewObject::performOnAddProject(const QString& projectId) {
-    raise(u"AddProject", {{sym(u"projectId"), projectViewText(projectId)}});
+    raise(u"AddProject", {{sym(u"projectId"), eventText(projectId)}});
 }
 
 Variant ProjectViewObject::fncUpdateFontConfig(std::vector<Variant>&&) {
