@@ -10,6 +10,7 @@
 #include <jex_ide/objects/designer_object.h>
 #include <jex_ide/objects/docking_form_object.h>
 #include <jex_ide/objects/docking_frame_object.h>
+#include <jex_ide/objects/tool_bar_object.h>
 #include <jex_ide/objects/virtual_class_object.h>
 #include <jex_ide/objects/virtual_constant_object.h>
 #include <jex_ide/objects/virtual_function_object.h>
@@ -43,6 +44,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, virtual_classes::MethodObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::PropertyObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::ConstantObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ToolBarObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
