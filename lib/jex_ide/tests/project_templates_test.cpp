@@ -1,10 +1,14 @@
 // New files of the project tree: each kind's starting text byte for byte, the name a resource
-// is handed on under, and the arguments and design settings that a new file item below its
-// project item yields.
+// is handed on under, the arguments and design settings that a new file item below its
+// project item yields, and the event parameters made of them.
+
+#include "ui_script_support.h"
 
 #include "project/project_templates.h"
 
 #include <jex_ide/widgets/project_item.h>
+
+#include <jex_core/objects/array_object.h>
 
 #include <jexrt/widgets/filter_tree_widget.h>
 
@@ -163,6 +167,39 @@ TEST_F(NewFileItem, AProjectWithoutATargetProductHandsOnAnEmptyOne) {
     // A project item without any record is read the same way.
     project->setData(0, ItemRole::ProjectInfo, QVariant());
     EXPECT_EQ(prepareNewFile(file(ItemType::JexFile, "main.jex"), {}).targetProduct, QString());
+}
+
+class NewFileEvent : public test::UiScript {};
+
+TEST_F(NewFileEvent, CarriesTheReferencesAsAnArrayOfStringsInOrder) {
+    NewFileRequest request;
+    request.id = symbol_t(string_t(u"{id}"));
+    request.type = ItemType::Form;
+    request.projectId = QStringLiteral("/p/shop.qdp");
+    request.projectName = QStringLiteral("shop");
+    request.name = QStringLiteral("Main");
+    request.script = QStringLiteral("Form Main {\n}\n");
+    request.targetProduct = QStringLiteral("Norvane KQ");
+    for (const QStringList& references : {QStringList(), QStringList{QStringLiteral("a.vesk"), QStringLiteral("b.vesk")}}) {
+        request.references = references;
+        IJEXObject::EventArguments arguments = newFileEventArguments(context(), request);
+        ASSERT_EQ(arguments.size(), 8u);
+        const auto text = [&arguments](const char16_t* key) {
+            return arguments.at(symbol_t(string_t(key))).toQString();
+        };
+        EXPECT_EQ(text(u"id"), QStringLiteral("{id}"));
+        EXPECT_EQ(arguments.at(symbol_t(string_t(u"type"))).toInteger(), ItemType::Form);
+        EXPECT_EQ(text(u"projectId"), QStringLiteral("/p/shop.qdp"));
+        EXPECT_EQ(text(u"projectName"), QStringLiteral("shop"));
+        EXPECT_EQ(text(u"name"), QStringLiteral("Main"));
+        EXPECT_EQ(text(u"script"), QStringLiteral("Form Main {\n}\n"));
+        EXPECT_EQ(text(u"targetProduct"), QStringLiteral("Norvane KQ"));
+        auto* array = dynamic_cast<core::ArrayObject*>(arguments.at(symbol_t(string_t(u"references"))).object());
+        ASSERT_NE(array, nullptr);
+        QStringList read;
+        array->forEach([&read](Variant&&, Variant&& value) { read << value.toQString(); });
+        EXPECT_EQ(read, references);
+    }
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <jex_ide/widgets/project_item.h>
 
+#include <jex_core/declaration_text.h>
+#include <jex_core/objects/array_object.h>
+
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/widgets/filter_tree_widget.h>
 
 #include <QCoreApplication>
@@ -107,6 +111,24 @@ NewFileRequest prepareNewFile(QFilterTreeWidgetItem& fileItem, const QStringList
     request.script = newFileText(request.type, name);
     request.name = newFileName(request.type, name);
     return request;
+}
+
+IJEXObject::EventArguments newFileEventArguments(ActorContext& context, const NewFileRequest& request) {
+    using core::sym;
+    const Reference::Local<IJEXObject> made = context.makeArrayObject();
+    auto& references = static_cast<core::ArrayObject&>(*made);
+    references.reserveArrayElements(std::uint64_t(request.references.size()));
+    for (int i = 0; i < request.references.size(); ++i)
+        references.setArrayElement(i, Primitive::String(string_t(request.references[i])));
+    const auto text = [](const QString& value) { return Variant(Primitive::String(string_t(value))); };
+    return {{sym(u"id"), Variant(Primitive::String(request.id.str()))},
+            {sym(u"type"), Variant(Primitive::Integer(request.type))},
+            {sym(u"projectId"), text(request.projectId)},
+            {sym(u"projectName"), text(request.projectName)},
+            {sym(u"name"), text(request.name)},
+            {sym(u"script"), text(request.script)},
+            {sym(u"references"), Variant(made)},
+            {sym(u"targetProduct"), text(request.targetProduct)}};
 }
 
 } // namespace jex::objects::ide

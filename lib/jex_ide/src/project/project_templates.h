@@ -3,7 +3,10 @@
 // The starting point of a file the user creates in the project tree: the text of its kind's
 // template, the name it is handed on under, and for forms, dialogs and print forms the default
 // design settings. prepareNewFile gathers all of it, with the project's id, name and target
-// product, for the project view to raise "RequestNewFile" with; it writes no file.
+// product, and newFileEventArguments makes it the parameters the project view raises
+// "RequestNewFile" with; nothing here writes a file.
+
+#include <jexrt/interfaces/interface.h>
 
 #include <jex/types/symbol.h>
 
@@ -12,6 +15,10 @@
 #include <QVariantHash>
 
 class QFilterTreeWidgetItem;
+
+namespace jex {
+class ActorContext;
+}
 
 namespace jex::objects::ide {
 
@@ -46,5 +53,9 @@ QVariantHash newDesignSettings();
 // file (replacing what it held) and returns the event's arguments. The references are the
 // project's enabled and valid reference URLs, as the project tree lists them.
 NewFileRequest prepareNewFile(QFilterTreeWidgetItem& fileItem, const QStringList& references);
+
+// The named parameters of "RequestNewFile" for the project view object of that context: the
+// texts as strings, the kind as an integer, the references as a new Array of strings.
+IJEXObject::EventArguments newFileEventArguments(ActorContext& context, const NewFileRequest& request);
 
 } // namespace jex::objects::ide
