@@ -75,6 +75,8 @@ TEST_F(ClassView, StartsWithThePlaceableClassesOfItsOwnActorByNamespace) {
     EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Selection Mode"), QStringLiteral("Placeable Classes *"),
                                             QStringLiteral("Instantiable Classes"),
                                             QStringLiteral("Class Hierarchy")}));
+    for (QAction* action : view->findChild<QToolBar*>()->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->text().toStdString();
     EXPECT_EQ(tree().headerItem()->text(1), QStringLiteral("Descirption"));
 
     const std::vector<QString> namespaces = topLevelTexts();
