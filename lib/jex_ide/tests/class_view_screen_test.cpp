@@ -36,7 +36,10 @@ protected:
         QCursor::setPos(1010, 760);
         mainWindow()->setGeometry(0, 0, 700, 700);
         mainWindow()->show();
-        ASSERT_TRUE(pumpUntil([this] { return mainWindow()->windowHandle() && mainWindow()->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(pumpUntil([this] {
+            const QWindow* shown = mainWindow()->windowHandle();
+            return shown && shown->isExposed();
+        }));
         ASSERT_TRUE(design.start(context().localeManager().locale().name()));
         ASSERT_EQ(run(std::string(kClassViewScript) + "cv.buildTree(\"" + design.id() + "\");\n"),
                   std::vector<std::string>{});

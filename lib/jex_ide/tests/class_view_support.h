@@ -31,17 +31,19 @@ class DesignActor {
 public:
     bool start(const QString& locale) {
         QFile file(mDir.filePath(QStringLiteral("design.jex")));
-        const QByteArray script = "namespace Design {\n"
-                                  "  @meta(ide.description = \"helps\")\n"
-                                  "  @meta(ide.description." + locale.toLatin1() + " = \"local help\") class Helper { }\n"
-                                  "  class Tool extends Helper { }\n"
-                                  "  @feature(value = \"Abstract\") @meta(ide.description = \"any shape\") class Shape { }\n"
-                                  "  class MyEdit extends JEX::Common::UI::EditBox { }\n"
-                                  "}\n";
+        const QByteArray script =
+            "namespace Design {\n"
+            "  @meta(ide.description = \"helps\")\n"
+            "  @meta(ide.description." + locale.toLatin1() + " = \"local help\") class Helper { }\n"
+            "  class Tool extends Helper { }\n"
+            "  @feature(value = \"Abstract\") @meta(ide.description = \"any shape\") class Shape { }\n"
+            "  class MyEdit extends JEX::Common::UI::EditBox { }\n"
+            "}\n";
         if (!mDir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
             return false;
         file.close();
-        address = actors().makeWindowActor(ActorAddress(), &mTab, Actor::InitParams(QUrl::fromLocalFile(file.fileName())));
+        address = actors().makeWindowActor(ActorAddress(), &mTab,
+                                           Actor::InitParams(QUrl::fromLocalFile(file.fileName())));
         const bool started = !address.isNull() && pumpUntil([this] { return running(); });
         EXPECT_TRUE(started) << "the design-time actor never declared its classes:\n" << script.toStdString();
         return started;

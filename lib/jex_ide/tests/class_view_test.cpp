@@ -100,6 +100,17 @@ TEST_F(ClassView, StartsWithThePlaceableClassesOfItsOwnActorByNamespace) {
     for (int i = 0; i < edit->parent()->childCount(); ++i)
         names.push_back(edit->parent()->child(i)->text(0));
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+
+    // The active mode's button pressed again stays checked and rebuilds nothing.
+    edit->setData(0, Qt::UserRole + 10, true);
+    click("Placeable Classes");
+    EXPECT_TRUE(classViewAction(*view, "Placeable Classes")->isChecked());
+    ASSERT_NE(row("JEX::Common::UI::EditBox"), nullptr);
+    EXPECT_TRUE(row("JEX::Common::UI::EditBox")->data(0, Qt::UserRole + 10).toBool());
+    click("Class Hierarchy");
+    EXPECT_FALSE(classViewAction(*view, "Placeable Classes")->isChecked());
+    EXPECT_TRUE(classViewAction(*view, "Class Hierarchy")->isChecked());
+    EXPECT_FALSE(classViewAction(*view, "Selection Mode")->isChecked());
 }
 
 // Each mode with a design-time actor's classes: which rows there are, their colours, and
