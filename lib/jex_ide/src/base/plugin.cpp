@@ -10,6 +10,7 @@
 #include <jex_ide/objects/designer_object.h>
 #include <jex_ide/objects/docking_form_object.h>
 #include <jex_ide/objects/docking_frame_object.h>
+#include <jex_ide/objects/class_view_object.h>
 #include <jex_ide/objects/tool_bar_object.h>
 #include <jex_ide/objects/virtual_class_object.h>
 #include <jex_ide/objects/virtual_constant_object.h>
@@ -37,6 +38,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, DockingFormObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, CodeEditorObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DebugBrowserObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ClassViewObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::Object, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::NamespaceObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::ClassObject, ContextMode::Window);
