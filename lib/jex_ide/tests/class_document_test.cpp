@@ -5,6 +5,7 @@
 // opens class files as class documents.
 
 #include "class_support.h"
+#include "class_view_support.h"
 #include "context_support.h"
 #include "ide_core_support.h"
 #include "main_window_tabs_support.h"
@@ -144,6 +145,33 @@ TEST_F(ClassDocument, MirrorsANamespaceWithItsClassesAndTheirMembers) {
               qname_t::fromString(string_t(u"JEX::Common::UI::Form")));
     ASSERT_EQ(sent(u"rebuild").size(), 1u);
     EXPECT_EQ(std::any_cast<symbol_t>(sent(u"rebuild")[0].at(u"id"_key)), symbol_t(string_t(u"Class1")));
+}
+
+// The class view pointed at the document's design-time actor lists the file's classes, each
+// below its base class.
+TEST_F(ClassDocument, TheClassViewShowsTheFilesClassesUnderTheirBases) {
+    ASSERT_TRUE(start(kShop));
+    objects::ide::QJEXClassView view;
+    view.setClassContext(designContext());
+    view.setClassActor(document->actorAddress());
+    view.setViewMode(objects::ide::ClassViewMode::ClassHierarchy, true);
+    const struct {
+        const char* cls;
+        const char* path;
+        const char* base;
+    } rows[] = {{"shop::Item", "shop.Item", "JEX::Common::UI::Form"},
+                {"shop::Basket", "shop.Basket", "shop::Item"},
+                {"shop::Plain", "shop.Plain", "JEX::Common::Core::Object"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cls);
+        QFilterTreeWidgetItem* item = classRow(*view.tree(), row.cls);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->parent(), nullptr);
+        EXPECT_EQ(item->parent()->data(0, objects::ide::QJEXClassView::QualifiedNameRole).toString(),
+                  QString::fromLatin1(row.base));
+        // The virtual object of the class names the same base.
+        EXPECT_EQ(read(row.path, u"superclass"), row.base);
+    }
 }
 
 TEST_F(ClassDocument, APackageIsANamespaceThatSaysSo) {
