@@ -1,8 +1,9 @@
 // A project's class document: its build mirrors the file's namespace, classes and their
-// members as the IDE library's virtual objects under the design-time actor's root, with base
-// classes resolved to their full names; it refuses a second top-level namespace, builds an
-// unchanged text only when forced, and reports scopes without the root prefix. The main window
-// opens class files as class documents.
+// members as the IDE library's virtual objects (objects as mocks) under the design-time actor's
+// root, with base classes resolved to their full names, and the class view shows the file's
+// classes; it refuses a second top-level namespace, builds an unchanged text only when forced,
+// and reports scopes without the root prefix. The main window opens class files as class
+// documents.
 
 #include "class_support.h"
 #include "class_view_support.h"
@@ -14,6 +15,7 @@
 #include <jex_ide/objects/virtual_class_object.h>
 #include <jex_ide/objects/virtual_namespace_object.h>
 
+#include <jexrt/objects/builtin_mock_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/property.h>
@@ -172,6 +174,18 @@ TEST_F(ClassDocument, TheClassViewShowsTheFilesClassesUnderTheirBases) {
         // The virtual object of the class names the same base.
         EXPECT_EQ(read(row.path, u"superclass"), row.base);
     }
+}
+
+// An object declaration stands as a mock object of its class, holding the virtual objects and
+// mocks of what it declares.
+TEST_F(ClassDocument, ObjectsAreMocksOfTheirClasses) {
+    ASSERT_TRUE(start("namespace a { class K { } }\nForm f { x = 1; function g() { } Button b { } }\n"));
+    for (const char* path : {"f", "f.b"})
+        EXPECT_NE(dynamic_cast<objects::builtin::MockObject*>(at(path)), nullptr) << path;
+    EXPECT_EQ(className("f"), "JEX::Common::UI::Form");
+    EXPECT_EQ(className("f.b"), "JEX::Common::UI::Button");
+    EXPECT_EQ(childNames("f"), (std::vector<std::string>{"g", "b"}));
+    EXPECT_EQ(className("f.g"), "JEX::IDE::__virtual::__Function");
 }
 
 TEST_F(ClassDocument, APackageIsANamespaceThatSaysSo) {
