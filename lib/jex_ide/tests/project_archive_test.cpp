@@ -154,11 +154,18 @@ TEST_F(ProjectArchive, CancelAndFailuresLeaveTheTargetAsItWas) {
         {"no such project", projects.path("other/other.qdp"), answerTarget, "File can not be created"},
         {"empty target", projects.path("shop/shop.qdp"), QString(), "File can not be created"},
         {"target folder missing", projects.path("shop/shop.qdp"), projects.path("none/out.vesk"), "File can not be created"},
+        {"listed file outside", projects.path("shop/shop.qdp"), answerTarget, "File cannot be opened"},
         {"listed file gone", projects.path("shop/shop.qdp"), answerTarget, "File cannot be opened"},
     };
+    ASSERT_TRUE(projects.write("logo.png", "png"));
+    ASSERT_TRUE(projects.write("shop/logo.png", "inside"));
+    QFilterTreeWidgetItem* outside = nullptr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "listed file outside")
+            outside = list(5, ItemType::Image, "../logo.png", QByteArray());
         if (std::string(c.name) == "listed file gone") {
+            delete outside;
             list(4, ItemType::JexFile, "a.jex", "var a;");
             list(4, ItemType::JexFile, "gone.jex", QByteArray());
         }
@@ -169,12 +176,16 @@ TEST_F(ProjectArchive, CancelAndFailuresLeaveTheTargetAsItWas) {
         EXPECT_EQ(projects.messageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(archiveLog(log).back(), "Archiving failed");
         EXPECT_EQ(projects.read("out.vesk"), before);
+        if (std::string(c.name) == "listed file outside") {
+            // Clamped to the root it would have replaced the project's own logo.png.
+            EXPECT_EQ(archiveLog(log).at(1), "  " + projects.path("logo.png") + " lies outside the project folder");
+        }
         if (std::string(c.name) == "listed file gone") {
             EXPECT_EQ(archiveLog(log), (std::vector<QString>{"Archiving..." + answerTarget, "  /a.jex", "  /gone.jex",
                                                              "Archiving failed"}));
         }
     }
-    EXPECT_EQ(QDir(projects.path(QString())).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+    EXPECT_EQ(QDir(projects.path(QString())).entryList(QDir::Files).size(), 2) << "no temporary file is left";
 }
 
 } // namespace

@@ -342,7 +342,12 @@ TEST(DesignerProjectFileVersions, OpeningAConvertedProjectRewritesItInTheCurrent
     ProjectTree tree;
     const QByteArray old = QByteArray("<Quillon fileversion=\"05.00.00\">") + kOldNames + "</Quillon>";
     ASSERT_TRUE(tree.write("p.qdp", old));
-    ASSERT_TRUE(openProjectFile(tree.hooks, tree.path("p.qdp")));
+    QString answer;
+    tree.hooks.askProjectFile = [&answer] { return answer; };
+    EXPECT_FALSE(openProject(tree.hooks, QString())) << "no file chosen";
+    EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
+    answer = tree.path("p.qdp");
+    ASSERT_TRUE(openProject(tree.hooks, QString()));
     EXPECT_EQ(tree.read("p.qdp.bak"), old);
     const QString rewritten = QString::fromUtf8(tree.read("p.qdp"));
     EXPECT_TRUE(rewritten.contains(QLatin1String("<quillon fileversion=\"06.00.00\">")));

@@ -14,6 +14,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
@@ -477,6 +478,18 @@ bool openProjectFile(const ProjectViewHooks& hooks, const QString& path) {
     if (hooks.projectAdded)
         hooks.projectAdded(path);
     return true;
+}
+
+bool openProject(const ProjectViewHooks& hooks, const QString& path) {
+    const QString chosen = !path.isEmpty()          ? path
+                           : hooks.askProjectFile ? hooks.askProjectFile()
+                                                  : askProjectFile(hooks.parent);
+    return !chosen.isEmpty() && openProjectFile(hooks, chosen);
+}
+
+QString askProjectFile(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, projectViewText("Open the project"), QString(),
+                                        projectViewText("Quillon Project") + QStringLiteral(" (*.qdp)"));
 }
 
 bool addProjectFromFile(const ProjectViewHooks& hooks, const QString& path, bool resetStartUp) {

@@ -107,7 +107,7 @@ QList<QFilterTreeWidgetItem*> collectItems(QFilterTreeWidgetItem* item, int type
 
 QFilterTreeWidgetItem* addFileItem(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* parent, int type,
                                    const QString& path) {
-    auto* item = new QFilterTreeWidgetItem(parent);
+    auto* item = new QFilterTreeWidgetItem(parent, type);
     item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
     item->setData(0, ItemRole::Type, type);
@@ -119,7 +119,7 @@ QFilterTreeWidgetItem* addFileItem(const ProjectViewHooks& hooks, QFilterTreeWid
 }
 
 QFilterTreeWidgetItem* addFolderItem(QFilterTreeWidgetItem* parent, int type, const QString& text, bool draggable) {
-    auto* item = new QFilterTreeWidgetItem(parent);
+    auto* item = new QFilterTreeWidgetItem(parent, type);
     item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (draggable)
