@@ -140,7 +140,7 @@ TEST_F(ProjectArchive, CancelAndFailuresLeaveTheTargetAsItWas) {
     answerAccept = false;
     {
         LogRecorder log;
-        EXPECT_TRUE(makeArchive(projects.hooks, projects.path("shop/shop.qdp"))) << "a cancel is no failure";
+        EXPECT_FALSE(makeArchive(projects.hooks, projects.path("shop/shop.qdp"))) << "a cancel makes no archive";
         EXPECT_TRUE(archiveLog(log).empty());
         EXPECT_TRUE(projects.messages.empty());
     }

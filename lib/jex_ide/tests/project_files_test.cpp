@@ -357,6 +357,17 @@ TEST(DesignerProjectFileVersions, OpeningAConvertedProjectRewritesItInTheCurrent
     EXPECT_FALSE(rewritten.contains(QLatin1String("dlgfolder")));
     EXPECT_TRUE(QFileInfo::exists(tree.path("p.qdp.user")));
     EXPECT_EQ(tree.added, std::vector<QString>{tree.path("p.qdp")});
+
+    // Opened again: no second item, the user file read again with the start-up flag cleared.
+    QByteArray user = tree.read("p.qdp.user");
+    ASSERT_TRUE(user.contains("<project startup=\"0\">"));
+    ASSERT_TRUE(tree.write("p.qdp.user", user.replace("<project startup=\"0\">", "<project startup=\"1\">")
+                                             .replace("<server url=\"\"/>", "<server url=\"http://127.0.0.1:1/\"/>")));
+    ASSERT_TRUE(openProject(tree.hooks, tree.path("p.qdp")));
+    EXPECT_EQ(tree.tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.added.size(), 2u);
+    EXPECT_EQ(infoText(tree.project(), ProjectInfoKey::Server), "http://127.0.0.1:1/");
+    EXPECT_EQ(infoText(tree.project(), ProjectInfoKey::StartUp), "false");
 }
 
 TEST(UserFile, RejectedFilesLeaveTheProjectWithItsDesignerValuesOnly) {

@@ -63,8 +63,9 @@ bool makeArchive(const ProjectViewHooks& hooks, const QString& projectId) {
     QString password;
     const bool accepted = hooks.askArchiveTarget ? hooks.askArchiveTarget(startFile, target, password)
                                                  : askArchiveTarget(hooks.parent, startFile, target, password);
+    // Nothing was written: a cancel is not reported as an archive made.
     if (!accepted)
-        return true;
+        return false;
     return writeProjectArchive(hooks, project, target, password);
 }
 

@@ -109,8 +109,10 @@ ProjectInfo readProjectRecord(const QDomElement& root, const QDomElement& projec
             {"infourl", key::InfoUrl}};
         for (const auto& [element, name] : texts) {
             const QDomElement found = firstBelow(archive, element);
+            // A present empty element is an empty text, which project.xml writes; only a
+            // missing one leaves the key null.
             if (!found.isNull())
-                info.insert(QLatin1String(name), found.text());
+                info.insert(QLatin1String(name), found.text().isNull() ? QString(QLatin1String("")) : found.text());
         }
         const QDomElement api = firstBelow(archive, "apiversion");
         if (!api.isNull())
