@@ -265,6 +265,8 @@ struct ReaderCase {
     const char* summary; // of the project read; null when none is added
 };
 
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
 const char kOldNames[] = R"(<project name="old"><dlgfolder><dialog path="d.jex" name="D"/></dlgfolder>
 <pkgfolder><package path="p.jex"/></pkgfolder><docfolder><document path="r.jex" name="R"/></docfolder>
 <veskfolder><veskfile path="a.vesk"/></veskfolder><imgfolder><image path="i.png"/></imgfolder>
