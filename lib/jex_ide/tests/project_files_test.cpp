@@ -3,6 +3,7 @@
 // answered with their message, and a new project's first file.
 
 #include "context_support.h"
+#include "support/fatal_log.h"
 #include "project_tree_support.h"
 #include "widgets_app_support.h"
 
@@ -255,6 +256,18 @@ TEST(ProjectFiles, ACreatedProjectWhoseFolderCannotBeMadeCreatesNothing) {
     EXPECT_EQ(tree.messageTexts(), std::vector<std::string>{"File can not be created"});
     EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
     EXPECT_TRUE(tree.added.empty());
+}
+
+TEST(ProjectFilesDeathTest, SavingAnythingButAProjectItemIsABrokenInvariant) {
+    ProjectTree tree;
+    ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("p"), tree.path("p")));
+    QFilterTreeWidgetItem* folder = tree.project()->child(0);
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            saveProject(tree.hooks, folder);
+        },
+        "projectItem->data\\(0, ItemRole::Type\\).toInt\\(\\) == \\(int\\)ItemType::Project");
 }
 
 struct ReaderCase {
