@@ -247,6 +247,10 @@ TEST(ProjectFiles, ANewProjectGetsItsShortFileAndAGeneratedServer) {
     EXPECT_TRUE(tree.project()->data(0, ItemRole::ProjectInfo).toHash().value(ProjectInfoKey::ServerIsAutomated).toBool());
     EXPECT_EQ(readDesignerProjectFile(tree.hooks, path), ProjectRead);
     EXPECT_EQ(tree.tree.topLevelItemCount(), 1) << "an open project is not added twice";
+    ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("alpha"), tree.path("z")));
+    ASSERT_EQ(tree.tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.project(0)->text(0), "alpha") << "projects are sorted by name";
+    EXPECT_EQ(tree.project(1)->text(0), "shop");
 }
 
 TEST(ProjectFiles, ACreatedProjectWhoseFolderCannotBeMadeCreatesNothing) {
