@@ -4,7 +4,7 @@
 
 #include "ui_script_support.h"
 
-#include "project/project_templates.h"
+#include <jex_ide/project/project_templates.h>
 
 #include <jex_ide/widgets/project_item.h>
 

@@ -1,6 +1,8 @@
 // The new-file templates and the event arguments of a new file.
 
-#include "project/project_templates.h"
+#include <jex_ide/project/project_templates.h>
+
+#include <jex_ide/project/design_config.h>
 
 #include <jex_ide/widgets/project_item.h>
 
@@ -11,7 +13,6 @@
 #include <jexrt/widgets/filter_tree_widget.h>
 
 #include <QCoreApplication>
-#include <QSize>
 
 namespace jex::objects::ide {
 
@@ -62,10 +63,6 @@ QFilterTreeWidgetItem& templateProjectItem(QFilterTreeWidgetItem& item) {
 
 } // namespace
 
-bool isDesignType(int type) {
-    return type == ItemType::Form || type == ItemType::Dialog || type == ItemType::PrintForm;
-}
-
 QString newFileText(int type, const QString& name) {
     switch (type) {
     case ItemType::Form:
@@ -87,14 +84,6 @@ QString newFileName(int type, const QString& name) {
     return type == ItemType::Resource ? QStringLiteral("resource.xml") : name;
 }
 
-QVariantHash newDesignSettings() {
-    return {{QStringLiteral("showGrid"), true},
-            {QStringLiteral("snapGrid"), true},
-            {QStringLiteral("snapObject"), true},
-            {QStringLiteral("gridSize"), QSize(8, 8)},
-            {QStringLiteral("editLock"), false}};
-}
-
 NewFileRequest prepareNewFile(QFilterTreeWidgetItem& fileItem, const QStringList& references) {
     const QFilterTreeWidgetItem& project = templateProjectItem(fileItem);
     NewFileRequest request;
@@ -105,7 +94,7 @@ NewFileRequest prepareNewFile(QFilterTreeWidgetItem& fileItem, const QStringList
     request.references = references;
     request.targetProduct =
         project.data(0, ItemRole::ProjectInfo).toHash().value(QStringLiteral("targetProduct")).toString();
-    if (isDesignType(request.type))
+    if (ItemType::isDesign(request.type))
         fileItem.setData(0, ItemRole::ProjectInfo, newDesignSettings());
     const QString name = fileItem.data(0, ItemRole::Name).toString();
     request.script = newFileText(request.type, name);

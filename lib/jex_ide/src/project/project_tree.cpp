@@ -27,10 +27,6 @@ void sortByHeader(QFilterTreeWidgetItem* parent) {
     parent->sortChildren(column < 0 ? 0 : column, tree->header()->sortIndicatorOrder());
 }
 
-bool isDesignType(int type) {
-    return type == ItemType::Form || type == ItemType::Dialog || type == ItemType::PrintForm;
-}
-
 } // namespace
 
 QString projectViewText(const char* source) {
@@ -134,7 +130,7 @@ void updateItemText(QFilterTreeWidgetItem* item) {
     const QString path = item->data(0, ItemRole::Path).toString();
     const QString relative = path.isEmpty() ? QString() : projectFolder(item).relativeFilePath(path);
     const QString name = item->data(0, ItemRole::Name).toString();
-    if (isDesignType(item->data(0, ItemRole::Type).toInt())) {
+    if (ItemType::isDesign(item->data(0, ItemRole::Type).toInt())) {
         item->setText(0, name);
         item->setText(1, relative);
         item->setToolTip(0, relative);

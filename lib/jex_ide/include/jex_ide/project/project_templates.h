@@ -34,9 +34,6 @@ struct NewFileRequest {
     QString targetProduct;
 };
 
-// Forms, dialogs and print forms: the kinds that carry design settings.
-bool isDesignType(int type);
-
 // The template of a kind (an ItemType value) for a file of that name: forms, dialogs and print
 // forms declare an object of the name, a class file a namespace of the name without its ".jex",
 // a resource file an empty resource document; every other kind starts empty.
@@ -44,10 +41,6 @@ QString newFileText(int type, const QString& name);
 
 // The name a new file is handed on under: "resource.xml" for every resource, else its own.
 QString newFileName(int type, const QString& name);
-
-// The design settings of a new design file: grid shown and snapped to, 8 by 8, snapping to
-// objects, not locked.
-QVariantHash newDesignSettings();
 
 // For a new file item below a project item: stores the default design settings on a design
 // file (replacing what it held) and returns the event's arguments. The references are the
