@@ -5,10 +5,14 @@
 
 #include "project_view_support.h"
 
+#include <jex/types/host_locator.h>
+#include <jex/types/primitive.h>
+
 #include <jex_ide/objects/project_view_object.h>
 #include <jex_ide/widgets/qjex_project_tree_widget.h>
 #include <jex_ide/widgets/qjex_project_view.h>
 
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 
@@ -22,7 +26,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSettings>
 #include <QStackedLayout>
+#include <QToolBar>
+#include <QUrl>
 #include <QTemporaryDir>
 
 namespace jex::test {
@@ -244,6 +251,12 @@ TEST_F(ProjectViewTest, DoubleClicksRaiseOpenFileOrOpenCommonFile) {
                           "\"RequestOpenCommonFile\" " + quoted(path("notes.txt"))}));
 }
 
+TEST_F(ProjectViewTest, TheSaveAllSlotRaisesRequestSaveAll) {
+    take();
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "performOnSaveAll"));
+    EXPECT_EQ(take(), std::vector<std::string>{"\"RequestSaveAll\""});
+}
+
 struct ReleaseCase {
     const char* answer;
     bool released;
@@ -368,12 +381,25 @@ TEST_F(ProjectViewTest, ThePreviewShowsADesignsCachedPictureOrTheImageItself) {
     EXPECT_TRUE(view->previewLabel()->fullPixmap().isNull());
 }
 
-TEST_F(ProjectViewTest, ComboBoxesFollowThePaneFontsLineHeight) {
+TEST_F(ProjectViewTest, UpdateFontConfigGivesEveryChildThePanesStoredFont) {
+    primitiveMetaType();
+    auto store = AppContext::makeProfileStore(HostLocator(QUrl(QStringLiteral("assets:"))), QStringLiteral("QuillonKQ"));
+    store->setValue(QStringLiteral("view_pane_font.project_view.size"), QVariant::fromValue(Primitive::Number(19)));
+    store->setValue(QStringLiteral("view_pane_font.project_view.bold"), QVariant::fromValue(Primitive::True()));
+    store->sync();
     ASSERT_EQ(run("pv.updateFontConfig();\n"), std::vector<std::string>{});
-    const QFont font = ViewPaneFontConfigUtils::getViewPaneFont(QStringLiteral("project_view"));
-    EXPECT_EQ(view->categorySearch()->minimumHeight(), QFontMetrics(font).height() + 4);
-    EXPECT_EQ(view->categoryTree()->font(), font);
-    EXPECT_EQ(view->previewLabel()->font(), font);
+    store->remove(QStringLiteral("view_pane_font.project_view.size"));
+    store->remove(QStringLiteral("view_pane_font.project_view.bold"));
+    for (QWidget* child : std::initializer_list<QWidget*>{view->categoryTree(), view->fileTree(), view->categorySearch(),
+                                                          view->previewLabel(), view->toolBar()}) {
+        EXPECT_EQ(child->font().pointSizeF(), 19.0) << child->metaObject()->className();
+        EXPECT_TRUE(child->font().bold()) << child->metaObject()->className();
+    }
+    QFont stored;
+    stored.setPointSizeF(19);
+    stored.setBold(true);
+    EXPECT_EQ(view->categorySearch()->minimumHeight(), QFontMetrics(stored).height() + 4);
+    EXPECT_EQ(view->fileSearch()->minimumHeight(), QFontMetrics(stored).height() + 4);
 }
 
 } // namespace
