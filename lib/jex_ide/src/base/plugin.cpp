@@ -10,9 +10,6 @@
 #include <jex_ide/objects/designer_object.h>
 #include <jex_ide/objects/docking_form_object.h>
 #include <jex_ide/objects/docking_frame_object.h>
-<<<<<<< HEAD
-#include <jex_ide/objects/project_view_object.h>
-=======
 #include <jex_ide/objects/class_view_object.h>
 #include <jex_ide/objects/tool_bar_object.h>
 #include <jex_ide/objects/virtual_class_object.h>
@@ -22,7 +19,7 @@
 #include <jex_ide/objects/virtual_namespace_object.h>
 #include <jex_ide/objects/virtual_object.h>
 #include <jex_ide/objects/virtual_property_object.h>
->>>>>>> main
+#include <jex_ide/objects/project_view_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -42,9 +39,6 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, DockingFormObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, CodeEditorObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DebugBrowserObject, ContextMode::Window);
-<<<<<<< HEAD
-    JEX_ENTER_CLASS(library, ProjectViewObject, ContextMode::Window);
-=======
     JEX_ENTER_CLASS(library, ClassViewObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::Object, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::NamespaceObject, ContextMode::Window);
@@ -54,7 +48,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, virtual_classes::PropertyObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::ConstantObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ToolBarObject, ContextMode::Window);
->>>>>>> main
+    JEX_ENTER_CLASS(library, ProjectViewObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
