@@ -37,17 +37,16 @@ Variant ProjectViewObject::constructor(std::vector<Variant>&& args) {
     return Variant();
 }
 
-// The new-project dialog belongs to the view's commands.
 Variant ProjectViewObject::fncNewProject(std::vector<Variant>&&) {
-    return notBuilt(u"newProject");
+    if (mView)
+        mView->newProject();
+    return Variant();
 }
 
 Variant ProjectViewObject::fncOpenProject(std::vector<Variant>&& args) {
     const Variant& given = projectViewArgument(args, 0);
     const QString path = QDir::fromNativeSeparators(given.isNullReference() ? QString() : given.toQString());
-    // Without a path the view asks for a file: its open dialog belongs to the view's commands.
-    if (path.isEmpty())
-        return notBuilt(u"openProject");
+    // Without a path the view asks for a file.
     if (mView)
         mView->openProject(path);
     return Variant();

@@ -81,6 +81,7 @@ QJEXProjectView::QJEXProjectView(AppContext& app, QWidget* parent) : QSplitter(Q
 
     buildToolBar();
     connectTrees();
+    connectCommands();
     mPages->setCurrentIndex(0);
 
     mHooks.tree = mCategoryTree;
@@ -278,7 +279,7 @@ QStringList QJEXProjectView::referenceUrls(const QFilterTreeWidgetItem* projectI
 // --- projects ---
 
 void QJEXProjectView::openProject(const QString& path) {
-    openProjectFile(mHooks, path);
+    ide::openProject(mHooks, path);
 }
 
 bool QJEXProjectView::addProjectFile(const QString& path) {

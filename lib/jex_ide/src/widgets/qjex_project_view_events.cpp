@@ -114,6 +114,8 @@ void QJEXProjectView::performOnItemDoubleClicked(QFilterTreeWidgetItem* item, in
     // A new file never saved has no path; its starting contents come from the new-file step.
     if (!item->data(0, ItemRole::Path).toString().isEmpty())
         emitOpenFile(item, projectItemOf(item));
+    else
+        buildNewFileTemplate(item);
 }
 
 void QJEXProjectView::performOnFileItemDoubleClicked(QFilterTreeWidgetItem* item, int) {

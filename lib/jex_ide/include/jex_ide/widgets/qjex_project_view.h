@@ -113,10 +113,28 @@ public:
     // applied; false when its files cannot be read.
     bool addProjectFile(const QString& designerProjectFile);
 
+    // --- the user's commands on the trees ---
+    // A new file of the type in the current item's category (or its folder there), named after
+    // its kind with the first free number, handed to the scripts with its template and saved
+    // into the project; without a current item only "Please specify item" is shown.
+    QFilterTreeWidgetItem* createNewFile(int type);
+    // "base1suffix", "base2suffix", ...: the first name that no direct child of the folder
+    // carries, ignoring case.
+    static QString uniqueName(const QFilterTreeWidgetItem* folder, const QString& base, const QString& suffix);
+    // Hands a new (or never saved) file item to the scripts with the template of its kind.
+    void buildNewFileTemplate(QFilterTreeWidgetItem* item);
+    // Adds a file of disk to the project, filed by what it holds under the current item's
+    // folder where that folder belongs to the file's category; null when it is in the project
+    // already ("File already added") or a script cannot be read.
+    QFilterTreeWidgetItem* addFile(QFilterTreeWidgetItem* projectItem, QFilterTreeWidgetItem* current,
+                                   const QString& path);
+
 public slots:
     // Opens the designer project file (start-up cleared, references applied); a project open
     // already is not read again.
     void openProject(const QString& designerProjectFile);
+    // Asks for a new project's name and folder and creates it there.
+    void newProject();
 
 signals:
     void openFile(const jex::symbol_t& id, int type, const QString& projectId, const QString& path,
@@ -147,6 +165,27 @@ private slots:
     void performOnFileSortIndicatorChanged(int column, Qt::SortOrder order);
     void performOnNewFile();
     void performOnSaveAll();
+    void performOnContextMenu(const QPoint& position);
+    void performOnFileContextMenu(const QPoint& position);
+    void performOnKeyPressed(int key);
+    void menuNewForm();
+    void menuNewDialog();
+    void menuNewPrintForm();
+    void menuNewClass();
+    void menuNewJex();
+    void menuNewTextFile();
+    void menuNewResource();
+    void menuAddFile();
+    void menuCreateFolder();
+    void menuRenameFolder();
+    void menuRelease();
+    void menuReleaseProject();
+    void menuOpenFile();
+    void menuCopyPath();
+    void menuFileOpenFile();
+    void menuFileCopyPath();
+    void menuFileShellOpen();
+    void menuFileReload();
 
 private:
     void buildToolBar();
@@ -158,6 +197,11 @@ private:
     void listFolder(const QDir& folder, QFilterTreeWidgetItem* parent) const;
     // The project's data of the open-file signal.
     void emitOpenFile(QFilterTreeWidgetItem* file, QFilterTreeWidgetItem* project);
+    // Joins the tool bar's commands, the trees' context menus and the Delete key to the slots.
+    void connectCommands();
+    // The category folder, type and name of a file added from disk.
+    struct AddedFileKind;
+    AddedFileKind addedFileKind(QFilterTreeWidgetItem* projectItem, const QString& path) const;
 
     AppContext& mApp;
     QJEXTreeWidget* mCategoryTree = nullptr;

@@ -1,0 +1,44 @@
+#pragma once
+
+// The dialog that asks for a new project's name and folder. The folder follows the name below
+// a base folder (at first the user's documents folder); typing a folder gives the name its last
+// component; the "..." button picks the base folder. It closes accepted only with both fields
+// filled and an absolute folder.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace jex::objects::ide {
+
+class QNewProjectDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit QNewProjectDialog(QWidget* parent = nullptr);
+
+    QString projectName() const;
+    // The folder as typed, in native separators.
+    QString folder() const;
+    // Always ends with a native separator.
+    QString baseFolder() const { return mBaseFolder; }
+    QLineEdit* nameEdit() const { return mName; }
+    QLineEdit* folderEdit() const { return mFolder; }
+    QPushButton* browseButton() const { return mBrowse; }
+
+public slots:
+    void accept() override;
+
+private slots:
+    void clicked(bool checked);
+    void nameEdited(const QString& text);
+    void pathEdited(const QString& text);
+
+private:
+    QLineEdit* mName = nullptr;
+    QLineEdit* mFolder = nullptr;
+    QString mBaseFolder;
+    QPushButton* mBrowse = nullptr;
+};
+
+} // namespace jex::objects::ide

@@ -1,0 +1,102 @@
+// The new-project dialog: a form of the name and the folder, the folder's browse button beside
+// it, and OK and Cancel.
+
+#include <jex_ide/widgets/qnew_project_dialog.h>
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace jex::objects::ide {
+
+namespace {
+
+QString withSeparator(const QString& folder) {
+    const QString native = QDir::toNativeSeparators(folder);
+    return native.endsWith(QDir::separator()) ? native : native + QDir::separator();
+}
+
+} // namespace
+
+QNewProjectDialog::QNewProjectDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Create an empty project"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setMinimumWidth(400);
+
+    mName = new QLineEdit(this);
+    mName->setMaxLength(32);
+    mFolder = new QLineEdit(this);
+    mBrowse = new QPushButton(QStringLiteral("..."), this);
+    const int side = mFolder->sizeHint().height();
+    mBrowse->setFixedSize(side, side);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->setContentsMargins(0, 0, 0, 0);
+    folderRow->setSpacing(0);
+    folderRow->addWidget(mFolder);
+    folderRow->addWidget(mBrowse);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* form = new QFormLayout(this);
+    form->addRow(tr("Project Name"), mName);
+    form->addRow(tr("Folder"), folderRow);
+    form->addRow(buttons);
+
+    mBaseFolder = withSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    mFolder->setText(mBaseFolder);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &QNewProjectDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QNewProjectDialog::reject);
+    connect(mBrowse, &QPushButton::clicked, this, &QNewProjectDialog::clicked);
+    connect(mName, &QLineEdit::textEdited, this, &QNewProjectDialog::nameEdited);
+    connect(mFolder, &QLineEdit::textEdited, this, &QNewProjectDialog::pathEdited);
+}
+
+QString QNewProjectDialog::projectName() const {
+    return mName->text();
+}
+
+QString QNewProjectDialog::folder() const {
+    return mFolder->text();
+}
+
+void QNewProjectDialog::nameEdited(const QString& text) {
+    mFolder->setText(mBaseFolder + text);
+}
+
+void QNewProjectDialog::pathEdited(const QString& text) {
+    const QFileInfo typed(QDir::fromNativeSeparators(text));
+    mBaseFolder = withSeparator(typed.path());
+    mName->setText(typed.fileName());
+}
+
+void QNewProjectDialog::clicked(bool) {
+    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), mFolder->text(),
+                                                             QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return;
+    mBaseFolder = withSeparator(chosen);
+    mFolder->setText(mBaseFolder);
+    mName->clear();
+}
+
+void QNewProjectDialog::accept() {
+    const QString title = QStringLiteral("Quillon");
+    if (mName->text().isEmpty() || mFolder->text().isEmpty()) {
+        QMessageBox::critical(this, title, tr("Input field is empty"));
+        return;
+    }
+    if (QDir::isRelativePath(QDir::fromNativeSeparators(mFolder->text()))) {
+        QMessageBox::critical(this, title, tr("Invalid path"));
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace jex::objects::ide
