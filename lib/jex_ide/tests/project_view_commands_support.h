@@ -116,10 +116,12 @@ public:
             [act](QWidget& widget) { act(static_cast<Dialog&>(widget)); });
         return *this;
     }
-    // Picks the files (absolute paths) in the open file dialog and accepts it; none cancels.
+    // Records the file dialog as "title|filters", picks the files (absolute paths, one folder)
+    // and accepts it; none cancels.
     Responder& files(const QStringList& chosen) {
         return dialog<QFileDialog>([this, chosen](QFileDialog& dialog) {
-            fileDialogs.push_back(dialog.nameFilters().join(QStringLiteral(";;")).toStdString());
+            fileDialogs.push_back(
+                (dialog.windowTitle() + QLatin1Char('|') + dialog.nameFilters().join(QStringLiteral(";;"))).toStdString());
             if (chosen.isEmpty()) {
                 dialog.reject();
                 return;

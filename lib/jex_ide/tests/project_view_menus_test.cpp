@@ -314,8 +314,9 @@ TEST_F(ProjectViewMenus, AddToProjectTakesOnlyFilesInsideTheProjectFolder) {
     answers.menu({QStringLiteral("Add to Project...")})
         .files({path(QStringLiteral("extra/a.txt")), path(QStringLiteral("extra/b.jex"))});
     command(view->categoryTree(), project, answers);
+    // An empty caption: the dialog shows Qt's own title.
     ASSERT_EQ(answers.fileDialogs.size(), 1u);
-    EXPECT_EQ(answers.fileDialogs.front().rfind("JEX Files (*.jex*);;Image Files (*.", 0), 0u)
+    EXPECT_EQ(answers.fileDialogs.front().rfind("Open|JEX Files (*.jex*);;Image Files (*.", 0), 0u)
         << answers.fileDialogs.front();
     EXPECT_NE(answers.fileDialogs.front().find(" *.png"), std::string::npos);
     EXPECT_NE(answers.fileDialogs.front().find(");;JEX Archives (*.vesk*);;All Files (*)"), std::string::npos);

@@ -1,6 +1,6 @@
 // Projects entering the project view: the script constructor's list (each readable project
-// added without a dialog, a missing one skipped, one structure change each and no AddProject), opening by path, and
-// the members that still need the view's dialogs answering the catalogue's error.
+// added without a dialog, a missing one skipped, one structure change each and no AddProject)
+// and opening by path.
 
 #include "project_view_support.h"
 
@@ -60,16 +60,6 @@ TEST_F(ProjectViewProjects, OpenProjectAddsTheProjectAndTellsTheScripts) {
     // Releasing the project takes its file tree root with it.
     view->removeItem(view->categoryTree()->topLevelItem(0));
     EXPECT_EQ(view->fileRootOf(path(QStringLiteral("c/gamma.qdp"))), nullptr);
-}
-
-TEST_F(ProjectViewProjects, MembersThatNeedTheViewsDialogsRaiseTheCataloguesError) {
-    for (const char* call : {"pv.newProject();\n", "pv.openProject();\n", "pv.openProject(\"\");\n"}) {
-        const std::vector<std::string> result = run(call);
-        ASSERT_EQ(result.size(), 1u) << call;
-        EXPECT_NE(result.front().find("General_NotImplemented(JEX::IDE::ProjectView."), std::string::npos)
-            << result.front();
-    }
-    EXPECT_EQ(view->categoryTree()->topLevelItemCount(), 0);
 }
 
 } // namespace

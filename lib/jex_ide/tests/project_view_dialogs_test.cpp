@@ -1,0 +1,144 @@
+// The new-project dialog (the folder follows the name under its base folder, a typed folder
+// gives the name, only filled fields and an absolute folder are accepted), and openProject
+// without a path, which asks for a designer project file.
+
+#include "project_view_commands_support.h"
+
+#include <jex_ide/widgets/qnew_project_dialog.h>
+
+#include <QDialogButtonBox>
+#include <QStandardPaths>
+
+namespace jex::test {
+namespace {
+
+using objects::ide::QNewProjectDialog;
+
+const QString kSep = QDir::separator();
+
+struct TypingCase {
+    const char* field;  // "name" or "folder"
+    QString typed;
+    QString name;       // the name field afterwards
+    QString folder;     // the folder field afterwards; empty: the documents folder plus the name
+    QString base;       // the base folder afterwards; empty: the documents folder
+};
+
+TEST(NewProjectDialog, TheFoldersFollowWhatIsTyped) {
+    const QString documents =
+        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + kSep;
+    const QString longName(40, QLatin1Char('n'));
+    const std::vector<TypingCase> cases = {
+        {"name", QStringLiteral("shop"), QStringLiteral("shop"), documents + QStringLiteral("shop"), documents},
+        {"name", longName, longName.left(32), documents + longName.left(32), documents},
+        {"folder", QStringLiteral("/work/app"), QStringLiteral("app"), QStringLiteral("/work/app"),
+         QStringLiteral("/work/")},
+        {"folder", QStringLiteral("/work/deep/er/app2"), QStringLiteral("app2"), QStringLiteral("/work/deep/er/app2"),
+         QStringLiteral("/work/deep/er/")},
+    };
+    for (const TypingCase& c : cases) {
+        QNewProjectDialog dialog;
+        EXPECT_EQ(dialog.windowTitle(), "Create an empty project");
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+        EXPECT_EQ(dialog.minimumWidth(), 400);
+        EXPECT_EQ(dialog.baseFolder(), documents);
+        EXPECT_EQ(dialog.folderEdit()->text(), documents);
+        EXPECT_TRUE(dialog.nameEdit()->text().isEmpty());
+        QLineEdit* field = c.field == std::string("name") ? dialog.nameEdit() : dialog.folderEdit();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(dialog.nameEdit()->text(), c.name) << c.typed.toStdString();
+        EXPECT_EQ(dialog.folderEdit()->text(), c.folder) << c.typed.toStdString();
+        EXPECT_EQ(dialog.baseFolder(), c.base) << c.typed.toStdString();
+    }
+    // Typing a name after a folder puts it below the typed folder's parent.
+    QNewProjectDialog dialog;
+    dialog.folderEdit()->selectAll();
+    QTest::keyClicks(dialog.folderEdit(), QStringLiteral("/srv/x"));
+    dialog.nameEdit()->selectAll();
+    QTest::keyClicks(dialog.nameEdit(), QStringLiteral("y"));
+    EXPECT_EQ(dialog.folderEdit()->text(), QStringLiteral("/srv/y"));
+}
+
+TEST(NewProjectDialog, TheBrowseButtonChoosesTheBaseFolder) {
+    QTemporaryDir dir;
+    QNewProjectDialog dialog;
+    QTest::keyClicks(dialog.nameEdit(), QStringLiteral("shop"));
+    const int side = dialog.folderEdit()->sizeHint().height();
+    EXPECT_EQ(dialog.browseButton()->size(), QSize(side, side)) << "a square beside the folder field";
+    Responder answers;
+    answers.dialog<QFileDialog>([&](QFileDialog& chooser) {
+        EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_TRUE(chooser.windowTitle().isEmpty() || chooser.windowTitle() == QLatin1String("Find Directory"));
+        chooser.setDirectory(dir.path());
+        if (auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(dir.path());
+        static_cast<QDialog&>(chooser).accept();
+    });
+    QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
+    EXPECT_TRUE(answers.done());
+    EXPECT_EQ(dialog.baseFolder(), QDir::toNativeSeparators(dir.path()) + kSep);
+    EXPECT_EQ(dialog.folderEdit()->text(), dialog.baseFolder());
+    EXPECT_TRUE(dialog.nameEdit()->text().isEmpty());
+}
+
+struct AcceptCase {
+    QString name;
+    QString folder;
+    const char* box; // null: accepted
+};
+
+TEST(NewProjectDialog, OnlyFilledFieldsAndAnAbsoluteFolderAreAccepted) {
+    const std::vector<AcceptCase> cases = {
+        {QString(), QStringLiteral("/work/app"), "Quillon|Input field is empty"},
+        {QStringLiteral("app"), QString(), "Quillon|Input field is empty"},
+        {QStringLiteral("app"), QStringLiteral("rel/app"), "Quillon|Invalid path"},
+        {QStringLiteral("app"), QStringLiteral("/work/app"), nullptr},
+    };
+    for (const AcceptCase& c : cases) {
+        QNewProjectDialog dialog;
+        dialog.nameEdit()->setText(c.name);
+        dialog.folderEdit()->setText(c.folder);
+        Responder answers;
+        if (c.box)
+            answers.box();
+        dialog.show();
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(answers.done()) << c.folder.toStdString();
+        EXPECT_EQ(answers.boxes, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+        if (c.box)
+            EXPECT_EQ(answers.boxIcons, std::vector<QMessageBox::Icon>{QMessageBox::Critical});
+        EXPECT_EQ(dialog.result(), c.box ? QDialog::Rejected : QDialog::Accepted) << c.folder.toStdString();
+        EXPECT_EQ(dialog.isVisible(), c.box != nullptr);
+    }
+}
+
+// An opened project's executor is a script actor; once it ends, as the last actor of the test
+// program it quits the event loops, and no dialog can run after it. So each test that opens a
+// project runs in a program of its own and opens it last.
+class ProjectViewDialogs : public ProjectViewTest {};
+
+TEST_F(ProjectViewDialogs, OpenProjectWithoutAPathAsksForTheProjectFile) {
+    write(QStringLiteral("b/beta.qdp"), QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                   "<quillon fileversion=\"06.00.00\">\n<project name=\"beta\">\n"
+                                                   "</project>\n</quillon>\n"));
+    for (const char* call : {"pv.openProject();\n", "pv.openProject(\"\");\n"}) {
+        Responder cancelled;
+        cancelled.files({});
+        EXPECT_EQ(run(call), std::vector<std::string>{}) << call;
+        EXPECT_TRUE(cancelled.done()) << call;
+        EXPECT_EQ(cancelled.fileDialogs, std::vector<std::string>{"Open the project|Quillon Project (*.qdp)"});
+    }
+    EXPECT_EQ(view->categoryTree()->topLevelItemCount(), 0);
+    Responder chosen;
+    chosen.files({path(QStringLiteral("b/beta.qdp"))});
+    const std::string projectId = quoted(path(QStringLiteral("b/beta.qdp")));
+    EXPECT_EQ(run("pv.openProject();\n"),
+              (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId}));
+    EXPECT_TRUE(chosen.done());
+    ASSERT_EQ(view->categoryTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(view->categoryTree()->topLevelItem(0)->text(0), QStringLiteral("beta"));
+}
+
+} // namespace
+} // namespace jex::test
