@@ -76,6 +76,8 @@ QJEXErrorView::QJEXErrorView(QWidget* parent) : QWidget(parent), mTree(this) {
     mTree.setHeaderLabels({QString(), tr("Code"), tr("Description"), tr("File"), tr("Line"), tr("Index")});
     mTree.headerItem()->setTextAlignment(LineColumn, kErrorViewNumberAlignment);
     mTree.headerItem()->setTextAlignment(IndexColumn, kErrorViewNumberAlignment);
+    // The style's minimum section would widen the icon column.
+    mTree.header()->setMinimumSectionSize(16);
     const int widths[] = {32, 100, 340, 340, 48, 48};
     for (int column = IconColumn; column <= IndexColumn; ++column)
         mTree.setColumnWidth(column, widths[column]);
