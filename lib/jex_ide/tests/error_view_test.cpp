@@ -34,6 +34,7 @@
 namespace jex::test {
 namespace {
 
+using objects::ide::ErrorRecordFields;
 using objects::ide::ErrorViewObject;
 using objects::ide::LogRecord;
 using objects::ide::LogRecordRing;
@@ -91,13 +92,15 @@ TEST(ErrorRecordParser, TakesTheRuntimesAndTheIdesTextsApart) {
     const char* keys[] = {"code", "text", "url", "line", "index"};
     for (const ParseCase& c : kParseCases) {
         SCOPED_TRACE(c.name);
-        const QVariantMap fields = parseErrorRecord(c.type, QString::fromUtf8(c.message));
-        if (!c.fields[0]) {
-            EXPECT_TRUE(fields.isEmpty());
+        const ErrorRecordFields fields = parseErrorRecord(c.type, QString::fromUtf8(c.message));
+        EXPECT_EQ(fields.row, c.fields[0] != nullptr);
+        if (!fields.row || !c.fields[0])
             continue;
-        }
+        const auto number = [](const std::optional<int>& n) { return n ? std::to_string(*n) : std::string(); };
+        const std::string got[] = {fields.code.toStdString(), fields.text.toStdString(), fields.url.toStdString(),
+                                   number(fields.line), number(fields.index)};
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(fields.value(QString::fromLatin1(keys[i])).toString().toStdString(), c.fields[i]) << keys[i];
+            EXPECT_EQ(got[i], c.fields[i]) << keys[i];
     }
 }
 

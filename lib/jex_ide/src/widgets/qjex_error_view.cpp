@@ -14,13 +14,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jex::objects::ide {
 
 namespace {
 
 // How often the GUI thread looks into the ring, and how long one look may keep it.
-constexpr int kErrorViewDrainIntervalMs = 20;
-constexpr qint64 kErrorViewDrainBudgetNs = 8'000'000;
+constexpr int kErrorViewDrainIntervalMs = 10;
+constexpr qint64 kErrorViewDrainBudgetNs = 6'000'000;
 
 // Line and index sit right in their cells, centred vertically.
 constexpr int kErrorViewNumberAlignment = int(Qt::AlignRight | Qt::AlignCenter);
@@ -69,6 +71,7 @@ QJEXErrorView::QJEXErrorView(QWidget* parent) : QWidget(parent), mTree(this) {
     mTree.setAlternatingRowColors(true);
     mTree.setColumnCount(7);
     mTree.setIndentation(0);
+    mTree.setUniformRowHeights(true);
     mTree.setAllColumnsShowFocus(true);
     mTree.setFilterKeyColumn(KindColumn);
     mTree.setFilterRegExp(kErrorViewAllKinds);
@@ -95,6 +98,7 @@ QJEXErrorView::~QJEXErrorView() {
     // The log calls write only under its lock, which removing takes: after this no logging
     // thread is inside write or can enter it, and the ring may go.
     Log::removeLogger(this);
+    qDeleteAll(mPending);
 }
 
 bool QJEXErrorView::isWritable(LogLevel, LogType type) const {
@@ -107,27 +111,23 @@ void QJEXErrorView::write(std::chrono::steady_clock::time_point, LogLevel level,
 }
 
 void QJEXErrorView::drain() {
-    QList<QFilterTreeWidgetItem*> rows;
     QElapsedTimer clock;
     clock.start();
     LogRecord record;
     int taken = 0;
     while (mRing.pop(record)) {
-        const QVariantMap fields = parseErrorRecord(record.type, record.text);
-        if (!fields.isEmpty()) {
+        const ErrorRecordFields fields = parseErrorRecord(record.type, record.text);
+        if (fields.row) {
             const bool error = record.level == LogLevel::Error;
+            const auto number = [](const std::optional<int>& n) { return n ? QString::number(*n) : QString(); };
             auto* row = new QFilterTreeWidgetItem(
-                QStringList{QString(), fields.value(QStringLiteral("code")).toString(),
-                            fields.value(QStringLiteral("text")).toString(),
-                            fields.value(QStringLiteral("url")).toString(),
-                            fields.value(QStringLiteral("line")).toString(),
-                            fields.value(QStringLiteral("index")).toString(),
+                QStringList{QString(), fields.code, fields.text, fields.url, number(fields.line), number(fields.index),
                             error ? QStringLiteral("E") : QStringLiteral("W")},
                 0);
             row->setIcon(IconColumn, error ? mErrorIcon : mWarningIcon);
             row->setTextAlignment(LineColumn, kErrorViewNumberAlignment);
             row->setTextAlignment(IndexColumn, kErrorViewNumberAlignment);
-            rows.append(row);
+            mPending.append(row);
         }
         // A flood must not freeze the window: the rest waits for the next look.
         if ((++taken & 63) == 0 && clock.nsecsElapsed() > kErrorViewDrainBudgetNs)
@@ -138,14 +138,24 @@ void QJEXErrorView::drain() {
         mDroppedLabel->setText(tr("%1 record(s) dropped").arg(mDropped));
         mDroppedAction->setVisible(true);
     }
-    if (rows.isEmpty())
+    // The tree lays out all its rows again after each insertion: a long list takes its new
+    // rows in fewer, larger batches, so that laying out stays a small share of the time.
+    if (mPending.isEmpty() || (mSinceInsert.isValid() && mSinceInsert.elapsed() < mInsertGapMs))
         return;
-    mTree.addTopLevelItems(rows);
+    QElapsedTimer cost;
+    cost.start();
+    mTree.addTopLevelItems(mPending);
+    mPending.clear();
     mTree.scrollToBottom();
+    mInsertGapMs = std::max<qint64>(kErrorViewDrainIntervalMs, 4 * cost.elapsed());
+    mSinceInsert.start();
     emit itemCountChanged();
 }
 
 void QJEXErrorView::performOnClear() {
+    // Rows still waiting were logged before the click: they go too.
+    qDeleteAll(mPending);
+    mPending.clear();
     mTree.clear();
     emit itemCountChanged();
 }

@@ -15,7 +15,9 @@
 
 #include <jex/logging/log.h>
 
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -35,7 +37,7 @@ public:
     // The columns of a row; the last, hidden, holds "E" or "W" for the filter.
     enum Column { IconColumn, CodeColumn, DescriptionColumn, FileColumn, LineColumn, IndexColumn, KindColumn };
     // The records the ring holds before a logging thread's records are dropped.
-    static constexpr std::size_t kRingCapacity = 16384;
+    static constexpr std::size_t kRingCapacity = 65536;
 
     explicit QJEXErrorView(QWidget* parent = nullptr);
     // Leaves the log first: no write runs or starts once it has.
@@ -65,7 +67,8 @@ private slots:
     void performOnFilterChange();
 
 private:
-    // Moves what the ring holds into rows, for at most a frame's share of time.
+    // Makes rows of what the ring holds, for at most a frame's share of time, and hands them
+    // to the tree.
     void drain();
     void step(bool forward);
 
@@ -79,6 +82,10 @@ private:
     QIcon mErrorIcon;
     QIcon mWarningIcon;
     QTimer mDrainTimer;
+    // Rows made from the ring, not yet in the tree, and when the tree last took rows.
+    QList<QFilterTreeWidgetItem*> mPending;
+    QElapsedTimer mSinceInsert;
+    qint64 mInsertGapMs = 0;
     std::uint64_t mDropped = 0;
     LogRecordRing mRing{kRingCapacity};
 };
