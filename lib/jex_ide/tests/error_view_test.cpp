@@ -11,11 +11,15 @@
 #include <jex_ide/widgets/log_record_ring.h>
 #include <jex_ide/widgets/qjex_error_view.h>
 
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reflect_key.h>
 
 #include <support/log_capture.h>
+
+#include <jex/types/host_locator.h>
+#include <jex/types/primitive.h>
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +28,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
+#include <QSettings>
 #include <QToolBar>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -405,6 +411,23 @@ TEST_F(ErrorViews, ClearLeavesNoRowsAndTellsTheCountsObservers) {
     ASSERT_TRUE(rowsReach(1));
     EXPECT_EQ(count(), "1");
     EXPECT_EQ(seen, (std::vector<std::int64_t>{0, 1}));
+}
+
+TEST_F(ErrorViews, UpdateFontConfigSetsThePaneFontOnEveryWidgetInside) {
+    primitiveMetaType(); // the stored values are primitives
+    const auto store = [] {
+        return AppContext::makeProfileStore(HostLocator(QUrl(QStringLiteral("assets:"))), QStringLiteral("QuillonKQ"));
+    };
+    store()->setValue(QStringLiteral("view_pane_font.error_view.size"), QVariant::fromValue(Primitive::Number(17)));
+    store()->setValue(QStringLiteral("view_pane_font.error_view.bold"), QVariant::fromValue(Primitive::Boolean(true)));
+    const QFont own = view->font();
+    EXPECT_EQ(run("errors.updateFontConfig();\n"), std::vector<std::string>{});
+    store()->remove(QStringLiteral("view_pane_font.error_view"));
+    for (QWidget* inside : std::initializer_list<QWidget*>{&view->tree(), view->toolBar()}) {
+        EXPECT_EQ(inside->font().pointSize(), 17);
+        EXPECT_TRUE(inside->font().bold());
+    }
+    EXPECT_EQ(view->font(), own);
 }
 
 // Views come and go, made from C++ and by scripts, while four threads log without pause.
