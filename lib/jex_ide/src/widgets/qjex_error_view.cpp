@@ -71,7 +71,6 @@ QJEXErrorView::QJEXErrorView(QWidget* parent) : QWidget(parent), mTree(this) {
     mTree.setAlternatingRowColors(true);
     mTree.setColumnCount(7);
     mTree.setIndentation(0);
-    mTree.setUniformRowHeights(true);
     mTree.setAllColumnsShowFocus(true);
     mTree.setFilterKeyColumn(KindColumn);
     mTree.setFilterRegExp(kErrorViewAllKinds);
