@@ -1,7 +1,8 @@
 // The error view on an X server of the test's own: an error and a warning logged from another
 // thread show as two rows below the tool bar, the error with the stop icon and the warning
 // with the warning icon in the first column, under a header whose sections have the pane's
-// widths; hiding warnings leaves the error row alone on the screen.
+// widths; a double click on a row opens its place; hiding warnings leaves the error row alone
+// on the screen.
 
 #include "xvfb_app_support.h"
 
@@ -44,7 +45,9 @@ protected:
         mainWindow()->setGeometry(0, 0, 1100, 500);
         mainWindow()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow()));
-        ASSERT_EQ(run("JEX::IDE::ErrorView errors { x = 0; y = 0; width = 1000; height = 300; }\n"),
+        ASSERT_EQ(run("JEX::IDE::ErrorView errors { x = 0; y = 0; width = 1000; height = 300;\n"
+                      "  function OnItemDoubleClicked(e) { root.out.report(\"open\", e.url, e.line, e.index); }\n"
+                      "}\n"),
                   std::vector<std::string>{});
         auto* object = dynamic_cast<ErrorViewObject*>(UiScript::object("errors"));
         ASSERT_NE(object, nullptr);
@@ -147,7 +150,16 @@ TEST_F(ErrorViewOnScreen, AnErrorAndAWarningShowWithTheirIconsUnderTheColumns) {
         EXPECT_EQ(share(shown, QRect(cell.left(), cell.top(), cell.width() / 2, cell.height()), dark), 0.0) << c;
     }
 
-    // Without warnings only the error row is left, in the first line.
+    // A double click on the error row's description opens its place.
+    lines.clear();
+    const QRect description = rowCell(0, 2);
+    // The first click of the two presses the row; the test library's double click is only the second.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, description.center());
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, description.center());
+    EXPECT_EQ(lines, std::vector<std::string>{"\"open\" \"file:///p/a.jex\" 3 7"});
+
+    // Without warnings only the error row is left, in the first line, not selected.
+    tree.clearSelection();
     for (QAction* action : view->toolBar()->actions())
         if (action->text() == QLatin1String("Show Warnings"))
             action->setChecked(false);
