@@ -2,6 +2,7 @@
 // pane in a window actor: its declaration, columns and tool bar, rows from records logged on
 // several threads at once, the level's icon and filter key, the filter actions, stepping and
 // "ItemDoubleClicked", "Clear" and `count` with its observers, a flood that overfills the ring,
+// the runtime's own texts for a script's mistake and an unhandled exception, the pane font,
 // and views destroyed while other threads keep logging.
 
 #include "ui_script_support.h"
@@ -12,9 +13,12 @@
 #include <jex_ide/widgets/qjex_error_view.h>
 
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reflect_key.h>
+
+#include <jexc/common/source_holder.h>
 
 #include <support/log_capture.h>
 
@@ -35,6 +39,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace jex::test {
@@ -411,6 +416,57 @@ TEST_F(ErrorViews, ClearLeavesNoRowsAndTellsTheCountsObservers) {
     ASSERT_TRUE(rowsReach(1));
     EXPECT_EQ(count(), "1");
     EXPECT_EQ(seen, (std::vector<std::int64_t>{0, 1}));
+}
+
+// The runtime's own texts: a subscript of nothing in a script function is logged for the
+// runtime as "frame - message" and for the IDE as "message@frame"; both give a row at the
+// subscript's place.
+TEST_F(ErrorViews, AScriptsSubscriptOfNothingShowsWhereItHappened) {
+    ASSERT_EQ(run("function f() {\n"
+                  "    var a = null;\n"
+                  "    var x = a[0];\n"
+                  "}\n"
+                  "f();\n"),
+              std::vector<std::string>{});
+    ASSERT_TRUE(rowsReach(2)) << rows();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), 2);
+    for (int r = 0; r < 2; ++r) {
+        QFilterTreeWidgetItem* row = view->tree().topLevelItem(r);
+        SCOPED_TRACE(row->text(2).toStdString());
+        EXPECT_EQ(row->text(1), QString());
+        EXPECT_TRUE(row->text(2).contains(QStringLiteral("空参照"))) << row->text(2).toStdString();
+        EXPECT_EQ(row->text(3), QStringLiteral("file:///test/start.jex"));
+        EXPECT_EQ(row->text(4), QStringLiteral("3"));
+        EXPECT_EQ(row->text(5), QStringLiteral("13"));
+        EXPECT_EQ(row->text(6), QStringLiteral("W"));
+    }
+}
+
+// The application's line for an exception that no script caught: its code and message, and
+// the innermost frame of its stack.
+TEST_F(ErrorViews, AnUnhandledScriptExceptionShowsItsCodeAndInnermostFrame) {
+    std::optional<jex_exception> thrown;
+    try {
+        context().engine().login(compiler::common::SourceHolder(
+            QUrl(QStringLiteral("file:///test/thrower.jex")),
+            string_t(u"function inner() {\n    var n = new Array(-1);\n}\nfunction outer() { inner(); }\nouter();\n")));
+    } catch (const jex_exception& e) {
+        thrown = e;
+    }
+    ASSERT_TRUE(thrown) << "the script threw nothing";
+    // Marked as seen by a global handler, the application only logs it and shows no box.
+    thrown->info()->extraInfo()[qname_t::fromString(string_t(u"vm.handled_at_grlobal_exception"))] = true;
+    const int before = rows();
+    context().appContext().onUnhandledException(*thrown);
+    ASSERT_TRUE(rowsReach(before + 1));
+    QFilterTreeWidgetItem* row = view->tree().topLevelItem(rows() - 1);
+    const string_t code = AppContext::formatExceptionString(thrown->info());
+    EXPECT_FALSE(row->text(1).isEmpty());
+    EXPECT_EQ(row->text(1) + QLatin1Char(' ') + row->text(2), code.q_str());
+    EXPECT_EQ(row->text(3), QStringLiteral("file:///test/thrower.jex"));
+    EXPECT_EQ(row->text(4), QStringLiteral("2"));
+    EXPECT_EQ(row->text(6), QStringLiteral("E"));
 }
 
 TEST_F(ErrorViews, UpdateFontConfigSetsThePaneFontOnEveryWidgetInside) {
