@@ -73,6 +73,9 @@ const ParseCase kParseCases[] = {
      {"JEX::SYS-1:2", "bad thing", "file:///p/a.jex", "10", "4"}},
     {"exception whose innermost frame has no name", LogType::Ide, "JEX::SYS-1:2 bad thing\n - file:///p/a.jex [10, 4]",
      {"JEX::SYS-1:2", "bad thing", "file:///p/a.jex", "10", "4"}},
+    {"compiler message naming its place last, with brackets in its text", LogType::Ide,
+     "Compiler-20:1 Syntax_SyntaxError(file:///p/b.jex, 2, 13, bad '[' here [2, 13])",
+     {"Compiler-20:1", "Syntax_SyntaxError(file:///p/b.jex, 2, 13, bad '[' here ", "", "2", "13"}},
     {"designer trace", LogType::Ide, "failed\n<Designer> - file:///p/f.jex [5, 2]", {"", "failed", "file:///p/f.jex", "5", "2"}},
     {"coded message without a location", LogType::Ide, "JEX::IDE-1:1 cannot open the project",
      {"JEX::IDE-1:1", "cannot open the project", "", "1", "1"}},
@@ -466,6 +469,27 @@ TEST_F(ErrorViews, AnUnhandledScriptExceptionShowsItsCodeAndInnermostFrame) {
     EXPECT_EQ(row->text(1) + QLatin1Char(' ') + row->text(2), code.q_str());
     EXPECT_EQ(row->text(3), QStringLiteral("file:///test/thrower.jex"));
     EXPECT_EQ(row->text(4), QStringLiteral("2"));
+    EXPECT_EQ(row->text(6), QStringLiteral("E"));
+}
+
+// The compiler's message for a broken script, logged for the IDE as its script pane logs it:
+// it names the place at its end, not after "@".
+TEST_F(ErrorViews, ACompilersMessageShowsItsCodeAndPlace) {
+    const QUrl url(QStringLiteral("file:///test/broken.jex"));
+    try {
+        context().engine().compile(binary_t::fromString(string_t(u"var a = 1;\nfunction f( {\n")), url,
+                                   string_t(u"UTF-8"), string_t(), CompileOption::FixedEncoding);
+        FAIL() << "the script compiled";
+    } catch (const jex_exception& e) {
+        Log::e(LogType::Ide, AppContext::formatExceptionString(e.info()));
+    }
+    ASSERT_TRUE(rowsReach(1));
+    QFilterTreeWidgetItem* row = view->tree().topLevelItem(rows() - 1);
+    EXPECT_TRUE(row->text(1).startsWith(QLatin1String("Compiler-"))) << row->text(1).toStdString();
+    EXPECT_TRUE(row->text(2).contains(QLatin1String("SyntaxError"))) << row->text(2).toStdString();
+    EXPECT_EQ(row->text(3), QString());
+    EXPECT_EQ(row->text(4), QStringLiteral("2"));
+    EXPECT_EQ(row->text(5), QStringLiteral("13"));
     EXPECT_EQ(row->text(6), QStringLiteral("E"));
 }
 

@@ -34,6 +34,9 @@ ErrorRecordFields parseIdeMessage(const QString& message) {
     static const QRegularExpression compiler(QStringLiteral(R"((Compiler-[^ ]+) ([^\[]+)([^@]+)@([^\[]+)\[([^,]+),([^\]]+))"));
     static const QRegularExpression exception(QStringLiteral(R"(([^ ]+) ([^\n]+)\n([^ ]*) - ([^ ]+)[^0-9]+([^,]+),([^\]]+))"));
     static const QRegularExpression designer(QStringLiteral(R"(([^\n]+)\n<Designer> - ([^ ]+)[^0-9]+([^,]+),([^\]]+))"));
+    // The compiler's own texts name no source after "@": their place is the last
+    // "[line, column]".
+    static const QRegularExpression compilerPlaced(QStringLiteral(R"((Compiler-[^ ]+) (.*)\[\s*([0-9]+),\s*([0-9]+)\])"));
     static const QRegularExpression coded(QStringLiteral(R"(([a-zA-Z:]+-[0-9]+:[0-9]+) (.+))"));
     static const QRegularExpression located(QStringLiteral(R"((.+) - ([^\[]+)\[([^,]+),([^\]]+))"));
 
@@ -59,6 +62,10 @@ ErrorRecordFields parseIdeMessage(const QString& message) {
         if (const QRegularExpressionMatch m = designer.match(message); m.hasMatch()) {
             fields.text = m.captured(1);
             setErrorLocation(fields, m.captured(2), m.captured(3), m.captured(4));
+        } else if (const QRegularExpressionMatch p = compilerPlaced.match(message); p.hasMatch()) {
+            fields.code = p.captured(1);
+            fields.text = p.captured(2);
+            setErrorLocation(fields, QString(), p.captured(3), p.captured(4));
         } else if (const QRegularExpressionMatch c = coded.match(message); c.hasMatch()) {
             fields.code = c.captured(1);
             fields.text = c.captured(2);
