@@ -208,5 +208,40 @@ TEST_F(ProjectWebServerForwarding, ForwardsNestedBeyondEightAreRefused) {
     EXPECT_EQ(answers[1].status, 503);
 }
 
+// The destination never answers; the client leaves while the server waits for it. The
+// forward's time-out ends the wait, and the answer is dropped. The test acts from signals:
+// the server's wait runs the thread's events inside the test's own wait.
+TEST_F(ProjectWebServerForwarding, AnAnswerForAClientThatLeftIsDropped) {
+    QTcpServer destination;
+    ASSERT_TRUE(destination.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port());
+    ASSERT_TRUE(pumpUntil([&client] { return client.state() == QAbstractSocket::ConnectedState; }));
+    QByteArray forwarded;
+    QObject::connect(&destination, &QTcpServer::newConnection, &destination, [&] {
+        QTcpSocket* incoming = destination.nextPendingConnection();
+        QObject::connect(incoming, &QTcpSocket::readyRead, incoming, [&, incoming] {
+            forwarded += incoming->readAll();
+            if (forwarded.endsWith("hi"))
+                client.abort();
+        });
+    });
+    LogRecorder log;
+    server()->setTimeout(1000);
+    const QString held = QStringLiteral("http://127.0.0.1:%1/held").arg(destination.serverPort());
+    client.write("POST /" + QUrl::toPercentEncoding(held) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi");
+    const QString closedLine = QStringLiteral("ProjectWebServer::processProxy: connection already closed");
+    EXPECT_TRUE(pumpUntil([&] { return !log.find(LogLevel::Verbose, LogType::ClsLib, closedLine).empty(); }))
+        << log.texts().join("\n").toStdString();
+    EXPECT_TRUE(forwarded.startsWith("POST /held HTTP/1.1\r\n")) << forwarded.toStdString();
+    EXPECT_EQ(log.find(LogLevel::Verbose, LogType::ClsLib, QStringLiteral("ProjectWebServer::processRequest: client disconnected"))
+                  .size(),
+              1u);
+    // The server goes on with other clients.
+    const std::vector<HttpAnswerSeen> after = askWithUrllib({HttpAsk{via(base() + "/main.jex")}});
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].status, 200);
+}
+
 } // namespace
 } // namespace jex::test

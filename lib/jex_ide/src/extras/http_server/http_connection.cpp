@@ -6,6 +6,8 @@
 #include "http_connection.h"
 #include "http_server.h"
 
+#include <jex/logging/log.h>
+
 namespace jex::objects::ide::http {
 
 Connection::Connection(QTcpSocket* socket, Server* server, std::chrono::milliseconds readTimeout)
@@ -55,10 +57,12 @@ void Connection::onTimeout() {
 void Connection::onDisconnected() {
     mConnected->store(false);
     mTimer.stop();
-    if (mCurrent)
-        mEndWhenIdle = true;
-    else
+    if (!mCurrent) {
         deleteLater();
+        return;
+    }
+    Log::v(LogType::ClsLib, u"ProjectWebServer::processRequest: client disconnected");
+    mEndWhenIdle = true;
 }
 
 void Connection::onReadyRead() {
@@ -70,7 +74,10 @@ void Connection::onReadyRead() {
     mParser.feed(mSocket->readAll());
     if (!wasInRequest && !mCurrent)
         armTimer(); // a new request has its own time to arrive
-    processBuffered();
+    // Handled from the event queue, not inside the socket's own notification: while a
+    // handler lets events run, this socket's later bytes and its end must still be seen.
+    if (!mCurrent)
+        QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
 }
 
 void Connection::processBuffered() {
