@@ -98,6 +98,19 @@ TEST_F(ProjectWebServerWire, RequestsOnOneConnectionAreAnsweredInTurn) {
     EXPECT_EQ(requestLines().size(), 3u) << "a HEAD is forwarded, not asked of the script";
 }
 
+// More answers than the server keeps waiting for a client: it reads on as the client takes them.
+TEST_F(ProjectWebServerWire, PipelinedRequestsBeyondTheWriteBacklogAreAllAnswered) {
+    constexpr int kRequests = 150; // about 32 KB each, 4.8 MB in all
+    QByteArray bytes;
+    for (int i = 0; i < kRequests; ++i)
+        bytes += get("big.jex");
+    bytes += get("x.jex", "Connection: close\r\n");
+    const RawExchange exchange = exchangeRaw(port(), bytes);
+    EXPECT_TRUE(exchange.closed);
+    EXPECT_EQ(statusLines(exchange.received).size(), std::size_t(kRequests + 1));
+    EXPECT_TRUE(exchange.received.endsWith("x.jex"));
+}
+
 TEST_F(ProjectWebServerWire, AnOldClientIsAnsweredAndClosedUnlessItKeepsTheConnection) {
     const QByteArray target = "/" + QUrl::toPercentEncoding(base() + "/x.jex");
     const RawExchange once = exchangeRaw(port(), "GET " + target + " HTTP/1.0\r\n\r\n");

@@ -22,6 +22,9 @@ class Server;
 
 class Connection : public QObject {
 public:
+    // Answers not yet taken by the client beyond which no further request is read.
+    static constexpr qint64 kWriteBacklog = 4 * 1024 * 1024;
+
     // Takes the socket as its child.
     Connection(QTcpSocket* socket, Server* server, std::chrono::milliseconds readTimeout);
     ~Connection() override;

@@ -90,10 +90,12 @@ RequestParser::Result RequestParser::next(Request& out) {
 
 RequestParser::Result RequestParser::readHead() {
     // Empty lines before a request line are skipped, as clients may send one after a body.
-    while (mBuffer.startsWith("\r\n") || mBuffer.startsWith('\n'))
-        mBuffer.remove(0, mBuffer.startsWith('\n') ? 1 : 2);
+    if (mHeadScan == 0)
+        while (mBuffer.startsWith("\r\n") || mBuffer.startsWith('\n'))
+            mBuffer.remove(0, mBuffer.startsWith('\n') ? 1 : 2);
+    // Lines already seen whole are not scanned again when more bytes come.
     int end = -1;
-    for (int from = 0;;) {
+    for (int from = mHeadScan;;) {
         const int lf = lineEnd(from);
         if (lf < 0)
             break;
@@ -103,9 +105,11 @@ RequestParser::Result RequestParser::readHead() {
             break;
         }
         from = lf + 1;
+        mHeadScan = from;
     }
     if (end < 0)
         return mBuffer.size() > kHeaderLimit ? fail(431) : Result::Incomplete;
+    mHeadScan = 0;
     if (end > kHeaderLimit)
         return fail(431);
     const QByteArray head = mBuffer.left(end);

@@ -44,6 +44,7 @@ private:
     Phase mPhase = Phase::Head;
     Request mRequest;
     std::int64_t mRemaining = 0; // bytes of the body or of the current chunk still due
+    int mHeadScan = 0;           // where the head's first line not yet ended starts
     int mTrailerBytes = 0;
     int mError = 0;
     bool mContinuePending = false;
