@@ -18,8 +18,10 @@ Connection::Connection(QTcpSocket* socket, Server* server, std::chrono::millisec
     connect(socket, &QTcpSocket::disconnected, this, &Connection::onDisconnected);
     connect(&mTimer, &QTimer::timeout, this, &Connection::onTimeout);
     connect(socket, &QTcpSocket::bytesWritten, this, [this] {
-        if (!mCurrent && mSocket->bytesToWrite() <= kWriteBacklog && mParser.inRequest())
-            processBuffered();
+        if (mThrottled && mSocket->bytesToWrite() <= kWriteBacklog) {
+            mThrottled = false;
+            QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
+        }
     });
     armTimer();
 }
@@ -87,8 +89,10 @@ void Connection::onReadyRead() {
 void Connection::processBuffered() {
     while (!mCurrent && !mClosing && !mEndWhenIdle) {
         // A client that sends requests without taking the answers waits until it has.
-        if (mSocket->bytesToWrite() > kWriteBacklog)
+        if (mSocket->bytesToWrite() > kWriteBacklog) {
+            mThrottled = true;
             return;
+        }
         // Bytes that came while a handler ran raised no signal of their own.
         if (mSocket->bytesAvailable() > 0)
             mParser.feed(mSocket->readAll());

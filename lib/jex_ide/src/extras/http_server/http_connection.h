@@ -56,6 +56,7 @@ private:
     bool mKeepAlive = true;
     bool mClosing = false;
     bool mEndWhenIdle = false;
+    bool mThrottled = false; // reading waits for the client to take its answers
 };
 
 } // namespace jex::objects::ide::http
