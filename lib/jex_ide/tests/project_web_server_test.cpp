@@ -20,6 +20,10 @@ const char kNotFoundPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Int
                              "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Web Server</h1>\r\n"
                              "        <h2>file not found</h2>\r\n    </body>\r\n</html>\r\n";
 
+const char kBadGatewayPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Proxy Server</title>\r\n"
+                               "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Proxy Server</h1>\r\n"
+                               "        <h2>bad gateway</h2>\r\n    </body>\r\n</html>\r\n";
+
 bool ipv6LoopbackWorks() {
     QTcpServer probe;
     return probe.listen(QHostAddress::LocalHostIPv6, 0);
@@ -55,6 +59,7 @@ TEST_F(ProjectWebServer, ThePortTakesItsLowSixteenBitsAndZeroIsChosenByTheSystem
 }
 
 struct AddressCase {
+    const char* name;
     const char* address;
     bool starts;
     const char* listening; // the address listened on first
@@ -88,12 +93,13 @@ TEST_P(ProjectWebServerAddresses, OnlyTheLoopbackInterfaceIsListenedOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectWebServerAddresses,
-    ::testing::Values(AddressCase{"", true, "127.0.0.1", nullptr, false},
-                      AddressCase{"0.0.0.0", true, "127.0.0.1", nullptr, false},
-                      AddressCase{"127.0.0.1", true, "127.0.0.1", nullptr, false},
-                      AddressCase{"::1", true, "::1", nullptr, true},
-                      AddressCase{"192.0.2.10", false, "", "ProjectWebServer::start refused: 192.0.2.10", false},
-                      AddressCase{"not an address", false, "", "ProjectWebServer::start refused: ", false}));
+    ::testing::Values(AddressCase{"Any", "", true, "127.0.0.1", nullptr, false},
+                      AddressCase{"AnyIPv4", "0.0.0.0", true, "127.0.0.1", nullptr, false},
+                      AddressCase{"LoopbackIPv4", "127.0.0.1", true, "127.0.0.1", nullptr, false},
+                      AddressCase{"LoopbackIPv6", "::1", true, "::1", nullptr, true},
+                      AddressCase{"Remote", "192.0.2.10", false, "", "ProjectWebServer::start refused: 192.0.2.10", false},
+                      AddressCase{"Unreadable", "not an address", false, "", "ProjectWebServer::start refused: ", false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectWebServer, InternalUrlsAreReplacedClearedAndCopiedToAClone) {
     EXPECT_EQ(run("server.clearInternalUrl();\n"
@@ -139,6 +145,7 @@ struct ServedCase {
 
 TEST_F(ProjectWebServer, GetsUnderABaseUrlAreAnsweredByTheScriptOrTheNotFoundPage) {
     ASSERT_TRUE(startServing()) << server()->errorString().toStdString();
+    server()->addInternalUrl(string_t(), string_t(u"everything"), true);
     const QString b = base();
     const std::vector<ServedCase> cases = {
         {"main", b + "/main.jex", false, 200, "application/jex", "print(\"main\");",
@@ -164,6 +171,9 @@ TEST_F(ProjectWebServer, GetsUnderABaseUrlAreAnsweredByTheScriptOrTheNotFoundPag
         {"archive itself", archive(), false, 200, "application/octet-stream", "",
          "\"Request\" \"archive\" \"http://project.invalid/pkg/app.VESK\" \"\" \"http://project.invalid/pkg/app.VESK\"",
          true},
+        // Under the empty base alone: forwarded without an event, to a host that never exists.
+        {"empty base", QStringLiteral("http://project.invalid/other/x.jex"), false, 502, "text/html; charset=utf-8;",
+         kBadGatewayPage, nullptr, false},
     };
     std::vector<HttpAsk> asks;
     for (const ServedCase& c : cases) {
@@ -189,7 +199,7 @@ TEST_F(ProjectWebServer, GetsUnderABaseUrlAreAnsweredByTheScriptOrTheNotFoundPag
     }
     EXPECT_EQ(answers[0].header("X-Norvane-Resource-Id"), QStringLiteral("res-7"));
     EXPECT_FALSE(answers[2].hasHeader("X-Norvane-Resource-Id"));
-    EXPECT_EQ(requestLines().size(), cases.size()) << "every GET under a base raised one event";
+    EXPECT_EQ(requestLines().size(), cases.size() - 1) << "every GET under a non-empty base raised one event";
 }
 
 TEST_F(ProjectWebServer, ABodyIsDeflatedWhenTheClientAcceptsIt) {
