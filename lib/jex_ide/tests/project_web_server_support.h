@@ -21,8 +21,8 @@
 
 namespace jex::test {
 
-// The script's handler: main.jex and index.html are data (an id, an encoding), boom.jex
-// fails, every other path has no answer. Each event is reported with its four parameters.
+// The script's handler: main.jex and index.html are data (an id, an encoding), every path
+// below "t/" is "t", boom.jex fails, every other path has no answer. Each event is reported with its four parameters.
 inline constexpr char kWebServerScript[] =
     "JEX::IDE::ProjectWebServer server {\n"
     "    function OnRequest(e) {\n"
@@ -32,6 +32,7 @@ inline constexpr char kWebServerScript[] =
     "        if (e.path == \"index.html\") { m[\"data\"] = \"<p>h\u00e9</p>\"; m[\"encoding\"] = \"utf-8\"; return m; }\n"
     "        if (e.path == \"x.jex\" || e.path == \"\" || e.path == \"q.jex?v=1\") { m[\"data\"] = e.path; return m; }\n"
     "        if (e.path == \"empty.png\") return m;\n"
+    "        if (e.path.indexOf(\"t/\") == 0) { m[\"data\"] = \"t\"; return m; }\n"
     "        if (e.path == \"big.jex\") { var s = \"\"; for (var i = 0; i < 2000; i++) s = s + \"// line of text\\n\"; m[\"data\"] = s; return m; }\n"
     "        if (e.path == \"boom.jex\") throw new Exception(\"App::Boom\", 4, 1, \"handler failed\");\n"
     "        return null;\n"

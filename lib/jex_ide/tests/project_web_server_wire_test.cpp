@@ -98,6 +98,31 @@ TEST_F(ProjectWebServerWire, RequestsOnOneConnectionAreAnsweredInTurn) {
     EXPECT_EQ(requestLines().size(), 3u) << "a HEAD is forwarded, not asked of the script";
 }
 
+TEST_F(ProjectWebServerWire, TheContentTypeFollowsTheFileNamesLastExtensionWithoutRegardToCase) {
+    const std::vector<std::pair<const char*, const char*>> types = {
+        {"t/a.htm", "text/html"},          {"t/a.HTML", "text/html"},           {"t/a.gif", "image/gif"},
+        {"t/a.jpg", "image/jpeg"},         {"t/a.JPEG", "image/jpeg"},          {"t/a.png", "image/png"},
+        {"t/a.jex", "application/jex"},    {"t/a.pdf", "application/pdf"},      {"t/a.pss", "application/pss"},
+        {"t/a.xml", "text/xml"},           {"t/a.svg", "image/svg+xml"},        {"t/a.txt", "application/octet-stream"},
+        {"t/readme", "application/octet-stream"}, {"t/b.tar.Jex", "application/jex"},
+        {"t/d.png/file", "application/octet-stream"}, {"t/a%20b.xml", "text/xml"},
+    };
+    QByteArray bytes;
+    for (const auto& [file, type] : types)
+        bytes += get(file);
+    bytes += get("x.jex", "Connection: close\r\n");
+    const RawExchange exchange = exchangeRaw(port(), bytes);
+    ASSERT_TRUE(exchange.closed);
+    std::vector<std::string> seen;
+    for (int at = 0; (at = exchange.received.indexOf("\r\nContent-Type: ", at)) >= 0; ++at) {
+        const int from = at + 16;
+        seen.push_back(exchange.received.mid(from, exchange.received.indexOf("\r\n", from) - from).toStdString());
+    }
+    ASSERT_EQ(seen.size(), types.size() + 1) << exchange.received.toStdString();
+    for (std::size_t i = 0; i < types.size(); ++i)
+        EXPECT_EQ(seen[i], types[i].second) << types[i].first;
+}
+
 // More answers than the server keeps waiting for a client: it reads on as the client takes them.
 TEST_F(ProjectWebServerWire, PipelinedRequestsBeyondTheWriteBacklogAreAllAnswered) {
     constexpr int kRequests = 150; // about 32 KB each, 4.8 MB in all
