@@ -11,6 +11,7 @@
 #include <jex_ide/objects/docking_form_object.h>
 #include <jex_ide/objects/docking_frame_object.h>
 #include <jex_ide/objects/class_view_object.h>
+#include <jex_ide/objects/search_view_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -31,6 +32,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, CodeEditorObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DebugBrowserObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ClassViewObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, SearchViewObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
