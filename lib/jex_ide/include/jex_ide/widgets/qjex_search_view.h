@@ -155,6 +155,6 @@ private:
     QPointer<QGridLayout> mGrid;
 };
 
-} // namespace jex::objects::ide
+Q_DECLARE_OPERATORS_FOR_FLAGS(QJEXSearchView::SearchOption)
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(jex::objects::ide::QJEXSearchView::SearchOption)
+} // namespace jex::objects::ide
