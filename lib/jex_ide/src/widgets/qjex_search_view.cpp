@@ -294,7 +294,6 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
         parent->setText(0, tr("All items"));
         parent->setFlags(parent->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         parent->setCheckState(0, Qt::Checked);
-        parent->setFirstColumnSpanned(true);
     }
     // Markers no line can hold, so that escaping the line leaves them whole.
     const QString uuid = QUuid::createUuid().toString();
@@ -302,6 +301,10 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
     const QString end = uuid + QStringLiteral("@end");
     const QString pre = QStringLiteral("<pre style=\"font-family: ") + mTree->font().toString() + QStringLiteral("\">");
 
+    // Spans are set once every item is in: each one lays the whole tree out again.
+    QVector<QFilterTreeWidgetItem*> spanned;
+    if (checkMode)
+        spanned.push_back(parent);
     QFilterTreeWidgetItem* fileItem = nullptr;
     const QString* lastFile = nullptr;
     for (const SearchResult& record : results) {
@@ -313,7 +316,7 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
                 fileItem->setFlags(fileItem->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
                 fileItem->setCheckState(0, Qt::Checked);
             }
-            fileItem->setFirstColumnSpanned(true);
+            spanned.push_back(fileItem);
             lastFile = &record.filename;
         }
         if (record.line <= 0)
@@ -340,8 +343,9 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
             match->setCheckState(0, Qt::Checked);
         }
     }
-    for (QFilterTreeWidgetItemIterator it(mTree); *it; ++it)
-        (*it)->setExpanded(true);
+    mTree->expandAll();
+    for (QFilterTreeWidgetItem* item : spanned)
+        item->setFirstColumnSpanned(true);
 }
 
 void QJEXSearchView::performOnItemDoubleClicked(QFilterTreeWidgetItem* item, int) {
