@@ -2,7 +2,8 @@
 
 // The search view as the IDE's scripts make it: "sv" reports the documents it is asked for,
 // the texts it hands back and the matches it is asked to show to "root.out"; the open
-// document "doc1" answers with a text of its own, every other file is read from disk. A
+// documents "doc1" and "doc2" answer with texts of their own (only "doc1" takes a replaced
+// text back), every other file is read from disk. A
 // project folder made by the test holds the files, and the scripts list them as the project
 // view would.
 
@@ -28,9 +29,13 @@ inline constexpr char kSearchViewScript[] =
     "  function OnRequestFileData(e) {\n"
     "    root.out.report(\"request\", e.resourceId);\n"
     "    if (e.resourceId == \"doc1\") return \"an open foo document\";\n"
+    "    if (e.resourceId == \"doc2\") return \"a foo document that keeps its text\";\n"
     "    return null;\n"
     "  }\n"
-    "  function OnUpdateFileData(e) { root.out.report(\"update\", e.resourceId, e.data); return true; }\n"
+    "  function OnUpdateFileData(e) {\n"
+    "    root.out.report(\"update\", e.resourceId, e.data);\n"
+    "    return e.resourceId == \"doc1\";\n"
+    "  }\n"
     "  function OnbrowseResult(e) {\n"
     "    root.out.report(\"browse\", e.filename, e.projectId, e.resourceId, e.line, e.column);\n"
     "  }\n"

@@ -156,7 +156,15 @@ TEST_F(SearchView, StartsWithTheSearchRowAloneAndWiresItsControls) {
     for (int i = 0; i < view->fileTypeBox()->count(); ++i)
         types.push_back(view->fileTypeBox()->itemData(i).toString().toStdString());
     EXPECT_EQ(types, (std::vector<std::string>{"jex,jxe", "txt,log", "xml", "shtml,html,htm,asp,jsp,php", ""}));
-    EXPECT_EQ(view->resultTree()->headerItem()->text(2), QStringLiteral("Contents"));
+    QFilterTreeWidget* tree = view->resultTree();
+    EXPECT_EQ(tree->headerItem()->text(2), QStringLiteral("Contents"));
+    EXPECT_EQ(tree->headerItem()->textAlignment(0), 134);
+    EXPECT_EQ(tree->headerItem()->textAlignment(1), 134);
+    EXPECT_EQ(tree->columnWidth(0), 88);
+    EXPECT_EQ(tree->columnWidth(1), 32);
+    EXPECT_EQ(tree->indentation(), 12);
+    EXPECT_TRUE(tree->alternatingRowColors());
+    EXPECT_TRUE(tree->allColumnsShowFocus());
 
     view->searchTextBox()->setText(QStringLiteral("x"));
     EXPECT_TRUE(view->searchButton()->isEnabled());
@@ -249,6 +257,11 @@ TEST_F(SearchView, SearchesTheListedFilesThenTheProjectFolder) {
         EXPECT_EQ(shownTree(), c.tree) << c.text;
     }
     EXPECT_EQ(count(), "\"0\"");
+    const QFilterTreeWidgetItem* none = view->resultTree()->topLevelItem(0);
+    EXPECT_EQ(none->data(0, QJEXSearchView::FilenameRole).toString(), QString());
+    EXPECT_EQ(none->data(0, QJEXSearchView::LineRole).toInt(), -1);
+    EXPECT_EQ(none->data(0, QJEXSearchView::ColumnRole).toInt(), -1);
+    EXPECT_EQ(none->data(0, QJEXSearchView::LengthRole).toInt(), 0);
 }
 
 // The highlight sits on the match inside the escaped line; a double click, or stepping with
@@ -318,8 +331,8 @@ TEST_F(SearchView, StopsAtAThousandResults) {
 }
 
 // Checked matches are replaced from the last to the first; a UTF-8 file gets a byte-order mark,
-// Shift-JIS stays Shift-JIS, an open document goes back to the scripts. A file read with loss,
-// a backup and an unchecked file keep every byte.
+// Shift-JIS stays Shift-JIS, an open document goes back to the scripts and counts when they
+// take it. A file read with loss, a backup and an unchecked file keep every byte.
 TEST_F(SearchView, ReplacesCheckedMatchesInEachFilesOwnEncoding) {
     const QByteArray lossy("foo \xFF\xFE\xFD\xFC\n");
     const QByteArray before[] = {"foo bar foo\n", kBom + "foo\n", shiftJis("\xE6\x97\xA5\xE6\x9C\xAC foo\n"), lossy,
@@ -333,10 +346,11 @@ TEST_F(SearchView, ReplacesCheckedMatchesInEachFilesOwnEncoding) {
                                    {"lossy.txt", "id-4"},
                                    {"keep.txt", "id-5"},
                                    {"old.bak", "id-6"},
-                                   {"open.jex", "doc1"}})),
+                                   {"open.jex", "doc1"},
+                                   {"open2.jex", "doc2"}})),
               std::vector<std::string>{});
     search(QStringLiteral("foo"), true, QJEXSearchView::ManagedFilesOnly);
-    EXPECT_EQ(count(), "\"7\"");
+    EXPECT_EQ(count(), "\"8\"");
     EXPECT_EQ(fileItem("old.bak"), nullptr);
     ASSERT_NE(fileItem("keep.txt"), nullptr);
     fileItem("keep.txt")->setCheckState(0, Qt::Unchecked);
@@ -370,7 +384,9 @@ TEST_F(SearchView, ReplacesCheckedMatchesInEachFilesOwnEncoding) {
     EXPECT_EQ(told[0], QStringLiteral("5 item(s) of 4 files have been replaced."));
     EXPECT_TRUE(told[3].startsWith(project.path("lossy.txt") + QStringLiteral(" ("))) << told[3].toStdString();
     EXPECT_EQ(lines, (std::vector<std::string>{"\"request\" \"id-2\"", "\"request\" \"id-4\"", "\"request\" \"doc1\"",
-                                               "\"update\" \"doc1\" an open FOOO document", "\"request\" \"id-1\"",
+                                               "\"update\" \"doc1\" an open FOOO document", "\"request\" \"doc2\"",
+                                               "\"update\" \"doc2\" a FOOO document that keeps its text",
+                                               "\"request\" \"id-1\"",
                                                "\"request\" \"id-3\""}));
 
     const QByteArray after[] = {kBom + "FOOO bar FOOO\n", kBom + "FOOO\n",

@@ -394,6 +394,9 @@ void SearchViewObject::executeReplace() {
             if (filename.isEmpty() && resourceId.isEmpty())
                 continue;
             FileText file = getFileData(filename, resourceId);
+            // The scripts' handler may have closed the pane, and the tree with it.
+            if (!mView)
+                return;
             const auto skip = [&](SkipReason reason) {
                 const QString why = skipReasonText(reason, file.encoding);
                 Log::w(LogType::Other,

@@ -197,6 +197,8 @@ void QJEXSearchView::buildResultTree() {
     mTree->setHeaderLabels({tr("Line"), tr("Index"), tr("Contents")});
     mTree->headerItem()->setTextAlignment(0, kNumberHeaderAlignment);
     mTree->headerItem()->setTextAlignment(1, kNumberHeaderAlignment);
+    // The style's minimum section would widen the narrow column-number column.
+    mTree->header()->setMinimumSectionSize(32);
     mTree->setColumnWidth(0, 88);
     mTree->setColumnWidth(1, 32);
     mTree->setIndentation(12);
