@@ -21,6 +21,9 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <algorithm>
+#include <iterator>
+
 namespace jex::objects::ide {
 
 using core::sym;
@@ -126,28 +129,25 @@ QString SearchViewObject::decodeEscapeSequences(const QString& text) {
             decoded.append(c);
             break;
         }
+        // The letters of control characters, either case.
+        static const std::pair<char16_t, char16_t> kControls[] = {{u'a', 7},  {u'f', 12}, {u'n', 10},
+                                                                  {u'r', 13}, {u't', 9},  {u'v', 11}};
         const QChar next = text[at];
-        switch (next.unicode()) {
-        case u'a': case u'A': decoded.append(QChar(7)); ++at; break;
-        case u'f': case u'F': decoded.append(QChar(12)); ++at; break;
-        case u'n': case u'N': decoded.append(QChar(10)); ++at; break;
-        case u'r': case u'R': decoded.append(QChar(13)); ++at; break;
-        case u't': case u'T': decoded.append(QChar(9)); ++at; break;
-        case u'v': case u'V': decoded.append(QChar(11)); ++at; break;
-        case u'x': case u'X':
+        const char16_t lower = next.unicode() < 0x80 ? next.toLower().unicode() : next.unicode();
+        const auto control = std::find_if(std::begin(kControls), std::end(kControls),
+                                          [lower](const auto& entry) { return entry.first == lower; });
+        if (control != std::end(kControls)) {
+            decoded.append(QChar(control->second));
             ++at;
-            if (at < text.size() && isHexDigit(text[at]))
-                decoded.append(QChar(readEscapeNumber(text, at, 16)));
-            else
-                decoded.append(next);
-            break;
-        default:
-            if (next >= u'0' && next <= u'7') {
-                decoded.append(QChar(readEscapeNumber(text, at, 8)));
-            } else {
-                decoded.append(next);
-                ++at;
-            }
+        } else if (lower == u'x' && at + 1 < text.size() && isHexDigit(text[at + 1])) {
+            ++at;
+            decoded.append(QChar(readEscapeNumber(text, at, 16)));
+        } else if (next >= u'0' && next <= u'7') {
+            decoded.append(QChar(readEscapeNumber(text, at, 8)));
+        } else {
+            // Any other character stands for itself: "\\" is one backslash, "\x" without digits an x.
+            decoded.append(next);
+            ++at;
         }
     }
     return decoded;
