@@ -264,6 +264,16 @@ TEST_F(SearchView, SearchesTheListedFilesThenTheProjectFolder) {
     EXPECT_EQ(none->data(0, QJEXSearchView::LengthRole).toInt(), 0);
 }
 
+// A folder link back into the project is followed once: the scan ends and no file shows twice.
+TEST_F(SearchView, ScansAProjectFolderWithALinkBackIntoItOnce) {
+    ASSERT_TRUE(project.write("a.txt", "foo\n"));
+    ASSERT_TRUE(project.write("sub/b.txt", "foo\n"));
+    ASSERT_TRUE(QFile::link(project.path(""), project.path("sub/loop")));
+    ASSERT_EQ(run(project.listing({})), std::vector<std::string>{});
+    search(QStringLiteral("foo"), false);
+    EXPECT_EQ(shownTree(), (std::vector<std::string>{"a.txt", "  1:1 3", "sub/b.txt", "  1:1 3"}));
+}
+
 // The highlight sits on the match inside the escaped line; a double click, or stepping with
 // Next and Previous Item, asks the scripts to show the item's match.
 TEST_F(SearchView, ShowsMatchesHighlightedAndAsksTheScriptsToShowThem) {
