@@ -7,6 +7,7 @@
 
 #include "extras/http_server/http_message.h"
 
+#include <jex_core/declaration_text.h>
 #include <jex_core/objects/map_object.h>
 
 #include <jexrt/runtime/actor_context.h>
