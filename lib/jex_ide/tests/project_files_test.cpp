@@ -3,6 +3,7 @@
 // answered with their message, and a new project's first file.
 
 #include "context_support.h"
+#include "support/fatal_log.h"
 #include "project_tree_support.h"
 #include "widgets_app_support.h"
 
@@ -246,6 +247,10 @@ TEST(ProjectFiles, ANewProjectGetsItsShortFileAndAGeneratedServer) {
     EXPECT_TRUE(tree.project()->data(0, ItemRole::ProjectInfo).toHash().value(ProjectInfoKey::ServerIsAutomated).toBool());
     EXPECT_EQ(readDesignerProjectFile(tree.hooks, path), ProjectRead);
     EXPECT_EQ(tree.tree.topLevelItemCount(), 1) << "an open project is not added twice";
+    ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("alpha"), tree.path("z")));
+    ASSERT_EQ(tree.tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.project(0)->text(0), "alpha") << "projects are sorted by name";
+    EXPECT_EQ(tree.project(1)->text(0), "shop");
 }
 
 TEST(ProjectFiles, ACreatedProjectWhoseFolderCannotBeMadeCreatesNothing) {
@@ -257,6 +262,18 @@ TEST(ProjectFiles, ACreatedProjectWhoseFolderCannotBeMadeCreatesNothing) {
     EXPECT_TRUE(tree.added.empty());
 }
 
+TEST(ProjectFilesDeathTest, SavingAnythingButAProjectItemIsABrokenInvariant) {
+    ProjectTree tree;
+    ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("p"), tree.path("p")));
+    QFilterTreeWidgetItem* folder = tree.project()->child(0);
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            saveProject(tree.hooks, folder);
+        },
+        "projectItem->data\\(0, ItemRole::Type\\).toInt\\(\\) == \\(int\\)ItemType::Project");
+}
+
 struct ReaderCase {
     const char* name;
     const char* text; // null: no file
@@ -264,6 +281,8 @@ struct ReaderCase {
     std::vector<std::string> messages;
     const char* summary; // of the project read; null when none is added
 };
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 const char kOldNames[] = R"(<project name="old"><dlgfolder><dialog path="d.jex" name="D"/></dlgfolder>
 <pkgfolder><package path="p.jex"/></pkgfolder><docfolder><document path="r.jex" name="R"/></docfolder>
@@ -342,7 +361,12 @@ TEST(DesignerProjectFileVersions, OpeningAConvertedProjectRewritesItInTheCurrent
     ProjectTree tree;
     const QByteArray old = QByteArray("<Quillon fileversion=\"05.00.00\">") + kOldNames + "</Quillon>";
     ASSERT_TRUE(tree.write("p.qdp", old));
-    ASSERT_TRUE(openProjectFile(tree.hooks, tree.path("p.qdp")));
+    QString answer;
+    tree.hooks.askProjectFile = [&answer] { return answer; };
+    EXPECT_FALSE(openProject(tree.hooks, QString())) << "no file chosen";
+    EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
+    answer = tree.path("p.qdp");
+    ASSERT_TRUE(openProject(tree.hooks, QString()));
     EXPECT_EQ(tree.read("p.qdp.bak"), old);
     const QString rewritten = QString::fromUtf8(tree.read("p.qdp"));
     EXPECT_TRUE(rewritten.contains(QLatin1String("<quillon fileversion=\"06.00.00\">")));
@@ -352,6 +376,17 @@ TEST(DesignerProjectFileVersions, OpeningAConvertedProjectRewritesItInTheCurrent
     EXPECT_FALSE(rewritten.contains(QLatin1String("dlgfolder")));
     EXPECT_TRUE(QFileInfo::exists(tree.path("p.qdp.user")));
     EXPECT_EQ(tree.added, std::vector<QString>{tree.path("p.qdp")});
+
+    // Opened again: no second item, the user file read again with the start-up flag cleared.
+    QByteArray user = tree.read("p.qdp.user");
+    ASSERT_TRUE(user.contains("<project startup=\"0\">"));
+    ASSERT_TRUE(tree.write("p.qdp.user", user.replace("<project startup=\"0\">", "<project startup=\"1\">")
+                                             .replace("<server url=\"\"/>", "<server url=\"http://127.0.0.1:1/\"/>")));
+    ASSERT_TRUE(openProject(tree.hooks, tree.path("p.qdp")));
+    EXPECT_EQ(tree.tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.added.size(), 2u);
+    EXPECT_EQ(infoText(tree.project(), ProjectInfoKey::Server), "http://127.0.0.1:1/");
+    EXPECT_EQ(infoText(tree.project(), ProjectInfoKey::StartUp), "false");
 }
 
 TEST(UserFile, RejectedFilesLeaveTheProjectWithItsDesignerValuesOnly) {

@@ -120,6 +120,7 @@ TEST_F(ScriptProjects, SetProjectInfoRenamesGeneratesTheServerAndSaves) {
                                              {u"server", Primitive::String(string_t())},
                                              {u"serverIsAutomated", Primitive::Boolean(false)},
                                              {u"description", Primitive::String(string_t(u"d"))},
+                                             {u"company", Primitive::String(string_t())},
                                              {u"apiVersion", Primitive::Integer(7)},
                                              {u"contextId", Primitive::String(string_t(u"{ignored}"))},
                                              {u"namingList", naming},
@@ -136,6 +137,11 @@ TEST_F(ScriptProjects, SetProjectInfoRenamesGeneratesTheServerAndSaves) {
     EXPECT_TRUE(qdp.contains(QLatin1String("<indexrule start=\"2\" digits=\"3\" />\n"
                                            "<naming class=\"JEX::Common::UI::Button\" object=\"b&amp;&quot;q\" />")));
     EXPECT_TRUE(QString::fromUtf8(projects.read("shop/shop.qdp.user")).contains(QLatin1String("<project startup=\"1\">")));
+    // A present empty text is written as an empty element; a missing key writes none.
+    const QByteArray xml = generateProjectXml(project);
+    EXPECT_TRUE(xml.contains("<description>d</description>\n<company></company>\n<veskversion>6.0.0</veskversion>\n"
+                             "<apiversion>7</apiversion>\n</veskinfo>"))
+        << xml.toStdString();
 
     const Variant all = getProjectInfo(context(), projects.tree, {});
     ASSERT_EQ(keysOf(all), std::vector<std::string>{path.toStdString()});

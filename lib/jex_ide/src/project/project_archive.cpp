@@ -63,8 +63,9 @@ bool makeArchive(const ProjectViewHooks& hooks, const QString& projectId) {
     QString password;
     const bool accepted = hooks.askArchiveTarget ? hooks.askArchiveTarget(startFile, target, password)
                                                  : askArchiveTarget(hooks.parent, startFile, target, password);
+    // Nothing was written: a cancel is not reported as an archive made.
     if (!accepted)
-        return true;
+        return false;
     return writeProjectArchive(hooks, project, target, password);
 }
 
@@ -80,6 +81,13 @@ bool writeProjectArchive(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* p
         const QString path = item->data(0, ItemRole::Path).toString();
         if (path.isEmpty())
             continue;
+        // A path that climbs out of the folder would be clamped to the archive's root, where it
+        // could replace a file of the project: such files are refused, not renamed.
+        if (!isInsideProjectFolder(folder, path)) {
+            logArchiving(QStringLiteral("  ") + QDir::toNativeSeparators(QDir::cleanPath(path)) +
+                         QStringLiteral(" lies outside the project folder"));
+            return archivingFailed(hooks, "File cannot be opened");
+        }
         const VirtualPath name(string_t(QLatin1Char('/') + folder.relativeFilePath(path)));
         logArchiving(QStringLiteral("  ") + name.toString().q_str());
         QFile file(path);

@@ -14,6 +14,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
@@ -108,8 +109,10 @@ ProjectInfo readProjectRecord(const QDomElement& root, const QDomElement& projec
             {"infourl", key::InfoUrl}};
         for (const auto& [element, name] : texts) {
             const QDomElement found = firstBelow(archive, element);
+            // A present empty element is an empty text, which project.xml writes; only a
+            // missing one leaves the key null.
             if (!found.isNull())
-                info.insert(QLatin1String(name), found.text());
+                info.insert(QLatin1String(name), found.text().isNull() ? QString(QLatin1String("")) : found.text());
         }
         const QDomElement api = firstBelow(archive, "apiversion");
         if (!api.isNull())
@@ -477,6 +480,18 @@ bool openProjectFile(const ProjectViewHooks& hooks, const QString& path) {
     if (hooks.projectAdded)
         hooks.projectAdded(path);
     return true;
+}
+
+bool openProject(const ProjectViewHooks& hooks, const QString& path) {
+    const QString chosen = !path.isEmpty()          ? path
+                           : hooks.askProjectFile ? hooks.askProjectFile()
+                                                  : askProjectFile(hooks.parent);
+    return !chosen.isEmpty() && openProjectFile(hooks, chosen);
+}
+
+QString askProjectFile(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, projectViewText("Open the project"), QString(),
+                                        projectViewText("Quillon Project") + QStringLiteral(" (*.qdp)"));
 }
 
 bool addProjectFromFile(const ProjectViewHooks& hooks, const QString& path, bool resetStartUp) {

@@ -51,7 +51,11 @@ void appendInfoField(IJEXObject& record, const char* name, Reference::Local<IJEX
 // A value of a script Map as the record keeps it; absent keys give null, false or 0.
 QVariant infoText(const core::MapObject& map, const char* name) {
     const string_t mapKey = infoKey(name);
-    return map.hasMapElement(mapKey) ? QVariant(map.getMapElement(mapKey).toString().q_str()) : QVariant(QString());
+    if (!map.hasMapElement(mapKey))
+        return QVariant(QString());
+    // A present empty text stays a text (written as an empty element), not a null one.
+    const QString text = map.getMapElement(mapKey).toString().q_str();
+    return QVariant(text.isNull() ? QString(QLatin1String("")) : text);
 }
 bool infoFlag(const core::MapObject& map, const char* name) { return map.getMapElement(infoKey(name)).toBoolean(); }
 

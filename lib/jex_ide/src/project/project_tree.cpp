@@ -27,10 +27,6 @@ void sortByHeader(QFilterTreeWidgetItem* parent) {
     parent->sortChildren(column < 0 ? 0 : column, tree->header()->sortIndicatorOrder());
 }
 
-bool isDesignType(int type) {
-    return type == ItemType::Form || type == ItemType::Dialog || type == ItemType::PrintForm;
-}
-
 } // namespace
 
 QString projectViewText(const char* source) {
@@ -107,7 +103,7 @@ QList<QFilterTreeWidgetItem*> collectItems(QFilterTreeWidgetItem* item, int type
 
 QFilterTreeWidgetItem* addFileItem(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* parent, int type,
                                    const QString& path) {
-    auto* item = new QFilterTreeWidgetItem(parent);
+    auto* item = new QFilterTreeWidgetItem(parent, type);
     item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
     item->setData(0, ItemRole::Type, type);
@@ -119,7 +115,7 @@ QFilterTreeWidgetItem* addFileItem(const ProjectViewHooks& hooks, QFilterTreeWid
 }
 
 QFilterTreeWidgetItem* addFolderItem(QFilterTreeWidgetItem* parent, int type, const QString& text, bool draggable) {
-    auto* item = new QFilterTreeWidgetItem(parent);
+    auto* item = new QFilterTreeWidgetItem(parent, type);
     item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (draggable)
@@ -134,7 +130,7 @@ void updateItemText(QFilterTreeWidgetItem* item) {
     const QString path = item->data(0, ItemRole::Path).toString();
     const QString relative = path.isEmpty() ? QString() : projectFolder(item).relativeFilePath(path);
     const QString name = item->data(0, ItemRole::Name).toString();
-    if (isDesignType(item->data(0, ItemRole::Type).toInt())) {
+    if (ItemType::isDesign(item->data(0, ItemRole::Type).toInt())) {
         item->setText(0, name);
         item->setText(1, relative);
         item->setToolTip(0, relative);

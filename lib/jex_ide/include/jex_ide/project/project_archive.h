@@ -13,7 +13,7 @@ class QFilterTreeWidgetItem;
 namespace jex::objects::ide {
 
 // The script member makeArchive(projectId): asks for the target and password; true when the
-// user cancelled or the archive was written.
+// archive was written, false when the user cancelled (silently) or it failed (after the message).
 bool makeArchive(const ProjectViewHooks& hooks, const QString& projectId);
 // Packs the project into the target with the password (empty: none); false after the message
 // when a file cannot be read or the archive cannot be written (the target is then unchanged).

@@ -54,6 +54,10 @@ void saveProject(const ProjectViewHooks& hooks, const QFilterTreeWidgetItem* pro
 bool createProjectFile(const ProjectViewHooks& hooks, const QString& name, const QString& folder);
 // Opening a chosen designer project file (start-up cleared, references applied, projectAdded).
 bool openProjectFile(const ProjectViewHooks& hooks, const QString& path);
+// The member openProject([path]): without a path the user is asked; no answer opens nothing.
+bool openProject(const ProjectViewHooks& hooks, const QString& path);
+// The file-open dialog for a designer project file; empty when cancelled.
+QString askProjectFile(QWidget* parent);
 // Opening a project of the view's start-up list (start-up kept, references not applied).
 bool addProjectFromFile(const ProjectViewHooks& hooks, const QString& path, bool resetStartUp);
 

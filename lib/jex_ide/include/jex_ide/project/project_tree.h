@@ -46,6 +46,9 @@ struct ProjectViewHooks {
     // Asks for an archive's target file and password, starting at `startFile`; false when the
     // user cancelled. Unset: the save dialog with its password row.
     std::function<bool(const QString& startFile, QString& target, QString& password)> askArchiveTarget;
+    // Asks for a designer project file to open; empty when the user cancelled. Unset: the
+    // "Open the project" file dialog.
+    std::function<QString()> askProjectFile;
 };
 
 // The text translated in the view widget's context.

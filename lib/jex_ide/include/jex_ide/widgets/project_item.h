@@ -48,6 +48,9 @@ constexpr int FileMask = 0xFF0000;
 
 constexpr bool isFile(int type) { return (type & FileMask) != 0; }
 
+// Forms, dialogs and print forms: the kinds that carry design settings.
+constexpr bool isDesign(int type) { return type == Form || type == Dialog || type == PrintForm; }
+
 // The category folder that holds files of a file type (Form to FormFolder, ...).
 constexpr int categoryFolderOf(int fileType) { return (fileType & FileMask) >> 16; }
 }  // namespace ItemType
