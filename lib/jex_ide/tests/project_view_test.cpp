@@ -233,11 +233,11 @@ TEST_F(ProjectViewTest, SelectingRaisesSelectItemWithTheEntrysData) {
                           "\"SelectItem\" \"\" 2 \"\" " + projectId}));
 }
 
-TEST_F(ProjectViewTest, DoubleClicksRaiseOpenFileOrOpenCommonFile) {
+TEST_F(ProjectViewTest, DoubleClicksRaiseOpenFileNewFileOrOpenCommonFile) {
     buildShop();
     take();
     emit view->categoryTree()->itemDoubleClicked(mainScript, 1);
-    emit view->categoryTree()->itemDoubleClicked(unsaved, 0);     // never saved: nothing to open
+    emit view->categoryTree()->itemDoubleClicked(unsaved, 0);     // never saved: handed out new
     emit view->categoryTree()->itemDoubleClicked(libFolder, 0);   // folders do not open
     emit view->fileTree()->itemDoubleClicked(fileTreeItem(QStringLiteral("forms/Main.jex")), 0);
     emit view->fileTree()->itemDoubleClicked(fileTreeItem(QStringLiteral("notes.txt")), 0);
@@ -246,6 +246,8 @@ TEST_F(ProjectViewTest, DoubleClicksRaiseOpenFileOrOpenCommonFile) {
     EXPECT_EQ(take(), (std::vector<std::string>{
                           "\"RequestOpenFile\" " + id(mainScript) + " 262144 " + projectId + " " +
                               quoted(path("main.jex")) + " \"shop\" \"main.jex\" 1 \"jex:b\" \"desk\"",
+                          "\"RequestNewFile\" " + id(unsaved) + " 262144 " + projectId +
+                              " \"shop\" \"jexfile1.jex\" \"\" 1 \"jex:b\" \"desk\"",
                           "\"RequestOpenFile\" " + id(mainForm) + " 65536 " + projectId + " " +
                               quoted(path("forms/Main.jex")) + " \"shop\" \"Main\" 1 \"jex:b\" \"desk\"",
                           "\"RequestOpenCommonFile\" " + quoted(path("notes.txt"))}));

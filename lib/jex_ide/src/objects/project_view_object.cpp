@@ -4,6 +4,7 @@
 #include <jex_ide/objects/project_view_object.h>
 
 #include <jex_ide/exceptions/ide_errors.h>
+#include <jex_ide/project/project_templates.h>
 #include <jex_ide/widgets/project_item.h>
 #include <jex_ide/widgets/qjex_project_view.h>
 
@@ -246,14 +247,8 @@ void ProjectViewObject::performOnOpenCommonFile(const QString& path) {
 void ProjectViewObject::performOnNewFile(const symbol_t& id, int type, const QString& projectId,
                                          const QString& projectName, const QString& name, const QString& script,
                                          const QStringList& references, const QString& targetProduct) {
-    raise(u"RequestNewFile", {{sym(u"id"), projectViewId(id)},
-                              {sym(u"type"), Variant(Primitive::Integer(type))},
-                              {sym(u"projectId"), eventText(projectId)},
-                              {sym(u"projectName"), eventText(projectName)},
-                              {sym(u"name"), eventText(name)},
-                              {sym(u"script"), eventText(script)},
-                              {sym(u"references"), stringArray(references)},
-                              {sym(u"targetProduct"), eventText(targetProduct)}});
+    raise(u"RequestNewFile", newFileEventArguments(context(), {id, type, projectId, projectName, name, script,
+                                                               references, targetProduct}));
 }
 
 void ProjectViewObject::performOnSelectItem(const symbol_t& id, int type, const QString& path,

@@ -4,6 +4,7 @@
 
 #include <jex_ide/widgets/qjex_project_view.h>
 
+#include <jex_ide/project/project_templates.h>
 #include <jex_ide/widgets/qjex_label_widget.h>
 #include <jex_ide/widgets/qjex_project_tree_widget.h>
 
@@ -111,9 +112,15 @@ void QJEXProjectView::emitOpenFile(QFilterTreeWidgetItem* file, QFilterTreeWidge
 void QJEXProjectView::performOnItemDoubleClicked(QFilterTreeWidgetItem* item, int) {
     if (!isFileItem(item))
         return;
-    // A new file never saved has no path; its starting contents come from the new-file step.
-    if (!item->data(0, ItemRole::Path).toString().isEmpty())
-        emitOpenFile(item, projectItemOf(item));
+    QFilterTreeWidgetItem* project = projectItemOf(item);
+    if (!item->data(0, ItemRole::Path).toString().isEmpty()) {
+        emitOpenFile(item, project);
+        return;
+    }
+    // A new file never saved has no file to open: it is handed out with its starting contents.
+    const NewFileRequest request = prepareNewFile(*item, referenceUrls(project));
+    emit newFile(request.id, request.type, request.projectId, request.projectName, request.name, request.script,
+                 request.references, request.targetProduct);
 }
 
 void QJEXProjectView::performOnFileItemDoubleClicked(QFilterTreeWidgetItem* item, int) {
