@@ -341,8 +341,9 @@ TEST_P(ProjectViewDrop, DropsMoveTheSameItemOnlyOntoAnItemThatTakesIt) {
     EXPECT_EQ(drop.isAccepted(), GetParam().moved);
     EXPECT_EQ(otherForm->parent() == formFolder, GetParam().moved);
     EXPECT_EQ(view->itemById(formId), otherForm);
-    if (GetParam().moved)
+    if (GetParam().moved) {
         EXPECT_EQ(tree->currentItem(), otherForm);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ProjectViewDrop,
