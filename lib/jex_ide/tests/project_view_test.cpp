@@ -42,7 +42,7 @@ TEST(ProjectViewDeclaration, AHiddenDisplayObjectWithItsMembersAndEventsInOrder)
     EXPECT_EQ(spec.name(), qname_t::fromString(string_t(u"JEX::IDE::ProjectView")));
     EXPECT_EQ(spec.super(), qname_t::fromString(string_t(u"JEX::Common::UI::DisplayObject")));
     EXPECT_EQ(spec.apiInfo(), ApiInfo::hidden(1));
-    EXPECT_EQ(spec.features(), ClassFeature::None);
+    EXPECT_EQ(spec.features(), ClassFeature::Cloneable);
     const char* const members[] = {"<init>", "newProject", "openProject", "getDesignConfig", "changeFilePath",
                                    "setDesignName", "getCurrentItem", "getProjectInfo", "setProjectInfo",
                                    "getFileData", "saveDesignConfig", "setCurrentItem", "fileExists", "copyFile",
@@ -130,6 +130,18 @@ TEST_F(ProjectViewTest, AProjectHasNineCategoryFoldersAndFileEntriesWithIds) {
     EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->text(1), QStringLiteral("1KB"));
     EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->textAlignment(1), 0x86);
     EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->data(0, ItemRole::ProjectInfo).toLongLong(), 5);
+}
+
+TEST_F(ProjectViewTest, ACloneHasAViewOfItsOwnWithoutProjects) {
+    buildShop();
+    const Reference::Local<IJEXObject> copy = pv->clone();
+    auto* clone = dynamic_cast<ProjectViewObject*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_NE(clone->view(), nullptr);
+    EXPECT_NE(clone->view(), view);
+    EXPECT_EQ(clone->view()->categoryTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(clone->view()->idCount(), 0u);
+    EXPECT_EQ(clone->frame().size(), QSize(420, 560));
 }
 
 // --- ordering ---

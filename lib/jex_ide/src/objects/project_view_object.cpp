@@ -132,8 +132,10 @@ const ClassSpec& ProjectViewObject::spec() {
              core::constant(u"TYPE_CLASS", ItemType::Class), core::constant(u"TYPE_IMAGE", ItemType::Image),
              core::constant(u"TYPE_ARCHIVE", ItemType::Archive),
              core::constant(u"TYPE_RESOURCE", ItemType::Resource)});
+        // Cloneable: a clone is a new view of its own, without projects, with the display
+        // settings the display base copies.
         return ClassSpec(ApiInfo::hidden(1), qname_t::fromString(string_t(kProjectViewClassName)),
-                         qname_t::fromString(string_t(u"JEX::Common::UI::DisplayObject")), {}, ClassFeature::None,
+                         qname_t::fromString(string_t(u"JEX::Common::UI::DisplayObject")), {}, ClassFeature::Cloneable,
                          {itemType}, {}, {}, {}, methods, events, symbol_t(), {});
     }();
     return spec;
