@@ -9,6 +9,7 @@
 #include <jex/types/primitive.h>
 
 #include <jex_ide/objects/project_view_object.h>
+#include <jex_ide/widgets/qjex_label_widget.h>
 #include <jex_ide/widgets/qjex_project_tree_widget.h>
 #include <jex_ide/widgets/qjex_project_view.h>
 
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
@@ -394,6 +397,50 @@ TEST_F(ProjectViewTest, ThePreviewShowsADesignsCachedPictureOrTheImageItself) {
     EXPECT_EQ(shown(), QSize(100, 200));
     view->fileTree()->setCurrentItem(fileTreeItem(QStringLiteral("notes.txt")));
     EXPECT_TRUE(view->previewLabel()->fullPixmap().isNull());
+}
+
+struct LabelCase {
+    QSize label;
+    QSize shown;
+};
+
+class PreviewLabel : public ::testing::TestWithParam<LabelCase> {};
+
+// A 200x100 picture shown in the label, scaled to fit with its aspect kept, again on a resize.
+TEST_P(PreviewLabel, ScalesThePictureIntoItsSizeOnEveryResize) {
+    QTemporaryDir dir;
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("p.png"))));
+    objects::ide::QJEXLabelWidget label;
+    label.resize(50, 50);
+    label.loadPicture(dir.filePath(QStringLiteral("p.png")));
+    EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), QSize(50, 25));
+    label.resize(GetParam().label);
+    QResizeEvent resize(GetParam().label, QSize(50, 50));
+    QCoreApplication::sendEvent(&label, &resize);
+    EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), GetParam().shown);
+    EXPECT_EQ(label.fullPixmap().size(), QSize(200, 100));
+    label.loadPicture(dir.filePath(QStringLiteral("missing.png")));
+    EXPECT_TRUE(label.fullPixmap().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PreviewLabel,
+                         ::testing::Values(LabelCase{QSize(400, 100), QSize(200, 100)},
+                                           LabelCase{QSize(100, 400), QSize(100, 50)},
+                                           LabelCase{QSize(1000, 1000), QSize(1000, 500)}));
+
+TEST_F(ProjectViewTest, KeysAreToldAfterTheTreesOwnHandling) {
+    buildShop();
+    QJEXTreeWidget* tree = view->categoryTree();
+    tree->setCurrentItem(mainForm);
+    std::vector<std::pair<int, QFilterTreeWidgetItem*>> told;
+    QObject::connect(tree, &QJEXTreeWidget::keyPressed, tree, [&told, tree](int key) { told.emplace_back(key, tree->currentItem()); });
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree, &down);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().first, int(Qt::Key_Down));
+    EXPECT_EQ(told.front().second, otherForm);  // the tree moved first
 }
 
 TEST_F(ProjectViewTest, UpdateFontConfigGivesEveryChildThePanesStoredFont) {
