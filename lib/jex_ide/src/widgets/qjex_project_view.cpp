@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
