@@ -22,6 +22,7 @@
 #include <jex_ide/objects/error_view_object.h>
 #include <jex_ide/objects/project_web_server_object.h>
 #include <jex_ide/objects/search_view_object.h>
+#include <jex_ide/objects/project_view_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -53,6 +54,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, ErrorViewObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ProjectWebServerObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, SearchViewObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ProjectViewObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
