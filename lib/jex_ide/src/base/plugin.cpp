@@ -10,6 +10,7 @@
 #include <jex_ide/objects/designer_object.h>
 #include <jex_ide/objects/docking_form_object.h>
 #include <jex_ide/objects/docking_frame_object.h>
+#include <jex_ide/objects/object_view_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -29,6 +30,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, DockingFormObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, CodeEditorObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DebugBrowserObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ObjectViewObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
