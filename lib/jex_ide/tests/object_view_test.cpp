@@ -31,19 +31,24 @@ using objects::ide::ObjectViewObject;
 using objects::ide::QJEXObjectView;
 
 // A form of the IDE's own with an array of three buttons, a group box whose name hides it with
-// its children, and a label; the view's handlers print each event with its arguments.
+// its children, a label, and a box whose label comes from its class (so the designer does not
+// let the user edit it); the view's handlers print each event with its arguments.
 const char kObjectViewScript[] =
+    "namespace Parts { class Boxed extends JEX::Common::UI::GroupBox {\n"
+    "  JEX::Common::UI::Label inside { x = 0; y = 0; width = 40; height = 20; } } }\n"
     "JEX::Common::UI::Form shapes { x = 0; y = 0; width = 200; height = 200;\n"
     "  JEX::Common::UI::Button b[3] { x = 0; y = 0; width = 40; height = 20; }\n"
     "  JEX::Common::UI::GroupBox _secret { x = 0; y = 40; width = 80; height = 80;\n"
     "    JEX::Common::UI::Label inner { x = 0; y = 0; width = 40; height = 20; } }\n"
     "  JEX::Common::UI::Label title { x = 0; y = 140; width = 80; height = 20; }\n"
+    "  Parts::Boxed box { x = 100; y = 0; width = 80; height = 80; }\n"
     "}\n"
     "JEX::IDE::ObjectView objView { x = 0; y = 0; width = 400; height = 300;\n"
     "  function say(parts) { print(parts.join(\" \")); }\n"
     "  function word(v) { if (v == true) return \"true\"; return \"false\"; }\n"
     "  function OnSelectObject(e) { say([\"SelectObject\", e.contextId, e.object, e.pathName]); }\n"
     "  function OnDoubleClickObject(e) { say([\"DoubleClickObject\", e.contextId, e.object]); }\n"
+    "  function OnDoubleClickFunction(e) { say([\"DoubleClickFunction\", e.contextId, e.object, e.name]); }\n"
     "  function OnDoubleClickResource(e) { say([\"DoubleClickResource\", e.contextId, e.pathName, e.line, e.column]); }\n"
     "  function OnDoubleClickArchive(e) {\n"
     "    say([\"DoubleClickArchive\", e.archiveName, e.pathName, word(e.archiveHasPassword)]); }\n"
@@ -124,6 +129,12 @@ protected:
         return found;
     }
 
+    // The last such line, waited for; empty when none came.
+    static std::string lastEvent(const char* name) {
+        const std::vector<std::string> found = events(name, 1);
+        return found.empty() ? std::string() : found.back();
+    }
+
     ObjectViewObject* viewObject = nullptr;
     std::string ideId;
 };
@@ -137,6 +148,13 @@ TEST_F(ObjectViews, ALiveTreeShowsArraysByCountAndHidesUnderscoreNamesWithTheirC
     // One item for the array, named by its count, standing for its first element.
     EXPECT_TRUE(has("2 b[3]|root.shapes.b[0]|shapes.b[0]|1")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(has("2 title|root.shapes.title|shapes.title|1"));
+    // What the box's class declares is shown, grey and deaf to the user.
+    EXPECT_TRUE(has("2 box|root.shapes.box|shapes.box|1")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("3 inside|root.shapes.box.inside|shapes.box.inside|0")) << ::testing::PrintToString(lines);
+    for (int column : {0, 1, 2})
+        EXPECT_EQ(item(QStringLiteral("inside"))->foreground(column).color(), QColor(128, 128, 128, 255)) << column;
+    EXPECT_EQ(view().findItem(QStringLiteral("root.shapes.box.inside")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("title"))->foreground(0).style(), Qt::NoBrush);
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
         EXPECT_EQ(line.find("inner"), std::string::npos) << line;
@@ -156,6 +174,14 @@ TEST_F(ObjectViews, ALiveTreeShowsArraysByCountAndHidesUnderscoreNamesWithTheirC
     EXPECT_FALSE(item(QStringLiteral("shapes"))->isExpanded()) << "only the first top-level item is expanded";
     EXPECT_TRUE(tree().isColumnHidden(2));
     EXPECT_FALSE(tree().isColumnHidden(1));
+
+    // A script's function is shown as one; a double click names it and the object it belongs to.
+    QFilterTreeWidgetItem* say = item(QStringLiteral("say"));
+    ASSERT_NE(say, nullptr);
+    EXPECT_EQ(say->text(1), QStringLiteral("Function"));
+    doubleClick(say);
+    const std::string owner = std::to_string(DesignUtils::findObjectByPathName(ideContext(), string_t(u"root.objView"))->handleId().id());
+    EXPECT_EQ(lastEvent("DoubleClickFunction"), "DoubleClickFunction " + ideId + " " + owner + " say");
 }
 
 // The tool bar's modes: hierarchical under the root, or every item top-level and sorted by name
@@ -302,7 +328,34 @@ TEST_F(ObjectViews, SelectionGoesBothWaysAndIsToldOnlyWhenThePersonMakesIt) {
 
     // A double click on a live object names it by its handle.
     doubleClick(item(QStringLiteral("label1")));
-    EXPECT_EQ(events("DoubleClickObject", 1).back(), "DoubleClickObject " + context + " " + handle);
+    EXPECT_EQ(lastEvent("DoubleClickObject"), "DoubleClickObject " + context + " " + handle);
+}
+
+// The view holds the shown actor weakly: once that actor has ended, a mode switch finds no
+// context and leaves the tree empty, where it would have read the dead actor's objects.
+TEST_F(ObjectViews, AModeSwitchAfterTheShownActorEndedLeavesAnEmptyTree) {
+    QFile source(QString::fromStdString(ide().path("other.jex")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("JEX::Common::UI::Form other { x = 0; y = 0; width = 100; height = 100;\n"
+                 "  JEX::Common::UI::Label note { x = 0; y = 0; width = 40; height = 20; } }\n");
+    source.close();
+    const ActorAddress other = IdeActor::actors().makeWindowActor(
+        ActorAddress(), ide().window->addTab(QString(), QIcon(), -1),
+        Actor::InitParams(QUrl::fromLocalFile(source.fileName())));
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::shared_ptr<Actor> actor = IdeActor::actors().findSameThreadActor(other);
+        return actor && DesignUtils::findObjectByPathName(actor->context(), string_t(u"root.other.note"));
+    }));
+    ASSERT_EQ(run("objView.buildTree(\"" + other.toString().toStdString() + "\");\n"), "");
+    ASSERT_NE(item(QStringLiteral("note")), nullptr);
+
+    IdeActor::actors().unicast(ActorAddress(), other, Parcel(Actor::PH_Actor_Stop));
+    ASSERT_TRUE(pumpUntil([&] { return !IdeActor::actors().findSameThreadActor(other); }));
+    EXPECT_EQ(view().viewContext(), nullptr);
+    for (QAction* mode : view().toolBar().actions()) {
+        mode->trigger();
+        EXPECT_EQ(tree().topLevelItemCount(), 0) << mode->text().toStdString();
+    }
 }
 
 // Renaming changes what later lookups find, not what the tree shows; the Delete key asks the
@@ -321,7 +374,7 @@ TEST_F(ObjectViews, RenamingAndTheDeleteKeyReachTheDesignTimeActor) {
 
     tree().setFocus();
     QTest::keyClick(&tree(), Qt::Key_Delete);
-    EXPECT_EQ(events("deleteObject", 1).back(), "deleteObject root.Main.label1 JEX::Common::UI::Label");
+    EXPECT_EQ(lastEvent("deleteObject"), "deleteObject root.Main.label1 JEX::Common::UI::Label");
     ASSERT_TRUE(pumpUntil([&] { return labels() == 0; })) << script().toStdString();
     EXPECT_FALSE(script().contains(QStringLiteral("label1"))) << script().toStdString();
     ASSERT_EQ(run("objView.buildTree(\"" + context + "\");\n"), "");

@@ -4,6 +4,7 @@
 #include <jex_ide/widgets/qjex_object_view.h>
 
 #include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_context.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -98,7 +99,7 @@ QJEXObjectView::~QJEXObjectView() {
 
 ActorContext* QJEXObjectView::viewContext() const {
     const std::shared_ptr<Actor> actor = mActor.lock();
-    return actor ? &actor->context() : nullptr;
+    return actor && !actor->context().isFinishing() ? &actor->context() : nullptr;
 }
 
 void QJEXObjectView::performOnObjectHierarchyView() {
