@@ -1,7 +1,7 @@
-// The IDE's documents in the main window: each project file kind opens as its document (or
-// is refused as not built here), a document already open is only brought forward, documents
-// are found by id and by path, closed by project, and report their file and design-time
-// actor; the class declaration dump goes to the user's folder.
+// The IDE's documents in the main window: each project file kind opens as its document, a
+// document already open is only brought forward, documents are found by id and by path,
+// closed by project, and report their file and design-time actor; the class declaration dump
+// goes to the user's folder.
 
 #include "context_support.h"
 #include "ide_core_support.h"
@@ -12,6 +12,7 @@
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/ide_class_widget.h>
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/ide_xml_widget.h>
@@ -117,12 +118,13 @@ TEST_F(MainWindowIdeFiles, ProjectFilesOpenAsTheirKindAndAnOpenIdIsOnlyBroughtFo
     ASSERT_EQ(window->tabCount(), 2) << "archives and unknown kinds open nothing";
     EXPECT_NE(qobject_cast<IdeXmlWidget*>(group(0)->widget(1)), nullptr);
     EXPECT_EQ(group(0)->currentIndex(), 1);
-    EXPECT_THROW(open(u"c1", MainWindow::IdeClass, text), jex_exception);
+    ASSERT_TRUE(open(u"c1", MainWindow::IdeClass, file("Tools.jex", "namespace Tools { }\n")));
+    EXPECT_NE(qobject_cast<IdeClassWidget*>(group(0)->widget(2)), nullptr) << "a class file opens as a class document";
 
     QFile::remove(text);
     EXPECT_TRUE(open(u"t1", MainWindow::IdeFile, text)) << "open: only brought forward, even when gone";
     EXPECT_EQ(group(0)->currentIndex(), 0);
-    EXPECT_EQ(window->tabCount(), 2);
+    EXPECT_EQ(window->tabCount(), 3);
 
     QHash<QString, QVariant> info;
     ASSERT_TRUE(window->getFileInfo(id(u"t1"), info));

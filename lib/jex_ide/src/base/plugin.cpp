@@ -10,6 +10,15 @@
 #include <jex_ide/objects/designer_object.h>
 #include <jex_ide/objects/docking_form_object.h>
 #include <jex_ide/objects/docking_frame_object.h>
+#include <jex_ide/objects/class_view_object.h>
+#include <jex_ide/objects/tool_bar_object.h>
+#include <jex_ide/objects/virtual_class_object.h>
+#include <jex_ide/objects/virtual_constant_object.h>
+#include <jex_ide/objects/virtual_function_object.h>
+#include <jex_ide/objects/virtual_method_object.h>
+#include <jex_ide/objects/virtual_namespace_object.h>
+#include <jex_ide/objects/virtual_object.h>
+#include <jex_ide/objects/virtual_property_object.h>
 #include <jex_ide/objects/object_view_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -30,6 +39,15 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, DockingFormObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, CodeEditorObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, DebugBrowserObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ClassViewObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, virtual_classes::Object, ContextMode::Window);
+    JEX_ENTER_CLASS(library, virtual_classes::NamespaceObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, virtual_classes::ClassObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, virtual_classes::FunctionObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, virtual_classes::MethodObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, virtual_classes::PropertyObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, virtual_classes::ConstantObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ToolBarObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ObjectViewObject, ContextMode::Window);
 }
 

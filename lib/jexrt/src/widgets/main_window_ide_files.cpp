@@ -6,7 +6,6 @@
 
 #include "designer_message.h"
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
@@ -14,6 +13,7 @@
 #include <jexrt/widgets/actor_holder.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/ide_class_widget.h>
 #include <jexrt/widgets/ide_common_edit_widget.h>
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/ide_image_widget.h>
@@ -38,15 +38,6 @@ namespace jex {
 using designer_message::operator""_key;
 
 namespace {
-
-const char16_t* unbuiltKind(int type) {
-    switch (type) {
-    case MainWindow::IdeClass:
-        return u"IDE class documents";
-    default:
-        return nullptr;
-    }
-}
 
 bool isCompatTarget(const QString& targetProduct) {
     return targetProduct == QLatin1String("Norvane V");
@@ -137,6 +128,8 @@ IdeManagedWidget* MainWindow::addProjectDocument(int type) {
     IdeManagedWidget* document = nullptr;
     if (type == IdeScript)
         document = new IdeScriptWidget(mContext, nullptr);
+    else if (type == IdeClass)
+        document = new IdeClassWidget(mContext, nullptr);
     else if (type == IdeForm || type == IdeDialog || type == IdePrintForm)
         document = new IdeUiWidget(mContext, nullptr);
     else if (type == IdeResource)
@@ -183,8 +176,6 @@ bool MainWindow::openFileIde(const symbol_t& id, int type, const QString& projec
         return true;
     if (!QFileInfo::exists(path))
         return false;
-    if (const char16_t* unbuilt = unbuiltKind(type))
-        throw exceptions::SYS::Internal_NotImplemented(string_t(unbuilt));
     IdeManagedWidget* document = addProjectDocument(type);
     if (!document)
         return true;
@@ -200,8 +191,6 @@ void MainWindow::newFileIde(const symbol_t& id, int type, const QString& project
                             const QString& targetProduct) {
     if (bringForward(id))
         return;
-    if (const char16_t* unbuilt = unbuiltKind(type))
-        throw exceptions::SYS::Internal_NotImplemented(string_t(unbuilt));
     // Images are made by other programs, never as new documents.
     if (type == IdeImage)
         return;

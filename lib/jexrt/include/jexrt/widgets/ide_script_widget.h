@@ -103,6 +103,10 @@ protected:
     void adoptBaseWidget(BaseWidget* baseWidget);
     // Connects the script pane's designer commands and scope changes to this document.
     void connectScriptPane();
+    // Called by rebuild after the text ran in a new design-time actor, with that actor's
+    // context: false fails the build, which sends no "rebuild" and keeps the built script, so
+    // that the next build repeats the work. A plain script needs nothing more.
+    virtual bool completeBuild(ActorContext& context, const QString& text, const QUrl& url);
 
 private:
     bool isCompatTarget() const;

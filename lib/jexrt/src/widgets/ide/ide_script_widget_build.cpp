@@ -23,6 +23,7 @@
 #include <jexrt/vm/stack_digest.h>
 #include <jexrt/vm/stack_frame.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/script_pane.h>
 
@@ -96,15 +97,20 @@ bool IdeScriptWidget::rebuild(bool force) {
         return false;
     ScriptPane* pane = scriptPane();
     const QString text = pane ? pane->editorView()->toPlainText() : QString();
-    const std::shared_ptr<vm::Executable> executable = compile(engine, scriptUrl(filePath()), text);
+    const QUrl url = scriptUrl(filePath());
+    const std::shared_ptr<vm::Executable> executable = compile(engine, url, text);
     if (!executable)
         return false;
     if (text == mBuiltScript && !engine.isAborted() && !force)
         return true;
-    if (!executeInNewActor(context, executable))
+    if (!executeInNewActor(context, executable) || !completeBuild(baseWidget()->rootWidget()->context(), text, url))
         return false;
     mBuiltScript = text;
     sendDownStreamMessage(string_t(u"rebuild"), {{u"id"_key, getId()}});
+    return true;
+}
+
+bool IdeScriptWidget::completeBuild(ActorContext&, const QString&, const QUrl&) {
     return true;
 }
 
