@@ -48,6 +48,7 @@ const char kObjectViewScript[] =
     "  function word(v) { if (v == true) return \"true\"; return \"false\"; }\n"
     "  function OnSelectObject(e) { say([\"SelectObject\", e.contextId, e.object, e.pathName]); }\n"
     "  function OnDoubleClickObject(e) { say([\"DoubleClickObject\", e.contextId, e.object]); }\n"
+    "  function OnDoubleClickClass(e) { say([\"DoubleClickClass\", e.contextId, e.pathName]); }\n"
     "  function OnDoubleClickFunction(e) { say([\"DoubleClickFunction\", e.contextId, e.object, e.name]); }\n"
     "  function OnDoubleClickResource(e) { say([\"DoubleClickResource\", e.contextId, e.pathName, e.line, e.column]); }\n"
     "  function OnDoubleClickArchive(e) {\n"
@@ -356,6 +357,59 @@ TEST_F(ObjectViews, AModeSwitchAfterTheShownActorEndedLeavesAnEmptyTree) {
         mode->trigger();
         EXPECT_EQ(tree().topLevelItemCount(), 0) << mode->text().toStdString();
     }
+}
+
+// A class document's tree: no root item, every member editable, kinds as class labels, and
+// path names as scripts write them ("::" after a namespace, "." before anything else).
+TEST_F(ObjectViews, AClassDocumentNamesItsMembersAsScriptsWriteThem) {
+    QFile source(QString::fromStdString(ide().path("classes/Shop.jex")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ide().path("classes"))));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("namespace shop {\n"
+                 "    const LIMIT = 10;\n"
+                 "    class Item extends Form {\n"
+                 "        const MAX = 3;\n"
+                 "        property price { get { return 1; } set(v) { } }\n"
+                 "        function show() { }\n"
+                 "    }\n"
+                 "    function total() { return 0; }\n"
+                 "}\n");
+    source.close();
+    const std::vector<ActorAddress> before = ide().designActors();
+    ASSERT_EQ(run("objView.say([\"class opened\", designerCore.openFile(\"Shop\", 196608, \"" + ide().path("p.qdp") +
+                  "\", \"" + source.fileName().toStdString() + "\", \"p\", \"Shop\", new Array(), \"\")]);\n"),
+              "");
+    ASSERT_EQ(printedAfter("class opened "), QStringLiteral("true")) << ide().logged();
+    ActorAddress shop;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const ActorAddress& address : ide().designActors())
+            if (std::find(before.begin(), before.end(), address) == before.end())
+                if (const std::shared_ptr<Actor> actor = IdeActor::actors().findSameThreadActor(address))
+                    if (DesignUtils::findObjectByPathName(actor->context(), string_t(u"root.shop"))) {
+                        shop = address;
+                        return true;
+                    }
+        return false;
+    })) << ide().logged();
+    const std::string shopId = shop.toString().toStdString();
+    view().toolBar().actions().value(0)->trigger(); // hierarchical, whatever an earlier case left
+    ASSERT_EQ(run("objView.buildTree(\"" + shopId + "\", 0x30000);\n"), "");
+    EXPECT_EQ(shape(), (std::vector<std::string>{
+                           "0 shop|shop|shop|1", "1 LIMIT|shop.LIMIT|shop.LIMIT|1", "1 Item|shop::Item|shop::Item|1",
+                           "2 MAX|shop::Item.MAX|shop::Item.MAX|1", "2 price|shop::Item.price|shop::Item.price|1",
+                           "2 show|shop::Item.show|shop::Item.show|1", "1 total|shop.total|shop.total|1"}));
+    const std::map<QString, QString> labels{{QStringLiteral("shop"), QStringLiteral("Namespace")},
+                                            {QStringLiteral("LIMIT"), QStringLiteral("Constant")},
+                                            {QStringLiteral("Item"), QStringLiteral("Class")},
+                                            {QStringLiteral("price"), QStringLiteral("Property")},
+                                            {QStringLiteral("show"), QStringLiteral("Method")},
+                                            {QStringLiteral("total"), QStringLiteral("Function")}};
+    for (const auto& [name, label] : labels) {
+        ASSERT_NE(item(name), nullptr) << name.toStdString();
+        EXPECT_EQ(item(name)->text(1), label) << name.toStdString();
+    }
+    doubleClick(item(QStringLiteral("show")));
+    EXPECT_EQ(lastEvent("DoubleClickClass"), "DoubleClickClass " + shopId + " shop::Item.show");
 }
 
 // Renaming changes what later lookups find, not what the tree shows; the Delete key asks the
