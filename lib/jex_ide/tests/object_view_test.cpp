@@ -12,6 +12,8 @@
 
 #include <jex/archive/archive.h>
 
+#include <jexrt/runtime/object_manager.h>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QStyle>
@@ -183,6 +185,29 @@ TEST_F(ObjectViews, ALiveTreeShowsArraysByCountAndHidesUnderscoreNamesWithTheirC
     doubleClick(say);
     const std::string owner = std::to_string(DesignUtils::findObjectByPathName(ideContext(), string_t(u"root.objView"))->handleId().id());
     EXPECT_EQ(lastEvent("DoubleClickFunction"), "DoubleClickFunction " + ideId + " " + owner + " say");
+}
+
+// The actor's global instances follow its root's objects, each top-level and named by its
+// full path; one whose name begins with "_" is left out like any other.
+TEST_F(ObjectViews, GlobalInstancesStandAtTheTopUnderTheirFullPath) {
+    ObjectManager& objects = ideContext().objectManager();
+    const DesignUtils::Object title = DesignUtils::findObjectByPathName(ideContext(), string_t(u"root.shapes.title"));
+    const DesignUtils::Object secret = DesignUtils::findObjectByPathName(ideContext(), string_t(u"root.shapes._secret"));
+    ASSERT_TRUE(title && secret);
+    const qname_t shown = qname_t::fromString(string_t(u"Shown"));
+    const qname_t hidden = qname_t::fromString(string_t(u"Hidden"));
+    objects.registerPermanentReference(PermanentReferenceType::GlobalObject, shown, title);
+    objects.registerPermanentReference(PermanentReferenceType::GlobalObject, hidden, secret);
+    const std::string built = run("objView.buildTree(\"" + ideId + "\");\n");
+    objects.unregisterPermanentReference(PermanentReferenceType::GlobalObject, shown);
+    objects.unregisterPermanentReference(PermanentReferenceType::GlobalObject, hidden);
+    ASSERT_EQ(built, "");
+    ASSERT_EQ(tree().topLevelItemCount(), 2);
+    EXPECT_EQ(tree().topLevelItem(0)->text(0), QStringLiteral("//"));
+    const QFilterTreeWidgetItem* global = tree().topLevelItem(1);
+    EXPECT_EQ(global->text(0), QStringLiteral("title"));
+    EXPECT_EQ(global->text(2), QStringLiteral("root.shapes.title"));
+    EXPECT_EQ(global->data(0, QJEXObjectView::PathNameRole).toString(), QStringLiteral("root.shapes.title"));
 }
 
 // The tool bar's modes: hierarchical under the root, or every item top-level and sorted by name
