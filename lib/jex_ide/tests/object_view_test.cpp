@@ -14,7 +14,10 @@
 
 #include <jexrt/runtime/object_manager.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTest>
@@ -80,7 +83,7 @@ protected:
         return found ? dynamic_cast<ObjectViewObject*>(found.get()) : nullptr;
     }
     QJEXObjectView& view() const { return *viewObject->view(); }
-    QFilterTreeWidget& tree() const { return view().tree(); }
+    objects::ide::QJEXObjectTreeWidget& tree() const { return view().tree(); }
 
     // The tree as lines "depth name|path|hierarchy|actionable", depth first.
     std::vector<std::string> shape() const {
@@ -208,6 +211,26 @@ TEST_F(ObjectViews, GlobalInstancesStandAtTheTopUnderTheirFullPath) {
     EXPECT_EQ(global->text(0), QStringLiteral("title"));
     EXPECT_EQ(global->text(2), QStringLiteral("root.shapes.title"));
     EXPECT_EQ(global->data(0, QJEXObjectView::PathNameRole).toString(), QStringLiteral("root.shapes.title"));
+}
+
+// The pane's font (the default font with the user's pane settings) goes to every widget below
+// the pane, the search box a line taller than its text.
+TEST_F(ObjectViews, TheFontConfigurationReachesEveryWidgetBelowThePane) {
+    auto* search = view().findChild<QComboBox*>();
+    ASSERT_NE(search, nullptr);
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(before.pointSize() + 9);
+    QApplication::setFont(large);
+    const std::string ran = run("objView.updateFontConfig();\n");
+    QApplication::setFont(before);
+    ASSERT_EQ(ran, "");
+    // Without settings of its own the pane's font is the default font of the moment.
+    for (QWidget* below : std::vector<QWidget*>{&tree(), &view().toolBar(), search, search->view()})
+        EXPECT_EQ(below->font().pointSize(), large.pointSize()) << below->metaObject()->className();
+    EXPECT_EQ(search->minimumHeight(), QFontMetrics(large).height() + 4);
+    ASSERT_EQ(run("objView.updateFontConfig();\n"), "");
+    EXPECT_EQ(search->minimumHeight(), QFontMetrics(before).height() + 4);
 }
 
 // The tool bar's modes: hierarchical under the root, or every item top-level and sorted by name
@@ -345,6 +368,11 @@ TEST_F(ObjectViews, SelectionGoesBothWaysAndIsToldOnlyWhenThePersonMakesIt) {
     ASSERT_EQ(run("objView.deselectObject();\n"), "");
     EXPECT_EQ(tree().currentItem(), nullptr);
     EXPECT_EQ(events("SelectObject").size(), before + 2);
+
+    // A drag out of the tree carries the current row's drag text; with no row, nothing.
+    EXPECT_EQ(emit tree().requestDragText(), QString());
+    ASSERT_EQ(run("objView.selectObject(\"" + context + "\", \"root.Main.label1\");\n"), "");
+    EXPECT_EQ(emit tree().requestDragText(), QStringLiteral("Main.label1"));
 
     // A rebuild keeps the current item, quietly.
     ASSERT_EQ(run("objView.selectObject(\"" + context + "\", \"root.Main.label1\");\nobjView.buildTree(\"" + context + "\");\n"), "");
