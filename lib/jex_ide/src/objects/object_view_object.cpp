@@ -189,10 +189,10 @@ void ObjectViewObject::xmlBuildTree(const string_t& contextId, std::int32_t type
 }
 
 void ObjectViewObject::archiveBuildTree(const QString& projectId, const QString& archiveFile) {
-    mArchiveFile = string_t();
-    mArchiveHasPassword = false;
     if (!mView)
         return;
+    mArchiveFile = string_t();
+    mArchiveHasPassword = false;
     QByteArray bytes;
     QFile file(archiveFile);
     if (file.open(QIODevice::ReadOnly)) {

@@ -96,9 +96,8 @@ public:
 
         QString pathName = child->makePathName(false).q_str();
         QString hierarchy = pathName;
-        if (global) {
-            // The full path, as the instance is known everywhere.
-        } else if (hierarchy.startsWith(QLatin1String("root.")))
+        // A global instance keeps its full path: it is known by it everywhere.
+        if (!global && hierarchy.startsWith(QLatin1String("root.")))
             hierarchy.remove(0, 5);
         QString childPrefix = global ? ownName : prefix + ownName;
         QString separator = QStringLiteral(".");
