@@ -39,6 +39,7 @@ const char kDockedViewScript[] =
     "      function OnDoubleClickArchive(e) { say([\"DoubleClickArchive\", e.archiveName, e.pathName]); }\n"
     "      function OncontextMenuRequestedObject(e) {\n"
     "        say([\"contextMenuRequestedObject\", e.pathName, e.className, e.dragText, e.line, e.column]); }\n"
+    "      function OndeleteObject(e) { say([\"deleteObject\", \"[\" + e.pathName + \"]\", \"[\" + e.className + \"]\"]); }\n"
     "    } } }\n"
     "objectFrame.dock(JEX::IDE::DockingFrame.AREA_LEFT);\n";
 
@@ -172,6 +173,43 @@ TEST_F(ObjectViewOnScreen, ADoubleClickOnAnArchiveEntryAndAContextMenuReachTheSc
     const std::vector<QString> menus = ide().printed(QStringLiteral("contextMenuRequestedObject "));
     ASSERT_EQ(menus.size(), 1u) << ide().logged();
     EXPECT_EQ(menus.front(), QStringLiteral("contextMenuRequestedObject /images/logo.png  parts.vsk/images/logo.png -1 -1"));
+
+    // The Delete key asks for the current row even when it is a folder, which names nothing.
+    tree().setCurrentItem(logo->parent());
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_Delete);
+    const std::vector<QString> deletes = ide().printed(QStringLiteral("deleteObject "));
+    ASSERT_EQ(deletes.size(), 1u) << ide().logged();
+    EXPECT_EQ(deletes.front(), QStringLiteral("deleteObject [] []"));
+}
+
+// The context menu on an element of a resource tree gives the element's position, 0 and 0 for
+// one without.
+TEST_F(ObjectViewOnScreen, AContextMenuOnAnXmlElementGivesItsPosition) {
+    ASSERT_EQ(run("var doc = new XmlDocument(); doc.parse(\"<res line='3' column='7'><plain/></res>\");\n"
+                  "root.objectFrame.pane.objects.xmlBuildTree(\"" + context + "\", 0x70000, doc);\n"),
+              "");
+    QFilterTreeWidgetItem* res = row(QStringLiteral("res"));
+    QFilterTreeWidgetItem* plain = row(QStringLiteral("plain"));
+    ASSERT_TRUE(res && plain);
+    ASSERT_FALSE(screenshot().isNull());
+    const auto menus = [] {
+        std::vector<std::string> lines;
+        for (const QString& line : QString::fromStdString(ide().logged()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("contextMenuRequestedObject ")))
+                lines.push_back(line.toStdString());
+        return lines;
+    };
+    const std::size_t before = menus().size();
+    for (QFilterTreeWidgetItem* element : {res, plain}) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, tree().visualItemRect(element).center());
+        QCoreApplication::sendEvent(tree().viewport(), &menu);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return menus().size() >= before + 2; })) << ide().logged();
+    const std::vector<std::string> told = menus();
+    EXPECT_EQ(std::vector<std::string>(told.begin() + before, told.end()),
+              (std::vector<std::string>{"contextMenuRequestedObject 3,7  res 3 7",
+                                        "contextMenuRequestedObject ,  res::plain 0 0"}));
 }
 
 } // namespace

@@ -233,6 +233,35 @@ TEST_F(ObjectViews, TheFontConfigurationReachesEveryWidgetBelowThePane) {
     EXPECT_EQ(search->minimumHeight(), QFontMetrics(before).height() + 4);
 }
 
+// Typing into the search box filters the tree; expanding by path name opens that item only.
+TEST_F(ObjectViews, TheSearchBoxFiltersAndExpandingOpensOneItem) {
+    ASSERT_EQ(run("objView.buildTree(\"" + ideId + "\");\n"), "");
+    QFilterTreeWidgetItem* shapes = item(QStringLiteral("shapes"));
+    QFilterTreeWidgetItem* box = item(QStringLiteral("box"));
+    ASSERT_TRUE(shapes && box);
+    ASSERT_EQ(run("objView.expandAll(\"root.shapes.box\");\n"), "");
+    EXPECT_TRUE(box->isExpanded());
+    EXPECT_FALSE(shapes->isExpanded()) << "the parent stays closed";
+    ASSERT_EQ(run("objView.expandAll(\"root.shapes\");\nobjView.collapseAll(\"root.shapes.box\");\n"), "");
+    EXPECT_TRUE(shapes->isExpanded());
+    EXPECT_FALSE(box->isExpanded());
+
+    auto* search = view().findChild<QComboBox*>();
+    ASSERT_NE(search, nullptr);
+    const auto shownBelowShapes = [&] {
+        QStringList names;
+        const QModelIndex at = tree().indexFromItem(shapes);
+        for (int row = 0; row < tree().model()->rowCount(at); ++row)
+            names << tree().model()->index(row, 0, at).data().toString();
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(shownBelowShapes(), "b[3] title box");
+    search->setEditText(QStringLiteral("TIT"));
+    EXPECT_EQ(shownBelowShapes(), "title");
+    search->setEditText(QString());
+    EXPECT_EQ(shownBelowShapes(), "b[3] title box");
+}
+
 // The tool bar's modes: hierarchical under the root, or every item top-level and sorted by name
 // with the hierarchy column beside it. Choosing the mode that is set changes no column.
 TEST_F(ObjectViews, TheModesShowTheTreeNestedOrFlatAndSorted) {
