@@ -51,7 +51,9 @@ const char kObjectViewScript[] =
     "JEX::IDE::ObjectView objView { x = 0; y = 0; width = 400; height = 300;\n"
     "  function say(parts) { print(parts.join(\" \")); }\n"
     "  function word(v) { if (v == true) return \"true\"; return \"false\"; }\n"
-    "  function OnSelectObject(e) { say([\"SelectObject\", e.contextId, e.object, e.pathName]); }\n"
+    "  function OnSelectObject(e) {\n"
+    "    say([\"SelectObject\", e.contextId, e.object, e.pathName]);\n"
+    "    if (e.pathName == \"root\") buildTree(e.contextId); }\n"
     "  function OnDoubleClickObject(e) { say([\"DoubleClickObject\", e.contextId, e.object]); }\n"
     "  function OnDoubleClickClass(e) { say([\"DoubleClickClass\", e.contextId, e.pathName]); }\n"
     "  function OnDoubleClickFunction(e) { say([\"DoubleClickFunction\", e.contextId, e.object, e.name]); }\n"
@@ -280,6 +282,7 @@ TEST_F(ObjectViews, TheModesShowTheTreeNestedOrFlatAndSorted) {
     for (const Case& c : {Case{alphabetical, true, true}, Case{alphabetical, true, true}, Case{hierarchical, false, false},
                           Case{hierarchical, false, false}}) {
         c.action->trigger();
+        EXPECT_EQ(view().viewMode(), c.flat ? QJEXObjectView::Alphabetical : QJEXObjectView::Hierarchical);
         EXPECT_TRUE(c.action->isChecked());
         EXPECT_EQ(hierarchical->isChecked(), !c.flat);
         EXPECT_EQ(tree().isColumnHidden(2), !c.hierarchyShown);
@@ -403,11 +406,19 @@ TEST_F(ObjectViews, SelectionGoesBothWaysAndIsToldOnlyWhenThePersonMakesIt) {
     ASSERT_EQ(run("objView.selectObject(\"" + context + "\", \"root.Main.label1\");\n"), "");
     EXPECT_EQ(emit tree().requestDragText(), QStringLiteral("Main.label1"));
 
+    // A handler that rebuilds the tree while the selection is being told: the new tree keeps
+    // the row, and the rebuild tells nothing more.
+    tree().setCurrentItem(tree().topLevelItem(0));
+    EXPECT_EQ(lastEvent("SelectObject"), "SelectObject " + context + " " + std::to_string(object(u"root")->handleId().id()) + " root");
+    ASSERT_NE(tree().currentItem(), nullptr);
+    EXPECT_EQ(tree().currentItem()->text(0), QStringLiteral("//"));
+    EXPECT_EQ(events("SelectObject").size(), before + 3);
+
     // A rebuild keeps the current item, quietly.
     ASSERT_EQ(run("objView.selectObject(\"" + context + "\", \"root.Main.label1\");\nobjView.buildTree(\"" + context + "\");\n"), "");
     ASSERT_NE(tree().currentItem(), nullptr);
     EXPECT_EQ(tree().currentItem()->text(0), QStringLiteral("label1"));
-    EXPECT_EQ(events("SelectObject").size(), before + 2);
+    EXPECT_EQ(events("SelectObject").size(), before + 3);
 
     // A double click on a live object names it by its handle.
     doubleClick(item(QStringLiteral("label1")));
