@@ -143,6 +143,34 @@ protected:
         return found.empty() ? std::string() : found.back();
     }
 
+    // Opens the class file through the designer; the address of its design-time actor once the
+    // object at the path stands there, else empty.
+    static std::string openClassDocument(const char* name, const char* text, const char16_t* path) {
+        QFile source(QString::fromStdString(ide().path("classes/")) + QLatin1String(name) + QStringLiteral(".jex"));
+        if (!QDir().mkpath(QString::fromStdString(ide().path("classes"))) || !source.open(QIODevice::WriteOnly))
+            return std::string();
+        source.write(text);
+        source.close();
+        const std::vector<ActorAddress> before = ide().designActors();
+        const std::string opened = run("objView.say([\"class opened\", designerCore.openFile(\"" + std::string(name) +
+                                       "\", 196608, \"" + ide().path("p.qdp") + "\", \"" + source.fileName().toStdString() +
+                                       "\", \"p\", \"" + name + "\", new Array(), \"\")]);\n");
+        if (!opened.empty())
+            return std::string();
+        ActorAddress found;
+        pumpUntil([&] {
+            for (const ActorAddress& address : ide().designActors())
+                if (std::find(before.begin(), before.end(), address) == before.end())
+                    if (const std::shared_ptr<Actor> actor = IdeActor::actors().findSameThreadActor(address))
+                        if (DesignUtils::findObjectByPathName(actor->context(), string_t(path))) {
+                            found = address;
+                            return true;
+                        }
+            return false;
+        });
+        return found.isNull() ? std::string() : found.toString().toStdString();
+    }
+
     ObjectViewObject* viewObject = nullptr;
     std::string ideId;
 };
@@ -455,36 +483,18 @@ TEST_F(ObjectViews, AModeSwitchAfterTheShownActorEndedLeavesAnEmptyTree) {
 // A class document's tree: no root item, every member editable, kinds as class labels, and
 // path names as scripts write them ("::" after a namespace, "." before anything else).
 TEST_F(ObjectViews, AClassDocumentNamesItsMembersAsScriptsWriteThem) {
-    QFile source(QString::fromStdString(ide().path("classes/Shop.jex")));
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ide().path("classes"))));
-    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.write("namespace shop {\n"
-                 "    const LIMIT = 10;\n"
-                 "    class Item extends Form {\n"
-                 "        const MAX = 3;\n"
-                 "        property price { get { return 1; } set(v) { } }\n"
-                 "        function show() { }\n"
-                 "    }\n"
-                 "    function total() { return 0; }\n"
-                 "}\n");
-    source.close();
-    const std::vector<ActorAddress> before = ide().designActors();
-    ASSERT_EQ(run("objView.say([\"class opened\", designerCore.openFile(\"Shop\", 196608, \"" + ide().path("p.qdp") +
-                  "\", \"" + source.fileName().toStdString() + "\", \"p\", \"Shop\", new Array(), \"\")]);\n"),
-              "");
-    ASSERT_EQ(printedAfter("class opened "), QStringLiteral("true")) << ide().logged();
-    ActorAddress shop;
-    ASSERT_TRUE(pumpUntil([&] {
-        for (const ActorAddress& address : ide().designActors())
-            if (std::find(before.begin(), before.end(), address) == before.end())
-                if (const std::shared_ptr<Actor> actor = IdeActor::actors().findSameThreadActor(address))
-                    if (DesignUtils::findObjectByPathName(actor->context(), string_t(u"root.shop"))) {
-                        shop = address;
-                        return true;
-                    }
-        return false;
-    })) << ide().logged();
-    const std::string shopId = shop.toString().toStdString();
+    const std::string shopId = openClassDocument("Shop",
+                                                 "namespace shop {\n"
+                                                 "    const LIMIT = 10;\n"
+                                                 "    class Item extends Form {\n"
+                                                 "        const MAX = 3;\n"
+                                                 "        property price { get { return 1; } set(v) { } }\n"
+                                                 "        function show() { }\n"
+                                                 "    }\n"
+                                                 "    function total() { return 0; }\n"
+                                                 "}\n",
+                                                 u"root.shop");
+    ASSERT_FALSE(shopId.empty()) << ide().logged();
     view().toolBar().actions().value(0)->trigger(); // hierarchical, whatever an earlier case left
     ASSERT_EQ(run("objView.buildTree(\"" + shopId + "\", 0x30000);\n"), "");
     EXPECT_EQ(shape(), (std::vector<std::string>{
@@ -503,6 +513,13 @@ TEST_F(ObjectViews, AClassDocumentNamesItsMembersAsScriptsWriteThem) {
     }
     doubleClick(item(QStringLiteral("show")));
     EXPECT_EQ(lastEvent("DoubleClickClass"), "DoubleClickClass " + shopId + " shop::Item.show");
+
+    // A package is labelled as one and joins its classes the same way.
+    const std::string toolsId = openClassDocument("Tools", "package tools {\n    class Knife { }\n}\n", u"root.tools");
+    ASSERT_FALSE(toolsId.empty()) << ide().logged();
+    ASSERT_EQ(run("objView.buildTree(\"" + toolsId + "\", 0x30000);\n"), "");
+    EXPECT_EQ(shape(), (std::vector<std::string>{"0 tools|tools|tools|1", "1 Knife|tools::Knife|tools::Knife|1"}));
+    EXPECT_EQ(item(QStringLiteral("tools"))->text(1), QStringLiteral("Package"));
 }
 
 // Renaming changes what later lookups find, not what the tree shows; the Delete key asks the

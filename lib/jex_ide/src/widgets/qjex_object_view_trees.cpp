@@ -4,6 +4,13 @@
 
 #include <jex_ide/widgets/qjex_object_view.h>
 
+#include <jex_ide/objects/virtual_class_object.h>
+#include <jex_ide/objects/virtual_constant_object.h>
+#include <jex_ide/objects/virtual_function_object.h>
+#include <jex_ide/objects/virtual_method_object.h>
+#include <jex_ide/objects/virtual_namespace_object.h>
+#include <jex_ide/objects/virtual_property_object.h>
+
 #include <jex/archive/archive.h>
 
 #include <jexrt/interfaces/interface.h>
@@ -34,21 +41,22 @@ using Object = Reference::Local<IJEXObject>;
 
 const QColor kNotEditableGrey(128, 128, 128, 255);
 
-// The kinds of the IDE's descriptions of a class document's members, by their script classes.
+// The kinds of the IDE's descriptions of a class document's members, told apart by their types.
 enum class MemberKind { Namespace, Class, Function, Method, Property, Constant, Other };
 
-MemberKind memberKind(const Object& object) {
-    static const std::pair<const char16_t*, MemberKind> kKinds[] = {
-        {u"JEX::IDE::__virtual::__Namespace", MemberKind::Namespace},
-        {u"JEX::IDE::__virtual::__Class", MemberKind::Class},
-        {u"JEX::IDE::__virtual::__Function", MemberKind::Function},
-        {u"JEX::IDE::__virtual::__Method", MemberKind::Method},
-        {u"JEX::IDE::__virtual::__Property", MemberKind::Property},
-        {u"JEX::IDE::__virtual::__Constant", MemberKind::Constant},
-    };
-    for (const auto& [name, kind] : kKinds)
-        if (object->cls().inheritsFrom(qname_t::fromString(string_t(name))))
-            return kind;
+MemberKind memberKind(const IJEXObject* object) {
+    if (dynamic_cast<const virtual_classes::NamespaceObject*>(object))
+        return MemberKind::Namespace;
+    if (dynamic_cast<const virtual_classes::ClassObject*>(object))
+        return MemberKind::Class;
+    if (dynamic_cast<const virtual_classes::FunctionObject*>(object))
+        return MemberKind::Function;
+    if (dynamic_cast<const virtual_classes::MethodObject*>(object))
+        return MemberKind::Method;
+    if (dynamic_cast<const virtual_classes::PropertyObject*>(object))
+        return MemberKind::Property;
+    if (dynamic_cast<const virtual_classes::ConstantObject*>(object))
+        return MemberKind::Constant;
     return MemberKind::Other;
 }
 
@@ -132,10 +140,10 @@ private:
                              QString& classLabel, QString& separator, QString& pathName, QString& hierarchy,
                              QString& childPrefix) const {
         childPrefix = prefix;
-        const MemberKind kind = memberKind(child);
+        const MemberKind kind = memberKind(child.get());
         switch (kind) {
         case MemberKind::Namespace:
-            classLabel = child->property(symbol_t(string_t(u"isPackage")), -1).get().toBoolean()
+            classLabel = static_cast<const virtual_classes::NamespaceObject*>(child.get())->isPackage()
                              ? QStringLiteral("Package")
                              : QStringLiteral("Namespace");
             separator = QStringLiteral("::");
