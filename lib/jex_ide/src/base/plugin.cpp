@@ -23,6 +23,7 @@
 #include <jex_ide/objects/project_web_server_object.h>
 #include <jex_ide/objects/search_view_object.h>
 #include <jex_ide/objects/project_view_object.h>
+#include <jex_ide/objects/object_view_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -55,6 +56,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, ProjectWebServerObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, SearchViewObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ProjectViewObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ObjectViewObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
