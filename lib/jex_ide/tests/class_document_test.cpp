@@ -262,11 +262,14 @@ TEST_F(ClassDocument, TheMainWindowOpensAClassFileAsAClassDocument) {
     auto* opened = qobject_cast<IdeClassWidget*>(tabGroup(*window, 0)->widget(0));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(QString::fromLatin1(opened->metaObject()->className()), QStringLiteral("jex::IdeClassWidget"));
-    const Reference::Local<IJEXObject> root = opened->baseWidget()->rootWidget()->context().rootObject();
-    const Reference::Local<IJEXObject> tools = root->getChild(symbol_t(string_t(u"Tools")));
-    ASSERT_TRUE(tools);
-    EXPECT_EQ(tools->cls().name(), qname_t::fromString(string_t(u"JEX::IDE::__virtual::__Namespace")));
-    EXPECT_TRUE(tools->getChild(symbol_t(string_t(u"Knife"))));
+    {
+        // The references belong to the document's actor: they go before it stops.
+        const Reference::Local<IJEXObject> root = opened->baseWidget()->rootWidget()->context().rootObject();
+        const Reference::Local<IJEXObject> tools = root->getChild(symbol_t(string_t(u"Tools")));
+        ASSERT_TRUE(tools);
+        EXPECT_EQ(tools->cls().name(), qname_t::fromString(string_t(u"JEX::IDE::__virtual::__Namespace")));
+        EXPECT_TRUE(tools->getChild(symbol_t(string_t(u"Knife"))));
+    }
     stopDesignActors(tabActors(*window));
     delete window;
 }

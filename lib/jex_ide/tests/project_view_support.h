@@ -38,6 +38,8 @@ inline std::string projectViewScript(const std::string& releaseAnswer, const std
     " e.id, e.type, e.projectId, e.path, e.projectName,"
     " e.name, r.length, r[0], e.targetProduct); }\n"
     "    function OnProjectStructureChanged(e) { root.out.report(\"ProjectStructureChanged\"); }\n"
+    "    function OnRequestNewFile(e) { var r = e.references; root.out.report(\"RequestNewFile\","
+    " e.id, e.type, e.projectId, e.projectName, e.name, e.script, r.length, r[0], e.targetProduct); }\n"
     "    function OnRequestSaveAll(e) { root.out.report(\"RequestSaveAll\"); }\n"
     "    function OnAddProject(e) { root.out.report(\"AddProject\", e.projectId); }\n"
     "    function OnRequestOpenCommonFile(e) { root.out.report(\"RequestOpenCommonFile\", e.path); }\n"

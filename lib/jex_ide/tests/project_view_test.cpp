@@ -9,6 +9,7 @@
 #include <jex/types/primitive.h>
 
 #include <jex_ide/objects/project_view_object.h>
+#include <jex_ide/widgets/qjex_label_widget.h>
 #include <jex_ide/widgets/qjex_project_tree_widget.h>
 #include <jex_ide/widgets/qjex_project_view.h>
 
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
@@ -42,7 +45,7 @@ TEST(ProjectViewDeclaration, AHiddenDisplayObjectWithItsMembersAndEventsInOrder)
     EXPECT_EQ(spec.name(), qname_t::fromString(string_t(u"JEX::IDE::ProjectView")));
     EXPECT_EQ(spec.super(), qname_t::fromString(string_t(u"JEX::Common::UI::DisplayObject")));
     EXPECT_EQ(spec.apiInfo(), ApiInfo::hidden(1));
-    EXPECT_EQ(spec.features(), ClassFeature::None);
+    EXPECT_EQ(spec.features(), ClassFeature::Cloneable);
     const char* const members[] = {"<init>", "newProject", "openProject", "getDesignConfig", "changeFilePath",
                                    "setDesignName", "getCurrentItem", "getProjectInfo", "setProjectInfo",
                                    "getFileData", "saveDesignConfig", "setCurrentItem", "fileExists", "copyFile",
@@ -130,6 +133,18 @@ TEST_F(ProjectViewTest, AProjectHasNineCategoryFoldersAndFileEntriesWithIds) {
     EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->text(1), QStringLiteral("1KB"));
     EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->textAlignment(1), 0x86);
     EXPECT_EQ(fileTreeItem(QStringLiteral("main.jex"))->data(0, ItemRole::ProjectInfo).toLongLong(), 5);
+}
+
+TEST_F(ProjectViewTest, ACloneHasAViewOfItsOwnWithoutProjects) {
+    buildShop();
+    const Reference::Local<IJEXObject> copy = pv->clone();
+    auto* clone = dynamic_cast<ProjectViewObject*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_NE(clone->view(), nullptr);
+    EXPECT_NE(clone->view(), view);
+    EXPECT_EQ(clone->view()->categoryTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(clone->view()->idCount(), 0u);
+    EXPECT_EQ(clone->frame().size(), QSize(420, 560));
 }
 
 // --- ordering ---
@@ -233,11 +248,11 @@ TEST_F(ProjectViewTest, SelectingRaisesSelectItemWithTheEntrysData) {
                           "\"SelectItem\" \"\" 2 \"\" " + projectId}));
 }
 
-TEST_F(ProjectViewTest, DoubleClicksRaiseOpenFileOrOpenCommonFile) {
+TEST_F(ProjectViewTest, DoubleClicksRaiseOpenFileNewFileOrOpenCommonFile) {
     buildShop();
     take();
     emit view->categoryTree()->itemDoubleClicked(mainScript, 1);
-    emit view->categoryTree()->itemDoubleClicked(unsaved, 0);     // never saved: nothing to open
+    emit view->categoryTree()->itemDoubleClicked(unsaved, 0);     // never saved: handed out new
     emit view->categoryTree()->itemDoubleClicked(libFolder, 0);   // folders do not open
     emit view->fileTree()->itemDoubleClicked(fileTreeItem(QStringLiteral("forms/Main.jex")), 0);
     emit view->fileTree()->itemDoubleClicked(fileTreeItem(QStringLiteral("notes.txt")), 0);
@@ -246,6 +261,8 @@ TEST_F(ProjectViewTest, DoubleClicksRaiseOpenFileOrOpenCommonFile) {
     EXPECT_EQ(take(), (std::vector<std::string>{
                           "\"RequestOpenFile\" " + id(mainScript) + " 262144 " + projectId + " " +
                               quoted(path("main.jex")) + " \"shop\" \"main.jex\" 1 \"jex:b\" \"desk\"",
+                          "\"RequestNewFile\" " + id(unsaved) + " 262144 " + projectId +
+                              " \"shop\" \"jexfile1.jex\" \"\" 1 \"jex:b\" \"desk\"",
                           "\"RequestOpenFile\" " + id(mainForm) + " 65536 " + projectId + " " +
                               quoted(path("forms/Main.jex")) + " \"shop\" \"Main\" 1 \"jex:b\" \"desk\"",
                           "\"RequestOpenCommonFile\" " + quoted(path("notes.txt"))}));
@@ -339,8 +356,9 @@ TEST_P(ProjectViewDrop, DropsMoveTheSameItemOnlyOntoAnItemThatTakesIt) {
     EXPECT_EQ(drop.isAccepted(), GetParam().moved);
     EXPECT_EQ(otherForm->parent() == formFolder, GetParam().moved);
     EXPECT_EQ(view->itemById(formId), otherForm);
-    if (GetParam().moved)
+    if (GetParam().moved) {
         EXPECT_EQ(tree->currentItem(), otherForm);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ProjectViewDrop,
@@ -379,6 +397,50 @@ TEST_F(ProjectViewTest, ThePreviewShowsADesignsCachedPictureOrTheImageItself) {
     EXPECT_EQ(shown(), QSize(100, 200));
     view->fileTree()->setCurrentItem(fileTreeItem(QStringLiteral("notes.txt")));
     EXPECT_TRUE(view->previewLabel()->fullPixmap().isNull());
+}
+
+struct LabelCase {
+    QSize label;
+    QSize shown;
+};
+
+class PreviewLabel : public ::testing::TestWithParam<LabelCase> {};
+
+// A 200x100 picture shown in the label, scaled to fit with its aspect kept, again on a resize.
+TEST_P(PreviewLabel, ScalesThePictureIntoItsSizeOnEveryResize) {
+    QTemporaryDir dir;
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("p.png"))));
+    objects::ide::QJEXLabelWidget label;
+    label.resize(50, 50);
+    label.loadPicture(dir.filePath(QStringLiteral("p.png")));
+    EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), QSize(50, 25));
+    label.resize(GetParam().label);
+    QResizeEvent resize(GetParam().label, QSize(50, 50));
+    QCoreApplication::sendEvent(&label, &resize);
+    EXPECT_EQ(label.pixmap(Qt::ReturnByValue).size(), GetParam().shown);
+    EXPECT_EQ(label.fullPixmap().size(), QSize(200, 100));
+    label.loadPicture(dir.filePath(QStringLiteral("missing.png")));
+    EXPECT_TRUE(label.fullPixmap().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PreviewLabel,
+                         ::testing::Values(LabelCase{QSize(400, 100), QSize(200, 100)},
+                                           LabelCase{QSize(100, 400), QSize(100, 50)},
+                                           LabelCase{QSize(1000, 1000), QSize(1000, 500)}));
+
+TEST_F(ProjectViewTest, KeysAreToldAfterTheTreesOwnHandling) {
+    buildShop();
+    QJEXTreeWidget* tree = view->categoryTree();
+    tree->setCurrentItem(mainForm);
+    std::vector<std::pair<int, QFilterTreeWidgetItem*>> told;
+    QObject::connect(tree, &QJEXTreeWidget::keyPressed, tree, [&told, tree](int key) { told.emplace_back(key, tree->currentItem()); });
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree, &down);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().first, int(Qt::Key_Down));
+    EXPECT_EQ(told.front().second, otherForm);  // the tree moved first
 }
 
 TEST_F(ProjectViewTest, UpdateFontConfigGivesEveryChildThePanesStoredFont) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QAbstractItemModel>
 #include <QDataStream>
@@ -145,6 +147,17 @@ TEST_F(FilterTreeTest, SortChildrenIsStableAndClimbs) {
     EXPECT_EQ(tools->child(1), same1);
     EXPECT_EQ(saw->child(0), a);
     EXPECT_EQ(saw->child(1), b);
+}
+
+// The view's own selection model and one set again are connected once: each change is told once.
+TEST_F(FilterTreeTest, EachChangeOfTheCurrentItemIsToldOnce) {
+    std::vector<std::pair<Item*, Item*>> told;
+    QObject::connect(&tree, &QFilterTreeWidget::currentItemChanged,
+                     [&told](Item* current, Item* previous) { told.emplace_back(current, previous); });
+    tree.setCurrentItem(apple);
+    tree.setSelectionModel(tree.selectionModel());
+    tree.setCurrentItem(tools);
+    EXPECT_EQ(told, (std::vector<std::pair<Item*, Item*>>{{apple, nullptr}, {tools, apple}}));
 }
 
 TEST_F(FilterTreeTest, HiddenByTheFilterMeansNotFoundAndNoSignals) {

@@ -19,7 +19,11 @@
 #include <jex_ide/objects/virtual_namespace_object.h>
 #include <jex_ide/objects/virtual_object.h>
 #include <jex_ide/objects/virtual_property_object.h>
+#include <jex_ide/objects/error_view_object.h>
+#include <jex_ide/objects/project_web_server_object.h>
+#include <jex_ide/objects/search_view_object.h>
 #include <jex_ide/objects/project_view_object.h>
+#include <jex_ide/objects/object_view_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -48,7 +52,11 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, virtual_classes::PropertyObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, virtual_classes::ConstantObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ToolBarObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ErrorViewObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ProjectWebServerObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, SearchViewObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ProjectViewObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, ObjectViewObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);

@@ -4,6 +4,7 @@
 #include <jex_ide/objects/project_view_object.h>
 
 #include <jex_ide/exceptions/ide_errors.h>
+#include <jex_ide/project/project_templates.h>
 #include <jex_ide/widgets/project_item.h>
 #include <jex_ide/widgets/qjex_project_view.h>
 
@@ -131,8 +132,10 @@ const ClassSpec& ProjectViewObject::spec() {
              core::constant(u"TYPE_CLASS", ItemType::Class), core::constant(u"TYPE_IMAGE", ItemType::Image),
              core::constant(u"TYPE_ARCHIVE", ItemType::Archive),
              core::constant(u"TYPE_RESOURCE", ItemType::Resource)});
+        // Cloneable: a clone is a new view of its own, without projects, with the display
+        // settings the display base copies.
         return ClassSpec(ApiInfo::hidden(1), qname_t::fromString(string_t(kProjectViewClassName)),
-                         qname_t::fromString(string_t(u"JEX::Common::UI::DisplayObject")), {}, ClassFeature::None,
+                         qname_t::fromString(string_t(u"JEX::Common::UI::DisplayObject")), {}, ClassFeature::Cloneable,
                          {itemType}, {}, {}, {}, methods, events, symbol_t(), {});
     }();
     return spec;
@@ -246,14 +249,8 @@ void ProjectViewObject::performOnOpenCommonFile(const QString& path) {
 void ProjectViewObject::performOnNewFile(const symbol_t& id, int type, const QString& projectId,
                                          const QString& projectName, const QString& name, const QString& script,
                                          const QStringList& references, const QString& targetProduct) {
-    raise(u"RequestNewFile", {{sym(u"id"), projectViewId(id)},
-                              {sym(u"type"), Variant(Primitive::Integer(type))},
-                              {sym(u"projectId"), eventText(projectId)},
-                              {sym(u"projectName"), eventText(projectName)},
-                              {sym(u"name"), eventText(name)},
-                              {sym(u"script"), eventText(script)},
-                              {sym(u"references"), stringArray(references)},
-                              {sym(u"targetProduct"), eventText(targetProduct)}});
+    raise(u"RequestNewFile", newFileEventArguments(context(), {id, type, projectId, projectName, name, script,
+                                                               references, targetProduct}));
 }
 
 void ProjectViewObject::performOnSelectItem(const symbol_t& id, int type, const QString& path,

@@ -237,13 +237,23 @@ bool writeThroughSaveFile(const ProjectViewHooks& hooks, const QString& path, co
 
 } // namespace
 
-const ProjectCategory (&projectCategories())[9] { return kCategories; }
-
 const ProjectCategory* projectCategoryOf(int type) {
     for (const ProjectCategory& category : kCategories)
         if (category.folderType == type || category.fileType == type)
             return &category;
     return nullptr;
+}
+
+QFilterTreeWidgetItem* addProjectItem(QFilterTreeWidget* tree, const QString& name, const QString& path) {
+    auto* project = new QFilterTreeWidgetItem(tree);
+    project->setIcon(0, QIcon(QStringLiteral(":/internal/rt/designer/projectview/qdp.png")));
+    project->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    project->setText(0, name);
+    project->setData(0, ItemRole::Type, int(ItemType::Project));
+    project->setData(0, ItemRole::Path, path);
+    for (const ProjectCategory& category : kCategories)
+        addFolderItem(project, category.folderType, projectViewText(category.title), false);
+    return project;
 }
 
 int readDesignerProjectFile(const ProjectViewHooks& hooks, const QString& path) {
@@ -274,18 +284,13 @@ int readDesignerProjectFile(const ProjectViewHooks& hooks, const QString& path) 
     const QDomElement projectElement = firstBelow(root, "project");
     const QString name = projectElement.attribute(QStringLiteral("name"));
 
-    auto* project = new QFilterTreeWidgetItem(hooks.tree);
-    project->setIcon(0, QIcon(QStringLiteral(":/internal/rt/designer/projectview/qdp.png")));
-    project->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    project->setText(0, name);
-    project->setData(0, ItemRole::Type, int(ItemType::Project));
-    project->setData(0, ItemRole::Path, path);
+    QFilterTreeWidgetItem* project = addProjectItem(hooks.tree, name, path);
     project->setData(0, ItemRole::ProjectInfo, readProjectRecord(root, projectElement, converted));
 
     const QDir folder = QFileInfo(path).absoluteDir();
-    for (const ProjectCategory& category : kCategories) {
-        QFilterTreeWidgetItem* categoryItem =
-            addFolderItem(project, category.folderType, projectViewText(category.title), false);
+    for (int i = 0; i < 9; ++i) {
+        const ProjectCategory& category = kCategories[i];
+        QFilterTreeWidgetItem* categoryItem = project->child(i);
         const QDomElement element =
             firstBelow(projectElement, converted ? category.oldFolderElement : category.folderElement);
         if (!element.isNull())

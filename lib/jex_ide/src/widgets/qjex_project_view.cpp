@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -180,14 +179,7 @@ void QJEXProjectView::connectTrees() {
 // --- items ---
 
 QFilterTreeWidgetItem* QJEXProjectView::addProjectItem(const QString& name, const QString& designerProjectFile) {
-    auto* project = new QFilterTreeWidgetItem(mCategoryTree);
-    project->setIcon(0, projectViewIcon("qdp.png"));
-    project->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    project->setText(0, name);
-    project->setData(0, ItemRole::Type, int(ItemType::Project));
-    project->setData(0, ItemRole::Path, designerProjectFile);
-    for (const ProjectCategory& category : projectCategories())
-        addFolderItem(project, category.folderType, projectViewText(category.title), false);
+    QFilterTreeWidgetItem* project = ide::addProjectItem(mCategoryTree, name, designerProjectFile);
     mCategoryTree->invisibleRootItem()->sortChildren(0, Qt::AscendingOrder);
     return project;
 }

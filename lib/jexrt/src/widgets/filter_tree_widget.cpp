@@ -28,7 +28,6 @@ QFilterTreeWidget::QFilterTreeWidget(QWidget* parent)
         if (QFilterTreeWidgetItem* changed = itemFromIndex(topLeft))
             emit itemChanged(changed, topLeft.column());
     });
-    setSelectionModel(selectionModel());
     header()->setSectionsClickable(false);
 }
 
@@ -41,13 +40,18 @@ QString QFilterTreeWidget::wildcardOf(const QString& pattern) {
 }
 
 void QFilterTreeWidget::setSelectionModel(QItemSelectionModel* model) {
-    if (model != selectionModel())
+    // A unique connection cannot tell lambdas apart: only a new model is connected, so that
+    // each change of the current item is told once.
+    const bool changed = model != selectionModel();
+    if (changed)
         QTreeView::setSelectionModel(model);
     if (!model)
         return;
-    connect(model, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current, const QModelIndex& previous) {
-        emit currentItemChanged(itemFromIndex(current), itemFromIndex(previous));
-    }, Qt::UniqueConnection);
+    if (changed)
+        connect(model, &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current, const QModelIndex& previous) {
+                    emit currentItemChanged(itemFromIndex(current), itemFromIndex(previous));
+                });
     for (const QModelIndex& index : model->selectedIndexes())
         if (QFilterTreeWidgetItem* item = itemFromIndex(index))
             item->mSelected = true;

@@ -26,10 +26,12 @@ struct ProjectCategory {
     const char* oldFolderElement;
     const char* oldFileElement;
 };
-// The nine categories in the order of a project's folders and of the written elements.
-const ProjectCategory (&projectCategories())[9];
 // The category of a file or category folder type; null for others.
 const ProjectCategory* projectCategoryOf(int type);
+
+// A new top-level project item of the tree: its name, its designer project file and its nine
+// category folders, empty, in order.
+QFilterTreeWidgetItem* addProjectItem(QFilterTreeWidget* tree, const QString& name, const QString& path);
 
 enum ProjectReadResult : int { ProjectReadFailed = 0, ProjectRead = 1, ProjectReadConverted = 2 };
 

@@ -1,0 +1,168 @@
+// Reading, dispatching and answering on one connection. A handler may let the thread's events
+// run (a forwarded request waits so), so more bytes, the client's disconnect or the server's
+// end can all come while it runs: the connection then takes no new request, and ends itself
+// only after the handler has returned.
+
+#include "http_connection.h"
+#include "http_server.h"
+
+#include <jex/logging/log.h>
+
+namespace jex::objects::ide::http {
+
+Connection::Connection(QTcpSocket* socket, Server* server, std::chrono::milliseconds readTimeout)
+    : QObject(server), mSocket(socket), mServer(server), mReadTimeout(readTimeout) {
+    socket->setParent(this);
+    mTimer.setSingleShot(true);
+    connect(socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, &Connection::onDisconnected);
+    connect(&mTimer, &QTimer::timeout, this, &Connection::onTimeout);
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (mThrottled && mSocket->bytesToWrite() <= kWriteBacklog) {
+            mThrottled = false;
+            QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
+        }
+    });
+    armTimer();
+}
+
+Connection::~Connection() {
+    mConnected->store(false);
+    mSocket->disconnect(this);
+}
+
+void Connection::detach() {
+    setParent(nullptr);
+    mConnected->store(false);
+    mTimer.stop();
+    mSocket->disconnect(this);
+    mSocket->abort();
+    if (mCurrent)
+        mEndWhenIdle = true;
+    else
+        delete this;
+}
+
+void Connection::armTimer() {
+    // Idle between requests, a request on its way, or a reply the client does not take: each
+    // has the read time-out to end.
+    if (!mCurrent)
+        mTimer.start(mReadTimeout);
+}
+
+void Connection::onTimeout() {
+    if (mCurrent)
+        return;
+    if (!mClosing && mParser.inRequest()) {
+        answerError(408);
+        return;
+    }
+    mSocket->abort();
+}
+
+void Connection::onDisconnected() {
+    mConnected->store(false);
+    mTimer.stop();
+    if (!mCurrent) {
+        deleteLater();
+        return;
+    }
+    Log::v(LogType::ClsLib, u"ProjectWebServer::processRequest: client disconnected");
+    mEndWhenIdle = true;
+}
+
+void Connection::onReadyRead() {
+    if (mClosing) {
+        mSocket->readAll(); // nothing more is read once the answer is to close
+        return;
+    }
+    const bool wasInRequest = mParser.inRequest();
+    mParser.feed(mSocket->readAll());
+    if (!wasInRequest && !mCurrent)
+        armTimer(); // a new request has its own time to arrive
+    // Handled from the event queue, not inside the socket's own notification: while a
+    // handler lets events run, this socket's later bytes and its end must still be seen.
+    if (!mCurrent)
+        QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
+}
+
+void Connection::processBuffered() {
+    while (!mCurrent && !mClosing && !mEndWhenIdle) {
+        // A client that sends requests without taking the answers waits until it has.
+        if (mSocket->bytesToWrite() > kWriteBacklog) {
+            mThrottled = true;
+            return;
+        }
+        // Bytes that came while a handler ran raised no signal of their own.
+        if (mSocket->bytesAvailable() > 0)
+            mParser.feed(mSocket->readAll());
+        Request request;
+        switch (mParser.next(request)) {
+        case RequestParser::Result::Incomplete:
+            if (mParser.takeContinueRequest())
+                mSocket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            return;
+        case RequestParser::Result::Failed:
+            answerError(mParser.errorStatus());
+            return;
+        case RequestParser::Result::Complete:
+            dispatch(request);
+            break;
+        }
+    }
+}
+
+void Connection::dispatch(const Request& request) {
+    mTimer.stop();
+    mKeepAlive = request.keepAlive();
+    mCurrent = &request;
+    Reply reply(this, request);
+    if (mServer) {
+        const Server::Handler handler = mServer->handler(); // the server may end while it runs
+        handler(mConnected, request, reply);
+    }
+    if (!reply.isClosed() && mConnected->load()) {
+        // A handler that left its reply open would hold the client forever.
+        Reply failed(this, request);
+        failed.setStatus(500);
+        failed.setCloseConnection();
+        failed.close();
+    }
+    mCurrent = nullptr;
+    if (mEndWhenIdle) {
+        deleteLater();
+        return;
+    }
+    if (!mClosing)
+        armTimer();
+}
+
+void Connection::finish(const Reply& reply) {
+    if (!mConnected->load() || mClosing)
+        return;
+    const bool keepAlive = mKeepAlive && !reply.closesConnection();
+    mSocket->write(reply.serialize(keepAlive));
+    if (!keepAlive)
+        closeAfterWrite();
+}
+
+void Connection::answerError(int status) {
+    static const Request kNoRequest;
+    Reply reply(this, kNoRequest);
+    reply.setStatus(status);
+    reply.setRawHeader("Content-Type", "text/plain; charset=utf-8");
+    reply.write(QByteArray::number(status) + ' ' + reasonPhrase(status) + '\n');
+    mKeepAlive = false;
+    reply.close();
+}
+
+void Connection::closeAfterWrite() {
+    mClosing = true;
+    // The socket closes once its bytes are written; a client that never takes them is cut
+    // off when the read time-out ends.
+    mSocket->disconnectFromHost();
+    if (mSocket->state() != QAbstractSocket::UnconnectedState)
+        mTimer.start(mReadTimeout);
+}
+
+} // namespace jex::objects::ide::http

@@ -1,0 +1,311 @@
+// The project web server's requests: a GET under an internal URL is answered from the
+// script's "Request" event; everything else that names an absolute http or https URL is
+// forwarded through the actor's resource loader, straight to its destination; anything else
+// is not found.
+
+#include <jex_ide/objects/project_web_server_object.h>
+
+#include "extras/http_server/http_message.h"
+
+#include <jex_core/declaration_text.h>
+#include <jex_core/objects/map_object.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/loader_network_source.h>
+#include <jexrt/runtime/loader_response.h>
+#include <jexrt/runtime/resource_loader.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/exception.h>
+
+#include <QNetworkCookie>
+#include <QSet>
+#include <QTextStream>
+#include <QUrl>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace jex::objects::ide {
+
+using core::sym;
+
+namespace {
+
+const char kNotFoundPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Web Server</title>\r\n"
+                             "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Web Server</h1>\r\n"
+                             "        <h2>file not found</h2>\r\n    </body>\r\n</html>\r\n";
+const char kBadGatewayPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Proxy Server</title>\r\n"
+                               "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Proxy Server</h1>\r\n"
+                               "        <h2>bad gateway</h2>\r\n    </body>\r\n</html>\r\n";
+const char kTooDeepPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Proxy Server</title>\r\n"
+                            "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Proxy Server</h1>\r\n"
+                            "        <h2>too many nested forwards</h2>\r\n    </body>\r\n</html>\r\n";
+const char kServerErrorPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Web Server</title>\r\n"
+                                "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Web Server</h1>\r\n"
+                                "        <h2>internal server error</h2>\r\n    </body>\r\n</html>\r\n";
+
+void answerPage(http::Reply& reply, int status, const char* page) {
+    reply.setStatus(status);
+    reply.setRawHeader("Content-Type", "text/html; charset=utf-8;");
+    reply.write(QByteArray(page));
+    reply.close();
+}
+
+Variant requestText(const QString& text) {
+    return Variant(Primitive::String(string_t(text)));
+}
+
+loader::Verb forwardVerbOf(const QByteArray& method) {
+    const std::pair<const char*, loader::Verb> verbs[] = {
+        {"GET", loader::Verb::Get},       {"POST", loader::Verb::Post}, {"PUT", loader::Verb::Put},
+        {"DELETE", loader::Verb::Delete}, {"HEAD", loader::Verb::Head}, {"PATCH", loader::Verb::Patch},
+    };
+    for (const auto& [name, verb] : verbs)
+        if (method == name)
+            return verb;
+    return loader::Verb::Get;
+}
+
+// Only an absolute http or https URL with a host goes to the network: never a file, a
+// resource of the program or a bare path.
+bool isForwardable(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+// The headers that name further hop-by-hop headers in "Connection", in lower case.
+QSet<QByteArray> connectionOptionsOf(const http::Request& request) {
+    QSet<QByteArray> names;
+    for (const QByteArray& item : request.header("Connection").split(','))
+        if (!item.trimmed().isEmpty())
+            names.insert(item.trimmed().toLower());
+    return names;
+}
+
+// The script's time-out in whole seconds, as the loader takes it; 0 stands for the default.
+std::int64_t forwardTimeoutSeconds(std::int64_t milliseconds) {
+    const std::int64_t ms = milliseconds > 0 ? milliseconds : ProjectWebServerObject::kDefaultForwardTimeoutMs;
+    return std::max<std::int64_t>(1, (ms + 999) / 1000);
+}
+
+} // namespace
+
+QString ProjectWebServerObject::requestUrlOf(const http::Request& request) {
+    QString url = QString::fromUtf8(QByteArray::fromPercentEncoding(request.target));
+    if (url.startsWith(QLatin1String("/http")))
+        url.remove(0, 1);
+    return url;
+}
+
+string_t ProjectWebServerObject::guessType(const string_t& fileName) {
+    const QString& name = fileName.q_str();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    const std::pair<const char*, const char16_t*> types[] = {
+        {"htm", u"text/html"},         {"html", u"text/html"},        {"gif", u"image/gif"},
+        {"jpg", u"image/jpeg"},        {"jpeg", u"image/jpeg"},       {"png", u"image/png"},
+        {"jex", u"application/jex"},   {"pdf", u"application/pdf"},   {"pss", u"application/pss"},
+        {"xml", u"text/xml"},          {"svg", u"image/svg+xml"},
+    };
+    if (dot >= 0)
+        for (const auto& [ext, type] : types)
+            if (extension == QLatin1String(ext))
+                return string_t(type);
+    return string_t(u"application/octet-stream");
+}
+
+void ProjectWebServerObject::processRequest(const http::ConnectedFlag& connected, const http::Request& request,
+                                            http::Reply& reply) {
+    const Reference::Local<ProjectWebServerObject> keep = self(); // a handler may drop the last reference
+    Log::v(LogType::ClsLib, [&request](QTextStream& s) {
+        s << "ProjectWebServer::processRequest, url=" << requestUrlOf(request)
+          << ", target=" << QString::fromUtf8(request.target);
+    });
+    ActorContext& ctx = context();
+    try {
+        const ActorContextScope scope = ctx.enter();
+        if (!scope) {
+            // The actor is shutting down: no script answers and nothing is forwarded any more.
+            answerPage(reply, 503, kServerErrorPage);
+            return;
+        }
+        if (processServer(connected, request, reply)) {
+            Log::v(LogType::ClsLib, u"ProjectWebServer::processRequest: server file found");
+            return;
+        }
+        processProxy(connected, request, reply);
+    } catch (const jex_exception& e) {
+        // The script's failure is the actor's to report; the client learns only that the
+        // request failed, and the connection ends.
+        Log::v(LogType::ClsLib, [&e](QTextStream& s) {
+            s << "ProjectWebServer::processRequest failed: " << QString::fromUtf8(e.what());
+        });
+        ctx.holdException(e);
+        if (!reply.isClosed() && connected->load()) {
+            reply.setCloseConnection();
+            answerPage(reply, 500, kServerErrorPage);
+        }
+    }
+}
+
+bool ProjectWebServerObject::processServer(const http::ConnectedFlag&, const http::Request& request,
+                                           http::Reply& reply) {
+    if (request.method != "GET")
+        return false;
+    const QString url = requestUrlOf(request);
+    const string_t fileName(QUrl(url).fileName(QUrl::FullyDecoded));
+    const QString* baseUrl = nullptr;
+    const InternalUrlEntry* matched = nullptr;
+    bool return404 = false;
+    // The greatest base first, so that a base below another wins over it.
+    for (auto it = mInternalUrls.rbegin(); it != mInternalUrls.rend(); ++it) {
+        const QString& base = it->first.q_str();
+        QString match = base;
+        if (!match.isEmpty() && !match.endsWith(QLatin1Char('/')))
+            match += QLatin1Char('/');
+        const bool prefixed = url.left(match.size()) == match;
+        if (match.endsWith(QLatin1String(".vesk/"), Qt::CaseInsensitive)) {
+            if (url != base && !prefixed)
+                continue;
+            // An archive the runtime reads file by file: a missing file is never looked for
+            // on the network.
+            reply.setRawHeader("X-Norvane-Archive-Emulation", "on");
+            return404 = true;
+        } else if (!prefixed) {
+            continue;
+        } else {
+            return404 = it->second.return404;
+        }
+        baseUrl = &base;
+        matched = &it->second;
+        break;
+    }
+    if (!matched || baseUrl->isEmpty())
+        return false;
+    QString path = url.mid(baseUrl->size());
+    if (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    Log::v(LogType::ClsLib, [&](QTextStream& s) {
+        s << "ProjectWebServer::processServer: post OnRequest event, baseUrl=" << *baseUrl << ", path=" << path;
+    });
+    const auto [handled, answer] = IJEXObject::sendEvent(self(), sym(u"Request"),
+                                                         {{sym(u"identifier"), Variant(Primitive::String(matched->identifier))},
+                                                          {sym(u"baseUrl"), requestText(*baseUrl)},
+                                                          {sym(u"path"), requestText(path)},
+                                                          {sym(u"url"), requestText(url)}},
+                                                         nullptr);
+    const auto* map = handled ? dynamic_cast<const core::MapObject*>(answer.object()) : nullptr;
+    if (map) {
+        Log::v(LogType::ClsLib, u"ProjectWebServer::processServer: data found");
+        reply.setStatus(200);
+        QString type = guessType(fileName).q_str();
+        if (map->hasMapElement(string_t(u"encoding")))
+            type += QLatin1String("; charset=") + map->getMapElement(string_t(u"encoding")).toQString();
+        reply.setRawHeader("Content-Type", type.toUtf8());
+        if (map->hasMapElement(string_t(u"id")))
+            reply.setRawHeader("X-Norvane-Resource-Id", *map->getMapElement(string_t(u"id")).toBinary());
+        if (map->hasMapElement(string_t(u"data")))
+            reply.write(*map->getMapElement(string_t(u"data")).toBinary());
+        reply.close();
+        return true;
+    }
+    if (return404) {
+        Log::v(LogType::ClsLib, u"ProjectWebServer::processServer: data not found, return 404");
+        answerPage(reply, 404, kNotFoundPage);
+        return true;
+    }
+    Log::v(LogType::ClsLib, u"ProjectWebServer::processServer: data not found, use proxy");
+    return false;
+}
+
+void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, const http::Request& request,
+                                          http::Reply& reply) {
+    const QUrl url(requestUrlOf(request));
+    if (!isForwardable(url)) {
+        Log::v(LogType::ClsLib, [&url](QTextStream& s) {
+            s << "ProjectWebServer::processProxy: not forwarded, url=" << loader::urlForLog(url);
+        });
+        answerPage(reply, 404, kNotFoundPage);
+        return;
+    }
+    if (mForwardDepth >= kMaxNestedForwards) {
+        Log::v(LogType::ClsLib, u"ProjectWebServer::processProxy: too many nested forwards");
+        answerPage(reply, 503, kTooDeepPage);
+        return;
+    }
+    loader::Request forward(url);
+    forward.setVerb(forwardVerbOf(request.method));
+    // Headers of this connection alone, and the length the loader sets itself, stay here.
+    const QSet<QByteArray> options = connectionOptionsOf(request);
+    QSet<QByteArray> copied;
+    for (const auto& header : request.headers) {
+        const QByteArray lower = header.first.toLower();
+        if (lower == "host" || lower == "content-length" || lower == "cookie" || http::isHopByHopHeader(lower) ||
+            options.contains(lower) || copied.contains(lower))
+            continue;
+        copied.insert(lower);
+        forward.setHeader(symbol_t(string_t(QString::fromLatin1(header.first))), binary_t(request.header(lower)));
+    }
+    const QList<QNetworkCookie> cookies = request.cookies();
+    if (!cookies.isEmpty()) {
+        QByteArray joined;
+        for (const QNetworkCookie& cookie : cookies)
+            joined += (joined.isEmpty() ? QByteArray() : QByteArrayLiteral("; ")) + cookie.name() + '=' + cookie.value();
+        forward.setHeader(sym(u"Cookie"), binary_t(joined));
+    }
+    forward.addBody(binary_t(request.body));
+    forward.setTimeout(forwardTimeoutSeconds(mTimeout));
+    forward.setHeader(sym(u"X-Norvane-Direct-Connection"), binary_t(QByteArrayLiteral("on")));
+
+    ResourceLoader& resources = context().resourceLoader();
+    std::optional<loader::Response> response;
+    try {
+        loader::NetworkSource& network = resources.network();
+        const bool managing = network.isManagingCookie();
+        if (managing)
+            network.disableManageCookie();
+        struct Restore {
+            loader::NetworkSource& network;
+            bool managing;
+            int& depth;
+            ~Restore() {
+                --depth;
+                if (managing)
+                    network.enableManageCookie();
+            }
+        };
+        ++mForwardDepth;
+        const Restore restore{network, managing, mForwardDepth};
+        response.emplace(resources.load(std::move(forward)));
+    } catch (const jex_exception& e) {
+        Log::v(LogType::ClsLib, [&e](QTextStream& s) {
+            s << "ProjectWebServer::processProxy: bad gateway, " << QString::fromUtf8(e.what());
+        });
+    }
+    if (!connected->load()) {
+        Log::v(LogType::ClsLib, u"ProjectWebServer::processProxy: connection already closed");
+        return;
+    }
+    if (!response) {
+        answerPage(reply, 502, kBadGatewayPage);
+        return;
+    }
+    reply.setStatus(int(response->statusCode()));
+    for (const auto& [name, value] : response->rawHeaders()) {
+        const QByteArray key = name.str().q_str().toUtf8();
+        if (http::isHopByHopHeader(key) || key.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            continue;
+        if (key.compare("Set-Cookie", Qt::CaseInsensitive) == 0) {
+            reply.setCookies(QNetworkCookie::parseCookies(*value));
+            continue;
+        }
+        reply.setRawHeader(key, *value);
+    }
+    reply.write(*response->body());
+    reply.close();
+}
+
+} // namespace jex::objects::ide

@@ -1,0 +1,248 @@
+// The project web server as the IDE's scripts use it: its settings and start on the loopback
+// interface, the base URLs the script answers (python3's urllib as the client), the built-in
+// pages, deflate, and a handler that fails.
+
+#include "project_web_server_support.h"
+
+#include "support/log_capture.h"
+
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/class_spec.h>
+
+#include <QTcpServer>
+
+namespace jex::test {
+namespace {
+
+using objects::ide::ProjectWebServerObject;
+
+const char kNotFoundPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Web Server</title>\r\n"
+                             "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Web Server</h1>\r\n"
+                             "        <h2>file not found</h2>\r\n    </body>\r\n</html>\r\n";
+
+const char kBadGatewayPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Proxy Server</title>\r\n"
+                               "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Proxy Server</h1>\r\n"
+                               "        <h2>bad gateway</h2>\r\n    </body>\r\n</html>\r\n";
+
+bool ipv6LoopbackWorks() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHostIPv6, 0);
+}
+
+class ProjectWebServer : public ProjectWebServerScript {};
+
+TEST_F(ProjectWebServer, ANewServerListensNowhereAndTakesAThousandPendingConnections) {
+    EXPECT_EQ(run("out.report(server.isListening, server.listeningPort, server.maxPendingConnections, server.port,"
+                  " server.timeout, server.serverError);"),
+              std::vector<std::string>{"false 0 1000 8080 0 -1"});
+    EXPECT_EQ(run("server.maxPendingConnections = 12; out.report(server.maxPendingConnections);"),
+              std::vector<std::string>{"12"});
+    const ClassSpec& spec = ProjectWebServerObject::spec();
+    EXPECT_EQ(str(spec.name().str()), "JEX::IDE::ProjectWebServer");
+    EXPECT_EQ(str(spec.super().str()), "JEX::Common::Core::Object");
+    EXPECT_EQ(spec.apiInfo(), ApiInfo::hidden(ApiVersion(1)));
+}
+
+TEST_F(ProjectWebServer, ThePortTakesItsLowSixteenBitsAndZeroIsChosenByTheSystem) {
+    EXPECT_EQ(run("server.address = \"127.0.0.1\"; server.port = 70000;\n"
+                  "out.report(server.start(), server.listeningPort, server.port); server.stop();\n"
+                  "out.report(server.isListening, server.listeningPort);"),
+              (std::vector<std::string>{"true 4464 70000", "false 0"}))
+        << server()->errorString().toStdString();
+    EXPECT_EQ(run("server.port = 0; out.report(server.start(), server.listeningPort > 0, server.port);"),
+              std::vector<std::string>{"true true 0"});
+    LogRecorder log;
+    EXPECT_EQ(run("out.report(server.start(), server.isListening);"), std::vector<std::string>{"false true"});
+    EXPECT_EQ(log.find(LogLevel::Verbose, LogType::ClsLib, QStringLiteral("ProjectWebServer::start failed: serverError="))
+                  .size(),
+              1u);
+}
+
+struct AddressCase {
+    const char* name;
+    const char* address;
+    bool starts;
+    const char* listening; // the address listened on first
+    const char* logged;    // a refusal's log line
+    bool needsIpv6;
+};
+
+class ProjectWebServerAddresses : public ProjectWebServerScript, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(ProjectWebServerAddresses, OnlyTheLoopbackInterfaceIsListenedOn) {
+    const AddressCase& c = GetParam();
+    if (c.needsIpv6 && !ipv6LoopbackWorks())
+        GTEST_SKIP() << "no IPv6 loopback here";
+    LogRecorder log;
+    const std::string expected = c.starts ? std::string("true \"") + c.listening + "\"" : "false \"\"";
+    EXPECT_EQ(run(std::string("server.address = \"") + c.address + "\"; server.port = 0;\n"
+                  "out.report(server.start(), server.listeningAddress);"),
+              std::vector<std::string>{expected});
+    if (c.logged) {
+        EXPECT_EQ(log.find(LogLevel::Verbose, LogType::ClsLib, QString::fromLatin1(c.logged)).size(), 1u);
+        EXPECT_EQ(server()->serverError(), QAbstractSocket::SocketAddressNotAvailableError);
+        return;
+    }
+    // Any address stands for both loopback addresses, on one port.
+    if (std::string(c.address).empty() && ipv6LoopbackWorks()) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHostIPv6, port());
+        EXPECT_TRUE(pumpUntil([&socket] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectWebServerAddresses,
+    ::testing::Values(AddressCase{"Any", "", true, "127.0.0.1", nullptr, false},
+                      AddressCase{"AnyIPv4", "0.0.0.0", true, "127.0.0.1", nullptr, false},
+                      AddressCase{"LoopbackIPv4", "127.0.0.1", true, "127.0.0.1", nullptr, false},
+                      AddressCase{"LoopbackIPv6", "::1", true, "::1", nullptr, true},
+                      AddressCase{"Remote", "192.0.2.10", false, "", "ProjectWebServer::start refused: 192.0.2.10", false},
+                      AddressCase{"Unreadable", "not an address", false, "", "ProjectWebServer::start refused: ", false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectWebServer, InternalUrlsAreReplacedClearedAndCopiedToAClone) {
+    EXPECT_EQ(run("server.clearInternalUrl();\n"
+                  "server.addInternalUrl(\"http://a.invalid/p\", \"one\", false);\n"
+                  "server.addInternalUrl(\"http://a.invalid/p\", \"two\", 1);\n"
+                  "server.addInternalUrl(\"http://a.invalid/q\", 3, 0);"),
+              std::vector<std::string>{});
+    ASSERT_EQ(server()->internalUrls().size(), 2u);
+    const auto& entry = server()->internalUrls().at(string_t(u"http://a.invalid/p"));
+    EXPECT_EQ(str(entry.identifier), "two");
+    EXPECT_TRUE(entry.return404);
+    EXPECT_EQ(str(server()->internalUrls().at(string_t(u"http://a.invalid/q")).identifier), "3");
+
+    ASSERT_EQ(run("server.address = \"127.0.0.1\"; server.port = 0; server.timeout = 1500;\n"
+                  "out.report(server.start());"),
+              std::vector<std::string>{"true"});
+    const Reference::Local<IJEXObject> copy = server()->clone();
+    auto* clone = dynamic_cast<ProjectWebServerObject*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FALSE(clone->isListening());
+    EXPECT_EQ(clone->port(), 0);
+    EXPECT_EQ(clone->timeout(), 1500);
+    EXPECT_EQ(clone->address(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(clone->internalUrls().size(), 2u);
+
+    EXPECT_EQ(run("server.clearInternalUrl(); server.clearInternalUrl();"), std::vector<std::string>{});
+    EXPECT_TRUE(server()->internalUrls().empty());
+    const std::vector<std::string> wrong = run("server.addInternalUrl(\"x\", \"y\");");
+    ASSERT_EQ(wrong.size(), 1u);
+    EXPECT_EQ(wrong.front().rfind("! ", 0), 0u) << wrong.front();
+}
+
+struct ServedCase {
+    const char* name;
+    QString url;          // under the project's base URLs
+    bool absoluteForm;    // sent as the request target itself, not percent-encoded after "/"
+    int status;
+    const char* type;
+    QByteArray body;
+    const char* event;    // the Request line reported, or null for none
+    bool emulated;        // "X-Norvane-Archive-Emulation: on"
+};
+
+TEST_F(ProjectWebServer, GetsUnderABaseUrlAreAnsweredByTheScriptOrTheNotFoundPage) {
+    ASSERT_TRUE(startServing()) << server()->errorString().toStdString();
+    server()->addInternalUrl(string_t(), string_t(u"everything"), true);
+    const QString b = base();
+    const std::vector<ServedCase> cases = {
+        {"main", b + "/main.jex", false, 200, "application/jex", "print(\"main\");",
+         "\"Request\" \"project\" \"http://project.invalid/shop\" \"main.jex\" \"http://project.invalid/shop/main.jex\"",
+         false},
+        {"absolute form", b + "/main.jex", true, 200, "application/jex", "print(\"main\");",
+         "\"Request\" \"project\" \"http://project.invalid/shop\" \"main.jex\" \"http://project.invalid/shop/main.jex\"",
+         false},
+        {"encoding", b + "/index.html", false, 200, "text/html; charset=utf-8", QByteArray("<p>h\xc3\xa9</p>"),
+         nullptr, false},
+        {"greater base first", b + "/lib/x.jex", false, 200, "application/jex", "x.jex",
+         "\"Request\" \"library\" \"http://project.invalid/shop/lib\" \"x.jex\" \"http://project.invalid/shop/lib/x.jex\"",
+         false},
+        {"base and slash", b + "/", false, 200, "application/octet-stream", "",
+         "\"Request\" \"project\" \"http://project.invalid/shop\" \"\" \"http://project.invalid/shop/\"", false},
+        {"query", b + "/q.jex?v=1", false, 200, "application/jex", "q.jex?v=1", nullptr, false},
+        {"no data", b + "/empty.png", false, 200, "image/png", "", nullptr, false},
+        {"strict base", base404() + "/missing.jex", false, 404, "text/html; charset=utf-8;", kNotFoundPage,
+         "\"Request\" \"strict\" \"http://project.invalid/strict\" \"missing.jex\" \"http://project.invalid/strict/missing.jex\"",
+         false},
+        {"archive file", archive() + "/missing.jex", false, 404, "text/html; charset=utf-8;", kNotFoundPage, nullptr,
+         true},
+        {"archive itself", archive(), false, 200, "application/octet-stream", "",
+         "\"Request\" \"archive\" \"http://project.invalid/pkg/app.VESK\" \"\" \"http://project.invalid/pkg/app.VESK\"",
+         true},
+        // Under the empty base alone: forwarded without an event, to a host that never exists.
+        {"empty base", QStringLiteral("http://project.invalid/other/x.jex"), false, 502, "text/html; charset=utf-8;",
+         kBadGatewayPage, nullptr, false},
+    };
+    std::vector<HttpAsk> asks;
+    for (const ServedCase& c : cases) {
+        HttpAsk ask;
+        ask.url = c.absoluteForm ? c.url : via(c.url);
+        if (c.absoluteForm)
+            ask.proxy = serverUrl();
+        asks.push_back(ask);
+    }
+    std::string failure;
+    const std::vector<HttpAnswerSeen> answers = askWithUrllib(asks, &failure);
+    ASSERT_EQ(answers.size(), cases.size()) << failure;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const ServedCase& c = cases[i];
+        const HttpAnswerSeen& a = answers[i];
+        EXPECT_EQ(a.status, c.status) << c.name << ": " << a.body.toStdString();
+        EXPECT_EQ(a.header("Content-Type").toStdString(), c.type) << c.name;
+        EXPECT_EQ(a.body, c.body) << c.name;
+        EXPECT_EQ(a.header("Content-Length").toInt(), c.body.size()) << c.name;
+        EXPECT_EQ(a.header("X-Norvane-Archive-Emulation"), c.emulated ? QStringLiteral("on") : QString()) << c.name;
+        if (c.event)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.event), lines.end()) << c.name;
+    }
+    EXPECT_EQ(answers[0].header("X-Norvane-Resource-Id"), QStringLiteral("res-7"));
+    EXPECT_FALSE(answers[2].hasHeader("X-Norvane-Resource-Id"));
+    EXPECT_EQ(requestLines().size(), cases.size() - 1) << "every GET under a non-empty base raised one event";
+}
+
+TEST_F(ProjectWebServer, ABodyIsDeflatedWhenTheClientAcceptsIt) {
+    ASSERT_TRUE(startServing());
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i)
+        text += "// line of text\n";
+    HttpAsk deflated{via(base() + "/big.jex")};
+    deflated.headers = {{"Accept-Encoding", "gzip;q=0.5, deflate"}};
+    deflated.inflate = true;
+    HttpAsk refused{via(base() + "/big.jex")};
+    refused.headers = {{"Accept-Encoding", "deflate;q=0"}};
+    std::string failure;
+    const std::vector<HttpAnswerSeen> answers = askWithUrllib({deflated, refused}, &failure);
+    ASSERT_EQ(answers.size(), 2u) << failure;
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_EQ(answers[0].header("Content-Encoding"), QStringLiteral("deflate"));
+    EXPECT_EQ(answers[0].header("Content-Length").toInt(), answers[0].body.size());
+    EXPECT_LT(answers[0].body.size(), text.size() / 10);
+    EXPECT_EQ(answers[0].inflated, text);
+    EXPECT_FALSE(answers[1].hasHeader("Content-Encoding"));
+    EXPECT_EQ(answers[1].body, text);
+}
+
+TEST_F(ProjectWebServer, AFailingHandlerAnswers500AndClosesTheConnection) {
+    ASSERT_TRUE(startServing());
+    const QByteArray target = "/" + QUrl::toPercentEncoding(base() + "/boom.jex");
+    const RawExchange failed = exchangeRaw(port(), "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(failed.closed);
+    EXPECT_TRUE(failed.received.startsWith("HTTP/1.1 500 Internal Server Error\r\n")) << failed.received.toStdString();
+    EXPECT_TRUE(failed.received.contains("\r\nConnection: close\r\n"));
+    // The failure is the script's: the actor takes it up where its own code runs next.
+    ASSERT_TRUE(context().isExceptionHolded());
+    try {
+        context().checkAndRethrowException();
+        ADD_FAILURE() << "nothing held";
+    } catch (const jex_exception& e) {
+        EXPECT_EQ(str(e.message()), "handler failed");
+    }
+    const std::vector<HttpAnswerSeen> after = askWithUrllib({HttpAsk{via(base() + "/main.jex")}});
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0].status, 0) << "the server still answers";
+}
+
+} // namespace
+} // namespace jex::test
