@@ -75,6 +75,12 @@ public:
             });
         return *this;
     }
+    // Lets the test look at the open menu and close it (or pick an entry) itself.
+    Responder& popup(std::function<void(QMenu&)> act) {
+        add([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+            [act](QWidget& widget) { act(static_cast<QMenu&>(widget)); });
+        return *this;
+    }
     // Records the box as "title|text" and presses the button.
     Responder& box(QMessageBox::StandardButton button = QMessageBox::Ok) {
         add([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },

@@ -192,11 +192,6 @@ void ProjectViewObject::updateFontConfig() {
     }
 }
 
-Variant ProjectViewObject::notBuilt(const char16_t* member) const {
-    throw exceptions::IDE::General_NotImplemented(string_t(kProjectViewClassName) + string_t(u".") +
-                                                  string_t(member));
-}
-
 // --- events ---
 
 IJEXObject::EventResult ProjectViewObject::raise(const char16_t* event, IJEXObject::EventArguments&& arguments) {

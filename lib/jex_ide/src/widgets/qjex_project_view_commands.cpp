@@ -267,8 +267,8 @@ void QJEXProjectView::menuCreateFolder() {
                                                QString(), &ok, windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (!ok || name.isEmpty())
         return;
+    // Made now, the folder cannot be dragged until the project is read again.
     addUserFolderItem(current, name, false);
-    sortSiblings(current);
     saveProject(projectItemOf(current));
 }
 

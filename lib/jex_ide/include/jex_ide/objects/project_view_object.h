@@ -69,7 +69,6 @@ private:
     Variant fileData(const QString& id, const QString& filePath);
     Variant emulatedArchive(QFilterTreeWidgetItem* project);
     Variant fileListOf(const QString& projectId);
-    Variant notBuilt(const char16_t* member) const;
 
     void performOnOpenFile(const symbol_t& id, int type, const QString& projectId, const QString& path,
                            const QString& projectName, const QString& name, const QStringList& references,
