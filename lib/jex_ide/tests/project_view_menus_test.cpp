@@ -214,6 +214,58 @@ TEST_F(ProjectViewMenus, NewFilesAreNamedByKindAndHandedToTheScriptsWithTheirTem
     EXPECT_NE(filesOnDisk().indexOf("<form path=\"forms/Main.jex\" name=\"Main\"/>\n"), -1);
 }
 
+struct EntryKindCase {
+    int row;                    // the category folder right-clicked, or Project
+    std::vector<QString> path;  // empty: the tool bar entry below, the project current
+    const char* toolBarEntry;
+    int type;
+};
+
+TEST_F(ProjectViewMenus, EveryNewFileEntryMakesItsKindInItsCategory) {
+    const auto entry = [](const char* text) { return std::vector<QString>{QString::fromLatin1(text)}; };
+    const auto sub = [](const char* text) { return std::vector<QString>{QStringLiteral("New File"), QString::fromLatin1(text)}; };
+    const std::vector<EntryKindCase> cases = {
+        {ItemType::FormFolder, entry("New form"), nullptr, ItemType::Form},
+        {ItemType::DialogFolder, entry("New dialog"), nullptr, ItemType::Dialog},
+        {ItemType::PrintFormFolder, entry("New print form"), nullptr, ItemType::PrintForm},
+        {ItemType::ClassFolder, entry("New class file"), nullptr, ItemType::Class},
+        {ItemType::JexFolder, entry("New JEX file"), nullptr, ItemType::JexFile},
+        {ItemType::ResourceFolder, entry("New resource file"), nullptr, ItemType::Resource},
+        {ItemType::FileFolder, entry("New text file"), nullptr, ItemType::File},
+        {ItemType::Project, sub("Form"), nullptr, ItemType::Form},
+        {ItemType::Project, sub("Dialog"), nullptr, ItemType::Dialog},
+        {ItemType::Project, sub("Print Form"), nullptr, ItemType::PrintForm},
+        {ItemType::Project, sub("Class"), nullptr, ItemType::Class},
+        {ItemType::Project, sub("JEX File"), nullptr, ItemType::JexFile},
+        {ItemType::Project, sub("Text File"), nullptr, ItemType::File},
+        {ItemType::Project, sub("Resource"), nullptr, ItemType::Resource},
+        {ItemType::Project, {}, "Form", ItemType::Form},
+        {ItemType::Project, {}, "Dialog", ItemType::Dialog},
+        {ItemType::Project, {}, "Class", ItemType::Class},
+        {ItemType::Project, {}, "JEX File", ItemType::JexFile},
+        {ItemType::Project, {}, "Text File", ItemType::File},
+        {ItemType::Project, {}, "Resource File", ItemType::Resource},
+    };
+    for (const EntryKindCase& c : cases) {
+        QFilterTreeWidgetItem* row = c.row == ItemType::Project ? project : category(project, c.row);
+        const std::size_t ids = view->idCount();
+        if (c.path.empty()) {
+            view->categoryTree()->setCurrentItem(row);
+            Responder answers;
+            answers.menu({QString::fromLatin1(c.toolBarEntry)});
+            QTest::mouseClick(view->newFileButton(), Qt::LeftButton);
+            EXPECT_TRUE(answers.done()) << c.toolBarEntry;
+        } else {
+            command(row, c.path);
+        }
+        const std::string shown = c.toolBarEntry ? c.toolBarEntry : c.path.back().toStdString();
+        ASSERT_EQ(view->idCount(), ids + 1) << shown;
+        QFilterTreeWidgetItem* made = view->categoryTree()->currentItem();
+        EXPECT_EQ(made->data(0, ItemRole::Type).toInt(), c.type) << shown;
+        EXPECT_EQ(made->parent(), category(project, ItemType::categoryFolderOf(c.type))) << shown;
+    }
+}
+
 TEST_F(ProjectViewMenus, ANewFileNeedsACurrentRowAndIsHandedOnAgainUntilSaved) {
     view->categoryTree()->setCurrentItem(nullptr);
     Responder answers;
@@ -497,6 +549,10 @@ TEST_F(ProjectViewMenus, ReadingCommandsOpenCopyAndShowPaths) {
     const std::vector<Step> steps = {
         {false, util, "Open", openUtil, {}, {}},
         {false, util, "Copy File Path", {}, QStringLiteral("lib/util.jex"), {}},
+        // Never saved: handed on as new again, not looked up by its empty path.
+        {false, unsaved, "Open",
+         "\"RequestNewFile\" " + id(unsaved) + " 262144 " + projectId() + " \"shop\" \"jexfile1.jex\" \"\" 1 \"jex:b\" \"desk\"",
+         {}, {}},
         {true, fileTreeItem(QStringLiteral("notes.txt")), "Open",
          "\"RequestOpenCommonFile\" " + quoted(path(QStringLiteral("notes.txt"))), {}, {}},
         {true, fileTreeItem(QStringLiteral("lib/util.jex")), "Open", openUtil, {}, {}},

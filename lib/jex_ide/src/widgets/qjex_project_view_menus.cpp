@@ -160,7 +160,14 @@ void QJEXProjectView::menuNewResource() {
 }
 
 void QJEXProjectView::menuOpenFile() {
-    if (QFilterTreeWidgetItem* current = mCategoryTree->currentItem())
+    QFilterTreeWidgetItem* current = mCategoryTree->currentItem();
+    if (!current)
+        return;
+    // A file never saved has no path to look up (an empty path would name the first folder):
+    // it is handed on as new again, as its double click does.
+    if (current->data(0, ItemRole::Path).toString().isEmpty())
+        performOnItemDoubleClicked(current, 0);
+    else
         openFromFileTree(current);
 }
 
