@@ -1,6 +1,7 @@
-// The script member newProject: the new-project dialog's answer becomes the project's folder,
-// where the new designer project file is written and the project opened; a cancelled dialog
-// leaves everything as it was.
+// The project view's commands that start script actors: newProject (the new project's
+// executor; the dialog's answer becomes the project's folder, where the new designer project
+// file is written and the project opened; a cancelled dialog leaves everything as it was), and
+// a script added with imports (a short-lived actor runs it so that its imported classes count).
 
 #include "project_view_commands_support.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 using objects::ide::QNewProjectDialog;
 
-// The project opened last: its executor's end stops the test program's event loops.
+// A script actor that ends, as the last actor of the test program, quits its event loops: no
+// dialog can run after it. So no dialog runs after the first actor is started here.
 class ProjectViewNewProject : public ProjectViewTest {};
 
 TEST_F(ProjectViewNewProject, NewProjectWritesTheProjectFileAndOpensTheProject) {
@@ -42,6 +44,23 @@ TEST_F(ProjectViewNewProject, NewProjectWritesTheProjectFileAndOpensTheProject) 
                                             "</project>\n</quillon>\n"));
     ASSERT_EQ(view->categoryTree()->topLevelItemCount(), 1);
     EXPECT_EQ(view->categoryTree()->topLevelItem(0)->text(0), QStringLiteral("shop"));
+}
+
+TEST_F(ProjectViewNewProject, AScriptWithImportsIsFiledByItsImportedClass) {
+    buildShop();
+    write(QStringLiteral("ui/base.jex"), "package shop_ui { class Screen extends JEX::Common::UI::Form {} }\n");
+    write(QStringLiteral("ui/start.jex"), "import \"base.jex\";\nshop_ui::Screen wndStart {}\n");
+    write(QStringLiteral("ui/tool.jex"), "import \"base.jex\";\nnamespace tools {\n}\n");
+    QFilterTreeWidgetItem* start = view->addFile(project, libFolder, path(QStringLiteral("ui/start.jex")));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->data(0, ItemRole::Type).toInt(), ItemType::Form);
+    EXPECT_EQ(start->data(0, ItemRole::Name).toString(), QStringLiteral("wndStart"));
+    EXPECT_EQ(start->parent(), category(project, ItemType::FormFolder));
+    // With imports, only a design class decides; anything else is a script where it was asked for.
+    QFilterTreeWidgetItem* tool = view->addFile(project, libFolder, path(QStringLiteral("ui/tool.jex")));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->data(0, ItemRole::Type).toInt(), ItemType::JexFile);
+    EXPECT_EQ(tool->parent(), libFolder);
 }
 
 } // namespace
