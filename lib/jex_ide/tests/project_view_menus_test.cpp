@@ -378,11 +378,12 @@ TEST_F(ProjectViewMenus, AddToProjectTakesOnlyFilesInsideTheProjectFolder) {
     EXPECT_NE(filesOnDisk().indexOf("<jexfile path=\"extra/b.jex\"/>\n"), -1) << filesOnDisk().constData();
     EXPECT_NE(filesOnDisk().indexOf("<file path=\"extra/a.txt\"/>\n</filefolder>\n"), -1) << filesOnDisk().constData();
 
-    // A file outside the project is refused by the dialog itself; cancelling then adds nothing.
+    // From the tool bar: a file outside the project is refused by the dialog itself;
+    // cancelling then adds nothing.
     const std::size_t ids = view->idCount();
+    view->categoryTree()->setCurrentItem(project);
     Responder refused;
-    refused.menu({QStringLiteral("Add to Project...")})
-        .dialog<QFileDialog>([&](QFileDialog& dialog) {
+    refused.dialog<QFileDialog>([&](QFileDialog& dialog) {
             auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(outside.filePath(QStringLiteral("x.txt")));
@@ -390,7 +391,8 @@ TEST_F(ProjectViewMenus, AddToProjectTakesOnlyFilesInsideTheProjectFolder) {
         })
         .box()
         .files({});
-    command(view->categoryTree(), project, refused);
+    view->addFileAction()->trigger();
+    EXPECT_TRUE(refused.done());
     EXPECT_EQ(refused.boxes, std::vector<std::string>{"Quillon|Invalid file name"});
     EXPECT_EQ(view->idCount(), ids);
 }
@@ -409,7 +411,11 @@ TEST_F(ProjectViewMenus, UserFoldersAreMadeAndRenamedThroughTheirDialogs) {
     ASSERT_NE(screens, nullptr);
     EXPECT_EQ(screens->data(0, ItemRole::Type).toInt(), ItemType::UserFolder);
     EXPECT_EQ(screens->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable) << "not draggable until read again";
-    EXPECT_NE(filesOnDisk().indexOf("<userfolder name=\"screens\">\n</userfolder>\n"), -1) << filesOnDisk().constData();
+    const QByteArray formFolder = "<formfolder>\n<userfolder name=\"Extra\">\n</userfolder>\n"
+                                  "<form path=\"forms/Main.jex\" name=\"Main\"/>\n"
+                                  "<form path=\"forms/Other.jex\" name=\"Other\"/>\n"
+                                  "<userfolder name=\"screens\">\n</userfolder>\n</formfolder>\n";
+    EXPECT_EQ(filesOnDisk().left(formFolder.size()), formFolder);
 
     Responder renamed;
     renamed.menu({QStringLiteral("Change Name...")}).input(QStringLiteral("views & more"));
