@@ -3,7 +3,6 @@
 
 #include <jex_ide/objects/project_view_object.h>
 
-#include <jex_ide/exceptions/ide_errors.h>
 #include <jex_ide/project/project_templates.h>
 #include <jex_ide/widgets/project_item.h>
 #include <jex_ide/widgets/qjex_project_view.h>
