@@ -34,12 +34,7 @@ protected:
             GTEST_SKIP() << "no Xvfb";
         // The pointer stays off the window: a hovered row is drawn in black.
         QCursor::setPos(1010, 760);
-        mainWindow()->setGeometry(0, 0, 700, 700);
-        mainWindow()->show();
-        ASSERT_TRUE(pumpUntil([this] {
-            const QWindow* shown = mainWindow()->windowHandle();
-            return shown && shown->isExposed();
-        }));
+        ASSERT_TRUE(shownAt(*mainWindow(), QRect(0, 0, 700, 700)));
         ASSERT_TRUE(design.start(context().localeManager().locale().name()));
         ASSERT_EQ(run(std::string(kClassViewScript) + "cv.buildTree(\"" + design.id() + "\");\n"),
                   std::vector<std::string>{});

@@ -37,9 +37,7 @@ TEST(DesignerOnScreen, TheIdeWindowShowsTheOpenedFormInItsCurrentTab) {
                           "new Array(), \"\")));\n"));
     ASSERT_EQ(ide.printed(QStringLiteral("opened true")).size(), 1u);
     MainWindow& window = *ide.window;
-    window.setGeometry(0, 0, 800, 600);
-    window.show();
-    ASSERT_TRUE(pumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(shownAt(window, QRect(0, 0, 800, 600)));
 
     QTabWidget* tabs = tabGroup(window, 0);
     ASSERT_EQ(tabs->count(), 2);

@@ -33,9 +33,7 @@ protected:
 
 TEST_F(DesignerSurfaceOnScreen, ALabelMovedThroughTheDesignerShowsAtItsNewPlace) {
     MainWindow& window = *ide().window;
-    window.setGeometry(0, 0, 800, 600);
-    window.show();
-    ASSERT_TRUE(pumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(shownAt(window, QRect(0, 0, 800, 600)));
     QWidget* label = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
         const DesignUtils::Object found = object(u"root.Main.label1");

@@ -31,9 +31,7 @@ protected:
     void SetUp() override {
         if (!XvfbApp::available())
             GTEST_SKIP() << "no Xvfb";
-        mainWindow()->setGeometry(0, 0, 900, 600);
-        mainWindow()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow()));
+        ASSERT_TRUE(shownAt(*mainWindow(), QRect(0, 0, 900, 600)));
     }
     QJEXDockWidget& dock(const char* path) { return *dynamic_cast<DockingFrameObject&>(*object(path)).dockWidget(); }
     // The share of the area's pixels that are the colour.

@@ -42,9 +42,7 @@ protected:
     void SetUp() override {
         if (!XvfbApp::available())
             GTEST_SKIP() << "no Xvfb";
-        mainWindow()->setGeometry(0, 0, 1100, 500);
-        mainWindow()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow()));
+        ASSERT_TRUE(shownAt(*mainWindow(), QRect(0, 0, 1100, 500)));
         ASSERT_EQ(run("JEX::IDE::ErrorView errors { x = 0; y = 0; width = 1000; height = 300;\n"
                       "  function OnItemDoubleClicked(e) { root.out.report(\"open\", e.url, e.line, e.index); }\n"
                       "}\n"),

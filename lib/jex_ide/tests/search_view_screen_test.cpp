@@ -33,12 +33,7 @@ protected:
             GTEST_SKIP() << "no Xvfb";
         // The pointer stays off the window: a hovered row is drawn in another colour.
         QCursor::setPos(1010, 760);
-        mainWindow()->setGeometry(0, 0, 800, 600);
-        mainWindow()->show();
-        ASSERT_TRUE(pumpUntil([this] {
-            const QWindow* shown = mainWindow()->windowHandle();
-            return shown && shown->isExposed();
-        }));
+        ASSERT_TRUE(shownAt(*mainWindow(), QRect(0, 0, 800, 600)));
         ASSERT_EQ(run(kSearchViewScript), std::vector<std::string>{});
         auto* object = dynamic_cast<SearchViewObject*>(UiScript::object("sv"));
         ASSERT_NE(object, nullptr);

@@ -40,9 +40,7 @@ protected:
             picture.fill(kColours[i]);
             ASSERT_TRUE(picture.save(mDir.filePath(QString::fromLatin1(names[i]))));
         }
-        mainWindow()->setGeometry(0, 0, 800, 500);
-        mainWindow()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow()));
+        ASSERT_TRUE(shownAt(*mainWindow(), QRect(0, 0, 800, 500)));
     }
     std::string url(const char* name) const {
         return QUrl::fromLocalFile(mDir.filePath(QString::fromLatin1(name))).toString().toStdString();

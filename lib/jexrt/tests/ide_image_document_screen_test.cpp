@@ -37,9 +37,7 @@ protected:
             GTEST_SKIP() << "no Xvfb";
         window = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide);
         window->switchToIdeMode();
-        window->setGeometry(0, 0, 800, 600);
-        window->show();
-        ASSERT_TRUE(pumpUntil([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(shownAt(*window, QRect(0, 0, 800, 600)));
     }
     void TearDown() override { delete window; }
 

@@ -53,9 +53,7 @@ protected:
         ASSERT_TRUE(write(form, original));
         window = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide);
         window->switchToIdeMode();
-        window->setGeometry(0, 0, 800, 600);
-        window->show();
-        ASSERT_TRUE(pumpUntil([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(shownAt(*window, QRect(0, 0, 800, 600)));
     }
     void TearDown() override {
         if (!window)

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include <cstdlib>
 #include <memory>
@@ -64,6 +65,14 @@ private:
     std::unique_ptr<QApplication> mApp;
     static inline bool sAvailable = false;
 };
+
+// Shows the window at the geometry on the test's X server; true once the server exposes it
+// (within Qt's five seconds).
+inline bool shownAt(QWidget& window, const QRect& geometry) {
+    window.setGeometry(geometry);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
 
 // The screen's pixels of an area, as the X server holds them.
 inline QImage screenArea(const QRect& area) {
