@@ -17,7 +17,6 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #include <QCursor>
 #include <QDir>
-#include <QWindow>
 
 namespace jex::test {
 namespace {

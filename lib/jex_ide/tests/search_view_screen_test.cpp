@@ -16,7 +16,6 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #include <QCursor>
 #include <QFontMetrics>
-#include <QWindow>
 
 namespace jex::test {
 namespace {
