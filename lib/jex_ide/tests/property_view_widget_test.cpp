@@ -1,0 +1,231 @@
+// The property view's widget as a person works it: the three views keep their own column widths
+// and the comment pane's height, a key typed on a row starts editing in its editor, the R box
+// sends a row's text as an expression or a literal, the header controls and the comment pane
+// report under their own names, an event row without a handler gets one, and new value texts
+// reach exactly one row each.
+
+#include "property_view_support.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+
+namespace jex::test {
+namespace {
+
+using objects::ide::QPropertyItemComboBox;
+using objects::ide::QPropertyItemTextbox;
+
+class PropertyViewWidget : public PropertyViewHost {};
+
+TEST_F(PropertyViewWidget, EachViewKeepsItsColumnWidthsAndTheEventViewFoldsTheComment) {
+    std::vector<View::ViewType> switched;
+    QObject::connect(&view, &View::viewTypeChanged, &view, [&switched](View::ViewType type) { switched.push_back(type); });
+    QFilterTreeWidget* tree = view.tree();
+    QSplitter* splitter = view.splitter();
+    EXPECT_EQ(view.viewType(), View::ByName);
+    EXPECT_TRUE(view.viewAction(View::ByName)->isChecked());
+    EXPECT_TRUE(tree->isColumnHidden(View::JumpColumn));
+    splitter->setSizes({300, 150});
+    const QList<int> comment = splitter->sizes();
+    tree->setColumnWidth(View::NameColumn, 177);
+
+    view.viewAction(View::ByType)->trigger();
+    EXPECT_EQ(switched, std::vector<View::ViewType>{View::ByType});
+    EXPECT_EQ(tree->columnWidth(View::NameColumn), 177);
+
+    view.viewAction(View::Event)->trigger();
+    EXPECT_EQ(view.viewType(), View::Event);
+    EXPECT_EQ(splitter->sizes().value(1), 0) << "the comment pane folds away";
+    EXPECT_TRUE(tree->isColumnHidden(View::RColumn));
+    EXPECT_TRUE(tree->isColumnHidden(View::ValueColumn));
+    EXPECT_FALSE(tree->isColumnHidden(View::JumpColumn));
+    EXPECT_EQ(tree->headerItem()->text(View::NameColumn), "Event");
+    EXPECT_EQ(tree->columnWidth(View::JumpColumn), 16 + 4);
+    tree->setColumnWidth(View::NameColumn, 211);
+
+    view.viewAction(View::ByName)->trigger();
+    EXPECT_EQ(tree->columnWidth(View::NameColumn), 177);
+    EXPECT_EQ(splitter->sizes(), comment);
+    EXPECT_EQ(tree->headerItem()->text(View::ValueColumn), "Value");
+
+    // The current view's own action: nothing happens and it stays checked.
+    switched.clear();
+    textRow("title", "\"x\"");
+    view.viewAction(View::ByName)->trigger();
+    EXPECT_TRUE(view.viewAction(View::ByName)->isChecked());
+    EXPECT_TRUE(switched.empty());
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+
+    view.viewAction(View::Event)->trigger();
+    EXPECT_EQ(tree->columnWidth(View::NameColumn), 211);
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+
+    // A comment pane folded by hand comes back a pixel high, not gone for good.
+    view.viewAction(View::ByName)->trigger();
+    splitter->setSizes({450, 0});
+    view.viewAction(View::Event)->trigger();
+    view.viewAction(View::ByName)->trigger();
+    EXPECT_GT(splitter->sizes().value(1), 0);
+}
+
+TEST_F(PropertyViewWidget, TypingOnARowEditsInItsEditor) {
+    QFilterTreeWidgetItem* title = textRow("title", "\"Hello\"");
+    QFilterTreeWidgetItem* visible = view.addPropertyRow(nullptr, sym("visible"), TypeInfo::Boolean(), false, false, "true");
+    view.placeEditor(visible, objects::ide::makeBooleanBox(context(), true, false, "true", &view, visible));
+    auto* text = editor<QPropertyItemTextbox>(title);
+
+    view.tree()->setCurrentItem(title);
+    view.tree()->setFocus();
+    settle();
+    type("Wo");
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->text(), "Wo") << "the first key replaces the whole text";
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports, (std::vector<std::string>{"0 title=Wo"}));
+    EXPECT_TRUE(view.tree()->hasFocus());
+
+    key(Qt::Key_F2);
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->text(), "Wo") << "F2 enters the editor as it stands";
+    key(Qt::Key_Escape);
+
+    // A box is entered, not emptied, by a key.
+    view.tree()->setCurrentItem(visible);
+    view.tree()->setFocus();
+    settle();
+    key(Qt::Key_F2);
+    EXPECT_TRUE(editor<QPropertyItemComboBox>(visible)->hasFocus());
+    EXPECT_EQ(editor<QPropertyItemComboBox>(visible)->currentText(), "true");
+
+    // The event view lets the tree have every key.
+    reports.clear();
+    view.setViewType(View::Event);
+    auto* event = new QFilterTreeWidgetItem(view.tree(), QStringList{QString(), "Click"});
+    view.tree()->setCurrentItem(event);
+    view.tree()->setFocus();
+    settle();
+    type("x");
+    EXPECT_TRUE(view.tree()->hasFocus());
+}
+
+TEST_F(PropertyViewWidget, TheRBoxSendsTheTextAsExpressionOrLiteral) {
+    QFilterTreeWidgetItem* x = textRow("x", "width / 2", true);
+    QFilterTreeWidgetItem* empty = textRow("y", "");
+    EXPECT_TRUE(x->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(empty->flags() & Qt::ItemIsUserCheckable) << "no R box without a text";
+
+    x->setCheckState(View::RColumn, Qt::Unchecked);
+    x->setCheckState(View::RColumn, Qt::Checked);
+    EXPECT_EQ(reports, (std::vector<std::string>{"0 x=width / 2", "1 x=width / 2"}));
+
+    // Committing an empty text takes the R box away and sends a literal.
+    reports.clear();
+    auto* box = editor<QPropertyItemTextbox>(x);
+    box->setEditFocus();
+    settle();
+    key(Qt::Key_End);
+    box->selectAll();
+    key(Qt::Key_Delete);
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports, (std::vector<std::string>{"0 x="}));
+    EXPECT_FALSE(x->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(x->checkState(View::RColumn), Qt::Unchecked);
+}
+
+TEST_F(PropertyViewWidget, HeaderControlsAndCommentReportUnderTheirOwnNames) {
+    view.nameEdit()->show();
+    view.arrayButton()->show();
+    view.nameEdit()->setFocus();
+    settle();
+    type("ok");
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports.back(), "0 <name>=ok");
+
+    click(view.arrayButton());
+    EXPECT_FALSE(view.arrayButton()->isVisible());
+    EXPECT_TRUE(view.indexEdit()->isVisible());
+    EXPECT_EQ(view.indexEdit()->text(), "1");
+    EXPECT_EQ(reports.back(), "1 <isArray>=1");
+    // The "1" put there counts as an edit: finishing sends the subscript unchanged.
+    view.indexEdit()->setFocus();
+    settle();
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports.back(), "1 <initSubsc>=1");
+
+    view.subTypeBox()->show();
+    view.subTypeBox()->setCurrentIndex(2);
+    EXPECT_EQ(reports.back(), "1 <subType>=Date");
+
+    // Every focus loss of the comment pane reports it, typed into or not.
+    const size_t before = reports.size();
+    for (int i = 0; i < 2; ++i) {
+        view.commentEdit()->setFocus();
+        settle();
+        view.tree()->setFocus();
+        settle();
+    }
+    EXPECT_EQ(reports.size(), before + 2);
+    EXPECT_EQ(reports.back(), "0 <comment>=");
+
+    // While rows are rebuilt nothing reports.
+    reports.clear();
+    view.setUpdating(true);
+    view.subTypeBox()->setCurrentIndex(0);
+    view.commentEdit()->setFocus();
+    settle();
+    view.tree()->setFocus();
+    settle();
+    view.setUpdating(false);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PropertyViewWidget, ActivatingAnEventWithoutHandlerShowsTheNewHandler) {
+    view.setViewType(View::Event);
+    std::vector<std::pair<QString, QString>> asked;
+    QObject::connect(&view, &View::eventDoubleClicked, &view, [&asked](const QString& event, const QString& handler) {
+        asked.emplace_back(event, handler);
+        return false;
+    });
+    auto* click = new QFilterTreeWidgetItem(view.tree(), QStringList{QString(), "Click"});
+    auto* change = new QFilterTreeWidgetItem(view.tree(), QStringList{QString(), "Change", "onChange"});
+    view.activateRow(click);
+    view.activateRow(change);
+    EXPECT_EQ(asked, (std::vector<std::pair<QString, QString>>{{"Click", ""}, {"Change", "onChange"}}));
+    EXPECT_EQ(click->text(View::ValueColumn), "onClick");
+    EXPECT_FALSE(click->icon(View::NameColumn).isNull());
+}
+
+TEST_F(PropertyViewWidget, NewValueTextsReachExactlyOneRow) {
+    textRow("title", "\"a\"", true);
+    textRow("width", "10", false, TypeInfo::Integer());
+    QFilterTreeWidgetItem* twin = view.addPropertyRow(nullptr, sym("height"), TypeInfo::Integer(), false, false, "1");
+    view.placeEditor(twin, objects::ide::makeTextbox(context(), false, "1", &view, twin));
+    QFilterTreeWidgetItem* twin2 = view.addPropertyRow(nullptr, sym("height2"), TypeInfo::Integer(), false, false, "2");
+    twin2->setText(View::NameColumn, "height");
+
+    view.updatePropertyTexts({{"title", "b"}, {"width", "20"}, {"height", "30"}, {"none", "1"}});
+    EXPECT_EQ(view.editorOf(view.rowOf(sym("title")))->text(), "\"b\"") << "a string is quoted";
+    EXPECT_EQ(view.rowOf(sym("title"))->checkState(View::RColumn), Qt::Unchecked);
+    EXPECT_EQ(view.editorOf(view.rowOf(sym("width")))->text(), "20");
+    EXPECT_EQ(view.editorOf(twin)->text(), "1") << "two rows of one name change nothing";
+    EXPECT_TRUE(reports.empty());
+
+    view.setPropertyText(sym("width"), "");
+    EXPECT_FALSE(view.rowOf(sym("width"))->flags() & Qt::ItemIsUserCheckable);
+    view.setPropertyText(sym("width"), "5");
+    EXPECT_TRUE(view.rowOf(sym("width"))->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(view.editorOf(view.rowOf(sym("width")))->text(), "5");
+    view.setPropertyText(sym("missing"), "5");
+
+    view.clearView();
+    EXPECT_EQ(view.rowOf(sym("width")), nullptr);
+    EXPECT_EQ(view.tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(reports.empty());
+}
+
+} // namespace
+} // namespace jex::test
