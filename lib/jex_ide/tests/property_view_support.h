@@ -30,6 +30,8 @@ protected:
     void SetUp() override {
         view.resize(420, 520);
         view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.activateWindow();
         QApplication::setActiveWindow(&view);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
         QObject::connect(&view, &View::itemChanged, &view, [this](bool refExpr, const QString& name, const QString& value) {
