@@ -7,6 +7,9 @@
 
 #include <jex_ide/widgets/qtext_draggable_tree_widget.h>
 
+#include <jexrt/runtime/reference.h>
+
+#include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QWidget>
 
 #include <unordered_map>
+#include <vector>
 
 class QComboBox;
 class QFocusEvent;
@@ -31,6 +35,7 @@ class QPushButton;
 
 namespace jex {
 class ActorContext;
+class IJEXObject;
 class Class;
 class PropertySpec;
 class TypeInfo;
@@ -40,6 +45,14 @@ class Variant;
 namespace jex::objects::ide {
 
 class IPropertyItem;
+
+// What the designer's scripts say of one property's value (or of a special key such as
+// "<comment>"): whether it is written as an expression, and its text in the source.
+struct PropertyState {
+    bool isRefExpr = false;
+    string_t valueText;
+};
+using PropertyStates = std::unordered_map<symbol_t, PropertyState>;
 
 // The comment pane: tells of every focus loss, changed or not.
 class QCommentEdit : public QTextEdit {
@@ -91,6 +104,20 @@ public:
     // The editor in a row's value cell, or none.
     IPropertyItem* editorOf(QFilterTreeWidgetItem* row) const;
     QFilterTreeWidgetItem* rowOf(const symbol_t& name) const;
+
+    // The row builders: the properties of one object, the events of one object, and the
+    // properties common to several objects, from their class declarations. The descriptions
+    // are a script Map of tooltip texts, or none.
+    void buildPropertyRows(const Reference::Local<IJEXObject>& object, const PropertyStates& states,
+                           const Reference::Local<IJEXObject>& descriptions);
+    void buildEventRows(const Reference::Local<IJEXObject>& object, const std::vector<symbol_t>& handlerNames,
+                        const Reference::Local<IJEXObject>& descriptions);
+    void buildCommonPropertyRows(const std::vector<Reference::Local<IJEXObject>>& objects,
+                                 const PropertyStates& states, const std::vector<symbol_t>& differingNames,
+                                 const Reference::Local<IJEXObject>& descriptions);
+
+    // The event view of several objects: empty, scrolled to the top when it showed one object.
+    void clearForSeveralObjects();
 
     // Shows a new value text in the row of one property.
     void setPropertyText(const symbol_t& name, const QString& text);
@@ -145,6 +172,15 @@ private:
     void showContextMenu(const QPoint& position);
     void toggleR(QFilterTreeWidgetItem* row, int column);
     void setCheckable(QFilterTreeWidgetItem* row, bool checkable);
+    // The start and end every build shares: the kind of build, the emptied view, the scroll
+    // position (kept by a rebuild of the same kind), and the updating flag around the filling.
+    void beginBuild(bool severalObjects);
+    void endBuild();
+    // A top-level group row titled in the first column, spanning all columns.
+    QFilterTreeWidgetItem* addGroupRow(const QString& title);
+    // The tooltip of a row's name from the descriptions, newest API version first.
+    void setRowToolTip(QFilterTreeWidgetItem* row, const QString& prefix, const QString& member, ActorContext& context,
+                       const Reference::Local<IJEXObject>& descriptions);
 
     int mViewType = -1;
     QTextDraggableTreeWidget* mTree = nullptr;
