@@ -10,6 +10,8 @@
 #include <jex_ide/objects/property_item.h>
 #include <jex_ide/objects/property_view_object.h>
 
+#include <jex_core/objects/map_object.h>
+
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/widgets/base_widget.h>
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -221,6 +224,80 @@ TEST_F(PropertyView, SeveralObjectsShowTheirCommonPropertiesWithDifferingValuesE
     EXPECT_EQ(view->tree()->topLevelItemCount(), rows);
     ASSERT_EQ(run("pv.clearAllProperties();"), std::vector<std::string>{});
     EXPECT_EQ(view->tree()->topLevelItemCount(), 0);
+}
+
+// What only the scripts know: the source texts and R boxes of the values (records of a Number
+// "bool" and a String "string", the first of two keys naming one property winning), the
+// comment, the tooltips under the newest API version that has one, and which reference
+// properties have an edit dialog.
+TEST_F(PropertyView, ShowsWhatTheScriptsSayOfTheValues) {
+    FormActor form;
+    ASSERT_TRUE(form.start());
+    ASSERT_EQ(run("JEX::IDE::PropertyView pd { x = 0; y = 0; width = 420; height = 600;\n"
+                  "  function OnEditDialogAvailable(e) { return e.name == \"font\"; }\n"
+                  "  function OnEditDialogShow(e) { root.out.report(\"show\", e.name, e.type); }\n"
+                  "  function OnPropertyChanged(e) { root.out.report(e.name, e.refExpr, e.needCallback); }\n"
+                  "}\n"),
+              std::vector<std::string>{});
+    auto* object = dynamic_cast<PropertyViewObject*>(UiScript::object("pd"));
+    ASSERT_NE(object, nullptr);
+    view = object->view();
+
+    ActorContext& own = context();
+    const auto record = [&own](int isRefExpr, const char16_t* text) {
+        const Reference::Local<IJEXObject> made = own.makeRecordObject();
+        made->appendChild(own.makeNumberObject(isRefExpr), symbol_t(string_t(u"bool")), Handle::Id());
+        made->appendChild(own.makeStringObject(string_t(text)), symbol_t(string_t(u"string")), Handle::Id());
+        return Variant(made);
+    };
+    const Reference::Local<IJEXObject> states = own.makeMapObject();
+    auto& statesMap = static_cast<objects::core::MapObject&>(*states);
+    statesMap.setMapElement(string_t(u"title"), record(1, u"caption1"));
+    statesMap.setMapElement(string_t(u"TITLE"), record(0, u"ignored"));
+    statesMap.setMapElement(string_t(u"<comment>"), record(0, u"remark"));
+
+    // The tooltips go under the class that declares "title"; which one that is, the rows by type tell.
+    view->setViewType(QJEXPropertyView::ByType);
+    const auto build = [&](const Reference::Local<IJEXObject>& descriptions) {
+        object->method(symbol_t(string_t(u"buildSingleObjectList")), -1)
+            .invoke({Variant(Primitive::String(string_t(QString::fromStdString(form.id())))),
+                     Variant(Primitive::String(string_t(u"root.form1.ok"))), Variant(states),
+                     Variant(own.makeArrayObject()), descriptions ? Variant(descriptions) : Variant()},
+                    false);
+    };
+    build(Reference::Local<IJEXObject>());
+    QFilterTreeWidgetItem* title = view->rowOf(symbol_t(string_t(u"title")));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->parent(), nullptr);
+    const QString declaring = title->parent()->text(0);
+    const Reference::Local<IJEXObject> tips = own.makeMapObject();
+    auto& tipsMap = static_cast<objects::core::MapObject&>(*tips);
+    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title")), Variant(Primitive::String(string_t(u"plain"))));
+    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title.ApiVer2")), Variant(Primitive::String(string_t(u"second"))));
+    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title.ApiVer9")), Variant(Primitive::String(string_t(u"too new"))));
+    view->setViewType(QJEXPropertyView::ByName);
+    build(tips);
+
+    title = view->rowOf(symbol_t(string_t(u"title")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(view->editorOf(title)->text(), "caption1");
+    EXPECT_EQ(title->checkState(QJEXPropertyView::RColumn), Qt::Checked);
+    EXPECT_EQ(title->toolTip(QJEXPropertyView::NameColumn), "second");
+    EXPECT_EQ(view->commentEdit()->toPlainText(), "remark");
+
+    // "font" has an edit dialog: its edits ask for the callback, and its button asks for the dialog.
+    QFilterTreeWidgetItem* font = view->rowOf(symbol_t(string_t(u"font")));
+    ASSERT_NE(font, nullptr);
+    auto* reference = dynamic_cast<objects::ide::QPropertyItemJex*>(view->editorOf(font));
+    ASSERT_NE(reference, nullptr);
+    lines.clear();
+    view->commitRow(font, QStringLiteral("f"));
+    view->commitRow(title, QStringLiteral("caption2"));
+    reference->dialogButton()->click();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "\"font\" 0 true");
+    EXPECT_EQ(lines[1], "\"title\" 1 false");
+    EXPECT_EQ(lines[2].rfind("\"show\" \"font\" \"JEX::", 0), 0u) << lines[2];
 }
 
 } // namespace
