@@ -79,6 +79,7 @@ protected:
                       "    root.out.report(e.pathNames.join(\",\"), e.refExpr, e.name, e.value, e.newPathName, e.needCallback);\n"
                       "  }\n"
                       "  function OnDoubleClickEvent(e) { root.out.report(\"event\", e.pathName, e.nameEvent, e.nameFunc); }\n"
+                      "  function OnDoubleClickProperty(e) { root.out.report(\"jump\", e.pathName, e.name); }\n"
                       "}\n"),
                   std::vector<std::string>{});
         auto* object = dynamic_cast<PropertyViewObject*>(UiScript::object("pv"));
@@ -224,6 +225,35 @@ TEST_F(PropertyView, SeveralObjectsShowTheirCommonPropertiesWithDifferingValuesE
     EXPECT_EQ(view->tree()->topLevelItemCount(), rows);
     ASSERT_EQ(run("pv.clearAllProperties();"), std::vector<std::string>{});
     EXPECT_EQ(view->tree()->topLevelItemCount(), 0);
+}
+
+// After the objects changed, the scripts' texts win, an object's own value fills in, a text
+// stays for several objects only where all of them agree, and a name no object has is passed by.
+TEST_F(PropertyView, UpdatedTextsReachTheRowsTheyName) {
+    FormActor form;
+    ASSERT_TRUE(form.start());
+    const std::string id = form.id();
+    ASSERT_EQ(run("pv.buildSingleObjectList(\"" + id + "\", \"root.form1.ok\", new Map(), [], null);\n"
+                  "var m = new Map(); m[\"title\"] = \"New\"; m[\"x\"] = \"\";\n"
+                  "pv.updateObjectProperties([\"title\", \"x\", \"nosuch\"], m);\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(shownText("title"), "\"New\"") << "a string property's text is quoted";
+    EXPECT_EQ(shownText("x"), "8") << "an empty text of the scripts leaves the object's value";
+
+    ASSERT_EQ(run("pv.buildMultipleObjectList(\"" + id + "\", [\"root.form1.ok\", \"root.form1.cancel\"], new Map(), [], null);\n"
+                  "pv.updateObjectProperties([\"title\", \"width\"], new Map());\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(shownText("width"), "80");
+    EXPECT_EQ(shownText("title"), "") << "the titles differ";
+
+    // A double click on a property's name is the scripts' only with one object shown.
+    lines.clear();
+    view->activateRow(view->rowOf(symbol_t(string_t(u"width"))));
+    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(run("pv.buildSingleObjectList(\"" + id + "\", \"root.form1.ok\", new Map(), [], null);\n"),
+              std::vector<std::string>{});
+    view->activateRow(view->rowOf(symbol_t(string_t(u"width"))));
+    EXPECT_EQ(lines, std::vector<std::string>{"\"jump\" \"root.form1.ok\" \"width\""});
 }
 
 // What only the scripts know: the source texts and R boxes of the values (records of a Number

@@ -17,6 +17,7 @@
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/property.h>
 #include <jexrt/runtime/strong_variant.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 
@@ -48,6 +49,12 @@ std::vector<string_t> nameListTexts(const Variant& list) {
 }
 
 Variant textValue(const QString& text) { return Variant(Primitive::String(string_t(text))); }
+
+// A property the object lacks reads as void: the names come from the scripts.
+Variant ownPropertyValue(IJEXObject& object, const symbol_t& name) {
+    const Property::Accessor accessor = object.property(name, -1);
+    return accessor ? accessor.get() : Variant();
+}
 
 bool isMarshallable(const IJEXObject& object) {
     return (object.cls().features() & ClassFeature::Marshallable) != ClassFeature::None;
@@ -190,9 +197,9 @@ void PropertyViewObject::readStates(const Variant& states) {
         const LocalReference text = entry->getChild(sym(u"string"));
         PropertyState state;
         if (flag)
-            state.isRefExpr = flag->property(sym(u"value"), -1).get().toInteger() != 0;
+            state.isRefExpr = ownPropertyValue(*flag, sym(u"value")).toInteger() != 0;
         if (text)
-            state.valueText = text->property(sym(u"value"), -1).get().toString();
+            state.valueText = ownPropertyValue(*text, sym(u"value")).toString();
         mPropertyStates.emplace(symbol_t(key.toString()), std::move(state));
     });
 }
@@ -268,7 +275,7 @@ Variant PropertyViewObject::fncUpdateObjectProperties(std::vector<Variant>&& arg
                 const auto entry = mEditDialogProperties.find(symbol_t(name));
                 if (entry == mEditDialogProperties.end())
                     continue;
-                Variant value = first->property(symbol_t(name), -1).get();
+                const Variant value = ownPropertyValue(*first, symbol_t(name));
                 if (value.isReference() && value.object() && isMarshallable(*value.object()))
                     entry->second.value = makeStrong(copyIntoOwnActor(design, value));
             }
@@ -279,7 +286,7 @@ Variant PropertyViewObject::fncUpdateObjectProperties(std::vector<Variant>&& arg
             return Variant();
         for (const string_t& name : names) {
             const QString key = name.q_str();
-            const Variant value = object->property(symbol_t(name), -1).get();
+            const Variant value = ownPropertyValue(*object, symbol_t(name));
             if (i == 0) {
                 if (value.isPrimitive() && !texts.contains(key))
                     texts.insert(key, value.toQString());
