@@ -56,7 +56,9 @@ TEST_F(PropertyItems, BooleanBoxCommitsAChoiceOnReturnAndCancelsWhenNothingChang
     settle();
     ASSERT_TRUE(box->hasFocus());
     EXPECT_EQ(view.tree()->currentItem(), row) << "the focus makes the row current";
-    box->setCurrentIndex(0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(box->currentText(), "true");
+    EXPECT_TRUE(reports.empty()) << "choosing is not committing";
     key(Qt::Key_Return);
     EXPECT_EQ(reports, (std::vector<std::string>{"0 visible=true"}));
     EXPECT_TRUE(view.tree()->hasFocus()) << "a commit hands the focus back to the tree";

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -225,6 +226,24 @@ TEST_F(PropertyViewWidget, NewValueTextsReachExactlyOneRow) {
     EXPECT_EQ(view.rowOf(sym("width")), nullptr);
     EXPECT_EQ(view.tree()->topLevelItemCount(), 0);
     EXPECT_TRUE(reports.empty());
+}
+
+// Emptying the view while an edit is open commits that edit while its row still stands; the
+// editor, deleted later, reports nothing afterwards.
+TEST_F(PropertyViewWidget, ClearingTheViewCommitsAnOpenEditOnce) {
+    QFilterTreeWidgetItem* title = textRow("title", "\"a\"");
+    QPointer<QPropertyItemTextbox> text = editor<QPropertyItemTextbox>(title);
+    text->setEditFocus();
+    settle();
+    key(Qt::Key_End);
+    type("b");
+    view.clearView();
+    EXPECT_EQ(reports, (std::vector<std::string>{"0 title=\"a\"b"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_TRUE(text.isNull());
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(view.tree()->hasFocus());
 }
 
 } // namespace
