@@ -6,7 +6,14 @@
 
 #include "property_view_support.h"
 
+#include "class_support.h"
+
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+
 #include <QComboBox>
+
+#include <deque>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -18,6 +25,8 @@ namespace jex::test {
 namespace {
 
 using objects::ide::QPropertyItemComboBox;
+using objects::ide::PropertyState;
+using objects::ide::PropertyStates;
 using objects::ide::QPropertyItemTextbox;
 
 class PropertyViewWidget : public PropertyViewHost {};
@@ -244,6 +253,76 @@ TEST_F(PropertyViewWidget, ClearingTheViewCommitsAnOpenEditOnce) {
     EXPECT_TRUE(text.isNull());
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_TRUE(view.tree()->hasFocus());
+}
+
+// Which declarations of an object's class chain become rows: only writable, published,
+// effective ones without a leading "_"; a hidden or listed declaration hides the bases' one of
+// the same name, a read-only or unpublished one does not; array-prototype properties only for
+// arrays; the chain ends before the built-in classes.
+TEST_F(PropertyViewWidget, ListsThePublishedWritableDeclarationsOfTheChain) {
+    using PM = PropertyModifier;
+    const PM rw = PM::Readable | PM::Writable;
+    std::deque<ClassSpec> specs;
+    specs.push_back(SpecDraft(u"T::Base")
+                        .base(u"__builtin::__Object")
+                        .property(u"a", TypeInfo::Integer())
+                        .property(u"ro", TypeInfo::Integer(), PM::Readable)
+                        .property(u"_x", TypeInfo::Integer())
+                        .property(u"shadow", TypeInfo::String())
+                        .property(u"hiddenBase", TypeInfo::Integer())
+                        .property(u"laterBase", TypeInfo::Integer())
+                        .property(u"proto", TypeInfo::Integer(), rw | PM::EnableIfArrayPrototype)
+                        .property(u"gone", TypeInfo::Integer(), rw | PM::NoLongerEffective)
+                        .build());
+    specs.push_back(SpecDraft(u"T::Derived")
+                        .base(u"T::Base")
+                        .property(u"b", TypeInfo::Boolean())
+                        .property(u"shadow", TypeInfo::String(), PM::Readable)
+                        .property(u"hiddenBase", TypeInfo::Integer(), rw, Validator(), ApiInfo::hidden(1))
+                        .property(u"laterBase", TypeInfo::Integer(), rw, Validator(), ApiInfo(9))
+                        .meta(u"ide.hassubtype", true)
+                        .build());
+    const Class* derived = nullptr;
+    for (const ClassSpec& spec : specs) {
+        std::unique_ptr<Class> cls = Class::make(context(), spec, testFactory(), {});
+        for (const PropertySpec& property : spec.properties(false))
+            cls->registerMemberProperty(
+                property.name(), property.apiInfo().avail,
+                [name = property.name()](IJEXObject*) {
+                    return name == sym("a") ? Variant(Primitive::Integer(7)) : Variant(Primitive::Boolean(true));
+                },
+                property.isWritable() ? Property::Setter([](IJEXObject*, Variant&&) {}) : Property::Setter(),
+                property.type(), property.forArrayPrototype() ? NodeType::ArrayPrototype : NodeType::Normal);
+        derived = &context().classManager().registerClass(std::move(cls), false);
+    }
+    const Reference::Local<IJEXObject> object = derived->allocate(sym("probe"), symbol_t());
+
+    PropertyStates states;
+    states[sym("<subType>")] = PropertyState{false, string_t(u"Number")};
+    states[sym("shadow")] = PropertyState{true, string_t(u"x + 1")};
+    view.buildPropertyRows(object, states, Reference::Local<IJEXObject>());
+    QStringList shown;
+    for (int i = 0; i < view.tree()->model()->rowCount(); ++i)
+        shown << view.tree()->model()->index(i, View::NameColumn).data().toString();
+    EXPECT_EQ(shown, (QStringList{"a", "b", "laterBase", "shadow"}));
+    EXPECT_EQ(view.editorOf(view.rowOf(sym("a")))->text(), "7");
+    EXPECT_NE(dynamic_cast<QPropertyItemComboBox*>(view.editorOf(view.rowOf(sym("b")))), nullptr);
+    EXPECT_EQ(view.editorOf(view.rowOf(sym("shadow")))->text(), "x + 1");
+    EXPECT_EQ(view.rowOf(sym("shadow"))->checkState(View::RColumn), Qt::Checked);
+    EXPECT_EQ(view.nameEdit()->text(), "probe");
+    EXPECT_FALSE(view.subTypeBox()->isHidden()) << "the class declares sub-types";
+    EXPECT_EQ(view.subTypeBox()->currentText(), "Number");
+    EXPECT_TRUE(view.arrayButton()->isHidden());
+    EXPECT_TRUE(reports.empty()) << "a build reports nothing";
+
+    // By type: a group per class of the chain, the derived class first.
+    view.setViewType(View::ByType);
+    view.buildPropertyRows(object, states, Reference::Local<IJEXObject>());
+    ASSERT_EQ(view.tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(view.tree()->topLevelItem(0)->text(0), "T::Derived");
+    EXPECT_EQ(view.tree()->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(view.tree()->topLevelItem(1)->text(0), "T::Base");
+    EXPECT_EQ(view.tree()->topLevelItem(1)->childCount(), 3);
 }
 
 } // namespace
