@@ -212,6 +212,12 @@ TEST_F(PropertyView, SeveralObjectsShowTheirCommonPropertiesWithDifferingValuesE
     EXPECT_EQ(shownText("title"), "") << "the buttons' titles differ";
     EXPECT_EQ(shownText("width"), "80") << "their widths agree";
     EXPECT_EQ(shownText("x"), "");
+    // By type the groups start at the class the objects share; an empty group is left out.
+    view->viewAction(QJEXPropertyView::ByType)->trigger();
+    ASSERT_GT(view->tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(view->tree()->topLevelItem(0)->text(0), "JEX::Common::UI::Button");
+    for (int i = 0; i < view->tree()->topLevelItemCount(); ++i)
+        EXPECT_GT(view->tree()->topLevelItem(i)->childCount(), 0) << view->tree()->topLevelItem(i)->text(0).toStdString();
     view->viewAction(QJEXPropertyView::Event)->trigger();
     EXPECT_EQ(view->tree()->topLevelItemCount(), 0) << "no events for several objects";
 
