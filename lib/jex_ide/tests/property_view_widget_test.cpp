@@ -255,6 +255,31 @@ TEST_F(PropertyViewWidget, ClearingTheViewCommitsAnOpenEditOnce) {
     EXPECT_TRUE(view.tree()->hasFocus());
 }
 
+// The scripts rebuild the rows while they handle an edit or an event's activation: the widget
+// touches none of the rows it held before.
+TEST_F(PropertyViewWidget, ReceiversMayRebuildTheRowsWhileHandlingASignal) {
+    QObject::connect(&view, &View::itemChanged, &view, [this] { view.clearView(); });
+    QFilterTreeWidgetItem* title = textRow("title", "\"a\"");
+    auto* text = editor<QPropertyItemTextbox>(title);
+    text->setEditFocus();
+    settle();
+    key(Qt::Key_End);
+    type("b");
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports, (std::vector<std::string>{"0 title=\"a\"b"}));
+    EXPECT_EQ(view.tree()->topLevelItemCount(), 0);
+
+    view.setViewType(View::Event);
+    QObject::connect(&view, &View::eventDoubleClicked, &view, [this] {
+        view.clearView();
+        return true;
+    });
+    auto* click = new QFilterTreeWidgetItem(view.tree(), QStringList{QString(), "Click"});
+    view.activateRow(click);
+    EXPECT_EQ(view.tree()->topLevelItemCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Which declarations of an object's class chain become rows: only writable, published,
 // effective ones without a leading "_"; a hidden or listed declaration hides the bases' one of
 // the same name, a read-only or unpublished one does not; array-prototype properties only for

@@ -333,6 +333,7 @@ void QJEXPropertyView::clearView() {
         mTree->removeItemWidget(*it, ValueColumn);
     }
     mTree->clear();
+    ++mBuildCount;
     mNameLabel->clear();
     mNameLabel->show();
     mNameEdit->clear();
@@ -452,8 +453,11 @@ void QJEXPropertyView::commitRow(QFilterTreeWidgetItem* row, const QString& text
         setCheckable(row, !text.isEmpty());
     }
     const bool isRefExpr = row->checkState(RColumn) == Qt::Checked;
+    // The receivers may rebuild the rows at once; the row is then gone.
+    const quint64 build = mBuildCount;
     emit itemChanged(isRefExpr, row->data(ValueColumn, NameRole).toString(), text);
-    takeFocusFromEditor(row);
+    if (build == mBuildCount)
+        takeFocusFromEditor(row);
 }
 
 void QJEXPropertyView::takeFocusFromEditor(QFilterTreeWidgetItem* row) {
@@ -491,8 +495,9 @@ void QJEXPropertyView::activateRow(QFilterTreeWidgetItem* row) {
     const QString nameFunc = row->text(ValueColumn);
     if (nameEvent.isEmpty())
         return;
+    const quint64 build = mBuildCount;
     emit eventDoubleClicked(nameEvent, nameFunc);
-    if (nameFunc.isEmpty()) {
+    if (nameFunc.isEmpty() && build == mBuildCount) {
         // The object creates the handler; the row shows it from now on.
         row->setText(ValueColumn, QStringLiteral("on") + nameEvent);
         row->setIcon(NameColumn, mHandlerIcon);

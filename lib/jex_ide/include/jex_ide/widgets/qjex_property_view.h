@@ -208,6 +208,8 @@ private:
     QIcon mNoHandlerIcon;
     QIcon mJumpIcon;
     QSize mJumpSize;
+    // Counts the emptyings of the tree: a row met before a signal is stale after one.
+    quint64 mBuildCount = 0;
     bool mSeveralObjects = false;
     bool mUpdating = false;
     bool mNameEdited = false;
