@@ -448,10 +448,9 @@ void QJEXPropertyView::toggleR(QFilterTreeWidgetItem* row, int column) {
 void QJEXPropertyView::commitRow(QFilterTreeWidgetItem* row, const QString& text) {
     if (!row)
         return;
-    {
-        const QSignalBlocker quiet(mTree);
-        setCheckable(row, !text.isEmpty());
-    }
+    // The R box's changes below and anything the receivers change never come back as a toggle.
+    const QSignalBlocker quiet(mTree);
+    setCheckable(row, !text.isEmpty());
     const bool isRefExpr = row->checkState(RColumn) == Qt::Checked;
     // The receivers may rebuild the rows at once; the row is then gone.
     const quint64 build = mBuildCount;
