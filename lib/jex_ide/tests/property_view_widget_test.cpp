@@ -16,6 +16,8 @@
 #include <deque>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -278,6 +280,54 @@ TEST_F(PropertyViewWidget, ReceiversMayRebuildTheRowsWhileHandlingASignal) {
     view.activateRow(click);
     EXPECT_EQ(view.tree()->topLevelItemCount(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The context menu of a row offers one action, which activates the row: only for one object in
+// the property views, and in the event view.
+TEST_F(PropertyViewWidget, TheContextMenuActivatesItsRow) {
+    QStringList asked;
+    QObject::connect(&view, &View::propertyDoubleClicked, &view, [&asked](const QString& name) {
+        asked << "property " + name;
+        return false;
+    });
+    QObject::connect(&view, &View::eventDoubleClicked, &view, [&asked](const QString& event, const QString&) {
+        asked << "event " + event;
+        return false;
+    });
+    // Chooses the open menu's action; any menu of the view that is still open is closed, so
+    // that the menu's own loop always ends.
+    QStringList offered;
+    const auto chooseFirst = [this, &offered] {
+        QTimer::singleShot(0, &view, [this, &offered] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                offered << menu->actions().value(0)->text();
+                menu->setActiveAction(menu->actions().value(0));
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+            for (QMenu* open : view.findChildren<QMenu*>())
+                open->hide();
+        });
+    };
+    QFilterTreeWidgetItem* title = textRow("title", "\"a\"");
+    settle();
+    const QPoint at = view.tree()->visualItemRect(title).center();
+    chooseFirst();
+    emit view.tree()->customContextMenuRequested(at);
+    // Armed again each time: a menu that wrongly opened would be closed, not waited for.
+    view.setSeveralObjects(true);
+    chooseFirst();
+    emit view.tree()->customContextMenuRequested(at);
+    chooseFirst();
+    emit view.tree()->customContextMenuRequested(QPoint(5, view.tree()->viewport()->height() - 3));
+    settle();
+
+    view.setViewType(View::Event);
+    new QFilterTreeWidgetItem(view.tree(), QStringList{QString(), "Click"});
+    settle();
+    chooseFirst();
+    emit view.tree()->customContextMenuRequested(at);
+    EXPECT_EQ(offered, (QStringList{"Jump to defined position", "Create or jump to event handler"}));
+    EXPECT_EQ(asked, (QStringList{"property title", "event Click"}));
 }
 
 // Which declarations of an object's class chain become rows: only writable, published,
