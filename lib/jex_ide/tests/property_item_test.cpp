@@ -46,7 +46,8 @@ protected:
 };
 
 TEST_F(PropertyItems, BooleanBoxCommitsAChoiceOnReturnAndCancelsWhenNothingChanged) {
-    QFilterTreeWidgetItem* row = specRow(spec("visible", TypeInfo::Boolean()), Variant(Primitive::Boolean(false)), "false");
+    QFilterTreeWidgetItem* row =
+        specRow(spec("visible", TypeInfo::Boolean()), Variant(Primitive::Boolean(false)), "false");
     auto* box = editor<QPropertyItemComboBox>(row);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), "false");
@@ -82,10 +83,15 @@ TEST_F(PropertyItems, EscapeRestoresTheLastTextInEveryEditor) {
     const Case cases[] = {
         {"text box", [this] { return textRow("title", "\"Hello\""); }, "\"Hello\""},
         {"candidates box",
-         [this] { return specRow(spec("mode", TypeInfo::String(), literals({u"A", u"B", u"C"})), Variant(), "B"); },
+         [this] {
+             return specRow(spec("mode", TypeInfo::String(), literals({u"A", u"B", u"C"})), Variant(), "B");
+         },
          "B"},
         {"reference editor",
-         [this] { return specRow(spec("font", TypeInfo::NonNullable(qname_t::fromString(string_t(u"JEX::X::Font")))), Variant(), "f1"); },
+         [this] {
+             return specRow(spec("font", TypeInfo::NonNullable(qname_t::fromString(string_t(u"JEX::X::Font")))),
+                            Variant(), "f1");
+         },
          "f1"},
     };
     for (const Case& c : cases) {
@@ -114,7 +120,8 @@ TEST_F(PropertyItems, EscapeRestoresTheLastTextInEveryEditor) {
 }
 
 TEST_F(PropertyItems, WheelOverABoxChangesNothingAndGivesTheFocusBack) {
-    QFilterTreeWidgetItem* row = specRow(spec("mode", TypeInfo::String(), literals({u"A", u"B", u"C"})), Variant(), "B");
+    QFilterTreeWidgetItem* row =
+        specRow(spec("mode", TypeInfo::String(), literals({u"A", u"B", u"C"})), Variant(), "B");
     auto* box = editor<QPropertyItemComboBox>(row);
     ASSERT_NE(box, nullptr);
     QSignalSpy ignored(box, &QPropertyItemComboBox::focusIgnore);
@@ -134,7 +141,8 @@ TEST_F(PropertyItems, WheelOverABoxChangesNothingAndGivesTheFocusBack) {
 }
 
 TEST_F(PropertyItems, DoubleClickStepsToTheNextEntryWithoutCommitting) {
-    QFilterTreeWidgetItem* row = specRow(spec("mode", TypeInfo::String(), literals({u"A", u"B", u"C"})), Variant(), "C");
+    QFilterTreeWidgetItem* row =
+        specRow(spec("mode", TypeInfo::String(), literals({u"A", u"B", u"C"})), Variant(), "C");
     auto* box = editor<QPropertyItemComboBox>(row);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->currentText(), "C");
@@ -174,7 +182,8 @@ TEST_F(PropertyItems, CandidatesBoxListsWhatTheCandidatesName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFilterTreeWidgetItem* row = view.addPropertyRow(nullptr, sym("p"), TypeInfo::String(), false, false, c.valueText);
+        QFilterTreeWidgetItem* row =
+            view.addPropertyRow(nullptr, sym("p"), TypeInfo::String(), false, false, c.valueText);
         std::unique_ptr<QPropertyItemComboBox> box(
             objects::ide::makeCandidatesBox(context(), runtime, c.candidates, false, c.valueText, &view, row));
         if (c.entries.isEmpty()) {
@@ -190,10 +199,11 @@ TEST_F(PropertyItems, CandidatesBoxListsWhatTheCandidatesName) {
 
 TEST_F(PropertyItems, ReferenceEditorAsksForItsDialogAndHidesTheButtonForAnExpression) {
     int asked = 0;
-    QObject::connect(&view, &View::editDialogAvailable, &view, [&asked](const QString& name, const Variant&, const QString& type) {
-        ++asked;
-        return name == "font" && type == "JEX::X::Font";
-    });
+    QObject::connect(&view, &View::editDialogAvailable, &view,
+                     [&asked](const QString& name, const Variant&, const QString& type) {
+                         ++asked;
+                         return name == "font" && type == "JEX::X::Font";
+                     });
     QStringList shown;
     QObject::connect(&view, &View::editDialogShow, &view, [&shown](const QString& name) { shown << name; });
     QFilterTreeWidgetItem* row =

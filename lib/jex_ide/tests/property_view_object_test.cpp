@@ -44,7 +44,8 @@ public:
         if (!mDir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
             return false;
         file.close();
-        address = actors().makeWindowActor(ActorAddress(), &mTab, Actor::InitParams(QUrl::fromLocalFile(file.fileName())));
+        address =
+            actors().makeWindowActor(ActorAddress(), &mTab, Actor::InitParams(QUrl::fromLocalFile(file.fileName())));
         return !address.isNull() && pumpUntil([this] { return running(); });
     }
     bool stop() {
@@ -57,7 +58,8 @@ public:
 
     bool running() const {
         const std::shared_ptr<Actor> actor = actors().findSameThreadActor(address);
-        return actor && actor->context().rootObject() && actor->context().rootObject()->getChild(symbol_t(string_t(u"form1")));
+        return actor && actor->context().rootObject() &&
+               actor->context().rootObject()->getChild(symbol_t(string_t(u"form1")));
     }
     std::string id() const { return address.toString().toStdString(); }
     static ActorManager& actors() { return ContextWorld::app().actorManager(); }
@@ -76,9 +78,11 @@ protected:
     void SetUp() override {
         ASSERT_EQ(run("JEX::IDE::PropertyView pv { x = 0; y = 0; width = 420; height = 600;\n"
                       "  function OnPropertyChanged(e) {\n"
-                      "    root.out.report(e.pathNames.join(\",\"), e.refExpr, e.name, e.value, e.newPathName, e.needCallback);\n"
+                      "    root.out.report(e.pathNames.join(\",\"), e.refExpr, e.name, e.value, e.newPathName, "
+                      "e.needCallback);\n"
                       "  }\n"
-                      "  function OnDoubleClickEvent(e) { root.out.report(\"event\", e.pathName, e.nameEvent, e.nameFunc); }\n"
+                      "  function OnDoubleClickEvent(e) { root.out.report(\"event\", e.pathName, e.nameEvent, "
+                      "e.nameFunc); }\n"
                       "  function OnDoubleClickProperty(e) { root.out.report(\"jump\", e.pathName, e.name); }\n"
                       "}\n"),
                   std::vector<std::string>{});
@@ -120,7 +124,12 @@ TEST_F(PropertyView, PropertyChangedCarriesThePathsBeforeAndAfterTheEdit) {
         std::vector<std::string> pathsAfter;
     };
     const Case cases[] = {
-        {"form1.button1[2]", false, "<name>", "ok", {"\"form1.button1[2]\" 0 \"<name>\" \"ok\" \"form1.ok[2]\" false"}, {"form1.ok[2]"}},
+        {"form1.button1[2]",
+         false,
+         "<name>",
+         "ok",
+         {"\"form1.button1[2]\" 0 \"<name>\" \"ok\" \"form1.ok[2]\" false"},
+         {"form1.ok[2]"}},
         {"button1", false, "<name>", "ok", {"\"button1\" 0 \"<name>\" \"ok\" \"ok\" false"}, {"ok"}},
         {"a.b", true, "<isArray>", "1", {"\"a.b\" 1 \"<isArray>\" \"1\" \"a.b[0]\" false"}, {"a.b[0]"}},
         {"a.b[0]", false, "<isArray>", "0", {"\"a.b[0]\" 0 \"<isArray>\" \"0\" \"a.b\" false"}, {"a.b"}},
@@ -136,9 +145,10 @@ TEST_F(PropertyView, PropertyChangedCarriesThePathsBeforeAndAfterTheEdit) {
         for (const QString& path : paths)
             list += (list.size() > 1 ? ", \"" : "\"") + path.toStdString() + "\"";
         list += "]";
-        const std::string call = paths.size() == 1
-                                     ? "pv.buildSingleObjectList(\"\", \"" + paths[0].toStdString() + "\", new Map(), [], null);"
-                                     : "pv.buildMultipleObjectList(\"\", " + list + ", new Map(), [], null);";
+        const std::string call =
+            paths.size() == 1
+                ? "pv.buildSingleObjectList(\"\", \"" + paths[0].toStdString() + "\", new Map(), [], null);"
+                : "pv.buildMultipleObjectList(\"\", " + list + ", new Map(), [], null);";
         ASSERT_EQ(run(call), std::vector<std::string>{});
         lines.clear();
         emit view->itemChanged(c.refExpr, QString::fromLatin1(c.name), QString::fromLatin1(c.value));
@@ -217,7 +227,8 @@ TEST_F(PropertyView, SeveralObjectsShowTheirCommonPropertiesWithDifferingValuesE
     ASSERT_GT(view->tree()->topLevelItemCount(), 1);
     EXPECT_EQ(view->tree()->topLevelItem(0)->text(0), "JEX::Common::UI::Button");
     for (int i = 0; i < view->tree()->topLevelItemCount(); ++i)
-        EXPECT_GT(view->tree()->topLevelItem(i)->childCount(), 0) << view->tree()->topLevelItem(i)->text(0).toStdString();
+        EXPECT_GT(view->tree()->topLevelItem(i)->childCount(), 0)
+            << view->tree()->topLevelItem(i)->text(0).toStdString();
     view->viewAction(QJEXPropertyView::Event)->trigger();
     EXPECT_EQ(view->tree()->topLevelItemCount(), 0) << "no events for several objects";
 
@@ -239,14 +250,16 @@ TEST_F(PropertyView, UpdatedTextsReachTheRowsTheyName) {
     FormActor form;
     ASSERT_TRUE(form.start());
     const std::string id = form.id();
-    ASSERT_EQ(run("pv.buildSingleObjectList(\"" + id + "\", \"root.form1.ok\", new Map(), [], null);\n"
+    ASSERT_EQ(run("pv.buildSingleObjectList(\"" + id +
+                  "\", \"root.form1.ok\", new Map(), [], null);\n"
                   "var m = new Map(); m[\"title\"] = \"New\"; m[\"x\"] = \"\";\n"
                   "pv.updateObjectProperties([\"title\", \"x\", \"nosuch\"], m);\n"),
               std::vector<std::string>{});
     EXPECT_EQ(shownText("title"), "\"New\"") << "a string property's text is quoted";
     EXPECT_EQ(shownText("x"), "8") << "an empty text of the scripts leaves the object's value";
 
-    ASSERT_EQ(run("pv.buildMultipleObjectList(\"" + id + "\", [\"root.form1.ok\", \"root.form1.cancel\"], new Map(), [], null);\n"
+    ASSERT_EQ(run("pv.buildMultipleObjectList(\"" + id +
+                  "\", [\"root.form1.ok\", \"root.form1.cancel\"], new Map(), [], null);\n"
                   "pv.updateObjectProperties([\"title\", \"width\"], new Map());\n"),
               std::vector<std::string>{});
     EXPECT_EQ(shownText("width"), "80");
@@ -308,9 +321,12 @@ TEST_F(PropertyView, ShowsWhatTheScriptsSayOfTheValues) {
     const QString declaring = title->parent()->text(0);
     const Reference::Local<IJEXObject> tips = own.makeMapObject();
     auto& tipsMap = static_cast<objects::core::MapObject&>(*tips);
-    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title")), Variant(Primitive::String(string_t(u"plain"))));
-    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title.ApiVer2")), Variant(Primitive::String(string_t(u"second"))));
-    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title.ApiVer9")), Variant(Primitive::String(string_t(u"too new"))));
+    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title")),
+                          Variant(Primitive::String(string_t(u"plain"))));
+    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title.ApiVer2")),
+                          Variant(Primitive::String(string_t(u"second"))));
+    tipsMap.setMapElement(string_t(declaring + QStringLiteral(".title.ApiVer9")),
+                          Variant(Primitive::String(string_t(u"too new"))));
     view->setViewType(QJEXPropertyView::ByName);
     build(tips);
 

@@ -64,7 +64,8 @@ protected:
 TEST_F(PropertyViewOnScreen, EditingARowShowsItsEditorInTheValueCellAndOpensTheBoxList) {
     QObject::connect(&view, &View::editDialogAvailable, &view, [] { return true; });
     QFilterTreeWidgetItem* title = textRow("title", "\"Hello\"");
-    QFilterTreeWidgetItem* visible = specRow(spec("visible", TypeInfo::Boolean()), Variant(Primitive::Boolean(true)), "true");
+    QFilterTreeWidgetItem* visible =
+        specRow(spec("visible", TypeInfo::Boolean()), Variant(Primitive::Boolean(true)), "true");
     QFilterTreeWidgetItem* font =
         specRow(spec("font", TypeInfo::NonNullable(qname_t::fromString(string_t(u"JEX::X::Font")))), Variant(), "f1");
     settle();

@@ -34,9 +34,10 @@ protected:
         view.activateWindow();
         QApplication::setActiveWindow(&view);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-        QObject::connect(&view, &View::itemChanged, &view, [this](bool refExpr, const QString& name, const QString& value) {
-            reports.push_back((refExpr ? "1 " : "0 ") + name.toStdString() + "=" + value.toStdString());
-        });
+        QObject::connect(
+            &view, &View::itemChanged, &view, [this](bool refExpr, const QString& name, const QString& value) {
+                reports.push_back((refExpr ? "1 " : "0 ") + name.toStdString() + "=" + value.toStdString());
+            });
     }
 
     static symbol_t sym(const char* name) { return symbol_t(string_t(QString::fromLatin1(name))); }

@@ -26,16 +26,17 @@
 namespace jex::test {
 namespace {
 
-using objects::ide::QPropertyItemComboBox;
 using objects::ide::PropertyState;
 using objects::ide::PropertyStates;
+using objects::ide::QPropertyItemComboBox;
 using objects::ide::QPropertyItemTextbox;
 
 class PropertyViewWidget : public PropertyViewHost {};
 
 TEST_F(PropertyViewWidget, EachViewKeepsItsColumnWidthsAndTheEventViewFoldsTheComment) {
     std::vector<View::ViewType> switched;
-    QObject::connect(&view, &View::viewTypeChanged, &view, [&switched](View::ViewType type) { switched.push_back(type); });
+    QObject::connect(&view, &View::viewTypeChanged, &view,
+                     [&switched](View::ViewType type) { switched.push_back(type); });
     QFilterTreeWidget* tree = view.tree();
     QSplitter* splitter = view.splitter();
     EXPECT_EQ(view.viewType(), View::ByName);
@@ -86,7 +87,8 @@ TEST_F(PropertyViewWidget, EachViewKeepsItsColumnWidthsAndTheEventViewFoldsTheCo
 
 TEST_F(PropertyViewWidget, TypingOnARowEditsInItsEditor) {
     QFilterTreeWidgetItem* title = textRow("title", "\"Hello\"");
-    QFilterTreeWidgetItem* visible = view.addPropertyRow(nullptr, sym("visible"), TypeInfo::Boolean(), false, false, "true");
+    QFilterTreeWidgetItem* visible =
+        view.addPropertyRow(nullptr, sym("visible"), TypeInfo::Boolean(), false, false, "true");
     view.placeEditor(visible, objects::ide::makeBooleanBox(context(), true, false, "true", &view, visible));
     auto* text = editor<QPropertyItemTextbox>(title);
 

@@ -28,11 +28,11 @@ const char kPropertyBoxStyle[] = "QComboBox {background: transparent; border: no
 const char kPropertyLineStyle[] = "QLineEdit { background: transparent; border: none; }";
 const char kPropertyButtonStyle[] = "background-color: lightgray; padding: 0;";
 
-bool isEscape(const QEvent* event) {
+bool isPropertyEscapeKey(const QEvent* event) {
     return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
 }
 
-bool isReturn(const QEvent* event) {
+bool isPropertyReturnKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -40,7 +40,8 @@ bool isReturn(const QEvent* event) {
 }
 
 // The wiring every box gets: its filters, its value, and its signals to the row's reactions.
-void wireBox(QPropertyItemComboBox* box, const QString& valueText, QJEXPropertyView* view, QFilterTreeWidgetItem* row) {
+void wirePropertyBox(QPropertyItemComboBox* box, const QString& valueText, QJEXPropertyView* view,
+                     QFilterTreeWidgetItem* row) {
     if (box->lineEdit())
         box->lineEdit()->installEventFilter(box);
     box->installEventFilter(box);
@@ -53,7 +54,7 @@ void wireBox(QPropertyItemComboBox* box, const QString& valueText, QJEXPropertyV
 }
 
 // The text of a primitive as an entry shows it.
-QString primitiveText(const Primitive& value) { return value.toQString(); }
+QString propertyEntryText(const Primitive& value) { return value.toQString(); }
 
 } // namespace
 
@@ -126,11 +127,11 @@ bool QPropertyItemComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched == lineEdit()) {
         if (stepToNext())
             return true;
-    } else if (isEscape(event)) {
+    } else if (isPropertyEscapeKey(event)) {
         setText(QString(mLastText));
         emit cancelled();
         return true;
-    } else if (isReturn(event)) {
+    } else if (isPropertyReturnKey(event)) {
         commit();
         return true;
     }
@@ -266,7 +267,7 @@ void QPropertyItemJex::setEditFont(const QFont& font) {
 }
 
 bool QPropertyItemJex::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == mLineEdit && isEscape(event)) {
+    if (watched == mLineEdit && isPropertyEscapeKey(event)) {
         mLineEdit->setText(mLastText);
         mChanged = false;
         emit cancelled();
@@ -334,8 +335,8 @@ void QPropertyItemTextbox::focusOutEvent(QFocusEvent* event) {
 // --- the factories ---
 
 QPropertyItemComboBox* makeChoiceBox(ActorContext& context, const Class* owner, const PropertySpec& spec,
-                                      const Variant& value, bool refExpr, const QString& valueText,
-                                      QJEXPropertyView* view, QFilterTreeWidgetItem* row) {
+                                     const Variant& value, bool refExpr, const QString& valueText,
+                                     QJEXPropertyView* view, QFilterTreeWidgetItem* row) {
     const TypeInfo& type = spec.type();
     if (type.isPrimitive() && type.primitiveType() == Primitive::Type::Boolean)
         return makeBooleanBox(context, value.toBoolean(), refExpr, valueText, view, row);
@@ -344,19 +345,19 @@ QPropertyItemComboBox* makeChoiceBox(ActorContext& context, const Class* owner, 
     return nullptr;
 }
 
-QPropertyItemComboBox* makeBooleanBox(ActorContext&, bool value, bool, const QString& valueText,
-                                      QJEXPropertyView* view, QFilterTreeWidgetItem* row) {
+QPropertyItemComboBox* makeBooleanBox(ActorContext&, bool value, bool, const QString& valueText, QJEXPropertyView* view,
+                                      QFilterTreeWidgetItem* row) {
     auto* box = new QPropertyItemComboBox;
     box->addItem(QStringLiteral("true"), true);
     box->addItem(QStringLiteral("false"), false);
     box->setCurrentIndex(value ? 0 : 1);
-    wireBox(box, valueText, view, row);
+    wirePropertyBox(box, valueText, view, row);
     return box;
 }
 
-QPropertyItemComboBox* makeCandidatesBox(ActorContext&, const Class* owner, const std::vector<CandidateInfo>& candidates,
-                                         bool, const QString& valueText, QJEXPropertyView* view,
-                                         QFilterTreeWidgetItem* row) {
+QPropertyItemComboBox* makeCandidatesBox(ActorContext&, const Class* owner,
+                                         const std::vector<CandidateInfo>& candidates, bool, const QString& valueText,
+                                         QJEXPropertyView* view, QFilterTreeWidgetItem* row) {
     auto* box = new QPropertyItemComboBox;
     auto append = [box](const QString& text, const QString& data) {
         if (!text.isEmpty())
@@ -369,7 +370,7 @@ QPropertyItemComboBox* makeCandidatesBox(ActorContext&, const Class* owner, cons
             const EnumSpec* found = owner && name ? owner->findEnum(*name) : nullptr;
             if (found)
                 for (const ConstantSpec& constant : found->constants())
-                    append(constant.name().str().q_str(), primitiveText(constant.value()));
+                    append(constant.name().str().q_str(), propertyEntryText(constant.value()));
             break;
         }
         case CandidateInfo::Type::DollarConstant:
@@ -378,7 +379,7 @@ QPropertyItemComboBox* makeCandidatesBox(ActorContext&, const Class* owner, cons
             break;
         case CandidateInfo::Type::Immediate:
             if (const auto* literal = std::any_cast<Primitive>(&candidate.value()))
-                append(primitiveText(*literal), QString());
+                append(propertyEntryText(*literal), QString());
             break;
         }
     }
@@ -387,16 +388,16 @@ QPropertyItemComboBox* makeCandidatesBox(ActorContext&, const Class* owner, cons
         return nullptr;
     }
     // The entries were added while unchanged; the value below is what the box shows.
-    wireBox(box, valueText, view, row);
+    wirePropertyBox(box, valueText, view, row);
     return box;
 }
 
 QPropertyItemJex* makeReferenceEditor(ActorContext& context, const Class* owner, const PropertySpec& spec,
-                                      const Variant&, bool refExpr, const QString& valueText,
-                                      QJEXPropertyView* view, QFilterTreeWidgetItem* row) {
-    QPropertyItemComboBox* box = spec.candidates().empty()
-                                     ? nullptr
-                                     : makeCandidatesBox(context, owner, spec.candidates(), refExpr, valueText, view, row);
+                                      const Variant&, bool refExpr, const QString& valueText, QJEXPropertyView* view,
+                                      QFilterTreeWidgetItem* row) {
+    QPropertyItemComboBox* box =
+        spec.candidates().empty() ? nullptr
+                                  : makeCandidatesBox(context, owner, spec.candidates(), refExpr, valueText, view, row);
     auto* editor = new QPropertyItemJex(nullptr, box);
     editor->setText(valueText);
     editor->setLiteral(!refExpr);

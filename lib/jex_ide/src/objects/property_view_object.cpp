@@ -34,13 +34,14 @@ namespace {
 
 MethodSpec propertyViewMethod(const char16_t* name, int arguments) {
     return MethodSpec(ApiInfo(1), symbol_t(string_t(name)), MethodModifier::None,
-                      MethodSignature::Unspecified(TypeInfo::Void(), arguments, arguments), MethodSpec::ParamCandidates());
+                      MethodSignature::Unspecified(TypeInfo::Void(), arguments, arguments),
+                      MethodSpec::ParamCandidates());
 }
 
-QUuid contextAddressOf(const Variant& value) { return QUuid(value.toQString()); }
+QUuid propertyViewAddress(const Variant& value) { return QUuid(value.toQString()); }
 
 // The texts of a script Array in index order; nothing for anything else.
-std::vector<string_t> nameListTexts(const Variant& list) {
+std::vector<string_t> propertyNameList(const Variant& list) {
     std::vector<string_t> texts;
     if (const auto* array = dynamic_cast<const core::ArrayObject*>(list.object()))
         for (std::int64_t i = 0; array->hasArrayElement(i); ++i)
@@ -48,27 +49,27 @@ std::vector<string_t> nameListTexts(const Variant& list) {
     return texts;
 }
 
-Variant textValue(const QString& text) { return Variant(Primitive::String(string_t(text))); }
+Variant propertyEventText(const QString& text) { return Variant(Primitive::String(string_t(text))); }
 
 // A property the object lacks reads as void: the names come from the scripts.
-Variant ownPropertyValue(IJEXObject& object, const symbol_t& name) {
+Variant propertyViewValueOf(IJEXObject& object, const symbol_t& name) {
     const Property::Accessor accessor = object.property(name, -1);
     return accessor ? accessor.get() : Variant();
 }
 
-bool isMarshallable(const IJEXObject& object) {
+bool propertyValueMarshallable(const IJEXObject& object) {
     return (object.cls().features() & ClassFeature::Marshallable) != ClassFeature::None;
 }
 
 // The path with the object's own name (after the last ".", up to its subscript) replaced.
-string_t renamedPath(const QString& path, const QString& name) {
+string_t renamedObjectPath(const QString& path, const QString& name) {
     const int start = path.lastIndexOf(QLatin1Char('.')) + 1;
     const int bracket = path.indexOf(QLatin1Char('['), start);
     return string_t(path.left(start) + name + (bracket >= 0 ? path.mid(bracket) : QString()));
 }
 
 // The path as an array element ("[0]" added) or as a plain object (its last subscript cut).
-string_t arrayedPath(const QString& path, bool isArray) {
+string_t arrayedObjectPath(const QString& path, bool isArray) {
     if (isArray)
         return string_t(path + QStringLiteral("[0]"));
     const int bracket = path.indexOf(QLatin1Char('['), std::max(0, int(path.lastIndexOf(QLatin1Char('.')))));
@@ -140,13 +141,13 @@ const ClassSpec& PropertyViewObject::spec() {
 }
 
 std::unique_ptr<Class> PropertyViewObject::makeClass(ActorContext& context) {
-    std::unique_ptr<Class> cls = Class::make(
-        context, spec(),
-        [](ActorContext& c, const Class& k, const symbol_t& subType) {
-            return Reference::Local<IJEXObject>(Reference::Local<PropertyViewObject>::make(c, k, subType));
-        },
-        {});
-    using Member = Variant (PropertyViewObject::*)(std::vector<Variant>&&);
+    std::unique_ptr<Class> cls =
+        Class::make(context, spec(),
+                    [](ActorContext& c, const Class& k, const symbol_t& subType) {
+                        return Reference::Local<IJEXObject>(Reference::Local<PropertyViewObject>::make(c, k, subType));
+                    },
+                    {});
+    using Member = Variant (PropertyViewObject::*)(std::vector<Variant> &&);
     const std::pair<const char16_t*, Member> methods[] = {
         {u"buildSingleObjectList", &PropertyViewObject::fncBuildSingleObjectList},
         {u"buildMultipleObjectList", &PropertyViewObject::fncBuildMultipleObjectList},
@@ -197,23 +198,23 @@ void PropertyViewObject::readStates(const Variant& states) {
         const LocalReference text = entry->getChild(sym(u"string"));
         PropertyState state;
         if (flag)
-            state.isRefExpr = ownPropertyValue(*flag, sym(u"value")).toInteger() != 0;
+            state.isRefExpr = propertyViewValueOf(*flag, sym(u"value")).toInteger() != 0;
         if (text)
-            state.valueText = ownPropertyValue(*text, sym(u"value")).toString();
+            state.valueText = propertyViewValueOf(*text, sym(u"value")).toString();
         mPropertyStates.emplace(symbol_t(key.toString()), std::move(state));
     });
 }
 
 Variant PropertyViewObject::fncBuildSingleObjectList(std::vector<Variant>&& args) {
     forgetObjects();
-    const QUuid address = contextAddressOf(args[0]);
+    const QUuid address = propertyViewAddress(args[0]);
     const string_t path = args[1].toString();
     if (args[4].isReference() && args[4].object())
         mDescriptions.assign(handleId(), args[4].object()->handleId());
     mContextAddress = address;
     mObjectPathNames.push_back(path);
     readStates(args[2]);
-    for (const string_t& name : nameListTexts(args[3]))
+    for (const string_t& name : propertyNameList(args[3]))
         mHandlerNames.push_back(symbol_t(name));
     buildTree();
     return Variant();
@@ -221,13 +222,13 @@ Variant PropertyViewObject::fncBuildSingleObjectList(std::vector<Variant>&& args
 
 Variant PropertyViewObject::fncBuildMultipleObjectList(std::vector<Variant>&& args) {
     forgetObjects();
-    const QUuid address = contextAddressOf(args[0]);
+    const QUuid address = propertyViewAddress(args[0]);
     if (args[4].isReference() && args[4].object())
         mDescriptions.assign(handleId(), args[4].object()->handleId());
     mContextAddress = address;
-    mObjectPathNames = nameListTexts(args[1]);
+    mObjectPathNames = propertyNameList(args[1]);
     readStates(args[2]);
-    for (const string_t& name : nameListTexts(args[3]))
+    for (const string_t& name : propertyNameList(args[3]))
         mDifferingPropertyNames.push_back(symbol_t(name));
     buildTree();
     return Variant();
@@ -241,7 +242,7 @@ Variant PropertyViewObject::fncClearAllProperties(std::vector<Variant>&&) {
 }
 
 Variant PropertyViewObject::fncUpdateContext(std::vector<Variant>&& args) {
-    mContextAddress = contextAddressOf(args[0]);
+    mContextAddress = propertyViewAddress(args[0]);
     return Variant();
 }
 
@@ -257,7 +258,7 @@ Variant PropertyViewObject::fncSetPropertyValue(std::vector<Variant>&& args) {
 }
 
 Variant PropertyViewObject::fncUpdateObjectProperties(std::vector<Variant>&& args) {
-    const std::vector<string_t> names = nameListTexts(args[0]);
+    const std::vector<string_t> names = propertyNameList(args[0]);
     QMap<QString, QString> texts;
     if (dynamic_cast<core::MapObject*>(args[1].object()))
         IJEXObject::forEach(args[1].getReference(), [&texts](Variant&& key, Variant&& element) {
@@ -275,8 +276,8 @@ Variant PropertyViewObject::fncUpdateObjectProperties(std::vector<Variant>&& arg
                 const auto entry = mEditDialogProperties.find(symbol_t(name));
                 if (entry == mEditDialogProperties.end())
                     continue;
-                const Variant value = ownPropertyValue(*first, symbol_t(name));
-                if (value.isReference() && value.object() && isMarshallable(*value.object()))
+                const Variant value = propertyViewValueOf(*first, symbol_t(name));
+                if (value.isReference() && value.object() && propertyValueMarshallable(*value.object()))
                     entry->second.value = makeStrong(copyIntoOwnActor(design, value));
             }
     }
@@ -286,7 +287,7 @@ Variant PropertyViewObject::fncUpdateObjectProperties(std::vector<Variant>&& arg
             return Variant();
         for (const string_t& name : names) {
             const QString key = name.q_str();
-            const Variant value = ownPropertyValue(*object, symbol_t(name));
+            const Variant value = propertyViewValueOf(*object, symbol_t(name));
             if (i == 0) {
                 if (value.isPrimitive() && !texts.contains(key))
                     texts.insert(key, value.toQString());
@@ -352,7 +353,8 @@ void PropertyViewObject::performOnPropertyChanged(bool isRefExpr, const QString&
     if (ActorContext* design = getContext(mContextAddress))
         for (const string_t& path : mObjectPathNames)
             if (!DesignUtils::findObjectByPathName(*design, path))
-                Log::w(LogType::Other, string_t(QStringLiteral("performOnPropertyChanged: object not found, name=") + path.q_str()));
+                Log::w(LogType::Other,
+                       string_t(QStringLiteral("performOnPropertyChanged: object not found, name=") + path.q_str()));
 
     const Reference::Local<IJEXObject> before = context().makeArrayObject();
     auto& pathNames = static_cast<core::ArrayObject&>(*before);
@@ -366,18 +368,18 @@ void PropertyViewObject::performOnPropertyChanged(bool isRefExpr, const QString&
             return;
         }
         if (!mObjectPathNames.empty())
-            mObjectPathNames.front() = renamedPath(mObjectPathNames.front().q_str(), value);
+            mObjectPathNames.front() = renamedObjectPath(mObjectPathNames.front().q_str(), value);
     } else if (name == QLatin1String("<isArray>")) {
         for (string_t& path : mObjectPathNames)
-            path = arrayedPath(path.q_str(), isRefExpr);
+            path = arrayedObjectPath(path.q_str(), isRefExpr);
     }
 
     const symbol_t key(string_t{name});
     raiseEvent(u"PropertyChanged",
                {{sym(u"pathNames"), Variant(before)},
                 {sym(u"refExpr"), Variant(Primitive::Integer(isRefExpr ? 1 : 0))},
-                {sym(u"name"), textValue(name)},
-                {sym(u"value"), textValue(value)},
+                {sym(u"name"), propertyEventText(name)},
+                {sym(u"value"), propertyEventText(value)},
                 {sym(u"newPathName"),
                  Variant(Primitive::String(mObjectPathNames.size() == 1 ? mObjectPathNames.front() : string_t()))},
                 {sym(u"needCallback"), Variant(Primitive::Boolean(mEditDialogProperties.count(key) > 0))}});
@@ -389,12 +391,13 @@ void PropertyViewObject::performOnEventDoubleClicked(const QString& nameEvent, c
     ActorContext* design = getContext(mContextAddress);
     const string_t& path = mObjectPathNames.front();
     if (!design || !DesignUtils::findObjectByPathName(*design, path)) {
-        Log::w(LogType::Other, string_t(QStringLiteral("performOnEventDoubleClicked: object not found, name=") + path.q_str()));
+        Log::w(LogType::Other,
+               string_t(QStringLiteral("performOnEventDoubleClicked: object not found, name=") + path.q_str()));
         return;
     }
     raiseEvent(u"DoubleClickEvent", {{sym(u"pathName"), Variant(Primitive::String(path))},
-                                     {sym(u"nameEvent"), textValue(nameEvent)},
-                                     {sym(u"nameFunc"), textValue(nameFunc)}});
+                                     {sym(u"nameEvent"), propertyEventText(nameEvent)},
+                                     {sym(u"nameFunc"), propertyEventText(nameFunc)}});
     const symbol_t handler(string_t(QStringLiteral("on") + nameEvent));
     if (std::find(mHandlerNames.begin(), mHandlerNames.end(), handler) == mHandlerNames.end())
         mHandlerNames.push_back(handler);
@@ -406,24 +409,26 @@ void PropertyViewObject::performOnPropertyDoubleClicked(const QString& name) {
     ActorContext* design = getContext(mContextAddress);
     const string_t& path = mObjectPathNames.front();
     if (!design || !DesignUtils::findObjectByPathName(*design, path)) {
-        Log::w(LogType::Other, string_t(QStringLiteral("performOnPropertyDoubleClicked: object not found, name=") + path.q_str()));
+        Log::w(LogType::Other,
+               string_t(QStringLiteral("performOnPropertyDoubleClicked: object not found, name=") + path.q_str()));
         return;
     }
-    raiseEvent(u"DoubleClickProperty", {{sym(u"pathName"), Variant(Primitive::String(path))}, {sym(u"name"), textValue(name)}});
+    raiseEvent(u"DoubleClickProperty",
+               {{sym(u"pathName"), Variant(Primitive::String(path))}, {sym(u"name"), propertyEventText(name)}});
 }
 
 void PropertyViewObject::performOnEditDialogShow(const QString& name) {
     const auto entry = mEditDialogProperties.find(symbol_t(string_t{name}));
     if (entry == mEditDialogProperties.end())
         return;
-    raiseEvent(u"EditDialogShow", {{sym(u"name"), textValue(name)},
+    raiseEvent(u"EditDialogShow", {{sym(u"name"), propertyEventText(name)},
                                    {sym(u"value"), entry->second.value.to_variant()},
                                    {sym(u"type"), Variant(Primitive::String(entry->second.typeName))}});
 }
 
 Variant PropertyViewObject::copyIntoOwnActor(ActorContext* from, const Variant& value) {
     IJEXObject* object = value.object();
-    if (!from || !object || !isMarshallable(*object))
+    if (!from || !object || !propertyValueMarshallable(*object))
         return Variant();
     Parcel parcel = from->objectManager().marshal(Variant(value).getReference());
     return Variant(context().objectManager().unmarshal(std::move(parcel)));
@@ -439,10 +444,10 @@ bool PropertyViewObject::performOnEditDialogAvailable(const QString& name, const
             return false;
         }
     }
-    const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(self(), sym(u"EditDialogAvailable"),
-                              {{sym(u"name"), textValue(name)}, {sym(u"value"), sent}, {sym(u"type"), textValue(typeName)}},
-                              nullptr);
+    const IJEXObject::EventResult result = IJEXObject::sendEvent(
+        self(), sym(u"EditDialogAvailable"),
+        {{sym(u"name"), propertyEventText(name)}, {sym(u"value"), sent}, {sym(u"type"), propertyEventText(typeName)}},
+        nullptr);
     const Variant& answer = result.second;
     const bool offered = result.first && !answer.isVoid() && !answer.isNull() && answer.toBoolean();
     if (!offered)

@@ -37,7 +37,7 @@ QIcon propertyViewIcon(const char* name) {
     return QIcon(QString::fromLatin1(kPropertyImages) + QString::fromLatin1(name));
 }
 
-QLabel* marginLabel(const QString& text, int left, int right, QWidget* parent) {
+QLabel* propertyHeaderLabel(const QString& text, int left, int right, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setContentsMargins(left, 0, right, 0);
     return label;
@@ -77,7 +77,7 @@ QJEXPropertyView::QJEXPropertyView(QWidget* parent) : QWidget(parent) {
     auto* lower = new QWidget(mSplitter);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->addWidget(marginLabel(tr("Comment"), 3, 0, lower));
+    lowerLayout->addWidget(propertyHeaderLabel(tr("Comment"), 3, 0, lower));
     mCommentEdit = new QCommentEdit(lower);
     mCommentEdit->setMinimumHeight(100);
     mCommentEdit->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +137,7 @@ void QJEXPropertyView::buildHeader(QWidget* pane) {
     layout->setSpacing(1);
 
     auto* first = new QHBoxLayout;
-    mNameLabel = marginLabel(QString(), 3, 0, pane);
+    mNameLabel = propertyHeaderLabel(QString(), 3, 0, pane);
     mNameEdit = new QLineEdit(pane);
     mNameEdit->setContentsMargins(3, 0, 0, 0);
     mArrayButton = new QPushButton(QStringLiteral("[...]"), pane);
@@ -146,9 +146,9 @@ void QJEXPropertyView::buildHeader(QWidget* pane) {
     mOpenBracket = new QLabel(QStringLiteral("["), pane);
     mIndexEdit = new QLineEdit(pane);
     mIndexEdit->setMaximumWidth(30);
-    mCloseBracket = marginLabel(QStringLiteral("]"), 0, 3, pane);
-    for (QWidget* control : std::initializer_list<QWidget*>{mNameLabel, mNameEdit, mArrayButton, mOpenBracket,
-                                                             mIndexEdit, mCloseBracket})
+    mCloseBracket = propertyHeaderLabel(QStringLiteral("]"), 0, 3, pane);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{mNameLabel, mNameEdit, mArrayButton, mOpenBracket, mIndexEdit, mCloseBracket})
         first->addWidget(control);
     layout->addLayout(first);
 
@@ -339,7 +339,7 @@ void QJEXPropertyView::clearView() {
     mNameEdit->clear();
     mNameEdit->hide();
     for (QWidget* control : std::initializer_list<QWidget*>{mArrayButton, mOpenBracket, mIndexEdit, mCloseBracket,
-                                                             mSubTypeLabel, mSubTypeBox})
+                                                            mSubTypeLabel, mSubTypeBox})
         control->hide();
     mNameEdited = false;
     mSubTypeEdited = false;

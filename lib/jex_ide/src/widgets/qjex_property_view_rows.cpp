@@ -34,17 +34,21 @@ namespace jex::objects::ide {
 
 namespace {
 
-using ObjectRef = Reference::Local<IJEXObject>;
-using NameSet = std::unordered_set<symbol_t>;
+using PropertyRowObject = Reference::Local<IJEXObject>;
+using PropertyNameSet = std::unordered_set<symbol_t>;
 
-const symbol_t& rowKey(const char16_t* text) { return symbol_t::fromStringLiteral(text, std::char_traits<char16_t>::length(text)); }
+const symbol_t& specialPropertyKey(const char16_t* text) {
+    return symbol_t::fromStringLiteral(text, std::char_traits<char16_t>::length(text));
+}
 
-bool isBuiltinClass(const Class& cls) { return cls.name().str().q_str().startsWith(QLatin1String("__builtin::")); }
+bool isBuiltinPropertyClass(const Class& cls) {
+    return cls.name().str().q_str().startsWith(QLatin1String("__builtin::"));
+}
 
 // The object's own class and its bases found by name in its actor, up to the built-in ones.
-std::vector<const Class*> declaredChain(const IJEXObject& object) {
+std::vector<const Class*> declaredPropertyChain(const IJEXObject& object) {
     std::vector<const Class*> chain;
-    for (const Class* cls = &object.cls(); cls && !isBuiltinClass(*cls);) {
+    for (const Class* cls = &object.cls(); cls && !isBuiltinPropertyClass(*cls);) {
         chain.push_back(cls);
         const qname_t& base = cls->spec().super();
         cls = base.empty() ? nullptr : object.context().classManager().find(base);
@@ -53,16 +57,17 @@ std::vector<const Class*> declaredChain(const IJEXObject& object) {
 }
 
 // The same walk along the classes' own base links.
-std::vector<const Class*> superChain(const IJEXObject& object) {
+std::vector<const Class*> basePropertyChain(const IJEXObject& object) {
     std::vector<const Class*> chain;
-    for (const Class* cls = &object.cls(); cls && !isBuiltinClass(*cls); cls = cls->hasSuper() ? &cls->super() : nullptr)
+    for (const Class* cls = &object.cls(); cls && !isBuiltinPropertyClass(*cls);
+         cls = cls->hasSuper() ? &cls->super() : nullptr)
         chain.push_back(cls);
     return chain;
 }
 
 // Whether a class's declaration of a property lists it for the object; the names handled so
 // far hide the declarations of base classes.
-bool listsProperty(const PropertySpec& spec, const IJEXObject& object, NameSet& handled) {
+bool listsPropertyRow(const PropertySpec& spec, const IJEXObject& object, PropertyNameSet& handled) {
     if (spec.forArrayPrototype() && !object.isArrayElement() && !object.isArrayHolder())
         return false;
     const symbol_t& name = spec.name();
@@ -79,7 +84,7 @@ bool listsProperty(const PropertySpec& spec, const IJEXObject& object, NameSet& 
     return true;
 }
 
-Variant currentValue(IJEXObject& object, const symbol_t& name) {
+Variant currentPropertyValue(IJEXObject& object, const symbol_t& name) {
     try {
         const Property::Accessor accessor = object.property(name, -1);
         return accessor ? accessor.get() : Variant();
@@ -91,7 +96,7 @@ Variant currentValue(IJEXObject& object, const symbol_t& name) {
 
 // The text of a value without a state from the scripts: primitives as text, strings, native
 // strings and dates quoted; anything else none.
-QString valueTextOf(const Variant& value) {
+QString propertyValueText(const Variant& value) {
     if (!value.isPrimitive() || value.isVoid())
         return QString();
     const Primitive& primitive = value.getPrimitive();
@@ -106,7 +111,7 @@ QString valueTextOf(const Variant& value) {
     }
 }
 
-bool hasSubType(const Class& cls) { return DesignUtils::readRule<bool>(cls, u"ide.hassubtype", false); }
+bool declaresSubTypes(const Class& cls) { return DesignUtils::readRule<bool>(cls, u"ide.hassubtype", false); }
 
 } // namespace
 
@@ -169,17 +174,17 @@ void QJEXPropertyView::buildPropertyRows(const Reference::Local<IJEXObject>& obj
     mNameEdit->setText(name);
     mNameEdit->show();
 
-    NameSet handled;
-    const std::vector<const Class*> chain = declaredChain(*object);
+    PropertyNameSet handled;
+    const std::vector<const Class*> chain = declaredPropertyChain(*object);
     for (const Class* cls : chain) {
         QFilterTreeWidgetItem* group = mViewType == ByType ? addGroupRow(cls->name().str().q_str()) : nullptr;
         for (const PropertySpec& spec : cls->spec().properties(false)) {
-            if (!listsProperty(spec, *object, handled))
+            if (!listsPropertyRow(spec, *object, handled))
                 continue;
-            const Variant value = currentValue(*object, spec.name());
+            const Variant value = currentPropertyValue(*object, spec.name());
             const auto state = states.find(spec.name());
             const bool refExpr = state != states.end() && state->second.isRefExpr;
-            const QString text = state != states.end() ? state->second.valueText.q_str() : valueTextOf(value);
+            const QString text = state != states.end() ? state->second.valueText.q_str() : propertyValueText(value);
             QFilterTreeWidgetItem* row =
                 addPropertyRow(group, spec.name(), spec.type(), value.isReference(), refExpr, text);
             const bool checked = row->checkState(RColumn) == Qt::Checked;
@@ -199,9 +204,9 @@ void QJEXPropertyView::buildPropertyRows(const Reference::Local<IJEXObject>& obj
             group->sortChildren(NameColumn, Qt::AscendingOrder);
     }
 
-    if (const auto comment = states.find(rowKey(u"<comment>")); comment != states.end())
+    if (const auto comment = states.find(specialPropertyKey(u"<comment>")); comment != states.end())
         mCommentEdit->setPlainText(comment->second.valueText.q_str());
-    if (const auto subscript = states.find(rowKey(u"<initSubsc>"));
+    if (const auto subscript = states.find(specialPropertyKey(u"<initSubsc>"));
         subscript != states.end() && DesignUtils::isArrayable(object)) {
         if (subscript->second.isRefExpr) {
             mOpenBracket->show();
@@ -212,7 +217,8 @@ void QJEXPropertyView::buildPropertyRows(const Reference::Local<IJEXObject>& obj
             mArrayButton->show();
         }
     }
-    if (const auto subType = states.find(rowKey(u"<subType>")); subType != states.end() && hasSubType(object->cls())) {
+    if (const auto subType = states.find(specialPropertyKey(u"<subType>"));
+        subType != states.end() && declaresSubTypes(object->cls())) {
         mSubTypeLabel->show();
         mSubTypeBox->show();
         mSubTypeBox->setCurrentText(subType->second.valueText.q_str());
@@ -230,8 +236,8 @@ void QJEXPropertyView::buildEventRows(const Reference::Local<IJEXObject>& object
     beginBuild(false);
     ActorContext& context = object->context();
     mNameLabel->setText(object->name().str().q_str());
-    NameSet handled;
-    for (const Class* cls : declaredChain(*object)) {
+    PropertyNameSet handled;
+    for (const Class* cls : declaredPropertyChain(*object)) {
         for (const EventSpec& spec : cls->spec().events()) {
             const QString name = spec.name().str().q_str();
             if (name.startsWith(QLatin1Char('_')))
@@ -265,7 +271,7 @@ void QJEXPropertyView::buildCommonPropertyRows(const std::vector<Reference::Loca
     ActorContext& context = objects.front()->context();
 
     QStringList names;
-    for (const ObjectRef& object : objects)
+    for (const PropertyRowObject& object : objects)
         names << object->name().str().q_str();
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
@@ -282,35 +288,35 @@ void QJEXPropertyView::buildCommonPropertyRows(const std::vector<Reference::Loca
     };
     std::unordered_map<symbol_t, Entry> common;
     std::unordered_map<symbol_t, int> counts;
-    NameSet differing(differingNames.begin(), differingNames.end());
+    PropertyNameSet differing(differingNames.begin(), differingNames.end());
     std::vector<Group> groups{{tr("(Noncommon)"), {}}};
     const Class* commonClass = DesignUtils::getCommonClass(objects);
     bool subTypes = true;
 
     for (std::size_t i = 0; i < objects.size(); ++i) {
         IJEXObject& object = *objects[i];
-        subTypes = subTypes && hasSubType(object.cls());
-        NameSet handled;
+        subTypes = subTypes && declaresSubTypes(object.cls());
+        PropertyNameSet handled;
         bool atCommon = false;
-        for (const Class* cls : superChain(object)) {
+        for (const Class* cls : basePropertyChain(object)) {
             if (i == 0 && mViewType == ByType && (atCommon || cls == commonClass)) {
                 atCommon = true;
                 groups.push_back({cls->name().str().q_str(), {}});
             }
             for (const PropertySpec& spec : cls->spec().properties(false)) {
-                if (!listsProperty(spec, object, handled))
+                if (!listsPropertyRow(spec, object, handled))
                     continue;
                 const symbol_t& name = spec.name();
                 ++counts[name];
                 if (i == 0) {
                     groups.back().names.push_back(name);
-                    common.emplace(name, Entry{&spec, false, currentValue(object, name)});
+                    common.emplace(name, Entry{&spec, false, currentPropertyValue(object, name)});
                     continue;
                 }
                 const auto entry = common.find(name);
                 if (entry != common.end() &&
                     (entry->second.spec->type() != spec.type() ||
-                     !entry->second.value.equalsEquivalent(currentValue(object, name))))
+                     !entry->second.value.equalsEquivalent(currentPropertyValue(object, name))))
                     differing.insert(name);
             }
         }
@@ -336,7 +342,7 @@ void QJEXPropertyView::buildCommonPropertyRows(const std::vector<Reference::Loca
             QString text;
             if (!differs) {
                 const auto state = states.find(name);
-                text = state != states.end() ? state->second.valueText.q_str() : valueTextOf(value);
+                text = state != states.end() ? state->second.valueText.q_str() : propertyValueText(value);
                 if (state == states.end())
                     refExpr = false;
             }
@@ -361,8 +367,8 @@ void QJEXPropertyView::buildCommonPropertyRows(const std::vector<Reference::Loca
         mTree->sortItems(NameColumn, Qt::AscendingOrder);
 
     const auto present = [&](const char16_t* key) {
-        const auto state = states.find(rowKey(key));
-        return state != states.end() && !differing.count(rowKey(key)) ? &state->second : nullptr;
+        const auto state = states.find(specialPropertyKey(key));
+        return state != states.end() && !differing.count(specialPropertyKey(key)) ? &state->second : nullptr;
     };
     if (const PropertyState* comment = present(u"<comment>"))
         mCommentEdit->setPlainText(comment->valueText.q_str());

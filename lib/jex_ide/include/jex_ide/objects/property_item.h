@@ -176,19 +176,18 @@ protected:
 // The true/false box for a primitive boolean property, else the candidates box when the
 // property declares candidates, else none.
 QPropertyItemComboBox* makeChoiceBox(ActorContext& context, const Class* owner, const PropertySpec& spec,
-                                      const Variant& value, bool refExpr, const QString& valueText,
-                                      QJEXPropertyView* view, QFilterTreeWidgetItem* row);
+                                     const Variant& value, bool refExpr, const QString& valueText,
+                                     QJEXPropertyView* view, QFilterTreeWidgetItem* row);
 QPropertyItemComboBox* makeBooleanBox(ActorContext& context, bool value, bool refExpr, const QString& valueText,
                                       QJEXPropertyView* view, QFilterTreeWidgetItem* row);
 // None when no candidate yields an entry.
 QPropertyItemComboBox* makeCandidatesBox(ActorContext& context, const Class* owner,
                                          const std::vector<CandidateInfo>& candidates, bool refExpr,
-                                         const QString& valueText, QJEXPropertyView* view,
-                                         QFilterTreeWidgetItem* row);
+                                         const QString& valueText, QJEXPropertyView* view, QFilterTreeWidgetItem* row);
 QPropertyItemJex* makeReferenceEditor(ActorContext& context, const Class* owner, const PropertySpec& spec,
                                       const Variant& value, bool refExpr, const QString& valueText,
                                       QJEXPropertyView* view, QFilterTreeWidgetItem* row);
-QPropertyItemTextbox* makeTextbox(ActorContext& context, bool refExpr, const QString& valueText,
-                                  QJEXPropertyView* view, QFilterTreeWidgetItem* row);
+QPropertyItemTextbox* makeTextbox(ActorContext& context, bool refExpr, const QString& valueText, QJEXPropertyView* view,
+                                  QFilterTreeWidgetItem* row);
 
 } // namespace jex::objects::ide

@@ -112,8 +112,8 @@ public:
                            const Reference::Local<IJEXObject>& descriptions);
     void buildEventRows(const Reference::Local<IJEXObject>& object, const std::vector<symbol_t>& handlerNames,
                         const Reference::Local<IJEXObject>& descriptions);
-    void buildCommonPropertyRows(const std::vector<Reference::Local<IJEXObject>>& objects,
-                                 const PropertyStates& states, const std::vector<symbol_t>& differingNames,
+    void buildCommonPropertyRows(const std::vector<Reference::Local<IJEXObject>>& objects, const PropertyStates& states,
+                                 const std::vector<symbol_t>& differingNames,
                                  const Reference::Local<IJEXObject>& descriptions);
 
     // The event view of several objects: empty, scrolled to the top when it showed one object.
