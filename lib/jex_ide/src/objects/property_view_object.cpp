@@ -25,6 +25,7 @@
 #include <jex/types/exception.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace jex::objects::ide {
 
@@ -83,41 +84,54 @@ PropertyViewObject::PropertyViewObject(ActorContext& context, const Class& cls, 
     mView = new QJEXPropertyView;
     setWidget(mView);
     const Handle::Id id = handleId();
-    // Each handler runs in the emitting call, and not at all once the actor is shutting down.
-    const auto live = [id]() -> Reference::Local<PropertyViewObject> {
-        Reference::Local<PropertyViewObject> object(id);
+    // Each handler runs in the emitting call inside the actor's scope, and not at all once the
+    // actor is shutting down (an answer is then false).
+    const auto run = [id](const std::function<bool(PropertyViewObject&)>& handler) {
+        const Reference::Local<PropertyViewObject> object(id);
         if (!object || object->context().isFinishing())
-            return Reference::Local<PropertyViewObject>();
-        return object;
+            return false;
+        const ActorContextScope scope = object->context().enter();
+        return scope && handler(*object);
     };
-    QObject::connect(mView, &QJEXPropertyView::viewTypeChanged, mView, [live] {
-        if (const auto object = live())
-            object->buildTree();
+    QObject::connect(mView, &QJEXPropertyView::viewTypeChanged, mView, [run] {
+        run([](PropertyViewObject& object) {
+            object.buildTree();
+            return true;
+        });
     });
     QObject::connect(mView, &QJEXPropertyView::itemChanged, mView,
-                     [live](bool isRefExpr, const QString& name, const QString& value) {
-                         if (const auto object = live())
-                             object->performOnPropertyChanged(isRefExpr, name, value);
+                     [run](bool isRefExpr, const QString& name, const QString& value) {
+                         run([&](PropertyViewObject& object) {
+                             object.performOnPropertyChanged(isRefExpr, name, value);
+                             return true;
+                         });
                      });
     QObject::connect(mView, &QJEXPropertyView::eventDoubleClicked, mView,
-                     [live](const QString& nameEvent, const QString& nameFunc) {
-                         if (const auto object = live())
-                             object->performOnEventDoubleClicked(nameEvent, nameFunc);
+                     [run](const QString& nameEvent, const QString& nameFunc) {
+                         run([&](PropertyViewObject& object) {
+                             object.performOnEventDoubleClicked(nameEvent, nameFunc);
+                             return true;
+                         });
                          return false;
                      });
-    QObject::connect(mView, &QJEXPropertyView::propertyDoubleClicked, mView, [live](const QString& name) {
-        if (const auto object = live())
-            object->performOnPropertyDoubleClicked(name);
+    QObject::connect(mView, &QJEXPropertyView::propertyDoubleClicked, mView, [run](const QString& name) {
+        run([&](PropertyViewObject& object) {
+            object.performOnPropertyDoubleClicked(name);
+            return true;
+        });
         return false;
     });
-    QObject::connect(mView, &QJEXPropertyView::editDialogShow, mView, [live](const QString& name) {
-        if (const auto object = live())
-            object->performOnEditDialogShow(name);
+    QObject::connect(mView, &QJEXPropertyView::editDialogShow, mView, [run](const QString& name) {
+        run([&](PropertyViewObject& object) {
+            object.performOnEditDialogShow(name);
+            return true;
+        });
     });
     QObject::connect(mView, &QJEXPropertyView::editDialogAvailable, mView,
-                     [live](const QString& name, const Variant& value, const QString& typeName) {
-                         const auto object = live();
-                         return object && object->performOnEditDialogAvailable(name, value, typeName);
+                     [run](const QString& name, const Variant& value, const QString& typeName) {
+                         return run([&](PropertyViewObject& object) {
+                             return object.performOnEditDialogAvailable(name, value, typeName);
+                         });
                      });
     updateFontConfig();
 }
