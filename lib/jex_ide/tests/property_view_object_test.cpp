@@ -350,6 +350,18 @@ TEST_F(PropertyView, ShowsWhatTheScriptsSayOfTheValues) {
     EXPECT_EQ(lines[0], "\"font\" 0 true");
     EXPECT_EQ(lines[1], "\"title\" 1 false");
     EXPECT_EQ(lines[2].rfind("\"show\" \"font\" \"JEX::", 0), 0u) << lines[2];
+
+    // The dialog's answer comes back as the new value; a property without a dialog takes none.
+    const auto setValue = [&](const char16_t* name, const char16_t* text) {
+        object->method(symbol_t(string_t(u"setPropertyValue")), -1)
+            .invoke({Variant(Primitive::String(string_t(name))), Variant(Primitive::Integer(3)),
+                     Variant(Primitive::String(string_t(text)))},
+                    false);
+    };
+    setValue(u"font", u"newFont");
+    setValue(u"title", u"unwanted");
+    EXPECT_EQ(view->editorOf(font)->text(), "newFont");
+    EXPECT_EQ(view->editorOf(title)->text(), "caption1");
 }
 
 } // namespace
