@@ -12,6 +12,7 @@
 #include <jex_ide/objects/docking_frame_object.h>
 #include <jex_ide/objects/class_view_object.h>
 #include <jex_ide/objects/tool_bar_object.h>
+#include <jex_ide/objects/property_view_object.h>
 #include <jex_ide/objects/virtual_class_object.h>
 #include <jex_ide/objects/virtual_constant_object.h>
 #include <jex_ide/objects/virtual_function_object.h>
@@ -57,6 +58,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_ENTER_CLASS(library, SearchViewObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ProjectViewObject, ContextMode::Window);
     JEX_ENTER_CLASS(library, ObjectViewObject, ContextMode::Window);
+    JEX_ENTER_CLASS(library, PropertyViewObject, ContextMode::Window);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);

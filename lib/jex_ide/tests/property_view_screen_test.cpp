@@ -1,0 +1,129 @@
+// The property view on an X server of the test's own, as a person sees it while editing: every
+// editor sits inside its row's value cell, the row being edited is drawn selected, the reference
+// editor's "..." button is light grey, and the true/false box's list opens at the box on white.
+
+#include "xvfb_app_support.h"
+
+namespace jex::test {
+inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new XvfbApp(QStringLiteral("1024x768x24")));
+} // namespace jex::test
+
+#define JEX_UI_TEST_OWN_APP
+#include "property_view_support.h"
+
+#include <QAbstractItemView>
+#include <QCursor>
+
+#include <cstdlib>
+
+namespace jex::test {
+namespace {
+
+using objects::ide::QPropertyItemComboBox;
+using objects::ide::QPropertyItemJex;
+using objects::ide::QPropertyItemTextbox;
+
+class PropertyViewOnScreen : public PropertyViewHost {
+protected:
+    void SetUp() override {
+        if (!XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+        // The pointer stays off the window: a hovered row is drawn in its own colour.
+        QCursor::setPos(1010, 760);
+        view.move(0, 0);
+        PropertyViewHost::SetUp();
+    }
+
+    // The pixels of an area whose colour lies near the given one.
+    static int near(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 24) {
+        int hits = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                hits += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                            std::abs(c.blue() - colour.blue()) <=
+                        tolerance;
+            }
+        return hits;
+    }
+    static int dark(const QImage& image, const QRect& area) {
+        int hits = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                hits += qGray(image.pixel(x, y)) < 100;
+        return hits;
+    }
+    // A cell of a row in the view's own coordinates.
+    QRect cell(QFilterTreeWidgetItem* row, int column) {
+        QFilterTreeWidget* tree = view.tree();
+        const QRect inViewport = tree->visualRect(tree->indexFromItem(row, column));
+        return QRect(tree->viewport()->mapTo(&view, inViewport.topLeft()), inViewport.size());
+    }
+};
+
+TEST_F(PropertyViewOnScreen, EditingARowShowsItsEditorInTheValueCellAndOpensTheBoxList) {
+    QObject::connect(&view, &View::editDialogAvailable, &view, [] { return true; });
+    QFilterTreeWidgetItem* title = textRow("title", "\"Hello\"");
+    QFilterTreeWidgetItem* visible =
+        specRow(spec("visible", TypeInfo::Boolean()), Variant(Primitive::Boolean(true)), "true");
+    QFilterTreeWidgetItem* font =
+        specRow(spec("font", TypeInfo::NonNullable(qname_t::fromString(string_t(u"JEX::X::Font")))), Variant(), "f1");
+    settle();
+
+    // A key typed on the current row starts the edit there.
+    view.tree()->setCurrentItem(title);
+    view.tree()->setFocus();
+    settle();
+    type("Wide");
+    auto* text = editor<QPropertyItemTextbox>(title);
+    ASSERT_TRUE(text->hasFocus());
+    const QImage shown = shownAsPainted(view);
+    ASSERT_FALSE(shown.isNull());
+
+    // Each editor covers its row's value cell and nothing of the name.
+    for (QFilterTreeWidgetItem* row : {title, visible, font}) {
+        QWidget* widget = view.tree()->itemWidget(row, View::ValueColumn);
+        const QRect placed(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        SCOPED_TRACE(row->text(View::NameColumn).toStdString());
+        EXPECT_TRUE(cell(row, View::ValueColumn).adjusted(-1, -1, 1, 1).contains(placed));
+        EXPECT_GE(placed.width(), cell(row, View::ValueColumn).width() - 2);
+        EXPECT_FALSE(placed.intersects(cell(row, View::NameColumn)));
+    }
+    // The edited text is drawn dark on the selected row; the selection shows through the editor.
+    const QRect edited = cell(title, View::ValueColumn).adjusted(2, 3, -2, -3);
+    EXPECT_GT(dark(shown, QRect(edited.topLeft(), QSize(40, edited.height()))), 10);
+    const QRect selectedName = cell(title, View::NameColumn).adjusted(0, 3, 0, -3);
+    const QRect plainName = cell(visible, View::NameColumn).adjusted(0, 3, 0, -3);
+    const QPoint free(selectedName.right() - 4, selectedName.center().y());
+    const QPoint freePlain(plainName.right() - 4, plainName.center().y());
+    const QColor selectedColour = shown.pixelColor(free);
+    EXPECT_NE(selectedColour, shown.pixelColor(freePlain)) << "the edited row is drawn selected";
+    EXPECT_GT(selectedColour.blue(), selectedColour.red());
+    EXPECT_EQ(shown.pixelColor(QPoint(edited.right() - 2, edited.center().y())), selectedColour);
+
+    // The reference editor's button is light grey (the style shades its bevel a little).
+    QPushButton* button = editor<QPropertyItemJex>(font)->dialogButton();
+    const QRect buttonArea(button->mapTo(&view, QPoint(2, 2)), button->size() - QSize(4, 4));
+    EXPECT_GT(near(shown, buttonArea, QColor(211, 211, 211), 60), buttonArea.width() * buttonArea.height() / 2);
+
+    // The true/false box opens its list at the box, on white, with both entries.
+    auto* box = editor<QPropertyItemComboBox>(visible);
+    box->showPopup();
+    QWidget* popup = box->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    settle();
+    const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QRect listOnScreen = popup->geometry();
+    EXPECT_LE(std::abs(listOnScreen.top() - boxOnScreen.bottom()), boxOnScreen.height() + 2);
+    EXPECT_LE(std::abs(listOnScreen.left() - boxOnScreen.left()), 4);
+    EXPECT_GE(listOnScreen.height(), 2 * box->view()->sizeHintForRow(0));
+    const QImage list = screenArea(listOnScreen);
+    const QRect inner = list.rect().adjusted(3, 3, -3, -3);
+    EXPECT_GT(near(list, inner, Qt::white, 6), inner.width() * inner.height() / 3);
+    EXPECT_GT(dark(list, inner), 20) << "the entries' texts";
+    box->hidePopup();
+    settle();
+}
+
+} // namespace
+} // namespace jex::test
