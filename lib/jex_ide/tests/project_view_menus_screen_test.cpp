@@ -45,9 +45,7 @@ protected:
         if (!XvfbApp::available())
             GTEST_SKIP() << "no Xvfb";
         ProjectViewTest::SetUp();
-        mainWindow()->setGeometry(0, 0, 900, 640);
-        mainWindow()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow()));
+        ASSERT_TRUE(shownAt(*mainWindow(), QRect(0, 0, 900, 640)));
         buildShop();
     }
 };
