@@ -407,13 +407,10 @@ void GridWindow::paintSheet() {
     p.fillRect(rect(), Qt::white);
     const QColor header(0xE0, 0xE0, 0xE0);
     // The grid lines' colour, a value naming no RGB colour the standard gray.
-    const QColor line = gridColor > 0xFFFFFF ? QColor(0xC0, 0xC0, 0xC0)
-                                             : QColor(int(gridColor & 0xFF), int((gridColor >> 8) & 0xFF),
-                                                      int((gridColor >> 16) & 0xFF));
+    const QColor line = colorOf(gridColor, QColor(0xC0, 0xC0, 0xC0));
     const int headerHeight = rowHeightPx(0);
     p.fillRect(QRect(0, 0, width(), headerHeight), header);
     p.fillRect(QRect(0, 0, kHeaderWidth, height()), header);
-    p.setPen(line);
     // The lines on the window: the frozen ones, then the scrolling ones from the top-left cell.
     QVector<std::int32_t> cols, rows;
     for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols); ++c)
@@ -424,7 +421,14 @@ void GridWindow::paintSheet() {
         rows.append(r);
     for (std::int32_t r = topRow; r <= maxRows && cellRect(0, r).top < height(); ++r)
         rows.append(r);
-    const std::int32_t lastCol = cols.isEmpty() ? 0 : cols.last();
+    // The cells' backgrounds under the grid lines, which stay drawn over them.
+    for (const std::int32_t row : rows)
+        for (const std::int32_t col : cols)
+            if (const Cell* c = findCell(col, row); c && c->back <= 0xFFFFFF) {
+                const SS_RECT r = cellRect(col, row);
+                p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(c->back, Qt::white));
+            }
+    p.setPen(line);
     p.drawLine(kHeaderWidth - 1, 0, kHeaderWidth - 1, height());
     for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
@@ -451,25 +455,48 @@ void GridWindow::paintSheet() {
         const SS_RECT r = cellRect(0, row);
         p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
     }
-    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
-        const std::int32_t col = std::int32_t(it.key() & 0xFFFFFFFFu), row = std::int32_t(it.key() >> 32);
-        if (it->text.isEmpty() || col < 1 || row < 1 || !lineShown(false, col) || !lineShown(true, row) ||
-            col > lastCol || (editMode && col == activeCol && row == activeRow))
-            continue;
-        const SS_RECT r = cellRect(col, row);
-        if (r.top >= height())
-            continue;
-        p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top),
-                   Qt::AlignVCenter | Qt::AlignLeft, it->text);
-    }
-    if (editMode) {
-        const SS_RECT r = cellRect(activeCol, activeRow);
-        p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top), Qt::AlignVCenter | Qt::AlignLeft,
-                   editText);
-    }
+    // Each shown cell's text in its font and colour, then its borders on its edges.
+    for (const std::int32_t row : rows)
+        for (const std::int32_t col : cols) {
+            const Cell* c = findCell(col, row);
+            const SS_RECT r = cellRect(col, row);
+            if (r.bottom <= r.top)
+                continue;
+            const bool edited = editMode && col == activeCol && row == activeRow;
+            const QString* text = edited ? &editText : c ? &c->text : nullptr;
+            if (text && !text->isEmpty()) {
+                p.setFont(mLooks.font(fontOf(col, row)));
+                p.setPen(mLooks.pen(c ? c->fore : kDefaultFore, 0));
+                p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top),
+                           Qt::AlignVCenter | Qt::AlignLeft, *text);
+            }
+            if (c)
+                paintBorders(p, r, c->borderStyles, c->borderColors);
+        }
     const SS_RECT a = cellRect(activeCol, activeRow);
     p.setPen(QPen(Qt::black, 2));
     p.drawRect(QRect(a.left + 1, a.top + 1, a.right - a.left - 2, a.bottom - a.top - 2));
+}
+
+void GridWindow::paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4],
+                              const SS_COLORREF (&colors)[4]) {
+    for (int side = 0; side < 4; ++side) {
+        const int width = LookCache::borderWidth(styles[side]);
+        if (width == 0)
+            continue;
+        p.setPen(mLooks.pen(colors[side], styles[side]));
+        // Each side lies inside the cell, on the cell's edge and as many pixels inwards as it is
+        // wide; the right and bottom ones cover the grid line. The pens' flat ends stop before
+        // a line's end point, which is so the pixel just past the cell.
+        for (int k = 0; k < width; ++k) {
+            switch (side) {
+            case 0: p.drawLine(r.left + k, r.top, r.left + k, r.bottom); break;
+            case 1: p.drawLine(r.left, r.top + k, r.right, r.top + k); break;
+            case 2: p.drawLine(r.right - 1 - k, r.top, r.right - 1 - k, r.bottom); break;
+            default: p.drawLine(r.left, r.bottom - 1 - k, r.right, r.bottom - 1 - k); break;
+            }
+        }
+    }
 }
 
 // The buttons' messages: left, then right; wParam flags the left (1) or right (2) button down.

@@ -4,9 +4,12 @@
 // and draws them. Every input it gets becomes a message that first passes the hook its owner
 // installed; the widget's own handling of a message runs only when the hook lets it through.
 
+#include "look_cache.h"
+
 #include <jex_compat/vendor/spread_api.h>
 
 #include <QCursor>
+#include <QPainter>
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -237,14 +240,17 @@ private:
     // The window's own handling of a message the hook let through.
     std::int64_t handle(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam);
 
-    // Draws the sheet, headers, texts and the active cell's frame.
+    // Draws the sheet, headers, the cells' looks and texts and the active cell's frame.
     void paintSheet();
+    // Draws the sides (left, top, right, bottom) of a cell's rectangle that have a border.
+    void paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4], const SS_COLORREF (&colors)[4]);
     // Moves the active cell by whole cells, staying in the sheet.
     void step(std::int32_t cols, std::int32_t rows);
     // Sends a notification whose record holds the values.
     void notify(std::uint32_t msg, std::initializer_list<std::int32_t> values);
 
     QHash<std::uint64_t, Cell> mCells;
+    LookCache mLooks;
     bool mPaintValidated = false;
     // The header column a press began on, for a column move; 0 when none.
     std::int32_t mPressedHeaderCol = 0;
