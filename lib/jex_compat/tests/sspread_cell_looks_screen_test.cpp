@@ -13,6 +13,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include "sspread_support.h"
 
 #include "excel_peer.h"
+#include "vendor/grid_window.h"
 
 #include <QFile>
 #include <QTest>
@@ -145,7 +146,8 @@ TEST_F(SpreadLooksOnScreen, AWorkbooksFillAndBorderShowOnceOpened) {
                         "wb = openpyxl.Workbook(); ws = wb.active\n"
                         "ws['B2'].fill = PatternFill('solid', fgColor='FF0000')\n"
                         "ws['B4'].border = Border(bottom=Side(style='thick', color='000000'))\n"
-                        "ws['A1'] = 'x'\n"
+                        "ws.row_dimensions[6].fill = PatternFill('solid', fgColor='00FF00')\n"
+                        "ws['A1'] = 'x'; ws['A8'] = 'x'\n"
                         "wb.save(dst)\n")
                    .file);
     file.close();
@@ -158,6 +160,12 @@ TEST_F(SpreadLooksOnScreen, AWorkbooksFillAndBorderShowOnceOpened) {
     const int wide = edged.right - edged.left;
     EXPECT_EQ(count(shown, edged.left, edged.bottom - 2, edged.right, edged.bottom, isBlack), 2 * wide);
     EXPECT_EQ(count(shown, edged.left, edged.top, edged.right - 1, edged.bottom - 2, isBlack), 0);
+    // The row's fill covers the whole row as far as it is shown, kept once for the row.
+    const auto isGreen = [](const QColor& c) { return c.rgb() == QColor(0, 255, 0).rgb(); };
+    for (std::int32_t col = 1; col <= 5; ++col)
+        EXPECT_EQ(countInside(shown, rectOf(col, 6), isGreen), area(rectOf(col, 6))) << col;
+    EXPECT_EQ(countInside(shown, rectOf(1, 7), isGreen), 0);
+    EXPECT_LT(static_cast<jex::vendor::GridWindow*>(hwnd())->cells().size(), 100);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ GridWindow::GridWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void GridWindow::resetSheet() {
-    mCells.clear();
+    clearCells();
     std::fill(std::begin(oddEvenColors), std::end(oddEvenColors), kDefaultBack);
     oddEvenColors[1] = oddEvenColors[3] = kDefaultFore;
     maxCols = maxRows = 500;
@@ -165,14 +165,64 @@ const GridWindow::Cell* GridWindow::findCell(std::int32_t col, std::int32_t row)
     return it == mCells.constEnd() ? nullptr : &*it;
 }
 
-const SS_FONT& GridWindow::fontOf(std::int32_t col, std::int32_t row) const {
-    const Cell* c = findCell(col, row);
-    return c && c->ownFont ? c->font : sheetFont;
+void GridWindow::Look::fillFrom(const Look& other) {
+    if (back == kDefaultBack)
+        back = other.back;
+    if (fore == kDefaultFore)
+        fore = other.fore;
+    for (int side = 0; side < 4; ++side)
+        if (borderStyles[side] == 0) {
+            borderStyles[side] = other.borderStyles[side];
+            borderColors[side] = other.borderColors[side];
+        }
+    if (!ownFont && other.ownFont) {
+        ownFont = true;
+        font = other.font;
+    }
+    if (!ownType && other.ownType) {
+        ownType = true;
+        type = other.type;
+    }
+}
+
+GridWindow::Look GridWindow::lookOf(std::int32_t col, std::int32_t row) const {
+    Look look;
+    if (col != -1 && row != -1)
+        if (const Cell* c = findCell(col, row))
+            look = *c;
+    // The headers keep only their own looks.
+    if (col == 0 || row == 0)
+        return look;
+    if (col >= 1)
+        if (const auto it = mColLooks.constFind(col); it != mColLooks.constEnd())
+            look.fillFrom(*it);
+    if (row >= 1)
+        if (const auto it = mRowLooks.constFind(row); it != mRowLooks.constEnd())
+            look.fillFrom(*it);
+    look.fillFrom(mSheetLook);
+    return look;
+}
+
+SS_FONT GridWindow::fontOf(std::int32_t col, std::int32_t row) const {
+    const Look look = lookOf(col, row);
+    return look.ownFont ? look.font : sheetFont;
 }
 
 void GridWindow::dropCellFonts() {
     for (Cell& c : mCells)
         c.ownFont = false;
+    for (Look& l : mRowLooks)
+        l.ownFont = false;
+    for (Look& l : mColLooks)
+        l.ownFont = false;
+    mSheetLook.ownFont = false;
+}
+
+void GridWindow::clearCells() {
+    mCells.clear();
+    mRowLooks.clear();
+    mColLooks.clear();
+    mSheetLook = Look();
 }
 
 void GridWindow::dataExtent(std::int32_t& cols, std::int32_t& rows) const {
@@ -296,38 +346,51 @@ void GridWindow::moveActive(std::int32_t col, std::int32_t row) {
 }
 
 void GridWindow::moveColumn(std::int32_t from, std::int32_t to) {
-    QHash<std::uint64_t, Cell> moved;
-    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
-        std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu);
-        const std::int32_t r = std::int32_t(it.key() >> 32);
+    const auto movedTo = [&](std::int32_t c) {
         if (c == from)
-            c = to;
-        else if (from < to && c > from && c <= to)
-            --c;
-        else if (to < from && c >= to && c < from)
-            ++c;
-        moved.insert(key(c, r), *it);
-    }
+            return to;
+        if (from < to && c > from && c <= to)
+            return c - 1;
+        if (to < from && c >= to && c < from)
+            return c + 1;
+        return c;
+    };
+    QHash<std::uint64_t, Cell> moved;
+    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it)
+        moved.insert(key(movedTo(std::int32_t(it.key() & 0xFFFFFFFFu)), std::int32_t(it.key() >> 32)), *it);
     mCells.swap(moved);
+    QHash<std::int32_t, Look> looks;
+    for (auto it = mColLooks.constBegin(); it != mColLooks.constEnd(); ++it)
+        looks.insert(movedTo(it.key()), *it);
+    mColLooks.swap(looks);
     update();
 }
 
 void GridWindow::shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert) {
     const std::int32_t count = last - first + 1, end = rows ? maxRows : maxCols;
+    // Where a line goes; false for one removed or moved past the end.
+    const auto shifted = [&](std::int32_t& line) {
+        if (line < first)
+            return true;
+        if (!insert && line <= last)
+            return false;
+        line += insert ? count : -count;
+        return line <= end;
+    };
     QHash<std::uint64_t, Cell> moved;
     for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
         std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
-        std::int32_t& line = rows ? r : c;
-        if (line >= first) {
-            if (!insert && line <= last)
-                continue;
-            line += insert ? count : -count;
-            if (line > end)
-                continue;
-        }
-        moved.insert(key(c, r), *it);
+        if (shifted(rows ? r : c))
+            moved.insert(key(c, r), *it);
     }
     mCells.swap(moved);
+    // The lines' own looks move with their lines.
+    QHash<std::int32_t, Look>& lineLooks = rows ? mRowLooks : mColLooks;
+    QHash<std::int32_t, Look> looks;
+    for (auto it = lineLooks.constBegin(); it != lineLooks.constEnd(); ++it)
+        if (std::int32_t line = it.key(); shifted(line))
+            looks.insert(line, *it);
+    lineLooks.swap(looks);
     update();
 }
 
@@ -424,9 +487,9 @@ void GridWindow::paintSheet() {
     // The cells' backgrounds under the grid lines, which stay drawn over them.
     for (const std::int32_t row : rows)
         for (const std::int32_t col : cols)
-            if (const Cell* c = findCell(col, row); c && c->back <= 0xFFFFFF) {
+            if (const SS_COLORREF back = lookOf(col, row).back; back <= 0xFFFFFF) {
                 const SS_RECT r = cellRect(col, row);
-                p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(c->back, Qt::white));
+                p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(back, Qt::white));
             }
     p.setPen(line);
     p.drawLine(kHeaderWidth - 1, 0, kHeaderWidth - 1, height());
@@ -462,16 +525,16 @@ void GridWindow::paintSheet() {
             const SS_RECT r = cellRect(col, row);
             if (r.bottom <= r.top)
                 continue;
+            const Look look = lookOf(col, row);
             const bool edited = editMode && col == activeCol && row == activeRow;
             const QString* text = edited ? &editText : c ? &c->text : nullptr;
             if (text && !text->isEmpty()) {
-                p.setFont(mLooks.font(fontOf(col, row)));
-                p.setPen(mLooks.pen(c ? c->fore : kDefaultFore, 0));
+                p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
+                p.setPen(mLooks.pen(look.fore, 0));
                 p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top),
                            Qt::AlignVCenter | Qt::AlignLeft, *text);
             }
-            if (c)
-                paintBorders(p, r, c->borderStyles, c->borderColors);
+            paintBorders(p, r, look.borderStyles, look.borderColors);
         }
     const SS_RECT a = cellRect(activeCol, activeRow);
     p.setPen(QPen(Qt::black, 2));
@@ -713,7 +776,8 @@ std::uint16_t GridWindow::cursorKindAt(const QPoint& point) const {
         const Cell* c = findCell(col, row);
         if (c && c->locked && options.value(0))
             return 32;
-        if (c && (c->type.type == SS_TYPE_BUTTON_CODE || c->type.type == SS_TYPE_CHECKBOX_CODE))
+        const std::int32_t type = lookOf(col, row).type.type;
+        if (type == SS_TYPE_BUTTON_CODE || type == SS_TYPE_CHECKBOX_CODE)
             return 8;
     }
     return 1;

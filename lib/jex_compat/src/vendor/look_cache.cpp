@@ -31,7 +31,7 @@ const QFont& LookCache::font(const SS_FONT& font) {
     // does here.
     if (font.height != 0)
         made.setPixelSize(std::abs(font.height));
-    made.setBold(font.weight >= 600);
+    made.setBold(font.weight > 400);
     made.setItalic(font.italic != 0);
     made.setUnderline(font.underline != 0);
     made.setStrikeOut(font.strikeOut != 0);
