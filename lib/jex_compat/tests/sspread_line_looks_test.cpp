@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -129,6 +130,29 @@ TEST_F(SpreadLineLooks, ACellTakesItsOwnLookThenItsColumnsThenItsRows) {
         EXPECT_EQ(back, c.back ? c.back : defaultBack) << c.col << ' ' << c.row;
         EXPECT_EQ(fore, c.fore ? c.fore : defaultFore) << c.col << ' ' << c.row;
     }
+}
+
+// The whole sheet's colour and outline are kept as the sheet's and its edge lines' looks.
+TEST_F(SpreadLineLooks, TheWholeSheetsLookAndOutlineMakeNoCells) {
+    ASSERT_TRUE(SSSetMaxCols(w, 16384));
+    ASSERT_TRUE(SSSetColorRange(w, -1, -1, -1, -1, kRed, kKeep));
+    ASSERT_TRUE(SSSetBorderRange(w, -1, -1, -1, -1, 16, 1, kBlue));
+    EXPECT_EQ(cellsMade(), 0u);
+    const struct {
+        std::int32_t col, row;
+        std::int16_t left, top, right, bottom;
+    } cases[] = {{1, 1, 1, 1, 0, 0}, {16384, 500, 0, 0, 1, 1}, {1, 500, 1, 0, 0, 1}, {70, 200, 0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        std::int16_t styles[4] = {};
+        SS_COLORREF colors[4] = {};
+        ASSERT_TRUE(SSGetBorderEx(w, c.col, c.row, &styles[0], &colors[0], &styles[1], &colors[1], &styles[2],
+                                  &colors[2], &styles[3], &colors[3]));
+        EXPECT_EQ((std::vector<std::int16_t>{styles[0], styles[1], styles[2], styles[3]}),
+                  (std::vector<std::int16_t>{c.left, c.top, c.right, c.bottom}))
+            << c.col << ' ' << c.row;
+        EXPECT_EQ(lookOf(c.col, c.row).back, kRed);
+    }
+    EXPECT_EQ(cellsMade(), 0u);
 }
 
 TEST_F(SpreadLineLooks, LineLooksMoveWithTheirLinesAndTravelInTheSheetsBytes) {
