@@ -87,11 +87,19 @@ public:
     template <typename F>
     void forCellsMade(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, F&& f) {
         const bool allCols = col == -1 || col2 == -1, allRows = row == -1 || row2 == -1;
-        const std::int32_t c1 = std::min(col, col2), c2 = std::max(col, col2);
-        const std::int32_t r1 = std::min(row, row2), r2 = std::max(row, row2);
+        const std::int32_t c1 = allCols ? 1 : std::min(col, col2), c2 = allCols ? maxCols : std::max(col, col2);
+        const std::int32_t r1 = allRows ? 1 : std::min(row, row2), r2 = allRows ? maxRows : std::max(row, row2);
+        // Whichever is fewer: the block's places, or the cells made.
+        if (std::int64_t(c2 - c1 + 1) * std::int64_t(r2 - r1 + 1) < std::int64_t(mCells.size())) {
+            for (std::int32_t r = r1; r <= r2; ++r)
+                for (std::int32_t c = c1; c <= c2; ++c)
+                    if (const auto it = mCells.find(key(c, r)); it != mCells.end())
+                        f(*it);
+            return;
+        }
         for (auto it = mCells.begin(); it != mCells.end(); ++it) {
             const std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
-            if ((allCols || (c >= c1 && c <= c2)) && (allRows || (r >= r1 && r <= r2)))
+            if (c >= c1 && c <= c2 && r >= r1 && r <= r2)
                 f(*it);
         }
     }
