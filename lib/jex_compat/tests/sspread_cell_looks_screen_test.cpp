@@ -1,7 +1,8 @@
 // The cells' looks as a person sees them, on an X server of the test's own: a cell's background
 // fills exactly its rectangle, its text shows in its colour and font, and a border lies on the
-// cell's edge; frozen and scrolled cells keep their looks where they are drawn, and a workbook's
-// fills and borders show once it is opened.
+// cell's edge; frozen and scrolled cells keep their looks where they are drawn, the alternating
+// row colours fill cells without their own, and a workbook's fills and borders show once it is
+// opened.
 
 #include "xvfb_app_support.h"
 
@@ -23,7 +24,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 namespace jex::test {
 namespace {
 
-constexpr SS_COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kKeep = 0x8000FFFF;
+constexpr SS_COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kKeep = 0x8000FFFF, kDefaultFore = 0x80000008;
 
 class SpreadLooksOnScreen : public SpreadScript {
 protected:
@@ -133,6 +134,23 @@ TEST_F(SpreadLooksOnScreen, FrozenAndScrolledCellsKeepTheirLooksWhereTheyAreDraw
     EXPECT_EQ(countInside(shown, before, isRed), 0);
     // Columns scrolled out of view draw nothing over the frozen one or the headers.
     EXPECT_EQ(count(shown, 0, 0, frozen.left, shown.height(), isRed), 0);
+}
+
+// The alternating row colours fill the cells without a colour of their own; a cell's own colour
+// stays over them.
+TEST_F(SpreadLooksOnScreen, AlternatingRowColoursFillCellsWithoutTheirOwn) {
+    constexpr SS_COLORREF kGreen = 0x00FF00;
+    ASSERT_TRUE(SSSetOddEvenRowColor(hwnd(), kGreen, kDefaultFore, kBlue, kDefaultFore));
+    ASSERT_TRUE(SSSetColor(hwnd(), 2, 3, kRed, kKeep));
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    const auto isGreen = [](const QColor& c) { return c.rgb() == QColor(0, 255, 0).rgb(); };
+    const auto isBlue = [](const QColor& c) { return c.rgb() == QColor(0, 0, 255).rgb(); };
+    // Row 1 holds the active cell's frame; rows 2 to 4 are clear of it.
+    EXPECT_EQ(countInside(shown, rectOf(3, 3), isGreen), area(rectOf(3, 3)));
+    EXPECT_EQ(countInside(shown, rectOf(3, 2), isBlue), area(rectOf(3, 2)));
+    EXPECT_EQ(countInside(shown, rectOf(2, 4), isBlue), area(rectOf(2, 4)));
+    EXPECT_EQ(countInside(shown, rectOf(2, 3), isRed), area(rectOf(2, 3)));
 }
 
 // A workbook openpyxl writes with a solid fill and a thick bottom border shows both once opened.

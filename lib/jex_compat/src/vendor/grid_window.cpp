@@ -487,7 +487,7 @@ void GridWindow::paintSheet() {
     // The cells' backgrounds under the grid lines, which stay drawn over them.
     for (const std::int32_t row : rows)
         for (const std::int32_t col : cols)
-            if (const SS_COLORREF back = lookOf(col, row).back; back <= 0xFFFFFF) {
+            if (const SS_COLORREF back = shownColor(lookOf(col, row).back, row, 0); back <= 0xFFFFFF) {
                 const SS_RECT r = cellRect(col, row);
                 p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(back, Qt::white));
             }
@@ -530,7 +530,7 @@ void GridWindow::paintSheet() {
             const QString* text = edited ? &editText : c ? &c->text : nullptr;
             if (text && !text->isEmpty()) {
                 p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
-                p.setPen(mLooks.pen(look.fore, 0));
+                p.setPen(mLooks.pen(shownColor(look.fore, row, 1), 0));
                 p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top),
                            Qt::AlignVCenter | Qt::AlignLeft, *text);
             }
@@ -539,6 +539,11 @@ void GridWindow::paintSheet() {
     const SS_RECT a = cellRect(activeCol, activeRow);
     p.setPen(QPen(Qt::black, 2));
     p.drawRect(QRect(a.left + 1, a.top + 1, a.right - a.left - 2, a.bottom - a.top - 2));
+}
+
+SS_COLORREF GridWindow::shownColor(SS_COLORREF own, std::int32_t row, int which) const {
+    const bool defaulted = own == (which == 0 ? kDefaultBack : kDefaultFore);
+    return defaulted ? oddEvenColors[(row % 2 == 1 ? 0 : 2) + which] : own;
 }
 
 void GridWindow::paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4],

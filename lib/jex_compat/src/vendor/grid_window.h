@@ -9,8 +9,8 @@
 #include <jex_compat/vendor/spread_api.h>
 
 #include <QCursor>
-#include <QPainter>
 #include <QHash>
+#include <QPainter>
 #include <QPair>
 #include <QSet>
 #include <QSize>
@@ -220,7 +220,6 @@ public:
                    const SS_SORTKEY* keys, int count);
     // Every cell's text and formula gone; the cells keep their other settings.
     void clearTexts();
-    // No cells at all.
     // No cells and no line looks.
     void clearCells();
     // The alternating row colours: back and fore of odd rows, then of even rows.
@@ -304,6 +303,9 @@ private:
 
     // Draws the sheet, headers, the cells' looks and texts and the active cell's frame.
     void paintSheet();
+    // The background (which 0) or text colour (1) a cell shows: its look's, else the row's
+    // alternating colour.
+    SS_COLORREF shownColor(SS_COLORREF own, std::int32_t row, int which) const;
     // Draws the sides (left, top, right, bottom) of a cell's rectangle that have a border.
     void paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4], const SS_COLORREF (&colors)[4]);
     // Moves the active cell by whole cells, staying in the sheet.
