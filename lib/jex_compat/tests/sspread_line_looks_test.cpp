@@ -1,7 +1,7 @@
 // Whole rows and columns keep their looks once for the line: setting a line's colour, font,
 // cell type or border makes no cells, the line reads them back, and a cell shows its own look,
-// else its column's, else its row's; line looks move with inserted and deleted lines and travel
-// in the library's own sheet bytes.
+// else its column's, else its row's; line looks move with inserted, deleted, copied, moved and
+// swapped lines and travel in the library's own sheet bytes.
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -172,6 +172,17 @@ TEST_F(SpreadLineLooks, LineLooksMoveWithTheirLinesAndTravelInTheSheetsBytes) {
     EXPECT_EQ(back(1, 4), plain);
     EXPECT_EQ(back(5, 1), kGreen);
     EXPECT_EQ(back(6, 1), plain);
+
+    // Whole rows copied, moved and swapped take their looks along.
+    ASSERT_TRUE(SSCopyRange(w, -1, 6, -1, 6, -1, 8));
+    EXPECT_EQ(back(2, 8), kRed);
+    EXPECT_EQ(back(2, 6), kRed);
+    ASSERT_TRUE(SSMoveRange(w, -1, 8, -1, 8, -1, 9));
+    EXPECT_EQ(back(2, 8), plain);
+    EXPECT_EQ(back(2, 9), kRed);
+    ASSERT_TRUE(SSSwapRange(w, -1, 9, -1, 9, -1, 10));
+    EXPECT_EQ(back(2, 9), plain);
+    EXPECT_EQ(back(2, 10), kRed);
 
     std::int64_t size = 0;
     void* bytes = SSSaveToBuffer(w, &size, 0);

@@ -115,6 +115,8 @@ bool GridWindow::selected(std::int32_t col, std::int32_t row) const {
 
 bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                           std::int32_t colDest, std::int32_t rowDest) {
+    // Whole rows (or columns) take their lines' own looks along.
+    const bool wholeRows = col == -1 || col2 == -1, wholeCols = row == -1 || row2 == -1;
     if (col == -1 || col2 == -1) {
         col = colDest = 1;
         col2 = maxCols;
@@ -150,6 +152,29 @@ bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std:
             if (swapped != target.constEnd())
                 mCells.insert(key(col + c, row + r), *swapped);
         }
+    if (wholeRows != wholeCols) {
+        QHash<std::int32_t, Look>& looks = wholeRows ? mRowLooks : mColLooks;
+        const std::int32_t first = wholeRows ? row : col, last = wholeRows ? row2 : col2;
+        const std::int32_t dest = wholeRows ? rowDest : colDest;
+        QHash<std::int32_t, Look> sourceLooks, targetLooks;
+        for (std::int32_t k = 0; k <= last - first; ++k) {
+            if (const auto it = looks.constFind(first + k); it != looks.constEnd())
+                sourceLooks.insert(k, *it);
+            if (how == Transfer::Swap)
+                if (const auto it = looks.constFind(dest + k); it != looks.constEnd())
+                    targetLooks.insert(k, *it);
+        }
+        if (how != Transfer::Copy)
+            for (std::int32_t line = first; line <= last; ++line)
+                looks.remove(line);
+        for (std::int32_t k = 0; k <= last - first; ++k) {
+            looks.remove(dest + k);
+            if (const auto it = sourceLooks.constFind(k); it != sourceLooks.constEnd())
+                looks.insert(dest + k, *it);
+            if (const auto it = targetLooks.constFind(k); it != targetLooks.constEnd())
+                looks.insert(first + k, *it);
+        }
+    }
     update();
     return true;
 }
