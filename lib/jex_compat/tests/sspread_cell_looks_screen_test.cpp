@@ -82,6 +82,9 @@ TEST_F(SpreadLooksOnScreen, ColoursFontsAndBordersShowInTheirCellsOnly) {
         setFont(col, 2, col == 3);
     }
     ASSERT_TRUE(SSSetColorRange(hwnd(), 3, 2, 4, 2, kKeep, kBlue));
+    // A text longer than its cell is cut at the cell's edge.
+    setText(4, 3, u"WWWWWWWWWWWWWWWWWWWW");
+    setFont(4, 3, true);
     ASSERT_TRUE(SSSetBorderRange(hwnd(), 2, 4, 2, 4, 8, 1, 0));
     const QImage shown = shownAsPainted(grid());
     ASSERT_FALSE(shown.isNull());
@@ -101,6 +104,8 @@ TEST_F(SpreadLooksOnScreen, ColoursFontsAndBordersShowInTheirCellsOnly) {
     EXPECT_GT(boldInk * 10, countInside(shown, plain, isInk) * 12) << "bold draws heavier strokes";
     EXPECT_GT(countInside(shown, black, isInk), 30);
     EXPECT_EQ(countInside(shown, black, isBluish), 0);
+    EXPECT_GT(countInside(shown, rectOf(4, 3), isInk), 30);
+    EXPECT_EQ(countInside(shown, rectOf(5, 3), isWhite), area(rectOf(5, 3)));
 
     // Two black lines along the bottom edge, the grid line included; nothing above them, and the
     // neighbours' bottom lines stay the grid's gray.
