@@ -305,9 +305,12 @@ Variant SSpreadBaseObject::fncSaveExcel2007File(std::vector<Variant>&& args) {
             const auto lineStyle = [&style](const std::vector<SSCellType>& lines, std::int32_t at) {
                 return std::size_t(at) < lines.size() && style == lines[std::size_t(at)];
             };
-            const ExcelFormat format = lineStyle(rowStyles, r) || lineStyle(colStyles, c)
+            // A cell without a format of its own reads back locked, so an unlocked one keeps its
+            // format even when it looks as its row or column does.
+            const bool locked = l->SSGetLock(w, c, r) != 0;
+            const ExcelFormat format = locked && (lineStyle(rowStyles, r) || lineStyle(colStyles, c))
                                            ? ExcelFormat()
-                                           : convertStyleToExcelFormat(style, l->SSGetLock(w, c, r) != 0, styles);
+                                           : convertStyleToExcelFormat(style, locked, styles);
             const std::int32_t formulaLength = l->SSGetFormulaLen(w, c, r);
             std::u16string formula(std::size_t(std::max(formulaLength, 0)) + 1, u'\0');
             if (formulaLength > 0 &&

@@ -229,10 +229,12 @@ Q_DECL_EXPORT std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col,
                                                  std::uint64_t wParam, std::int64_t lParam) {
     logCall("SSComboBoxSendMessage", col, row, msg, wParam);
     GridWindow* g = gridOf(hwnd);
-    const GridWindow::Cell* cell = g ? g->findCell(col, row) : nullptr;
-    if (!cell || cell->type.type != SS_TYPE_COMBOBOX)
+    // A cell may take its combo box from its column or row.
+    const GridWindow::Look look = g && col >= 1 && row >= 1 ? g->lookOf(col, row) : GridWindow::Look();
+    if (look.type.type != SS_TYPE_COMBOBOX)
         return msg == 331 || msg == 324 ? 0 : -1;
-    SS_CELLTYPE record = cell->type;
+    const GridWindow::Cell* cell = g->findCell(col, row);
+    SS_CELLTYPE record = look.type;
     QStringList items;
     const char16_t* item = record.items;
     for (std::int32_t i = 0; item && i < record.count; ++i) {
@@ -244,7 +246,7 @@ Q_DECL_EXPORT std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col,
     const bool at = wParam < std::uint64_t(items.size());
     switch (msg) {
     case 327: // the selected item
-        return cell->comboSel;
+        return cell ? cell->comboSel : -1;
     case 328: // an item's text into the buffer
         if (!at || !text)
             return -1;
@@ -279,6 +281,7 @@ Q_DECL_EXPORT std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col,
                         record.combo.maxDrop, record.combo.maxEditLen, record.combo.width, 0, record.combo.autoSearch);
     GridWindow::Cell& changed = g->cell(col, row);
     changed.type = record;
+    changed.ownType = true;
     if (changed.comboSel >= items.size())
         changed.comboSel = -1;
     return std::int64_t(items.size());

@@ -1,5 +1,6 @@
 // The library's own format of a sheet or a block: its cells' texts, formulas, colours, borders,
-// locks and tags (cell types are not carried), read back only by the library itself.
+// locks and tags, and a sheet's row, column and sheet-wide colours and borders (cell types and
+// fonts are not carried), read back only by the library itself.
 
 #include "call_log.h"
 #include "grid_window.h"
@@ -22,19 +23,25 @@ using jex::vendor::logCall;
 namespace {
 
 constexpr quint32 kMagic = 0x4E565353; // "NVSS"
-constexpr quint16 kVersion = 1;
+// Version 2 adds the lines' and the sheet's looks after the cells; version 1 bytes still load.
+constexpr quint16 kVersion = 2;
 
-void writeCell(QDataStream& out, const GridWindow::Cell& c) {
-    out << c.text << c.formula << quint32(c.back) << quint32(c.fore) << c.locked << c.tag;
+void writeBorders(QDataStream& out, const GridWindow::Look& c) {
     for (int s = 0; s < 4; ++s)
         out << qint16(c.borderStyles[s]) << quint32(c.borderColors[s]);
 }
 
-bool readCell(QDataStream& in, GridWindow::Cell& c) {
-    quint32 back = 0, fore = 0;
-    in >> c.text >> c.formula >> back >> fore >> c.locked >> c.tag;
-    c.back = back;
-    c.fore = fore;
+void writeCell(QDataStream& out, const GridWindow::Cell& c) {
+    out << c.text << c.formula << quint32(c.back) << quint32(c.fore) << c.locked << c.tag;
+    writeBorders(out, c);
+}
+
+void writeLook(QDataStream& out, const GridWindow::Look& look) {
+    out << quint32(look.back) << quint32(look.fore);
+    writeBorders(out, look);
+}
+
+bool readBorders(QDataStream& in, GridWindow::Look& c) {
     for (int s = 0; s < 4; ++s) {
         qint16 style = 0;
         quint32 color = 0;
@@ -43,6 +50,59 @@ bool readCell(QDataStream& in, GridWindow::Cell& c) {
         c.borderColors[s] = color;
     }
     return in.status() == QDataStream::Ok;
+}
+
+bool readCell(QDataStream& in, GridWindow::Cell& c) {
+    quint32 back = 0, fore = 0;
+    in >> c.text >> c.formula >> back >> fore >> c.locked >> c.tag;
+    c.back = back;
+    c.fore = fore;
+    return readBorders(in, c);
+}
+
+bool readLook(QDataStream& in, GridWindow::Look& look) {
+    quint32 back = 0, fore = 0;
+    in >> back >> fore;
+    look.back = back;
+    look.fore = fore;
+    return readBorders(in, look);
+}
+
+// The lines' looks of a sheet (a block carries none), then the sheet's.
+void writeLineLooks(QDataStream& out, const GridWindow& g, bool sheet) {
+    for (const bool rows : {true, false}) {
+        const QHash<std::int32_t, GridWindow::Look>& looks = g.lineLooks(rows);
+        out << qint32(sheet ? looks.size() : 0);
+        if (sheet)
+            for (auto it = looks.constBegin(); it != looks.constEnd(); ++it) {
+                out << qint32(it.key());
+                writeLook(out, *it);
+            }
+    }
+    writeLook(out, sheet ? g.sheetLook() : GridWindow::Look());
+}
+
+struct LineLooks {
+    QHash<std::int32_t, GridWindow::Look> rows, cols;
+    GridWindow::Look sheet;
+};
+
+bool readLineLooks(QDataStream& in, qint32 maxCols, qint32 maxRows, LineLooks& looks) {
+    for (const bool rows : {true, false}) {
+        qint32 count = 0;
+        in >> count;
+        if (in.status() != QDataStream::Ok || count < 0 || count > (rows ? maxRows : maxCols))
+            return false;
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 line = 0;
+            GridWindow::Look look;
+            in >> line;
+            if (!readLook(in, look) || line < 1 || line > (rows ? maxRows : maxCols))
+                return false;
+            (rows ? looks.rows : looks.cols).insert(line, look);
+        }
+    }
+    return readLook(in, looks.sheet);
 }
 
 // The cells of the block (1-based, inclusive) relative to its corner.
@@ -63,6 +123,7 @@ void* saveBlock(const GridWindow& g, std::int32_t col, std::int32_t row, std::in
                 out << qint32(c - col) << qint32(r - row);
                 writeCell(out, *cell);
             }
+    writeLineLooks(out, g, sheet);
     void* block = std::malloc(std::size_t(std::max(bytes.size(), 1)));
     if (!block)
         return nullptr;
@@ -72,12 +133,12 @@ void* saveBlock(const GridWindow& g, std::int32_t col, std::int32_t row, std::in
 }
 
 // Reads the header; false for bytes not of this format.
-bool readHeader(QDataStream& in, qint32& maxCols, qint32& maxRows, qint32& width, qint32& height, qint32& count) {
+bool readHeader(QDataStream& in, qint32& maxCols, qint32& maxRows, qint32& width, qint32& height, qint32& count,
+                quint16& version) {
     quint32 magic = 0;
-    quint16 version = 0;
     in >> magic >> version >> maxCols >> maxRows >> width >> height >> count;
-    return in.status() == QDataStream::Ok && magic == kMagic && version == kVersion && width >= 0 && height >= 0 &&
-           count >= 0;
+    return in.status() == QDataStream::Ok && magic == kMagic && version >= 1 && version <= kVersion && width >= 0 &&
+           height >= 0 && count >= 0;
 }
 
 // A whole sheet from bytes of this format; bad bytes leave the sheet as it was.
@@ -86,7 +147,8 @@ int loadSheet(GridWindow* g, const void* bytes, std::int64_t size) {
         return 0;
     QDataStream in(QByteArray::fromRawData(static_cast<const char*>(bytes), int(size)));
     qint32 maxCols = 0, maxRows = 0, width = 0, height = 0, count = 0;
-    if (!readHeader(in, maxCols, maxRows, width, height, count) || maxCols < 1 || maxRows < 1)
+    quint16 version = 0;
+    if (!readHeader(in, maxCols, maxRows, width, height, count, version) || maxCols < 1 || maxRows < 1)
         return 0;
     // Read whole before anything changes, so that bad bytes leave the sheet as it was.
     QHash<std::uint64_t, GridWindow::Cell> cells;
@@ -98,11 +160,19 @@ int loadSheet(GridWindow* g, const void* bytes, std::int64_t size) {
             return 0;
         cells.insert(GridWindow::cellKey(c + 1, r + 1), cell);
     }
+    LineLooks looks;
+    if (version >= 2 && !readLineLooks(in, maxCols, maxRows, looks))
+        return 0;
     g->maxCols = maxCols;
     g->maxRows = maxRows;
     g->clearCells();
     for (auto it = cells.constBegin(); it != cells.constEnd(); ++it)
         g->cell(std::int32_t(it.key() & 0xFFFFFFFFu), std::int32_t(it.key() >> 32)) = *it;
+    for (auto it = looks.rows.constBegin(); it != looks.rows.constEnd(); ++it)
+        g->lineLook(true, it.key()) = *it;
+    for (auto it = looks.cols.constBegin(); it != looks.cols.constEnd(); ++it)
+        g->lineLook(false, it.key()) = *it;
+    g->sheetLook() = looks.sheet;
     g->update();
     return 1;
 }
@@ -142,7 +212,8 @@ Q_DECL_EXPORT int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int
         return 0;
     QDataStream in(QByteArray::fromRawData(static_cast<const char*>(bytes), int(size)));
     qint32 maxCols = 0, maxRows = 0, width = 0, height = 0, count = 0;
-    if (!readHeader(in, maxCols, maxRows, width, height, count))
+    quint16 version = 0;
+    if (!readHeader(in, maxCols, maxRows, width, height, count, version))
         return 0;
     const std::int32_t cols = std::min(col2 - col + 1, width), rows = std::min(row2 - row + 1, height);
     QHash<std::uint64_t, GridWindow::Cell> cells;

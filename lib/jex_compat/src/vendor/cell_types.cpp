@@ -49,10 +49,6 @@ void copyShort(char16_t (&field)[N], const char16_t* text) {
     field[n] = u'\0';
 }
 
-bool inSheet(const GridWindow& g, std::int32_t col, std::int32_t row) {
-    return col >= 0 && row >= 0 && col <= g.maxCols && row <= g.maxRows;
-}
-
 } // namespace
 
 namespace jex::vendor {
@@ -236,10 +232,10 @@ Q_DECL_EXPORT SS_CELLTYPE* SSSetTypeCheckBox(SS_HWND hwnd, SS_CELLTYPE* record, 
 Q_DECL_EXPORT int SSGetCellType(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_CELLTYPE* record) {
     logCall("SSGetCellType", col, row);
     const GridWindow* g = gridOf(hwnd);
-    if (!g || !record || !inSheet(*g, col, row))
+    if (!g || !record || !g->validCol(col) || !g->validRow(row))
         return 0;
-    const GridWindow::Cell* c = g->findCell(col, row);
-    *record = c ? c->type : GridWindow::defaultType();
+    // A whole line (-1) answers the line's cell type.
+    *record = g->lookOf(col, row).type;
     return 1;
 }
 
@@ -249,7 +245,10 @@ Q_DECL_EXPORT int SSSetCellType(SS_HWND hwnd, std::int32_t col, std::int32_t row
     // -1 stands for a whole line.
     if (!g || !record || !g->validCol(col) || !g->validRow(row))
         return 0;
-    g->forBlock(col, row, col, row, [&](GridWindow::Cell& c) { c.type = *record; });
+    g->forLooks(col, row, col, row, [&](GridWindow::Look& l) {
+        l.type = *record;
+        l.ownType = true;
+    });
     g->update();
     return 1;
 }
@@ -260,7 +259,10 @@ Q_DECL_EXPORT int SSSetCellTypeRange(SS_HWND hwnd, std::int32_t col, std::int32_
     GridWindow* g = gridOf(hwnd);
     if (!g || !record || !g->validCol(col) || !g->validCol(col2) || !g->validRow(row) || !g->validRow(row2))
         return 0;
-    g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) { c.type = *record; });
+    g->forLooks(col, row, col2, row2, [&](GridWindow::Look& l) {
+        l.type = *record;
+        l.ownType = true;
+    });
     g->update();
     return 1;
 }

@@ -38,7 +38,7 @@ GridWindow::GridWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void GridWindow::resetSheet() {
-    mCells.clear();
+    clearCells();
     std::fill(std::begin(oddEvenColors), std::end(oddEvenColors), kDefaultBack);
     oddEvenColors[1] = oddEvenColors[3] = kDefaultFore;
     maxCols = maxRows = 500;
@@ -115,6 +115,8 @@ bool GridWindow::selected(std::int32_t col, std::int32_t row) const {
 
 bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                           std::int32_t colDest, std::int32_t rowDest) {
+    // Whole rows (or columns) take their lines' own looks along.
+    const bool wholeRows = col == -1 || col2 == -1, wholeCols = row == -1 || row2 == -1;
     if (col == -1 || col2 == -1) {
         col = colDest = 1;
         col2 = maxCols;
@@ -150,6 +152,29 @@ bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std:
             if (swapped != target.constEnd())
                 mCells.insert(key(col + c, row + r), *swapped);
         }
+    if (wholeRows != wholeCols) {
+        QHash<std::int32_t, Look>& looks = wholeRows ? mRowLooks : mColLooks;
+        const std::int32_t first = wholeRows ? row : col, last = wholeRows ? row2 : col2;
+        const std::int32_t dest = wholeRows ? rowDest : colDest;
+        QHash<std::int32_t, Look> sourceLooks, targetLooks;
+        for (std::int32_t k = 0; k <= last - first; ++k) {
+            if (const auto it = looks.constFind(first + k); it != looks.constEnd())
+                sourceLooks.insert(k, *it);
+            if (how == Transfer::Swap)
+                if (const auto it = looks.constFind(dest + k); it != looks.constEnd())
+                    targetLooks.insert(k, *it);
+        }
+        if (how != Transfer::Copy)
+            for (std::int32_t line = first; line <= last; ++line)
+                looks.remove(line);
+        for (std::int32_t k = 0; k <= last - first; ++k) {
+            looks.remove(dest + k);
+            if (const auto it = sourceLooks.constFind(k); it != sourceLooks.constEnd())
+                looks.insert(dest + k, *it);
+            if (const auto it = targetLooks.constFind(k); it != targetLooks.constEnd())
+                looks.insert(first + k, *it);
+        }
+    }
     update();
     return true;
 }
@@ -165,14 +190,64 @@ const GridWindow::Cell* GridWindow::findCell(std::int32_t col, std::int32_t row)
     return it == mCells.constEnd() ? nullptr : &*it;
 }
 
-const SS_FONT& GridWindow::fontOf(std::int32_t col, std::int32_t row) const {
-    const Cell* c = findCell(col, row);
-    return c && c->ownFont ? c->font : sheetFont;
+void GridWindow::Look::fillFrom(const Look& other) {
+    if (back == kDefaultBack)
+        back = other.back;
+    if (fore == kDefaultFore)
+        fore = other.fore;
+    for (int side = 0; side < 4; ++side)
+        if (borderStyles[side] == 0) {
+            borderStyles[side] = other.borderStyles[side];
+            borderColors[side] = other.borderColors[side];
+        }
+    if (!ownFont && other.ownFont) {
+        ownFont = true;
+        font = other.font;
+    }
+    if (!ownType && other.ownType) {
+        ownType = true;
+        type = other.type;
+    }
+}
+
+GridWindow::Look GridWindow::lookOf(std::int32_t col, std::int32_t row) const {
+    Look look;
+    if (col != -1 && row != -1)
+        if (const Cell* c = findCell(col, row))
+            look = *c;
+    // The headers keep only their own looks.
+    if (col == 0 || row == 0)
+        return look;
+    if (col >= 1)
+        if (const auto it = mColLooks.constFind(col); it != mColLooks.constEnd())
+            look.fillFrom(*it);
+    if (row >= 1)
+        if (const auto it = mRowLooks.constFind(row); it != mRowLooks.constEnd())
+            look.fillFrom(*it);
+    look.fillFrom(mSheetLook);
+    return look;
+}
+
+SS_FONT GridWindow::fontOf(std::int32_t col, std::int32_t row) const {
+    const Look look = lookOf(col, row);
+    return look.ownFont ? look.font : sheetFont;
 }
 
 void GridWindow::dropCellFonts() {
     for (Cell& c : mCells)
         c.ownFont = false;
+    for (Look& l : mRowLooks)
+        l.ownFont = false;
+    for (Look& l : mColLooks)
+        l.ownFont = false;
+    mSheetLook.ownFont = false;
+}
+
+void GridWindow::clearCells() {
+    mCells.clear();
+    mRowLooks.clear();
+    mColLooks.clear();
+    mSheetLook = Look();
 }
 
 void GridWindow::dataExtent(std::int32_t& cols, std::int32_t& rows) const {
@@ -296,38 +371,51 @@ void GridWindow::moveActive(std::int32_t col, std::int32_t row) {
 }
 
 void GridWindow::moveColumn(std::int32_t from, std::int32_t to) {
-    QHash<std::uint64_t, Cell> moved;
-    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
-        std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu);
-        const std::int32_t r = std::int32_t(it.key() >> 32);
+    const auto movedTo = [&](std::int32_t c) {
         if (c == from)
-            c = to;
-        else if (from < to && c > from && c <= to)
-            --c;
-        else if (to < from && c >= to && c < from)
-            ++c;
-        moved.insert(key(c, r), *it);
-    }
+            return to;
+        if (from < to && c > from && c <= to)
+            return c - 1;
+        if (to < from && c >= to && c < from)
+            return c + 1;
+        return c;
+    };
+    QHash<std::uint64_t, Cell> moved;
+    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it)
+        moved.insert(key(movedTo(std::int32_t(it.key() & 0xFFFFFFFFu)), std::int32_t(it.key() >> 32)), *it);
     mCells.swap(moved);
+    QHash<std::int32_t, Look> looks;
+    for (auto it = mColLooks.constBegin(); it != mColLooks.constEnd(); ++it)
+        looks.insert(movedTo(it.key()), *it);
+    mColLooks.swap(looks);
     update();
 }
 
 void GridWindow::shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert) {
     const std::int32_t count = last - first + 1, end = rows ? maxRows : maxCols;
+    // Where a line goes; false for one removed or moved past the end.
+    const auto shifted = [&](std::int32_t& line) {
+        if (line < first)
+            return true;
+        if (!insert && line <= last)
+            return false;
+        line += insert ? count : -count;
+        return line <= end;
+    };
     QHash<std::uint64_t, Cell> moved;
     for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
         std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
-        std::int32_t& line = rows ? r : c;
-        if (line >= first) {
-            if (!insert && line <= last)
-                continue;
-            line += insert ? count : -count;
-            if (line > end)
-                continue;
-        }
-        moved.insert(key(c, r), *it);
+        if (shifted(rows ? r : c))
+            moved.insert(key(c, r), *it);
     }
     mCells.swap(moved);
+    // The lines' own looks move with their lines.
+    QHash<std::int32_t, Look>& lineLooks = rows ? mRowLooks : mColLooks;
+    QHash<std::int32_t, Look> looks;
+    for (auto it = lineLooks.constBegin(); it != lineLooks.constEnd(); ++it)
+        if (std::int32_t line = it.key(); shifted(line))
+            looks.insert(line, *it);
+    lineLooks.swap(looks);
     update();
 }
 
@@ -407,13 +495,10 @@ void GridWindow::paintSheet() {
     p.fillRect(rect(), Qt::white);
     const QColor header(0xE0, 0xE0, 0xE0);
     // The grid lines' colour, a value naming no RGB colour the standard gray.
-    const QColor line = gridColor > 0xFFFFFF ? QColor(0xC0, 0xC0, 0xC0)
-                                             : QColor(int(gridColor & 0xFF), int((gridColor >> 8) & 0xFF),
-                                                      int((gridColor >> 16) & 0xFF));
+    const QColor line = colorOf(gridColor, QColor(0xC0, 0xC0, 0xC0));
     const int headerHeight = rowHeightPx(0);
     p.fillRect(QRect(0, 0, width(), headerHeight), header);
     p.fillRect(QRect(0, 0, kHeaderWidth, height()), header);
-    p.setPen(line);
     // The lines on the window: the frozen ones, then the scrolling ones from the top-left cell.
     QVector<std::int32_t> cols, rows;
     for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols); ++c)
@@ -424,7 +509,14 @@ void GridWindow::paintSheet() {
         rows.append(r);
     for (std::int32_t r = topRow; r <= maxRows && cellRect(0, r).top < height(); ++r)
         rows.append(r);
-    const std::int32_t lastCol = cols.isEmpty() ? 0 : cols.last();
+    // The cells' backgrounds under the grid lines, which stay drawn over them.
+    for (const std::int32_t row : rows)
+        for (const std::int32_t col : cols)
+            if (const SS_COLORREF back = shownColor(lookOf(col, row).back, row, 0); back <= 0xFFFFFF) {
+                const SS_RECT r = cellRect(col, row);
+                p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(back, Qt::white));
+            }
+    p.setPen(line);
     p.drawLine(kHeaderWidth - 1, 0, kHeaderWidth - 1, height());
     for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
@@ -451,25 +543,53 @@ void GridWindow::paintSheet() {
         const SS_RECT r = cellRect(0, row);
         p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
     }
-    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
-        const std::int32_t col = std::int32_t(it.key() & 0xFFFFFFFFu), row = std::int32_t(it.key() >> 32);
-        if (it->text.isEmpty() || col < 1 || row < 1 || !lineShown(false, col) || !lineShown(true, row) ||
-            col > lastCol || (editMode && col == activeCol && row == activeRow))
-            continue;
-        const SS_RECT r = cellRect(col, row);
-        if (r.top >= height())
-            continue;
-        p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top),
-                   Qt::AlignVCenter | Qt::AlignLeft, it->text);
-    }
-    if (editMode) {
-        const SS_RECT r = cellRect(activeCol, activeRow);
-        p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top), Qt::AlignVCenter | Qt::AlignLeft,
-                   editText);
-    }
+    // Each shown cell's text in its font and colour, then its borders on its edges.
+    for (const std::int32_t row : rows)
+        for (const std::int32_t col : cols) {
+            const Cell* c = findCell(col, row);
+            const SS_RECT r = cellRect(col, row);
+            if (r.bottom <= r.top)
+                continue;
+            const Look look = lookOf(col, row);
+            const bool edited = editMode && col == activeCol && row == activeRow;
+            const QString* text = edited ? &editText : c ? &c->text : nullptr;
+            if (text && !text->isEmpty()) {
+                p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
+                p.setPen(mLooks.pen(shownColor(look.fore, row, 1), 0));
+                p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top),
+                           Qt::AlignVCenter | Qt::AlignLeft, *text);
+            }
+            paintBorders(p, r, look.borderStyles, look.borderColors);
+        }
     const SS_RECT a = cellRect(activeCol, activeRow);
     p.setPen(QPen(Qt::black, 2));
     p.drawRect(QRect(a.left + 1, a.top + 1, a.right - a.left - 2, a.bottom - a.top - 2));
+}
+
+SS_COLORREF GridWindow::shownColor(SS_COLORREF own, std::int32_t row, int which) const {
+    const bool defaulted = own == (which == 0 ? kDefaultBack : kDefaultFore);
+    return defaulted ? oddEvenColors[(row % 2 == 1 ? 0 : 2) + which] : own;
+}
+
+void GridWindow::paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4],
+                              const SS_COLORREF (&colors)[4]) {
+    for (int side = 0; side < 4; ++side) {
+        const int width = LookCache::borderWidth(styles[side]);
+        if (width == 0)
+            continue;
+        p.setPen(mLooks.pen(colors[side], styles[side]));
+        // Each side lies inside the cell, on the cell's edge and as many pixels inwards as it is
+        // wide; the right and bottom ones cover the grid line. The pens' flat ends stop before
+        // a line's end point, which is so the pixel just past the cell.
+        for (int k = 0; k < width; ++k) {
+            switch (side) {
+            case 0: p.drawLine(r.left + k, r.top, r.left + k, r.bottom); break;
+            case 1: p.drawLine(r.left, r.top + k, r.right, r.top + k); break;
+            case 2: p.drawLine(r.right - 1 - k, r.top, r.right - 1 - k, r.bottom); break;
+            default: p.drawLine(r.left, r.bottom - 1 - k, r.right, r.bottom - 1 - k); break;
+            }
+        }
+    }
 }
 
 // The buttons' messages: left, then right; wParam flags the left (1) or right (2) button down.
@@ -686,7 +806,8 @@ std::uint16_t GridWindow::cursorKindAt(const QPoint& point) const {
         const Cell* c = findCell(col, row);
         if (c && c->locked && options.value(0))
             return 32;
-        if (c && (c->type.type == SS_TYPE_BUTTON_CODE || c->type.type == SS_TYPE_CHECKBOX_CODE))
+        const std::int32_t type = lookOf(col, row).type.type;
+        if (type == SS_TYPE_BUTTON_CODE || type == SS_TYPE_CHECKBOX_CODE)
             return 8;
     }
     return 1;

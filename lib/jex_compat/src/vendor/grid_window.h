@@ -4,10 +4,13 @@
 // and draws them. Every input it gets becomes a message that first passes the hook its owner
 // installed; the widget's own handling of a message runs only when the hook lets it through.
 
+#include "look_cache.h"
+
 #include <jex_compat/vendor/spread_api.h>
 
 #include <QCursor>
 #include <QHash>
+#include <QPainter>
 #include <QPair>
 #include <QSet>
 #include <QSize>
@@ -25,25 +28,86 @@ public:
     explicit GridWindow(QWidget* parent);
     ~GridWindow() override;
 
-    struct Cell {
-        QString text;
-        QString formula;
+    // What a cell looks like. A whole row's or column's look is kept once for the line: a cell
+    // takes, for each part it has none of its own, its column's, then its row's, then the
+    // sheet's. A part is its own when set: a colour other than the default, a side with a
+    // border, a font or a cell type given.
+    struct Look {
         SS_COLORREF back = kDefaultBack;
         SS_COLORREF fore = kDefaultFore;
-        SS_CELLTYPE type = defaultType();
-        QString tag;
-        QString note;
-        bool locked = false;
         // Left, top, right, bottom.
         std::int16_t borderStyles[4] = {};
         SS_COLORREF borderColors[4] = {kDefaultBack, kDefaultBack, kDefaultBack, kDefaultBack};
         bool ownFont = false; // else the sheet's font
-        std::int32_t comboSel = -1; // a combo box's selected item
+        bool ownType = false; // else an edit cell
         SS_FONT font{};
+        SS_CELLTYPE type = defaultType();
+        // Takes each part this look has none of from `other`.
+        void fillFrom(const Look& other);
     };
+    struct Cell : Look {
+        QString text;
+        QString formula;
+        QString tag;
+        QString note;
+        bool locked = false;
+        std::int32_t comboSel = -1; // a combo box's selected item
+    };
+    // The look a cell shows, or a line's (-1 for the column or the row) or the sheet's (-1, -1).
+    Look lookOf(std::int32_t col, std::int32_t row) const;
     // The font of a cell.
-    const SS_FONT& fontOf(std::int32_t col, std::int32_t row) const;
+    SS_FONT fontOf(std::int32_t col, std::int32_t row) const;
     void dropCellFonts();
+    // Applies `f` to the looks of a block whose -1 ends mean whole lines: a block of whole lines
+    // changes each line's look once (the sheet's for -1, -1) and the cells already made there,
+    // and makes no cells.
+    template <typename F>
+    void forLooks(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, F&& f) {
+        const bool allCols = col == -1 || col2 == -1, allRows = row == -1 || row2 == -1;
+        if (!allCols && !allRows) {
+            forBlock(col, row, col2, row2, [&](Cell& c) { f(static_cast<Look&>(c)); });
+            return;
+        }
+        if (allCols && allRows) {
+            f(mSheetLook);
+            for (Look& l : mRowLooks)
+                f(l);
+            for (Look& l : mColLooks)
+                f(l);
+        } else if (allCols) {
+            for (std::int32_t r = std::max(std::min(row, row2), 1); r <= std::max(row, row2); ++r)
+                f(mRowLooks[r]);
+        } else {
+            for (std::int32_t c = std::max(std::min(col, col2), 1); c <= std::max(col, col2); ++c)
+                f(mColLooks[c]);
+        }
+        forCellsMade(col, row, col2, row2, [&](Cell& c) { f(static_cast<Look&>(c)); });
+    }
+    // Applies `f` to each cell already made in a block whose -1 ends mean whole lines.
+    template <typename F>
+    void forCellsMade(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, F&& f) {
+        const bool allCols = col == -1 || col2 == -1, allRows = row == -1 || row2 == -1;
+        const std::int32_t c1 = allCols ? 1 : std::min(col, col2), c2 = allCols ? maxCols : std::max(col, col2);
+        const std::int32_t r1 = allRows ? 1 : std::min(row, row2), r2 = allRows ? maxRows : std::max(row, row2);
+        // Whichever is fewer: the block's places, or the cells made.
+        if (std::int64_t(c2 - c1 + 1) * std::int64_t(r2 - r1 + 1) < std::int64_t(mCells.size())) {
+            for (std::int32_t r = r1; r <= r2; ++r)
+                for (std::int32_t c = c1; c <= c2; ++c)
+                    if (const auto it = mCells.find(key(c, r)); it != mCells.end())
+                        f(*it);
+            return;
+        }
+        for (auto it = mCells.begin(); it != mCells.end(); ++it) {
+            const std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
+            if (c >= c1 && c <= c2 && r >= r1 && r <= r2)
+                f(*it);
+        }
+    }
+    // The rows' (or columns') own looks by line, and the sheet's.
+    const QHash<std::int32_t, Look>& lineLooks(bool rows) const { return rows ? mRowLooks : mColLooks; }
+    Look& lineLook(bool rows, std::int32_t line) { return rows ? mRowLooks[line] : mColLooks[line]; }
+    Look& sheetLook() { return mSheetLook; }
+    const Look& sheetLook() const { return mSheetLook; }
     // A colour given as this stays as it was.
     static constexpr SS_COLORREF kKeepColor = 0x8000FFFF;
     // A fresh cell's type: an edit cell.
@@ -156,8 +220,8 @@ public:
                    const SS_SORTKEY* keys, int count);
     // Every cell's text and formula gone; the cells keep their other settings.
     void clearTexts();
-    // No cells at all.
-    void clearCells() { mCells.clear(); }
+    // No cells and no line looks.
+    void clearCells();
     // The alternating row colours: back and fore of odd rows, then of even rows.
     SS_COLORREF oddEvenColors[4] = {kDefaultBack, kDefaultFore, kDefaultBack, kDefaultFore};
 
@@ -237,14 +301,22 @@ private:
     // The window's own handling of a message the hook let through.
     std::int64_t handle(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam);
 
-    // Draws the sheet, headers, texts and the active cell's frame.
+    // Draws the sheet, headers, the cells' looks and texts and the active cell's frame.
     void paintSheet();
+    // The background (which 0) or text colour (1) a cell shows: its look's, else the row's
+    // alternating colour.
+    SS_COLORREF shownColor(SS_COLORREF own, std::int32_t row, int which) const;
+    // Draws the sides (left, top, right, bottom) of a cell's rectangle that have a border.
+    void paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4], const SS_COLORREF (&colors)[4]);
     // Moves the active cell by whole cells, staying in the sheet.
     void step(std::int32_t cols, std::int32_t rows);
     // Sends a notification whose record holds the values.
     void notify(std::uint32_t msg, std::initializer_list<std::int32_t> values);
 
     QHash<std::uint64_t, Cell> mCells;
+    QHash<std::int32_t, Look> mRowLooks, mColLooks;
+    Look mSheetLook;
+    mutable LookCache mLooks;
     bool mPaintValidated = false;
     // The header column a press began on, for a column move; 0 when none.
     std::int32_t mPressedHeaderCol = 0;

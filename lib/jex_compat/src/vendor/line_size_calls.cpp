@@ -25,12 +25,7 @@ QSize GridWindow::textSize(std::int32_t col, std::int32_t row) const {
     const Cell* c = findCell(col, row);
     if (!c || c->text.isEmpty())
         return QSize();
-    const SS_FONT& own = fontOf(col, row);
-    QFont font(QString::fromUtf16(own.face));
-    font.setPixelSize(std::max(1, std::abs(own.height)));
-    font.setBold(own.weight > 400);
-    font.setItalic(own.italic != 0);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(mLooks.font(fontOf(col, row)));
     return QSize(metrics.horizontalAdvance(c->text), metrics.height());
 }
 

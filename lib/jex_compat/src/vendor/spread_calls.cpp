@@ -331,10 +331,15 @@ Q_DECL_EXPORT int SSClearDataRange(SS_HWND hwnd, std::int32_t col, std::int32_t 
     GridWindow* g = gridOf(hwnd);
     if (!g || !validBlock(*g, col, row, col2, row2))
         return 0;
-    g->forBlock(col, row, col2, row2, [](GridWindow::Cell& c) {
+    const auto clear = [](GridWindow::Cell& c) {
         c.text.clear();
         c.formula.clear();
-    });
+    };
+    // Whole lines hold texts only in the cells already made.
+    if (col == -1 || col2 == -1 || row == -1 || row2 == -1)
+        g->forCellsMade(col, row, col2, row2, clear);
+    else
+        g->forBlock(col, row, col2, row2, clear);
     g->update();
     return 1;
 }
@@ -344,7 +349,13 @@ Q_DECL_EXPORT int SSClearRange(SS_HWND hwnd, std::int32_t col, std::int32_t row,
     GridWindow* g = gridOf(hwnd);
     if (!g || !validBlock(*g, col, row, col2, row2))
         return 0;
-    g->forBlock(col, row, col2, row2, [](GridWindow::Cell& c) { c = GridWindow::Cell(); });
+    // Whole lines lose their own looks and those of the cells already made, and make no cells.
+    if (col == -1 || col2 == -1 || row == -1 || row2 == -1) {
+        g->forLooks(col, row, col2, row2, [](GridWindow::Look& l) { l = GridWindow::Look(); });
+        g->forCellsMade(col, row, col2, row2, [](GridWindow::Cell& c) { c = GridWindow::Cell(); });
+    } else {
+        g->forBlock(col, row, col2, row2, [](GridWindow::Cell& c) { c = GridWindow::Cell(); });
+    }
     g->update();
     return 1;
 }
@@ -466,9 +477,9 @@ Q_DECL_EXPORT int SSGetColor(SS_HWND hwnd, std::int32_t col, std::int32_t row, S
     const GridWindow* g = gridOf(hwnd);
     if (!g || !back || !fore || !g->validCol(col) || !g->validRow(row))
         return 0;
-    const GridWindow::Cell* c = g->findCell(col, row);
-    *back = c ? c->back : GridWindow::kDefaultBack;
-    *fore = c ? c->fore : GridWindow::kDefaultFore;
+    const GridWindow::Look look = g->lookOf(col, row);
+    *back = look.back;
+    *fore = look.fore;
     return 1;
 }
 
@@ -478,11 +489,11 @@ Q_DECL_EXPORT int SSSetColorRange(SS_HWND hwnd, std::int32_t col, std::int32_t r
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validCol(col) || !g->validRow(row) || !g->validCol(col2) || !g->validRow(row2))
         return 0;
-    g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) {
+    g->forLooks(col, row, col2, row2, [&](GridWindow::Look& l) {
         if (back != GridWindow::kKeepColor)
-            c.back = back;
+            l.back = back;
         if (fore != GridWindow::kKeepColor)
-            c.fore = fore;
+            l.fore = fore;
     });
     g->update();
     return 1;
@@ -493,11 +504,11 @@ Q_DECL_EXPORT int SSSetColor(SS_HWND hwnd, std::int32_t col, std::int32_t row, S
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validCol(col) || !g->validRow(row))
         return 0;
-    g->forBlock(col, row, col, row, [&](GridWindow::Cell& c) {
+    g->forLooks(col, row, col, row, [&](GridWindow::Look& l) {
         if (back != GridWindow::kKeepColor)
-            c.back = back;
+            l.back = back;
         if (fore != GridWindow::kKeepColor)
-            c.fore = fore;
+            l.fore = fore;
     });
     return 1;
 }
@@ -531,9 +542,9 @@ int setFontBlock(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t 
         g->sheetFont = given;
         g->dropCellFonts();
     } else {
-        g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) {
-            c.ownFont = true;
-            c.font = given;
+        g->forLooks(col, row, col2, row2, [&](GridWindow::Look& l) {
+            l.ownFont = true;
+            l.font = given;
         });
     }
     if (redraw)

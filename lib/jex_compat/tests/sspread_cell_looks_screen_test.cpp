@@ -1,0 +1,195 @@
+// The cells' looks as a person sees them, on an X server of the test's own: a cell's background
+// fills exactly its rectangle, its text shows in its colour and font, and a border lies on the
+// cell's edge; frozen and scrolled cells keep their looks where they are drawn, the alternating
+// row colours fill cells without their own, and a workbook's fills and borders show once it is
+// opened.
+
+#include "xvfb_app_support.h"
+
+namespace jex::test {
+inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
+} // namespace jex::test
+
+#define JEX_UI_TEST_OWN_APP
+#include "sspread_support.h"
+
+#include "excel_peer.h"
+#include "vendor/grid_window.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+namespace jex::test {
+namespace {
+
+constexpr SS_COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kKeep = 0x8000FFFF, kDefaultFore = 0x80000008;
+
+class SpreadLooksOnScreen : public SpreadScript {
+protected:
+    void SetUp() override {
+        if (!XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+        SpreadScript::SetUp();
+        base().move(0, 0);
+        base().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    }
+    QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
+    SS_RECT rectOf(std::int32_t col, std::int32_t row) {
+        SS_RECT r{};
+        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
+        return r;
+    }
+    // How many pixels of the rectangle the test accepts.
+    static int count(const QImage& shown, int left, int top, int right, int bottom,
+                     const std::function<bool(const QColor&)>& accepted) {
+        int n = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, shown.height()); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, shown.width()); ++x)
+                n += accepted(QColor(shown.pixel(x, y))) ? 1 : 0;
+        return n;
+    }
+    // The cell's inside, clear of the grid lines on its right and bottom edges.
+    static int countInside(const QImage& shown, const SS_RECT& r, const std::function<bool(const QColor&)>& accepted) {
+        return count(shown, r.left, r.top, r.right - 1, r.bottom - 1, accepted);
+    }
+    static int area(const SS_RECT& r) { return (r.right - 1 - r.left) * (r.bottom - 1 - r.top); }
+    static bool isRed(const QColor& c) { return c.rgb() == QColor(255, 0, 0).rgb(); }
+    static bool isWhite(const QColor& c) { return c.rgb() == QColor(255, 255, 255).rgb(); }
+    static bool isBlack(const QColor& c) { return c.rgb() == QColor(0, 0, 0).rgb(); }
+    static bool isBluish(const QColor& c) { return c.blue() - std::max(c.red(), c.green()) > 80; }
+    static bool isInk(const QColor& c) { return c.lightness() < 200; }
+    void setText(std::int32_t col, std::int32_t row, const char16_t* text) {
+        ASSERT_TRUE(SSSetData(hwnd(), col, row, text));
+    }
+    void setFont(std::int32_t col, std::int32_t row, bool bold) {
+        SS_FONT font{};
+        ASSERT_TRUE(SSGetFont(hwnd(), col, row, &font));
+        font.height = 16;
+        font.weight = bold ? 700 : 400;
+        ASSERT_TRUE(SSSetFont(hwnd(), col, row, &font, 1));
+    }
+};
+
+// A red cell, blue bold text beside the same text blue and plain and black and plain, and a thick
+// bottom border: each shows in its cell and nowhere else.
+TEST_F(SpreadLooksOnScreen, ColoursFontsAndBordersShowInTheirCellsOnly) {
+    ASSERT_TRUE(SSSetColor(hwnd(), 2, 2, kRed, kKeep));
+    for (std::int32_t col = 3; col <= 5; ++col) {
+        setText(col, 2, u"WWWW");
+        setFont(col, 2, col == 3);
+    }
+    ASSERT_TRUE(SSSetColorRange(hwnd(), 3, 2, 4, 2, kKeep, kBlue));
+    // A text longer than its cell is cut at the cell's edge.
+    setText(4, 3, u"WWWWWWWWWWWWWWWWWWWW");
+    setFont(4, 3, true);
+    ASSERT_TRUE(SSSetBorderRange(hwnd(), 2, 4, 2, 4, 8, 1, 0));
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+
+    const SS_RECT red = rectOf(2, 2);
+    EXPECT_EQ(countInside(shown, red, isRed), area(red));
+    // The grid lines stay over the fill; the cells around it stay white.
+    EXPECT_EQ(count(shown, red.right - 1, red.top, red.right, red.bottom - 1, isRed), 0);
+    EXPECT_EQ(count(shown, red.left, red.bottom - 1, red.right, red.bottom, isRed), 0);
+    for (const auto& [col, row] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{2, 3}})
+        EXPECT_EQ(countInside(shown, rectOf(col, row), isWhite), area(rectOf(col, row))) << col << ' ' << row;
+
+    const SS_RECT bold = rectOf(3, 2), plain = rectOf(4, 2), black = rectOf(5, 2);
+    const int blueInk = countInside(shown, bold, isBluish), boldInk = countInside(shown, bold, isInk);
+    EXPECT_GT(blueInk, 30);
+    EXPECT_GT(blueInk * 10, boldInk * 8) << "the text is blue";
+    EXPECT_GT(boldInk * 10, countInside(shown, plain, isInk) * 12) << "bold draws heavier strokes";
+    EXPECT_GT(countInside(shown, black, isInk), 30);
+    EXPECT_EQ(countInside(shown, black, isBluish), 0);
+    EXPECT_GT(countInside(shown, rectOf(4, 3), isInk), 30);
+    EXPECT_EQ(countInside(shown, rectOf(5, 3), isWhite), area(rectOf(5, 3)));
+
+    // Two black lines along the bottom edge, the grid line included; nothing above them, and the
+    // neighbours' bottom lines stay the grid's gray.
+    const SS_RECT edged = rectOf(2, 4);
+    const int wide = edged.right - edged.left;
+    EXPECT_EQ(count(shown, edged.left, edged.bottom - 2, edged.right, edged.bottom, isBlack), 2 * wide);
+    EXPECT_EQ(count(shown, edged.left, edged.top, edged.right - 1, edged.bottom - 2, isWhite),
+              (wide - 1) * (edged.bottom - 2 - edged.top));
+    const SS_RECT left = rectOf(1, 4), right = rectOf(3, 4);
+    EXPECT_EQ(count(shown, left.left, left.bottom - 2, left.right - 1, left.bottom, isBlack), 0);
+    EXPECT_EQ(count(shown, right.left, right.bottom - 2, right.right, right.bottom, isBlack), 0);
+    EXPECT_EQ(countInside(shown, rectOf(2, 5), isWhite), area(rectOf(2, 5)));
+}
+
+// A frozen column keeps its red cell beside the headers while the sheet scrolls; a scrolled
+// cell's fill moves with it and leaves its old place white.
+TEST_F(SpreadLooksOnScreen, FrozenAndScrolledCellsKeepTheirLooksWhereTheyAreDrawn) {
+    ASSERT_TRUE(SSSetFreeze(hwnd(), 1, 0));
+    ASSERT_TRUE(SSSetColor(hwnd(), 1, 3, kRed, kKeep));
+    ASSERT_TRUE(SSSetColor(hwnd(), 5, 3, kRed, kKeep));
+    const SS_RECT frozen = rectOf(1, 3), before = rectOf(5, 3);
+    ASSERT_TRUE(SSShowCell(hwnd(), 4, 1, 0));
+    const SS_RECT after = rectOf(5, 3);
+    ASSERT_LT(after.left, before.left);
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(rectOf(1, 3).left, frozen.left);
+    EXPECT_EQ(countInside(shown, frozen, isRed), area(frozen));
+    EXPECT_EQ(countInside(shown, after, isRed), area(after));
+    // The column now drawn at the scrolled cell's old place has no fill.
+    EXPECT_EQ(countInside(shown, before, isRed), 0);
+    // Columns scrolled out of view draw nothing over the frozen one or the headers.
+    EXPECT_EQ(count(shown, 0, 0, frozen.left, shown.height(), isRed), 0);
+}
+
+// The alternating row colours fill the cells without a colour of their own; a cell's own colour
+// stays over them.
+TEST_F(SpreadLooksOnScreen, AlternatingRowColoursFillCellsWithoutTheirOwn) {
+    constexpr SS_COLORREF kGreen = 0x00FF00;
+    ASSERT_TRUE(SSSetOddEvenRowColor(hwnd(), kGreen, kDefaultFore, kBlue, kDefaultFore));
+    ASSERT_TRUE(SSSetColor(hwnd(), 2, 3, kRed, kKeep));
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    const auto isGreen = [](const QColor& c) { return c.rgb() == QColor(0, 255, 0).rgb(); };
+    const auto isBlue = [](const QColor& c) { return c.rgb() == QColor(0, 0, 255).rgb(); };
+    // Row 1 holds the active cell's frame; rows 2 to 4 are clear of it.
+    EXPECT_EQ(countInside(shown, rectOf(3, 3), isGreen), area(rectOf(3, 3)));
+    EXPECT_EQ(countInside(shown, rectOf(3, 2), isBlue), area(rectOf(3, 2)));
+    EXPECT_EQ(countInside(shown, rectOf(2, 4), isBlue), area(rectOf(2, 4)));
+    EXPECT_EQ(countInside(shown, rectOf(2, 3), isRed), area(rectOf(2, 3)));
+}
+
+// A workbook openpyxl writes with a solid fill and a thick bottom border shows both once opened.
+TEST_F(SpreadLooksOnScreen, AWorkbooksFillAndBorderShowOnceOpened) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("looks.xlsx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(openpyxl("from openpyxl.styles import PatternFill, Border, Side\n"
+                        "wb = openpyxl.Workbook(); ws = wb.active\n"
+                        "ws['B2'].fill = PatternFill('solid', fgColor='FF0000')\n"
+                        "ws['B4'].border = Border(bottom=Side(style='thick', color='000000'))\n"
+                        "ws.row_dimensions[6].fill = PatternFill('solid', fgColor='00FF00')\n"
+                        "ws['A1'] = 'x'; ws['A8'] = 'x'\n"
+                        "wb.save(dst)\n")
+                   .file);
+    file.close();
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + path.toStdString() + "\", \"\", 0, 0);\n"), std::vector<std::string>{});
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    const SS_RECT filled = rectOf(2, 2), edged = rectOf(2, 4);
+    EXPECT_EQ(countInside(shown, filled, isRed), area(filled));
+    EXPECT_EQ(countInside(shown, rectOf(3, 2), isRed), 0);
+    const int wide = edged.right - edged.left;
+    EXPECT_EQ(count(shown, edged.left, edged.bottom - 2, edged.right, edged.bottom, isBlack), 2 * wide);
+    EXPECT_EQ(count(shown, edged.left, edged.top, edged.right - 1, edged.bottom - 2, isBlack), 0);
+    // The row's fill covers the whole row as far as it is shown, kept once for the row.
+    const auto isGreen = [](const QColor& c) { return c.rgb() == QColor(0, 255, 0).rgb(); };
+    for (std::int32_t col = 1; col <= 5; ++col)
+        EXPECT_EQ(countInside(shown, rectOf(col, 6), isGreen), area(rectOf(col, 6))) << col;
+    EXPECT_EQ(countInside(shown, rectOf(1, 7), isGreen), 0);
+    EXPECT_LT(static_cast<jex::vendor::GridWindow*>(hwnd())->cells().size(), 100);
+}
+
+} // namespace
+} // namespace jex::test
