@@ -199,6 +199,13 @@ protected:
                                                         Reference::Local<IJEXObject>(next->handleId()));
                  return old ? Variant(std::move(old)) : Variant(Primitive::Null());
              }},
+            // A full collection; the count of the actor's handles after it.
+            {u"collect",
+             [this](std::vector<Variant>&) {
+                 context().referenceManager().fullGC(false);
+                 return Variant(Primitive::Integer(
+                     static_cast<long long>(context().referenceManager().getHandleCount())));
+             }},
             // The captions of the innermost running frames, as many as asked, innermost first.
             {u"where",
              [this](std::vector<Variant>& args) {
@@ -255,6 +262,29 @@ TEST_P(NameCacheProgramRuns, FollowEveryChangeOfAName) {
     }
     EXPECT_EQ(seen, p.expected) << p.what;
 }
+
+// A function that unlinks itself in its second call from one loop's call site and collects
+// there; a lambda takes its name for the third call. Reported: its caption and the change of
+// the handle count in its call, then the sum of the other results and the handles that went
+// after its call (the function). `START` comes first.
+#define PROGRAM_UNLINKING_ITSELF(START)                                                              \
+    START "function f(n, base) {\n"                                                                \
+          "  if (n != 1) return n;\n"                                                              \
+          "  unlink(this, \"f\");\n"                                                              \
+          "  var inner = collect();\n"                                                             \
+          "  report(where(1), inner - base);\n"                                                    \
+          "  return inner;\n"                                                                      \
+          "}\n"                                                                                    \
+          "var h = lambda(n, base) { return n * 10; };\n"                                          \
+          "var s = 0;\n"                                                                           \
+          "var inner = 0;\n"                                                                       \
+          "for (var i = 0; i < 3; i++) {\n"                                                        \
+          "  if (i == 2) link(this, \"f\", h);\n"                                                 \
+          "  var r = f(i, collect());\n"                                                           \
+          "  if (i == 1) inner = r; else s += r;\n"                                                \
+          "}\n"                                                                                    \
+          "profile(false);\n"                                                                      \
+          "report(s, inner - collect());\n"
 
 const Program kPrograms[] = {
     {"a method of an instance, then a child of the same name, then the method again",
@@ -477,7 +507,17 @@ const Program kPrograms[] = {
      "report(count(40));\n"
      "report(count(3));\n",
      {"40", "3"}},
+    // The site holds its callee without a reference: the call's record holds it, so a function
+    // that unlinks itself runs to its end through a collection (its caption comes from it) and
+    // is collected once its call has returned; the site then finds the name afresh. The same
+    // nested, as calls run while the call-time profiler runs.
+    {"a function called from one site that unlinks itself and collects in its call",
+     PROGRAM_UNLINKING_ITSELF(""), {"\"f()\" 0", "20 1"}},
+    {"a function called from one site that unlinks itself and collects in its nested call",
+     PROGRAM_UNLINKING_ITSELF("profile(true);\n"), {"\"f()\" 0", "20 1"}},
 };
+
+#undef PROGRAM_UNLINKING_ITSELF
 
 INSTANTIATE_TEST_SUITE_P(Programs, NameCacheProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) {
@@ -486,6 +526,57 @@ INSTANTIATE_TEST_SUITE_P(Programs, NameCacheProgramRuns, ::testing::ValuesIn(kPr
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+// Frames refer to a unit's resolutions of declared types without counting, so a resolution stays
+// where it is while its unit lives, also after its type site has resolved anew; equal ones are
+// one. Each row resolves in turn and names the row whose resolution it must share (-1: a new one).
+TEST(NameCacheResolutions, StayInPlaceAndEqualOnesAreShared) {
+    struct Row {
+        const char16_t* cls;
+        bool array;
+        Primitive::Type box;
+        int sameAs;
+    };
+    const Row rows[] = {
+        {u"T::Box", false, Primitive::Type::Void, -1},   {u"T::Box", false, Primitive::Type::Void, 0},
+        {u"T::Box", true, Primitive::Type::Void, -1},    {u"A::Box", false, Primitive::Type::Void, -1},
+        {u"T::Box", false, Primitive::Type::Number, -1}, {u"T::Box", false, Primitive::Type::Void, 0},
+        {u"A::Box", false, Primitive::Type::Void, 3},    {u"T::Box", true, Primitive::Type::Void, 2},
+    };
+    const auto unit = compileScript(QStringLiteral("1;"));
+    const auto other = compileScript(QStringLiteral("2;"));
+    vm::NameCache cache;
+    std::vector<const vm::DeclaredType*> kept;
+    for (const Row& row : rows) {
+        const qname_t name = qname_t::fromString(string_t(row.cls));
+        vm::DeclaredType resolved;
+        resolved.type = row.array ? TypeInfo::NullableArray(name) : TypeInfo::Nullable(name);
+        resolved.boxKind = row.box;
+        const vm::DeclaredType* got = cache.keepResolution(unit, std::move(resolved));
+        if (row.sameAs >= 0)
+            EXPECT_EQ(got, kept[row.sameAs]) << kept.size();
+        for (const vm::DeclaredType* earlier : kept) {
+            if (row.sameAs < 0)
+                EXPECT_NE(got, earlier) << kept.size();
+        }
+        kept.push_back(got);
+    }
+    // Each stays as it was made.
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i]->type.isArray(), rows[i].array) << i;
+        EXPECT_EQ(kept[i]->boxKind, rows[i].box) << i;
+    }
+    // Another unit keeps its own.
+    vm::DeclaredType again;
+    again.type = TypeInfo::Nullable(qname_t::fromString(string_t(u"T::Box")));
+    EXPECT_NE(cache.keepResolution(other, std::move(again)), kept[0]);
+}
 
 } // namespace
 } // namespace jex::test

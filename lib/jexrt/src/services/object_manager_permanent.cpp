@@ -65,7 +65,12 @@ Reference::Local<IJEXObject> ObjectManager::Impl::findPermanentReference(Permane
     return it->second.toLocal();
 }
 
-void ObjectManager::Impl::clearPermanentReferences() noexcept { mPermanentReferences.clear(); }
+void ObjectManager::Impl::clearPermanentReferences() noexcept {
+    mPermanentReferences.clear();
+    // As unregistering one does: name sites hold global functions without a reference, and the
+    // collection of the actor's end may take them next while hooks still run script code.
+    mContext.nameCache().namesChanged();
+}
 
 void ObjectManager::registerPermanentReference(PermanentReferenceType kind, const qname_t& name,
                                                const Reference::Local<IJEXObject>& object) {

@@ -13,6 +13,7 @@
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <jex/types/non_copy_move.h>
 
@@ -38,12 +39,18 @@ struct CallRecord : non_copy_move {
     Method::Accessor accessor;
     Method::Accessor::DirectAdmission admitted = Method::Accessor::DirectAdmission::Admitted;
     bool sideEffect = false;
-    // The callee held for the call: a function's frame refers to its unit, namespace and
-    // caption, which the function keeps.
-    Reference::Local<IJEXObject> held;
-    // The reference that holds the callee for the call: `held`, or that of a caller's record
-    // (a function calling itself), which outlives this call; null for a method's call.
-    const Reference::Local<IJEXObject>* callee = nullptr;
+    // The function called as itself (null for a method's call), and the entry by which the
+    // record holds it for the call (ReferenceManager::holdEntry): a function's frame refers to
+    // its unit, namespace and caption, which the function keeps, and its body may unlink it.
+    // Null when a caller's record holds it already (a function calling itself).
+    IJEXObject* callee = nullptr;
+    _ref_info* held = nullptr;
+    // Gives back what the record holds of its callee.
+    void releaseCallee(ReferenceManager& references) noexcept {
+        if (held)
+            references.releaseEntry(std::exchange(held, nullptr));
+        callee = nullptr;
+    }
     // What a method frame's caption is made from.
     std::optional<script_member::Caption> caption;
     // The callee's frame while the record is in use; null otherwise. The caller's interpreter

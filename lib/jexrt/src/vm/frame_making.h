@@ -130,8 +130,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
         resultValue.reset();
     else
         resultValue = Variant();
-    if (resultType)
-        resultType.reset();
+    resultType = nullptr;
     resultTypeResolved = false;
     if (caption)
         caption.reset();

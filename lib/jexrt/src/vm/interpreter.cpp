@@ -75,10 +75,10 @@ bool Interpreter::interpret() {
         mFrame->calcStack.dropTop(record.taken);
         deliverCallResult(*record.call, std::move(result));
     } catch (...) {
-        record.held.reset();
+        record.releaseCallee(mReferences);
         throw;
     }
-    record.held.reset();
+    record.releaseCallee(mReferences);
     return record.sideEffect;
 }
 
@@ -118,7 +118,7 @@ bool Interpreter::takeException(const jex_exception& e) {
         mTop = record.callerRecord;
         runFrame(*record.callerFrame);
         engine->dropSectionCall(record);
-        record.held.reset();
+        record.releaseCallee(mReferences);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "fast_operands.h"
 #include "interpreter_names_inline.h"
 #include "pooled_arguments.h"
+#include "script_function_of.h"
 #include "site_admission.h"
 
 #include <jexrt/vm/interpreter.h>
@@ -75,21 +76,8 @@ constexpr std::int64_t kSpreadErrnoNameNotFound = 6;
 
 // A callable object answers for its "<invoke>" (a function is constant when its code is);
 // every other method is as constant as it is declared. A script function is asked directly,
-// for the answer of its "<is_const_invoker>" without a property lookup on every call. The two
-// function classes are final, so comparing the dynamic type spares a dynamic_cast per call;
-// any other callable object answers through its property. Both classes are this library's
-// own, so their type information has one address: comparing addresses spares the name
-// comparison that an unequal std::type_info comparison makes.
-[[gnu::always_inline]] inline objects::builtin::FunctionObject* asScriptFunction(IJEXObject* target) {
-    if (!target)
-        return nullptr;
-    const std::type_info* type = &typeid(*target);
-    if (type == &typeid(objects::builtin::SimpleFunctionObject) ||
-        type == &typeid(objects::builtin::CapturableFunctionObject))
-        return static_cast<objects::builtin::FunctionObject*>(target);
-    return nullptr;
-}
-
+// for the answer of its "<is_const_invoker>" without a property lookup on every call (any
+// other callable object answers through its property).
 // `invokes` tells whether the accessor is an "<invoke>", `function` the script function it
 // calls, if any.
 bool isConstantCall(const Method::Accessor& accessor, bool invokes,
@@ -282,8 +270,8 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
 template <class Enter, class Body>
 [[gnu::always_inline]] inline bool Interpreter::callAtSite(const DecodedInstruction& d, IJEXObject* on,
                                                            const Method& method, bool constant,
-                                                           const ObjectRef* warnObject, ObjectRef* keep,
-                                                           const ObjectRef* kept, NameSite& site, bool& sideEffect,
+                                                           IJEXObject* warnObject, IJEXObject* callee,
+                                                           _ref_info* hold, NameSite& site, bool& sideEffect,
                                                            Enter&& enter, Body&& body) {
     using DirectAdmission = Method::Accessor::DirectAdmission;
     EvaluationStack& stack = mFrame->calcStack;
@@ -303,8 +291,8 @@ template <class Enter, class Body>
     if (admitted == DirectAdmission::Refused)
         return false;
     if (warnObject && !constant && (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
-        (*warnObject)->isTemporaryObject())
-        warnTemporaryCall(*mFrame, **warnObject, method.spec().name());
+        warnObject->isTemporaryObject())
+        warnTemporaryCall(*mFrame, *warnObject, method.spec().name());
     const CallArguments cells(arguments.cells, arguments.count);
     if (inPlace) {
         const std::size_t held = stack.size();
@@ -317,11 +305,10 @@ template <class Enter, class Body>
                 record->accessor = accessor();
             record->admitted = admitted;
             record->sideEffect = !constant;
-            if (keep) {
-                record->held = std::move(*keep);
-                kept = &record->held;
-            }
-            record->callee = kept;
+            record->callee = callee;
+            if (hold)
+                mReferences.holdEntry(hold);
+            record->held = hold;
             enterCall(*record);
             sideEffect = false;
             return true;
@@ -329,6 +316,17 @@ template <class Enter, class Body>
         // Nested after all: the native stack check that the admission in place left out.
         context.throwCppStackOverflowIfNeeded();
     }
+    // Nested, the callee is held for the body as a record would hold it.
+    struct Held {
+        ReferenceManager& references;
+        _ref_info* entry;
+        ~Held() {
+            if (entry)
+                references.releaseEntry(entry);
+        }
+    } const held{mReferences, hold};
+    if (hold)
+        mReferences.holdEntry(hold);
     Variant result = body(cells);
     accessor().fitAdmittedResult(admitted, result);
     sideEffect = !constant;
@@ -337,18 +335,16 @@ template <class Enter, class Body>
     return true;
 }
 
-// A script function called as itself, which `object` holds for the call. Inline in the call of
-// a remembered callee, which saves a call of its own on every script call.
-[[gnu::always_inline]] inline bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object,
-                                                                   ObjectRef* keep,
+// Inline in the call of a remembered callee, which saves a call of its own on every script call.
+[[gnu::always_inline]] inline bool Interpreter::callFunctionAtSite(const DecodedInstruction& d,
                                                                    objects::builtin::FunctionObject& function,
-                                                                   NameSite& site, bool& sideEffect) {
+                                                                   _ref_info* hold, NameSite& site, bool& sideEffect) {
     const Method* const invoke = function.knownInvokeMethod();
     if (!invoke)
         return false;
     const ObjectRef* const parent = &mFrame->targetStack.back();
     return callAtSite(
-        d, &function, *invoke, function.isPure(), &object, keep, keep ? nullptr : &object, site, sideEffect,
+        d, &function, *invoke, function.isPure(), &function, &function, hold, site, sideEffect,
         [&](CallArguments arguments) { return function.enterHeld(arguments, parent); },
         [&](CallArguments arguments) { return function.runHeld(arguments, parent); });
 }
@@ -434,26 +430,21 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         case NameSite::Road::Function:
             break;
         }
-        // A function calling itself: the record of the running call holds it until after this
-        // call has returned, so no reference of it is made for the call. Serials are never
-        // reused: the serial alone tells the function apart.
-        if (const ObjectRef* caller = mTop ? mTop->callee : nullptr;
-            caller && caller->handleId().id() == site->object.id()) {
-            if (objects::builtin::FunctionObject* function = asScriptFunction(caller->get())) {
-                mFrame->pc = pc = pc + 1;
-                if (!callFunctionAtSite(call, *caller, nullptr, *function, *site, sideEffect))
-                    callObject(call, *caller, sideEffect, site);
-                return true;
-            }
+        // The site holds its callee while it remembers it: no reference of it is made. The
+        // call's record holds a script function by its entry, unless the function calls itself:
+        // the record of the running call holds it then until after this call has returned.
+        if (objects::builtin::FunctionObject* const function = site->function) {
+            mFrame->pc = pc = pc + 1;
+            _ref_info* const hold = mTop && mTop->callee == function ? nullptr : site->calleeEntry;
+            if (!callFunctionAtSite(call, *function, hold, *site, sideEffect))
+                callObject(call, rememberedObject(*site), sideEffect, site);
+            return true;
         }
         ObjectRef answer = rememberedObject(*site);
         if (!answer)
             return false; // died since: looked up afresh
         mFrame->pc = pc = pc + 1;
-        // An entered call takes `answer` into its record.
-        if (objects::builtin::FunctionObject* function = asScriptFunction(answer.get());
-            !function || !callFunctionAtSite(call, answer, &answer, *function, *site, sideEffect))
-            callObject(call, answer, sideEffect, site);
+        callObject(call, answer, sideEffect, site);
         return true;
     }
     // GET_PROP of one name on a script object: only a remembered method is taken here.

@@ -13,6 +13,7 @@
 // classes and namespaces are looked up afresh each time.
 
 #include "interpreter_names_inline.h"
+#include "script_function_of.h"
 #include "simple_object_of.h"
 
 #include "services/script_method.h"
@@ -97,10 +98,19 @@ Method::Accessor Interpreter::lookUpElementMethod(IJEXObject& object, const Obje
     return method;
 }
 
+void Interpreter::rememberCallee(NameSite& site, const ObjectRef& object) const {
+    site.object = object.handleId();
+    site.calleeEntry = mReferences.entryOf(object.handleId());
+    if (!site.calleeEntry)
+        return;
+    site.callee = object.get();
+    site.function = asScriptFunction(site.callee);
+}
+
 void Interpreter::rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const symbol_t& name,
                                         const ObjectRef& function) {
     site = context.nameCache().remember(holder.handleId(), name, NameSite::Kind::Object);
-    site.object = function.handleId();
+    rememberCallee(site, function);
     const MethodReference* passing = MethodReference::passesCallsOn(*function);
     if (!passing)
         return;
@@ -156,7 +166,7 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
     if (ObjectRef child = obj->getChild(name)) {
         if (remember) {
             *site = context.nameCache().remember(object.handleId(), name, NameSite::Kind::Object);
-            site->object = child.handleId();
+            rememberCallee(*site, child);
         }
         out = Variable(Variant(std::move(child)));
         return true;

@@ -18,7 +18,8 @@ inline NameSite* Interpreter::nameSites(const DecodedInstruction& d) {
 
 // The remembered object, read from its entry as getChild reads it: dead when the object died.
 inline Interpreter::ObjectRef Interpreter::rememberedObject(const NameSite& site) {
-    return ObjectRef(site.object, nullptr);
+    // The entry the site keeps spares finding it again.
+    return ObjectRef(site.object, site.calleeEntry);
 }
 
 // Whether the site holds an answer for this object that no change has made stale.

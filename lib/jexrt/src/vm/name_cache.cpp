@@ -22,6 +22,15 @@ TypeSite* NameCache::typeSites(const std::shared_ptr<const Executable>& unit) {
     return partOf(unit, unit->typeSiteCount(), &UnitSites::types);
 }
 
+const DeclaredType* NameCache::keepResolution(const std::shared_ptr<const Executable>& unit, DeclaredType&& resolved) {
+    std::deque<DeclaredType>& kept = entryOf(unit).resolutions;
+    for (const DeclaredType& one : kept) {
+        if (one.cls == resolved.cls && one.boxKind == resolved.boxKind && one.type == resolved.type)
+            return &one;
+    }
+    return &kept.emplace_back(std::move(resolved));
+}
+
 template <typename Site>
 Site* NameCache::partOf(const std::shared_ptr<const Executable>& unit, std::size_t count,
                         std::vector<Site> UnitSites::*part) {
@@ -44,6 +53,7 @@ NameCache::UnitSites& NameCache::entryOf(const std::shared_ptr<const Executable>
             entry.unit = unit;
             entry.sites.assign(unit->nameSiteCount(), NameSite());
             entry.types.assign(unit->typeSiteCount(), TypeSite());
+            entry.resolutions.clear();
         }
         mLastKey = unit.get();
         mLast = &entry;

@@ -135,27 +135,27 @@ void StackFrame::setResult(Variant&& value) {
     resultValue = resultType ? coerce(std::move(value), *resultType) : std::move(value);
 }
 
-std::shared_ptr<const DeclaredType> StackFrame::declaredType(std::size_t site,
-                                                             const compiler::jex5::TypeInfo& declared) const {
-    TypeSite* const sites = ctx.nameCache().typeSites(executable());
+const DeclaredType* StackFrame::declaredType(std::size_t site, const compiler::jex5::TypeInfo& declared) const {
+    NameCache& cache = ctx.nameCache();
+    TypeSite* const sites = cache.typeSites(executable());
     JEX_ASSERT(sites != nullptr);
     TypeSite& remembered = sites[mSection->typeSite + site];
     const ClassManager& classes = ctx.classManager();
     if (remembered.classGeneration == classes.classGeneration() && remembered.from == *mNamespace)
         return remembered.declared;
     const Class& cls = classOf(declared.name(), *mNamespace);
-    auto made = std::make_shared<DeclaredType>();
-    made->type = declared.isArray() ? TypeInfo::NullableArray(cls.name()) : TypeInfo::Nullable(cls.name());
+    DeclaredType made;
+    made.type = declared.isArray() ? TypeInfo::NullableArray(cls.name()) : TypeInfo::Nullable(cls.name());
     if (!declared.isArray()) {
-        made->cls = &cls;
+        made.cls = &cls;
         // Only outside the compatibility mode is the actor's box of the kind of this very class.
         if (!ctx.isCompatMode())
-            made->boxKind = made->type.unboxablePrimitiveType();
+            made.boxKind = made.type.unboxablePrimitiveType();
     }
     // Resolving may have built a waiting class, which counts the generation up.
     remembered.classGeneration = classes.classGeneration();
     remembered.from = *mNamespace;
-    remembered.declared = std::move(made);
+    remembered.declared = cache.keepResolution(executable(), std::move(made));
     return remembered.declared;
 }
 

@@ -98,6 +98,18 @@ public:
     // Whether any strong or weak reference points here (one lookup for both counts).
     bool isHeldByReferences(Handle::Id id) const;
 
+    // The entry of a handle of this manager; null for another manager's handle or one without
+    // an entry. It stays in place while its object lives.
+    _ref_info* entryOf(Handle::Id id) const { return id.tag() == mId ? getHandleableData(id) : nullptr; }
+    // A count on a live object's entry without a reference of its own: what a script call holds
+    // its callee with while the callee's frame runs. The collectors see it as they see a local
+    // reference; `releaseEntry` gives it back as the last local reference is given back.
+    void holdEntry(_ref_info* info) noexcept {
+        ++info->_localRefCount;
+        ++*mLocalSerial;
+    }
+    void releaseEntry(_ref_info* info) noexcept { destroyLocalReference(Reference::Id(), info); }
+
     // Statistics for diagnostics and the application class's hidden counters.
     // Entries held by a local or a strong reference.
     std::uint64_t getRetainedHandleCount() const;

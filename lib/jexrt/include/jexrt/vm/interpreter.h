@@ -140,16 +140,17 @@ private:
     // nothing done, when it does not take them): a script function called as itself, a
     // script class's method on an object that a variable holds, and a static one: `method` on `on`.
     // `enter(arguments)` makes the callee's record (null when the call must nest instead,
-    // `body(arguments)` then running it); `keep`, when given, is moved into the record to hold
-    // the callee for the call, or else `kept`, when given, holds it beyond the call.
+    // `body(arguments)` then running it); `callee` is the function called as itself (null for a
+    // method), whose entry `hold`, when given, is held for the call (a function calling itself
+    // is held by the record of the running call already).
     template <class Enter, class Body>
     bool callAtSite(const DecodedInstruction& d, IJEXObject* on, const Method& method, bool constant,
-                    const ObjectRef* warnObject, ObjectRef* keep, const ObjectRef* kept, NameSite& site,
+                    IJEXObject* warnObject, IJEXObject* callee, _ref_info* hold, NameSite& site,
                     bool& sideEffect, Enter&& enter, Body&& body);
-    // `object` holds the function for the call: `keep` when that is to be moved into the
-    // record, else it outlives the call.
-    bool callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object, ObjectRef* keep,
-                            objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect);
+    // The script function `function`, which the site remembers, called as itself; `hold` as
+    // for callAtSite.
+    bool callFunctionAtSite(const DecodedInstruction& d, objects::builtin::FunctionObject& function, _ref_info* hold,
+                            NameSite& site, bool& sideEffect);
     bool callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
                                 const ScriptMethod& script, NameSite& site, bool& sideEffect);
     // A script class's static method, whose body `script` runs on its class's object.
@@ -248,6 +249,8 @@ private:
     // --- end assignment ---
 
     // --- name resolution, member access and preparation (interpreter_names.cpp) ---
+    // The object of a site that remembers `object` as its answer (NameSite::callee).
+    void rememberCallee(NameSite& site, const ObjectRef& object) const;
     // Remembers on `site` that `name` is the global function `function`, seen from `holder`,
     // with the method it passes its calls on to when it is a method reference.
     void rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const symbol_t& name,

@@ -31,14 +31,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace jex {
 class Class;
+class IJEXObject;
 class Property;
+struct _ref_info;
 } // namespace jex
+
+namespace jex::objects::builtin {
+class FunctionObject;
+} // namespace jex::objects::builtin
 
 namespace jex::vm {
 
@@ -77,6 +84,14 @@ struct NameSite {
     std::uint64_t holder = 0;
     std::uint64_t stamp = 0;
     Handle::Id object;
+    // The object `object` itself and its entry in the actor's reference manager, for as long as
+    // the site remembers it: the holder keeps it as a child, or the actor as a global function,
+    // and either change forgets the answer. A call made from the site takes the callee from
+    // here, without finding its entry or making a reference; `function` is that object when it
+    // is a script function. Null when the object belongs to another manager.
+    IJEXObject* callee = nullptr;
+    _ref_info* calleeEntry = nullptr;
+    objects::builtin::FunctionObject* function = nullptr;
     Handle::Id bound;
     const Property* property = nullptr;
     const Method* method = nullptr;
@@ -107,11 +122,12 @@ struct DeclaredType {
 
 // One remembered resolution of a declared type, seen from `from` while the class manager's
 // generation is `classGeneration`. Generation 0 remembers nothing. A frame's variables keep
-// the resolution they were given for their activation.
+// the resolution they were given for their activation: resolutions stay in place while their
+// unit lives (NameCache::keepResolution), so a frame refers to one without counting.
 struct TypeSite {
     std::uint64_t classGeneration = 0;
     namespace_t from;
-    std::shared_ptr<const DeclaredType> declared;
+    const DeclaredType* declared = nullptr;
 };
 
 class NameCache {
@@ -153,6 +169,11 @@ public:
     // The unit's type sites on this actor (Executable::typeSiteCount of them), made on first
     // use; null when the unit has none. They stay in place while the unit lives.
     TypeSite* typeSites(const std::shared_ptr<const Executable>& unit);
+    // A resolution of one of the unit's declared types, kept while the unit lives: an equal one
+    // kept before, or this one. Frames that took a resolution go on with it after its site has
+    // resolved the type anew; a unit's resolutions differ only as often as a class name it
+    // declares takes another meaning.
+    const DeclaredType* keepResolution(const std::shared_ptr<const Executable>& unit, DeclaredType&& resolved);
 
 private:
     struct UnitSites {
@@ -160,6 +181,8 @@ private:
         std::weak_ptr<const Executable> unit;
         std::vector<NameSite> sites;
         std::vector<TypeSite> types;
+        // What the type sites point to (keepResolution); a deque keeps each in place.
+        std::deque<DeclaredType> resolutions;
     };
 
     // The unit's entry, made (or renewed for a new unit at an ended one's address) on first use.

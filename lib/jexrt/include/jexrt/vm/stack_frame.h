@@ -373,15 +373,15 @@ private:
     // The declared type of the section's type site `site` (ExecutableSection::typeSite) seen
     // from the frame's namespace: the actor's remembered resolution while it holds, else
     // resolved now and remembered (ClassAccess_ClassNotFound when the class is missing).
-    std::shared_ptr<const DeclaredType> declaredType(std::size_t site,
-                                                     const compiler::jex5::TypeInfo& declared) const;
+    const DeclaredType* declaredType(std::size_t site, const compiler::jex5::TypeInfo& declared) const;
     Variant coerce(Variant&& value, const DeclaredType& type) const;
 
 public:
     const Variables mVariableStack;
     Variant resultValue;
-    // Null while unspecified: most sections declare no result type.
-    std::shared_ptr<const DeclaredType> resultType;
+    // Null while unspecified: most sections declare no result type. Kept by the actor's name
+    // cache while the frame's unit lives.
+    const DeclaredType* resultType = nullptr;
     bool resultTypeResolved = false;
     std::optional<string_t> caption;
     CaptionFunction captionFunction = nullptr;
@@ -403,8 +403,9 @@ private:
 
 struct Variable::variable_item {
     bool typeResolved = false;
-    // Null (unspecified) until resolved, which accepts any value unchanged.
-    std::shared_ptr<const DeclaredType> declared;
+    // Null (unspecified) until resolved, which accepts any value unchanged. Kept by the
+    // actor's name cache while the frame's unit lives.
+    const DeclaredType* declared = nullptr;
     Variant* boundVariant = nullptr;      // the variable stands for a value held elsewhere
     Handle::Id strongOwner;               // with boundStrong: the object owning the value
     StrongVariant* boundStrong = nullptr; // a strong value held by that object
