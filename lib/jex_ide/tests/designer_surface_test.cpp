@@ -146,11 +146,19 @@ TEST_F(DesignerSurface, ACopyOfADeclarationReadBackPastesIntoTheScript) {
     EXPECT_EQ(fragment.documentElement().text().toStdString(), "Button cmd1;");
 
     EXPECT_EQ(run("designerCore.pasteToObject(\"" + context + "\", \"root.Main\");\n"), "");
-    ASSERT_TRUE(pumpUntil([&] { return surface().selectedPathNames().size() == 1 &&
-                                       surface().selectedPathNames().front() != string_t(u"root.Main.cmd1"); }))
-        << script().toStdString();
-    const string_t pasted = surface().selectedPathNames().front();
-    ASSERT_TRUE(object(pasted.c_str())) << script().toStdString();
+    // The pasted button: the form's other one.
+    const auto pastedButton = [this] {
+        const DesignUtils::Object form = object(u"root.Main");
+        if (form)
+            for (const DesignUtils::Object& child : form->getChildren(qname_t::fromString(string_t(u"JEX::Common::UI::Button")),
+                                                                      IJEXObject::EnumChildrenMode::WithArrayElements))
+                if (child && child->makePathName(false) != string_t(u"root.Main.cmd1"))
+                    return child->makePathName(false);
+        return string_t();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !pastedButton().empty(); })) << script().toStdString();
+    const string_t pasted = pastedButton();
+    EXPECT_EQ(surface().selectedPathNames(), std::vector<string_t>{pasted}) << "the paste is selected";
     const QString name = QString(pasted.q_str()).section(QLatin1Char('.'), -1);
     EXPECT_TRUE(script().contains(QStringLiteral("Button ") + name)) << script().toStdString();
     ScriptManager readBack;
