@@ -61,53 +61,58 @@ TEST(DesignerScriptSourceRoundTrip, AFormsScriptTakesTheIdesAdditionsAndShowsWha
         QStringLiteral("}\npackage tools {\n\tclass Helper {\n\t}\n\tclass Panel extends Helper {\n\t}\n}")))
         << editor->plainText().toStdString();
 
-    const std::shared_ptr<Actor> actor = IdeActor::actors().findSameThreadActor(ide.ide);
-    ASSERT_NE(actor, nullptr);
-    const Reference::Local<IJEXObject> later = actor->context().rootObject()->getChild(symbol_t(string_t(u"later")));
-    ASSERT_TRUE(later);
-    // Asked by an event, as the window asks the IDE's scripts.
-    const auto call = [&later, &actor](const char16_t* name, IJEXObject::EventArguments&& arguments = {}) {
-        const ActorContextScope scope = actor->context().enter();
-        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(later), symbol_t(string_t(name)),
-                                          std::move(arguments), nullptr)
-                        .first)
-            << QString(string_t(name).q_str()).toStdString();
-    };
-    ASSERT_TRUE(pumpUntil([document] { return document->designWidget()->rootTracker() != nullptr; }));
-    call(u"Edit");
-    ASSERT_TRUE(pumpUntil([editor] { return editor->plainText().contains(QStringLiteral("onShow")); }))
-        << editor->plainText().toStdString();
-    const QString script = editor->plainText();
-    EXPECT_TRUE(script.contains(QStringLiteral("function onTouch(e,f)"))) << script.toStdString();
-    EXPECT_TRUE(script.contains(QStringLiteral("function onShow()"))) << script.toStdString();
+    // References into the actors' objects are let go before the actors stop: a local reference
+    // must not outlive the reference manager of its object.
+    {
+        const std::shared_ptr<Actor> actor = IdeActor::actors().findSameThreadActor(ide.ide);
+        ASSERT_NE(actor, nullptr);
+        const Reference::Local<IJEXObject> later = actor->context().rootObject()->getChild(symbol_t(string_t(u"later")));
+        ASSERT_TRUE(later);
+        // Asked by an event, as the window asks the IDE's scripts.
+        const auto call = [&later, &actor](const char16_t* name, IJEXObject::EventArguments&& arguments = {}) {
+            const ActorContextScope scope = actor->context().enter();
+            EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(later), symbol_t(string_t(name)),
+                                              std::move(arguments), nullptr)
+                            .first)
+                << QString(string_t(name).q_str()).toStdString();
+        };
+        ASSERT_TRUE(pumpUntil([document] { return document->designWidget()->rootTracker() != nullptr; }));
+        call(u"Edit");
+        ASSERT_TRUE(pumpUntil([editor] { return editor->plainText().contains(QStringLiteral("onShow")); }))
+            << editor->plainText().toStdString();
+        const QString script = editor->plainText();
+        EXPECT_TRUE(script.contains(QStringLiteral("function onTouch(e,f)"))) << script.toStdString();
+        EXPECT_TRUE(script.contains(QStringLiteral("function onShow()"))) << script.toStdString();
 
-    // What the surface shows, asked for once it is watched.
-    std::vector<std::pair<jex::int_t, bool>> browsed;
-    std::vector<string_t> doubleClicked;
-    QObject::connect(document->designWidget(), &DesignWidget::browseOnScript,
-                     [&browsed](jex::int_t position, bool switchToScript) { browsed.emplace_back(position, switchToScript); });
-    QObject::connect(document->designWidget(), &DesignWidget::itemDoubleClicked,
-                     [&doubleClicked](const Reference::Local<IJEXObject>& object) {
-                         doubleClicked.push_back(object ? object->makePathName(false) : string_t());
-                     });
-    // The function's object named by its handle in the form's actor.
-    const std::shared_ptr<Actor> design = IdeActor::actors().findSameThreadActor(document->actorAddress());
-    ASSERT_NE(design, nullptr);
-    const Reference::Local<IJEXObject> form = design->context().rootObject()->getChild(symbol_t(string_t(u"Main")));
-    const Reference::Local<IJEXObject> label = form ? form->getChild(symbol_t(string_t(u"label1"))) : form;
-    ASSERT_TRUE(label);
-    call(u"Browse", {{symbol_t(string_t(u"label")), Variant(Primitive::Integer(std::int64_t(label->handleId().id())))}});
-    ASSERT_TRUE(pumpUntil([&] { return browsed.size() == 2 && !doubleClicked.empty(); })) << ide.logged();
-    // The property's assignment, not switching; the function's place, switching as by default.
-    EXPECT_EQ(browsed[0].first, script.indexOf(QStringLiteral("title")));
-    EXPECT_FALSE(browsed[0].second);
-    EXPECT_EQ(browsed[1].first, script.indexOf(QStringLiteral("function onTouch")));
-    EXPECT_TRUE(browsed[1].second);
-    EXPECT_EQ(doubleClicked, std::vector<string_t>{string_t(u"root.Main.label1")}) << "the numbers named no object";
-    // Last, the package: the script pane moves the cursor onto it.
-    const int package = int(script.indexOf(QStringLiteral("package tools")));
-    EXPECT_TRUE(pumpUntil([editor, package] { return editor->position() >= package && editor->position() <= package + 13; }))
-        << editor->position() << " for the package at " << package;
+        // What the surface shows, asked for once it is watched.
+        std::vector<std::pair<jex::int_t, bool>> browsed;
+        std::vector<string_t> doubleClicked;
+        const QObject listening; // ends both connections with the block
+        QObject::connect(document->designWidget(), &DesignWidget::browseOnScript, &listening,
+                         [&browsed](jex::int_t position, bool switchToScript) { browsed.emplace_back(position, switchToScript); });
+        QObject::connect(document->designWidget(), &DesignWidget::itemDoubleClicked, &listening,
+                         [&doubleClicked](const Reference::Local<IJEXObject>& object) {
+                             doubleClicked.push_back(object ? object->makePathName(false) : string_t());
+                         });
+        // The function's object named by its handle in the form's actor.
+        const std::shared_ptr<Actor> design = IdeActor::actors().findSameThreadActor(document->actorAddress());
+        ASSERT_NE(design, nullptr);
+        const Reference::Local<IJEXObject> form = design->context().rootObject()->getChild(symbol_t(string_t(u"Main")));
+        const Reference::Local<IJEXObject> label = form ? form->getChild(symbol_t(string_t(u"label1"))) : form;
+        ASSERT_TRUE(label);
+        call(u"Browse", {{symbol_t(string_t(u"label")), Variant(Primitive::Integer(std::int64_t(label->handleId().id())))}});
+        ASSERT_TRUE(pumpUntil([&] { return browsed.size() == 2 && !doubleClicked.empty(); })) << ide.logged();
+        // The property's assignment, not switching; the function's place, switching as by default.
+        EXPECT_EQ(browsed[0].first, script.indexOf(QStringLiteral("title")));
+        EXPECT_FALSE(browsed[0].second);
+        EXPECT_EQ(browsed[1].first, script.indexOf(QStringLiteral("function onTouch")));
+        EXPECT_TRUE(browsed[1].second);
+        EXPECT_EQ(doubleClicked, std::vector<string_t>{string_t(u"root.Main.label1")}) << "the numbers named no object";
+        // Last, the package: the script pane moves the cursor onto it.
+        const int package = int(script.indexOf(QStringLiteral("package tools")));
+        EXPECT_TRUE(pumpUntil([editor, package] { return editor->position() >= package && editor->position() <= package + 13; }))
+            << editor->position() << " for the package at " << package;
+    }
     ide.stop();
 }
 

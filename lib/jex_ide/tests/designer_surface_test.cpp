@@ -11,10 +11,12 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/script_manager.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 
 #include <map>
 
@@ -119,6 +121,54 @@ TEST_F(DesignerSurface, ObjectsAreSelectedCopiedPastedCutAndDeletedByName) {
     ASSERT_TRUE(pumpUntil([&] { return labels() == 1; }));
     EXPECT_EQ(script().count(QStringLiteral("Label ")), 1) << script().toStdString();
     EXPECT_TRUE(object(u"root.Main.label1"));
+}
+
+// A child inserted by the designer is read back from the script as a plain declaration, its
+// ";" outside the object: the copy still takes a whole declaration, and its paste parses.
+TEST_F(DesignerSurface, ACopyOfADeclarationReadBackPastesIntoTheScript) {
+    EXPECT_EQ(run("var named = new Map(); named[\"JEX::Common::UI::Button\"] = \"cmd\";\n"
+                  "var naming = new Map(); naming[\"namingList\"] = named; naming[\"namingStart\"] = 1; naming[\"namingDigits\"] = 1;\n"
+                  "designerCore.setObjectNaming(\"" + ide().path("p.qdp") + "\", naming);\n"
+                  "designerCore.insertChildrenTo(\"" + context + "\", \"root.Main\", \"JEX::Common::UI::Button\", 1);\n"),
+              "");
+    ASSERT_TRUE(pumpUntil([&] { return bool(object(u"root.Main.cmd1")); })) << script().toStdString();
+    ASSERT_TRUE(script().contains(QStringLiteral("Button cmd1;"))) << script().toStdString();
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(run("designerCore.copyObject(\"" + context + "\", \"root.Main.cmd1\");\n"), "");
+    ASSERT_TRUE(pumpUntil([&] { return clipboardHolds(); }));
+    QRect bounds;
+    QList<DesignWidget::CopyObjectInfo> records;
+    QDomDocument fragment;
+    ASSERT_TRUE(DesignWidget::decodeCopyBuffer(
+        QGuiApplication::clipboard()->mimeData()->data(QLatin1String(DesignWidget::copyBufferMimeType())), bounds, records,
+        fragment));
+    EXPECT_EQ(fragment.documentElement().text().toStdString(), "Button cmd1;");
+
+    EXPECT_EQ(run("designerCore.pasteToObject(\"" + context + "\", \"root.Main\");\n"), "");
+    // The pasted button: the form's other one.
+    const auto pastedButton = [this] {
+        const DesignUtils::Object form = object(u"root.Main");
+        if (form)
+            for (const DesignUtils::Object& child : form->getChildren(qname_t::fromString(string_t(u"JEX::Common::UI::Button")),
+                                                                      IJEXObject::EnumChildrenMode::WithArrayElements))
+                if (child && child->makePathName(false) != string_t(u"root.Main.cmd1"))
+                    return child->makePathName(false);
+        return string_t();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !pastedButton().empty(); })) << script().toStdString();
+    const string_t pasted = pastedButton();
+    EXPECT_EQ(surface().selectedPathNames(), std::vector<string_t>{pasted}) << "the paste is selected";
+    const QString name = QString(pasted.q_str()).section(QLatin1Char('.'), -1);
+    EXPECT_TRUE(script().contains(QStringLiteral("Button ") + name)) << script().toStdString();
+    ScriptManager readBack;
+    EXPECT_TRUE(readBack.parse(script(), QUrl())) << script().toStdString();
+    EXPECT_FALSE(readBack.findNodeByObjectPath(QDomElement(), symbol_t(string_t(u"Main.") + string_t(name))).isNull())
+        << script().toStdString();
+
+    for (const string_t& path : {string_t(u"root.Main.cmd1"), pasted})
+        EXPECT_EQ(run("designerCore.deleteObject(\"" + context + "\", \"" + QString(path.q_str()).toStdString() + "\");\n"), "");
+    ASSERT_TRUE(pumpUntil([&] { return !object(u"root.Main.cmd1") && !object(pasted.c_str()); })) << script().toStdString();
 }
 
 TEST_F(DesignerSurface, TheAddModeAndReselectReachTheSurface) {

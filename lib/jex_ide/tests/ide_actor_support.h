@@ -71,6 +71,9 @@ public:
         return !ide.isNull();
     }
 
+    // A test that ends early still stops its actors before their folder goes.
+    ~IdeActor() { stop(); }
+
     // Stops every actor of the window's tabs, the IDE's last, and the window.
     void stop() {
         if (!window)

@@ -8,6 +8,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace jex::test {
 namespace {
 
@@ -193,6 +195,45 @@ TEST_F(ScriptEditsTest, PasteRenamesAndMovesTheCopies) {
     infos[sym(u"B")] = PasteObjectInfo{qn(u"T::Button"), sym(u"b2"), QRect(4, 0, 10, 10), {}};
     EXPECT_TRUE(model.paste(buffer, form1, 6, 0, infos));
     EXPECT_EQ(text(), QStringLiteral("Form form1 {\n\tx = 0;\n\tButton b {\n\t\tx = 4;\n\t}\n\t\n\tButton b2 {\n\t\tx = 5;\n\t}\n}\n"));
+}
+
+// A declaration read back from the script leaves its ";" (and a comma declaration its class
+// and commas) outside the element of each object; the copy of one such object pastes as a
+// declaration of its own, whether the paste moves it (a block with its place) or not.
+TEST_F(ScriptEditsTest, ACopyOfADeclarationReadBackPastesAsADeclarationOfItsOwn) {
+    const QString plainDeclaration = QStringLiteral("Form form1 {\n\tx = 0;\n\tButton b;\n}\n");
+    const QString commaDeclaration = QStringLiteral("Form form1 {\n\tButton a, b, c;\n}\n");
+    const struct {
+        QString script;
+        const char16_t* copied;
+        int dx;
+        QString pasted;
+    } cases[] = {
+        {plainDeclaration, u"b", 0, QStringLiteral("Form form1 {\n\tx = 0;\n\tButton b;\n\t\n\tButton b2;\n}\n")},
+        {plainDeclaration, u"b", 6, QStringLiteral("Form form1 {\n\tx = 0;\n\tButton b;\n\t\n\tButton b2 {\n\t\tx = 5;\n\t}\n}\n")},
+        {commaDeclaration, u"a", 0, QStringLiteral("Form form1 {\n\tButton a, b, c;\n\t\n\tButton b2;\n}\n")},
+        {commaDeclaration, u"b", 0, QStringLiteral("Form form1 {\n\tButton a, b, c;\n\t\n\tButton b2;\n}\n")},
+        {commaDeclaration, u"c", 6, QStringLiteral("Form form1 {\n\tButton a, b, c;\n\t\n\tButton b2 {\n\t\tx = 5;\n\t}\n}\n")},
+    };
+    for (const auto& c : cases) {
+        objects.clear();
+        load(c.script, {u"a", u"b", u"c"});
+        const Object copied = *std::find_if(objects.begin(), objects.end(), [&c](const Object& o) {
+            return o->makePathName(false) == string_t(u"root.form1.") + string_t(c.copied);
+        });
+        QDomDocument buffer;
+        QDomElement container = buffer.createElement(QStringLiteral("copybuffer"));
+        buffer.appendChild(container);
+        container.appendChild(buffer.importNode(model.copyObjectNode(copied), true));
+        QMap<symbol_t, PasteObjectInfo> infos;
+        infos[sym(c.copied)] = PasteObjectInfo{qn(u"T::Button"), sym(u"b2"), QRect(4, 0, 10, 10), {}};
+        LogRecorder log;
+        EXPECT_TRUE(model.paste(buffer, form1, c.dx, 0, infos));
+        EXPECT_FALSE(log.mentions(QStringLiteral("the edit is undone"))) << QString::fromUtf16(c.copied).toStdString();
+        EXPECT_EQ(text(), c.pasted) << QString::fromUtf16(c.copied).toStdString() << " moved by " << c.dx;
+        ASSERT_TRUE(model.parse(text(), QUrl()));
+        EXPECT_EQ(text(), c.pasted) << "reads back unchanged";
+    }
 }
 
 } // namespace

@@ -67,6 +67,9 @@ public:
 
     // --- queries ---
     QDomElement findObjectNode(const Object& object, bool allowFunction) const;
+    // What the designer's copy buffer takes of an object (or function): a copy of its element
+    // that pastes as a declaration of its own, null when the object has none.
+    QDomElement copyObjectNode(const Object& object) const;
     QDomElement findNodeByObjectPath(const QDomElement& start, const symbol_t& path) const;
     QDomElement findObjectAtPosition(std::int64_t position) const;
     QDomElement findScopeAtPosition(std::int64_t position) const;

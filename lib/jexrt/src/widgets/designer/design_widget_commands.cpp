@@ -220,7 +220,7 @@ void DesignWidget::copyObject(std::vector<Object> objects) {
         const QGraphicsTrackerItem* tracker = findTrackerItemByHandleId(object->handleId());
         if (tracker && (tracker == mFormTracker || tracker == mDefaultContainerTracker))
             continue;
-        const QDomElement element = mScriptManager.findObjectNode(object, true);
+        const QDomElement element = mScriptManager.copyObjectNode(object);
         CopyObjectInfo record;
         if (!element.isNull())
             root.appendChild(document.importNode(element, true));
