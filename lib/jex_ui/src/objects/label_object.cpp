@@ -295,8 +295,25 @@ void LabelObject::onCloning(IJEXObject& clone) const {
 
 // The rules sit on the text widget itself, so the object's own sheet holds its rules alone.
 void LabelObject::applyTextStyle() {
+    if (!mText)
+        return;
+    const QString rules = textWidgetRules(mTextName, widgetFgColorStyle(), inactiveFgColorStyle());
+    if (rules != mText->styleSheet())
+        mText->setStyleSheet(rules);
+}
+
+// Only the text widget draws in the colour.
+bool LabelObject::fgColorFitsPalette() const {
+    return mText && sheetDrawsNothingInFgColor();
+}
+
+void LabelObject::applyFgColorToPalette() {
     if (mText)
-        mText->setStyleSheet(textWidgetRules(mTextName, fgColorStyle(), inactiveFgColorStyle()));
+        setFgColorRoles(*mText, fgColor());
+}
+
+void LabelObject::onFgColorCarrierChanged() {
+    applyTextStyle();
 }
 
 void LabelObject::setFgColor(const QColor& color) {

@@ -61,6 +61,9 @@ protected:
     void applyGeometry() override;
     void setFgColor(const QColor& color) override;
     void setInactiveFgColor(const QColor& color) override;
+    bool fgColorFitsPalette() const override;
+    void applyFgColorToPalette() override;
+    void onFgColorCarrierChanged() override;
     bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
     bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) override;
 
