@@ -263,6 +263,14 @@ void LabelObject::applyGeometry() {
         updateImage();
 }
 
+// The text widget is given the font itself: one with a sheet of its own would otherwise keep
+// the application's.
+void LabelObject::updateFont() {
+    DisplayObject::updateFont();
+    if (mText)
+        mText->setFont(mContainer->font());
+}
+
 void LabelObject::clear() {
     mValue = emptyValue();
     mPicture.picture = QPixmap();
@@ -294,9 +302,12 @@ void LabelObject::onCloning(IJEXObject& clone) const {
 }
 
 // The rules sit on the text widget itself, so the object's own sheet holds its rules alone.
+// Without colours of its own the text widget needs them only under a sheet that could give it
+// a border.
 void LabelObject::applyTextStyle() {
     if (mText)
-        mText->setStyleSheet(textWidgetRules(mTextName, fgColorStyle(), inactiveFgColorStyle()));
+        mText->setSheetRules(textWidgetRules(mTextName, fgColorStyle(), inactiveFgColorStyle()),
+                             !fgColorStyle().isEmpty() || !inactiveFgColorStyle().isEmpty());
 }
 
 void LabelObject::setFgColor(const QColor& color) {
