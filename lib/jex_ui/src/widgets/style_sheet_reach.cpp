@@ -55,6 +55,8 @@ struct Target {
 
 // One compound selector (type, ids, classes, attributes, states) against the widget itself.
 bool compoundMayStyle(QStringView compound, const Target& target) {
+    if (compound.contains(QLatin1Char('\\')))
+        return true; // escaped names are not read here
     int i = 0;
     while (i < compound.size() && isNameChar(compound[i]))
         ++i;
@@ -63,8 +65,6 @@ bool compoundMayStyle(QStringView compound, const Target& target) {
     int brackets = 0;
     for (; i < compound.size(); ++i) {
         const QChar c = compound[i];
-        if (c == QLatin1Char('\\'))
-            return true; // escaped names are not read here
         if (c == QLatin1Char('['))
             ++brackets;
         else if (c == QLatin1Char(']'))
