@@ -18,15 +18,21 @@ QJEXWordWrapLabel::QJEXWordWrapLabel(QWidget* parent) : QLabel(parent) {
     keepApplicationPalette();
 }
 
+// Every role given, so that none comes from the parent; made once per application palette.
 void QJEXWordWrapLabel::keepApplicationPalette() {
     const QPalette application = QApplication::palette(this);
-    QPalette own;
-    for (int group = 0; group < QPalette::NColorGroups; ++group) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto g = QPalette::ColorGroup(group);
-            const auto r = QPalette::ColorRole(role);
-            own.setBrush(g, r, application.brush(g, r));
+    thread_local qint64 madeFrom = 0;
+    thread_local QPalette own;
+    if (madeFrom != application.cacheKey()) {
+        own = QPalette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = QPalette::ColorGroup(group);
+                const auto r = QPalette::ColorRole(role);
+                own.setBrush(g, r, application.brush(g, r));
+            }
         }
+        madeFrom = application.cacheKey();
     }
     setPalette(own);
 }
