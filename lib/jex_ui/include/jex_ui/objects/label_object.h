@@ -59,6 +59,7 @@ protected:
     void onCloning(IJEXObject& clone) const override;
     void applyTitle() override;
     void applyGeometry() override;
+    void updateFont() override;
     void setFgColor(const QColor& color) override;
     void setInactiveFgColor(const QColor& color) override;
     bool fgColorFitsPalette() const override;
