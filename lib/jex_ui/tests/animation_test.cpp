@@ -5,6 +5,7 @@
 #include "support/case_names.h"
 
 #include <jex_ui/objects/animation_parameter_object.h>
+#include <jex_ui/objects/label_object.h>
 
 #include <QTest>
 
@@ -100,6 +101,33 @@ TEST_F(Animations, ColoursTravelThroughHue) {
         "l.a.start();\n");
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[1], "0.5 255 0 255");
+}
+
+// While a colour runs the Label's text takes it through its palette; once the run is over its
+// widgets carry the sheets a Label given the last colour directly carries.
+TEST_F(Animations, AColourRunEndsWithTheSheetsOfAPlainWrite) {
+    run("Label plain { fgColor = 0xFF0000FF; }\n"
+        "Label moved { fgColor = 0xFF00FF00;\n"
+        "  Animation a { interval = 0.01; duration = 0.2; frameSkip = false;\n"
+        "    AnimationParameter p { propertyName = \"fgColor\"; from = new Color(0xFFFF0000); to = new Color(0xFF0000FF); }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\"); }\n"
+        "  }\n"
+        "}\n"
+        "moved.a.start();\n");
+    // The object's style text, its widget's sheet and its text widget's, its own name taken out.
+    const auto sheets = [this](const char* name) {
+        auto* label = static_cast<objects::ui::LabelObject*>(object(name));
+        const QString id = label->computedStyleSheetIdentifier();
+        return std::vector<std::string>{label->makeStyleSheet().replace(id, QStringLiteral("id")).toStdString(),
+                                        label->widget()->styleSheet().replace(id, QStringLiteral("id")).toStdString(),
+                                        label->textWidget()->styleSheet().toStdString()};
+    };
+    EXPECT_TRUE(object("moved")->fgColorOnPalette());
+    EXPECT_EQ(sheets("moved")[2].find("color:"), std::string::npos) << sheets("moved")[2];
+    ASSERT_TRUE(QTest::qWaitFor([this] { return std::count(lines.begin(), lines.end(), "\"Finish\"") == 1; }, 5000));
+    sync();
+    EXPECT_FALSE(object("moved")->fgColorOnPalette());
+    EXPECT_EQ(sheets("moved"), sheets("plain"));
 }
 
 TEST_F(Animations, MethodsTakeInterpolatedArrayElements) {

@@ -15,6 +15,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace jex::test {
 namespace {
@@ -133,6 +134,34 @@ TEST_F(LabelGridOnScreen, OwnColoursFillTheCell) {
     EXPECT_TRUE(shown(0, 0) == shown(0, 1));
     EXPECT_TRUE(shown(2, 0) == shown(2, 1));
     EXPECT_NE(shown(0, 0).pixel(0, 0), qRgb(0, 255, 0));
+}
+
+// A sheet above the Labels that would give every QLabel a border gives it to their cells, not to
+// the text inside: each Label looks pixel for pixel like one given that border as its own, and
+// like a plain one again once the sheet goes.
+TEST_F(LabelGridOnScreen, ASheetAboveBordersTheCellsNotTheirText) {
+    std::vector<QImage> plain;
+    for (int c = 0; c < kColumns; ++c)
+        plain.push_back(shown(c, 0));
+    std::string own = "var b = new Border(3, 2, \"#FF0000\");\n";
+    for (int c = 0; c < kColumns; ++c)
+        own += "f." + labelName(c, 1) + ".border = b;\n";
+    ASSERT_EQ(run(own), std::vector<std::string>{});
+    std::vector<QImage> bordered;
+    for (int c = 0; c < kColumns; ++c)
+        bordered.push_back(shown(c, 1));
+    ASSERT_EQ(bordered[0].pixel(0, 0), qRgb(255, 0, 0));
+    ASSERT_EQ(bordered[0].pixel(1, 1), qRgb(255, 0, 0));
+    ASSERT_NE(bordered[0].pixel(2, 2), qRgb(255, 0, 0)) << "the border is 2 pixels wide";
+    ASSERT_EQ(run("f._optionalStyle = \"QLabel { border: 2px solid #ffff0000; padding: 0px; }\";\n"),
+              std::vector<std::string>{});
+    for (int c = 0; c < kColumns; ++c) {
+        EXPECT_TRUE(shown(c, 0) == bordered[std::size_t(c)]) << labelName(c, 0) << " is drawn unlike " << labelName(c, 1);
+        EXPECT_TRUE(shown(c, 1) == bordered[std::size_t(c)]) << labelName(c, 1) << " changed under the sheet";
+    }
+    ASSERT_EQ(run("f._optionalStyle = \"\";\n"), std::vector<std::string>{});
+    for (int c = 0; c < kColumns; ++c)
+        EXPECT_TRUE(shown(c, 0) == plain[std::size_t(c)]) << labelName(c, 0) << " kept a look of the sheet";
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/label_object.h>
+#include <jex_ui/widgets/style_sheet_reach.h>
 
 #include <jexrt/runtime/class_manager.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
@@ -116,6 +119,114 @@ TEST_F(Labels, AClonesKeepsValuePictureAndAlignmentsButNotThePrefixSwitch) {
     EXPECT_EQ(clone.textWidget()->wordWrapMode(), 0);
     EXPECT_EQ(clone.shownImage().size(), QSize(4, 3));
     EXPECT_TRUE(clone.noPrefix());
+}
+
+// Which sheets can style a widget itself, read from their selectors; the unsure reads as yes.
+struct ReachCase {
+    const char* sheet;
+    bool reaches;
+};
+
+const ReachCase kReaches[] = {
+    {"", false},
+    {"  /* QLabel { border: 1px solid red; } */  ", false},
+    {"QPushButton { border: 1px solid red; }", false},
+    {"#other { border: 1px solid red; } #jex-label-textual { }", false},
+    {"QLabel::indicator { width: 3px; } QLabel #other { } QLabel > QPushButton { }", false},
+    {"QComboBox QAbstractItemView { } .QPushButton { }", false},
+    {"QPushButton { image: url(\"a}b{\"); } /* } */ #other { }", false},
+    {"QLabel { border: 1px solid red; }", true},
+    {"QFrame:hover { border: 1px solid red; }", true},
+    {"* { color: red; }", true},
+    {":disabled { color: red; }", true},
+    {"QPushButton, QWidget { }", true},
+    {"QFrame > QLabel#jex-label-text { }", true},
+    {"#JEX-label-text { }", true},
+    {"jex--objects--ui--QJEXWordWrapLabel { }", true},
+    {".QLabel { }", true},
+    {"[text=\"a, b\"] { }", true},
+    {"border: 1px solid red;", true},
+    {"QLabel { border: 1px solid red; } QPushButton {", true},
+    {"@media screen { QPushButton { } }", true},
+    {"#jex\\-label-text { }", true},
+};
+
+class SheetReach : public UiScript, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(SheetReach, ASheetReachesTheWidgetsItsSelectorsMaySelect) {
+    objects::ui::QJEXWordWrapLabel text;
+    text.setObjectName(QStringLiteral("jex-label-text"));
+    EXPECT_EQ(objects::ui::styleSheetMayStyle(QString::fromUtf8(GetParam().sheet), text), GetParam().reaches)
+        << GetParam().sheet;
+}
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetReach, ::testing::ValuesIn(kReaches));
+
+TEST_F(Labels, TheLooksOfTheRuntimeReachNoLabelText) {
+    objects::ui::QJEXWordWrapLabel text;
+    text.setObjectName(QStringLiteral("jex-label-text"));
+    for (const char* resource : {":/internal/rt/images/common.qss", ":/internal/rt/images/default.qss"}) {
+        QFile file(QString::fromLatin1(resource));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << resource;
+        EXPECT_FALSE(objects::ui::styleSheetMayStyle(QString::fromUtf8(file.readAll()), text)) << resource;
+    }
+}
+
+// Where a sheet sits that could give the Label's text a border: its text widget then carries
+// its rule of no border, and drops it when the sheet goes.
+struct GuardCase {
+    const char* what;
+    const char* appSheet;
+    const char* form;   // in the Form's declaration, before its Label
+    const char* source; // after it
+    const char* undo;
+    bool rule;
+};
+
+const GuardCase kGuards[] = {
+    {"no sheet", nullptr, "", "", "", false},
+    {"the Form's, set later", nullptr, "", "f._optionalStyle = \"QLabel { border: 2px solid red; }\";\n",
+     "f._optionalStyle = \"\";\n", true},
+    {"the Form's, declared with it", nullptr, "_optionalStyle = \"QLabel { border: 2px solid red; }\"; ", "",
+     "f._optionalStyle = \"\";\n", true},
+    {"the Form's, changed to reach", nullptr, "_optionalStyle = \"QPushButton { }\"; ",
+     "f._optionalStyle = \"QFrame { border: 2px solid red; }\";\n", "f._optionalStyle = \"QPushButton { }\";\n",
+     true},
+    {"the Form's, reaching nothing", nullptr, "", "f._optionalStyle = \"#other { border: 2px solid red; }\";\n",
+     "", false},
+    {"the Label's own", nullptr, "", "f.l._optionalStyle = \"QLabel { margin: 2px; }\";\n",
+     "f.l._optionalStyle = \"\";\n", true},
+    {"the Label's colours", nullptr, "", "f.l.bgColor = 0xFF00FF00;\n", "", false},
+    {"the application's", "QFrame { border: 2px solid red; }", "", "", "", true},
+    {"the application's, reaching nothing", "QPushButton { border: 2px solid red; }", "", "", "", false},
+};
+
+class TextGuard : public Labels, public ::testing::WithParamInterface<GuardCase> {
+protected:
+    void TearDown() override {
+        qApp->setStyleSheet(QString());
+        Labels::TearDown();
+    }
+};
+
+TEST_P(TextGuard, TheTextCarriesItsRuleWhileASheetAboveCouldStyleIt) {
+    const GuardCase& c = GetParam();
+    if (c.appSheet)
+        qApp->setStyleSheet(QString::fromUtf8(c.appSheet));
+    ASSERT_EQ(run(std::string("Form f { ") + c.form + "Label l { title = \"Ag\"; } }\n" + c.source),
+              std::vector<std::string>{});
+    const QLabel& shown = text("f.l");
+    EXPECT_EQ(shown.styleSheet().contains(QLatin1String("border-style: none")), c.rule) << c.what;
+    qApp->setStyleSheet(QString());
+    ASSERT_EQ(run(c.undo), std::vector<std::string>{});
+    EXPECT_TRUE(shown.styleSheet().isEmpty()) << c.what << ", once the sheet went";
+}
+INSTANTIATE_TEST_SUITE_P(Sheets, TextGuard, ::testing::ValuesIn(kGuards));
+
+// Own text colours always need the rules, with no sheet anywhere.
+TEST_F(Labels, OwnTextColoursAlwaysCarryTheRules) {
+    ASSERT_EQ(run("Label l { fgColor = 0xFF0000FF; }\n"), std::vector<std::string>{});
+    EXPECT_EQ(text().styleSheet(),
+              QStringLiteral("#jex-label-text{ border-style: none } #jex-label-text { color: #ff0000ff; } "));
 }
 
 } // namespace

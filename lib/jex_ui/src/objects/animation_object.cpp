@@ -118,8 +118,10 @@ std::unique_ptr<Class> AnimationObject::makeClass(ActorContext& context) {
         sym(u"reset"), 1,
         [of](IJEXObject* o, std::vector<Variant>&&) {
             AnimationObject& a = of(o);
-            if (a.isAnimating())
+            if (a.isAnimating()) {
+                a.endFrameChanges();
                 ++a.mSerial;
+            }
             a.mAnimationInterval = 0;
             a.mTime = 0;
             a.mAnimationDelta = 1.0;
@@ -175,7 +177,12 @@ std::vector<Reference::Local<AnimationParameterObject>> AnimationObject::paramet
 
 void AnimationObject::_apply(double position, double time) {
     for (const Reference::Local<AnimationParameterObject>& parameter : parameters())
-        parameter->apply(position, time);
+        parameter->apply(position, time, isAnimating());
+}
+
+void AnimationObject::endFrameChanges() {
+    for (const Reference::Local<AnimationParameterObject>& parameter : parameters())
+        parameter->endRun();
 }
 
 void AnimationObject::setFrom() {
@@ -193,6 +200,7 @@ void AnimationObject::sendEvent(const char16_t* name) {
 }
 
 void AnimationObject::_endRun() {
+    endFrameChanges();
     ++mSerial;
     mAnimationInterval = 0;
     mAnimationDelta = 0;
@@ -297,6 +305,7 @@ void AnimationObject::eventStart() {
 }
 
 void AnimationObject::eventFinish() {
+    endFrameChanges();
     std::vector<Reference::Local<AnimationParameterObject>> removed;
     for (Reference::Local<AnimationParameterObject>& parameter : parameters())
         if (parameter->autoDelete())

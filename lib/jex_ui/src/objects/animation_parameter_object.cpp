@@ -5,6 +5,7 @@
 
 #include <jex_ui/objects/animation_object.h>
 #include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/display_object.h>
 
 #include "base/ui_declaration.h"
 
@@ -266,7 +267,7 @@ Variant AnimationParameterObject::interpolate(const Variant& a, const Variant& b
     return p < 0.5 ? a : b;
 }
 
-void AnimationParameterObject::apply(double position, double time) {
+void AnimationParameterObject::apply(double position, double time, bool inRun) {
     mTime = time;
     if (mEasingType != EasingType::EASINGTYPE_INHERIT)
         position = mEasingCurve.valueForProgress(time);
@@ -286,8 +287,10 @@ void AnimationParameterObject::apply(double position, double time) {
               << variantOf(mTo).toHRString() << ", pos=" << position << ", property=" << mTargetProperty
               << ", value=" << fitted.toHRString() << ", valid=" << (valid ? 1 : 0);
         });
-        if (valid)
+        if (valid) {
+            const DisplayObject::FrameWrites frame(inRun ? dynamic_cast<DisplayObject*>(target.get()) : nullptr);
             accessor.set(std::move(fitted), false);
+        }
         return;
     }
     if (!mTargetMethod.empty()) {
@@ -320,6 +323,11 @@ void AnimationParameterObject::apply(double position, double time) {
         return;
     }
     throw exceptions::SYS::MethodAccess_InvalidArgs();
+}
+
+void AnimationParameterObject::endRun() {
+    if (auto* display = dynamic_cast<DisplayObject*>(effectiveTarget().get()))
+        display->endFrameChanges();
 }
 
 void AnimationParameterObject::setFrom() {

@@ -275,7 +275,56 @@ QColor DisplayObject::standardInactiveFgColor() const {
 void DisplayObject::setFgColor(const QColor& color) {
     mFgColor = isStandard(color) ? standardFgColor() : color;
     mFgColorStyle = colorStyle(mFgColor);
+    const bool onPalette = mWritingFrame && fgColorFitsPalette();
+    if (onPalette && mFgColorOnPalette) {
+        // Only the colour changed: no sheet to parse, polish and lay out again.
+        mFgPaletteDirty = true;
+        regSync();
+        return;
+    }
+    setFgColorOnPalette(onPalette);
     updateStyleSheet();
+}
+
+void DisplayObject::setFgColorOnPalette(bool onPalette) {
+    mFgPaletteDirty = onPalette;
+    if (mFgColorOnPalette == onPalette)
+        return;
+    mFgColorOnPalette = onPalette;
+    updateStyleSheet();
+    onFgColorCarrierChanged();
+}
+
+void DisplayObject::endFrameChanges() {
+    setFgColorOnPalette(false);
+}
+
+bool DisplayObject::sheetDrawsNothingInFgColor() const {
+    // A border names its own colour; a disabled colour or another class's rules would need
+    // their own palette groups, and rules of an optional style could reach the text. The
+    // application's sheets (the runtime's looks) style no text colour.
+    if (!mInactiveFgColorStyle.isEmpty() || !optionalStyle().isEmpty() || !additionalStyle().isEmpty())
+        return false;
+    for (const DisplayObject* above = parentDisplayObject(); above; above = above->parentDisplayObject()) {
+        if (!above->optionalStyle().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// What a sheet's "color" gives the widget's palette in each group (the placeholder at half
+// the colour's alpha).
+void DisplayObject::setFgColorRoles(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    QColor placeholder = color;
+    placeholder.setAlpha((color.alpha() + 1) / 2);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role :
+             {QPalette::ButtonText, widget.foregroundRole(), QPalette::WindowText, QPalette::Text})
+            palette.setColor(group, role, color);
+        palette.setColor(group, QPalette::PlaceholderText, placeholder);
+    }
+    widget.setPalette(palette);
 }
 
 void DisplayObject::setBgColor(const QBrush& brush) {
@@ -434,9 +483,13 @@ void DisplayObject::keepIdentifiersDistinctBelow() {
 }
 
 QString DisplayObject::makeStyleSheet() {
+    return composeStyleSheet(mFgColorStyle);
+}
+
+QString DisplayObject::composeStyleSheet(const QString& fgColorStyle) {
     const QString selector = QLatin1Char('#') + styleSheetIdentifier();
     QString sheet =
-        selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + mBorderStyle + mMarginStyle + additionalStyle() + QStringLiteral("} ");
+        selector + QStringLiteral(" {") + fgColorStyle + mBgColorStyle + mBorderStyle + mMarginStyle + additionalStyle() + QStringLiteral("} ");
     if (!mInactiveFgColorStyle.isEmpty() || !mInactiveBgColorStyle.isEmpty())
         sheet += selector + QStringLiteral(":disabled {") + mInactiveFgColorStyle + mInactiveBgColorStyle +
                  QStringLiteral("} ");
@@ -457,7 +510,10 @@ bool sheetStylesNothing(const QString& sheet, const QString& id) {
 void DisplayObject::applyStyleSheet() {
     if (!mWidget || styleSheetIdentifier().isEmpty())
         return;
-    QString sheet = makeStyleSheet();
+    // A change since the frame put the colour on the palette may let other rules draw in it.
+    if (mFgColorOnPalette && !fgColorFitsPalette())
+        setFgColorOnPalette(false);
+    QString sheet = composeStyleSheet(widgetFgColorStyle());
     if (sheet == mAppliedStyleSheet)
         return;
     Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "updateStyleSheet: setStyleSheet(" << sheet << ")"; });
@@ -476,6 +532,8 @@ void DisplayObject::applyStyleSheet() {
     palette.setColor(QPalette::PlaceholderText, placeholder);
     mWidget->setPalette(palette);
     mAppliedStyleSheet = std::move(sheet);
+    // A new sheet gives the widgets below the palette of their own sheets again.
+    mFgPaletteDirty = mFgColorOnPalette;
 }
 
 // --- life with the widget ---
@@ -808,6 +866,11 @@ void DisplayObject::onSyncingAll() {
         }
     }
     applyPendingStyleSheet();
+    if (mFgPaletteDirty) {
+        mFgPaletteDirty = false;
+        if (mFgColorOnPalette)
+            applyFgColorToPalette();
+    }
 }
 
 // --- events ---

@@ -263,6 +263,14 @@ void LabelObject::applyGeometry() {
         updateImage();
 }
 
+// The text widget is given the font itself: one with a sheet of its own would otherwise keep
+// the application's.
+void LabelObject::updateFont() {
+    DisplayObject::updateFont();
+    if (mText)
+        mText->setFont(mContainer->font());
+}
+
 void LabelObject::clear() {
     mValue = emptyValue();
     mPicture.picture = QPixmap();
@@ -294,14 +302,35 @@ void LabelObject::onCloning(IJEXObject& clone) const {
 }
 
 // The rules sit on the text widget itself, so the object's own sheet holds its rules alone.
+// Without colours of its own the text widget needs them only under a sheet that could give it
+// a border.
 void LabelObject::applyTextStyle() {
-    if (mText)
-        mText->setStyleSheet(textWidgetRules(mTextName, fgColorStyle(), inactiveFgColorStyle()));
+    if (!mText)
+        return;
+    const QString colour = widgetFgColorStyle();
+    mText->setSheetRules(textWidgetRules(mTextName, colour, inactiveFgColorStyle()),
+                         !colour.isEmpty() || !inactiveFgColorStyle().isEmpty());
 }
 
+// Only the text widget draws in the colour.
+bool LabelObject::fgColorFitsPalette() const {
+    return mText && sheetDrawsNothingInFgColor();
+}
+
+void LabelObject::applyFgColorToPalette() {
+    if (mText)
+        setFgColorRoles(*mText, fgColor());
+}
+
+void LabelObject::onFgColorCarrierChanged() {
+    applyTextStyle();
+}
+
+// While the palette carries the colour the text widget's rules hold none to change.
 void LabelObject::setFgColor(const QColor& color) {
     DisplayObject::setFgColor(color);
-    applyTextStyle();
+    if (!fgColorOnPalette())
+        applyTextStyle();
 }
 
 void LabelObject::setInactiveFgColor(const QColor& color) {

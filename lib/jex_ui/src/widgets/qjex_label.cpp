@@ -1,10 +1,41 @@
 #include <jex_ui/widgets/qjex_label.h>
 
+#include <jex_ui/widgets/style_sheet_reach.h>
+
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
-#include <QTextDocument>
 #include <QStyle>
+#include <QTextDocument>
+
+#include <array>
 
 namespace jex::objects::ui {
+
+// The text is drawn in the application's colours, not in those its ancestors' palettes hand
+// down (a Form's content is transparent, with light text), as it is under a style sheet.
+QJEXWordWrapLabel::QJEXWordWrapLabel(QWidget* parent) : QLabel(parent) {
+    keepApplicationPalette();
+}
+
+// Every role given, so that none comes from the parent; made once per application palette.
+void QJEXWordWrapLabel::keepApplicationPalette() {
+    const QPalette application = QApplication::palette(this);
+    thread_local qint64 madeFrom = 0;
+    thread_local QPalette own;
+    if (madeFrom != application.cacheKey()) {
+        own = QPalette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = QPalette::ColorGroup(group);
+                const auto r = QPalette::ColorRole(role);
+                own.setBrush(g, r, application.brush(g, r));
+            }
+        }
+        madeFrom = application.cacheKey();
+    }
+    setPalette(own);
+}
 
 void QJEXWordWrapLabel::setWordWrapMode(std::int64_t mode) {
     mMode = mode == WRAPMODE_WORD || mode == WRAPMODE_ANYWHERE ? mode : WRAPMODE_NONE;
@@ -25,6 +56,67 @@ void QJEXWordWrapLabel::paintEvent(QPaintEvent* event) {
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     style()->drawItemText(&painter, area, int(alignment()) | Qt::TextWrapAnywhere, palette(), isEnabled(), text(),
                           foregroundRole());
+}
+
+void QJEXWordWrapLabel::setSheetRules(const QString& rules, bool always) {
+    mSheetRules = rules;
+    mSheetRulesAlways = always;
+    applySheetRules();
+}
+
+void QJEXWordWrapLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        applySheetRules();
+}
+
+bool QJEXWordWrapLabel::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        keepApplicationPalette();
+    return handled;
+}
+
+// Setting the sheet sends this label a style change again, which then finds nothing to do.
+void QJEXWordWrapLabel::applySheetRules() {
+    const QString wanted = mSheetRulesAlways || sheetAboveMayStyle() ? mSheetRules : QString();
+    if (styleSheet() != wanted)
+        setStyleSheet(wanted);
+}
+
+namespace {
+
+// The last sheets judged for the word-wrap labels: the same few (the application's, a Form's)
+// are asked about for every label placed under them.
+struct JudgedSheet {
+    QString sheet;
+    QString name;
+    const QMetaObject* meta = nullptr;
+    bool reaches = false;
+};
+
+bool cachedMayStyle(const QString& sheet, const QWidget& widget) {
+    if (sheet.isEmpty())
+        return false;
+    thread_local std::array<JudgedSheet, 8> judged;
+    thread_local std::size_t next = 0;
+    for (const JudgedSheet& entry : judged) {
+        if (entry.meta == widget.metaObject() && entry.sheet == sheet && entry.name == widget.objectName())
+            return entry.reaches;
+    }
+    JudgedSheet& entry = judged[next++ % judged.size()];
+    entry = {sheet, widget.objectName(), widget.metaObject(), styleSheetMayStyle(sheet, widget)};
+    return entry.reaches;
+}
+
+} // namespace
+
+bool QJEXWordWrapLabel::sheetAboveMayStyle() const {
+    for (const QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (cachedMayStyle(above->styleSheet(), *this))
+            return true;
+    }
+    return cachedMayStyle(qApp->styleSheet(), *this);
 }
 
 } // namespace jex::objects::ui

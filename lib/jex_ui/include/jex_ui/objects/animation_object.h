@@ -66,6 +66,8 @@ private:
     void _abort(bool finish);
     void _endRun();
     void _apply(double position, double time);
+    // The run is over: its targets show their written values as any other write would.
+    void endFrameChanges();
     void _entryTimer(std::int64_t serial);
     void _eventTimer(std::int64_t serial);
     void sendEvent(const char16_t* name);

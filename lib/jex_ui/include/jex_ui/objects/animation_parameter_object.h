@@ -57,8 +57,10 @@ public:
     void setAutoDelete(bool autoDelete) { mAutoDelete = autoDelete; }
     void setEasingType(constants::Animation::EasingType type);
 
-    // One frame at the animation's position and time.
-    void apply(double position, double time);
+    // One frame at the animation's position and time; inRun while the animation runs, whose
+    // frames the target may then show more cheaply until endRun.
+    void apply(double position, double time, bool inRun);
+    void endRun();
     // Takes the target property's current value as the from or the to value.
     void setFrom();
     void setTo();

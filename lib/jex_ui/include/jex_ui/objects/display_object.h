@@ -168,6 +168,30 @@ public:
     const QString& bgColorStyle() const { return mBgColorStyle; }
     const QString& inactiveBgColorStyle() const { return mInactiveBgColorStyle; }
     virtual void setFgColor(const QColor& color);
+    // Writes of an animation's frames to the object, while the guard lives: a foreground colour
+    // then reaches the widget through its palette instead of a new sheet each frame, where the
+    // sheet draws nothing else in that colour (fgColorFitsPalette). The object's sheet text is
+    // the same either way; endFrameChanges gives the widget its full sheet again.
+    class FrameWrites {
+    public:
+        explicit FrameWrites(DisplayObject* object) : mObject(object) {
+            if (mObject)
+                mObject->mWritingFrame = true;
+        }
+        ~FrameWrites() {
+            if (mObject)
+                mObject->mWritingFrame = false;
+        }
+        FrameWrites(const FrameWrites&) = delete;
+        FrameWrites& operator=(const FrameWrites&) = delete;
+
+    private:
+        DisplayObject* mObject;
+    };
+    // The run that wrote frames ended: the widget's sheet carries every rule again.
+    void endFrameChanges();
+    // Whether the widget's colour is carried by its palette now.
+    bool fgColorOnPalette() const { return mFgColorOnPalette; }
     // A brush whose colour is Color.STD (ARGB 0) stands for the standard brush.
     virtual void setBgColor(const QBrush& brush);
     virtual void setInactiveFgColor(const QColor& color);
@@ -399,6 +423,19 @@ protected:
     // The colour fragments ("color: #aarrggbb; "), empty while not set.
     const QString& fgColorStyle() const { return mFgColorStyle; }
     const QString& inactiveFgColorStyle() const { return mInactiveFgColorStyle; }
+    // The colour fragment the widget's own sheets carry: none while the palette carries it.
+    QString widgetFgColorStyle() const { return mFgColorOnPalette ? QString() : mFgColorStyle; }
+    // Whether a frame's colour may go through the palette: the class draws its text in it
+    // alone and no rule (the disabled colour, an optional style of the object or an ancestor)
+    // would draw in it or set it otherwise.
+    virtual bool fgColorFitsPalette() const { return false; }
+    bool sheetDrawsNothingInFgColor() const;
+    // Puts the colour into the palettes of the widgets that draw the text.
+    virtual void applyFgColorToPalette() {}
+    // The colour moved between the sheet and the palette: the class's own sheets follow.
+    virtual void onFgColorCarrierChanged() {}
+    // The palette roles a sheet's "color" sets in every group, with the colour.
+    static void setFgColorRoles(QWidget& widget, const QColor& color);
 
     // Applied with the texts at sync; classes with a text of their own show it here.
     virtual void applyTitle();
@@ -486,6 +523,9 @@ protected:
 
 private:
     void onSyncingAll();
+    // The sheet of the current fragments with the colour fragment given.
+    QString composeStyleSheet(const QString& fgColorStyle);
+    void setFgColorOnPalette(bool onPalette);
     void connectFilter();
     void connectDragFilters();
     // The object's filters and marks on its widget, once the widget exists.
@@ -554,6 +594,9 @@ private:
     bool mTextDirty = true;
     bool mFontDirty = false;
     bool mStyleDirty = true;
+    bool mWritingFrame = false;
+    bool mFgColorOnPalette = false;
+    bool mFgPaletteDirty = false;
     // Set by a new tab index and by linking: the parent container orders the object again.
     bool mTabIndexDirty = true;
     std::int64_t mLayoutType = 0;

@@ -59,8 +59,12 @@ protected:
     void onCloning(IJEXObject& clone) const override;
     void applyTitle() override;
     void applyGeometry() override;
+    void updateFont() override;
     void setFgColor(const QColor& color) override;
     void setInactiveFgColor(const QColor& color) override;
+    bool fgColorFitsPalette() const override;
+    void applyFgColorToPalette() override;
+    void onFgColorCarrierChanged() override;
     bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
     bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) override;
 

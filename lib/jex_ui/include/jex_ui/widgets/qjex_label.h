@@ -15,18 +15,34 @@ enum WordWrapMode : std::int64_t { WRAPMODE_NONE = 0, WRAPMODE_WORD = 1, WRAPMOD
 class QJEXWordWrapLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit QJEXWordWrapLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit QJEXWordWrapLabel(QWidget* parent = nullptr);
 
     // A mode other than the three wraps not at all.
     void setWordWrapMode(std::int64_t mode);
     std::int64_t wordWrapMode() const { return mMode; }
 
+    // The label's own rules. Unless told they must always apply, they only guard against rules
+    // of other sheets (a border of none), so the label carries them only while a sheet above
+    // it, an ancestor's or the application's, could style it: a sheet of its own would make
+    // Qt parse it and polish the label once more whenever its container is placed.
+    void setSheetRules(const QString& rules, bool always);
+
 protected:
     // QLabel knows no wrapping inside words: plain text wrapped anywhere is drawn here.
     void paintEvent(QPaintEvent* event) override;
+    // Sheets above the label came, went or changed: its rules follow.
+    void changeEvent(QEvent* event) override;
+    // The application's palette changed: the label's follows.
+    bool event(QEvent* event) override;
 
 private:
+    void applySheetRules();
+    void keepApplicationPalette();
+    bool sheetAboveMayStyle() const;
+
     std::int64_t mMode = WRAPMODE_NONE;
+    QString mSheetRules;
+    bool mSheetRulesAlways = false;
 };
 
 class QJEXCommonUiLabelWidget : public QLabel {
