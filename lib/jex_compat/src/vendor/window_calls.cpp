@@ -415,10 +415,13 @@ Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row,
         return 0;
     // Scrolling cells past the top-left one do not show.
     const SS_RECT r = g->cellRect(col, row);
-    const int left = GridWindow::kHeaderWidth, top = g->rowHeightPx(0);
+    const int left = g->linePx(false, 0), top = g->linePx(true, 0);
+    // A hidden line's cells take no room and show nowhere.
+    if (r.right <= r.left || r.bottom <= r.top)
+        return 0;
     if (mode == 0)
-        return r.left < g->width() && r.right > left && r.top < g->height() && r.bottom > top && r.bottom > r.top ? 1 : 0;
-    return r.left >= left && r.top >= top && r.right <= g->width() && r.bottom <= g->height() && r.bottom > r.top ? 1 : 0;
+        return r.left < g->width() && r.right > left && r.top < g->height() && r.bottom > top ? 1 : 0;
+    return r.left >= left && r.top >= top && r.right <= g->width() && r.bottom <= g->height() ? 1 : 0;
 }
 
 // -1 for the column or the row leaves that direction unscrolled.
