@@ -207,6 +207,11 @@ TEST_F(SpreadLooksOnScreen, ColumnsAreDrawnAndHitAtTheirWidths) {
         EXPECT_EQ(hitCol, c.col) << c.x;
     }
 
+    // The last column shown whole follows from the widths: 64 pixels each from column 4 on.
+    std::int32_t lastCol = 0, lastRow = 0;
+    ASSERT_TRUE(SSGetBottomRightCell(hwnd(), &lastCol, &lastRow));
+    EXPECT_EQ(lastCol, 4 + (grid().width() - 262) / 64);
+
     // Scrolling a column to the window's right edge counts the columns' own widths.
     ASSERT_TRUE(SSShowCell(hwnd(), 9, -1, 2));
     const SS_RECT last = rectOf(9, 3), next = rectOf(10, 3);

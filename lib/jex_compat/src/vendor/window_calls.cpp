@@ -461,12 +461,22 @@ Q_DECL_EXPORT int SSGetBottomRightCell(SS_HWND hwnd, std::int32_t* col, std::int
     const GridWindow* g = gridOf(hwnd);
     if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
         return 0;
-    *col = g->topCol;
-    *row = g->topRow;
-    while (*col < g->maxCols && SSGetVisible(hwnd, *col + 1, g->topRow, 1))
-        ++*col;
-    while (*row < g->maxRows && SSGetVisible(hwnd, g->topCol, *row + 1, 1))
-        ++*row;
+    // Hidden lines take no room: the last shown line before the window's edge.
+    const auto lastWhole = [g](bool rows) {
+        std::int32_t last = rows ? g->topRow : g->topCol;
+        const int room = rows ? g->height() : g->width();
+        int end = g->lineStart(rows, last) + g->linePx(rows, last);
+        for (std::int32_t line = last + 1; line <= (rows ? g->maxRows : g->maxCols); ++line) {
+            const int size = g->linePx(rows, line);
+            if ((end += size) > room)
+                break;
+            if (size > 0)
+                last = line;
+        }
+        return last;
+    };
+    *col = lastWhole(false);
+    *row = lastWhole(true);
     return 1;
 }
 
