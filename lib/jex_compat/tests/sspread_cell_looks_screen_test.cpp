@@ -219,24 +219,31 @@ TEST_F(SpreadLooksOnScreen, ColumnsAreDrawnAndHitAtTheirWidths) {
     EXPECT_GT(next.right, grid().width());
 }
 
-// A 2 x 2 span with a red background and a bottom border is drawn as one cell: the red fills
-// its whole rectangle with no grid line inside, the border runs along its bottom edge, and the
-// texts of the cells it covers do not show.
+// A 2 x 2 span with a red background and an outline drawn around its block is one cell: the red
+// fills its whole rectangle with no grid line inside, the outline runs along its four edges, and
+// the text of a cell it covers does not show.
 TEST_F(SpreadLooksOnScreen, ASpanIsDrawnAsOneCell) {
     ASSERT_TRUE(SSAddCellSpan(hwnd(), 2, 3, 2, 2));
     ASSERT_TRUE(SSSetColor(hwnd(), 2, 3, kRed, kKeep));
-    ASSERT_TRUE(SSSetBorderRange(hwnd(), 2, 3, 2, 3, 8, 1, 0));
+    ASSERT_TRUE(SSSetBorderRange(hwnd(), 2, 3, 3, 4, 16, 1, 0));
     setText(3, 4, u"WWWW");
     const QImage shown = shownAsPainted(grid());
     ASSERT_FALSE(shown.isNull());
     const SS_RECT first = rectOf(2, 3), last = rectOf(3, 4);
     const SS_RECT span{first.left, first.top, last.right, last.bottom};
-    const int wide = span.right - span.left;
-    EXPECT_EQ(count(shown, span.left, span.top, span.right - 1, span.bottom - 2, isRed),
-              (wide - 1) * (span.bottom - 2 - span.top));
-    EXPECT_EQ(count(shown, span.left, span.bottom - 2, span.right, span.bottom, isBlack), 2 * wide);
-    // The grid line on the span's right edge stays; the cells beside it stay white.
-    EXPECT_EQ(count(shown, span.right - 1, span.top, span.right, span.bottom - 2, isRed), 0);
+    const int wide = span.right - span.left, high = span.bottom - span.top;
+    EXPECT_EQ(count(shown, span.left + 2, span.top + 2, span.right - 2, span.bottom - 2, isRed), (wide - 4) * (high - 4));
+    struct Band {
+        const char* side;
+        int left, top, right, bottom;
+    };
+    for (const Band& b : {Band{"left", span.left, span.top, span.left + 2, span.bottom},
+                          Band{"top", span.left, span.top, span.right, span.top + 2},
+                          Band{"right", span.right - 2, span.top, span.right, span.bottom},
+                          Band{"bottom", span.left, span.bottom - 2, span.right, span.bottom}})
+        EXPECT_EQ(count(shown, b.left, b.top, b.right, b.bottom, isBlack), (b.right - b.left) * (b.bottom - b.top))
+            << b.side;
+    // The cells around it stay white.
     for (const auto& [col, row] : {std::pair{4, 3}, std::pair{1, 4}, std::pair{2, 5}})
         EXPECT_EQ(countInside(shown, rectOf(col, row), isWhite), area(rectOf(col, row))) << col << ' ' << row;
 }

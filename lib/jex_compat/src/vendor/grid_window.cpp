@@ -593,10 +593,19 @@ void GridWindow::paintSheet() {
     for (const std::int32_t row : rows)
         for (const std::int32_t col : cols)
             if (!inShownSpan(col, row))
-                paintContent(p, col, row, cellRect(col, row));
+                paintContent(p, col, row, cellRect(col, row), lookOf(col, row));
     p.setClipRect(QRect(headerWidth, headerHeight, width() - headerWidth, height() - headerHeight));
-    for (const ShownSpan& s : mShownSpans)
-        paintContent(p, s.col, s.row, blockRect(s.col, s.row, s.col2, s.row2));
+    for (const ShownSpan& s : mShownSpans) {
+        // The anchor's look, its right and bottom sides those of the span's last column and row
+        // when it has none there: an outline set on the span's block lies on those cells.
+        Look look = lookOf(s.col, s.row);
+        for (const auto& [side, edge] : {std::pair{2, lookOf(s.col2, s.row)}, std::pair{3, lookOf(s.col, s.row2)}})
+            if (LookCache::borderWidth(look.borderStyles[side]) == 0) {
+                look.borderStyles[side] = edge.borderStyles[side];
+                look.borderColors[side] = edge.borderColors[side];
+            }
+        paintContent(p, s.col, s.row, blockRect(s.col, s.row, s.col2, s.row2), look);
+    }
     p.setClipping(false);
     // The active cell's frame, around its span when it lies in one.
     std::int32_t anchorCol = 0, anchorRow = 0, spanCols = 1, spanRows = 1;
@@ -607,11 +616,10 @@ void GridWindow::paintSheet() {
     p.drawRect(QRect(a.left + 1, a.top + 1, a.right - a.left - 2, a.bottom - a.top - 2));
 }
 
-void GridWindow::paintContent(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r) {
+void GridWindow::paintContent(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r, const Look& look) {
     if (r.bottom <= r.top || r.right <= r.left)
         return;
     const Cell* c = findCell(col, row);
-    const Look look = lookOf(col, row);
     const bool edited = editMode && col == activeCol && row == activeRow;
     const QString* text = edited ? &editText : c ? &c->text : nullptr;
     if (text && !text->isEmpty()) {

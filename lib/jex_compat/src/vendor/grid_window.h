@@ -319,9 +319,9 @@ private:
     SS_COLORREF shownColor(SS_COLORREF own, std::int32_t row, int which) const;
     // Draws the sides (left, top, right, bottom) of a cell's rectangle that have a border.
     void paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4], const SS_COLORREF (&colors)[4]);
-    // Draws the cell's text, aligned as its type says, and its borders on the rectangle: the
-    // cell's own, or its span's.
-    void paintContent(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r);
+    // Draws the cell's text in the look, aligned as its type says, and the look's borders on the
+    // rectangle: the cell's own, or its span's.
+    void paintContent(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r, const Look& look);
     // The first line scrolled to when the line is to show at the start (0), centre (1) or end (2)
     // of the window.
     std::int32_t topLineFor(bool rows, std::int32_t line, int place) const;
