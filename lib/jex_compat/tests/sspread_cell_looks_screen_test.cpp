@@ -246,6 +246,17 @@ TEST_F(SpreadLooksOnScreen, ASpanIsDrawnAsOneCell) {
     // The cells around it stay white.
     for (const auto& [col, row] : {std::pair{4, 3}, std::pair{1, 4}, std::pair{2, 5}})
         EXPECT_EQ(countInside(shown, rectOf(col, row), isWhite), area(rectOf(col, row))) << col << ' ' << row;
+
+    // Scrolled half out of view behind a frozen column, the span shows its part in view only.
+    ASSERT_TRUE(SSSetFreeze(hwnd(), 1, 0));
+    ASSERT_TRUE(SSShowCell(hwnd(), 3, -1, 0));
+    const QImage scrolled = shownAsPainted(grid());
+    ASSERT_FALSE(scrolled.isNull());
+    const SS_RECT frozen = rectOf(1, 3), inView = rectOf(3, 3);
+    ASSERT_EQ(inView.left, frozen.right);
+    EXPECT_EQ(count(scrolled, inView.left, inView.top + 2, inView.right - 2, inView.bottom, isRed),
+              (inView.right - 2 - inView.left) * (inView.bottom - inView.top - 2));
+    EXPECT_EQ(count(scrolled, 0, 0, frozen.right, scrolled.height(), isRed), 0);
 }
 
 // Texts stand where their cell types align them: left, right or centred, at the top, centre or

@@ -564,10 +564,16 @@ void GridWindow::paintSheet() {
         const SS_RECT r = cellRect(0, row);
         p.drawLine(0, r.bottom - 1, width(), r.bottom - 1);
     }
+    // A span scrolled partly out of view stays off the headers and the frozen lines.
+    const auto clipSpan = [&](const ShownSpan& s) {
+        const int left = s.col > frozenCols ? headerWidth + linesPx(false, 1, frozenCols) : headerWidth;
+        const int top = s.row > frozenRows ? headerHeight + linesPx(true, 1, frozenRows) : headerHeight;
+        p.setClipRect(QRect(left, top, width() - left, height() - top));
+    };
     // A span's background covers the grid lines inside it and keeps those on its right and
-    // bottom edges; a span scrolled partly out of view stays off the headers.
-    p.setClipRect(QRect(headerWidth, headerHeight, width() - headerWidth, height() - headerHeight));
+    // bottom edges.
     for (const ShownSpan& s : mShownSpans) {
+        clipSpan(s);
         const SS_RECT r = blockRect(s.col, s.row, s.col2, s.row2);
         const SS_COLORREF back = shownColor(lookOf(s.col, s.row).back, s.row, 0);
         p.fillRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1), colorOf(back, Qt::white));
@@ -594,8 +600,8 @@ void GridWindow::paintSheet() {
         for (const std::int32_t col : cols)
             if (!inShownSpan(col, row))
                 paintContent(p, col, row, cellRect(col, row), lookOf(col, row));
-    p.setClipRect(QRect(headerWidth, headerHeight, width() - headerWidth, height() - headerHeight));
     for (const ShownSpan& s : mShownSpans) {
+        clipSpan(s);
         // The anchor's look, its right and bottom sides those of the span's last column and row
         // when it has none there: an outline set on the span's block lies on those cells.
         Look look = lookOf(s.col, s.row);
