@@ -1,11 +1,13 @@
 // The spreadsheet control library alone: a 1,000 by 20 block filled cell by cell with text, as
-// a script's 20,000 "Text" writes reach it, with the call log off and on.
+// a script's 20,000 "Text" writes reach it, with the call log off and on; and a full window of
+// cells drawn, with columns of their own widths, hidden ones, aligned texts and spans.
 
 #include <jex_compat/vendor/spread_api.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +35,37 @@ void fillBlock(benchmark::State& state) {
     SSDestroyWindow(w);
 }
 BENCHMARK(fillBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One paint of a 1200 by 800 window: every cell holds a text, every third column has a width of
+// its own, every seventh is hidden, the texts alternate between right and centre alignment, and
+// the argument's number of 2 by 2 spans lies in view.
+void paintWindow(benchmark::State& state) {
+    QWidget parent;
+    SS_HWND w = SSCreateWindow(&parent);
+    QWidget* grid = static_cast<QWidget*>(w);
+    grid->resize(1200, 800);
+    for (std::int32_t col = 1; col <= 40; ++col) {
+        if (col % 3 == 0)
+            SSSetColWidthInPixels(w, col, 40 + col);
+        if (col % 7 == 0)
+            SSShowCol(w, col, 0);
+        SS_CELLTYPE type{};
+        SSSetTypeEdit(w, &type, col % 2 ? 0x400000 : 0x200000 | 0x20000, 60, 0, 0);
+        SSSetCellType(w, col, -1, &type);
+        for (std::int32_t row = 1; row <= 50; ++row)
+            SSSetData(w, col, row, u"1234");
+    }
+    for (std::int32_t k = 0; k < state.range(0); ++k)
+        SSAddCellSpan(w, 1 + 2 * (k % 10), 1 + 2 * (k / 10), 2, 2);
+    QImage image(grid->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        grid->render(&image);
+        benchmark::ClobberMemory();
+    }
+    state.counters["paints/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    SSDestroyWindow(w);
+}
+BENCHMARK(paintWindow)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -19,7 +19,9 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QFile>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace jex::test {
 namespace {
@@ -156,6 +158,160 @@ TEST_F(SpreadLooksOnScreen, AlternatingRowColoursFillCellsWithoutTheirOwn) {
     EXPECT_EQ(countInside(shown, rectOf(3, 2), isBlue), area(rectOf(3, 2)));
     EXPECT_EQ(countInside(shown, rectOf(2, 4), isBlue), area(rectOf(2, 4)));
     EXPECT_EQ(countInside(shown, rectOf(2, 3), isRed), area(rectOf(2, 3)));
+}
+
+// Columns of 58 and 100 pixels and a hidden one are drawn at their widths: the grid lines stand
+// where the cells' rectangles end, and a click on a column's drawn place lands in that column.
+TEST_F(SpreadLooksOnScreen, ColumnsAreDrawnAndHitAtTheirWidths) {
+    ASSERT_TRUE(SSSetColWidthInPixels(hwnd(), 1, 58));
+    ASSERT_TRUE(SSSetColWidthInPixels(hwnd(), 2, 100));
+    ASSERT_TRUE(SSShowCol(hwnd(), 3, 0));
+    ASSERT_GE(grid().width(), 340);
+    struct Column {
+        std::int32_t col;
+        int left, width;
+    };
+    for (const Column& c : {Column{1, 40, 58}, Column{2, 98, 100}, Column{3, 198, 0}, Column{4, 198, 64},
+                            Column{5, 262, 64}}) {
+        const SS_RECT r = rectOf(c.col, 3);
+        EXPECT_EQ(r.left, c.left) << c.col;
+        EXPECT_EQ(r.right - r.left, c.width) << c.col;
+        std::int32_t pixels = -1;
+        ASSERT_TRUE(SSGetColWidthInPixels(hwnd(), c.col, &pixels));
+        EXPECT_EQ(pixels, c.width) << c.col;
+    }
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    // The columns' edges, found by the grid's gray along a row clear of the active cell.
+    const SS_RECT row = rectOf(1, 3);
+    const int y = (row.top + row.bottom) / 2;
+    std::vector<int> edges;
+    for (int x = 40; x < 330; ++x)
+        if (QColor(shown.pixel(x, y)).rgb() == QColor(0xC0, 0xC0, 0xC0).rgb())
+            edges.push_back(x);
+    EXPECT_EQ(edges, (std::vector<int>{97, 197, 261, 325}));
+
+    // A press on a drawn column makes its cell active; the hidden column takes none.
+    struct Click {
+        int x;
+        std::int32_t col;
+    };
+    for (const Click& c : {Click{41, 1}, Click{97, 1}, Click{98, 2}, Click{197, 2}, Click{198, 4}, Click{300, 5}}) {
+        QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier, QPoint(c.x, y));
+        std::int32_t col = 0, active = 0;
+        ASSERT_TRUE(SSGetActiveCell(hwnd(), &col, &active));
+        EXPECT_EQ(col, c.col) << c.x;
+        EXPECT_EQ(active, 3) << c.x;
+        std::int32_t hitCol = 0, hitRow = 0;
+        ASSERT_TRUE(SSGetCellFromPixel(hwnd(), &hitCol, &hitRow, c.x, y));
+        EXPECT_EQ(hitCol, c.col) << c.x;
+    }
+
+    // The last column shown whole follows from the widths: 64 pixels each from column 4 on.
+    std::int32_t lastCol = 0, lastRow = 0;
+    ASSERT_TRUE(SSGetBottomRightCell(hwnd(), &lastCol, &lastRow));
+    EXPECT_EQ(lastCol, 4 + (grid().width() - 262) / 64);
+
+    // Scrolling a column to the window's right edge counts the columns' own widths.
+    ASSERT_TRUE(SSShowCell(hwnd(), 9, -1, 2));
+    const SS_RECT last = rectOf(9, 3), next = rectOf(10, 3);
+    EXPECT_LE(last.right, grid().width());
+    EXPECT_GT(next.right, grid().width());
+}
+
+// A 2 x 2 span with a red background and an outline drawn around its block is one cell: the red
+// fills its whole rectangle with no grid line inside, the outline runs along its four edges, and
+// the text of a cell it covers does not show.
+TEST_F(SpreadLooksOnScreen, ASpanIsDrawnAsOneCell) {
+    ASSERT_TRUE(SSAddCellSpan(hwnd(), 2, 3, 2, 2));
+    ASSERT_TRUE(SSSetColor(hwnd(), 2, 3, kRed, kKeep));
+    ASSERT_TRUE(SSSetBorderRange(hwnd(), 2, 3, 3, 4, 16, 1, 0));
+    setText(3, 4, u"WWWW");
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    const SS_RECT first = rectOf(2, 3), last = rectOf(3, 4);
+    const SS_RECT span{first.left, first.top, last.right, last.bottom};
+    const int wide = span.right - span.left, high = span.bottom - span.top;
+    EXPECT_EQ(count(shown, span.left + 2, span.top + 2, span.right - 2, span.bottom - 2, isRed), (wide - 4) * (high - 4));
+    struct Band {
+        const char* side;
+        int left, top, right, bottom;
+    };
+    for (const Band& b : {Band{"left", span.left, span.top, span.left + 2, span.bottom},
+                          Band{"top", span.left, span.top, span.right, span.top + 2},
+                          Band{"right", span.right - 2, span.top, span.right, span.bottom},
+                          Band{"bottom", span.left, span.bottom - 2, span.right, span.bottom}})
+        EXPECT_EQ(count(shown, b.left, b.top, b.right, b.bottom, isBlack), (b.right - b.left) * (b.bottom - b.top))
+            << b.side;
+    // The cells around it stay white.
+    for (const auto& [col, row] : {std::pair{4, 3}, std::pair{1, 4}, std::pair{2, 5}})
+        EXPECT_EQ(countInside(shown, rectOf(col, row), isWhite), area(rectOf(col, row))) << col << ' ' << row;
+
+    // Scrolled half out of view behind a frozen column, the span shows its part in view only.
+    ASSERT_TRUE(SSSetFreeze(hwnd(), 1, 0));
+    ASSERT_TRUE(SSShowCell(hwnd(), 3, -1, 0));
+    const QImage scrolled = shownAsPainted(grid());
+    ASSERT_FALSE(scrolled.isNull());
+    const SS_RECT frozen = rectOf(1, 3), inView = rectOf(3, 3);
+    ASSERT_EQ(inView.left, frozen.right);
+    EXPECT_EQ(count(scrolled, inView.left, inView.top + 2, inView.right - 2, inView.bottom, isRed),
+              (inView.right - 2 - inView.left) * (inView.bottom - inView.top - 2));
+    EXPECT_EQ(count(scrolled, 0, 0, frozen.right, scrolled.height(), isRed), 0);
+}
+
+// Texts stand where their cell types align them: left, right or centred, at the top, centre or
+// bottom; numbers go to the right unless told otherwise, static texts by bits of their own.
+TEST_F(SpreadLooksOnScreen, TextsAreDrawnWhereTheirCellTypesAlignThem) {
+    enum Place { Start, Middle, End };
+    struct Case {
+        std::int32_t row;
+        std::int32_t kind, style;
+        Place across, down;
+    };
+    const Case cases[] = {
+        {2, SS_TYPE_EDIT_CODE, 0, Start, Start},
+        {3, SS_TYPE_EDIT_CODE, 0x400000, End, Start},
+        {4, SS_TYPE_EDIT_CODE, 0x200000 | 0x20000, Middle, Middle},
+        {5, SS_TYPE_NUMBER_CODE, 0, End, Start},
+        {6, SS_TYPE_NUMBER_CODE, 0x100000 | 0x40000, Start, End},
+        {7, SS_TYPE_STATICTEXT_CODE, 0x04 | 0x20, Middle, End},
+    };
+    ASSERT_TRUE(SSSetColWidthInPixels(hwnd(), 2, 200));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SSSetRowHeightInPixels(hwnd(), c.row, 40));
+        SS_CELLTYPE type{};
+        if (c.kind == SS_TYPE_EDIT_CODE)
+            ASSERT_TRUE(SSSetTypeEdit(hwnd(), &type, c.style, 60, 0, 0));
+        else if (c.kind == SS_TYPE_NUMBER_CODE)
+            ASSERT_TRUE(SSSetTypeNumberEx(hwnd(), &type, c.style, 0, -1e9, 1e9, 0, u".", u",", 0, 0, 0, 0, 1));
+        else
+            ASSERT_TRUE(SSSetTypeStaticText(hwnd(), &type, c.style));
+        ASSERT_TRUE(SSSetCellType(hwnd(), 2, c.row, &type));
+        setText(2, c.row, u"88");
+    }
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    for (const Case& c : cases) {
+        const SS_RECT r = rectOf(2, c.row);
+        int left = r.right, right = r.left, top = r.bottom, bottom = r.top;
+        for (int y = r.top; y < r.bottom - 1; ++y)
+            for (int x = r.left; x < r.right - 1; ++x)
+                if (QColor(shown.pixel(x, y)).lightness() < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        ASSERT_LT(left, right) << "no text in row " << c.row;
+        // Each side's gap is a few pixels; a centred text's gaps match.
+        const auto placed = [](Place place, int before, int after) {
+            return place == Start ? before <= 8 && after > 12
+                   : place == End ? after <= 8 && before > 12
+                                  : std::abs(before - after) <= 3;
+        };
+        EXPECT_TRUE(placed(c.across, left - r.left, r.right - right)) << c.row << ": " << left << ".." << right;
+        EXPECT_TRUE(placed(c.down, top - r.top, r.bottom - bottom)) << c.row << ": " << top << ".." << bottom;
+    }
 }
 
 // A workbook openpyxl writes with a solid fill and a thick bottom border shows both once opened.

@@ -16,6 +16,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QFile>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace jex::test {
 namespace {
 
@@ -71,6 +73,59 @@ TEST_F(SpreadWorkbookOnScreen, RowsAreDrawnAtTheBooksHeights) {
     // Each shown row carries its text where the grid says it is.
     for (const SS_RECT& r : {first, tall, last})
         EXPECT_GT(ink(shown, r.left + 3, r.top + 2, r.right - 3, r.bottom - 2), 20) << r.top;
+}
+
+// A book's column widths, a hidden column and a merged range show as the book holds them: each
+// column as wide as its width in characters gives, the hidden one not at all, and the merge as
+// one filled cell whose text stands in its middle.
+TEST_F(SpreadWorkbookOnScreen, ColumnsAndMergesAreDrawnAsTheBookHoldsThem) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("columns.xlsx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(openpyxl("from openpyxl.styles import PatternFill, Alignment\n"
+                        "wb = openpyxl.Workbook(); ws = wb.active\n"
+                        "ws.column_dimensions['A'].width = 8.29; ws.column_dimensions['B'].width = 14.29\n"
+                        "ws.column_dimensions['C'].hidden = True\n"
+                        "ws['A1'] = 'WWW'; ws['D2'] = 'WW'\n"
+                        "ws['D2'].fill = PatternFill('solid', fgColor='FF0000')\n"
+                        "ws['D2'].alignment = Alignment(horizontal='center', vertical='center')\n"
+                        "ws.merge_cells('D2:E3')\n"
+                        "wb.save(dst)\n")
+                   .file);
+    file.close();
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + path.toStdString() + "\", \"\", 0, 0);\n"), std::vector<std::string>{});
+    // 8.29 and 14.29 characters of 7 pixels; the hidden column none, so D follows B.
+    const SS_RECT a = rectOf(1, 1), b = rectOf(2, 1), c = rectOf(3, 1), d = rectOf(4, 2), e = rectOf(5, 3);
+    EXPECT_EQ(a.right - a.left, 58);
+    EXPECT_EQ(b.left, a.right);
+    EXPECT_EQ(b.right - b.left, 100);
+    EXPECT_EQ(c.right - c.left, 0);
+    EXPECT_EQ(d.left, b.right);
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(ink(shown, a.left + 2, a.top + 2, a.right - 2, a.bottom - 2), 20);
+    // The merge is one red cell: no grid line inside it, its text about its middle.
+    const auto isRed = [](QRgb p) { return p == QColor(255, 0, 0).rgb(); };
+    int red = 0, left = e.right, right = d.left;
+    for (int y = d.top; y < e.bottom - 1; ++y)
+        for (int x = d.left; x < e.right - 1; ++x) {
+            const QRgb p = shown.pixel(x, y);
+            red += isRed(p) ? 1 : 0;
+            if (QColor(p).lightness() < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+        }
+    const int inside = (e.right - 1 - d.left) * (e.bottom - 1 - d.top);
+    EXPECT_GT(red, inside * 9 / 10);
+    for (int x = d.left; x < e.right - 1; ++x)
+        EXPECT_FALSE(QColor(shown.pixel(x, d.bottom - 1)).rgb() == QColor(0xC0, 0xC0, 0xC0).rgb()) << x;
+    for (int y = d.top; y < e.bottom - 1; ++y)
+        EXPECT_FALSE(QColor(shown.pixel(d.right - 1, y)).rgb() == QColor(0xC0, 0xC0, 0xC0).rgb()) << y;
+    ASSERT_LT(left, right);
+    EXPECT_LE(std::abs((left - d.left) - (e.right - right)), 3);
 }
 
 } // namespace

@@ -26,22 +26,6 @@ int transfer(const char* name, GridWindow::Transfer how, SS_HWND hwnd, std::int3
     return g && g->transfer(how, col, row, col2, row2, colDest, rowDest) ? 1 : 0;
 }
 
-// The span covering the cell: its anchor and size; false for none.
-bool spanOf(const GridWindow& g, std::int32_t col, std::int32_t row, std::int32_t& anchorCol, std::int32_t& anchorRow,
-            std::int32_t& cols, std::int32_t& rows) {
-    for (auto it = g.spans.constBegin(); it != g.spans.constEnd(); ++it) {
-        const auto c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
-        if (col >= c && col < c + it->first && row >= r && row < r + it->second) {
-            anchorCol = c;
-            anchorRow = r;
-            cols = it->first;
-            rows = it->second;
-            return true;
-        }
-    }
-    return false;
-}
-
 int setLineData(SS_HWND hwnd, bool rows, std::int32_t line, std::int64_t value) {
     GridWindow* g = gridOf(hwnd);
     if (!g || line < 1 || line > (rows ? g->maxRows : g->maxCols))
@@ -88,7 +72,7 @@ Q_DECL_EXPORT int SSAddCellSpan(SS_HWND hwnd, std::int32_t col, std::int32_t row
         return 0;
     for (std::int32_t y = row; y < row + numRows; ++y)
         for (std::int32_t x = col; x < col + numCols; ++x)
-            if (spanOf(*g, x, y, c, r, n, m))
+            if (g->spanAt(x, y, c, r, n, m))
                 return 0;
     g->spans.insert(GridWindow::cellKey(col, row), {numCols, numRows});
     g->update();
@@ -109,7 +93,7 @@ Q_DECL_EXPORT std::int16_t SSGetCellSpan(SS_HWND hwnd, std::int32_t col, std::in
     logCall("SSGetCellSpan", col, row);
     const GridWindow* g = gridOf(hwnd);
     std::int32_t c = 0, r = 0, n = 0, m = 0;
-    if (!g || !colAnchor || !rowAnchor || !numCols || !numRows || !spanOf(*g, col, row, c, r, n, m))
+    if (!g || !colAnchor || !rowAnchor || !numCols || !numRows || !g->spanAt(col, row, c, r, n, m))
         return 0;
     *colAnchor = c;
     *rowAnchor = r;

@@ -2,6 +2,8 @@
 
 #include "grid_window.h"
 
+#include "text_alignment.h"
+
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -423,61 +425,80 @@ int GridWindow::rowHeightPx(std::int32_t row) const {
     return hiddenRows.contains(row) ? 0 : int(rowHeights.value(row, rowHeights.value(-1)));
 }
 
-int GridWindow::rowsHeight(std::int32_t first, std::int32_t last) const {
-    if (last < first)
-        return 0;
-    if (rowHeights.size() == 1 && hiddenRows.isEmpty())
-        return (last - first + 1) * rowHeightPx(-1);
-    int height = 0;
-    for (std::int32_t r = first; r <= last; ++r)
-        height += rowHeightPx(r);
-    return height;
+int GridWindow::linePx(bool rows, std::int32_t line) const {
+    if (rows)
+        return rowHeightPx(line);
+    return hiddenCols.contains(line) ? 0 : colWidthPx(line);
 }
 
-// The frozen lines stay next to the headers; the scrolling ones follow from the top-left cell.
+int GridWindow::linesPx(bool rows, std::int32_t first, std::int32_t last) const {
+    if (last < first)
+        return 0;
+    // Lines all of the default size add up at once.
+    if (rows ? rowHeights.size() == 1 && hiddenRows.isEmpty() : colWidths.isEmpty() && hiddenCols.isEmpty())
+        return (last - first + 1) * (rows ? rowHeightPx(-1) : kColWidth);
+    int size = 0;
+    for (std::int32_t line = first; line <= last; ++line)
+        size += linePx(rows, line);
+    return size;
+}
+
+int GridWindow::lineStart(bool rows, std::int32_t line) const {
+    if (line <= 0)
+        return 0;
+    const std::int32_t frozen = rows ? frozenRows : frozenCols, top = rows ? topRow : topCol;
+    const int header = linePx(rows, 0);
+    if (line <= frozen)
+        return header + linesPx(rows, 1, line - 1);
+    const int scrolled = header + linesPx(rows, 1, frozen);
+    return line >= top ? scrolled + linesPx(rows, top, line - 1) : scrolled - linesPx(rows, line, top - 1);
+}
+
+bool GridWindow::lineAt(bool rows, int pos, std::int32_t& line) const {
+    const std::int32_t last = rows ? maxRows : maxCols;
+    int end = linePx(rows, 0);
+    line = 0;
+    if (pos < end)
+        return pos >= 0;
+    // A hidden line takes no pixels, so no position falls on it.
+    for (line = 1; line <= std::min(rows ? frozenRows : frozenCols, last); ++line)
+        if (pos < (end += linePx(rows, line)))
+            return true;
+    for (line = rows ? topRow : topCol; line <= last; ++line)
+        if (pos < (end += linePx(rows, line)))
+            return true;
+    return false;
+}
+
 SS_RECT GridWindow::cellRect(std::int32_t col, std::int32_t row) const {
-    const int headerHeight = rowHeightPx(0);
-    int left = 0;
-    if (col > 0 && col <= frozenCols)
-        left = kHeaderWidth + (col - 1) * kColWidth;
-    else if (col > 0)
-        left = kHeaderWidth + (frozenCols + col - topCol) * kColWidth;
-    const int right = col == 0 ? kHeaderWidth : left + kColWidth;
-    int top = 0;
-    if (row > 0 && row <= frozenRows) {
-        top = headerHeight + rowsHeight(1, row - 1);
-    } else if (row > 0) {
-        top = headerHeight + rowsHeight(1, frozenRows);
-        top += row >= topRow ? rowsHeight(topRow, row - 1) : -rowsHeight(row, topRow - 1);
-    }
-    return {left, top, right, top + (row == 0 ? headerHeight : rowHeightPx(row))};
+    const int left = lineStart(false, col), top = lineStart(true, row);
+    return {left, top, left + linePx(false, std::max(col, 0)), top + linePx(true, std::max(row, 0))};
+}
+
+SS_RECT GridWindow::blockRect(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2) const {
+    const SS_RECT first = cellRect(col, row), last = cellRect(col2, row2);
+    return {first.left, first.top, last.right, last.bottom};
 }
 
 bool GridWindow::cellAt(int x, int y, std::int32_t& col, std::int32_t& row) const {
-    if (x < 0 || y < 0)
-        return false;
-    if (x < kHeaderWidth) {
-        col = 0;
-    } else {
-        const std::int32_t k = (x - kHeaderWidth) / kColWidth;
-        col = k < frozenCols ? k + 1 : topCol + (k - frozenCols);
-    }
-    int top = rowHeightPx(0);
-    if (y < top) {
-        row = 0;
-        return col <= maxCols;
-    }
-    for (std::int32_t r = 1; r <= frozenRows && r <= maxRows; ++r) {
-        if (y < top + rowHeightPx(r)) {
-            row = r;
-            return col <= maxCols;
+    // Both lines are found, so that a point past the sheet still names its header line.
+    const bool inCols = lineAt(false, x, col), inRows = lineAt(true, y, row);
+    return inCols && inRows;
+}
+
+bool GridWindow::spanAt(std::int32_t col, std::int32_t row, std::int32_t& anchorCol, std::int32_t& anchorRow,
+                        std::int32_t& cols, std::int32_t& rows) const {
+    for (auto it = spans.constBegin(); it != spans.constEnd(); ++it) {
+        const auto c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
+        if (col >= c && col < c + it->first && row >= r && row < r + it->second) {
+            anchorCol = c;
+            anchorRow = r;
+            cols = it->first;
+            rows = it->second;
+            return true;
         }
-        top += rowHeightPx(r);
     }
-    row = topRow;
-    for (top += rowHeightPx(row); top <= y && row < maxRows; top += rowHeightPx(row))
-        ++row;
-    return col <= maxCols && row <= maxRows;
+    return false;
 }
 
 bool GridWindow::lineShown(bool rows, std::int32_t line) const {
@@ -496,28 +517,44 @@ void GridWindow::paintSheet() {
     const QColor header(0xE0, 0xE0, 0xE0);
     // The grid lines' colour, a value naming no RGB colour the standard gray.
     const QColor line = colorOf(gridColor, QColor(0xC0, 0xC0, 0xC0));
-    const int headerHeight = rowHeightPx(0);
+    const int headerWidth = linePx(false, 0), headerHeight = linePx(true, 0);
     p.fillRect(QRect(0, 0, width(), headerHeight), header);
-    p.fillRect(QRect(0, 0, kHeaderWidth, height()), header);
+    p.fillRect(QRect(0, 0, headerWidth, height()), header);
     // The lines on the window: the frozen ones, then the scrolling ones from the top-left cell.
     QVector<std::int32_t> cols, rows;
     for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols); ++c)
         cols.append(c);
-    for (std::int32_t c = topCol; c <= maxCols && cellRect(c, 0).left < width(); ++c)
+    for (std::int32_t c = topCol, x = lineStart(false, c); c <= maxCols && x < width(); x += linePx(false, c++))
         cols.append(c);
     for (std::int32_t r = 1; r <= std::min(frozenRows, maxRows); ++r)
         rows.append(r);
-    for (std::int32_t r = topRow; r <= maxRows && cellRect(0, r).top < height(); ++r)
+    for (std::int32_t r = topRow, y = lineStart(true, r); r <= maxRows && y < height(); y += linePx(true, r++))
         rows.append(r);
+    // The spans reaching into the window; their cells are drawn once, as the span.
+    mShownSpans.clear();
+    for (auto it = spans.constBegin(); it != spans.constEnd(); ++it) {
+        const auto c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
+        const ShownSpan span{c, r, c + it->first - 1, r + it->second - 1};
+        const SS_RECT area = blockRect(span.col, span.row, span.col2, span.row2);
+        if (area.right > headerWidth && area.bottom > headerHeight && area.left < width() && area.top < height())
+            mShownSpans.push_back(span);
+    }
+    const auto inShownSpan = [this](std::int32_t col, std::int32_t row) {
+        for (const ShownSpan& s : mShownSpans)
+            if (col >= s.col && col <= s.col2 && row >= s.row && row <= s.row2)
+                return true;
+        return false;
+    };
     // The cells' backgrounds under the grid lines, which stay drawn over them.
     for (const std::int32_t row : rows)
         for (const std::int32_t col : cols)
-            if (const SS_COLORREF back = shownColor(lookOf(col, row).back, row, 0); back <= 0xFFFFFF) {
+            if (const SS_COLORREF back = shownColor(lookOf(col, row).back, row, 0);
+                back <= 0xFFFFFF && !inShownSpan(col, row)) {
                 const SS_RECT r = cellRect(col, row);
                 p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(back, Qt::white));
             }
     p.setPen(line);
-    p.drawLine(kHeaderWidth - 1, 0, kHeaderWidth - 1, height());
+    p.drawLine(headerWidth - 1, 0, headerWidth - 1, height());
     for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
         p.drawLine(r.right - 1, 0, r.right - 1, height());
@@ -527,11 +564,26 @@ void GridWindow::paintSheet() {
         const SS_RECT r = cellRect(0, row);
         p.drawLine(0, r.bottom - 1, width(), r.bottom - 1);
     }
+    // A span scrolled partly out of view stays off the headers and the frozen lines.
+    const auto clipSpan = [&](const ShownSpan& s) {
+        const int left = s.col > frozenCols ? headerWidth + linesPx(false, 1, frozenCols) : headerWidth;
+        const int top = s.row > frozenRows ? headerHeight + linesPx(true, 1, frozenRows) : headerHeight;
+        p.setClipRect(QRect(left, top, width() - left, height() - top));
+    };
+    // A span's background covers the grid lines inside it and keeps those on its right and
+    // bottom edges.
+    for (const ShownSpan& s : mShownSpans) {
+        clipSpan(s);
+        const SS_RECT r = blockRect(s.col, s.row, s.col2, s.row2);
+        const SS_COLORREF back = shownColor(lookOf(s.col, s.row).back, s.row, 0);
+        p.fillRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1), colorOf(back, Qt::white));
+    }
+    p.setClipping(false);
     // The selected blocks, tinted.
     for (const SS_SELBLOCK& b : selection) {
-        const SS_RECT from = cellRect(b.col == -1 ? 1 : std::min(b.col, b.col2), b.row == -1 ? 1 : std::min(b.row, b.row2));
-        const SS_RECT to = cellRect(b.col == -1 ? maxCols : std::max(b.col, b.col2), b.row == -1 ? maxRows : std::max(b.row, b.row2));
-        p.fillRect(QRect(QPoint(from.left, from.top), QPoint(to.right - 2, to.bottom - 2)), QColor(0xCC, 0xDD, 0xFF));
+        const SS_RECT r = blockRect(b.col == -1 ? 1 : std::min(b.col, b.col2), b.row == -1 ? 1 : std::min(b.row, b.row2),
+                                    b.col == -1 ? maxCols : std::max(b.col, b.col2), b.row == -1 ? maxRows : std::max(b.row, b.row2));
+        p.fillRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 2, r.bottom - 2)), QColor(0xCC, 0xDD, 0xFF));
     }
     // The headers' labels: column letters and row numbers.
     p.setPen(Qt::black);
@@ -543,27 +595,47 @@ void GridWindow::paintSheet() {
         const SS_RECT r = cellRect(0, row);
         p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
     }
-    // Each shown cell's text in its font and colour, then its borders on its edges.
+    // Each shown cell's text and borders, then each span's across its whole rectangle.
     for (const std::int32_t row : rows)
-        for (const std::int32_t col : cols) {
-            const Cell* c = findCell(col, row);
-            const SS_RECT r = cellRect(col, row);
-            if (r.bottom <= r.top)
-                continue;
-            const Look look = lookOf(col, row);
-            const bool edited = editMode && col == activeCol && row == activeRow;
-            const QString* text = edited ? &editText : c ? &c->text : nullptr;
-            if (text && !text->isEmpty()) {
-                p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
-                p.setPen(mLooks.pen(shownColor(look.fore, row, 1), 0));
-                p.drawText(QRect(r.left + 2, r.top, r.right - r.left - 4, r.bottom - r.top),
-                           Qt::AlignVCenter | Qt::AlignLeft, *text);
+        for (const std::int32_t col : cols)
+            if (!inShownSpan(col, row))
+                paintContent(p, col, row, cellRect(col, row), lookOf(col, row));
+    for (const ShownSpan& s : mShownSpans) {
+        clipSpan(s);
+        // The anchor's look, its right and bottom sides those of the span's last column and row
+        // when it has none there: an outline set on the span's block lies on those cells.
+        Look look = lookOf(s.col, s.row);
+        for (const auto& [side, edge] : {std::pair{2, lookOf(s.col2, s.row)}, std::pair{3, lookOf(s.col, s.row2)}})
+            if (LookCache::borderWidth(look.borderStyles[side]) == 0) {
+                look.borderStyles[side] = edge.borderStyles[side];
+                look.borderColors[side] = edge.borderColors[side];
             }
-            paintBorders(p, r, look.borderStyles, look.borderColors);
-        }
-    const SS_RECT a = cellRect(activeCol, activeRow);
+        paintContent(p, s.col, s.row, blockRect(s.col, s.row, s.col2, s.row2), look);
+    }
+    p.setClipping(false);
+    // The active cell's frame, around its span when it lies in one.
+    std::int32_t anchorCol = 0, anchorRow = 0, spanCols = 1, spanRows = 1;
+    const SS_RECT a = spanAt(activeCol, activeRow, anchorCol, anchorRow, spanCols, spanRows)
+                          ? blockRect(anchorCol, anchorRow, anchorCol + spanCols - 1, anchorRow + spanRows - 1)
+                          : cellRect(activeCol, activeRow);
     p.setPen(QPen(Qt::black, 2));
     p.drawRect(QRect(a.left + 1, a.top + 1, a.right - a.left - 2, a.bottom - a.top - 2));
+}
+
+void GridWindow::paintContent(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r, const Look& look) {
+    if (r.bottom <= r.top || r.right <= r.left)
+        return;
+    const Cell* c = findCell(col, row);
+    const bool edited = editMode && col == activeCol && row == activeRow;
+    const QString* text = edited ? &editText : c ? &c->text : nullptr;
+    if (text && !text->isEmpty()) {
+        p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
+        p.setPen(mLooks.pen(shownColor(look.fore, row, 1), 0));
+        // Clear of the grid lines on the right and bottom edges, two pixels in from the sides.
+        p.drawText(QRect(r.left + 2, r.top + 1, r.right - r.left - 4, r.bottom - r.top - 2), textAlignment(look.type),
+                   *text);
+    }
+    paintBorders(p, r, look.borderStyles, look.borderColors);
 }
 
 SS_COLORREF GridWindow::shownColor(SS_COLORREF own, std::int32_t row, int which) const {
@@ -724,18 +796,18 @@ void GridWindow::setTag(std::int32_t col, std::int32_t row, const QString& tag) 
     }
 }
 
-std::int32_t GridWindow::visibleCols() const {
-    return std::max(1, (width() - kHeaderWidth) / kColWidth - frozenCols);
-}
-
-std::int32_t GridWindow::visibleRows() const {
-    std::int32_t n = 0;
-    for (int top = rowHeightPx(0) + rowsHeight(1, frozenRows), row = topRow;
-         row <= maxRows && top + rowHeightPx(row) <= height(); ++row) {
-        top += rowHeightPx(row);
-        ++n;
+std::int32_t GridWindow::topLineFor(bool rows, std::int32_t line, int place) const {
+    const std::int32_t frozen = rows ? frozenRows : frozenCols;
+    // Lines differ in size: step back while the lines before still fit.
+    int room = (rows ? height() : width()) - linePx(rows, 0) - linesPx(rows, 1, frozen) - linePx(rows, line);
+    if (place == 1)
+        room /= 2;
+    std::int32_t top = line;
+    while (place != 0 && top > frozen + 1 && linePx(rows, top - 1) <= room) {
+        room -= linePx(rows, top - 1);
+        --top;
     }
-    return std::max(1, n);
+    return top;
 }
 
 void GridWindow::keepScrollPastFrozen() {
@@ -750,23 +822,10 @@ bool GridWindow::scrollTo(std::int32_t col, std::int32_t row, std::int16_t posit
     const int across = position % 3, down = position / 3;
     const std::int32_t oldCol = topCol, oldRow = topRow;
     // A frozen line always shows: it scrolls nothing.
-    if (col > frozenCols) {
-        const std::int32_t n = visibleCols();
-        const std::int32_t back = across == 0 ? 0 : across == 1 ? (n - 1) / 2 : n - 1;
-        topCol = std::clamp(col - back, frozenCols + 1, std::max(frozenCols + 1, maxCols));
-    }
-    if (row > frozenRows) {
-        // Rows differ in height: step back while the rows above still fit.
-        int room = height() - rowHeightPx(0) - rowsHeight(1, frozenRows) - rowHeightPx(row);
-        if (down == 1)
-            room /= 2;
-        std::int32_t top = row;
-        while (down != 0 && top > frozenRows + 1 && rowHeightPx(top - 1) <= room) {
-            room -= rowHeightPx(top - 1);
-            --top;
-        }
-        topRow = top;
-    }
+    if (col > frozenCols)
+        topCol = topLineFor(false, col, across);
+    if (row > frozenRows)
+        topRow = topLineFor(true, row, down);
     update();
     if (topCol != oldCol || topRow != oldRow) {
         prevTopCol = oldCol;

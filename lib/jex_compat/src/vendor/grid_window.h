@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 namespace jex::vendor {
 
@@ -161,6 +162,9 @@ public:
     bool selected(std::int32_t col, std::int32_t row) const;
     // Spans by their anchor cells: the columns and rows they cover.
     QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> spans;
+    // The span covering the cell: its anchor and size; false for none.
+    bool spanAt(std::int32_t col, std::int32_t row, std::int32_t& anchorCol, std::int32_t& anchorRow,
+                std::int32_t& cols, std::int32_t& rows) const;
     QHash<std::int32_t, std::int64_t> colData, rowData;
     QHash<std::int32_t, QString> colIds;
     std::int16_t refStyle = 1;
@@ -191,11 +195,23 @@ public:
                 f(cell(c, r));
     }
 
-    // --- geometry ---
+    // --- geometry: columns and rows are laid out alike, each line by the same functions ---
     static constexpr int kHeaderWidth = 40;
     static constexpr int kColWidth = 64;
     int rowHeightPx(std::int32_t row) const;
+    // The pixels a row (rows) or column takes on the window: its height or width, none when
+    // hidden; line 0 is the header.
+    int linePx(bool rows, std::int32_t line) const;
+    // The pixels the lines first..last take together.
+    int linesPx(bool rows, std::int32_t first, std::int32_t last) const;
+    // Where a line starts on the window: the frozen lines follow the header, the scrolling ones
+    // the top-left cell; a line scrolled past starts before the header.
+    int lineStart(bool rows, std::int32_t line) const;
+    // The line under a window position, 0 on the header; false past the sheet's last line.
+    bool lineAt(bool rows, int pos, std::int32_t& line) const;
     SS_RECT cellRect(std::int32_t col, std::int32_t row) const;
+    // The rectangle from the first cell's top-left corner to the last one's bottom-right.
+    SS_RECT blockRect(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2) const;
     bool cellAt(int x, int y, std::int32_t& col, std::int32_t& row) const;
     // Moves the active cell as a click or a call does: the leave notification first.
     void moveActive(std::int32_t col, std::int32_t row);
@@ -242,15 +258,10 @@ public:
     // Scrolls so that the cell shows at the position: 0..8, upper/centre/lower by threes, left,
     // centre, right within them; -1 leaves that direction as it is.
     bool scrollTo(std::int32_t col, std::int32_t row, std::int16_t position);
-    // The columns and rows that fit fully from the scrolled position.
-    std::int32_t visibleCols() const;
-    std::int32_t visibleRows() const;
     // Whether a column (row) shows at all: frozen, or at or after the top-left cell.
     bool lineShown(bool rows, std::int32_t line) const;
     // The top-left cell stays past the frozen lines.
     void keepScrollPastFrozen();
-    // The height of the rows first..last.
-    int rowsHeight(std::int32_t first, std::int32_t last) const;
 
     // --- the look and the user's actions the control's properties read and write ---
     std::int16_t useVisualStyles = 0, scrollBarStyle = 0, buttonDrawMode = 0;
@@ -308,6 +319,12 @@ private:
     SS_COLORREF shownColor(SS_COLORREF own, std::int32_t row, int which) const;
     // Draws the sides (left, top, right, bottom) of a cell's rectangle that have a border.
     void paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4], const SS_COLORREF (&colors)[4]);
+    // Draws the cell's text in the look, aligned as its type says, and the look's borders on the
+    // rectangle: the cell's own, or its span's.
+    void paintContent(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r, const Look& look);
+    // The first line scrolled to when the line is to show at the start (0), centre (1) or end (2)
+    // of the window.
+    std::int32_t topLineFor(bool rows, std::int32_t line, int place) const;
     // Moves the active cell by whole cells, staying in the sheet.
     void step(std::int32_t cols, std::int32_t rows);
     // Sends a notification whose record holds the values.
@@ -317,6 +334,11 @@ private:
     QHash<std::int32_t, Look> mRowLooks, mColLooks;
     Look mSheetLook;
     mutable LookCache mLooks;
+    // The spans a paint shows, kept between paints so that painting makes none.
+    struct ShownSpan {
+        std::int32_t col, row, col2, row2;
+    };
+    std::vector<ShownSpan> mShownSpans;
     bool mPaintValidated = false;
     // The header column a press began on, for a column move; 0 when none.
     std::int32_t mPressedHeaderCol = 0;

@@ -738,7 +738,7 @@ Q_DECL_EXPORT int SSGetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int
     const GridWindow* g = gridOf(hwnd);
     if (!g || !pixels || !g->validCol(col) || col < 0)
         return 0;
-    *pixels = g->hiddenCols.contains(col) ? 0 : g->colWidthPx(col);
+    *pixels = g->linePx(false, col);
     return 1;
 }
 

@@ -415,10 +415,13 @@ Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row,
         return 0;
     // Scrolling cells past the top-left one do not show.
     const SS_RECT r = g->cellRect(col, row);
-    const int left = GridWindow::kHeaderWidth, top = g->rowHeightPx(0);
+    const int left = g->linePx(false, 0), top = g->linePx(true, 0);
+    // A hidden line's cells take no room and show nowhere.
+    if (r.right <= r.left || r.bottom <= r.top)
+        return 0;
     if (mode == 0)
-        return r.left < g->width() && r.right > left && r.top < g->height() && r.bottom > top && r.bottom > r.top ? 1 : 0;
-    return r.left >= left && r.top >= top && r.right <= g->width() && r.bottom <= g->height() && r.bottom > r.top ? 1 : 0;
+        return r.left < g->width() && r.right > left && r.top < g->height() && r.bottom > top ? 1 : 0;
+    return r.left >= left && r.top >= top && r.right <= g->width() && r.bottom <= g->height() ? 1 : 0;
 }
 
 // -1 for the column or the row leaves that direction unscrolled.
@@ -458,12 +461,22 @@ Q_DECL_EXPORT int SSGetBottomRightCell(SS_HWND hwnd, std::int32_t* col, std::int
     const GridWindow* g = gridOf(hwnd);
     if (!g || !col || !row || g->maxCols < 1 || g->maxRows < 1)
         return 0;
-    *col = g->topCol;
-    *row = g->topRow;
-    while (*col < g->maxCols && SSGetVisible(hwnd, *col + 1, g->topRow, 1))
-        ++*col;
-    while (*row < g->maxRows && SSGetVisible(hwnd, g->topCol, *row + 1, 1))
-        ++*row;
+    // Hidden lines take no room: the last shown line before the window's edge.
+    const auto lastWhole = [g](bool rows) {
+        std::int32_t last = rows ? g->topRow : g->topCol;
+        const int room = rows ? g->height() : g->width();
+        int end = g->lineStart(rows, last) + g->linePx(rows, last);
+        for (std::int32_t line = last + 1; line <= (rows ? g->maxRows : g->maxCols); ++line) {
+            const int size = g->linePx(rows, line);
+            if ((end += size) > room)
+                break;
+            if (size > 0)
+                last = line;
+        }
+        return last;
+    };
+    *col = lastWhole(false);
+    *row = lastWhole(true);
     return 1;
 }
 
