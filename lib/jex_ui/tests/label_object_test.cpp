@@ -222,6 +222,26 @@ TEST_P(TextGuard, TheTextCarriesItsRuleWhileASheetAboveCouldStyleIt) {
 }
 INSTANTIATE_TEST_SUITE_P(Sheets, TextGuard, ::testing::ValuesIn(kGuards));
 
+// The text is drawn in the Label's font, whether or not it carries a sheet of its own, and in
+// the application's text colour, not the light one a Form's transparent content hands down.
+TEST_F(Labels, TheTextTakesTheLabelsFontAndTheApplicationsColours) {
+    const QColor application = QApplication::palette().color(QPalette::WindowText);
+    const std::pair<const char*, QColor> cases[] = {
+        {"", application},
+        {"fgColor = 0xFF0000FF; ", QColor(0, 0, 255)},
+        {"_optionalStyle = \"QLabel { margin: 2px; }\"; ", application},
+    };
+    for (const auto& [settings, colour] : cases) {
+        ASSERT_EQ(run(std::string("Form f { Label l { ") + settings + "font = new Font(\"DejaVu Sans\", 20); } }\n"),
+                  std::vector<std::string>{});
+        EXPECT_EQ(text("f.l").font().pointSize(), 20) << settings;
+        ASSERT_EQ(run("f.l.font = new Font(\"DejaVu Sans\", 14);\n"), std::vector<std::string>{});
+        EXPECT_EQ(text("f.l").font().pointSize(), 14) << settings;
+        EXPECT_EQ(text("f.l").palette().color(QPalette::WindowText), colour) << settings;
+        ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
+    }
+}
+
 // Own text colours always need the rules, with no sheet anywhere.
 TEST_F(Labels, OwnTextColoursAlwaysCarryTheRules) {
     ASSERT_EQ(run("Label l { fgColor = 0xFF0000FF; }\n"), std::vector<std::string>{});
