@@ -3,6 +3,8 @@
 
 #include "objects/sspread_cell_type_props.h"
 
+#include <jex_compat/vendor/cell_alignment.h>
+
 #include <QHash>
 
 namespace jex::objects::compatible {
@@ -165,12 +167,7 @@ bool alignedByOwnBits(std::int32_t code) {
     return code == SS_TYPE_STATICTEXT_CODE;
 }
 Opt readHAlign(const SS_CELLTYPE& r, S&) {
-    const std::int32_t s = r.style;
-    if (alignedByOwnBits(r.type))
-        return typeInteger(s & 0x02 ? 1 : s & 0x04 ? 2 : 0);
-    if (kind(r.type) & kNumeric)
-        return typeInteger(s & 0x100000 ? 0 : s & 0x200000 ? 2 : 1);
-    return typeInteger(s & 0x400000 ? 1 : s & 0x200000 ? 2 : 0);
+    return typeInteger(vendor::horizontalAlignmentOf(r));
 }
 bool writeAlign(SpreadCellTypes& t, std::int32_t code, std::int64_t value, std::int32_t clear,
                 const std::int32_t (&bits)[3], std::int32_t staticClear, const std::int32_t (&staticBits)[3]) {
@@ -187,12 +184,7 @@ bool writeHAlign(SpreadCellTypes& t, std::int32_t code, const Variant& v, S&, st
     return writeAlign(t, code, v.toInteger(), 0x700000, {0x100000, 0x400000, 0x200000}, 0x07, {0x01, 0x02, 0x04});
 }
 Opt readVAlign(const SS_CELLTYPE& r, S&) {
-    const std::int32_t s = r.style;
-    if (alignedByOwnBits(r.type))
-        return typeInteger(s & 0x20 ? 1 : s & 0x08 ? 2 : 0);
-    if (r.type == SS_TYPE_CHECKBOX_CODE)
-        return typeInteger(s & 0x40000 ? 1 : s & 0x10000 ? 0 : 2);
-    return typeInteger(s & 0x40000 ? 1 : s & 0x20000 ? 2 : 0);
+    return typeInteger(vendor::verticalAlignmentOf(r));
 }
 bool writeVAlign(SpreadCellTypes& t, std::int32_t code, const Variant& v, S&, std::int64_t) {
     return writeAlign(t, code, v.toInteger(), 0x70000, {0x10000, 0x40000, 0x20000}, 0x38, {0x10, 0x20, 0x08});
