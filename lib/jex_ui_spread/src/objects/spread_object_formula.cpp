@@ -260,15 +260,15 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
         mSyncRecalc = true;
         regSync();
     }
-    if (mRecalcQueue.count(index))
-        return;
     const std::int64_t row = index.row() - 1, column = index.column() - 1;
     if (!mSheet.isMaterialised(row, column))
         return;
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
+    // Ranges queue their cells in order: placed after the last one, each goes in without a
+    // search (a cell queued already stays as it is).
     if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
                   mSheet.hasWideDependent(index)))
-        mRecalcQueue.insert(index);
+        mRecalcQueue.emplace_hint(mRecalcQueue.end(), index);
 }
 
 void SpreadObject::updateDependencyExec() {
