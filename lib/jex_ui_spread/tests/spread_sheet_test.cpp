@@ -62,40 +62,48 @@ TEST(SpreadSheetStorage, PositionsInsideTheSheetAreCellsWithoutMemory) {
     EXPECT_EQ(sheet.maxRows(), 3);
 }
 
-// Rows reached lately are remembered by the row's low bits: rows sharing a slot, rows made
-// after a miss, and lines inserted, deleted or cut off all read what the sheet holds.
+// Rows reached are remembered in pages of rows: rows on several pages, a row made after a
+// miss, lines inserted or deleted inside a page (the rows before them stay remembered), lines
+// cut off and a copy of the sheet all read what the sheet holds.
 TEST(SpreadSheetStorage, RememberedRowsReadWhatTheSheetHolds) {
     SpreadSheet sheet;
-    sheet.setMaxRows(60);
+    sheet.setMaxRows(1000);
     sheet.setMaxColumns(2);
-    const SpreadSheet& reading = sheet;
-    const auto valueAt = [&reading](std::int64_t row) {
+    const auto valueAt = [](const SpreadSheet& reading, std::int64_t row) {
         return reading.isMaterialised(row, 0) ? reading.cellRef(row, 0)->value().toInteger() : -1;
     };
-    for (std::int64_t row = 0; row < 40; ++row)
+    const SpreadSheet& reading = sheet;
+    for (std::int64_t row = 0; row < 600; ++row)
         sheet.cell(row, 0)->setValue(Primitive::Integer(row));
-    // 3, 19 and 35 share a slot: each read evicts the other.
-    for (int round = 0; round < 3; ++round)
-        for (std::int64_t row : {3, 19, 35, 19, 3})
-            ASSERT_EQ(valueAt(row), row) << round;
+    for (int round = 0; round < 2; ++round)
+        for (std::int64_t row : {3, 259, 515, 259, 3, 599})
+            ASSERT_EQ(valueAt(reading, row), row) << round;
     // A row without cells is not remembered as such: made later, it is found.
-    EXPECT_EQ(valueAt(51), -1);
-    sheet.cell(51, 1)->setValue(Primitive::Integer(5));
-    EXPECT_TRUE(sheet.isMaterialised(51, 1));
-    EXPECT_EQ(reading.cellRef(51, 1)->value().toInteger(), 5);
+    EXPECT_EQ(valueAt(reading, 851), -1);
+    sheet.cell(851, 1)->setValue(Primitive::Integer(5));
+    EXPECT_TRUE(sheet.isMaterialised(851, 1));
+    EXPECT_EQ(reading.cellRef(851, 1)->value().toInteger(), 5);
     std::set<SpreadIndex> dependents;
-    ASSERT_TRUE(sheet.insertRows(0, 2, dependents, objects::spread::UNDOPUSH_NONE));
-    EXPECT_EQ(valueAt(3), 1);
-    EXPECT_EQ(valueAt(21), 19);
-    EXPECT_EQ(valueAt(0), -1);
-    ASSERT_TRUE(sheet.deleteRows(0, 5, dependents, objects::spread::UNDOPUSH_NONE));
-    EXPECT_EQ(valueAt(3), 6);
-    EXPECT_EQ(valueAt(19), 22);
-    EXPECT_EQ(valueAt(34), 37);
-    sheet.setMaxRows(10);
-    sheet.setMaxRows(60);
-    EXPECT_EQ(valueAt(19), -1) << "cut off with the rows past the new size";
-    EXPECT_EQ(valueAt(3), 6);
+    ASSERT_TRUE(sheet.insertRows(300, 2, dependents, objects::spread::UNDOPUSH_NONE));
+    const std::pair<std::int64_t, std::int64_t> inserted[] = {{3, 3}, {299, 299}, {300, -1}, {301, -1},
+                                                              {302, 300}, {517, 515}, {601, 599}};
+    for (const auto& [row, value] : inserted)
+        EXPECT_EQ(valueAt(reading, row), value) << "after the insertion, row " << row;
+    EXPECT_EQ(reading.cellRef(853, 1)->value().toInteger(), 5);
+    ASSERT_TRUE(sheet.deleteRows(256, 5, dependents, objects::spread::UNDOPUSH_NONE));
+    const std::pair<std::int64_t, std::int64_t> deleted[] = {{255, 255}, {256, 261}, {294, 299}, {297, 300},
+                                                             {512, 515}, {596, 599}};
+    for (const auto& [row, value] : deleted)
+        EXPECT_EQ(valueAt(reading, row), value) << "after the deletion, row " << row;
+    sheet.setMaxRows(300);
+    sheet.setMaxRows(1000);
+    EXPECT_EQ(valueAt(reading, 512), -1) << "cut off with the rows past the new size";
+    EXPECT_EQ(valueAt(reading, 256), 261);
+    const SpreadSheet copy(sheet);
+    sheet.cell(256, 0)->setValue(Primitive::Integer(7));
+    EXPECT_EQ(valueAt(copy, 256), 261) << "the copy reads its own cells";
+    EXPECT_EQ(valueAt(copy, 3), 3);
+    EXPECT_EQ(valueAt(reading, 256), 7);
 }
 
 // A size may ask for the whole worksheet: lines are kept, cells only where written.

@@ -6,6 +6,7 @@
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/held_run.h>
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/shell.h>
 
@@ -438,6 +439,85 @@ TEST_F(EngineExecute, InputGuardTimeOutComesFromTheSettings) {
     engine().execute(*second);
     EXPECT_FALSE(InputGuards::inputGuardHitTest(handlerTime).empty())
         << "a time-out of 0: a press made during the run is dropped after it";
+}
+
+// A held run takes one guard, under the time-out as it was when the run began, and the runs
+// made under it take none of their own.
+TEST_F(EngineExecute, AHeldRunGuardsItsRunsWithOneGuardUnderTheTimeOutItBeganWith) {
+    handlerAnswer = true;
+    struct Case {
+        std::int64_t atStart, later; // the time-out when the held run begins, and while it runs
+        bool dropped;                // whether a press made during the run is dropped after it
+        const char* why;
+    };
+    const Case cases[] = {
+        {3600000, 0, false, "the run under the held one takes no guard of its own under a time-out of 0"},
+        {0, 3600000, true, "the held run's guard, begun with a time-out of 0, covers the run made under it"},
+    };
+    for (const Case& c : cases) {
+        InputGuards::forgetUnlocked();
+        setSetting(u"app.input.timeout", Primitive::Integer(c.atStart));
+        {
+            const HeldRun held(engine());
+            setSetting(u"app.input.timeout", Primitive::Integer(c.later));
+            auto frame = frameOf(failingUnit());
+            engine().execute(*frame);
+        }
+        EXPECT_EQ(!InputGuards::inputGuardHitTest(handlerTime).empty(), c.dropped) << c.why;
+    }
+}
+
+// Begun while script code runs, or inside another held run, a held run holds nothing: it
+// neither takes a guard nor ends the hold of the run around it.
+TEST_F(EngineExecute, AHeldRunInsideARunOrAHeldRunHoldsNothing) {
+    handlerAnswer = true;
+    InputGuards::forgetUnlocked();
+    setSetting(u"app.input.timeout", Primitive::Integer(3600000));
+    InputHook::Clock::time_point insideRun;
+    onHandler = [&] {
+        setSetting(u"app.input.timeout", Primitive::Integer(0));
+        const HeldRun inner(engine());
+        insideRun = InputHook::Clock::now();
+        EXPECT_EQ(context().shell().status(), ContextStatus::Busy);
+    };
+    auto frame = frameOf(failingUnit());
+    engine().execute(*frame);
+    EXPECT_TRUE(InputGuards::inputGuardHitTest(insideRun).empty()) << "begun inside a run: no guard";
+
+    onHandler = nullptr;
+    setSetting(u"app.input.timeout", Primitive::Integer(3600000));
+    {
+        const HeldRun outer(engine());
+        { const HeldRun inner(engine()); }
+        setSetting(u"app.input.timeout", Primitive::Integer(0));
+        auto second = frameOf(failingUnit());
+        engine().execute(*second);
+        EXPECT_EQ(context().shell().status(), ContextStatus::Busy) << "the outer one still holds";
+    }
+    EXPECT_TRUE(InputGuards::inputGuardHitTest(handlerTime).empty())
+        << "the inner one's end left the outer hold: the run took no guard under 0";
+    EXPECT_EQ(context().shell().status(), ContextStatus::Idle);
+}
+
+// The shell shows busy from the held run's start to its end, between its runs too; a formula
+// failing under it fails alone, and the next run starts clean.
+TEST_F(EngineExecute, AHeldRunShowsBusyThroughoutAndKeepsEachRunsErrorToItself) {
+    ASSERT_EQ(context().shell().status(), ContextStatus::Idle);
+    {
+        const HeldRun held(engine());
+        EXPECT_EQ(context().shell().status(), ContextStatus::Busy);
+        auto failing = frameOf(failingUnit(), Mode::Formula);
+        EXPECT_THROW(engine().execute(*failing), jex_exception);
+        EXPECT_EQ(engine().getStackDepth(), 0u);
+        EXPECT_EQ(context().shell().status(), ContextStatus::Busy) << "between the runs";
+        auto next = frameOf(compileScript(QStringLiteral("var a = 40; a + 2;")), Mode::Formula);
+        engine().execute(*next);
+        EXPECT_EQ(next->result().toInteger(), 42);
+        EXPECT_FALSE(engine().isAborted());
+        EXPECT_EQ(handlerCalls, 0);
+    }
+    EXPECT_EQ(context().shell().status(), ContextStatus::Idle);
+    EXPECT_EQ(engine().getStackDepth(), 0u);
 }
 
 TEST_F(EngineExecute, OutermostExecutionResetsTheSteppingState) {

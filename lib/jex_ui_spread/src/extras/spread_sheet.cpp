@@ -22,7 +22,7 @@ SpreadSheet& SpreadSheet::operator=(const SpreadSheet& other) {
         mRows = other.mRows;
         mColumns = other.mColumns;
         mCells = other.mCells;
-        forgetStoredRow();
+        forgetStoredRows();
         // A copied cell leaves behind the cells that refer to it; the copy has the same places.
         for (auto& [row, cells] : mCells) {
             const CellRow& original = other.mCells.at(row);
@@ -59,8 +59,8 @@ SpreadSheet& SpreadSheet::operator=(SpreadSheet&& other) {
     mRows = std::move(other.mRows);
     mColumns = std::move(other.mColumns);
     mCells = std::move(other.mCells);
-    forgetStoredRow();
-    other.forgetStoredRow();
+    forgetStoredRows();
+    other.forgetStoredRows();
     mSelectedRanges = std::move(other.mSelectedRanges);
     mActiveCellIndex = other.mActiveCellIndex;
     mMerges = std::move(other.mMerges);
@@ -90,23 +90,46 @@ bool SpreadSheet::freshLock(std::int64_t row, std::int64_t column) const {
     return (line && line->defaultLockValue()) || (columnLine && columnLine->defaultLockValue());
 }
 
+const SpreadSheet::CellRow*& SpreadSheet::rowIndexEntry(std::int64_t row) const {
+    const std::size_t page = std::size_t(row) >> kRowPageBits;
+    if (page >= mRowPages.size())
+        mRowPages.resize(page + 1);
+    if (!mRowPages[page])
+        mRowPages[page] = std::make_unique<RowPage>(RowPage{});
+    return (*mRowPages[page])[std::size_t(row) & kRowPageMask];
+}
+
 const SpreadSheet::CellRow* SpreadSheet::storedRow(std::int64_t row) const {
-    StoredRowSlot& slot = mStoredRows[std::size_t(row) % kStoredRowSlots];
-    if (slot.row == row)
-        return slot.cells;
+    const std::size_t page = std::size_t(row) >> kRowPageBits;
+    if (page < mRowPages.size() && mRowPages[page]) {
+        if (const CellRow* cells = (*mRowPages[page])[std::size_t(row) & kRowPageMask])
+            return cells;
+    }
     const auto found = mCells.find(row);
     if (found == mCells.end())
         return nullptr;
-    slot = StoredRowSlot{row, &found->second};
-    return slot.cells;
+    return rowIndexEntry(row) = &found->second;
 }
 
 SpreadSheet::CellRow& SpreadSheet::madeRow(std::int64_t row) {
-    StoredRowSlot& slot = mStoredRows[std::size_t(row) % kStoredRowSlots];
-    if (slot.row != row)
-        slot = StoredRowSlot{row, &mCells[row]};
+    const CellRow* cells = storedRow(row);
+    if (!cells)
+        cells = rowIndexEntry(row) = &mCells[row];
     // The sheet itself is not const here.
-    return const_cast<CellRow&>(*slot.cells);
+    return const_cast<CellRow&>(*cells);
+}
+
+void SpreadSheet::forgetStoredRows(std::int64_t first) const {
+    const std::size_t from = std::size_t(std::max<std::int64_t>(first, 0));
+    const std::size_t page = from >> kRowPageBits;
+    if (page >= mRowPages.size())
+        return;
+    // The page holding `first` keeps the rows before it; later pages go.
+    if (mRowPages[page]) {
+        RowPage& entries = *mRowPages[page];
+        std::fill(entries.begin() + std::ptrdiff_t(from & kRowPageMask), entries.end(), nullptr);
+    }
+    mRowPages.resize(page + 1);
 }
 
 SpreadCell* SpreadSheet::cell(std::int64_t row, std::int64_t column) {
@@ -201,7 +224,7 @@ void SpreadSheet::allocate(std::int64_t rows, std::int64_t columns) {
     } else {
         mMerges.clear();
         mCells.clear();
-        forgetStoredRow();
+        forgetStoredRows();
         if (rows == 0)
             mRowHeader.merges().clear();
         if (columns == 0)

@@ -147,7 +147,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
 
     // The cells and lines themselves.
     if (rows) {
-        forgetStoredRow();
+        forgetStoredRows(first);
         if (inserting) {
             for (auto it = mCells.end(); it != mCells.begin();) {
                 --it;

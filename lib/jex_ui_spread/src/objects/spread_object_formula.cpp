@@ -19,6 +19,7 @@
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/compile_option.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/held_run.h>
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/vm/stack_frame.h>
 
@@ -259,15 +260,15 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
         mSyncRecalc = true;
         regSync();
     }
-    if (mRecalcQueue.count(index))
-        return;
     const std::int64_t row = index.row() - 1, column = index.column() - 1;
     if (!mSheet.isMaterialised(row, column))
         return;
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
+    // Ranges queue their cells in order: placed after the last one, each goes in without a
+    // search (a cell queued already stays as it is).
     if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
                   mSheet.hasWideDependent(index)))
-        mRecalcQueue.insert(index);
+        mRecalcQueue.emplace_hint(mRecalcQueue.end(), index);
 }
 
 void SpreadObject::updateDependencyExec() {
@@ -279,6 +280,9 @@ void SpreadObject::updateDependencyExec() {
         bool& running;
         ~RunningReset() { running = false; }
     } reset{mRecalcRunning};
+    // One run's busy status, input guard and object sync for every formula and handler of the
+    // passes, instead of one each.
+    const HeldRun held(context().engine());
     // Cells that "Change" handlers queue during the first pass get one further pass; what the
     // further pass queues waits for the next queuing, so a handler cannot keep the run going.
     for (int pass = 0; pass < 2 && !mRecalcQueue.empty(); ++pass) {

@@ -106,9 +106,9 @@ void Engine::execute(vm::StackFrame& frame) {
     ActorContext& ctx = context();
 
     // A nested run adds nothing to the shell's status: the outer run shows busy until it ends,
-    // and busy is the lowest status there is.
+    // and busy is the lowest status there is. A held run shows it for all its runs.
     std::optional<ActorStatusNotifier> busy;
-    if (mContextStack.empty())
+    if (mContextStack.empty() && !mRunHeld)
         busy.emplace(ctx, ContextStatus::Busy);
 
     const std::uint64_t depth = mContextStack.size();
@@ -129,10 +129,8 @@ void Engine::execute(vm::StackFrame& frame) {
         mExecutionMode = ctx.options(ContextOptions::DebuggingEnabled) ? ExecutionMode::Continue
                                                                        : ExecutionMode::NoDebug;
         mSteppedDepth = 0;
-        static const qname_t timeoutKey = qname_t::fromString(string_t(u"app.input.timeout"));
-        const Primitive timeout = ctx.property().get(timeoutKey, Primitive());
-        execution.takeInputGuard(timeout.isVoid() ? InputHook::DEFAULT_INPUT_TIMEOUT
-                                                  : std::chrono::milliseconds(timeout.toInteger()));
+        if (!mRunHeld)
+            execution.takeInputGuard(inputTimeout());
     }
     if (frame.targetStack.empty())
         frame.targetStack.push_back(ctx.rootObject());
@@ -156,11 +154,23 @@ void Engine::execute(vm::StackFrame& frame) {
         checkFinishedFrame(frame);
     }
 
-    if (outermost)
-        finishOutermost();
+    // Formulas run for their values: under a held run the objects are synchronised once, at
+    // the run's end, rather than after each formula. Handlers keep their own.
+    if (outermost) {
+        if (mRunHeld && frame.mode == vm::StackFrame::Mode::Formula)
+            mHeldRunSyncs = true;
+        else
+            finishOutermost();
+    }
     if (reported)
         ctx.debugInterface().onIdle();
     execution.finish();
+}
+
+std::chrono::nanoseconds Engine::inputTimeout() const {
+    static const qname_t timeoutKey = qname_t::fromString(string_t(u"app.input.timeout"));
+    const Primitive timeout = context().property().get(timeoutKey, Primitive());
+    return timeout.isVoid() ? InputHook::DEFAULT_INPUT_TIMEOUT : std::chrono::milliseconds(timeout.toInteger());
 }
 
 void Engine::noteTopFrame() noexcept {

@@ -44,6 +44,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -695,18 +696,15 @@ private:
     // cells in place as the row grows.
     using CellRow = std::deque<SpreadCell>;
 
-    // The stored cells of a row, null when it has none. The rows reached last are kept, one
-    // per slot of a small table indexed by the row's low bits, so that a walk along a row, and
-    // a recalculation going down a column while its formulas read the rows beside, look the
-    // map up about once a row; rows removed or renumbered forget them all. Rows only added
-    // keep the others in place (map nodes do not move).
+    // The stored cells of a row, null when it has none. Each row reached is remembered in a
+    // row index of pages made as rows are reached, so that a recalculation's look-ups, which
+    // jump between rows, index twice instead of walking the map. Rows only added keep the
+    // others in place (map nodes do not move); rows from `first` on that are removed or
+    // renumbered are forgotten.
     const CellRow* storedRow(std::int64_t row) const;
     // The row's cells, made empty when it has none.
     CellRow& madeRow(std::int64_t row);
-    void forgetStoredRow() const {
-        for (StoredRowSlot& slot : mStoredRows)
-            slot = StoredRowSlot();
-    }
+    void forgetStoredRows(std::int64_t first = 0) const;
     void allocate(std::int64_t rows, std::int64_t columns);
     void carryMergeBorders(const IJEXObject& owner, const SpreadRange& range);
     // The positions a referred range covers, cut to the sheet; an invalid range when none.
@@ -802,12 +800,12 @@ private:
     std::vector<SpreadLine> mRows;
     std::vector<SpreadLine> mColumns;
     std::map<std::int64_t, CellRow> mCells;
-    struct StoredRowSlot {
-        std::int64_t row = -1;
-        const CellRow* cells = nullptr;
-    };
-    static constexpr std::size_t kStoredRowSlots = 16;
-    mutable std::array<StoredRowSlot, kStoredRowSlots> mStoredRows;
+    static constexpr std::size_t kRowPageBits = 8;
+    static constexpr std::size_t kRowPageMask = (std::size_t(1) << kRowPageBits) - 1;
+    using RowPage = std::array<const CellRow*, std::size_t(1) << kRowPageBits>;
+    // The index entry of `row`, its page made when missing.
+    const CellRow*& rowIndexEntry(std::int64_t row) const;
+    mutable std::vector<std::unique_ptr<RowPage>> mRowPages;
     SpreadRangeArray mSelectedRanges;
     SpreadIndex mActiveCellIndex;
     SpreadMerge mMerges;

@@ -39,6 +39,7 @@
 #include <jex/types/symbol.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -50,6 +51,7 @@
 namespace jex {
 
 class Dump;
+class HeldRun;
 class IJEXObject;
 class jex_exception;
 
@@ -350,6 +352,7 @@ protected:
 
 private:
     class Execution;
+    friend class HeldRun;
 
     // The executing frame of that id; null when it is not on the stack.
     vm::StackFrame* findFrame(std::uint64_t frameId) const;
@@ -383,6 +386,8 @@ private:
     void checkEndedFrame(const vm::StackFrame& frame) const;
     // Object synchronisation and idle report after the outermost execution.
     void finishOutermost();
+    // The time-out of an outermost run's input guard: "app.input.timeout", else the default.
+    std::chrono::nanoseconds inputTimeout() const;
     // "app.coredump.mode" decides; never in IDE mode.
     void conditionalCoreDump(const jex_exception& e) const;
 
@@ -417,6 +422,10 @@ private:
     const std::unique_ptr<vm::CallRecords> mCallRecords;
     ExecutionMode mExecutionMode = ExecutionMode::NoDebug;
     std::uint64_t mSteppedDepth = 0;
+    // A HeldRun holds the busy status and input guard of the runs started with no frame on
+    // the stack; whether a formula ran under it, so that its end synchronises the objects.
+    bool mRunHeld = false;
+    bool mHeldRunSyncs = false;
 
     // --- compiling, login and imports: state ---
     struct BodyHash {
