@@ -259,6 +259,30 @@ TEST_F(SpreadLooksOnScreen, ASpanIsDrawnAsOneCell) {
     EXPECT_EQ(count(scrolled, 0, 0, frozen.right, scrolled.height(), isRed), 0);
 }
 
+// A row inserted above a tall blue row and a red span pushes both down a line: the row shows at
+// its height in its colour one line lower, the span covers the cells it moved to.
+TEST_F(SpreadLooksOnScreen, ARowInsertedAboveMovesATallRowAndASpanDown) {
+    ASSERT_TRUE(SSSetRowHeightInPixels(hwnd(), 3, 40));
+    ASSERT_TRUE(SSSetColor(hwnd(), -1, 3, kBlue, kKeep));
+    ASSERT_TRUE(SSAddCellSpan(hwnd(), 2, 4, 2, 2));
+    ASSERT_TRUE(SSSetColor(hwnd(), 2, 4, kRed, kKeep));
+    ASSERT_TRUE(SSInsRowRange(hwnd(), 1, 1));
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    const auto isBlue = [](const QColor& c) { return c.rgb() == QColor(0, 0, 255).rgb(); };
+    const SS_RECT tall = rectOf(1, 4);
+    EXPECT_EQ(tall.bottom - tall.top, 40);
+    EXPECT_EQ(rectOf(1, 3).bottom - rectOf(1, 3).top, 20);
+    EXPECT_EQ(countInside(shown, tall, isBlue), area(tall));
+    EXPECT_EQ(countInside(shown, rectOf(1, 3), isBlue), 0);
+    EXPECT_EQ(countInside(shown, rectOf(2, 4), isRed), 0);
+    const SS_RECT first = rectOf(2, 5), last = rectOf(3, 6);
+    const SS_RECT span{first.left, first.top, last.right, last.bottom};
+    EXPECT_EQ(tall.bottom, span.top);
+    EXPECT_EQ(countInside(shown, span, isRed), area(span)) << "one fill over the grid lines inside it";
+    EXPECT_EQ(countInside(shown, rectOf(2, 7), isRed), 0);
+}
+
 // Texts stand where their cell types align them: left, right or centred, at the top, centre or
 // bottom; numbers go to the right unless told otherwise, static texts by bits of their own.
 TEST_F(SpreadLooksOnScreen, TextsAreDrawnWhereTheirCellTypesAlignThem) {

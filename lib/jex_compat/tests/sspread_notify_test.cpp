@@ -136,10 +136,11 @@ TEST_F(SpreadNotify, InRowModeDeletingRowsMovesTheActiveCellOffHiddenRows) {
         std::vector<std::int32_t> hidden;
         const char* active;
     } cases[] = {
-        {2, {2, 3}, "1 4"},
+        // The hidden rows move up a line with the row deleted above them, onto the active row.
+        {2, {3, 4}, "1 4"},
         // Never past the rows there were.
-        {2, {2, 3, 4, 5}, "1 5"},
-        {0, {2, 3}, "1 2"},
+        {2, {3, 4, 5}, "1 5"},
+        {0, {3, 4}, "1 2"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(run("f.s.Reset(); f.s.MaxRows = 5; f.s.SetActiveCell(1, 2);\n"), std::vector<std::string>{});

@@ -11,6 +11,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace jex::vendor {
 
@@ -25,7 +27,84 @@ std::int64_t pointParam(const QPoint& p) {
     return std::int64_t((std::uint32_t(std::uint16_t(p.y())) << 16) | std::uint16_t(p.x()));
 }
 
+// A setting kept by line, as a value per line or as a mark on the lines that have it.
+template <typename V, typename F>
+void remapLineKeys(QHash<std::int32_t, V>& byLine, F& to) {
+    QHash<std::int32_t, V> moved;
+    for (auto it = byLine.constBegin(); it != byLine.constEnd(); ++it)
+        if (std::int32_t line = it.key(); to(line))
+            moved.insert(line, *it);
+    byLine.swap(moved);
+}
+template <typename F>
+void remapLineKeys(QSet<std::int32_t>& marked, F& to) {
+    QSet<std::int32_t> moved;
+    for (std::int32_t line : std::as_const(marked))
+        if (to(line))
+            moved.insert(line);
+    marked.swap(moved);
+}
+
+// The entries of lines first..first+count-1, keyed by their offset from first.
+template <typename V>
+QHash<std::int32_t, V> lineEntriesFrom(const QHash<std::int32_t, V>& byLine, std::int32_t first, std::int32_t count) {
+    QHash<std::int32_t, V> part;
+    for (std::int32_t k = 0; k < count; ++k)
+        if (const auto it = byLine.constFind(first + k); it != byLine.constEnd())
+            part.insert(k, *it);
+    return part;
+}
+QSet<std::int32_t> lineEntriesFrom(const QSet<std::int32_t>& marked, std::int32_t first, std::int32_t count) {
+    QSet<std::int32_t> part;
+    for (std::int32_t k = 0; k < count; ++k)
+        if (marked.contains(first + k))
+            part.insert(k);
+    return part;
+}
+template <typename V>
+void putLineEntries(QHash<std::int32_t, V>& byLine, const QHash<std::int32_t, V>& part, std::int32_t at) {
+    for (auto it = part.constBegin(); it != part.constEnd(); ++it)
+        byLine.insert(at + it.key(), *it);
+}
+void putLineEntries(QSet<std::int32_t>& marked, const QSet<std::int32_t>& part, std::int32_t at) {
+    for (std::int32_t k : part)
+        marked.insert(at + k);
+}
+
 } // namespace
+
+template <typename F>
+void GridWindow::forLineSettings(bool rows, F&& f) {
+    if (rows) {
+        f(mRowLooks);
+        f(rowHeights);
+        f(hiddenRows);
+        f(rowMerges);
+        f(userResizeRows);
+        f(rowData);
+    } else {
+        f(mColLooks);
+        f(colWidths);
+        f(hiddenCols);
+        f(colMerges);
+        f(userResizeCols);
+        f(colData);
+        f(colIds);
+        f(sortIndicators);
+    }
+}
+
+template <typename F>
+void GridWindow::remapLines(bool rows, F&& to) {
+    QHash<std::uint64_t, Cell> moved;
+    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
+        std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
+        if (to(rows ? r : c))
+            moved.insert(key(c, r), *it);
+    }
+    mCells.swap(moved);
+    forLineSettings(rows, [&](auto& setting) { remapLineKeys(setting, to); });
+}
 
 GridWindow* gridOf(SS_HWND hwnd) {
     return liveWindows().contains(hwnd) ? static_cast<GridWindow*>(hwnd) : nullptr;
@@ -117,7 +196,7 @@ bool GridWindow::selected(std::int32_t col, std::int32_t row) const {
 
 bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                           std::int32_t colDest, std::int32_t rowDest) {
-    // Whole rows (or columns) take their lines' own looks along.
+    // Whole rows (or columns) take their lines' own settings along.
     const bool wholeRows = col == -1 || col2 == -1, wholeCols = row == -1 || row2 == -1;
     if (col == -1 || col2 == -1) {
         col = colDest = 1;
@@ -154,31 +233,68 @@ bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std:
             if (swapped != target.constEnd())
                 mCells.insert(key(col + c, row + r), *swapped);
         }
-    if (wholeRows != wholeCols) {
-        QHash<std::int32_t, Look>& looks = wholeRows ? mRowLooks : mColLooks;
-        const std::int32_t first = wholeRows ? row : col, last = wholeRows ? row2 : col2;
-        const std::int32_t dest = wholeRows ? rowDest : colDest;
-        QHash<std::int32_t, Look> sourceLooks, targetLooks;
-        for (std::int32_t k = 0; k <= last - first; ++k) {
-            if (const auto it = looks.constFind(first + k); it != looks.constEnd())
-                sourceLooks.insert(k, *it);
-            if (how == Transfer::Swap)
-                if (const auto it = looks.constFind(dest + k); it != looks.constEnd())
-                    targetLooks.insert(k, *it);
-        }
-        if (how != Transfer::Copy)
-            for (std::int32_t line = first; line <= last; ++line)
-                looks.remove(line);
-        for (std::int32_t k = 0; k <= last - first; ++k) {
-            looks.remove(dest + k);
-            if (const auto it = sourceLooks.constFind(k); it != sourceLooks.constEnd())
-                looks.insert(dest + k, *it);
-            if (const auto it = targetLooks.constFind(k); it != targetLooks.constEnd())
-                looks.insert(first + k, *it);
-        }
-    }
+    if (wholeRows != wholeCols)
+        transferLineSettings(wholeRows, how, wholeRows ? row : col, wholeRows ? row2 : col2,
+                             wholeRows ? rowDest : colDest);
     update();
     return true;
+}
+
+void GridWindow::transferLineSettings(bool rows, Transfer how, std::int32_t first, std::int32_t last,
+                                      std::int32_t dest) {
+    const std::int32_t count = last - first + 1;
+    forLineSettings(rows, [&](auto& setting) {
+        // Both ends read before either is written, so that overlapping lines read the old ones.
+        const auto source = lineEntriesFrom(setting, first, count);
+        const auto target =
+            how == Transfer::Swap ? lineEntriesFrom(setting, dest, count) : std::decay_t<decltype(source)>();
+        for (std::int32_t k = 0; k < count; ++k) {
+            if (how != Transfer::Copy)
+                setting.remove(first + k);
+            setting.remove(dest + k);
+        }
+        putLineEntries(setting, source, dest);
+        putLineEntries(setting, target, first);
+    });
+    // A span goes along when it lies wholly inside the lines; one left crossing a span brought
+    // there gives way to it.
+    const auto lineOf = [rows](std::uint64_t k) {
+        return rows ? std::int32_t(k >> 32) : std::int32_t(k & 0xFFFFFFFFu);
+    };
+    const auto within = [&](std::uint64_t k, const QPair<std::int32_t, std::int32_t>& size, std::int32_t at) {
+        const std::int32_t line = lineOf(k), extent = rows ? size.second : size.first;
+        return line >= at && line + extent - 1 < at + count;
+    };
+    const auto shiftedKey = [&](std::uint64_t k, std::int32_t by) {
+        const auto c = std::int32_t(k & 0xFFFFFFFFu), r = std::int32_t(k >> 32);
+        return rows ? key(c, r + by) : key(c + by, r);
+    };
+    QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> brought, kept;
+    for (auto it = spans.constBegin(); it != spans.constEnd(); ++it) {
+        const bool inSource = within(it.key(), *it, first), inTarget = within(it.key(), *it, dest);
+        if (inSource)
+            brought.insert(shiftedKey(it.key(), dest - first), *it);
+        if (inTarget && how == Transfer::Swap)
+            brought.insert(shiftedKey(it.key(), first - dest), *it);
+        if ((inSource && how != Transfer::Copy) || inTarget)
+            continue;
+        kept.insert(it.key(), *it);
+    }
+    const auto overlaps = [](std::uint64_t a, const QPair<std::int32_t, std::int32_t>& as, std::uint64_t b,
+                             const QPair<std::int32_t, std::int32_t>& bs) {
+        const auto ac = std::int32_t(a & 0xFFFFFFFFu), ar = std::int32_t(a >> 32);
+        const auto bc = std::int32_t(b & 0xFFFFFFFFu), br = std::int32_t(b >> 32);
+        return ac < bc + bs.first && bc < ac + as.first && ar < br + bs.second && br < ar + as.second;
+    };
+    for (auto it = kept.begin(); it != kept.end();) {
+        bool crossed = false;
+        for (auto b = brought.constBegin(); b != brought.constEnd() && !crossed; ++b)
+            crossed = overlaps(it.key(), *it, b.key(), *b);
+        it = crossed ? kept.erase(it) : std::next(it);
+    }
+    for (auto b = brought.constBegin(); b != brought.constEnd(); ++b)
+        kept.insert(b.key(), *b);
+    spans.swap(kept);
 }
 
 GridWindow::~GridWindow() {
@@ -373,51 +489,53 @@ void GridWindow::moveActive(std::int32_t col, std::int32_t row) {
 }
 
 void GridWindow::moveColumn(std::int32_t from, std::int32_t to) {
-    const auto movedTo = [&](std::int32_t c) {
+    remapLines(false, [&](std::int32_t& c) {
         if (c == from)
-            return to;
-        if (from < to && c > from && c <= to)
-            return c - 1;
-        if (to < from && c >= to && c < from)
-            return c + 1;
-        return c;
-    };
-    QHash<std::uint64_t, Cell> moved;
-    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it)
-        moved.insert(key(movedTo(std::int32_t(it.key() & 0xFFFFFFFFu)), std::int32_t(it.key() >> 32)), *it);
-    mCells.swap(moved);
-    QHash<std::int32_t, Look> looks;
-    for (auto it = mColLooks.constBegin(); it != mColLooks.constEnd(); ++it)
-        looks.insert(movedTo(it.key()), *it);
-    mColLooks.swap(looks);
+            c = to;
+        else if (from < to && c > from && c <= to)
+            --c;
+        else if (to < from && c >= to && c < from)
+            ++c;
+        return true;
+    });
     update();
 }
 
 void GridWindow::shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert) {
     const std::int32_t count = last - first + 1, end = rows ? maxRows : maxCols;
     // Where a line goes; false for one removed or moved past the end.
-    const auto shifted = [&](std::int32_t& line) {
+    remapLines(rows, [&](std::int32_t& line) {
         if (line < first)
             return true;
         if (!insert && line <= last)
             return false;
         line += insert ? count : -count;
         return line <= end;
-    };
-    QHash<std::uint64_t, Cell> moved;
-    for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it) {
-        std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
-        if (shifted(rows ? r : c))
-            moved.insert(key(c, r), *it);
+    });
+    QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> kept;
+    for (auto it = spans.constBegin(); it != spans.constEnd(); ++it) {
+        auto c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
+        QPair<std::int32_t, std::int32_t> size = *it;
+        std::int32_t& start = rows ? r : c;
+        std::int32_t& extent = rows ? size.second : size.first;
+        const std::int32_t stop = start + extent - 1;
+        if (insert && start >= first)
+            start += count;
+        else if (insert && stop >= first)
+            extent += count;
+        else if (!insert && start >= first && start <= last)
+            continue;
+        else if (!insert && start > last)
+            start -= count;
+        else if (!insert && stop >= first)
+            extent -= std::min(stop, last) - first + 1;
+        // What an insertion pushes past the sheet's end is gone.
+        if (start > end)
+            continue;
+        extent = std::min(extent, end - start + 1);
+        kept.insert(key(c, r), size);
     }
-    mCells.swap(moved);
-    // The lines' own looks move with their lines.
-    QHash<std::int32_t, Look>& lineLooks = rows ? mRowLooks : mColLooks;
-    QHash<std::int32_t, Look> looks;
-    for (auto it = lineLooks.constBegin(); it != lineLooks.constEnd(); ++it)
-        if (std::int32_t line = it.key(); shifted(line))
-            looks.insert(line, *it);
-    lineLooks.swap(looks);
+    spans.swap(kept);
     update();
 }
 

@@ -215,10 +215,11 @@ public:
     bool cellAt(int x, int y, std::int32_t& col, std::int32_t& row) const;
     // Moves the active cell as a click or a call does: the leave notification first.
     void moveActive(std::int32_t col, std::int32_t row);
-    // The contents of column `from` go to `to`, the columns between close up.
+    // The cells and settings of column `from` go to `to`, the columns between close up.
     void moveColumn(std::int32_t from, std::int32_t to);
     // Removes the rows (or columns) first..last, or inserts as many empty ones there; the lines
-    // after them move, and what an insertion moves past the sheet's end is gone.
+    // after them move, and what an insertion moves past the sheet's end is gone. A span grows by
+    // the lines inserted inside it and shrinks by those deleted from it; it goes with its anchor.
     void shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert);
     // The option that lets a header drag move a column.
     static constexpr std::int16_t kAllowColMove = 35;
@@ -325,6 +326,17 @@ private:
     // The first line scrolled to when the line is to show at the start (0), centre (1) or end (2)
     // of the window.
     std::int32_t topLineFor(bool rows, std::int32_t line, int place) const;
+    // Applies `f` to each setting the rows (or columns) keep by line: their looks, sizes, hidden
+    // marks, merge policies, user resizing, user data and, for columns, ids and sort indicators.
+    template <typename F>
+    void forLineSettings(bool rows, F&& f);
+    // Moves every cell and line setting of the rows (or columns) to the line `to` gives: `to`
+    // changes a line in place and returns false for one that goes.
+    template <typename F>
+    void remapLines(bool rows, F&& to);
+    // Whole rows (or columns) first..last copied, moved or swapped to dest take their line
+    // settings and the spans lying wholly inside them along.
+    void transferLineSettings(bool rows, Transfer how, std::int32_t first, std::int32_t last, std::int32_t dest);
     // Moves the active cell by whole cells, staying in the sheet.
     void step(std::int32_t cols, std::int32_t rows);
     // Sends a notification whose record holds the values.
