@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
@@ -99,6 +100,24 @@ TEST_F(DisplayObjects, AWidgetCarriesASheetOnlyWhileItHasRules) {
     EXPECT_TRUE(widget("id1")->styleSheet().isEmpty());
     run("id1.bgColor = 0xFF00FF00;\n");
     EXPECT_EQ(widget("id1")->styleSheet(), QStringLiteral("#id1 {background-color: #ff00ff00; } "));
+}
+
+// Under a Form's transparent content (light text) the controls without sheets keep the
+// application's colours, every role of every group.
+TEST_F(DisplayObjects, ControlsWithoutSheetsOnAFormTakeTheApplicationsColours) {
+    ASSERT_TRUE(run("Form f { Label l; CheckBox c { CheckItem i; } OptionButton o { OptionItem i; } }\n").empty());
+    for (const char* path : {"f.l", "f.c", "f.c.i", "f.o", "f.o.i"}) {
+        const QWidget& at = *widget(path);
+        ASSERT_TRUE(at.styleSheet().isEmpty()) << path;
+        const QPalette application = QApplication::palette(&at);
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Button,
+                                    QPalette::Base, QPalette::Window}) {
+                EXPECT_EQ(at.palette().color(group, role), application.color(group, role))
+                    << path << " group " << group << " role " << role;
+            }
+        }
+    }
 }
 
 const SheetCase kSheets[] = {

@@ -7,6 +7,7 @@
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/root_object.h>
 #include <jex_ui/objects/window_object.h>
+#include <jex_ui/widgets/application_palette.h>
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
@@ -526,7 +527,9 @@ void DisplayObject::applyStyleSheet() {
         mWidget->setStyleSheet(widgetSheet);
         mWidget->setFont(font);
     }
-    QPalette palette = mWidget->palette();
+    // Without a sheet the widget would take its colours from its parent's palette (a Form's
+    // content is transparent, with light text): it keeps the application's, as under a sheet.
+    QPalette palette = widgetSheet.isEmpty() ? applicationPaletteInFull(*mWidget) : mWidget->palette();
     QColor placeholder = palette.text().color();
     placeholder.setAlpha(128);
     palette.setColor(QPalette::PlaceholderText, placeholder);

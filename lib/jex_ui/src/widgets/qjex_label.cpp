@@ -1,5 +1,6 @@
 #include <jex_ui/widgets/qjex_label.h>
 
+#include <jex_ui/widgets/application_palette.h>
 #include <jex_ui/widgets/style_sheet_reach.h>
 
 #include <QApplication>
@@ -18,23 +19,8 @@ QJEXWordWrapLabel::QJEXWordWrapLabel(QWidget* parent) : QLabel(parent) {
     keepApplicationPalette();
 }
 
-// Every role given, so that none comes from the parent; made once per application palette.
 void QJEXWordWrapLabel::keepApplicationPalette() {
-    const QPalette application = QApplication::palette(this);
-    thread_local qint64 madeFrom = 0;
-    thread_local QPalette own;
-    if (madeFrom != application.cacheKey()) {
-        own = QPalette();
-        for (int group = 0; group < QPalette::NColorGroups; ++group) {
-            for (int role = 0; role < QPalette::NColorRoles; ++role) {
-                const auto g = QPalette::ColorGroup(group);
-                const auto r = QPalette::ColorRole(role);
-                own.setBrush(g, r, application.brush(g, r));
-            }
-        }
-        madeFrom = application.cacheKey();
-    }
-    setPalette(own);
+    setPalette(applicationPaletteInFull(*this));
 }
 
 void QJEXWordWrapLabel::setWordWrapMode(std::int64_t mode) {

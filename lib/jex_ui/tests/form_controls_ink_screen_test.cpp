@@ -1,0 +1,156 @@
+// Controls on a Form, on an X server of the test's own, draw in the application's colours
+// whatever the Form's transparent content would hand down: each looks pixel for pixel like
+// itself given the application's palette outright, enabled and disabled, and its caption's ink
+// is dark.
+
+#include "xvfb_app_support.h"
+
+namespace jex::test {
+inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
+} // namespace jex::test
+
+#define JEX_UI_TEST_OWN_APP
+#include "ui_script_support.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+const char* const kForm =
+    "Form f { x = 0; y = 0; width = 640; height = 480;\n"
+    "  Button b { x = 10; y = 10; width = 120; height = 30; title = \"Ag\"; }\n"
+    "  CheckBox c { x = 10; y = 50; width = 120; height = 30;\n"
+    "    CheckItem i { x = 0; y = 0; width = 100; height = 24; title = \"Ag\"; } }\n"
+    "  OptionButton o { x = 10; y = 90; width = 120; height = 30;\n"
+    "    OptionItem i { x = 0; y = 0; width = 100; height = 24; title = \"Ag\"; } }\n"
+    "  TextBox t { x = 10; y = 130; width = 120; height = 24; value = \"Ag\"; }\n"
+    "  ComboBox m { x = 10; y = 170; width = 120; height = 24; ComboItem a { title = \"Ag\"; } listIndex = 0; }\n"
+    "  Label l { x = 10; y = 210; width = 120; height = 24; title = \"Ag\"; }\n"
+    "}\n";
+
+struct Control {
+    const char* path;
+    // A disabled ComboBox's field keeps a base colour of its own, unlike one given the
+    // application's palette outright: it is compared by its ink alone then.
+    bool disabledPixelForPixel;
+};
+
+const Control kControls[] = {{"f.b", true}, {"f.c", true}, {"f.o", true},
+                             {"f.t", true}, {"f.m", false}, {"f.l", true}};
+
+int darkestGray(const QImage& image) {
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    }
+    return darkest;
+}
+
+int differing(const QImage& one, const QImage& other) {
+    if (one.size() != other.size())
+        return one.width() * one.height();
+    int count = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x)
+            count += one.pixel(x, y) != other.pixel(x, y);
+    }
+    return count;
+}
+
+// The application's palette with every role given, so that nothing comes from a parent.
+QPalette applicationPaletteOutright(const QWidget& widget) {
+    const QPalette application = QApplication::palette(&widget);
+    QPalette outright;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            outright.setBrush(g, r, application.brush(g, r));
+        }
+    }
+    return outright;
+}
+
+class FormControlsOnScreen : public UiScript, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (!XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+        ASSERT_EQ(run(kForm), std::vector<std::string>{});
+        if (!GetParam()) {
+            std::string off;
+            for (const Control& control : kControls)
+                off += std::string(control.path) + ".active = false;\n";
+            ASSERT_EQ(run(off), std::vector<std::string>{});
+        }
+        base().move(0, 0);
+        base().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    }
+
+    // The screen's pixels of a control once the window's stop changing. The window is not
+    // compared with its grab: text on the Form's translucent content is smoothed otherwise there.
+    QImage shown(QWidget& at) {
+        QWidget& window = *base().window();
+        const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
+        const QDeadlineTimer deadline(5000);
+        QImage before;
+        QImage now = screenArea(area);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            before = now;
+            now = screenArea(area);
+        } while (now != before && !deadline.hasExpired());
+        EXPECT_EQ(now, before) << "the window kept changing";
+        return now.copy(QRect(at.mapTo(&window, QPoint(0, 0)), at.size()));
+    }
+};
+
+TEST_P(FormControlsOnScreen, DrawInTheApplicationsColours) {
+    std::vector<QImage> onForm;
+    for (const Control& control : kControls) {
+        QWidget* at = widget(control.path);
+        ASSERT_NE(at, nullptr) << control.path;
+        ASSERT_EQ(at->isEnabled(), GetParam()) << control.path;
+        onForm.push_back(shown(*at));
+    }
+    // The same controls, each object's widget (the control's, its items') given the
+    // application's palette outright; the transparent content of a box of items stays.
+    for (const Control& control : kControls) {
+        QWidget* at = widget(control.path);
+        QList<QWidget*> all = at->findChildren<QWidget*>();
+        all.prepend(at);
+        for (QWidget* each : all) {
+            if (each->property("jex_handle_id").isValid())
+                each->setPalette(applicationPaletteOutright(*each));
+        }
+    }
+    const QPalette application = QApplication::palette();
+    const QPalette::ColorGroup group = GetParam() ? QPalette::Active : QPalette::Disabled;
+    const int textGray = qGray(application.color(group, QPalette::Text).rgb());
+    for (std::size_t n = 0; n < std::size(kControls); ++n) {
+        const Control& control = kControls[n];
+        const QImage reference = shown(*widget(control.path));
+        if (GetParam() || control.disabledPixelForPixel) {
+            EXPECT_TRUE(onForm[n] == reference)
+                << control.path << " is drawn unlike itself in the application's colours in "
+                << differing(onForm[n], reference) << " pixels; darkest grey " << darkestGray(onForm[n])
+                << " against " << darkestGray(reference);
+        }
+        // The caption's ink is the application's text, within what smoothing leaves of it.
+        EXPECT_LE(darkestGray(onForm[n]), textGray + 40) << control.path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnabledAndDisabled, FormControlsOnScreen, ::testing::Bool());
+
+} // namespace
+} // namespace jex::test
