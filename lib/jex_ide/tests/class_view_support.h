@@ -4,19 +4,12 @@
 // declares two classes, Design::Helper (a plain class) and Design::MyEdit (a button), and a
 // class view "cv" in the test's own actor that reports its events to "root.out".
 
-#include "actor_support.h"
+#include "window_actor_support.h"
 
 #include <jex_ide/objects/class_view_object.h>
 #include <jex_ide/widgets/qjex_class_view.h>
 
-#include <jexrt/runtime/actor.h>
-#include <jexrt/runtime/actor_manager.h>
-#include <jexrt/widgets/base_widget.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 #include <QToolBar>
-#include <QUrl>
 
 namespace jex::test {
 
@@ -27,10 +20,10 @@ inline constexpr char kClassViewScript[] =
     "  function OnSelectModeClicked(e) { root.out.report(\"mode\"); }\n"
     "}\n";
 
-class DesignActor {
+// The design-time actor: ready once its classes are declared.
+class DesignActor : public WindowActorOfItsOwn {
 public:
     bool start(const QString& locale) {
-        QFile file(mDir.filePath(QStringLiteral("design.jex")));
         const QByteArray script =
             "namespace Design {\n"
             "  @meta(ide.description = \"helps\")\n"
@@ -39,36 +32,12 @@ public:
             "  @feature(value = \"Abstract\") @meta(ide.description = \"any shape\") class Shape { }\n"
             "  class MyEdit extends JEX::Common::UI::EditBox { }\n"
             "}\n";
-        if (!mDir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
-            return false;
-        file.close();
-        address = actors().makeWindowActor(ActorAddress(), &mTab,
-                                           Actor::InitParams(QUrl::fromLocalFile(file.fileName())));
-        const bool started = !address.isNull() && pumpUntil([this] { return running(); });
+        const bool started = WindowActorOfItsOwn::start(script, [](Actor& actor) {
+            return bool(actor.context().classManager().find(qname_t::fromString(string_t(u"Design::MyEdit"))));
+        });
         EXPECT_TRUE(started) << "the design-time actor never declared its classes:\n" << script.toStdString();
         return started;
     }
-    // Stops the actor and waits until it has left.
-    bool stop() {
-        if (address.isNull() || !actors().findSameThreadActor(address))
-            return true;
-        actors().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
-        return pumpUntil([this] { return !actors().findSameThreadActor(address); });
-    }
-    ~DesignActor() { stop(); }
-
-    bool running() const {
-        const std::shared_ptr<Actor> actor = actors().findSameThreadActor(address);
-        return actor && actor->context().classManager().find(qname_t::fromString(string_t(u"Design::MyEdit")));
-    }
-    std::string id() const { return address.toString().toStdString(); }
-    static ActorManager& actors() { return ContextWorld::app().actorManager(); }
-
-    ActorAddress address;
-
-private:
-    QTemporaryDir mDir;
-    BaseWidget mTab;
 };
 
 // The row of the qualified class name, or null.

@@ -5,23 +5,16 @@
 
 #include "ui_script_support.h"
 
-#include "actor_support.h"
+#include "window_actor_support.h"
 
 #include <jex_ide/objects/property_item.h>
 #include <jex_ide/objects/property_view_object.h>
 
 #include <jex_core/objects/map_object.h>
 
-#include <jexrt/runtime/actor.h>
-#include <jexrt/runtime/actor_manager.h>
-#include <jexrt/widgets/base_widget.h>
-
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QUrl>
 
 namespace jex::test {
 namespace {
@@ -33,42 +26,18 @@ using objects::ide::QPropertyItemComboBox;
 
 // A window actor of its own tab running a form with two buttons, as the designer runs a
 // document under design.
-class FormActor {
+class FormActor : public WindowActorOfItsOwn {
 public:
     bool start() {
-        QFile file(mDir.filePath(QStringLiteral("form.jex")));
-        const QByteArray script = "Form form1 { x = 0; y = 0; width = 300; height = 200;\n"
-                                  "  Button ok { x = 8; y = 8; width = 80; height = 24; title = \"OK\"; }\n"
-                                  "  Button cancel { x = 100; y = 8; width = 80; height = 24; title = \"Cancel\"; }\n"
-                                  "}\n";
-        if (!mDir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
-            return false;
-        file.close();
-        address =
-            actors().makeWindowActor(ActorAddress(), &mTab, Actor::InitParams(QUrl::fromLocalFile(file.fileName())));
-        return !address.isNull() && pumpUntil([this] { return running(); });
+        return WindowActorOfItsOwn::start(
+            "Form form1 { x = 0; y = 0; width = 300; height = 200;\n"
+            "  Button ok { x = 8; y = 8; width = 80; height = 24; title = \"OK\"; }\n"
+            "  Button cancel { x = 100; y = 8; width = 80; height = 24; title = \"Cancel\"; }\n"
+            "}\n",
+            [](Actor& actor) {
+                return actor.context().rootObject() && actor.context().rootObject()->getChild(symbol_t(string_t(u"form1")));
+            });
     }
-    bool stop() {
-        if (address.isNull() || !actors().findSameThreadActor(address))
-            return true;
-        actors().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
-        return pumpUntil([this] { return !actors().findSameThreadActor(address); });
-    }
-    ~FormActor() { stop(); }
-
-    bool running() const {
-        const std::shared_ptr<Actor> actor = actors().findSameThreadActor(address);
-        return actor && actor->context().rootObject() &&
-               actor->context().rootObject()->getChild(symbol_t(string_t(u"form1")));
-    }
-    std::string id() const { return address.toString().toStdString(); }
-    static ActorManager& actors() { return ContextWorld::app().actorManager(); }
-
-    ActorAddress address;
-
-private:
-    QTemporaryDir mDir;
-    BaseWidget mTab;
 };
 
 class PropertyView : public UiScript {
