@@ -211,17 +211,21 @@ bool RequestParser::parseHead(const QByteArray& head) {
     return true;
 }
 
+bool RequestParser::takeDueBytes() {
+    const int take = int(std::min<std::int64_t>(mRemaining, mBuffer.size()));
+    mRequest.body += mBuffer.left(take);
+    mBuffer.remove(0, take);
+    mRemaining -= take;
+    return mRemaining == 0;
+}
+
 RequestParser::Result RequestParser::readBody(Request& out) {
     for (;;) {
         switch (mPhase) {
         case Phase::Head:
             return Result::Incomplete;
         case Phase::Body: {
-            const int take = int(std::min<std::int64_t>(mRemaining, mBuffer.size()));
-            mRequest.body += mBuffer.left(take);
-            mBuffer.remove(0, take);
-            mRemaining -= take;
-            if (mRemaining > 0)
+            if (!takeDueBytes())
                 return Result::Incomplete;
             out = std::move(mRequest);
             mRequest = Request();
@@ -252,11 +256,7 @@ RequestParser::Result RequestParser::readBody(Request& out) {
             break;
         }
         case Phase::ChunkData: {
-            const int take = int(std::min<std::int64_t>(mRemaining, mBuffer.size()));
-            mRequest.body += mBuffer.left(take);
-            mBuffer.remove(0, take);
-            mRemaining -= take;
-            if (mRemaining > 0)
+            if (!takeDueBytes())
                 return Result::Incomplete;
             mPhase = Phase::ChunkEnd;
             break;

@@ -35,6 +35,8 @@ private:
 
     Result fail(int status);
     Result readHead();
+    // Moves what has arrived of the bytes still due into the body; true once none are due.
+    bool takeDueBytes();
     Result readBody(Request& out);
     bool parseHead(const QByteArray& head);
     // The end of the line starting at `from` (the LF), or -1.
