@@ -264,11 +264,9 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
     if (!mSheet.isMaterialised(row, column))
         return;
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
-    // Ranges queue their cells in order: placed after the last one, each goes in without a
-    // search (a cell queued already stays as it is).
     if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
                   mSheet.hasWideDependent(index)))
-        mRecalcQueue.emplace_hint(mRecalcQueue.end(), index);
+        mRecalcQueue.insert(index);
 }
 
 void SpreadObject::updateDependencyExec() {
@@ -286,8 +284,19 @@ void SpreadObject::updateDependencyExec() {
     // Cells that "Change" handlers queue during the first pass get one further pass; what the
     // further pass queues waits for the next queuing, so a handler cannot keep the run going.
     for (int pass = 0; pass < 2 && !mRecalcQueue.empty(); ++pass) {
-        std::set<SpreadIndex> queued;
+        SpreadRecalcQueue queued;
         queued.swap(mRecalcQueue);
+        // On every way out the pass's storage goes back to the queue when nothing was queued
+        // meanwhile, so the next run of a sheet of the same size queues without growing it.
+        struct PassReset {
+            SpreadRecalcQueue& pass;
+            SpreadRecalcQueue& queue;
+            ~PassReset() {
+                pass.clear();
+                if (queue.empty())
+                    queue.swap(pass);
+            }
+        } passReset{queued, mRecalcQueue};
         raiseEvent(u"BeforeCalc", countArguments(std::int64_t(queued.size())));
         std::int64_t count = 0;
         mCollectingChanges = true;
@@ -296,7 +305,7 @@ void SpreadObject::updateDependencyExec() {
                 bool& collecting;
                 ~CollectingReset() { collecting = false; }
             } collectingReset{mCollectingChanges};
-            mSheet.updateDependency(queued, [this, &count](const SpreadIndex& index,
+            mSheet.updateDependency(queued.cells(), [this, &count](const SpreadIndex& index,
                                                                SpreadSheet::UpdateDependencyCallbackStatus status) {
                     if (status == SpreadSheet::CircularReference) {
                         // Reported alone, with nothing evaluated: what its handler evaluates
