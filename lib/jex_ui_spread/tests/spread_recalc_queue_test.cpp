@@ -1,6 +1,6 @@
 // The recalculation queue against an ordered set of positions, the order a run starts its walk
 // in: over thousands of random insertions of each shape the queue holds the same positions in
-// the same order, whatever is read between the insertions and across swaps and clears.
+// the same order, whatever is read between the insertions and across swaps.
 
 #include <jex_ui_spread/extras/spread_recalc_queue.h>
 
@@ -73,7 +73,7 @@ TEST(SpreadRecalcQueue, HoldsWhatAnOrderedSetHoldsInItsOrder) {
                 otherExpected.swap(expected);
                 expectSameAsSet(queue, expected, shape.name, step);
                 expectSameAsSet(other, otherExpected, shape.name, step);
-                other.clear();
+                other = SpreadRecalcQueue();
                 otherExpected.clear();
                 expectSameAsSet(other, otherExpected, shape.name, step);
             }

@@ -15,11 +15,6 @@ void SpreadRecalcQueue::insert(const SpreadIndex& index) {
     mCells.push_back(index);
 }
 
-void SpreadRecalcQueue::clear() {
-    mCells.clear();
-    mSorted = true;
-}
-
 void SpreadRecalcQueue::swap(SpreadRecalcQueue& other) noexcept {
     mCells.swap(other.mCells);
     std::swap(mSorted, other.mSorted);

@@ -284,19 +284,10 @@ void SpreadObject::updateDependencyExec() {
     // Cells that "Change" handlers queue during the first pass get one further pass; what the
     // further pass queues waits for the next queuing, so a handler cannot keep the run going.
     for (int pass = 0; pass < 2 && !mRecalcQueue.empty(); ++pass) {
+        // The pass's storage goes with it, so a sheet between runs holds none: kept, it would
+        // hold 2 MiB at 100,000 queued cells to save a few regrowths a run.
         SpreadRecalcQueue queued;
         queued.swap(mRecalcQueue);
-        // On every way out the pass's storage goes back to the queue when nothing was queued
-        // meanwhile, so the next run of a sheet of the same size queues without growing it.
-        struct PassReset {
-            SpreadRecalcQueue& pass;
-            SpreadRecalcQueue& queue;
-            ~PassReset() {
-                pass.clear();
-                if (queue.empty())
-                    queue.swap(pass);
-            }
-        } passReset{queued, mRecalcQueue};
         raiseEvent(u"BeforeCalc", countArguments(std::int64_t(queued.size())));
         std::int64_t count = 0;
         mCollectingChanges = true;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The cells waiting for a recalculation run: each position once, read in row-then-column order.
-// Positions are appended to one vector, so queuing a cell allocates nothing once the vector has
-// grown to the sheet's size; one that comes before the last is appended too and the vector is
-// sorted once, when the queue is next read.
+// Positions are appended to one vector, so queuing a cell allocates nothing but the vector's
+// occasional doubling; one that comes before the last is appended too and the vector is sorted
+// once, when the queue is next read.
 
 #include <jex_ui_spread/extras/spread_index.h>
 
@@ -15,7 +15,6 @@ namespace jex::objects::spread {
 class SpreadRecalcQueue {
 public:
     void insert(const SpreadIndex& index);
-    void clear();
     // The other queue's cells become this one's; each keeps the other's storage.
     void swap(SpreadRecalcQueue& other) noexcept;
 
