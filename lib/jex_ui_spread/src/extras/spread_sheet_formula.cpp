@@ -302,7 +302,7 @@ void SpreadSheet::removeMovingAffectToFromRefer(const SpreadRangeArray& ranges,
 
 // A depth-first walk with its own stack, so that a chain of any length fits; the marks live in
 // the cells' link records, so a walk allocates nothing per cell.
-void SpreadSheet::updateDependency(const std::set<SpreadIndex>& cells, const DependencyCallback& callback) const {
+void SpreadSheet::updateDependency(const std::vector<SpreadIndex>& cells, const DependencyCallback& callback) const {
     if (cells.empty())
         return;
     const std::uint64_t walk = ++mDependencyWalks;
@@ -388,6 +388,10 @@ void SpreadSheet::updateDependency(const std::set<SpreadIndex>& cells, const Dep
         callback(*it, Calculate);
 }
 
+void SpreadSheet::updateDependency(const std::set<SpreadIndex>& cells, const DependencyCallback& callback) const {
+    updateDependency(std::vector<SpreadIndex>(cells.begin(), cells.end()), callback);
+}
+
 void SpreadSheet::updateDependency(const SpreadRange& range, const DependencyCallback& callback) const {
     std::set<SpreadIndex> cells;
     loopRange(range).each([&cells](const SpreadIndex& i) { cells.insert(i); });
@@ -395,7 +399,7 @@ void SpreadSheet::updateDependency(const SpreadRange& range, const DependencyCal
 }
 
 void SpreadSheet::updateDependency(std::int64_t row, std::int64_t column, const DependencyCallback& callback) const {
-    updateDependency(std::set<SpreadIndex>{SpreadIndex(row + 1, column + 1)}, callback);
+    updateDependency(std::vector<SpreadIndex>{SpreadIndex(row + 1, column + 1)}, callback);
 }
 
 } // namespace jex::objects::spread

@@ -264,11 +264,9 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
     if (!mSheet.isMaterialised(row, column))
         return;
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
-    // Ranges queue their cells in order: placed after the last one, each goes in without a
-    // search (a cell queued already stays as it is).
     if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
                   mSheet.hasWideDependent(index)))
-        mRecalcQueue.emplace_hint(mRecalcQueue.end(), index);
+        mRecalcQueue.insert(index);
 }
 
 void SpreadObject::updateDependencyExec() {
@@ -286,7 +284,9 @@ void SpreadObject::updateDependencyExec() {
     // Cells that "Change" handlers queue during the first pass get one further pass; what the
     // further pass queues waits for the next queuing, so a handler cannot keep the run going.
     for (int pass = 0; pass < 2 && !mRecalcQueue.empty(); ++pass) {
-        std::set<SpreadIndex> queued;
+        // The pass's storage goes with it, so a sheet between runs holds none: kept, it would
+        // hold 2 MiB at 100,000 queued cells to save a few regrowths a run.
+        SpreadRecalcQueue queued;
         queued.swap(mRecalcQueue);
         raiseEvent(u"BeforeCalc", countArguments(std::int64_t(queued.size())));
         std::int64_t count = 0;
@@ -296,7 +296,7 @@ void SpreadObject::updateDependencyExec() {
                 bool& collecting;
                 ~CollectingReset() { collecting = false; }
             } collectingReset{mCollectingChanges};
-            mSheet.updateDependency(queued, [this, &count](const SpreadIndex& index,
+            mSheet.updateDependency(queued.cells(), [this, &count](const SpreadIndex& index,
                                                                SpreadSheet::UpdateDependencyCallbackStatus status) {
                     if (status == SpreadSheet::CircularReference) {
                         // Reported alone, with nothing evaluated: what its handler evaluates

@@ -457,7 +457,9 @@ public:
                                        const std::function<bool(const SpreadIndex&)>& isMoving);
     // The order to recalculate in: every cell before the formulas that refer to it, the given
     // cells included, each handed back with Calculate; when the formulas refer round in a circle,
-    // only one of the circle's cells, with CircularReference.
+    // only one of the circle's cells, with CircularReference. The walk starts from the given
+    // cells in the order given (sorted, each once, as a set or the recalculation queue gives them).
+    void updateDependency(const std::vector<SpreadIndex>& cells, const DependencyCallback& callback) const;
     void updateDependency(const std::set<SpreadIndex>& cells, const DependencyCallback& callback) const;
     void updateDependency(const SpreadRange& range, const DependencyCallback& callback) const;
     void updateDependency(std::int64_t row, std::int64_t column, const DependencyCallback& callback) const;

@@ -6,6 +6,7 @@
 // pass applies each raised kind of refresh once, in a fixed order.
 
 #include <jex_ui_spread/extras/spread_index.h>
+#include <jex_ui_spread/extras/spread_recalc_queue.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_worksheet_function.h>
 
@@ -284,7 +285,7 @@ public:
     void updateDependencyExec();
     // The "Change" events of the cells a pass changed, in the order they were evaluated.
     void raisePassChanges();
-    const std::set<SpreadIndex>& recalcQueue() const { return mRecalcQueue; }
+    const SpreadRecalcQueue& recalcQueue() const { return mRecalcQueue; }
     const SpreadFormulaCache& formulaCache() const { return *mFormulaCache; }
     // A new error value object of the type.
     Variant spreadError(constants::ErrorType type) const { return spreadError(context(), type); }
@@ -728,7 +729,7 @@ private:
     bool mSyncRecalc = false;
     // The view asked for its panes to be laid out again.
     bool mSyncLayout = false;
-    std::set<SpreadIndex> mRecalcQueue;
+    SpreadRecalcQueue mRecalcQueue;
     // A run of the queue is under way: cells queued meanwhile wait for its further pass.
     bool mRecalcRunning = false;
     // A pass is evaluating: its changed cells (1-based, in evaluation order) are kept and their
