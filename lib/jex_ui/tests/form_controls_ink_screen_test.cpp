@@ -1,7 +1,7 @@
 // Controls on a Form, on an X server of the test's own, draw in the application's colours
 // whatever the Form's transparent content would hand down: each looks pixel for pixel like
 // itself given the application's palette outright, enabled and disabled, and its caption's ink
-// is dark.
+// is dark; a look switched at run time gives the caption the new look's ink.
 
 #include "xvfb_app_support.h"
 
@@ -148,6 +148,35 @@ TEST_P(FormControlsOnScreen, DrawInTheApplicationsColours) {
         // The caption's ink is the application's text, within what smoothing leaves of it.
         EXPECT_LE(darkestGray(onForm[n]), textGray + 40) << control.path;
     }
+}
+
+// Pixels of the ink the switched look gives text.
+int inkedPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 150 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+        }
+    }
+    return count;
+}
+
+TEST_P(FormControlsOnScreen, FollowALookSwitchedAtRunTime) {
+    QWidget* caption = widget("f.c.i");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(inkedPixels(shown(*caption)), 0);
+    const QPalette standard = QApplication::palette();
+    QPalette look = standard;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            look.setColor(group, role, QColor(0xd0, 0x00, 0x00));
+    }
+    QApplication::setPalette(look);
+    const int inked = inkedPixels(shown(*caption));
+    QApplication::setPalette(standard);
+    EXPECT_GE(inked, 10) << "the caption kept the old look's ink";
+    EXPECT_EQ(inkedPixels(shown(*caption)), 0) << "the caption kept the switched look's ink";
 }
 
 INSTANTIATE_TEST_SUITE_P(EnabledAndDisabled, FormControlsOnScreen, ::testing::Bool());

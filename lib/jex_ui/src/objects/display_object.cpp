@@ -529,11 +529,15 @@ void DisplayObject::applyStyleSheet() {
     }
     // Without a sheet the widget would take its colours from its parent's palette (a Form's
     // content is transparent, with light text): it keeps the application's, as under a sheet.
-    QPalette palette = widgetSheet.isEmpty() ? applicationPaletteInFull(*mWidget) : mWidget->palette();
-    QColor placeholder = palette.text().color();
-    placeholder.setAlpha(128);
-    palette.setColor(QPalette::PlaceholderText, placeholder);
-    mWidget->setPalette(palette);
+    if (widgetSheet.isEmpty()) {
+        holdApplicationPalette(*mWidget);
+    } else {
+        QPalette palette = mWidget->palette();
+        QColor placeholder = palette.text().color();
+        placeholder.setAlpha(128);
+        palette.setColor(QPalette::PlaceholderText, placeholder);
+        mWidget->setPalette(palette);
+    }
     mAppliedStyleSheet = std::move(sheet);
     // A new sheet gives the widgets below the palette of their own sheets again.
     mFgPaletteDirty = mFgColorOnPalette;

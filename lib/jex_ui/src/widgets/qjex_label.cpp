@@ -16,11 +16,7 @@ namespace jex::objects::ui {
 // The text is drawn in the application's colours, not in those its ancestors' palettes hand
 // down (a Form's content is transparent, with light text), as it is under a style sheet.
 QJEXWordWrapLabel::QJEXWordWrapLabel(QWidget* parent) : QLabel(parent) {
-    keepApplicationPalette();
-}
-
-void QJEXWordWrapLabel::keepApplicationPalette() {
-    setPalette(applicationPaletteInFull(*this));
+    holdApplicationPalette(*this);
 }
 
 void QJEXWordWrapLabel::setWordWrapMode(std::int64_t mode) {
@@ -54,13 +50,6 @@ void QJEXWordWrapLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::StyleChange)
         applySheetRules();
-}
-
-bool QJEXWordWrapLabel::event(QEvent* event) {
-    const bool handled = QLabel::event(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        keepApplicationPalette();
-    return handled;
 }
 
 // Setting the sheet sends this label a style change again, which then finds nothing to do.

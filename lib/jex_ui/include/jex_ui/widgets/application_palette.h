@@ -13,4 +13,9 @@ namespace jex::objects::ui {
 // parent; made once per application palette.
 const QPalette& applicationPaletteInFull(const QWidget& widget);
 
+// Gives the widget the application's palette in full, its placeholder text at half the text's
+// alpha, and keeps it following the application's palette when the look changes at run time:
+// Qt tells only windows of the change, and a palette given outright would keep the old colours.
+void holdApplicationPalette(QWidget& widget);
+
 } // namespace jex::objects::ui

@@ -32,12 +32,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Sheets above the label came, went or changed: its rules follow.
     void changeEvent(QEvent* event) override;
-    // The application's palette changed: the label's follows.
-    bool event(QEvent* event) override;
 
 private:
     void applySheetRules();
-    void keepApplicationPalette();
     bool sheetAboveMayStyle() const;
 
     std::int64_t mMode = WRAPMODE_NONE;
