@@ -9,7 +9,7 @@
 #include "converter_peer.h"
 #include "core_script_support.h"
 #include "objects/binary_limit.h"
-#include "objects/zlib_stream.h"
+#include <jex_core/zlib_stream.h>
 
 #include <zlib.h>
 

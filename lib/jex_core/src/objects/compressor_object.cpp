@@ -4,7 +4,7 @@
 #include <jex_core/objects/compressor_object.h>
 
 #include "objects/converter_class.h"
-#include "objects/zlib_stream.h"
+#include <jex_core/zlib_stream.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 

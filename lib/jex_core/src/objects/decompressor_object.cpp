@@ -5,7 +5,7 @@
 
 #include "objects/binary_limit.h"
 #include "objects/converter_class.h"
-#include "objects/zlib_stream.h"
+#include <jex_core/zlib_stream.h>
 
 #include <utility>
 

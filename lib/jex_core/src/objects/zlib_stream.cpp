@@ -1,6 +1,6 @@
 // One-piece zlib compression and a bounded expansion.
 
-#include "objects/zlib_stream.h"
+#include <jex_core/zlib_stream.h>
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 #include "http_message.h"
 #include "http_connection.h"
 
-#include <zlib.h>
+#include <jex_core/zlib_stream.h>
 
 namespace jex::objects::ide::http {
 
@@ -122,7 +122,7 @@ QByteArray Reply::serialize(bool keepAlive) const {
     QByteArray body = mBody;
     QByteArray encoding = rawHeader("Content-Encoding");
     if (encoding.isEmpty() && !body.isEmpty() && mRequest.acceptsDeflate()) {
-        const QByteArray packed = zlibDeflate(body);
+        const QByteArray packed = *core::deflateZlib(binary_t(body), -1);
         if (!packed.isEmpty()) {
             body = packed;
             encoding = "deflate";
@@ -193,14 +193,5 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
-QByteArray zlibDeflate(const QByteArray& bytes) {
-    uLongf length = compressBound(uLong(bytes.size()));
-    QByteArray out(int(length), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
-                  uLong(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-        return QByteArray();
-    out.truncate(int(length));
-    return out;
-}
 
 } // namespace jex::objects::ide::http

@@ -85,7 +85,4 @@ bool isHopByHopHeader(const QByteArray& name);
 // "OK", "Not Found", ...; empty for a status without a text here.
 QByteArray reasonPhrase(int status);
 
-// The body in the zlib format (deflate with its header and checksum); empty on failure.
-QByteArray zlibDeflate(const QByteArray& bytes);
-
 } // namespace jex::objects::ide::http

@@ -1,6 +1,7 @@
 #pragma once
 
-// zlib streams (RFC 1950) in one piece, for the compressor and decompressor streams.
+// zlib streams (RFC 1950) in one piece, for the compressor and decompressor streams and the
+// IDE web server's deflated replies.
 
 #include <jex/types/binary.h>
 
