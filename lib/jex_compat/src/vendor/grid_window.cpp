@@ -663,12 +663,20 @@ void GridWindow::paintSheet() {
                 return true;
         return false;
     };
-    // The cells' backgrounds under the grid lines, which stay drawn over them.
+    // Each shown cell's look, resolved once for its background and its content.
+    mShownLooks.clear();
     for (const std::int32_t row : rows)
         for (const std::int32_t col : cols)
-            if (const SS_COLORREF back = shownColor(lookOf(col, row).back, row, 0);
-                back <= 0xFFFFFF && !inShownSpan(col, row)) {
-                const SS_RECT r = cellRect(col, row);
+            mShownLooks.push_back(lookOf(col, row));
+    const auto shownLook = [&](int rowIndex, int colIndex) -> const Look& {
+        return mShownLooks[std::size_t(rowIndex) * std::size_t(cols.size()) + std::size_t(colIndex)];
+    };
+    // The cells' backgrounds under the grid lines, which stay drawn over them.
+    for (int ri = 0; ri < rows.size(); ++ri)
+        for (int ci = 0; ci < cols.size(); ++ci)
+            if (const SS_COLORREF back = shownColor(shownLook(ri, ci).back, rows[ri], 0);
+                back <= 0xFFFFFF && !inShownSpan(cols[ci], rows[ri])) {
+                const SS_RECT r = cellRect(cols[ci], rows[ri]);
                 p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(back, Qt::white));
             }
     p.setPen(line);
@@ -714,10 +722,10 @@ void GridWindow::paintSheet() {
         p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
     }
     // Each shown cell's text and borders, then each span's across its whole rectangle.
-    for (const std::int32_t row : rows)
-        for (const std::int32_t col : cols)
-            if (!inShownSpan(col, row))
-                paintContent(p, col, row, cellRect(col, row), lookOf(col, row));
+    for (int ri = 0; ri < rows.size(); ++ri)
+        for (int ci = 0; ci < cols.size(); ++ci)
+            if (!inShownSpan(cols[ci], rows[ri]))
+                paintContent(p, cols[ci], rows[ri], cellRect(cols[ci], rows[ri]), shownLook(ri, ci));
     for (const ShownSpan& s : mShownSpans) {
         clipSpan(s);
         // The anchor's look, its right and bottom sides those of the span's last column and row

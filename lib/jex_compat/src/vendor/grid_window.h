@@ -351,6 +351,8 @@ private:
         std::int32_t col, row, col2, row2;
     };
     std::vector<ShownSpan> mShownSpans;
+    // The looks of the cells on the window, row by row, resolved once a paint.
+    std::vector<Look> mShownLooks;
     bool mPaintValidated = false;
     // The header column a press began on, for a column move; 0 when none.
     std::int32_t mPressedHeaderCol = 0;
