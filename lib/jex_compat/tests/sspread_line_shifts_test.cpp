@@ -1,7 +1,8 @@
-// Lines keep what they hold by line when other lines are inserted, deleted, copied, moved or
-// swapped: a row's height, a column's width and user data, a hidden mark, and the spans, which
-// grow by the lines inserted inside them, shrink by those deleted from them and go with their
-// anchors.
+// Lines keep what they hold by line when other lines are inserted, deleted, copied, moved,
+// swapped or dragged by their headers: a row's height, a column's width and user data, a hidden
+// mark, and the spans, which grow by the lines inserted inside them, shrink by those deleted
+// from them and go with their anchors. A size set for every line is also the size of the lines
+// inserted later.
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +36,19 @@ struct LineCase {
 
 bool holds(const std::vector<std::int32_t>& lines, std::int32_t line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Drags column `from` by its header onto column `to`'s header, with column moves allowed.
+int dragHeader(SS_HWND w, std::int32_t from, std::int32_t to) {
+    constexpr std::int16_t kAllowColMove = 35;
+    SS_RECT a{}, b{};
+    SSSetBool(w, kAllowColMove, 1);
+    if (!SSGetBool(w, kAllowColMove) || !SSGetCellRect(w, from, 0, &a) || !SSGetCellRect(w, to, 0, &b))
+        return 0;
+    const auto at = [](const SS_RECT& r) { return std::int64_t(((r.top + 2) << 16) | (r.left + 2)); };
+    SSSendMessage(w, SS_WM_LBUTTONDOWN, 1, at(a));
+    SSSendMessage(w, SS_WM_LBUTTONUP, 0, at(b));
+    return 1;
 }
 
 class SpreadLineShifts : public ::testing::TestWithParam<LineCase> {
@@ -134,10 +149,79 @@ const LineCase kLineCases[] = {
     {"SpanMovedOntoACrossingOne",
      [](SS_HWND w) { return SSAddCellSpan(w, 10, 2, 2, 2) && SSMoveRange(w, -1, 10, -1, 11, -1, 3); }, {5}, {4},
      {8}, {7}, {{10, 3, 2, 2}}},
+    // A header drag: the columns between close up, and their spans go with them.
+    {"WideColumnDraggedRight", [](SS_HWND w) { return dragHeader(w, 4, 12); }, {5}, {12}, {8}, {6},
+     {{9, 10, 2, 2}}},
+    {"ColumnDraggedLeftPastAll", [](SS_HWND w) { return dragHeader(w, 13, 2); }, {5}, {5}, {8}, {8},
+     {{11, 10, 2, 2}}},
+    {"ColumnDraggedWithItsOwnSpan",
+     [](SS_HWND w) { return SSAddCellSpan(w, 15, 2, 1, 3) && dragHeader(w, 15, 3); }, {5}, {5}, {8}, {8},
+     {{3, 2, 1, 3}, {11, 10, 2, 2}}},
+    {"ColumnDraggedPastTheSpan", [](SS_HWND w) { return dragHeader(w, 9, 14); }, {5}, {4}, {8},
+     {7}, {{9, 10, 2, 2}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, SpreadLineShifts, ::testing::ValuesIn(kLineCases),
                          [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+struct AllLinesCase {
+    const char* name;
+    bool rows;
+    std::function<int(SS_HWND)> change;
+    double size;
+    // The lines, the header among them, that keep a size of their own.
+    std::vector<std::pair<std::int32_t, double>> own;
+};
+
+class SpreadAllLinesSize : public ::testing::TestWithParam<AllLinesCase> {
+protected:
+    void SetUp() override {
+        w = SSCreateWindow(&parent);
+        ASSERT_NE(w, nullptr);
+        // A tall row 5, a wide column 4 and a taller header row.
+        ASSERT_TRUE(SSSetRowHeight(w, 5, kTall));
+        ASSERT_TRUE(SSSetColWidth(w, 4, kWide));
+        ASSERT_TRUE(SSSetRowHeight(w, 0, kTall));
+    }
+    void TearDown() override { SSDestroyWindow(w); }
+
+    QWidget parent;
+    SS_HWND w = nullptr;
+};
+
+TEST_P(SpreadAllLinesSize, LinesInsertedLaterTakeTheSizeSetForEveryLine) {
+    const AllLinesCase& c = GetParam();
+    ASSERT_TRUE(c.change(w));
+    const std::int32_t last = c.rows ? SSGetMaxRows(w) : SSGetMaxCols(w);
+    std::vector<std::int32_t> lines{last};
+    for (std::int32_t line = c.rows ? 0 : 1; line <= kLines; ++line)
+        lines.push_back(line);
+    for (const std::int32_t line : lines) {
+        double size = 0;
+        ASSERT_TRUE(c.rows ? SSGetRowHeight(w, line, &size) : SSGetColWidth(w, line, &size)) << line;
+        const auto own = std::find_if(c.own.begin(), c.own.end(), [&](const auto& o) { return o.first == line; });
+        EXPECT_EQ(size, own == c.own.end() ? c.size : own->second) << "line " << line;
+    }
+}
+
+const AllLinesCase kAllLinesSizes[] = {
+    {"ColumnsInsertedAfterAWidthForAll", false,
+     [](SS_HWND w) { return SSSetColWidth(w, -1, 100) && SSInsColRange(w, 3, 4); }, 100, {}},
+    {"ColumnInsertedAfterAPixelWidthForAll", false,
+     [](SS_HWND w) { return SSSetColWidthInPixels(w, -1, 90) && SSInsColRange(w, 1, 1); }, 90, {}},
+    {"ColumnsGivenTheirOwnWidthAfterwardsKeepIt", false,
+     [](SS_HWND w) { return SSSetColWidth(w, -1, 100) && SSSetColWidth(w, 6, 30) && SSInsColRange(w, 2, 2); },
+     100, {{7, 30}}},
+    {"ColumnsAddedToTheSheetAfterAWidthForAll", false,
+     [](SS_HWND w) { return SSSetColWidth(w, -1, 100) && SSSetMaxCols(w, SSGetMaxCols(w) + 5); }, 100, {}},
+    {"RowsInsertedAfterAHeightForAll", true,
+     [](SS_HWND w) { return SSSetRowHeight(w, -1, 33) && SSInsRowRange(w, 2, 3); }, 33, {{0, kTall}}},
+    {"RowInsertedAfterAPixelHeightForAll", true,
+     [](SS_HWND w) { return SSSetRowHeightInPixels(w, -1, 27) && SSInsRowRange(w, 6, 6); }, 27, {{0, kTall}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SpreadAllLinesSize, ::testing::ValuesIn(kAllLinesSizes),
+                         [](const ::testing::TestParamInfo<AllLinesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -136,9 +136,9 @@ TEST_F(SpreadNotify, InRowModeDeletingRowsMovesTheActiveCellOffHiddenRows) {
         std::vector<std::int32_t> hidden;
         const char* active;
     } cases[] = {
-        // The hidden rows move up a line with the row deleted above them, onto the active row.
+        // The active row deleted, the hidden rows after it move up onto the active cell, which
+        // walks past them to the first row shown.
         {2, {3, 4}, "1 4"},
-        // Never past the rows there were.
         {2, {3, 4, 5}, "1 5"},
         {0, {3, 4}, "1 2"},
     };
@@ -147,7 +147,7 @@ TEST_F(SpreadNotify, InRowModeDeletingRowsMovesTheActiveCellOffHiddenRows) {
         ASSERT_TRUE(SSSetOperationMode(hwnd(), c.mode));
         for (std::int32_t row : c.hidden)
             ASSERT_TRUE(SSShowRow(hwnd(), row, 0));
-        EXPECT_EQ(run("f.s.DeleteRows(1, 1); out.report(f.s.ActiveCol, f.s.ActiveRow);\n"),
+        EXPECT_EQ(run("f.s.DeleteRows(2, 1); out.report(f.s.ActiveCol, f.s.ActiveRow);\n"),
                   std::vector<std::string>{c.active})
             << c.mode << " " << c.hidden.size();
     }

@@ -137,6 +137,7 @@ void GridWindow::resetSheet() {
     rowHeights.clear();
     rowHeights.insert(-1, 20);
     colWidths.clear();
+    colWidths.insert(-1, kColWidth);
     sortIndicators.clear();
     frozenCols = frozenRows = 0;
     appearance = 1;
@@ -256,12 +257,18 @@ void GridWindow::transferLineSettings(bool rows, Transfer how, std::int32_t firs
         putLineEntries(setting, source, dest);
         putLineEntries(setting, target, first);
     });
-    // A span goes along when it lies wholly inside the lines; one left crossing a span brought
-    // there gives way to it.
+    if (how == Transfer::Swap)
+        carrySpans(rows, {{first, count, dest}, {dest, count, first}}, false);
+    else
+        carrySpans(rows, {{first, count, dest}}, how == Transfer::Copy);
+}
+
+void GridWindow::carrySpans(bool rows, std::initializer_list<LineRun> runs, bool copy) {
     const auto lineOf = [rows](std::uint64_t k) {
         return rows ? std::int32_t(k >> 32) : std::int32_t(k & 0xFFFFFFFFu);
     };
-    const auto within = [&](std::uint64_t k, const QPair<std::int32_t, std::int32_t>& size, std::int32_t at) {
+    const auto within = [&](std::uint64_t k, const QPair<std::int32_t, std::int32_t>& size, std::int32_t at,
+                            std::int32_t count) {
         const std::int32_t line = lineOf(k), extent = rows ? size.second : size.first;
         return line >= at && line + extent - 1 < at + count;
     };
@@ -271,12 +278,15 @@ void GridWindow::transferLineSettings(bool rows, Transfer how, std::int32_t firs
     };
     QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> brought, kept;
     for (auto it = spans.constBegin(); it != spans.constEnd(); ++it) {
-        const bool inSource = within(it.key(), *it, first), inTarget = within(it.key(), *it, dest);
-        if (inSource)
-            brought.insert(shiftedKey(it.key(), dest - first), *it);
-        if (inTarget && how == Transfer::Swap)
-            brought.insert(shiftedKey(it.key(), first - dest), *it);
-        if ((inSource && how != Transfer::Copy) || inTarget)
+        bool carried = false, landedOn = false;
+        for (const LineRun& run : runs) {
+            if (within(it.key(), *it, run.from, run.count)) {
+                brought.insert(shiftedKey(it.key(), run.to - run.from), *it);
+                carried = true;
+            }
+            landedOn = landedOn || within(it.key(), *it, run.to, run.count);
+        }
+        if ((carried && !copy) || landedOn)
             continue;
         kept.insert(it.key(), *it);
     }
@@ -409,7 +419,7 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
     if (msg == SS_WM_LBUTTONDOWN) {
         mPressedHeaderCol = 0;
         if (cellAt(x, y, col, row) && col > 0 && row > 0)
-            moveActive(col, row);
+            moveActiveOnto(col, row);
         else if (row == 0 && col > 0)
             mPressedHeaderCol = col;
     } else if (msg == SS_WM_LBUTTONUP) {
@@ -498,6 +508,11 @@ void GridWindow::moveColumn(std::int32_t from, std::int32_t to) {
             ++c;
         return true;
     });
+    // The moved column and the ones closing up are runs of lines taking their spans along.
+    if (from < to)
+        carrySpans(false, {{from, 1, to}, {from + 1, to - from, from}}, false);
+    else
+        carrySpans(false, {{from, 1, to}, {to, from - to, to + 1}}, false);
     update();
 }
 
@@ -536,6 +551,34 @@ void GridWindow::shiftLines(bool rows, std::int32_t first, std::int32_t last, bo
         kept.insert(key(c, r), size);
     }
     spans.swap(kept);
+    // The active cell goes with its line; one on a deleted line takes the line that came after
+    // the deleted ones, and one pushed past the end the last line.
+    std::int32_t& active = rows ? activeRow : activeCol;
+    if (active >= first)
+        active = insert ? std::min(active + count, end) : active > last ? active - count : first;
+    // A selected block keeps its remaining lines and grows by those inserted inside it.
+    QVector<SS_SELBLOCK> still;
+    for (SS_SELBLOCK b : std::as_const(selection)) {
+        std::int32_t& from = rows ? b.row : b.col;
+        std::int32_t& to = rows ? b.row2 : b.col2;
+        if (from != -1 && to != -1) {
+            const bool reversed = to < from;
+            std::int32_t lo = std::min(from, to), hi = std::max(from, to);
+            if (insert) {
+                lo += lo >= first ? count : 0;
+                hi = std::min(hi + (hi >= first ? count : 0), end);
+            } else {
+                lo = lo < first ? lo : lo > last ? lo - count : first;
+                hi = hi < first ? hi : hi > last ? hi - count : first - 1;
+            }
+            if (lo > hi)
+                continue;
+            from = reversed ? hi : lo;
+            to = reversed ? lo : hi;
+        }
+        still.append(b);
+    }
+    selection.swap(still);
     update();
 }
 
@@ -553,8 +596,8 @@ int GridWindow::linesPx(bool rows, std::int32_t first, std::int32_t last) const 
     if (last < first)
         return 0;
     // Lines all of the default size add up at once.
-    if (rows ? rowHeights.size() == 1 && hiddenRows.isEmpty() : colWidths.isEmpty() && hiddenCols.isEmpty())
-        return (last - first + 1) * (rows ? rowHeightPx(-1) : kColWidth);
+    if (rows ? rowHeights.size() == 1 && hiddenRows.isEmpty() : colWidths.size() == 1 && hiddenCols.isEmpty())
+        return (last - first + 1) * linePx(rows, -1);
     int size = 0;
     for (std::int32_t line = first; line <= last; ++line)
         size += linePx(rows, line);
@@ -880,8 +923,21 @@ void GridWindow::notify(std::uint32_t msg, std::initializer_list<std::int32_t> v
 }
 
 void GridWindow::step(std::int32_t cols, std::int32_t rows) {
-    moveActive(std::clamp(activeCol + cols, 1, std::max(1, maxCols)),
-               std::clamp(activeRow + rows, 1, std::max(1, maxRows)));
+    // A span is one cell: the step starts from its edge on the side moved to.
+    std::int32_t col = activeCol, row = activeRow, anchorCol = 0, anchorRow = 0, spanCols = 1, spanRows = 1;
+    if (spanAt(activeCol, activeRow, anchorCol, anchorRow, spanCols, spanRows)) {
+        if (cols != 0)
+            col = cols > 0 ? anchorCol + spanCols - 1 : anchorCol;
+        if (rows != 0)
+            row = rows > 0 ? anchorRow + spanRows - 1 : anchorRow;
+    }
+    moveActiveOnto(std::clamp(col + cols, 1, std::max(1, maxCols)), std::clamp(row + rows, 1, std::max(1, maxRows)));
+}
+
+void GridWindow::moveActiveOnto(std::int32_t col, std::int32_t row) {
+    std::int32_t anchorCol = col, anchorRow = row, spanCols = 1, spanRows = 1;
+    spanAt(col, row, anchorCol, anchorRow, spanCols, spanRows);
+    moveActive(anchorCol, anchorRow);
 }
 
 void GridWindow::startEdit(const QString& text) {

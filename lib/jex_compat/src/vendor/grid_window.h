@@ -138,7 +138,7 @@ public:
     SS_COLORREF shadow[4] = {};
     SS_FONT sheetFont{};
     QHash<std::int32_t, double> rowHeights; // by row, -1 the default
-    QHash<std::int32_t, int> colWidths;     // pixels by column; the others kColWidth
+    QHash<std::int32_t, int> colWidths;     // pixels by column, -1 the default
     QHash<std::int32_t, std::int16_t> sortIndicators; // by column
     std::int32_t frozenCols = 0, frozenRows = 0;
     std::int16_t appearance = 1; // 3: no border
@@ -149,6 +149,9 @@ public:
     double sizeOut(double pixels) const { return unitType == 2 ? pixels * 15.0 : pixels; }
     double sizeIn(double size) const { return unitType == 2 ? size / 15.0 : size; }
     int colWidthPx(std::int32_t col) const;
+    // Sets a row's height (rows) or a column's width in pixels; -1 sets every line's and the
+    // default that lines inserted later take.
+    void setLineSize(bool rows, std::int32_t line, double pixels);
     // The width and height in pixels of the cell's text in the sheet's font; 0 for none.
     QSize textSize(std::int32_t col, std::int32_t row) const;
     QHash<std::int16_t, int> options;
@@ -215,11 +218,14 @@ public:
     bool cellAt(int x, int y, std::int32_t& col, std::int32_t& row) const;
     // Moves the active cell as a click or a call does: the leave notification first.
     void moveActive(std::int32_t col, std::int32_t row);
-    // The cells and settings of column `from` go to `to`, the columns between close up.
+    // Moves the active cell as a click or a key does: onto the anchor of a span covering the cell.
+    void moveActiveOnto(std::int32_t col, std::int32_t row);
+    // The cells, settings and spans of column `from` go to `to`, the columns between close up.
     void moveColumn(std::int32_t from, std::int32_t to);
     // Removes the rows (or columns) first..last, or inserts as many empty ones there; the lines
     // after them move, and what an insertion moves past the sheet's end is gone. A span grows by
     // the lines inserted inside it and shrinks by those deleted from it; it goes with its anchor.
+    // The active cell and the selected blocks move with their lines.
     void shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert);
     // The option that lets a header drag move a column.
     static constexpr std::int16_t kAllowColMove = 35;
@@ -337,6 +343,13 @@ private:
     // Whole rows (or columns) first..last copied, moved or swapped to dest take their line
     // settings and the spans lying wholly inside them along.
     void transferLineSettings(bool rows, Transfer how, std::int32_t first, std::int32_t last, std::int32_t dest);
+    // Whole lines going from `from` to `to`, `count` of them.
+    struct LineRun {
+        std::int32_t from, count, to;
+    };
+    // The spans lying wholly inside a run go with it; one left where a run lands, or where a run
+    // left unless copied, is gone, and one left crossing a span brought gives way to it.
+    void carrySpans(bool rows, std::initializer_list<LineRun> runs, bool copy);
     // Moves the active cell by whole cells, staying in the sheet.
     void step(std::int32_t cols, std::int32_t rows);
     // Sends a notification whose record holds the values.

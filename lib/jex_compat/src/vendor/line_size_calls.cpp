@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <type_traits>
 
 using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
@@ -18,7 +19,27 @@ using jex::vendor::logCall;
 namespace jex::vendor {
 
 int GridWindow::colWidthPx(std::int32_t col) const {
-    return col == 0 ? kHeaderWidth : colWidths.value(col, kColWidth);
+    return col == 0 ? kHeaderWidth : colWidths.value(col, colWidths.value(-1));
+}
+
+void GridWindow::setLineSize(bool rows, std::int32_t line, double pixels) {
+    // Every line's own size gives way to the new default; the header's and the hidden marks
+    // stay.
+    if (line == -1) {
+        const auto keepHeader = [](auto& sizes) {
+            const auto header = sizes.constFind(0);
+            std::remove_reference_t<decltype(sizes)> kept;
+            if (header != sizes.constEnd())
+                kept.insert(0, *header);
+            sizes.swap(kept);
+        };
+        rows ? keepHeader(rowHeights) : keepHeader(colWidths);
+    }
+    if (rows)
+        rowHeights.insert(line, pixels);
+    else
+        colWidths.insert(line, int(pixels + 0.5));
+    update();
 }
 
 QSize GridWindow::textSize(std::int32_t col, std::int32_t row) const {
@@ -62,14 +83,7 @@ Q_DECL_EXPORT int SSSetColWidth(SS_HWND hwnd, std::int32_t col, double width) {
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validCol(col) || width < 0)
         return 0;
-    const int pixels = int(g->sizeIn(width) + 0.5);
-    if (col == -1) {
-        for (std::int32_t c = 1; c <= g->maxCols; ++c)
-            g->colWidths.insert(c, pixels);
-    } else {
-        g->colWidths.insert(col, pixels);
-    }
-    g->update();
+    g->setLineSize(false, col, g->sizeIn(width));
     return 1;
 }
 

@@ -16,8 +16,7 @@ Q_DECL_EXPORT int SSSetRowHeightInPixels(SS_HWND hwnd, std::int32_t row, std::in
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validRow(row) || pixels < 0)
         return 0;
-    g->rowHeights.insert(row, double(pixels));
-    g->update();
+    g->setLineSize(true, row, pixels);
     return 1;
 }
 
@@ -26,13 +25,7 @@ Q_DECL_EXPORT int SSSetColWidthInPixels(SS_HWND hwnd, std::int32_t col, std::int
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validCol(col) || pixels < 0)
         return 0;
-    if (col == -1) {
-        for (std::int32_t c = 1; c <= g->maxCols; ++c)
-            g->colWidths.insert(c, pixels);
-    } else {
-        g->colWidths.insert(col, pixels);
-    }
-    g->update();
+    g->setLineSize(false, col, pixels);
     return 1;
 }
 

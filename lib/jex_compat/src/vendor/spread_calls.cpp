@@ -601,8 +601,7 @@ Q_DECL_EXPORT int SSSetRowHeight(SS_HWND hwnd, std::int32_t row, double height) 
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validRow(row) || height < 0)
         return 0;
-    g->rowHeights.insert(row, g->sizeIn(height));
-    g->update();
+    g->setLineSize(true, row, g->sizeIn(height));
     return 1;
 }
 
