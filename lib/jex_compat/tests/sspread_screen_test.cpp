@@ -1,6 +1,6 @@
 // The spreadsheet control as a person sees it, on an X server of the test's own: a click at a
-// cell's rectangle moves the active cell's frame there, and the script receives the events of
-// the click in their order.
+// cell's rectangle moves the active cell's frame there, onto a span's anchor for a cell the span
+// covers, and the script receives the events of the click in their order.
 
 #include "xvfb_app_support.h"
 
@@ -121,6 +121,40 @@ TEST_F(SpreadOnScreen, TypingFillsTheActiveCellAndArrowKeysMoveTheFrame) {
                                                   "\"Change\" 11 1 1", "\"LeaveCell\" 2040 1 1 2 1",
                                                   "\"AfterLeaveCell\" 2050 1 1 2 1", "\"LeaveCell\" 2040 2 1 2 2",
                                                   "\"AfterLeaveCell\" 2050 2 1 2 2"}));
+}
+
+// A click on a covered cell of a span frames the span and types into its anchor, whose text the
+// span shows; the arrow keys step over the span as one cell and back onto its anchor.
+TEST_F(SpreadOnScreen, AClickIntoASpanTypesIntoItsAnchorAndArrowKeysStepOverIt) {
+    ASSERT_TRUE(SSAddCellSpan(hwnd(), 2, 2, 2, 2));
+    QWidget& frame = *sheet().spreadWidget();
+    const SS_RECT anchor = rectOf(2, 2), covered = rectOf(3, 3), right = rectOf(4, 2), below = rectOf(2, 4);
+    const SS_RECT span{anchor.left, anchor.top, covered.right, covered.bottom};
+    QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((covered.left + covered.right) / 2, (covered.top + covered.bottom) / 2));
+    EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"2 2"});
+    QTest::keyClicks(&frame, "WWW");
+    const QImage typing = shownAsPainted(grid());
+    ASSERT_FALSE(typing.isNull());
+    EXPECT_TRUE(framed(typing, span));
+    EXPECT_GT(ink(typing, span), 20) << "the text being typed shows in the span";
+    QTest::keyClick(&frame, Qt::Key_Right);
+    const QImage typed = shownAsPainted(grid());
+    ASSERT_FALSE(typed.isNull());
+    EXPECT_GT(ink(typed, span), 20) << "the span shows its anchor's text";
+    EXPECT_TRUE(framed(typed, right)) << "Right steps past the span";
+    EXPECT_FALSE(framed(typed, span));
+    QTest::keyClick(&frame, Qt::Key_Left);
+    EXPECT_TRUE(framed(shownAsPainted(grid()), span));
+    QTest::keyClick(&frame, Qt::Key_Down);
+    const QImage down = shownAsPainted(grid());
+    ASSERT_FALSE(down.isNull());
+    EXPECT_TRUE(framed(down, below)) << "Down steps past the span";
+    EXPECT_FALSE(framed(down, span));
+    QTest::keyClick(&frame, Qt::Key_Up);
+    EXPECT_TRUE(framed(shownAsPainted(grid()), span));
+    EXPECT_EQ(run("f.s.Col = 2; f.s.Row = 2; out.report(f.s.ActiveCol, f.s.ActiveRow, f.s.Text);\n"),
+              std::vector<std::string>{"2 2 \"WWW\""});
 }
 
 TEST_F(SpreadOnScreen, WithReDrawOffTheScreenKeepsWhatItShowed) {
