@@ -1,8 +1,9 @@
-// How a ComboBox looks: an editable box has an editor's background, a list-only one a
-// button's face (a light gradient under the fusion look, grey otherwise), chosen colours stay
-// when the kind changes; under the fusion look the rows are drawn by the style and a
-// list-only box's open list hangs from its lower edge, as wide as the box and as high as its
-// visible rows. Its own program, since the look is the whole application's.
+// How a ComboBox looks: an editable box has an editor's background (a disabled one the disabled
+// palette's), a list-only one a button's face (a light gradient under the fusion look, grey
+// otherwise), chosen colours stay when the kind changes; under the fusion look the rows are
+// drawn by the style and a list-only box's open list hangs from its lower edge, as wide as the
+// box and as high as its visible rows. Its own program, since the look is the whole
+// application's.
 
 #include "editor_form_support.h"
 
@@ -66,6 +67,19 @@ TEST_F(ComboBoxLook, UnderFusionAListOnlyBoxHasTheButtonFace) {
         << sheet.toStdString();
     run("f.c.editable = true;\n");
     EXPECT_EQ(stopsOf(box().bgBrush()), (QGradientStops{{0.0, QGuiApplication::palette().color(QPalette::Base)}}));
+}
+
+// A fresh editable box has the same standard backgrounds as one switched back to editable: its
+// disabled field takes the disabled palette's colour through its sheet.
+TEST_F(ComboBoxLook, AFreshEditableBoxHasTheStandardInactiveBackground) {
+    make(u"default");
+    const QColor disabled = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Window);
+    const QString fresh = combo().styleSheet();
+    EXPECT_EQ(stopsOf(box().inactiveBgBrush()), (QGradientStops{{0.0, disabled}}));
+    EXPECT_TRUE(fresh.contains(QStringLiteral(":disabled {background-color: ") + disabled.name(QColor::HexArgb)))
+        << fresh.toStdString();
+    run("f.c.editable = false; f.c.editable = true;\n");
+    EXPECT_EQ(combo().styleSheet(), fresh);
 }
 
 TEST_F(ComboBoxLook, WithoutFusionAListOnlyBoxIsGreyAndAChosenColourStays) {

@@ -1,7 +1,8 @@
 // Controls on a Form, on an X server of the test's own, draw in the application's colours
 // whatever the Form's transparent content would hand down: each looks pixel for pixel like
 // itself given the application's palette outright, enabled and disabled, and its caption's ink
-// is dark; a look switched at run time gives the caption the new look's ink.
+// is dark; a disabled ComboBox's field shows the disabled palette's colour; a look switched at
+// run time gives the caption the new look's ink.
 
 #include "xvfb_app_support.h"
 
@@ -13,6 +14,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include "ui_script_support.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
@@ -35,15 +38,7 @@ const char* const kForm =
     "  Label l { x = 10; y = 210; width = 120; height = 24; title = \"Ag\"; }\n"
     "}\n";
 
-struct Control {
-    const char* path;
-    // A disabled ComboBox's field keeps a base colour of its own, unlike one given the
-    // application's palette outright: it is compared by its ink alone then.
-    bool disabledPixelForPixel;
-};
-
-const Control kControls[] = {{"f.b", true}, {"f.c", true}, {"f.o", true},
-                             {"f.t", true}, {"f.m", false}, {"f.l", true}};
+const char* const kControls[] = {"f.b", "f.c", "f.o", "f.t", "f.m", "f.l"};
 
 int darkestGray(const QImage& image) {
     int darkest = 255;
@@ -87,8 +82,8 @@ protected:
         ASSERT_EQ(run(kForm), std::vector<std::string>{});
         if (!GetParam()) {
             std::string off;
-            for (const Control& control : kControls)
-                off += std::string(control.path) + ".active = false;\n";
+            for (const char* control : kControls)
+                off += std::string(control) + ".active = false;\n";
             ASSERT_EQ(run(off), std::vector<std::string>{});
         }
         base().move(0, 0);
@@ -116,16 +111,16 @@ protected:
 
 TEST_P(FormControlsOnScreen, DrawInTheApplicationsColours) {
     std::vector<QImage> onForm;
-    for (const Control& control : kControls) {
-        QWidget* at = widget(control.path);
-        ASSERT_NE(at, nullptr) << control.path;
-        ASSERT_EQ(at->isEnabled(), GetParam()) << control.path;
+    for (const char* control : kControls) {
+        QWidget* at = widget(control);
+        ASSERT_NE(at, nullptr) << control;
+        ASSERT_EQ(at->isEnabled(), GetParam()) << control;
         onForm.push_back(shown(*at));
     }
     // The same controls, each object's widget (the control's, its items') given the
     // application's palette outright; the transparent content of a box of items stays.
-    for (const Control& control : kControls) {
-        QWidget* at = widget(control.path);
+    for (const char* control : kControls) {
+        QWidget* at = widget(control);
         QList<QWidget*> all = at->findChildren<QWidget*>();
         all.prepend(at);
         for (QWidget* each : all) {
@@ -137,17 +132,38 @@ TEST_P(FormControlsOnScreen, DrawInTheApplicationsColours) {
     const QPalette::ColorGroup group = GetParam() ? QPalette::Active : QPalette::Disabled;
     const int textGray = qGray(application.color(group, QPalette::Text).rgb());
     for (std::size_t n = 0; n < std::size(kControls); ++n) {
-        const Control& control = kControls[n];
-        const QImage reference = shown(*widget(control.path));
-        if (GetParam() || control.disabledPixelForPixel) {
-            EXPECT_TRUE(onForm[n] == reference)
-                << control.path << " is drawn unlike itself in the application's colours in "
-                << differing(onForm[n], reference) << " pixels; darkest grey " << darkestGray(onForm[n])
-                << " against " << darkestGray(reference);
-        }
+        const char* control = kControls[n];
+        const QImage reference = shown(*widget(control));
+        EXPECT_TRUE(onForm[n] == reference)
+            << control << " is drawn unlike itself in the application's colours in "
+            << differing(onForm[n], reference) << " pixels; darkest grey " << darkestGray(onForm[n])
+            << " against " << darkestGray(reference);
         // The caption's ink is the application's text, within what smoothing leaves of it.
-        EXPECT_LE(darkestGray(onForm[n]), textGray + 40) << control.path;
+        EXPECT_LE(darkestGray(onForm[n]), textGray + 40) << control;
     }
+}
+
+// A ComboBox's field, right of its text, is the application's window colour of the box's state:
+// a disabled box's like any disabled control's background.
+TEST_P(FormControlsOnScreen, AComboBoxsFieldShowsTheColourOfItsState) {
+    auto* box = qobject_cast<QComboBox*>(widget("f.m"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->lineEdit(), nullptr);
+    const QImage image = shown(*box);
+    const QRect line(box->lineEdit()->mapTo(box, QPoint(0, 0)), box->lineEdit()->size());
+    const QRect field(line.center().x(), line.top() + 3, line.right() - 3 - line.center().x(), line.height() - 6);
+    ASSERT_GT(field.width() * field.height(), 100);
+    const QPalette application = QApplication::palette();
+    const QColor enabled = application.color(QPalette::Active, QPalette::Base);
+    const QColor disabled = application.color(QPalette::Disabled, QPalette::Window);
+    ASSERT_NE(enabled, disabled) << "the palette tells the states apart";
+    const QColor expected = GetParam() ? enabled : disabled;
+    int matching = 0;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x)
+            matching += image.pixelColor(x, y).rgb() == expected.rgb() ? 1 : 0;
+    EXPECT_EQ(matching, field.width() * field.height()) << "the field is " << qPrintable(image.pixelColor(field.center()).name())
+                                                        << ", the palette gives " << qPrintable(expected.name());
 }
 
 // Pixels of the ink the switched look gives text.

@@ -67,7 +67,10 @@ ComboBoxObject::ComboBoxObject(ActorContext& context, const Class& cls, const sy
         box->setFusionLook(true);
         box->setItemDelegate(new QJEXComboItemDelegate(box));
     }
+    // Both backgrounds start standard, as a switch of the kind of box leaves them: a disabled
+    // box's field shows the disabled palette's colour.
     setBgColor(QBrush(QColor(0, 0, 0, 0)));
+    setInactiveBgColor(QBrush(QColor(0, 0, 0, 0)));
 
     const Handle::Id id = handleId();
     const auto guarded = [id](auto action) { return guardedHandler<ComboBoxObject>(id, action); };
