@@ -9,6 +9,7 @@
 #include <jex_ui_extra/objects/chart_object.h>
 
 #include "objects/chart_bindings.h"
+#include "objects/chart_point_blocks.h"
 
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -35,7 +36,7 @@ class PointChanges : public QObject {
 public:
     static QString name() { return QStringLiteral("jex_point_changes"); }
     explicit PointChanges(QXYSeries* series) : QObject(series) { setObjectName(name()); }
-    QVector<QPointF> appended;
+    ChartPointBlocks appended;
     // The series' points changed since the chart last heard of them.
     bool unannounced = false;
 };
@@ -50,16 +51,9 @@ bool changesQuietly(const QXYSeries* series) { return series->type() != QtCharts
 
 // Moves the appended points into the series, after its own.
 void settle(QXYSeries* series, PointChanges* changes) {
-    if (!changes || changes->appended.isEmpty())
+    if (!changes || changes->appended.empty())
         return;
-    QVector<QPointF> all;
-    if (series->count() == 0) {
-        all.swap(changes->appended);
-    } else {
-        all = series->pointsVector();
-        all += changes->appended;
-        changes->appended = QVector<QPointF>();
-    }
+    QVector<QPointF> all = changes->appended.takeAfter(series->pointsVector());
     const bool quiet = changesQuietly(series);
     const QSignalBlocker blocker(quiet ? series : nullptr);
     series->replace(std::move(all));
@@ -184,7 +178,7 @@ QXYSeries* ChartXYSeriesObject::settledSeries() {
 
 void ChartXYSeriesObject::pointsChanged() {
     auto* changes = static_cast<PointChanges*>(pointChanges());
-    if (!changes->unannounced && changes->appended.isEmpty())
+    if (!changes->unannounced && changes->appended.empty())
         requestChartUpdate();
     changes->unannounced = true;
 }
@@ -192,7 +186,7 @@ void ChartXYSeriesObject::pointsChanged() {
 Variant ChartXYSeriesObject::fncAddItem(std::vector<Variant>&& args) {
     const QPointF point(args[0].toNumber(), args[1].toNumber());
     auto* changes = static_cast<PointChanges*>(pointChanges());
-    if (changes->appended.isEmpty() && !changes->unannounced)
+    if (changes->appended.empty() && !changes->unannounced)
         requestChartUpdate();
     changes->appended.append(point);
     return Variant();
@@ -236,7 +230,7 @@ Variant ChartXYSeriesObject::fncInsertItem(std::vector<Variant>&& args) {
 
 Variant ChartXYSeriesObject::fncTruncate(std::vector<Variant>&&) {
     auto* changes = static_cast<PointChanges*>(pointChanges());
-    changes->appended = QVector<QPointF>();
+    changes->appended.clear();
     QXYSeries* s = xySeries();
     {
         const QSignalBlocker blocker(changesQuietly(s) ? s : nullptr);
@@ -284,9 +278,8 @@ void ChartXYSeriesObject::loadTable(IJEXTableObject& table) {
     checkSeries();
     const std::vector<QStringList> rows = readTable(table);
     auto* changes = static_cast<PointChanges*>(pointChanges());
-    if (changes->appended.isEmpty() && !changes->unannounced)
+    if (changes->appended.empty() && !changes->unannounced)
         requestChartUpdate();
-    changes->appended.reserve(changes->appended.size() + int(rows.size()));
     for (const QStringList& row : rows)
         changes->appended.append(QPointF(row[0].toDouble(), row[1].toDouble()));
 }
