@@ -108,6 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
                    XY "var l = c.createSeries(Chart.SERIESTYPE_LINE); var s = c.createSeries(Chart.SERIESTYPE_SCATTER);\n"
                       "out.report(l.width, s.width); s.width = 4; out.report(s.width);\n",
                    {"2 15", "4"}},
+        ScriptCase{"AddItemTakesTwoNumbersOnALiveSeries",
+                   XY "var l = c.createSeries(Chart.SERIESTYPE_LINE); l.addItem(\"3\", true); var p = l.getItems();\n"
+                      "out.report(p.X.length, p.X[0] + 0, p.Y[0] + 0);\n"
+                      "try { l.addItem(1); } catch (e) { out.report(e.message); }\n"
+                      "try { l.addItem(1, 2, 3); } catch (e) { out.report(e.message); }\n"
+                      "out.report(l.getItems().X.length); c.removeAllSeries(); l.addItem(1, 2);\n",
+                   {"1 3 1", "\"MethodAccess_TooFewArgs(JEX::Common::Charts::ChartXYSeries, addItem)\"",
+                    "\"MethodAccess_TooManyArgs(JEX::Common::Charts::ChartXYSeries, addItem)\"", "1",
+                    "! JEX::Common::Chart-1:1 General_InvalidAccessor"}},
         ScriptCase{"AnXYTableAppendsItsPoints",
                    XY "var l = c.createSeries(Chart.SERIESTYPE_LINE); l.addItem(0, 0); var t = new CsvDocument();\n"
                       "t.parse(\"1,2\\n3,abc\\n\"); l.load(t); var p = l.getItems();\n"

@@ -12,6 +12,7 @@
 #include "objects/chart_point_blocks.h"
 
 #include <jexrt/interfaces/array_interface.h>
+#include <jexrt/runtime/direct_member.h>
 #include <jexrt/runtime/actor_context.h>
 
 #include <jex/types/assert.h>
@@ -127,9 +128,11 @@ std::unique_ptr<Class> ChartXYSeriesObject::makeClass(ActorContext& context) {
             return Variant(Primitive::String(s ? string_t(s->name()) : kEmptyText));
         },
         [](IJEXObject* o, Variant&& v) { liveXYSeries(o)->setName(v.toQString()); }, TypeInfo::String(false));
+    // A script calls addItem once a point: it reads its arguments where the caller keeps them.
+    cls->registerMemberMethod(sym(u"addItem"), 1, &directMember<ChartXYSeriesObject, &ChartXYSeriesObject::fncAddItem>,
+                              kNode);
     bind::methods<ChartXYSeriesObject>(*cls, xy,
-                                       {{u"addItem", &ChartXYSeriesObject::fncAddItem},
-                                        {u"insertItem", &ChartXYSeriesObject::fncInsertItem},
+                                       {{u"insertItem", &ChartXYSeriesObject::fncInsertItem},
                                         {u"truncate", &ChartXYSeriesObject::fncTruncate},
                                         {u"removeItem", &ChartXYSeriesObject::fncRemoveItem},
                                         {u"getItems", &ChartXYSeriesObject::fncGetItems}});
@@ -183,7 +186,8 @@ void ChartXYSeriesObject::pointsChanged() {
     changes->unannounced = true;
 }
 
-Variant ChartXYSeriesObject::fncAddItem(std::vector<Variant>&& args) {
+Variant ChartXYSeriesObject::fncAddItem(vm::CallArguments args) {
+    checkSeries();
     const QPointF point(args[0].toNumber(), args[1].toNumber());
     auto* changes = static_cast<PointChanges*>(pointChanges());
     if (changes->appended.empty() && !changes->unannounced)

@@ -7,6 +7,8 @@
 
 #include <jex_ui_extra/objects/chart_series_object.h>
 
+#include <jexrt/vm/call_arguments.h>
+
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QSplineSeries>
@@ -49,7 +51,7 @@ protected:
     static Reference::Local<ChartSeriesObject> created(ActorContext& context, QtCharts::QXYSeries* series, int lineWidth);
 
 private:
-    Variant fncAddItem(std::vector<Variant>&& args);
+    Variant fncAddItem(vm::CallArguments args);
     Variant fncInsertItem(std::vector<Variant>&& args);
     Variant fncTruncate(std::vector<Variant>&& args);
     Variant fncRemoveItem(std::vector<Variant>&& args);
