@@ -187,9 +187,13 @@ void ChartXYSeriesObject::pointsChanged() {
 }
 
 Variant ChartXYSeriesObject::fncAddItem(vm::CallArguments args) {
-    checkSeries();
+    // The record dies with its series: while this object holds it, the series is alive.
+    auto* changes = static_cast<PointChanges*>(mPointChanges.data());
+    if (!changes) {
+        checkSeries();
+        changes = static_cast<PointChanges*>(pointChanges());
+    }
     const QPointF point(args[0].toNumber(), args[1].toNumber());
-    auto* changes = static_cast<PointChanges*>(pointChanges());
     if (changes->appended.empty() && !changes->unannounced)
         requestChartUpdate();
     changes->appended.append(point);
