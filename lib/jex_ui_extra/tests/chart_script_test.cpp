@@ -317,6 +317,22 @@ TEST_F(ChartWidgets, ASplineRedrawnInTheMiddleOfAScriptUsesEveryPoint) {
     EXPECT_FALSE(widget("f.c")->grab().isNull());
 }
 
+// The title is drawn in the chart's font, followed through every change and kept between them.
+TEST_F(ChartWidgets, TheTitleFollowsTheChartsFont) {
+    ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_XY) { } }\nf.c.font = new Font(\"DejaVu Serif\", 20);\n"),
+              std::vector<std::string>{});
+    QtCharts::QChart* shown = chart("f.c");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->titleFont().family(), QStringLiteral("DejaVu Serif"));
+    const int first = shown->titleFont().pixelSize() > 0 ? shown->titleFont().pixelSize() : shown->titleFont().pointSize();
+    EXPECT_EQ(run("var l = f.c.createSeries(Chart.SERIESTYPE_LINE); l.addItem(1, 1);\n"), std::vector<std::string>{});
+    EXPECT_EQ(shown->titleFont().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(run("f.c.font = new Font(\"DejaVu Sans\", 30);\n"), std::vector<std::string>{});
+    EXPECT_EQ(shown->titleFont().family(), QStringLiteral("DejaVu Sans"));
+    const int second = shown->titleFont().pixelSize() > 0 ? shown->titleFont().pixelSize() : shown->titleFont().pointSize();
+    EXPECT_GT(second, first);
+}
+
 TEST_F(ChartWidgets, APieIsNeverSmallerThanItsHole) {
     ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_PIE) { } }\n"
                   "var p = f.c.createSeries(Chart.SERIESTYPE_PIE); p.pieSize = 0.5; p.holeSize = 0.8;\n"),
