@@ -25,25 +25,31 @@ namespace jex::objects::charts {
 
 using QtCharts::QXYSeries;
 
-namespace {
-
 // Qt Charts recomputes the whole drawn line for every point appended to, inserted into or
 // removed from a shown series, which makes filling a series point by point quadratic. So the
-// points a script appends wait here, packed, until something reads the series; other changes
-// go into the series quietly; and the chart hears of all of them in one replace at its next
-// sync pass. A child of the series, so that every script object of the series shares it; each
-// finds it once, so that an append looks nothing up by name.
-class PointChanges : public QObject {
+// points a script appends wait here, packed, until something reads the series; a line's or a
+// scatter's other changes go into the series quietly; and the chart hears of all of them in
+// one replace at its next sync pass. A child of the series, so that every script object of the
+// series shares it; each finds it once, so that an append looks nothing up by name.
+class ChartPointChanges : public QObject {
 public:
     static QString name() { return QStringLiteral("jex_point_changes"); }
-    explicit PointChanges(QXYSeries* series) : QObject(series) { setObjectName(name()); }
+    explicit ChartPointChanges(QXYSeries* series) : QObject(series) { setObjectName(name()); }
     ChartPointBlocks appended;
     // The series' points changed since the chart last heard of them.
     bool unannounced = false;
 };
 
-PointChanges* findPointChanges(const QXYSeries* series) {
-    return static_cast<PointChanges*>(series->findChild<QObject*>(PointChanges::name(), Qt::FindDirectChildrenOnly));
+namespace {
+
+ChartPointChanges* findPointChanges(const QXYSeries* series) {
+    return static_cast<ChartPointChanges*>(series->findChild<QObject*>(ChartPointChanges::name(), Qt::FindDirectChildrenOnly));
+}
+
+// The first change since the chart last heard of the series' points asks for its sync pass.
+void expectChange(ChartXYSeriesObject& object, const ChartPointChanges& changes) {
+    if (changes.appended.empty() && !changes.unannounced)
+        object.requestChartUpdate();
 }
 
 // A spline keeps control points that only the series' signals bring up to date, and redraws
@@ -51,14 +57,15 @@ PointChanges* findPointChanges(const QXYSeries* series) {
 bool changesQuietly(const QXYSeries* series) { return series->type() != QtCharts::QAbstractSeries::SeriesTypeSpline; }
 
 // Moves the appended points into the series, after its own.
-void settle(QXYSeries* series, PointChanges* changes) {
+void settle(QXYSeries* series, ChartPointChanges* changes) {
     if (!changes || changes->appended.empty())
         return;
     QVector<QPointF> all = changes->appended.takeAfter(series->pointsVector());
     const bool quiet = changesQuietly(series);
     const QSignalBlocker blocker(quiet ? series : nullptr);
     series->replace(std::move(all));
-    changes->unannounced = quiet;
+    if (quiet)
+        changes->unannounced = true;
 }
 
 ChartXYSeriesObject& xySeriesOf(IJEXObject* o) { return *static_cast<ChartXYSeriesObject*>(o); }
@@ -165,37 +172,35 @@ void ChartXYSeriesObject::setLineWidth(double width) {
     requestChartUpdate();
 }
 
-QObject* ChartXYSeriesObject::pointChanges() {
+ChartPointChanges* ChartXYSeriesObject::pointChanges() {
     if (!mPointChanges) {
         QXYSeries* s = xySeries();
-        PointChanges* found = findPointChanges(s);
-        mPointChanges = found ? found : new PointChanges(s);
+        ChartPointChanges* found = findPointChanges(s);
+        mPointChanges = found ? found : new ChartPointChanges(s);
     }
     return mPointChanges.data();
 }
 
 QXYSeries* ChartXYSeriesObject::settledSeries() {
-    settle(xySeries(), static_cast<PointChanges*>(pointChanges()));
+    settle(xySeries(), pointChanges());
     return xySeries();
 }
 
 void ChartXYSeriesObject::pointsChanged() {
-    auto* changes = static_cast<PointChanges*>(pointChanges());
-    if (!changes->unannounced && changes->appended.empty())
-        requestChartUpdate();
+    ChartPointChanges* changes = pointChanges();
+    expectChange(*this, *changes);
     changes->unannounced = true;
 }
 
 Variant ChartXYSeriesObject::fncAddItem(vm::CallArguments args) {
     // The record dies with its series: while this object holds it, the series is alive.
-    auto* changes = static_cast<PointChanges*>(mPointChanges.data());
+    ChartPointChanges* changes = mPointChanges.data();
     if (!changes) {
         checkSeries();
-        changes = static_cast<PointChanges*>(pointChanges());
+        changes = pointChanges();
     }
     const QPointF point(args[0].toNumber(), args[1].toNumber());
-    if (changes->appended.empty() && !changes->unannounced)
-        requestChartUpdate();
+    expectChange(*this, *changes);
     changes->appended.append(point);
     return Variant();
 }
@@ -207,7 +212,7 @@ void ChartXYSeriesObject::announceChange(QXYSeries* series) {
 
 void ChartXYSeriesObject::announcePoints(QtCharts::QAbstractSeries* series) {
     auto* xy = qobject_cast<QXYSeries*>(series);
-    PointChanges* changes = xy ? findPointChanges(xy) : nullptr;
+    ChartPointChanges* changes = xy ? findPointChanges(xy) : nullptr;
     if (!changes)
         return;
     settle(xy, changes);
@@ -237,8 +242,7 @@ Variant ChartXYSeriesObject::fncInsertItem(std::vector<Variant>&& args) {
 }
 
 Variant ChartXYSeriesObject::fncTruncate(std::vector<Variant>&&) {
-    auto* changes = static_cast<PointChanges*>(pointChanges());
-    changes->appended.clear();
+    pointChanges()->appended.clear();
     QXYSeries* s = xySeries();
     {
         const QSignalBlocker blocker(changesQuietly(s) ? s : nullptr);
@@ -285,9 +289,8 @@ Variant ChartXYSeriesObject::fncGetItems(std::vector<Variant>&&) {
 void ChartXYSeriesObject::loadTable(IJEXTableObject& table) {
     checkSeries();
     const std::vector<QStringList> rows = readTable(table);
-    auto* changes = static_cast<PointChanges*>(pointChanges());
-    if (changes->appended.empty() && !changes->unannounced)
-        requestChartUpdate();
+    ChartPointChanges* changes = pointChanges();
+    expectChange(*this, *changes);
     for (const QStringList& row : rows)
         changes->appended.append(QPointF(row[0].toDouble(), row[1].toDouble()));
 }

@@ -21,6 +21,8 @@
 
 namespace jex::objects::charts {
 
+class ChartPointChanges;
+
 class ChartXYSeriesObject : public ChartSeriesObject {
 public:
     using ChartSeriesObject::ChartSeriesObject;
@@ -58,13 +60,13 @@ private:
     Variant fncGetItems(std::vector<Variant>&& args);
 
     // The series' record of point changes not yet announced, found or made on first use.
-    QObject* pointChanges();
+    ChartPointChanges* pointChanges();
     // The series, with the points appended since it was last read moved into it.
     QtCharts::QXYSeries* settledSeries();
     // Records a quiet change of the series' points, for the next sync pass.
     void pointsChanged();
 
-    QPointer<QObject> mPointChanges;
+    QPointer<ChartPointChanges> mPointChanges;
 
     JEX_CORE_CLASS_GLUE(ChartXYSeriesObject)
 };
