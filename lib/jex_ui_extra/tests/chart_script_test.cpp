@@ -234,17 +234,20 @@ TEST_F(ChartWidgets, AppendedPointsReachTheChartOnceASync) {
     EXPECT_EQ(updates, 3) << "one update for each script that appended";
 }
 
-// Points added, inserted, removed and read back between the sync passes of a shown line:
-// every change keeps the order of the points, reads see points appended just before them,
-// and the chart never draws from a line it has not been told of.
-TEST_F(ChartWidgets, PointChangesBetweenSyncsKeepTheirOrder) {
-    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 200;\n"
-                  "  Chart c(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 200; } }\n"
-                  "var l = f.c.createSeries(Chart.SERIESTYPE_LINE); l.addItem(0, 0); l.addItem(1, 1);\n"),
+// Points added, inserted, removed and read back between the sync passes of a shown line or
+// scatter: every change keeps the order of the points, reads see points appended just before
+// them, and the chart hears of each script's changes in one replace.
+class ChartPointChangesOfKind : public ChartWidgets, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ChartPointChangesOfKind, KeepTheirOrderBetweenSyncs) {
+    ASSERT_EQ(run(std::string("Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                              "  Chart c(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 200; } }\n"
+                              "var l = f.c.createSeries(Chart.") +
+                  GetParam() + "); l.addItem(0, 0); l.addItem(1, 1);\n"),
               std::vector<std::string>{});
     base().show();
     QCoreApplication::processEvents();
-    auto* line = qobject_cast<QtCharts::QLineSeries*>(chart("f.c")->series().front());
+    auto* line = qobject_cast<QtCharts::QXYSeries*>(chart("f.c")->series().front());
     ASSERT_NE(line, nullptr);
     int replaced = 0;
     int single = 0;
@@ -296,6 +299,11 @@ TEST_F(ChartWidgets, PointChangesBetweenSyncsKeepTheirOrder) {
         EXPECT_FALSE(widget("f.c")->grab().isNull()) << round.source;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Charts, ChartPointChangesOfKind, ::testing::Values("SERIESTYPE_LINE", "SERIESTYPE_SCATTER"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(std::string("SERIESTYPE_").size());
+                         });
 
 // A spline recomputes its curve from every point it holds, so an axis range set in the middle
 // of a script redraws it from points appended, inserted and removed just before.
