@@ -1,5 +1,6 @@
 // The chart as a person meets it, in a real window on an Xvfb display: the mouse events of
-// the view, a bar's click and hover as chart events, and the bars' drawn heights.
+// the view, a bar's click and hover as chart events, the bars' drawn heights, and a line
+// filled point by point.
 
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
@@ -15,6 +16,7 @@
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
+#include <QtCharts/QXYSeries>
 
 namespace jex::test {
 namespace {
@@ -152,11 +154,87 @@ TEST_F(ChartScreen, BarsStandInProportionToThePlotAreasHeight) {
     EXPECT_NEAR(redRun(shot, bar(1).x()), height, 1.0);
 }
 
+// Two line charts of one size side by side: "a" filled by a script point by point over two
+// scripts with a window paint between them, "b" given the same points at once.
+class ChartLineScreen : public UiScript {
+protected:
+    ChartLineScreen() : UiScript(ApiVersion(8), {string_t(u"jex_ui_extra")}) {}
+
+    void SetUp() override {
+        if (!onXvfbDisplay())
+            GTEST_SKIP() << "runs on the Xvfb display of ChartOnScreen";
+    }
+
+    QImage shot(const char* path) {
+        auto* chart = dynamic_cast<objects::charts::ChartObject*>(object(path));
+        if (!chart)
+            return {};
+        QWidget* view = chart->chartView()->viewport();
+        const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), view->width(), view->height()).toImage();
+    }
+
+    QtCharts::QChart* chart(const char* path) {
+        auto* object = dynamic_cast<objects::charts::ChartObject*>(this->object(path));
+        return object ? object->chart() : nullptr;
+    }
+
+    void paint() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QTest::qWait(10);
+        }
+    }
+};
+
+TEST_F(ChartLineScreen, ALineAddedPointByPointIsDrawnAsTheSamePointsGivenAtOnce) {
+    ASSERT_EQ(run("Form g { x = 0; y = 0; width = 640; height = 300;\n"
+                  "  Chart a(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 260; title = \"line\"; }\n"
+                  "  Chart b(Chart.CHARTTYPE_XY) { x = 320; y = 0; width = 300; height = 260; title = \"line\"; } }\n"
+                  "var p = g.a.createSeries(Chart.SERIESTYPE_LINE); p.color = \"#ff0000\"; p.width = 2;\n"
+                  "var q = g.b.createSeries(Chart.SERIESTYPE_LINE); q.color = \"#ff0000\"; q.width = 2;\n"
+                  "function fix(c) { var x = c.getAxis(Chart.AXISALIGN_BOTTOM); x.min = 0; x.max = 400;\n"
+                  "  var y = c.getAxis(Chart.AXISALIGN_LEFT); y.min = 0; y.max = 100; }\n"
+                  "fix(g.a); fix(g.b);\n"
+                  "for (var i = 0; i < 200; i++) p.addItem(i, (i * 37) % 100);\n"),
+              std::vector<std::string>{});
+    base().move(0, 0);
+    base().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    paint();
+    ASSERT_EQ(run("var p = g.a.getSeries(0); for (var i = 200; i < 400; i++) p.addItem(i, (i * 37) % 100);\n"
+                  "p.insertItem(10, 9.5, 50); p.removeItem(11);\n"),
+              std::vector<std::string>{});
+    QVector<QPointF> points;
+    for (int i = 0; i < 400; ++i)
+        points.append(QPointF(i, (i * 37) % 100));
+    points[10] = QPointF(9.5, 50);
+    ASSERT_NE(chart("g.b"), nullptr);
+    ASSERT_EQ(chart("g.b")->series().size(), 1);
+    static_cast<QtCharts::QXYSeries*>(chart("g.b")->series().front())->replace(points);
+    paint();
+    ASSERT_EQ(chart("g.a")->plotArea(), chart("g.b")->plotArea());
+    const QImage byPoints = shot("g.a");
+    const QImage atOnce = shot("g.b");
+    ASSERT_FALSE(byPoints.isNull());
+    ASSERT_EQ(byPoints.size(), atOnce.size());
+    int red = 0;
+    int differing = 0;
+    for (int y = 0; y < byPoints.height(); ++y)
+        for (int x = 0; x < byPoints.width(); ++x) {
+            const QColor c = byPoints.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            differing += byPoints.pixel(x, y) != atOnce.pixel(x, y);
+        }
+    EXPECT_GT(red, 2000) << "the line is drawn";
+    EXPECT_EQ(differing, 0);
+}
+
 // Runs the tests above on a display of their own.
 TEST(ChartOnScreen, IsDrawnOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the screen tests";
-    runOnXvfb(QStringLiteral("ChartScreen.*"), 6);
+    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 7);
 }
 
 } // namespace

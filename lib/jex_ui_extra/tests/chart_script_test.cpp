@@ -11,6 +11,7 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
+#include <QtCharts/QSplineSeries>
 
 namespace jex::test {
 namespace {
@@ -107,6 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
                    XY "var l = c.createSeries(Chart.SERIESTYPE_LINE); var s = c.createSeries(Chart.SERIESTYPE_SCATTER);\n"
                       "out.report(l.width, s.width); s.width = 4; out.report(s.width);\n",
                    {"2 15", "4"}},
+        ScriptCase{"AddItemTakesTwoNumbersOnALiveSeries",
+                   XY "var l = c.createSeries(Chart.SERIESTYPE_LINE); l.addItem(\"3\", true); var p = l.getItems();\n"
+                      "out.report(p.X.length, p.X[0] + 0, p.Y[0] + 0);\n"
+                      "try { l.addItem(1); } catch (e) { out.report(e.message); }\n"
+                      "try { l.addItem(1, 2, 3); } catch (e) { out.report(e.message); }\n"
+                      "out.report(l.getItems().X.length); c.removeAllSeries(); l.addItem(1, 2);\n",
+                   {"1 3 1", "\"MethodAccess_TooFewArgs(JEX::Common::Charts::ChartXYSeries, addItem)\"",
+                    "\"MethodAccess_TooManyArgs(JEX::Common::Charts::ChartXYSeries, addItem)\"", "1",
+                    "! JEX::Common::Chart-1:1 General_InvalidAccessor"}},
         ScriptCase{"AnXYTableAppendsItsPoints",
                    XY "var l = c.createSeries(Chart.SERIESTYPE_LINE); l.addItem(0, 0); var t = new CsvDocument();\n"
                       "t.parse(\"1,2\\n3,abc\\n\"); l.load(t); var p = l.getItems();\n"
@@ -222,6 +232,113 @@ TEST_F(ChartWidgets, AppendedPointsReachTheChartOnceASync) {
         EXPECT_EQ(line->count(), round.points) << round.source;
     }
     EXPECT_EQ(updates, 3) << "one update for each script that appended";
+}
+
+// Points added, inserted, removed and read back between the sync passes of a shown line or
+// scatter: every change keeps the order of the points, reads see points appended just before
+// them, and the chart hears of each script's changes in one replace.
+class ChartPointChangesOfKind : public ChartWidgets, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ChartPointChangesOfKind, KeepTheirOrderBetweenSyncs) {
+    ASSERT_EQ(run(std::string("Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                              "  Chart c(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 200; } }\n"
+                              "var l = f.c.createSeries(Chart.") +
+                  GetParam() + "); l.addItem(0, 0); l.addItem(1, 1);\n"),
+              std::vector<std::string>{});
+    base().show();
+    QCoreApplication::processEvents();
+    auto* line = qobject_cast<QtCharts::QXYSeries*>(chart("f.c")->series().front());
+    ASSERT_NE(line, nullptr);
+    int replaced = 0;
+    int single = 0;
+    QObject::connect(line, &QtCharts::QXYSeries::pointsReplaced, line, [&replaced] { ++replaced; });
+    for (auto signal : {&QtCharts::QXYSeries::pointAdded, &QtCharts::QXYSeries::pointRemoved, &QtCharts::QXYSeries::pointReplaced})
+        QObject::connect(line, signal, line, [&single] { ++single; });
+    QObject::connect(line, &QtCharts::QXYSeries::pointsRemoved, line, [&single] { ++single; });
+    const struct {
+        const char* source;
+        std::vector<std::string> lines;
+        std::vector<QPointF> points;
+    } rounds[] = {
+        {"var l = f.c.getSeries(0); l.addItem(2, 2); l.addItem(3, 3); l.addItem(4, 4); l.insertItem(4, 9, 9);\n"
+         "out.report(l.removeItem(3));\n",
+         {"true"},
+         {{0, 0}, {1, 1}, {2, 2}, {9, 9}, {4, 4}}},
+        {"var l = f.c.getSeries(0); l.addItem(5, 5); var p = l.getItems();\n"
+         "out.report(p.X.length, p.X[5] + 0, p.Y[5] + 0, p.X[3] + 0);\n",
+         {"6 5 5 9"},
+         {{0, 0}, {1, 1}, {2, 2}, {9, 9}, {4, 4}, {5, 5}}},
+        {"var l = f.c.getSeries(0); l.addItem(6, 6); out.report(l.removeItem(6, 6), l.removeItem(6, 6));\n"
+         "l.removeItem(0); l.insertItem(0, -1, 3);\n",
+         {"true false"},
+         {{-1, 3}, {1, 1}, {2, 2}, {9, 9}, {4, 4}, {5, 5}}},
+        {"var a = f.c.getSeries(0); var b = f.c.getSeries(0); a.truncate(); a.addItem(7, 1); b.addItem(8, 2);\n"
+         "a.addItem(9, 3); out.report(b.getItems().X.length); b.insertItem(3, 10, 4);\n",
+         {"3"},
+         {{7, 1}, {8, 2}, {9, 3}, {10, 4}}},
+        {"var l = f.c.getSeries(0); l.addItem(11, 5); var t = new CsvDocument(); t.parse(\"12,6\\n13,7\\n\"); l.load(t);\n"
+         "l.addItem(14, 8);\n",
+         {},
+         {{7, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 7}, {14, 8}}},
+        {"var l = f.c.getSeries(0); l.addItem(15, 9); l.insertItem(10, 0, 0);\n",
+         {"! SYS-24:1 ArrayAccess_IndexOutOfBounds"},
+         {{7, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 7}, {14, 8}, {15, 9}}},
+        {"var l = f.c.getSeries(0); l.addItem(16, 200); f.c.relayout(); var y = f.c.getAxis(Chart.AXISALIGN_LEFT);\n"
+         "out.report(y.max);\n",
+         {"200"},
+         {{7, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 7}, {14, 8}, {15, 9}, {16, 200}}},
+        {"var l = f.c.getSeries(0); l.truncate(); l.addItem(1, 1); l.truncate();\n", {}, {}},
+    };
+    for (const auto& round : rounds) {
+        replaced = 0;
+        EXPECT_EQ(run(round.source), round.lines) << round.source;
+        EXPECT_EQ(line->pointsVector(), QVector<QPointF>(round.points.begin(), round.points.end())) << round.source;
+        EXPECT_EQ(replaced, 1) << "the chart hears of a script's changes at once: " << round.source;
+        EXPECT_EQ(single, 0) << "and never point by point: " << round.source;
+        // Drawn in between, as a window between two scripts is.
+        EXPECT_FALSE(widget("f.c")->grab().isNull()) << round.source;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, ChartPointChangesOfKind, ::testing::Values("SERIESTYPE_LINE", "SERIESTYPE_SCATTER"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(std::string("SERIESTYPE_").size());
+                         });
+
+// A spline recomputes its curve from every point it holds, so an axis range set in the middle
+// of a script redraws it from points appended, inserted and removed just before.
+TEST_F(ChartWidgets, ASplineRedrawnInTheMiddleOfAScriptUsesEveryPoint) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                  "  Chart c(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 200; } }\n"
+                  "var s = f.c.createSeries(Chart.SERIESTYPE_SPLINE); s.addItem(0, 0); s.addItem(1, 4);\n"),
+              std::vector<std::string>{});
+    base().show();
+    QCoreApplication::processEvents();
+    auto* spline = qobject_cast<QtCharts::QSplineSeries*>(chart("f.c")->series().front());
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(run("var s = f.c.getSeries(0); for (var i = 2; i < 40; i++) s.addItem(i, i % 7); f.c.relayout();\n"
+                  "s.insertItem(5, 4.5, 9); s.removeItem(0); f.c.getAxis(Chart.AXISALIGN_LEFT).max = 20;\n"
+                  "s.truncate(); s.addItem(0, 1); s.addItem(1, 2); s.addItem(2, 1); f.c.relayout();\n"
+                  "out.report(s.getItems().X.length);\n"),
+              std::vector<std::string>{"3"});
+    EXPECT_EQ(spline->pointsVector(), (QVector<QPointF>{{0, 1}, {1, 2}, {2, 1}}));
+    EXPECT_FALSE(widget("f.c")->grab().isNull());
+}
+
+// The title is drawn in the chart's font, followed through every change and kept between them.
+TEST_F(ChartWidgets, TheTitleFollowsTheChartsFont) {
+    ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_XY) { } }\nf.c.font = new Font(\"DejaVu Serif\", 20);\n"),
+              std::vector<std::string>{});
+    QtCharts::QChart* shown = chart("f.c");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->titleFont().family(), QStringLiteral("DejaVu Serif"));
+    const int first = shown->titleFont().pixelSize() > 0 ? shown->titleFont().pixelSize() : shown->titleFont().pointSize();
+    EXPECT_EQ(run("var l = f.c.createSeries(Chart.SERIESTYPE_LINE); l.addItem(1, 1);\n"), std::vector<std::string>{});
+    EXPECT_EQ(shown->titleFont().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(run("f.c.font = new Font(\"DejaVu Sans\", 30);\n"), std::vector<std::string>{});
+    EXPECT_EQ(shown->titleFont().family(), QStringLiteral("DejaVu Sans"));
+    const int second = shown->titleFont().pixelSize() > 0 ? shown->titleFont().pixelSize() : shown->titleFont().pointSize();
+    EXPECT_GT(second, first);
 }
 
 TEST_F(ChartWidgets, APieIsNeverSmallerThanItsHole) {

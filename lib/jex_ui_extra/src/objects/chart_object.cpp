@@ -319,7 +319,10 @@ void ChartObject::onSyncing(bool& heavy) {
     ui::DisplayObject::onSyncing(heavy);
     if (!mChart)
         return;
-    mChart->setTitleFont(scaledFont());
+    // Setting even the same font lays the title and the chart out again.
+    const QFont font = scaledFont();
+    if (mChart->titleFont() != font)
+        mChart->setTitleFont(font);
     for (QtCharts::QAbstractSeries* series : mChart->series())
         ChartXYSeriesObject::announcePoints(series);
     if (mFirstSyncPending) {

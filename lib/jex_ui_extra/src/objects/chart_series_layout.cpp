@@ -182,7 +182,8 @@ std::vector<QAbstractSeries*> ChartObject::seriesOfAxis(QtCharts::QAbstractAxis*
 std::pair<double, double> ChartObject::seriesXRange(QAbstractSeries* series) {
     if (auto* xy = qobject_cast<QtCharts::QXYSeries*>(series)) {
         std::pair<double, double> range = kEmptyRange;
-        for (const QPointF& p : xy->pointsVector())
+        const QVector<QPointF> points = ChartXYSeriesObject::pointsOf(xy);
+        for (const QPointF& p : points)
             range = {std::min(range.first, p.x()), std::max(range.second, p.x())};
         return range;
     }
@@ -199,7 +200,8 @@ std::pair<double, double> ChartObject::seriesYRange(QAbstractSeries* series) {
         range = {std::min(range.first, low), std::max(range.second, high)};
     };
     if (auto* xy = qobject_cast<QtCharts::QXYSeries*>(series)) {
-        for (const QPointF& p : xy->pointsVector())
+        const QVector<QPointF> points = ChartXYSeriesObject::pointsOf(xy);
+        for (const QPointF& p : points)
             take(p.y(), p.y());
     } else if (auto* box = qobject_cast<QtCharts::QBoxPlotSeries*>(series)) {
         for (QtCharts::QBoxSet* set : box->boxSets())

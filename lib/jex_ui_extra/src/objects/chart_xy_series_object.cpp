@@ -9,8 +9,10 @@
 #include <jex_ui_extra/objects/chart_object.h>
 
 #include "objects/chart_bindings.h"
+#include "objects/chart_point_blocks.h"
 
 #include <jexrt/interfaces/array_interface.h>
+#include <jexrt/runtime/direct_member.h>
 #include <jexrt/runtime/actor_context.h>
 
 #include <jex/types/assert.h>
@@ -23,20 +25,47 @@ namespace jex::objects::charts {
 
 using QtCharts::QXYSeries;
 
-namespace {
-
-// The mark of a series to which addItem appended points that the chart has not been told of:
-// a child of the series, so that every script object of the series sees it, and found once
-// by each of them, so that an append looks nothing up by name.
-class PendingPoints : public QObject {
+// Qt Charts recomputes the whole drawn line for every point appended to, inserted into or
+// removed from a shown series, which makes filling a series point by point quadratic. So the
+// points a script appends wait here, packed, until something reads the series; a line's or a
+// scatter's other changes go into the series quietly; and the chart hears of all of them in
+// one replace at its next sync pass. A child of the series, so that every script object of the
+// series shares it; each finds it once, so that an append looks nothing up by name.
+class ChartPointChanges : public QObject {
 public:
-    static QString name() { return QStringLiteral("jex_points_pending"); }
-    explicit PendingPoints(QXYSeries* series) : QObject(series) { setObjectName(name()); }
-    bool pending = false;
+    static QString name() { return QStringLiteral("jex_point_changes"); }
+    explicit ChartPointChanges(QXYSeries* series) : QObject(series) { setObjectName(name()); }
+    ChartPointBlocks appended;
+    // The series' points changed since the chart last heard of them.
+    bool unannounced = false;
 };
 
-PendingPoints* findPendingPoints(const QXYSeries* series) {
-    return static_cast<PendingPoints*>(series->findChild<QObject*>(PendingPoints::name(), Qt::FindDirectChildrenOnly));
+namespace {
+
+ChartPointChanges* findPointChanges(const QXYSeries* series) {
+    return static_cast<ChartPointChanges*>(series->findChild<QObject*>(ChartPointChanges::name(), Qt::FindDirectChildrenOnly));
+}
+
+// The first change since the chart last heard of the series' points asks for its sync pass.
+void expectChange(ChartXYSeriesObject& object, const ChartPointChanges& changes) {
+    if (changes.appended.empty() && !changes.unannounced)
+        object.requestChartUpdate();
+}
+
+// A spline keeps control points that only the series' signals bring up to date, and redraws
+// from them whenever its axes change: its changes are never quiet.
+bool changesQuietly(const QXYSeries* series) { return series->type() != QtCharts::QAbstractSeries::SeriesTypeSpline; }
+
+// Moves the appended points into the series, after its own.
+void settle(QXYSeries* series, ChartPointChanges* changes) {
+    if (!changes || changes->appended.empty())
+        return;
+    QVector<QPointF> all = changes->appended.takeAfter(series->pointsVector());
+    const bool quiet = changesQuietly(series);
+    const QSignalBlocker blocker(quiet ? series : nullptr);
+    series->replace(std::move(all));
+    if (quiet)
+        changes->unannounced = true;
 }
 
 ChartXYSeriesObject& xySeriesOf(IJEXObject* o) { return *static_cast<ChartXYSeriesObject*>(o); }
@@ -106,9 +135,11 @@ std::unique_ptr<Class> ChartXYSeriesObject::makeClass(ActorContext& context) {
             return Variant(Primitive::String(s ? string_t(s->name()) : kEmptyText));
         },
         [](IJEXObject* o, Variant&& v) { liveXYSeries(o)->setName(v.toQString()); }, TypeInfo::String(false));
+    // A script calls addItem once a point: it reads its arguments where the caller keeps them.
+    cls->registerMemberMethod(sym(u"addItem"), 1, &directMember<ChartXYSeriesObject, &ChartXYSeriesObject::fncAddItem>,
+                              kNode);
     bind::methods<ChartXYSeriesObject>(*cls, xy,
-                                       {{u"addItem", &ChartXYSeriesObject::fncAddItem},
-                                        {u"insertItem", &ChartXYSeriesObject::fncInsertItem},
+                                       {{u"insertItem", &ChartXYSeriesObject::fncInsertItem},
                                         {u"truncate", &ChartXYSeriesObject::fncTruncate},
                                         {u"removeItem", &ChartXYSeriesObject::fncRemoveItem},
                                         {u"getItems", &ChartXYSeriesObject::fncGetItems}});
@@ -141,24 +172,36 @@ void ChartXYSeriesObject::setLineWidth(double width) {
     requestChartUpdate();
 }
 
-// Qt Charts redraws the whole line for every point appended to a shown series, which makes
-// filling a series point by point quadratic; the points go in quietly and the chart hears of
-// them once, at its next sync pass.
-Variant ChartXYSeriesObject::fncAddItem(std::vector<Variant>&& args) {
-    QXYSeries* s = xySeries();
-    {
-        const QSignalBlocker quiet(s);
-        s->append(args[0].toNumber(), args[1].toNumber());
+ChartPointChanges* ChartXYSeriesObject::pointChanges() {
+    if (!mPointChanges) {
+        QXYSeries* s = xySeries();
+        ChartPointChanges* found = findPointChanges(s);
+        mPointChanges = found ? found : new ChartPointChanges(s);
     }
-    if (!mPendingPoints) {
-        PendingPoints* found = findPendingPoints(s);
-        mPendingPoints = found ? found : new PendingPoints(s);
+    return mPointChanges.data();
+}
+
+QXYSeries* ChartXYSeriesObject::settledSeries() {
+    settle(xySeries(), pointChanges());
+    return xySeries();
+}
+
+void ChartXYSeriesObject::pointsChanged() {
+    ChartPointChanges* changes = pointChanges();
+    expectChange(*this, *changes);
+    changes->unannounced = true;
+}
+
+Variant ChartXYSeriesObject::fncAddItem(vm::CallArguments args) {
+    // The record dies with its series: while this object holds it, the series is alive.
+    ChartPointChanges* changes = mPointChanges.data();
+    if (!changes) {
+        checkSeries();
+        changes = pointChanges();
     }
-    auto* mark = static_cast<PendingPoints*>(mPendingPoints.data());
-    if (!mark->pending) {
-        mark->pending = true;
-        requestChartUpdate();
-    }
+    const QPointF point(args[0].toNumber(), args[1].toNumber());
+    expectChange(*this, *changes);
+    changes->appended.append(point);
     return Variant();
 }
 
@@ -169,44 +212,68 @@ void ChartXYSeriesObject::announceChange(QXYSeries* series) {
 
 void ChartXYSeriesObject::announcePoints(QtCharts::QAbstractSeries* series) {
     auto* xy = qobject_cast<QXYSeries*>(series);
-    PendingPoints* mark = xy ? findPendingPoints(xy) : nullptr;
-    if (!mark || !mark->pending)
+    ChartPointChanges* changes = xy ? findPointChanges(xy) : nullptr;
+    if (!changes)
         return;
-    mark->pending = false;
+    settle(xy, changes);
+    if (!changes->unannounced)
+        return;
+    changes->unannounced = false;
     xy->replace(xy->pointsVector());
 }
 
+QVector<QPointF> ChartXYSeriesObject::pointsOf(QXYSeries* series) {
+    settle(series, findPointChanges(series));
+    return series->pointsVector();
+}
+
 Variant ChartXYSeriesObject::fncInsertItem(std::vector<Variant>&& args) {
+    QXYSeries* s = settledSeries();
     const std::int64_t index = args[0].toInteger();
-    if (index < 0 || index > xySeries()->count())
+    if (index < 0 || index > s->count())
         throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
-    xySeries()->insert(int(index), QPointF(args[1].toNumber(), args[2].toNumber()));
+    {
+        const QSignalBlocker blocker(changesQuietly(s) ? s : nullptr);
+        s->insert(int(index), QPointF(args[1].toNumber(), args[2].toNumber()));
+    }
+    if (changesQuietly(s))
+        pointsChanged();
     return Variant();
 }
 
 Variant ChartXYSeriesObject::fncTruncate(std::vector<Variant>&&) {
-    xySeries()->clear();
+    pointChanges()->appended.clear();
+    QXYSeries* s = xySeries();
+    {
+        const QSignalBlocker blocker(changesQuietly(s) ? s : nullptr);
+        s->clear();
+    }
+    if (changesQuietly(s))
+        pointsChanged();
     return Variant(Primitive::Boolean(true));
 }
 
 Variant ChartXYSeriesObject::fncRemoveItem(std::vector<Variant>&& args) {
-    QXYSeries* s = xySeries();
+    QXYSeries* s = settledSeries();
+    const QSignalBlocker blocker(changesQuietly(s) ? s : nullptr);
     if (args.size() == 1) {
         const std::int64_t index = args[0].toInteger();
         if (index < 0 || index >= s->count())
             throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
         s->remove(int(index));
-        return Variant(Primitive::Boolean(true));
+    } else {
+        const QPointF point(args[0].toNumber(), args[1].toNumber());
+        if (!s->pointsVector().contains(point))
+            return Variant(Primitive::Boolean(false));
+        s->remove(point);
     }
-    const QPointF point(args[0].toNumber(), args[1].toNumber());
-    if (!s->points().contains(point))
-        return Variant(Primitive::Boolean(false));
-    s->remove(point);
+    if (changesQuietly(s))
+        pointsChanged();
     return Variant(Primitive::Boolean(true));
 }
 
 Variant ChartXYSeriesObject::fncGetItems(std::vector<Variant>&&) {
-    const QVector<QPointF> points = xySeries()->pointsVector();
+    const QVector<QPointF> points = settledSeries()->pointsVector();
     const Reference::Local<IJEXArrayHolder> xs = context().makeNumberArrayObject(std::uint64_t(points.size()));
     const Reference::Local<IJEXArrayHolder> ys = context().makeNumberArrayObject(std::uint64_t(points.size()));
     for (int i = 0; i < points.size(); ++i) {
@@ -221,10 +288,11 @@ Variant ChartXYSeriesObject::fncGetItems(std::vector<Variant>&&) {
 
 void ChartXYSeriesObject::loadTable(IJEXTableObject& table) {
     checkSeries();
-    QList<QPointF> points;
-    for (const QStringList& row : readTable(table))
-        points.push_back(QPointF(row[0].toDouble(), row[1].toDouble()));
-    xySeries()->append(points);
+    const std::vector<QStringList> rows = readTable(table);
+    ChartPointChanges* changes = pointChanges();
+    expectChange(*this, *changes);
+    for (const QStringList& row : rows)
+        changes->appended.append(QPointF(row[0].toDouble(), row[1].toDouble()));
 }
 
 void ChartXYSeriesObject::updateLegendMarker(QtCharts::QLegendMarker* marker) {

@@ -7,6 +7,8 @@
 
 #include <jex_ui_extra/objects/chart_series_object.h>
 
+#include <jexrt/vm/call_arguments.h>
+
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QSplineSeries>
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace jex::objects::charts {
+
+class ChartPointChanges;
 
 class ChartXYSeriesObject : public ChartSeriesObject {
 public:
@@ -34,8 +38,10 @@ public:
 
     // Asks the chart of the series for a repaint and a legend restyling.
     static void announceChange(QtCharts::QXYSeries* series);
-    // Tells the chart of the points addItem appended quietly since the last sync pass.
+    // Tells the chart, in one replace, of the point changes made since the last sync pass.
     static void announcePoints(QtCharts::QAbstractSeries* series);
+    // Every point of the series, those appended since it was last read included.
+    static QVector<QPointF> pointsOf(QtCharts::QXYSeries* series);
     // A new handle of the class that matches the Qt series' type.
     static Reference::Local<ChartSeriesObject> wrapAny(ActorContext& context, QtCharts::QAbstractSeries* series);
 
@@ -47,14 +53,20 @@ protected:
     static Reference::Local<ChartSeriesObject> created(ActorContext& context, QtCharts::QXYSeries* series, int lineWidth);
 
 private:
-    Variant fncAddItem(std::vector<Variant>&& args);
+    Variant fncAddItem(vm::CallArguments args);
     Variant fncInsertItem(std::vector<Variant>&& args);
     Variant fncTruncate(std::vector<Variant>&& args);
     Variant fncRemoveItem(std::vector<Variant>&& args);
     Variant fncGetItems(std::vector<Variant>&& args);
 
-    // The series' mark of points not yet announced, once found.
-    QPointer<QObject> mPendingPoints;
+    // The series' record of point changes not yet announced, found or made on first use.
+    ChartPointChanges* pointChanges();
+    // The series, with the points appended since it was last read moved into it.
+    QtCharts::QXYSeries* settledSeries();
+    // Records a quiet change of the series' points, for the next sync pass.
+    void pointsChanged();
+
+    QPointer<ChartPointChanges> mPointChanges;
 
     JEX_CORE_CLASS_GLUE(ChartXYSeriesObject)
 };
