@@ -66,26 +66,12 @@ QHash<QString, QString> lowerCaseAttributes(const QDomElement& element) {
     return found;
 }
 
-Variant itemDocumentInteger(const QString& text) {
-    return Variant(Primitive::Number(double(string_t(text).toInteger())));
-}
-
-Variant itemDocumentString(const QString& text) {
-    return Variant(Primitive::String(string_t(text)));
-}
-
 } // namespace
 
-void TreeItemObject::setItemProperty(const char16_t* name, Variant&& value) {
-    property(symbol_t(string_t(name)), -1).set(std::move(value), false);
-}
-
-std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromXmlNode_v8(const QDomNode& node,
-                                                                                       QTreeWidgetItem* parent,
-                                                                                       std::int64_t depth) {
+void TreeItemObject::createItemsFromXmlNode_v8(const QDomNode& node, QTreeWidgetItem* parent, std::int64_t depth,
+                                               const TreeViewObject* view, QList<QTreeWidgetItem*>* top) {
     if (depth > kMaxItemDocumentDepth)
         throw exceptions::Core::General_InvalidValue();
-    std::vector<Reference::Local<TreeItemObject>> items;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())
             continue;
@@ -94,50 +80,52 @@ std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromXml
         const auto title = attributes.constFind(QStringLiteral("title"));
         if (title == attributes.constEnd())
             throw exceptions::Core::General_InvalidValue();
-        const Reference::Local<TreeItemObject> item = createItem(parent, string_t(*title));
-        const auto boolean = [](const QString& text) { return Variant(Primitive::Boolean(isStringTrue(text))); };
-        const auto set = [&](const char* key, const char16_t* name, auto convert) {
-            const auto found = attributes.constFind(QString::fromLatin1(key));
-            if (found != attributes.constEnd())
-                item->setItemProperty(name, convert(*found));
-        };
-        set("value", u"value", itemDocumentString);
+        QTreeItem* item = createItemQt(parent, *title);
+        if (top)
+            top->append(item);
+        Values& values = item->values;
+        if (const auto value = attributes.constFind(QStringLiteral("value")); value != attributes.constEnd())
+            values.value = Primitive::String(string_t(*value));
         const bool open = attributes.contains(QStringLiteral("openicon"));
         const bool close = attributes.contains(QStringLiteral("closeicon"));
         // One icon attribute alone gives both icons.
-        const QString openText = attributes.value(QString::fromLatin1(open ? "openicon" : "closeicon"));
-        const QString closeText = attributes.value(QString::fromLatin1(close ? "closeicon" : "openicon"));
         if (open || close) {
-            item->setItemProperty(u"openIcon", itemDocumentInteger(openText));
-            item->setItemProperty(u"closeIcon", itemDocumentInteger(closeText));
+            values.openIcon = string_t(attributes.value(QString::fromLatin1(open ? "openicon" : "closeicon"))).toInteger();
+            values.closeIcon = string_t(attributes.value(QString::fromLatin1(close ? "closeicon" : "openicon"))).toInteger();
         }
-        set("selected", u"selected", boolean);
-        set("expanded", u"expanded", boolean);
-        set("tooltip", u"toolTip", itemDocumentString);
-        set("checked", u"checked", boolean);
-        if (element.hasChildNodes()) {
-            for (const Reference::Local<TreeItemObject>& below :
-                 createItemsFromXmlNode_v8(element, item->mItem, depth + 1)) {
-                Log::v(LogType::ClsLib, [&](QTextStream& s) {
-                    s << "TreeItemObject::fncAppend(): itemId=" << below->mId.id() << ", title=" << below->mItem->text(0);
-                });
-                item->appendChild(LocalReference(below), symbol_t(), Handle::Id());
-            }
+        // "selected" and "expanded" name states of an item in a view; the items are made
+        // outside any, where neither holds.
+        if (const auto tip = attributes.constFind(QStringLiteral("tooltip")); tip != attributes.constEnd())
+            item->setToolTip(0, *tip);
+        if (const auto checked = attributes.constFind(QStringLiteral("checked")); checked != attributes.constEnd())
+            values.checked = isStringTrue(*checked);
+        if (view) {
+            applyIcon(*view, item, values);
+            applyCheckBox(*view, item, values);
+            applyEditable(*view, item);
         }
-        items.push_back(item);
+        if (element.hasChildNodes())
+            createItemsFromXmlNode_v8(element, item, depth + 1, view, nullptr);
     }
-    return items;
 }
 
-// The top-level items stay out of the Qt tree until they are linked: a document that fails
-// half-way leaves no Qt item in the view, and each object keeps the Qt items it owns.
-std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromDocument(const QDomDocument& document) {
+// The top-level items stay out of the Qt tree until the caller puts them in: a document that
+// fails half-way leaves no Qt item in the view.
+QList<QTreeWidgetItem*> TreeItemObject::createItemsFromDocument(const QDomDocument& document,
+                                                                const TreeViewObject* view) {
     const QDomElement top = document.documentElement();
     if (top.isNull())
         return {};
     if (itemDocumentTooLarge(top))
         throw exceptions::Core::General_InvalidValue();
-    return createItemsFromXmlNode_v8(top, nullptr, 0);
+    QList<QTreeWidgetItem*> items;
+    try {
+        createItemsFromXmlNode_v8(top, nullptr, 0, view, &items);
+    } catch (...) {
+        qDeleteAll(items);
+        throw;
+    }
+    return items;
 }
 
 // --- the other forms turned into item documents ---
@@ -193,9 +181,12 @@ void TreeItemObject::appendItemsConverted(const std::function<void(QDomDocument&
     document.appendChild(top);
     convert(document, top);
     Log::d(LogType::ClsLib, [&](QTextStream& s) { s << "doc=" << document.toString(1); });
-    for (const Reference::Local<TreeItemObject>& item : createItemsFromDocument(document))
-        appendChild(LocalReference(item), symbol_t(), Handle::Id());
-    refreshSubtree();
+    const Reference::Local<TreeViewObject> view = getTree();
+    const QList<QTreeWidgetItem*> items = createItemsFromDocument(document, view.get());
+    if (hasLiveItem())
+        mItem->addChildren(items);
+    else
+        qDeleteAll(items);
 }
 
 bool TreeItemObject::createItemsFromDomElement(const QDomElement& element) {

@@ -413,10 +413,9 @@ void TreeViewObject::performOnViewReleased(QTreeWidgetItem* item, Qt::MouseButto
         sendItemMouseEvent(u"RButtonUp", item);
 }
 
+// The image follows the expansion without making the item's object.
 void TreeViewObject::performOnItemExpanded(QTreeWidgetItem* item) {
-    const Reference::Local<TreeItemObject> object = TreeItemObject::getJexObjectFromQt(item);
-    JEX_ASSERT(object);
-    object->updateIcon();
+    TreeItemObject::updateIconQt(*this, item);
 }
 
 void TreeViewObject::performOnItemCollapsed(QTreeWidgetItem* item) {
