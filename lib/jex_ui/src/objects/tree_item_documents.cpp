@@ -19,12 +19,12 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextStream>
 
 #include <functional>
+#include <optional>
 
 namespace jex::objects::ui {
 
@@ -56,15 +56,28 @@ bool itemDocumentTooLarge(const QDomNode& top) {
     return false;
 }
 
-QHash<QString, QString> lowerCaseAttributes(const QDomElement& element) {
-    QHash<QString, QString> found;
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        found.insert(attribute.name().toLower(), attribute.value());
+// The attributes an item element gives, named in any letter case; of two spellings of one
+// name, the later one counts.
+struct ItemAttributes {
+    std::optional<QString> title, value, openIcon, closeIcon, toolTip, checked;
+
+    explicit ItemAttributes(const QDomElement& element) {
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name().toLower();
+            std::optional<QString>* slot = name == QLatin1String("title")       ? &title
+                                           : name == QLatin1String("value")     ? &value
+                                           : name == QLatin1String("openicon")  ? &openIcon
+                                           : name == QLatin1String("closeicon") ? &closeIcon
+                                           : name == QLatin1String("tooltip")   ? &toolTip
+                                           : name == QLatin1String("checked")   ? &checked
+                                                                                : nullptr;
+            if (slot)
+                *slot = attribute.value();
+        }
     }
-    return found;
-}
+};
 
 } // namespace
 
@@ -76,29 +89,26 @@ void TreeItemObject::createItemsFromXmlNode_v8(const QDomNode& node, QTreeWidget
         if (!child.isElement())
             continue;
         const QDomElement element = child.toElement();
-        const QHash<QString, QString> attributes = lowerCaseAttributes(element);
-        const auto title = attributes.constFind(QStringLiteral("title"));
-        if (title == attributes.constEnd())
+        const ItemAttributes attributes(element);
+        if (!attributes.title)
             throw exceptions::Core::General_InvalidValue();
-        QTreeItem* item = createItemQt(parent, *title);
+        QTreeItem* item = createItemQt(parent, *attributes.title);
         if (top)
             top->append(item);
         Values& values = item->values;
-        if (const auto value = attributes.constFind(QStringLiteral("value")); value != attributes.constEnd())
-            values.value = Primitive::String(string_t(*value));
-        const bool open = attributes.contains(QStringLiteral("openicon"));
-        const bool close = attributes.contains(QStringLiteral("closeicon"));
+        if (attributes.value)
+            values.value = Primitive::String(string_t(*attributes.value));
         // One icon attribute alone gives both icons.
-        if (open || close) {
-            values.openIcon = string_t(attributes.value(QString::fromLatin1(open ? "openicon" : "closeicon"))).toInteger();
-            values.closeIcon = string_t(attributes.value(QString::fromLatin1(close ? "closeicon" : "openicon"))).toInteger();
+        if (attributes.openIcon || attributes.closeIcon) {
+            values.openIcon = string_t(attributes.openIcon.value_or(attributes.closeIcon.value_or(QString()))).toInteger();
+            values.closeIcon = string_t(attributes.closeIcon.value_or(attributes.openIcon.value_or(QString()))).toInteger();
         }
         // "selected" and "expanded" name states of an item in a view; the items are made
         // outside any, where neither holds.
-        if (const auto tip = attributes.constFind(QStringLiteral("tooltip")); tip != attributes.constEnd())
-            item->setToolTip(0, *tip);
-        if (const auto checked = attributes.constFind(QStringLiteral("checked")); checked != attributes.constEnd())
-            values.checked = isStringTrue(*checked);
+        if (attributes.toolTip)
+            item->setToolTip(0, *attributes.toolTip);
+        if (attributes.checked)
+            values.checked = isStringTrue(*attributes.checked);
         if (view) {
             applyIcon(*view, item, values);
             applyCheckBox(*view, item, values);

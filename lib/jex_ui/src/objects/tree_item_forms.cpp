@@ -28,6 +28,7 @@ public:
         fresh->core::Object::saveJsonValue(form);
         mFresh = form.toObject();
         mFreshValue = mFresh.value(mKeys.value);
+        mFreshSubType = mFresh.value(mKeys.subType).toString();
         if (const Reference::Local<TreeViewObject> view = top.getTree(); view && view->treeWidget())
             mSelected = view->treeWidget()->selectedItems();
         mInView = bool(top.getTree());
@@ -62,7 +63,7 @@ public:
                 form.insert(mKeys.name, object->name().str().q_str());
             if (object->useChange())
                 form.insert(mKeys.useChange, true);
-            if (const QString subType = object->rawSubType().str().q_str(); subType != mFresh.value(mKeys.subType).toString())
+            if (const QString subType = object->rawSubType().str().q_str(); subType != mFreshSubType)
                 form.insert(mKeys.subType, subType);
         }
         if (!live)
@@ -99,6 +100,7 @@ private:
     const Keys mKeys;
     QJsonObject mFresh;
     QJsonValue mFreshValue;
+    QString mFreshSubType;
     QList<QTreeWidgetItem*> mSelected;
     bool mInView = false;
 };
