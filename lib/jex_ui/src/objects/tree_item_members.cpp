@@ -284,6 +284,11 @@ Variant TreeItemObject::fncAppend(Args&& args) {
     const bool title = args[0].isString() || args[0].isNativeString();
     NewItems made = createItemsFromArgument(std::move(args[0]), mItem);
     if (!made.document.isEmpty()) {
+        // A root item whose widget is gone takes no items.
+        if (!hasLiveItem()) {
+            qDeleteAll(made.document);
+            return Variant();
+        }
         // The document's items took the view's flags and images when they were made.
         mItem->addChildren(made.document);
         return Variant(LocalReference(getJexObjectFromQt(made.document.front())));

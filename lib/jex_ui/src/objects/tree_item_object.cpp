@@ -233,12 +233,14 @@ void TreeItemObject::unlinkAllDescendantQt(QTreeWidgetItem* item) {
         QTreeWidgetItem* child = item->child(i);
         const Values* values = valuesOf(child);
         if (values && values->object) {
-            const Reference::Local<TreeItemObject> object(values->object->handleId());
-            if (object) {
+            // An object on its way out keeps its Qt item, which it deletes itself.
+            if (const Reference::Local<TreeItemObject> object(values->object->handleId()); object) {
                 object->unlinkAllDescendant();
                 static_cast<SimpleObject&>(*object).unlinkFromParent();
-                continue;
+            } else {
+                item->takeChild(i);
             }
+            continue;
         }
         delete item->takeChild(i);
     }

@@ -55,7 +55,7 @@ public:
         const QTreeWidgetItem* lastBoundChild = nullptr;
         int lastBoundIndex = -1;
     };
-    // The data role of column 0 that holds the object's handle.
+    // The data role of column 0 that holds the root item's handle on the invisible root item.
     static constexpr int kHandleRole = Qt::UserRole + 1;
 
     // Without a Qt item the object makes its own (enabled only), which shows once the object
@@ -157,7 +157,7 @@ private:
     // A new Qt item titled `title` under `parent` (none: outside any tree) with a fresh
     // identifier and an empty value.
     QTreeItem* createItemQt(QTreeWidgetItem* parent, const QString& title) const;
-    // The item's new child titled `title`, made under `parent` with an identifier of the view.
+    // The object of a new item titled `title` under `parent`, not yet linked.
     Reference::Local<TreeItemObject> createItem(QTreeWidgetItem* parent, const string_t& title);
     // The object of a Qt child of this item's Qt item, made and linked among this item's
     // objects in the place of its Qt item.
@@ -185,8 +185,8 @@ private:
     static void appendDomElement(QDomDocument& document, QDomElement& target, const QDomElement& source);
     static bool appendQJsonObject(QDomDocument& document, QDomElement& target, const QJsonObject& object);
     static bool documentOfArgument(const LocalReference& object, QDomDocument& document);
-    // Appends the items of the document that `convert` fills as children and refreshes the
-    // subtree.
+    // Appends the items of the document that `convert` fills as children, with the view's
+    // flags and images.
     void appendItemsConverted(const std::function<void(QDomDocument&, QDomElement&)>& convert);
     // The view whose flags apply to this item: none for the root item.
     Reference::Local<TreeViewObject> flagsView() const;
