@@ -6,6 +6,8 @@
 
 #include "base/ui_declaration.h"
 
+#include <jex_core/objects/array_object.h>
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -377,15 +379,13 @@ Variant TreeItemObject::fncFindItems(Args&& args) {
     }
     std::vector<QTreeWidgetItem*> found;
     findItems(data, option, 1, 0, found);
-    LocalReference array = context().makeArrayObject();
-    const Method::Accessor store = array->method(sym(u"[]="), -1);
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        std::vector<Variant> element;
-        element.emplace_back(Primitive::Integer(std::int64_t(i)));
-        element.push_back(treeItemVariant(getJexObjectFromQt(found[i])));
-        store.invoke(std::move(element), false);
-    }
-    return Variant(std::move(array));
+    LocalReference made = context().makeArrayObject();
+    auto* array = dynamic_cast<core::ArrayObject*>(made.get());
+    JEX_ASSERT_X(array != nullptr, "# the Array class makes arrays");
+    array->reserveArrayElements(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        array->setArrayElement(std::int64_t(i), treeItemVariant(getJexObjectFromQt(found[i])));
+    return Variant(std::move(made));
 }
 
 // Scrolls the item into view; an item right of the viewport's centre is brought to it.

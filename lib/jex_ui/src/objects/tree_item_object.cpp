@@ -528,7 +528,8 @@ void TreeItemObject::applyCheckBox(const TreeViewObject& view, QTreeWidgetItem* 
         item->setCheckState(0, values.checked ? Qt::Checked : Qt::Unchecked);
     } else {
         flags &= ~Qt::ItemIsUserCheckable;
-        item->setData(0, Qt::CheckStateRole, QVariant());
+        if (item->data(0, Qt::CheckStateRole).isValid())
+            item->setData(0, Qt::CheckStateRole, QVariant());
     }
     item->setFlags(flags);
 }
