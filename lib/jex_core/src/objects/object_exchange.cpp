@@ -6,6 +6,7 @@
 
 #include <jex_core/objects/csv_document_object.h>
 #include <jex_core/objects/json_document_object.h>
+#include <jex_core/objects/json_scalar.h>
 #include <jex_core/objects/xml_document_object.h>
 
 #include "object_exchange_support.h"
@@ -126,6 +127,27 @@ void Object::saveJson(Reference::Local<IJEXObject>&& document) const {
     static_cast<JsonDocumentObject*>(document.get())->setDocument(std::move(json));
 }
 
+bool jsonOfPrimitive(const Primitive& value, QJsonValue& json) {
+    switch (value.type()) {
+    case Primitive::Type::Null:
+    case Primitive::Type::Void:
+        return false;
+    case Primitive::Type::Boolean:
+        json = QJsonValue(value.toBoolean());
+        return true;
+    case Primitive::Type::Integer:
+        json = QJsonValue(static_cast<qint64>(value.toInteger()));
+        return true;
+    case Primitive::Type::Number:
+    case Primitive::Type::Fixed:
+        json = QJsonValue(value.toNumber());
+        return true;
+    default:
+        json = QJsonValue(value.toQString());
+        return true;
+    }
+}
+
 symbol_t Object::saveJsonName(const Reference::Local<IJEXObject>& child) const { return child->name(); }
 
 bool Object::loadJsonCreateChild(const symbol_t&, const QJsonValue&) { return false; }
@@ -171,25 +193,8 @@ void Object::saveJsonValue(QJsonValue& value) const {
                 form.insert(typeKey(), object->cls().name().str(u"::").q_str());
                 json = form;
             }
-        } else {
-            switch (current.getPrimitive().type()) {
-            case Primitive::Type::Null:
-            case Primitive::Type::Void:
-                continue;
-            case Primitive::Type::Boolean:
-                json = QJsonValue(current.toBoolean());
-                break;
-            case Primitive::Type::Integer:
-                json = QJsonValue(static_cast<qint64>(current.toInteger()));
-                break;
-            case Primitive::Type::Number:
-            case Primitive::Type::Fixed:
-                json = QJsonValue(current.toNumber());
-                break;
-            default:
-                json = QJsonValue(current.toQString());
-                break;
-            }
+        } else if (!jsonOfPrimitive(current.getPrimitive(), json)) {
+            continue;
         }
         if (fresh) {
             const Property::Accessor reference = fresh->property(spec.name(), -1);

@@ -19,12 +19,12 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextStream>
 
 #include <functional>
+#include <optional>
 
 namespace jex::objects::ui {
 
@@ -56,88 +56,86 @@ bool itemDocumentTooLarge(const QDomNode& top) {
     return false;
 }
 
-QHash<QString, QString> lowerCaseAttributes(const QDomElement& element) {
-    QHash<QString, QString> found;
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        found.insert(attribute.name().toLower(), attribute.value());
+// The attributes an item element gives, named in any letter case; of two spellings of one
+// name, the later one counts.
+struct ItemAttributes {
+    std::optional<QString> title, value, openIcon, closeIcon, toolTip, checked;
+
+    explicit ItemAttributes(const QDomElement& element) {
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name().toLower();
+            std::optional<QString>* slot = name == QLatin1String("title")       ? &title
+                                           : name == QLatin1String("value")     ? &value
+                                           : name == QLatin1String("openicon")  ? &openIcon
+                                           : name == QLatin1String("closeicon") ? &closeIcon
+                                           : name == QLatin1String("tooltip")   ? &toolTip
+                                           : name == QLatin1String("checked")   ? &checked
+                                                                                : nullptr;
+            if (slot)
+                *slot = attribute.value();
+        }
     }
-    return found;
-}
-
-Variant itemDocumentInteger(const QString& text) {
-    return Variant(Primitive::Number(double(string_t(text).toInteger())));
-}
-
-Variant itemDocumentString(const QString& text) {
-    return Variant(Primitive::String(string_t(text)));
-}
+};
 
 } // namespace
 
-void TreeItemObject::setItemProperty(const char16_t* name, Variant&& value) {
-    property(symbol_t(string_t(name)), -1).set(std::move(value), false);
-}
-
-std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromXmlNode_v8(const QDomNode& node,
-                                                                                       QTreeWidgetItem* parent,
-                                                                                       std::int64_t depth) {
+void TreeItemObject::createItemsFromXmlNode_v8(const QDomNode& node, QTreeWidgetItem* parent, std::int64_t depth,
+                                               const TreeViewObject* view, QList<QTreeWidgetItem*>* top) {
     if (depth > kMaxItemDocumentDepth)
         throw exceptions::Core::General_InvalidValue();
-    std::vector<Reference::Local<TreeItemObject>> items;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())
             continue;
         const QDomElement element = child.toElement();
-        const QHash<QString, QString> attributes = lowerCaseAttributes(element);
-        const auto title = attributes.constFind(QStringLiteral("title"));
-        if (title == attributes.constEnd())
+        const ItemAttributes attributes(element);
+        if (!attributes.title)
             throw exceptions::Core::General_InvalidValue();
-        const Reference::Local<TreeItemObject> item = createItem(parent, string_t(*title));
-        const auto boolean = [](const QString& text) { return Variant(Primitive::Boolean(isStringTrue(text))); };
-        const auto set = [&](const char* key, const char16_t* name, auto convert) {
-            const auto found = attributes.constFind(QString::fromLatin1(key));
-            if (found != attributes.constEnd())
-                item->setItemProperty(name, convert(*found));
-        };
-        set("value", u"value", itemDocumentString);
-        const bool open = attributes.contains(QStringLiteral("openicon"));
-        const bool close = attributes.contains(QStringLiteral("closeicon"));
+        QTreeItem* item = createItemQt(parent, *attributes.title);
+        if (top)
+            top->append(item);
+        Values& values = item->values;
+        if (attributes.value)
+            values.value = Primitive::String(string_t(*attributes.value));
         // One icon attribute alone gives both icons.
-        const QString openText = attributes.value(QString::fromLatin1(open ? "openicon" : "closeicon"));
-        const QString closeText = attributes.value(QString::fromLatin1(close ? "closeicon" : "openicon"));
-        if (open || close) {
-            item->setItemProperty(u"openIcon", itemDocumentInteger(openText));
-            item->setItemProperty(u"closeIcon", itemDocumentInteger(closeText));
+        if (attributes.openIcon || attributes.closeIcon) {
+            values.openIcon = string_t(attributes.openIcon.value_or(attributes.closeIcon.value_or(QString()))).toInteger();
+            values.closeIcon = string_t(attributes.closeIcon.value_or(attributes.openIcon.value_or(QString()))).toInteger();
         }
-        set("selected", u"selected", boolean);
-        set("expanded", u"expanded", boolean);
-        set("tooltip", u"toolTip", itemDocumentString);
-        set("checked", u"checked", boolean);
-        if (element.hasChildNodes()) {
-            for (const Reference::Local<TreeItemObject>& below :
-                 createItemsFromXmlNode_v8(element, item->mItem, depth + 1)) {
-                Log::v(LogType::ClsLib, [&](QTextStream& s) {
-                    s << "TreeItemObject::fncAppend(): itemId=" << below->mId.id() << ", title=" << below->mItem->text(0);
-                });
-                item->appendChild(LocalReference(below), symbol_t(), Handle::Id());
-            }
+        // "selected" and "expanded" name states of an item in a view; the items are made
+        // outside any, where neither holds.
+        if (attributes.toolTip)
+            item->setToolTip(0, *attributes.toolTip);
+        if (attributes.checked)
+            values.checked = isStringTrue(*attributes.checked);
+        if (view) {
+            applyIcon(*view, item, values);
+            applyCheckBox(*view, item, values);
+            applyEditable(*view, item);
         }
-        items.push_back(item);
+        if (element.hasChildNodes())
+            createItemsFromXmlNode_v8(element, item, depth + 1, view, nullptr);
     }
-    return items;
 }
 
-// The top-level items stay out of the Qt tree until they are linked: a document that fails
-// half-way leaves no Qt item in the view, and each object keeps the Qt items it owns.
-std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromDocument(const QDomDocument& document) {
+// The top-level items stay out of the Qt tree until the caller puts them in: a document that
+// fails half-way leaves no Qt item in the view.
+QList<QTreeWidgetItem*> TreeItemObject::createItemsFromDocument(const QDomDocument& document,
+                                                                const TreeViewObject* view) {
     const QDomElement top = document.documentElement();
     if (top.isNull())
         return {};
     if (itemDocumentTooLarge(top))
         throw exceptions::Core::General_InvalidValue();
-    return createItemsFromXmlNode_v8(top, nullptr, 0);
+    QList<QTreeWidgetItem*> items;
+    try {
+        createItemsFromXmlNode_v8(top, nullptr, 0, view, &items);
+    } catch (...) {
+        qDeleteAll(items);
+        throw;
+    }
+    return items;
 }
 
 // --- the other forms turned into item documents ---
@@ -193,9 +191,12 @@ void TreeItemObject::appendItemsConverted(const std::function<void(QDomDocument&
     document.appendChild(top);
     convert(document, top);
     Log::d(LogType::ClsLib, [&](QTextStream& s) { s << "doc=" << document.toString(1); });
-    for (const Reference::Local<TreeItemObject>& item : createItemsFromDocument(document))
-        appendChild(LocalReference(item), symbol_t(), Handle::Id());
-    refreshSubtree();
+    const Reference::Local<TreeViewObject> view = getTree();
+    const QList<QTreeWidgetItem*> items = createItemsFromDocument(document, view.get());
+    if (hasLiveItem())
+        mItem->addChildren(items);
+    else
+        qDeleteAll(items);
 }
 
 bool TreeItemObject::createItemsFromDomElement(const QDomElement& element) {

@@ -6,6 +6,8 @@
 
 #include "base/ui_declaration.h"
 
+#include <jex_core/objects/array_object.h>
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -134,8 +136,8 @@ void TreeItemObject::bindProperties(Class& cls) {
             {}, TypeInfo::Unspecified(), N);
     };
     cls.registerMemberProperty(
-        sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).mValue); },
-        [of](IJEXObject* o, Variant&& v) { of(o).mValue = v.toPrimitive(); }, TypeInfo::Unspecified(), N);
+        sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).values().value); },
+        [of](IJEXObject* o, Variant&& v) { of(o).values().value = v.toPrimitive(); }, TypeInfo::Unspecified(), N);
     cls.registerMemberProperty(
         sym(u"title"), 1, [of, text](IJEXObject* o) { return text(of(o).hasLiveItem() ? of(o).mItem->text(0) : QString()); },
         [of](IJEXObject* o, Variant&& v) {
@@ -144,25 +146,25 @@ void TreeItemObject::bindProperties(Class& cls) {
         },
         TypeInfo::String(false), N);
     cls.registerMemberProperty(
-        sym(u"closeIcon"), 1, [of, integer](IJEXObject* o) { return integer(of(o).mCloseIcon); },
+        sym(u"closeIcon"), 1, [of, integer](IJEXObject* o) { return integer(of(o).values().closeIcon); },
         [of](IJEXObject* o, Variant&& v) {
             TreeItemObject& t = of(o);
             const std::int64_t index = v.toInteger();
-            if (index == t.mCloseIcon)
+            if (index == t.values().closeIcon)
                 return;
-            t.mCloseIcon = index;
+            t.values().closeIcon = index;
             if (t.hasLiveItem() && !t.mItem->isExpanded())
                 t.updateIcon();
         },
         TypeInfo::Integer(false), N);
     cls.registerMemberProperty(
-        sym(u"openIcon"), 1, [of, integer](IJEXObject* o) { return integer(of(o).mOpenIcon); },
+        sym(u"openIcon"), 1, [of, integer](IJEXObject* o) { return integer(of(o).values().openIcon); },
         [of](IJEXObject* o, Variant&& v) {
             TreeItemObject& t = of(o);
             const std::int64_t index = v.toInteger();
-            if (index == t.mOpenIcon)
+            if (index == t.values().openIcon)
                 return;
-            t.mOpenIcon = index;
+            t.values().openIcon = index;
             if (t.hasLiveItem() && t.mItem->isExpanded())
                 t.updateIcon();
         },
@@ -212,7 +214,7 @@ void TreeItemObject::bindProperties(Class& cls) {
     link(u"nextVisible", true, &TreeItemObject::getNextVisibleItemQt);
     link(u"prevVisible", true, &TreeItemObject::getPrevVisibleItemQt);
     cls.registerMemberProperty(
-        sym(u"id"), 1, [of, integer](IJEXObject* o) { return integer(std::int64_t(of(o).mId.id())); }, {},
+        sym(u"id"), 1, [of, integer](IJEXObject* o) { return integer(std::int64_t(of(o).getId().id())); }, {},
         TypeInfo::Integer(false), N);
     cls.registerMemberProperty(
         sym(u"toolTip"), 1,
@@ -223,9 +225,9 @@ void TreeItemObject::bindProperties(Class& cls) {
         },
         TypeInfo::String(false), N);
     cls.registerMemberProperty(
-        sym(u"checked"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).mChecked); },
+        sym(u"checked"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).values().checked); },
         [of](IJEXObject* o, Variant&& v) {
-            of(o).mChecked = v.toBoolean();
+            of(o).values().checked = v.toBoolean();
             of(o).updateCheckBox();
         },
         TypeInfo::Boolean(false), N);
@@ -240,35 +242,41 @@ void TreeItemObject::bindProperties(Class& cls) {
 
 // --- making items ---
 
-Reference::Local<TreeItemObject> TreeItemObject::createItem(QTreeWidgetItem* parent, const string_t& title) {
-    auto* item = new QTreeItem(parent, QStringList{title.q_str()}, 0);
-    const Class& cls = Class::getClassFromSpec(context(), spec());
-    const Reference::Local<TreeItemObject> made =
-        Reference::Local<TreeItemObject>::make(context(), cls, symbol_t(), false, static_cast<QTreeWidgetItem*>(item));
-    made->setId(TreeViewObject::issueItemId());
-    return made;
+QTreeItem* TreeItemObject::createItemQt(QTreeWidgetItem* parent, const QString& title) const {
+    auto* item = new QTreeItem(parent, QStringList{title}, 0);
+    item->values.value = variantToSubtype(Variant(Primitive::String(string_t())));
+    item->values.id = TreeViewObject::issueItemId();
+    return item;
 }
 
-// The new items of one call: a title, or a copy of a tree item.
-std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromArgument(Variant&& argument,
-                                                                                     QTreeWidgetItem* parent) {
-    std::vector<Reference::Local<TreeItemObject>> made;
+Reference::Local<TreeItemObject> TreeItemObject::createItem(QTreeWidgetItem* parent, const string_t& title) {
+    QTreeItem* item = createItemQt(parent, title.q_str());
+    const Class& cls = Class::getClassFromSpec(context(), spec());
+    return Reference::Local<TreeItemObject>::make(context(), cls, symbol_t(), false, static_cast<QTreeWidgetItem*>(item));
+}
+
+// The new items of one call: a title, a document, or a copy of a tree item.
+TreeItemObject::NewItems TreeItemObject::createItemsFromArgument(Variant&& argument, QTreeWidgetItem* parent) {
+    NewItems made;
     if (argument.isString() || argument.isNativeString()) {
-        made.push_back(createItem(parent, argument.toString()));
+        made.made = createItem(parent, argument.toString());
         return made;
     }
     const LocalReference object = Variant(argument).toReference(context(), TypeInfo());
-    if (QDomDocument document; documentOfArgument(object, document))
-        return createItemsFromDocument(document);
+    if (QDomDocument document; documentOfArgument(object, document)) {
+        const Reference::Local<TreeViewObject> view = getTree();
+        made.document = createItemsFromDocument(document, view.get());
+        return made;
+    }
     if (auto* item = object ? dynamic_cast<TreeItemObject*>(object.get()) : nullptr) {
         const LocalReference copy = item->clone();
         if (auto* copied = copy ? dynamic_cast<TreeItemObject*>(copy.get()) : nullptr)
-            made.emplace_back(copied->handleId());
+            made.made = Reference::Local<TreeItemObject>(copied->handleId());
         return made;
     }
     const Primitive primitive = argument.toPrimitive();
     if (primitive.isString() || primitive.isNativeString())
-        made.push_back(createItem(parent, primitive.toString()));
+        made.made = createItem(parent, primitive.toString());
     return made;
 }
 
@@ -276,25 +284,33 @@ Variant TreeItemObject::fncAppend(Args&& args) {
     Log::v(LogType::ClsLib, u"TreeItemObject::fncAppend()");
     JEX_ASSERT(args.size() == 1);
     const bool title = args[0].isString() || args[0].isNativeString();
-    const std::vector<Reference::Local<TreeItemObject>> made = createItemsFromArgument(std::move(args[0]), mItem);
-    for (const Reference::Local<TreeItemObject>& item : made) {
-        Log::v(LogType::ClsLib, [&](QTextStream& s) {
-            s << "TreeItemObject::fncAppend(): itemId=" << item->mId.id() << ", title=" << item->mItem->text(0);
-        });
-        appendChild(LocalReference(item), symbol_t(), Handle::Id());
+    NewItems made = createItemsFromArgument(std::move(args[0]), mItem);
+    if (!made.document.isEmpty()) {
+        // A root item whose widget is gone takes no items.
+        if (!hasLiveItem()) {
+            qDeleteAll(made.document);
+            return Variant();
+        }
+        // The document's items took the view's flags and images when they were made.
+        mItem->addChildren(made.document);
+        return Variant(LocalReference(getJexObjectFromQt(made.document.front())));
     }
-    if (made.empty())
+    if (!made.made)
         return Variant();
+    Log::v(LogType::ClsLib, [&](QTextStream& s) {
+        s << "TreeItemObject::fncAppend(): itemId=" << made.made->getId().id() << ", title=" << made.made->mItem->text(0);
+    });
+    appendChild(LocalReference(made.made), symbol_t(), Handle::Id());
     if (title) {
-        made.front()->updateCheckBox();
-        made.front()->updateEditable();
+        made.made->updateCheckBox();
+        made.made->updateEditable();
     } else {
         refreshSubtree();
     }
-    return Variant(LocalReference(made.front()));
+    return Variant(LocalReference(made.made));
 }
 
-// The new items stand right before this item among the Qt children, last among the parent's
+// The new items stand right before this item among the Qt children and among the parent's
 // child objects.
 Variant TreeItemObject::fncInsert(Args&& args) {
     Log::v(LogType::ClsLib, u"TreeItemObject::fncInsert()");
@@ -309,23 +325,25 @@ Variant TreeItemObject::fncInsert(Args&& args) {
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     const int index = parentQt->indexOfChild(mItem);
     const bool title = args[0].isString() || args[0].isNativeString();
-    const std::vector<Reference::Local<TreeItemObject>> made = createItemsFromArgument(std::move(args[0]), parentQt);
-    for (const Reference::Local<TreeItemObject>& item : made) {
-        Log::v(LogType::ClsLib, [&](QTextStream& s) {
-            s << "TreeItemObject::fncInsert(): itemId=" << item->mId.id() << ", title=" << item->mItem->text(0);
-        });
-        parent->appendChild(LocalReference(item), symbol_t(), Handle::Id());
+    NewItems made = createItemsFromArgument(std::move(args[0]), nullptr);
+    if (!made.document.isEmpty()) {
+        parentQt->insertChildren(index, made.document);
+        return Variant(LocalReference(getJexObjectFromQt(made.document.front())));
     }
-    if (made.empty())
+    if (!made.made)
         return Variant();
-    moveLastItemsQt(parentQt, made.size(), index);
+    Log::v(LogType::ClsLib, [&](QTextStream& s) {
+        s << "TreeItemObject::fncInsert(): itemId=" << made.made->getId().id() << ", title=" << made.made->mItem->text(0);
+    });
+    parentQt->insertChild(index, made.made->mItem);
+    parent->appendChild(LocalReference(made.made), symbol_t(), handleId());
     if (title) {
-        made.front()->updateCheckBox();
-        made.front()->updateEditable();
+        made.made->updateCheckBox();
+        made.made->updateEditable();
     } else {
         parent->refreshSubtree();
     }
-    return Variant(LocalReference(made.front()));
+    return Variant(LocalReference(made.made));
 }
 
 Variant TreeItemObject::fncDelete(Args&&) {
@@ -361,15 +379,13 @@ Variant TreeItemObject::fncFindItems(Args&& args) {
     }
     std::vector<QTreeWidgetItem*> found;
     findItems(data, option, 1, 0, found);
-    LocalReference array = context().makeArrayObject();
-    const Method::Accessor store = array->method(sym(u"[]="), -1);
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        std::vector<Variant> element;
-        element.emplace_back(Primitive::Integer(std::int64_t(i)));
-        element.push_back(treeItemVariant(getJexObjectFromQt(found[i])));
-        store.invoke(std::move(element), false);
-    }
-    return Variant(std::move(array));
+    LocalReference made = context().makeArrayObject();
+    auto* array = dynamic_cast<core::ArrayObject*>(made.get());
+    JEX_ASSERT_X(array != nullptr, "# the Array class makes arrays");
+    array->reserveArrayElements(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        array->setArrayElement(std::int64_t(i), treeItemVariant(getJexObjectFromQt(found[i])));
+    return Variant(std::move(made));
 }
 
 // Scrolls the item into view; an item right of the viewport's centre is brought to it.

@@ -32,10 +32,10 @@ void QTreeItem::setData(int column, int role, const QVariant& value) {
     const bool hadValue = data(column, role).isValid();
     const bool sameState = data(0, Qt::CheckStateRole) == value;
     QTreeWidgetItem::setData(column, role, value);
-    if (role == Qt::CheckStateRole && column == 0 && hadValue && !sameState) {
-        const Reference::Local<TreeItemObject> object = TreeItemObject::getJexObjectFromQt(this);
-        JEX_ASSERT(object);
-        object->onCheckStateChanged(this, 0, value);
+    if (role == Qt::CheckStateRole && column == 0 && hadValue && !sameState && value.isValid()) {
+        values.checked = checkState(0) == Qt::Checked;
+        if (const Reference::Local<TreeItemObject> object = TreeItemObject::getJexObjectFromQt(this))
+            object->sendCheckChanged();
     }
 }
 
@@ -45,22 +45,35 @@ TreeItemObject::TreeItemObject(ActorContext& context, const Class& cls, const sy
                                QTreeWidgetItem* item)
     : core::Object(context, cls, name), mIsRootItem(isRootItem), mItem(item) {
     Log::v(LogType::ClsLib, u"TreeItemObject::TreeItemObject()");
-    if (!mItem) {
-        mItem = new QTreeItem(0);
-        mItem->setFlags(Qt::ItemIsEnabled);
+    if (mIsRootItem) {
+        mRootValues.value = variantToSubtype(Variant(Primitive::String(string_t())));
+        storeHandle();
+    } else if (!mItem) {
+        auto* made = new QTreeItem(0);
+        made->setFlags(Qt::ItemIsEnabled);
+        made->values.value = variantToSubtype(Variant(Primitive::String(string_t())));
+        mItem = made;
     }
-    storeHandle();
-    mValue = variantToSubtype(Variant(Primitive::String(string_t())));
+    values().object = this;
 }
 
 TreeItemObject::~TreeItemObject() {
-    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "TreeItemObject::~TreeItemObject(): itemId=" << mId.id(); });
+    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "TreeItemObject::~TreeItemObject(): itemId=" << getId().id(); });
+    values().object = nullptr;
     if (mIsRootItem)
         return;
-    // Each Qt child belongs to an object of its own, which deletes it; objects go in any
-    // order when an actor ends.
-    mItem->takeChildren();
+    // A Qt child with an object belongs to that object, which deletes it; objects go in any
+    // order when an actor ends. The others go with this one.
+    for (int i = mItem->childCount() - 1; i >= 0; --i) {
+        const Values* child = valuesOf(mItem->child(i));
+        if (child && child->object)
+            mItem->takeChild(i);
+    }
     delete mItem;
+}
+
+TreeItemObject::Values& TreeItemObject::values() {
+    return mIsRootItem ? mRootValues : static_cast<QTreeItem*>(mItem)->values;
 }
 
 void TreeItemObject::storeHandle() {
@@ -68,17 +81,89 @@ void TreeItemObject::storeHandle() {
     mItem->setData(0, kHandleRole, QByteArray(reinterpret_cast<const char*>(&id), int(sizeof(id))));
 }
 
-Reference::Local<TreeItemObject> TreeItemObject::getJexObjectFromQt(const QTreeWidgetItem* item) {
+TreeItemObject::Values* TreeItemObject::valuesOf(const QTreeWidgetItem* item) {
     if (!item)
-        return {};
+        return nullptr;
+    if (auto* own = dynamic_cast<const QTreeItem*>(item))
+        return &const_cast<QTreeItem*>(own)->values;
+    // Only the root item marks its Qt item with its handle.
     const QByteArray bytes = item->data(0, kHandleRole).toByteArray();
     if (bytes.size() < int(sizeof(Handle::Id)))
-        return {};
+        return nullptr;
     Handle::Id id;
     std::memcpy(static_cast<void*>(&id), bytes.constData(), sizeof(id));
     const LocalReference object(id);
-    auto* found = dynamic_cast<TreeItemObject*>(object.get());
-    return found ? Reference::Local<TreeItemObject>(found->handleId()) : Reference::Local<TreeItemObject>();
+    auto* root = dynamic_cast<TreeItemObject*>(object.get());
+    return root ? &root->mRootValues : nullptr;
+}
+
+namespace {
+
+// The parent of a Qt item, the widget's invisible root item for a top-level item; null for
+// an item in no widget and without parent.
+QTreeWidgetItem* treeItemParentQt(const QTreeWidgetItem* item) {
+    if (QTreeWidgetItem* parent = item->parent())
+        return parent;
+    QTreeWidget* tree = item->treeWidget();
+    return tree && item != tree->invisibleRootItem() ? tree->invisibleRootItem() : nullptr;
+}
+
+} // namespace
+
+Reference::Local<TreeItemObject> TreeItemObject::getJexObjectFromQt(const QTreeWidgetItem* item) {
+    const Values* values = valuesOf(item);
+    if (!values)
+        return {};
+    if (values->object)
+        return Reference::Local<TreeItemObject>(values->object->handleId());
+    // An item without object has a parent with one (objects are made from the top down).
+    auto* own = const_cast<QTreeItem*>(static_cast<const QTreeItem*>(item));
+    QTreeWidgetItem* parentQt = treeItemParentQt(item);
+    const Reference::Local<TreeItemObject> parent = parentQt ? getJexObjectFromQt(parentQt) : Reference::Local<TreeItemObject>();
+    return parent ? parent->bindChild(own) : Reference::Local<TreeItemObject>();
+}
+
+Reference::Local<TreeItemObject> TreeItemObject::bindChild(QTreeItem* child) {
+    const Class& cls = Class::getClassFromSpec(context(), spec());
+    const Reference::Local<TreeItemObject> made =
+        Reference::Local<TreeItemObject>::make(context(), cls, symbol_t(), false, static_cast<QTreeWidgetItem*>(child));
+    const Handle::Id before = boundSiblingAfter(child);
+    made->mBinding = true;
+    appendChild(LocalReference(made), symbol_t(), before);
+    made->mBinding = false;
+    return made;
+}
+
+Handle::Id TreeItemObject::boundSiblingAfter(const QTreeItem* child) {
+    Values& own = values();
+    const int count = mItem->childCount();
+    const auto bound = [](const QTreeWidgetItem* item) {
+        const Values* v = valuesOf(item);
+        return v && v->object;
+    };
+    int last = own.lastBoundIndex;
+    if (!(0 <= last && last < count && mItem->child(last) == own.lastBoundChild && bound(own.lastBoundChild))) {
+        last = -1;
+        for (int i = count - 1; i >= 0 && last < 0; --i)
+            if (mItem->child(i) != child && bound(mItem->child(i)))
+                last = i;
+    }
+    const int index = last + 1 < count && mItem->child(last + 1) == child ? last + 1 : mItem->indexOfChild(const_cast<QTreeItem*>(child));
+    if (last < index) {
+        own.lastBoundChild = child;
+        own.lastBoundIndex = index;
+        return {};
+    }
+    for (int i = index + 1; i <= last; ++i)
+        if (const Values* v = valuesOf(mItem->child(i)); v && v->object)
+            return v->object->handleId();
+    return {};
+}
+
+void TreeItemObject::bindSubtree() {
+    for (int i = 0; i < mItem->childCount(); ++i)
+        if (const Reference::Local<TreeItemObject> child = getJexObjectFromQt(mItem->child(i)))
+            child->bindSubtree();
 }
 
 Reference::Local<TreeViewObject> TreeItemObject::getTree() const {
@@ -106,8 +191,11 @@ bool TreeItemObject::hasLiveItem() const {
 // --- joining and leaving ---
 
 void TreeItemObject::onLinked() {
-    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "TreeItemObject::onLinked(): itemId=" << mId.id(); });
+    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "TreeItemObject::onLinked(): itemId=" << getId().id(); });
     core::Object::onLinked();
+    // An object made for an item in place finds its Qt item as it was.
+    if (mBinding)
+        return;
     const LocalReference parent = getParent();
     if (parent && dynamic_cast<TreeViewObject*>(parent.get()))
         return;
@@ -115,6 +203,8 @@ void TreeItemObject::onLinked() {
     JEX_ASSERT(item);
     updateIcon();
     updateCheckBox();
+    // The parent's last child object may no longer be this one's predecessor.
+    item->values().lastBoundChild = nullptr;
     // Items made under their parent's Qt item are there already; Qt ignores the insertion.
     if (item->hasLiveItem())
         item->insertItem(item->mItem->childCount(), mItem);
@@ -122,28 +212,48 @@ void TreeItemObject::onLinked() {
 
 void TreeItemObject::onUnlinking() {
     Log::v(LogType::ClsLib, [&](QTextStream& s) {
-        s << "TreeItemObject::onBeforeUnlinking(): itemId=" << mId.id() << ", title=" << mItem->text(0);
+        s << "TreeItemObject::onBeforeUnlinking(): itemId=" << getId().id() << ", title=" << mItem->text(0);
     });
     const LocalReference parent = getParent();
     if (!(parent && dynamic_cast<TreeViewObject*>(parent.get()))) {
         const Reference::Local<TreeItemObject> item = parentItem();
         JEX_ASSERT(item);
+        Values& siblings = item->values();
+        if (siblings.lastBoundChild == mItem)
+            siblings.lastBoundChild = nullptr;
         if (item->hasLiveItem())
             item->detatchItem(mItem);
     }
     core::Object::onUnlinking();
 }
 
-void TreeItemObject::unlinkAllDescendant() {
-    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "TreeItemObject::unlinkAllDescendant: itemId=" << mId.id(); });
-    for (const Reference::Local<TreeItemObject>& child : getItemsChildren()) {
-        child->unlinkAllDescendant();
-        static_cast<SimpleObject&>(*child).unlinkFromParent();
+// Children without objects have no descendants with objects: they go with their Qt items.
+void TreeItemObject::unlinkAllDescendantQt(QTreeWidgetItem* item) {
+    for (int i = item->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* child = item->child(i);
+        const Values* values = valuesOf(child);
+        if (values && values->object) {
+            // An object on its way out keeps its Qt item, which it deletes itself.
+            if (const Reference::Local<TreeItemObject> object(values->object->handleId()); object) {
+                object->unlinkAllDescendant();
+                static_cast<SimpleObject&>(*object).unlinkFromParent();
+            } else {
+                item->takeChild(i);
+            }
+            continue;
+        }
+        delete item->takeChild(i);
     }
 }
 
+void TreeItemObject::unlinkAllDescendant() {
+    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "TreeItemObject::unlinkAllDescendant: itemId=" << getId().id(); });
+    if (hasLiveItem())
+        unlinkAllDescendantQt(mItem);
+}
+
 void TreeItemObject::onDestroying() {
-    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "TreeItemObject::onDestroying(): itemId=" << mId.id(); });
+    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "TreeItemObject::onDestroying(): itemId=" << getId().id(); });
     unlinkAllDescendant();
     if (mIsRootItem)
         unlinkAllDescendant();
@@ -153,10 +263,12 @@ void TreeItemObject::onDestroying() {
 }
 
 // A root item is its view's own: it is never copied, so a cloned view keeps the one root
-// item it made itself.
+// item it made itself. The copy takes the whole subtree, so every item of it gets its object
+// first.
 IJEXObject::LocalReference TreeItemObject::clone() {
     if (mIsRootItem)
         return {};
+    bindSubtree();
     return core::Object::clone();
 }
 
@@ -164,11 +276,6 @@ void TreeItemObject::onCloning(IJEXObject& target) const {
     Log::v(LogType::ClsLib, u"TreeItemObject::onCloning()");
     core::Object::onCloning(target);
     auto& to = dynamic_cast<TreeItemObject&>(target);
-    to.mId = mId;
-    to.mValue = mValue;
-    to.mCloseIcon = mCloseIcon;
-    to.mOpenIcon = mOpenIcon;
-    to.mChecked = mChecked;
     auto* item = new QTreeItem(0);
     item->setText(0, mItem->text(0));
     item->setIcon(0, mItem->icon(0));
@@ -176,10 +283,20 @@ void TreeItemObject::onCloning(IJEXObject& target) const {
     item->setFlags(mItem->flags());
     if (mItem->flags() & Qt::ItemIsUserCheckable)
         item->setCheckState(0, mItem->checkState(0));
-    if (!to.mIsRootItem)
+    const Values& from = values();
+    item->values.id = from.id;
+    item->values.value = from.value;
+    item->values.closeIcon = from.closeIcon;
+    item->values.openIcon = from.openIcon;
+    item->values.checked = from.checked;
+    if (!to.mIsRootItem) {
+        to.values().object = nullptr;
         delete to.mItem;
-    to.mItem = item;
-    to.storeHandle();
+        to.mItem = item;
+        item->values.object = &to;
+    } else {
+        delete item;
+    }
 }
 
 // --- the Qt children ---
@@ -207,23 +324,13 @@ int TreeItemObject::getIndexItem(QTreeWidgetItem* item) const {
     return mItem->indexOfChild(item);
 }
 
-void TreeItemObject::moveLastItemsQt(QTreeWidgetItem* parent, std::uint64_t count, int index) {
-    JEX_ASSERT(parent);
-    const int numItems = parent->childCount();
-    JEX_ASSERT(count < std::uint64_t(numItems) && index < numItems);
-    JEX_ASSERT(std::uint64_t(index) < numItems - count);
-    for (std::uint64_t i = 0; i < count; ++i)
-        parent->insertChild(index, parent->takeChild(parent->childCount() - 1));
-}
-
 std::vector<Reference::Local<TreeItemObject>> TreeItemObject::getItemsChildren() const {
     std::vector<Reference::Local<TreeItemObject>> found;
-    enumChildren(
-        [&found](LocalReference&& child) {
-            if (auto* item = dynamic_cast<TreeItemObject*>(child.get()))
-                found.emplace_back(item->handleId());
-        },
-        EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
+    if (!hasLiveItem())
+        return found;
+    for (int i = 0; i < mItem->childCount(); ++i)
+        if (Reference::Local<TreeItemObject> child = getJexObjectFromQt(mItem->child(i)))
+            found.push_back(std::move(child));
     return found;
 }
 
@@ -237,19 +344,6 @@ std::vector<Reference::Local<TreeItemObject>> TreeItemObject::getItemsDescendant
 }
 
 // --- navigation ---
-
-namespace {
-
-// The parent of a Qt item, the widget's invisible root item for a top-level item; null for
-// an item in no widget and without parent.
-QTreeWidgetItem* treeItemParentQt(QTreeWidgetItem* item) {
-    if (QTreeWidgetItem* parent = item->parent())
-        return parent;
-    QTreeWidget* tree = item->treeWidget();
-    return tree && item != tree->invisibleRootItem() ? tree->invisibleRootItem() : nullptr;
-}
-
-} // namespace
 
 QTreeWidgetItem* TreeItemObject::getParentItemQt(QTreeWidgetItem* item) {
     JEX_ASSERT(item);
@@ -310,58 +404,90 @@ bool TreeItemObject::doesIncludeFindType(std::int64_t option, TreeItemFindType t
 }
 
 bool TreeItemObject::doesMatchItem(const Primitive& data, std::int64_t option) const {
-    if (mIsRootItem)
-        return false;
+    return !mIsRootItem && doesMatchItemQt(mItem, values(), data, option);
+}
+
+bool TreeItemObject::doesMatchItemQt(const QTreeWidgetItem* item, const Values& values, const Primitive& data,
+                                     std::int64_t option) {
     if (doesIncludeFindType(option, FIND_ALL))
         return true;
-    if (doesIncludeFindType(option, FIND_VALUE) && mValue == data)
+    if (doesIncludeFindType(option, FIND_VALUE) && values.value == data)
         return true;
-    if (doesIncludeFindType(option, FIND_TITLE) && data.toString().q_str() == mItem->text(0))
+    if (doesIncludeFindType(option, FIND_TITLE) && data.toString().q_str() == item->text(0))
         return true;
-    return doesIncludeFindType(option, FIND_ID) && std::uint64_t(data.toInteger()) == mId.id();
+    return doesIncludeFindType(option, FIND_ID) && std::uint64_t(data.toInteger()) == values.id.id();
 }
+
+namespace {
+
+// The Qt items of the subtree below `item` (at `depth`) that match, depth first in child
+// order; `one` stops at the first.
+void findTreeItemsQt(QTreeWidgetItem* item, const Primitive& data, std::int64_t option, int minDepth, int depth,
+                     bool one, std::vector<QTreeWidgetItem*>& found) {
+    for (int i = 0; i < item->childCount() && !(one && !found.empty()); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        const TreeItemObject::Values* values = TreeItemObject::valuesOf(child);
+        if (!values)
+            continue;
+        if (depth + 1 >= minDepth && TreeItemObject::doesMatchItemQt(child, *values, data, option)) {
+            found.push_back(child);
+            if (one)
+                return;
+        }
+        findTreeItemsQt(child, data, option, minDepth, depth + 1, one, found);
+    }
+}
+
+} // namespace
 
 QTreeWidgetItem* TreeItemObject::findItem(const Primitive& data, std::int64_t option, int minDepth, int depth) const {
     if (depth >= minDepth && doesMatchItem(data, option))
         return mItem;
-    for (const Reference::Local<TreeItemObject>& child : getItemsChildren())
-        if (QTreeWidgetItem* found = child->findItem(data, option, minDepth, depth + 1))
-            return found;
-    return nullptr;
+    std::vector<QTreeWidgetItem*> found;
+    if (hasLiveItem())
+        findTreeItemsQt(mItem, data, option, minDepth, depth, true, found);
+    return found.empty() ? nullptr : found.front();
 }
 
 void TreeItemObject::findItems(const Primitive& data, std::int64_t option, int minDepth, int depth,
                                std::vector<QTreeWidgetItem*>& found) const {
     if (depth >= minDepth && doesMatchItem(data, option))
         found.push_back(mItem);
-    for (const Reference::Local<TreeItemObject>& child : getItemsChildren())
-        child->findItems(data, option, minDepth, depth + 1, found);
+    if (hasLiveItem())
+        findTreeItemsQt(mItem, data, option, minDepth, depth, false, found);
 }
 
 Reference::Local<TreeItemObject> TreeItemObject::findItemFromDescendant(ItemId id) const {
-    if (mId == id)
+    if (getId() == id)
         return Reference::Local<TreeItemObject>(handleId());
-    for (const Reference::Local<TreeItemObject>& child : getItemsChildren())
-        if (Reference::Local<TreeItemObject> found = child->findItemFromDescendant(id))
-            return found;
-    return {};
+    std::vector<QTreeWidgetItem*> found;
+    if (hasLiveItem())
+        findTreeItemsQt(mItem, Primitive::Integer(std::int64_t(id.id())), FIND_ID, 0, 0, true, found);
+    return found.empty() ? Reference::Local<TreeItemObject>() : getJexObjectFromQt(found.front());
 }
 
 // --- expanding, check boxes, editability, icons ---
 
-void TreeItemObject::expandAll(bool expand) {
-    const std::vector<Reference::Local<TreeItemObject>> children = getItemsChildren();
-    if (hasLiveItem())
-        mItem->setExpanded(!children.empty() && expand);
-    for (const Reference::Local<TreeItemObject>& child : children)
-        child->expandAll(expand);
+namespace {
+
+void expandTreeItemsQt(QTreeWidgetItem* item, bool expand) {
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        child->setExpanded(child->childCount() > 0 && expand);
+        expandTreeItemsQt(child, expand);
+    }
 }
 
-void TreeItemObject::onCheckStateChanged(const QTreeWidgetItem* item, int column, const QVariant& value) {
-    JEX_ASSERT(item);
-    if (column != 0 || !value.isValid())
+} // namespace
+
+void TreeItemObject::expandAll(bool expand) {
+    if (!hasLiveItem())
         return;
-    mChecked = item->checkState(0) == Qt::Checked;
+    mItem->setExpanded(mItem->childCount() > 0 && expand);
+    expandTreeItemsQt(mItem, expand);
+}
+
+void TreeItemObject::sendCheckChanged() {
     if (!getTree())
         return;
     IJEXObject::EventArguments arguments;
@@ -375,61 +501,72 @@ Reference::Local<TreeViewObject> TreeItemObject::flagsView() const {
 
 void TreeItemObject::updateCheckBox() {
     if (const Reference::Local<TreeViewObject> view = flagsView())
-        applyCheckBox(*view);
+        applyCheckBox(*view, mItem, values());
 }
 
 void TreeItemObject::updateEditable() {
     if (const Reference::Local<TreeViewObject> view = flagsView())
-        applyEditable(*view);
+        applyEditable(*view, mItem);
 }
 
 void TreeItemObject::updateIcon() {
     const Reference::Local<TreeViewObject> view = getTree();
     if (view && hasLiveItem())
-        applyIcon(*view);
+        applyIcon(*view, mItem, values());
+}
+
+void TreeItemObject::updateIconQt(const TreeViewObject& view, QTreeWidgetItem* item) {
+    if (const Values* values = valuesOf(item))
+        applyIcon(view, item, *values);
 }
 
 // The state goes in before the flag, so an item becoming checkable reports no change.
-void TreeItemObject::applyCheckBox(const TreeViewObject& view) {
-    Qt::ItemFlags flags = mItem->flags();
+void TreeItemObject::applyCheckBox(const TreeViewObject& view, QTreeWidgetItem* item, const Values& values) {
+    Qt::ItemFlags flags = item->flags();
     if (view.getDoesUseCheckBoxes()) {
         flags |= Qt::ItemIsUserCheckable;
-        mItem->setCheckState(0, mChecked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(0, values.checked ? Qt::Checked : Qt::Unchecked);
     } else {
         flags &= ~Qt::ItemIsUserCheckable;
-        mItem->setData(0, Qt::CheckStateRole, QVariant());
+        if (item->data(0, Qt::CheckStateRole).isValid())
+            item->setData(0, Qt::CheckStateRole, QVariant());
     }
-    mItem->setFlags(flags);
+    item->setFlags(flags);
 }
 
-void TreeItemObject::applyEditable(const TreeViewObject& view) {
-    Qt::ItemFlags flags = mItem->flags();
+void TreeItemObject::applyEditable(const TreeViewObject& view, QTreeWidgetItem* item) {
+    Qt::ItemFlags flags = item->flags();
     flags.setFlag(Qt::ItemIsEditable, view.getIsEditables());
-    mItem->setFlags(flags);
+    item->setFlags(flags);
 }
 
-void TreeItemObject::applyIcon(const TreeViewObject& view) {
-    const std::int64_t index = mItem->isExpanded() ? mOpenIcon : mCloseIcon;
-    mItem->setIcon(0, view.getIcon(std::int64_t(std::int32_t(index))));
+void TreeItemObject::applyIcon(const TreeViewObject& view, QTreeWidgetItem* item, const Values& values) {
+    const std::int64_t index = item->isExpanded() ? values.openIcon : values.closeIcon;
+    item->setIcon(0, view.getIcon(std::int64_t(std::int32_t(index))));
 }
 
 // The whole subtree shares one view, found once rather than by climbing from every item.
 void TreeItemObject::refreshSubtree(SubtreeUpdates updates) {
     if (const Reference::Local<TreeViewObject> view = getTree())
-        refreshSubtreeIn(*view, updates);
+        if (hasLiveItem())
+            refreshSubtreeIn(*view, mItem, mIsRootItem, updates);
 }
 
-void TreeItemObject::refreshSubtreeIn(const TreeViewObject& view, SubtreeUpdates updates) {
-    if (updates.icons && (!mIsRootItem || view.treeWidget()))
-        applyIcon(view);
-    if (!mIsRootItem) {
+void TreeItemObject::refreshSubtreeIn(const TreeViewObject& view, QTreeWidgetItem* item, bool isRoot,
+                                      SubtreeUpdates updates) {
+    const Values* values = valuesOf(item);
+    if (!values)
+        return;
+    if (updates.icons)
+        applyIcon(view, item, *values);
+    if (!isRoot) {
         if (updates.checkBoxes)
-            applyCheckBox(view);
+            applyCheckBox(view, item, *values);
         if (updates.editables)
-            applyEditable(view);
+            applyEditable(view, item);
     }
-    for (const Reference::Local<TreeItemObject>& child : getItemsChildren())
-        child->refreshSubtreeIn(view, updates);
+    for (int i = 0; i < item->childCount(); ++i)
+        refreshSubtreeIn(view, item->child(i), false, updates);
 }
 
 } // namespace jex::objects::ui

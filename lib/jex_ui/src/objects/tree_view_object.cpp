@@ -264,12 +264,16 @@ void TreeViewObject::clearSelectionPos() {
 }
 
 // A row cut off at the top stays first unless the row right below shows more of itself; a
-// row cut off at the bottom is last unless the row right above shows more of itself.
+// row cut off at the bottom is last unless the row right above shows more of itself. Rows
+// stand in the order of the walk, so the walk ends at the first row below the viewport, and
+// it skips what a collapsed item hides (no row there shows).
 QTreeWidgetItem* TreeViewObject::findVisibleItem(QTreeWidgetItem* start, QTreeWidgetItem* best, bool first) const {
     const QRect viewport = mTreeWidget->viewport()->rect();
     for (int i = 0; i < start->childCount(); ++i) {
         QTreeWidgetItem* child = start->child(i);
         const QRect r = mTreeWidget->visualItemRect(child);
+        if (r.isValid() && r.top() > viewport.bottom())
+            break;
         if (r.intersects(viewport)) {
             if (!best) {
                 best = child;
@@ -287,7 +291,8 @@ QTreeWidgetItem* TreeViewObject::findVisibleItem(QTreeWidgetItem* start, QTreeWi
                 }
             }
         }
-        best = findVisibleItem(child, best, first);
+        if (child->isExpanded())
+            best = findVisibleItem(child, best, first);
     }
     return best;
 }
@@ -413,10 +418,9 @@ void TreeViewObject::performOnViewReleased(QTreeWidgetItem* item, Qt::MouseButto
         sendItemMouseEvent(u"RButtonUp", item);
 }
 
+// The image follows the expansion without making the item's object.
 void TreeViewObject::performOnItemExpanded(QTreeWidgetItem* item) {
-    const Reference::Local<TreeItemObject> object = TreeItemObject::getJexObjectFromQt(item);
-    JEX_ASSERT(object);
-    object->updateIcon();
+    TreeItemObject::updateIconQt(*this, item);
 }
 
 void TreeViewObject::performOnItemCollapsed(QTreeWidgetItem* item) {
