@@ -22,6 +22,7 @@
 
 #include <QGuiApplication>
 #include <QListWidgetItem>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -180,15 +181,20 @@ void ListBoxObject::onInstancing() {
                      Qt::DirectConnection);
 }
 
-std::vector<Reference::Local<ListItemObject>> ListBoxObject::liveItems() const {
-    std::vector<Reference::Local<ListItemObject>> found;
+template <typename Visit>
+void ListBoxObject::forEachLiveItem(const Visit& visit) const {
     enumChildren(
-        [&found](LocalReference&& child) {
+        [&visit](LocalReference&& child) {
             auto* item = dynamic_cast<ListItemObject*>(child.get());
             if (item && !item->isDeleted())
-                found.emplace_back(item->handleId());
+                visit(*item);
         },
         EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
+}
+
+std::vector<Reference::Local<ListItemObject>> ListBoxObject::liveItems() const {
+    std::vector<Reference::Local<ListItemObject>> found;
+    forEachLiveItem([&found](ListItemObject& item) { found.emplace_back(item.handleId()); });
     return found;
 }
 
@@ -210,7 +216,8 @@ void ListBoxObject::itemUnlinking(ListItemObject& item) {
 }
 
 // Rows stay in child order: walking the items in that order, a new item's row goes in at
-// the count of the live items before it.
+// the count of the live items before it. A run of new items goes in as one insertion, so the
+// view is told once per run rather than once per row.
 void ListBoxObject::ensureRows() {
     if ((!mRowsPending && !mNumbersStale) || mMakingRows)
         return;
@@ -219,15 +226,31 @@ void ListBoxObject::ensureRows() {
     mNumbersStale = false;
     ++mNumberings;
     std::int64_t n = 0;
-    for (const Reference::Local<ListItemObject>& item : liveItems()) {
-        if (!item->row() && mWidget) {
-            auto* row = new QListWidgetItem(item->pendingTitle());
-            mWidget->insertItem(int(n), row);
-            item->setRow(row);
+    int runStart = 0;
+    QStringList runTitles;
+    std::vector<ListItemObject*> runItems;
+    const auto insertRun = [&]() {
+        if (runItems.empty())
+            return;
+        mWidget->insertItems(runStart, runTitles);
+        for (std::size_t i = 0; i < runItems.size(); ++i)
+            runItems[i]->setRow(mWidget->item(runStart + int(i)));
+        runTitles.clear();
+        runItems.clear();
+    };
+    forEachLiveItem([&](ListItemObject& item) {
+        if (!item.row() && mWidget) {
+            if (runItems.empty())
+                runStart = int(n);
+            runTitles.append(item.pendingTitle());
+            runItems.push_back(&item);
+        } else {
+            insertRun();
         }
-        item->setItemId(n);
+        item.setItemId(n);
         ++n;
-    }
+    });
+    insertRun();
     mCount = n;
     mMakingRows = false;
 }

@@ -104,6 +104,9 @@ protected:
     QPoint scrolledContentOffset() const override;
 
 private:
+    // Calls visit(ListItemObject&) for each live item in child order.
+    template <typename Visit>
+    void forEachLiveItem(const Visit& visit) const;
     // The live items in child order.
     std::vector<Reference::Local<ListItemObject>> liveItems() const;
     // Raises a mouse event on the item of the row at the widget's last mouse position.
