@@ -228,6 +228,73 @@ TEST_F(ListBoxes, BulkLoadsNumberTheItemsOnce) {
     EXPECT_EQ(run("f.b.value = 1399; out.report(f.b.value);\n"), std::vector<std::string>{"1399"});
 }
 
+// Rows of the widget, as texts, with the selected ones marked by a star.
+std::vector<std::string> shownRows(const QListWidget& list) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < list.count(); ++r)
+        rows.push_back((list.item(r)->isSelected() ? "*" : "") + list.item(r)->text().toStdString());
+    return rows;
+}
+
+// An item held by the script keeps its row, and reads and writes that row, while rows come
+// and go above it; the value follows the selected row it names.
+TEST_F(ListBoxes, AHeldItemKeepsItsRowWhileRowsComeAndGoAboveIt) {
+    ASSERT_EQ(run(kThree), std::vector<std::string>{});
+    EXPECT_EQ(run("var t = f.b.i2; t.selected = true; out.report(f.b.value);\n"
+                  "f.b.i0.insert(new ListItem(), \"n0\"); f.b.n0.title = \"n0\";\n"
+                  "f.b.i0.insert(new ListItem(), \"n1\"); f.b.n1.title = \"n1\";\n"
+                  "out.report(f.b.value, t.title, t.selected);\n"),
+              (std::vector<std::string>{"\"Touch\" \"c\" true", "2", "4 \"c\" true"}));
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"n0", "n1", "a", "b", "*c"}));
+    EXPECT_EQ(item("i2").getItemId(), 4);
+    EXPECT_EQ(run("var t = f.b.i2; f.b.i0.delete(); f.b.n0.delete(); out.report(f.b.value);\n"
+                  "t.title = \"C\"; out.report(t.title, t.selected, f.b.value);\n"),
+              (std::vector<std::string>{"2", "\"C\" true 2"}));
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"n1", "b", "*C"}));
+    EXPECT_EQ(item("i2").getItemId(), 2);
+    // Writing the held item's selection moves the selection to its row.
+    EXPECT_EQ(run("var t = f.b.i2; t.selected = false; f.b.i1.selected = true; out.report(f.b.value, t.selected);\n"),
+              (std::vector<std::string>{"\"Touch\" \"b\" true", "1 false"}));
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"n1", "*b", "C"}));
+    EXPECT_EQ(run("var t = f.b.i2; f.b.value = 2; out.report(t.selected, f.b.value);\n"),
+              (std::vector<std::string>{"\"Touch\" \"C\" true", "true 2"}));
+}
+
+// The rows made in one run stay in child order with the titles given before and after the run.
+TEST_F(ListBoxes, ItemsInsertedBetweenRowsGetTheirPlacesInOneSync) {
+    ASSERT_EQ(run(kThree), std::vector<std::string>{});
+    sync();
+    run("for (var i = 0; i < 3; i++) { var x = new ListItem(); f.b.i1.insert(x); x.title = i; }\n"
+        "f.b.append(new ListItem(), \"y\"); f.b.y.title = \"y\";\n"
+        "f.b.i0.insert(new ListItem(), \"z\");\n");
+    sync();
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"", "a", "0", "1", "2", "b", "c", "y"}));
+    EXPECT_EQ(item("i1").getItemId(), 5);
+    EXPECT_EQ(run("f.b.z.title = \"z\"; f.b.y.title = \"Y\"; out.report(f.b.i1.title, f.b.z.title);\n"),
+              std::vector<std::string>{"\"b\" \"z\""});
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"z", "a", "0", "1", "2", "b", "c", "Y"}));
+}
+
+// After removals the selection, "Touch" and the mouse events reach the items now shown in the
+// rows.
+TEST_F(ListBoxes, EventsReachTheItemsOfTheRowsLeftAfterARemoval) {
+    run(kThree);
+    run("f.b.value = 2;\n");
+    run("f.b.i0.delete();\n");
+    show();
+    EXPECT_EQ(run("out.report(f.b.value, f.b.i2.selected);\n"), std::vector<std::string>{"1 true"});
+    lines.clear();
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, rowRect(0).center());
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "\"Touch\" \"b\" true");
+    EXPECT_EQ(lines[1].rfind("\"Clicked\" \"b\"", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "\"LButtonUp\" \"b\"");
+    EXPECT_EQ(run("out.report(f.b.value, f.b.i1.selected, f.b.i2.selected);\n"),
+              std::vector<std::string>{"0 true false"});
+    // Deleting the selected item leaves no value.
+    EXPECT_EQ(run("f.b.i1.delete(); out.report(f.b.value);\n"), std::vector<std::string>{"-1"});
+}
+
 // Counts the rows measured: laying a list out measures each of its rows.
 class CountingDelegate : public QStyledItemDelegate {
 public:

@@ -205,14 +205,37 @@ void ListBoxObject::itemLinked() {
     regSync();
 }
 
+// Items leave in either order (a script's deletions, a collected Form's children), so the
+// row is found by its number before the widget searches its rows; it is taken out by that row,
+// which spares the widget a search of its own. The value moves up with its item when a row
+// above it goes, and goes with its own row.
 void ListBoxObject::itemUnlinking(ListItemObject& item) {
-    if (QListWidgetItem* row = item.row()) {
-        item.setRow(nullptr);
-        mNumbersStale = true;
-        regSync();
-        if (mWidget)
-            delete row;
+    QListWidgetItem* row = item.row();
+    if (!row)
+        return;
+    item.setRow(nullptr);
+    mNumbersStale = true;
+    regSync();
+    if (!mWidget)
+        return;
+    const int at = rowOf(item, row);
+    ++mRemovedSinceNumbering;
+    if (at >= 0 && at <= mValue) {
+        mValue = at < mValue ? mValue - 1 : -1;
+        notifyChange(sym(u"value"));
     }
+    if (at >= 0)
+        delete mWidget->takeItem(at);
+    else
+        delete row;
+}
+
+int ListBoxObject::rowOf(const ListItemObject& item, const QListWidgetItem* row) const {
+    const std::int64_t numbered = item.numberedRow();
+    for (const std::int64_t guess : {numbered, numbered - mRemovedSinceNumbering})
+        if (guess >= 0 && guess < mWidget->count() && mWidget->item(int(guess)) == row)
+            return int(guess);
+    return mWidget->row(row);
 }
 
 // Rows stay in child order: walking the items in that order, a new item's row goes in at
@@ -224,6 +247,7 @@ void ListBoxObject::ensureRows() {
     mMakingRows = true;
     mRowsPending = false;
     mNumbersStale = false;
+    mRemovedSinceNumbering = 0;
     ++mNumberings;
     std::int64_t n = 0;
     int runStart = 0;
@@ -233,6 +257,10 @@ void ListBoxObject::ensureRows() {
         if (runItems.empty())
             return;
         mWidget->insertItems(runStart, runTitles);
+        if (mValue >= runStart) {
+            mValue += std::int64_t(runItems.size());
+            notifyChange(sym(u"value"));
+        }
         for (std::size_t i = 0; i < runItems.size(); ++i)
             runItems[i]->setRow(mWidget->item(runStart + int(i)));
         runTitles.clear();
@@ -253,6 +281,11 @@ void ListBoxObject::ensureRows() {
     insertRun();
     mCount = n;
     mMakingRows = false;
+}
+
+std::int64_t ListBoxObject::value() {
+    ensureRows();
+    return mValue;
 }
 
 std::int64_t ListBoxObject::size() {
