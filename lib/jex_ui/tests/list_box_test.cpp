@@ -328,6 +328,38 @@ TEST_F(ListBoxes, ANewListIsLaidOutWhenDrawnNotWhenSynchronised) {
     EXPECT_EQ(list().item(399)->text(), QStringLiteral("399"));
 }
 
+// Taking a long list out of its Form restyles the widget without laying its rows out; put
+// back, it is laid out again when drawn, rows in place.
+TEST_F(ListBoxes, AListTakenOutOfItsFormIsLaidOutOnlyOnceItIsBack) {
+    loginScript(context(),
+                "Form f { x = 0; y = 0; width = 300; height = 300;\n"
+                "  ListBox b { x = 0; y = 0; width = 200; height = 200; selectionFgColor = \"red\"; } }\n"
+                "for (var i = 0; i < 300; i++) { var item = new ListItem(); f.b.append(item); item.title = i; }\n",
+                lines);
+    ASSERT_EQ(lines, std::vector<std::string>{});
+    sync();
+    show();
+    auto* delegate = new CountingDelegate(&list());
+    list().setItemDelegate(delegate);
+    (void)list().grab();
+    const Reference::Local<IJEXObject> held(object("f.b")->handleId());
+    QListWidget* widget = &list();
+    delegate->measured = 0;
+    ASSERT_TRUE(object("f")->removeChild(held.handleId()));
+    sync();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget->parentWidget(), nullptr);
+    // The view may measure one row for its scroll steps; a layout measures every row.
+    EXPECT_LE(delegate->measured, 1) << "the rows out of the Form were laid out";
+    object("f")->appendChild(held, sym(u"b"), Handle::Id());
+    sync();
+    show();
+    (void)list().grab();
+    EXPECT_GE(delegate->measured, 300) << "the rows back in the Form were not laid out";
+    EXPECT_EQ(rowRect(299).top(), rowRect(0).top() + 299 * rowRect(0).height());
+    EXPECT_EQ(list().item(299)->text(), QStringLiteral("299"));
+}
+
 TEST_F(ListBoxes, AMultipleSelectionFormGetsOneParameterPerItem) {
     run(kThree);
     run("f.b.selectionMode = 4; f.b.value = 1;\n");
