@@ -12,6 +12,7 @@
 
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <QListWidget>
 #include <QPixmap>
@@ -358,6 +359,25 @@ TEST_F(ListBoxes, AListTakenOutOfItsFormIsLaidOutOnlyOnceItIsBack) {
     EXPECT_GE(delegate->measured, 300) << "the rows back in the Form were not laid out";
     EXPECT_EQ(rowRect(299).top(), rowRect(0).top() + 299 * rowRect(0).height());
     EXPECT_EQ(list().item(299)->text(), QStringLiteral("299"));
+}
+
+// A collected Form's list box drops its rows in one reset, and the selected items are not
+// touched on the way out.
+TEST_F(ListBoxes, ACollectedBoxDropsItsRowsAtOnceWithoutTouchingItsItems) {
+    run(kThree);
+    run("f.b.selectionMode = 4; f.b.i0.selected = true; f.b.i2.selected = true;\n");
+    ASSERT_EQ(shownRows(list()), (std::vector<std::string>{"*a", "b", "*c"}));
+    int removals = 0;
+    int resets = 0;
+    QObject::connect(list().model(), &QAbstractItemModel::rowsAboutToBeRemoved, [&] { ++removals; });
+    QObject::connect(list().model(), &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+    lines.clear();
+    run("f.delete();\n");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    context().referenceManager().fullGC(false);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(removals, 0);
+    EXPECT_EQ(resets, 1);
 }
 
 TEST_F(ListBoxes, AMultipleSelectionFormGetsOneParameterPerItem) {

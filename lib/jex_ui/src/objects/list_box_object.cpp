@@ -21,6 +21,7 @@
 #include <jexrt/runtime/loader_request.h>
 
 #include <QGuiApplication>
+#include <QSignalBlocker>
 #include <QListWidgetItem>
 #include <QStringList>
 
@@ -281,6 +282,19 @@ void ListBoxObject::ensureRows() {
     insertRun();
     mCount = n;
     mMakingRows = false;
+}
+
+// One reset instead of a removal per row. The widget's own signals are held back: the rows
+// going with their box change no item's selection.
+void ListBoxObject::onDestroying() {
+    forEachLiveItem([](ListItemObject& item) { item.setRow(nullptr); });
+    if (mWidget) {
+        const QSignalBlocker quiet(mWidget.data());
+        mWidget->clear();
+    }
+    mCount = 0;
+    mValue = -1;
+    FocusObject::onDestroying();
 }
 
 std::int64_t ListBoxObject::value() {

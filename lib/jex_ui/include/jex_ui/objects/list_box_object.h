@@ -88,6 +88,8 @@ public:
 protected:
     void onInstancing() override;
     void onSyncing(bool& heavy) override;
+    // The items leave one by one after this; their rows go here at once.
+    void onDestroying() override;
     void onCloning(IJEXObject& clone) const override;
     // Appends the rule of the selected rows.
     QString optionalStyle() const override;
