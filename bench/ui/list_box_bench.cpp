@@ -1,5 +1,7 @@
 // A list box loaded by a script with 10 000 titled items, of which it then removes the first
 // 1000, synchronised; the peer is a QListWidget given the same rows with addItem and takeItem.
+// Then the closing of a Form holding a shown list of 10 000 items (the Form deleted and
+// collected), beside deleting a shown QListWidget of as many rows.
 
 #include "../peer_ratios.h"
 #include "../resident_memory.h"
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QListWidget>
+#include <QPixmap>
 
 namespace {
 
@@ -53,5 +56,42 @@ void BM_QListWidgetLoadAndRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_QListWidgetLoadAndRemove)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_ListBoxLoadAndRemove, BM_QListWidgetLoadAndRemove);
+
+void BM_ListBoxClose(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString name = QStringLiteral("lc") + QString::number(round++);
+        ui.run(QStringLiteral("Form %1 { ListBox b { x = 0; y = 0; width = 300; height = 400; } }\n"
+                              "for (var i = 0; i < %2; i++) {\n"
+                              "  var item = new ListItem(); %1.b.append(item); item.title = i; }\n")
+                   .arg(name)
+                   .arg(kItems));
+        const QPixmap drawn = ui.base->grab();
+        (void)drawn;
+        state.ResumeTiming();
+        ui.deleteForm(name);
+    }
+}
+BENCHMARK(BM_ListBoxClose)->Unit(benchmark::kMillisecond);
+
+void BM_QListWidgetClose(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* list = new QListWidget(ui.base.get());
+        list->setGeometry(0, 0, 300, 400);
+        list->show();
+        for (int i = 0; i < kItems; ++i)
+            list->addItem(QString::number(i));
+        const QPixmap drawn = ui.base->grab();
+        (void)drawn;
+        state.ResumeTiming();
+        delete list;
+    }
+}
+BENCHMARK(BM_QListWidgetClose)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_ListBoxClose, BM_QListWidgetClose);
 
 } // namespace

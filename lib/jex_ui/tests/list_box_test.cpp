@@ -12,6 +12,7 @@
 
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <QListWidget>
 #include <QPixmap>
@@ -228,6 +229,73 @@ TEST_F(ListBoxes, BulkLoadsNumberTheItemsOnce) {
     EXPECT_EQ(run("f.b.value = 1399; out.report(f.b.value);\n"), std::vector<std::string>{"1399"});
 }
 
+// Rows of the widget, as texts, with the selected ones marked by a star.
+std::vector<std::string> shownRows(const QListWidget& list) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < list.count(); ++r)
+        rows.push_back((list.item(r)->isSelected() ? "*" : "") + list.item(r)->text().toStdString());
+    return rows;
+}
+
+// An item held by the script keeps its row, and reads and writes that row, while rows come
+// and go above it; the value follows the selected row it names.
+TEST_F(ListBoxes, AHeldItemKeepsItsRowWhileRowsComeAndGoAboveIt) {
+    ASSERT_EQ(run(kThree), std::vector<std::string>{});
+    EXPECT_EQ(run("var t = f.b.i2; t.selected = true; out.report(f.b.value);\n"
+                  "f.b.i0.insert(new ListItem(), \"n0\"); f.b.n0.title = \"n0\";\n"
+                  "f.b.i0.insert(new ListItem(), \"n1\"); f.b.n1.title = \"n1\";\n"
+                  "out.report(f.b.value, t.title, t.selected);\n"),
+              (std::vector<std::string>{"\"Touch\" \"c\" true", "2", "4 \"c\" true"}));
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"n0", "n1", "a", "b", "*c"}));
+    EXPECT_EQ(item("i2").getItemId(), 4);
+    EXPECT_EQ(run("var t = f.b.i2; f.b.i0.delete(); f.b.n0.delete(); out.report(f.b.value);\n"
+                  "t.title = \"C\"; out.report(t.title, t.selected, f.b.value);\n"),
+              (std::vector<std::string>{"2", "\"C\" true 2"}));
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"n1", "b", "*C"}));
+    EXPECT_EQ(item("i2").getItemId(), 2);
+    // Writing the held item's selection moves the selection to its row.
+    EXPECT_EQ(run("var t = f.b.i2; t.selected = false; f.b.i1.selected = true; out.report(f.b.value, t.selected);\n"),
+              (std::vector<std::string>{"\"Touch\" \"b\" true", "1 false"}));
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"n1", "*b", "C"}));
+    EXPECT_EQ(run("var t = f.b.i2; f.b.value = 2; out.report(t.selected, f.b.value);\n"),
+              (std::vector<std::string>{"\"Touch\" \"C\" true", "true 2"}));
+}
+
+// The rows made in one run stay in child order with the titles given before and after the run.
+TEST_F(ListBoxes, ItemsInsertedBetweenRowsGetTheirPlacesInOneSync) {
+    ASSERT_EQ(run(kThree), std::vector<std::string>{});
+    sync();
+    run("for (var i = 0; i < 3; i++) { var x = new ListItem(); f.b.i1.insert(x); x.title = i; }\n"
+        "f.b.append(new ListItem(), \"y\"); f.b.y.title = \"y\";\n"
+        "f.b.i0.insert(new ListItem(), \"z\");\n");
+    sync();
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"", "a", "0", "1", "2", "b", "c", "y"}));
+    EXPECT_EQ(item("i1").getItemId(), 5);
+    EXPECT_EQ(run("f.b.z.title = \"z\"; f.b.y.title = \"Y\"; out.report(f.b.i1.title, f.b.z.title);\n"),
+              std::vector<std::string>{"\"b\" \"z\""});
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"z", "a", "0", "1", "2", "b", "c", "Y"}));
+}
+
+// After removals the selection, "Touch" and the mouse events reach the items now shown in the
+// rows.
+TEST_F(ListBoxes, EventsReachTheItemsOfTheRowsLeftAfterARemoval) {
+    run(kThree);
+    run("f.b.value = 2;\n");
+    run("f.b.i0.delete();\n");
+    show();
+    EXPECT_EQ(run("out.report(f.b.value, f.b.i2.selected);\n"), std::vector<std::string>{"1 true"});
+    lines.clear();
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, rowRect(0).center());
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "\"Touch\" \"b\" true");
+    EXPECT_EQ(lines[1].rfind("\"Clicked\" \"b\"", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "\"LButtonUp\" \"b\"");
+    EXPECT_EQ(run("out.report(f.b.value, f.b.i1.selected, f.b.i2.selected);\n"),
+              std::vector<std::string>{"0 true false"});
+    // Deleting the selected item leaves no value.
+    EXPECT_EQ(run("f.b.i1.delete(); out.report(f.b.value);\n"), std::vector<std::string>{"-1"});
+}
+
 // Counts the rows measured: laying a list out measures each of its rows.
 class CountingDelegate : public QStyledItemDelegate {
 public:
@@ -259,6 +327,57 @@ TEST_F(ListBoxes, ANewListIsLaidOutWhenDrawnNotWhenSynchronised) {
     EXPECT_GE(delegate->measured, 400) << "drawing lays every row out";
     EXPECT_EQ(rowRect(1).top(), rowRect(0).bottom() + 1);
     EXPECT_EQ(list().item(399)->text(), QStringLiteral("399"));
+}
+
+// Taking a long list out of its Form restyles the widget without laying its rows out; put
+// back, it is laid out again when drawn, rows in place.
+TEST_F(ListBoxes, AListTakenOutOfItsFormIsLaidOutOnlyOnceItIsBack) {
+    loginScript(context(),
+                "Form f { x = 0; y = 0; width = 300; height = 300;\n"
+                "  ListBox b { x = 0; y = 0; width = 200; height = 200; selectionFgColor = \"red\"; } }\n"
+                "for (var i = 0; i < 300; i++) { var item = new ListItem(); f.b.append(item); item.title = i; }\n",
+                lines);
+    ASSERT_EQ(lines, std::vector<std::string>{});
+    sync();
+    show();
+    auto* delegate = new CountingDelegate(&list());
+    list().setItemDelegate(delegate);
+    (void)list().grab();
+    const Reference::Local<IJEXObject> held(object("f.b")->handleId());
+    QListWidget* widget = &list();
+    delegate->measured = 0;
+    ASSERT_TRUE(object("f")->removeChild(held.handleId()));
+    sync();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget->parentWidget(), nullptr);
+    // The view may measure one row for its scroll steps; a layout measures every row.
+    EXPECT_LE(delegate->measured, 1) << "the rows out of the Form were laid out";
+    object("f")->appendChild(held, sym(u"b"), Handle::Id());
+    sync();
+    show();
+    (void)list().grab();
+    EXPECT_GE(delegate->measured, 300) << "the rows back in the Form were not laid out";
+    EXPECT_EQ(rowRect(299).top(), rowRect(0).top() + 299 * rowRect(0).height());
+    EXPECT_EQ(list().item(299)->text(), QStringLiteral("299"));
+}
+
+// A collected Form's list box drops its rows in one reset, and the selected items are not
+// touched on the way out.
+TEST_F(ListBoxes, ACollectedBoxDropsItsRowsAtOnceWithoutTouchingItsItems) {
+    run(kThree);
+    run("f.b.selectionMode = 4; f.b.i0.selected = true; f.b.i2.selected = true;\n");
+    ASSERT_EQ(shownRows(list()), (std::vector<std::string>{"*a", "b", "*c"}));
+    int removals = 0;
+    int resets = 0;
+    QObject::connect(list().model(), &QAbstractItemModel::rowsAboutToBeRemoved, [&] { ++removals; });
+    QObject::connect(list().model(), &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+    lines.clear();
+    run("f.delete();\n");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    context().referenceManager().fullGC(false);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(removals, 0);
+    EXPECT_EQ(resets, 1);
 }
 
 TEST_F(ListBoxes, AMultipleSelectionFormGetsOneParameterPerItem) {

@@ -215,6 +215,34 @@ TEST_F(SimpleObjectTreeTest, RemovalForms) {
     EXPECT_EQ(parent->getChildrenCount(Mode::None), 0u);
 }
 
+// A child is found wherever it stands (front, back, middle of an odd or even count), and the
+// others keep their order.
+TEST_F(SimpleObjectTreeTest, RemovalsAtEveryPlaceLeaveTheOthersInOrder) {
+    const std::vector<std::vector<std::string>> orders = {
+        {"d", "a", "g", "c", "e", "b", "f"}, {"g", "f", "e", "d", "c", "b", "a"}, {"a", "b", "c", "d", "e", "f", "g"},
+        {"c", "e", "b", "f", "a", "g", "d"}, {"f", "b", "e", "c", "d", "a", "g"}};
+    for (const std::vector<std::string>& order : orders) {
+        for (const std::size_t count : {std::size_t(7), std::size_t(6)}) {
+            const auto parent = child(u"p");
+            std::vector<std::string> left;
+            std::vector<Reference::Local<IJEXObject>> made;
+            for (std::size_t i = 0; i < count; ++i) {
+                left.push_back(std::string(1, char('a' + i)));
+                made.push_back(child());
+                parent->appendChild(made.back(), symbol_t(string_t(QString::fromStdString(left.back()))), Handle::Id());
+            }
+            for (const std::string& name : order) {
+                const std::size_t at = std::size_t(name[0] - 'a');
+                if (at >= count)
+                    continue;
+                EXPECT_TRUE(parent->removeChild(made[at].handleId())) << name;
+                left.erase(std::find(left.begin(), left.end(), name));
+                EXPECT_EQ(childNames(parent), left) << "after " << name << " of " << count;
+            }
+        }
+    }
+}
+
 TEST_F(SimpleObjectTreeTest, RemovalDropsTheObserversOfTheRemovedChildOnly) {
     const Class& valued = defineTest(SpecDraft(u"T::Valued").property(u"value"));
     PropertyValueObserver& observer = context().pvo();

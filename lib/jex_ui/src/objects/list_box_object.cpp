@@ -21,7 +21,9 @@
 #include <jexrt/runtime/loader_request.h>
 
 #include <QGuiApplication>
+#include <QSignalBlocker>
 #include <QListWidgetItem>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -180,15 +182,20 @@ void ListBoxObject::onInstancing() {
                      Qt::DirectConnection);
 }
 
-std::vector<Reference::Local<ListItemObject>> ListBoxObject::liveItems() const {
-    std::vector<Reference::Local<ListItemObject>> found;
+template <typename Visit>
+void ListBoxObject::forEachLiveItem(const Visit& visit) const {
     enumChildren(
-        [&found](LocalReference&& child) {
+        [&visit](LocalReference&& child) {
             auto* item = dynamic_cast<ListItemObject*>(child.get());
             if (item && !item->isDeleted())
-                found.emplace_back(item->handleId());
+                visit(*item);
         },
         EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
+}
+
+std::vector<Reference::Local<ListItemObject>> ListBoxObject::liveItems() const {
+    std::vector<Reference::Local<ListItemObject>> found;
+    forEachLiveItem([&found](ListItemObject& item) { found.emplace_back(item.handleId()); });
     return found;
 }
 
@@ -199,37 +206,100 @@ void ListBoxObject::itemLinked() {
     regSync();
 }
 
+// Items leave in either order (a script's deletions, a collected Form's children), so the
+// row is found by its number before the widget searches its rows; it is taken out by that row,
+// which spares the widget a search of its own. The value moves up with its item when a row
+// above it goes, and goes with its own row.
 void ListBoxObject::itemUnlinking(ListItemObject& item) {
-    if (QListWidgetItem* row = item.row()) {
-        item.setRow(nullptr);
-        mNumbersStale = true;
-        regSync();
-        if (mWidget)
-            delete row;
+    QListWidgetItem* row = item.row();
+    if (!row)
+        return;
+    item.setRow(nullptr);
+    mNumbersStale = true;
+    regSync();
+    if (!mWidget)
+        return;
+    const int at = rowOf(item, row);
+    ++mRemovedSinceNumbering;
+    if (at >= 0 && at <= mValue) {
+        mValue = at < mValue ? mValue - 1 : -1;
+        notifyChange(sym(u"value"));
     }
+    if (at >= 0)
+        delete mWidget->takeItem(at);
+    else
+        delete row;
+}
+
+int ListBoxObject::rowOf(const ListItemObject& item, const QListWidgetItem* row) const {
+    const std::int64_t numbered = item.numberedRow();
+    for (const std::int64_t guess : {numbered, numbered - mRemovedSinceNumbering})
+        if (guess >= 0 && guess < mWidget->count() && mWidget->item(int(guess)) == row)
+            return int(guess);
+    return mWidget->row(row);
 }
 
 // Rows stay in child order: walking the items in that order, a new item's row goes in at
-// the count of the live items before it.
+// the count of the live items before it. A run of new items goes in as one insertion, so the
+// view is told once per run rather than once per row.
 void ListBoxObject::ensureRows() {
     if ((!mRowsPending && !mNumbersStale) || mMakingRows)
         return;
     mMakingRows = true;
     mRowsPending = false;
     mNumbersStale = false;
+    mRemovedSinceNumbering = 0;
     ++mNumberings;
     std::int64_t n = 0;
-    for (const Reference::Local<ListItemObject>& item : liveItems()) {
-        if (!item->row() && mWidget) {
-            auto* row = new QListWidgetItem(item->pendingTitle());
-            mWidget->insertItem(int(n), row);
-            item->setRow(row);
+    int runStart = 0;
+    QStringList runTitles;
+    std::vector<ListItemObject*> runItems;
+    const auto insertRun = [&]() {
+        if (runItems.empty())
+            return;
+        mWidget->insertItems(runStart, runTitles);
+        if (mValue >= runStart) {
+            mValue += std::int64_t(runItems.size());
+            notifyChange(sym(u"value"));
         }
-        item->setItemId(n);
+        for (std::size_t i = 0; i < runItems.size(); ++i)
+            runItems[i]->setRow(mWidget->item(runStart + int(i)));
+        runTitles.clear();
+        runItems.clear();
+    };
+    forEachLiveItem([&](ListItemObject& item) {
+        if (!item.row() && mWidget) {
+            if (runItems.empty())
+                runStart = int(n);
+            runTitles.append(item.pendingTitle());
+            runItems.push_back(&item);
+        } else {
+            insertRun();
+        }
+        item.setItemId(n);
         ++n;
-    }
+    });
+    insertRun();
     mCount = n;
     mMakingRows = false;
+}
+
+// One reset instead of a removal per row. The widget's own signals are held back: the rows
+// going with their box change no item's selection.
+void ListBoxObject::onDestroying() {
+    forEachLiveItem([](ListItemObject& item) { item.setRow(nullptr); });
+    if (mWidget) {
+        const QSignalBlocker quiet(mWidget.data());
+        mWidget->clear();
+    }
+    mCount = 0;
+    mValue = -1;
+    FocusObject::onDestroying();
+}
+
+std::int64_t ListBoxObject::value() {
+    ensureRows();
+    return mValue;
 }
 
 std::int64_t ListBoxObject::size() {

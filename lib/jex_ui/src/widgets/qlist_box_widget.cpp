@@ -15,6 +15,21 @@ void QListBoxWidget::remember(const QMouseEvent& event) {
     mLastModifiers = event.modifiers();
 }
 
+void QListBoxWidget::doItemsLayout() {
+    if (count() > 0 && !parentWidget() && !isVisible()) {
+        mLayoutSkipped = true;
+        return;
+    }
+    mLayoutSkipped = false;
+    QListWidget::doItemsLayout();
+}
+
+bool QListBoxWidget::event(QEvent* event) {
+    if (mLayoutSkipped && ((event->type() == QEvent::ParentChange && parentWidget()) || event->type() == QEvent::Show))
+        scheduleDelayedItemsLayout();
+    return QListWidget::event(event);
+}
+
 void QListBoxWidget::mousePressEvent(QMouseEvent* event) {
     remember(*event);
     QListWidget::mousePressEvent(event);

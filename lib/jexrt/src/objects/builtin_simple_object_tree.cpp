@@ -169,16 +169,25 @@ void SimpleObject::prepareForRemove(const Reference::Local<IJEXObject>& child) {
     child->_setParent(Reference::Local<IJEXObject>());
 }
 
+// Children mostly leave from either end of a long list (a script deleting in order from the
+// first, a destroyed parent from the last): the search runs from both ends at once, so that
+// emptying a list either way is linear, not quadratic.
 void SimpleObject::removeEntry(const Handle::Id& childId) {
     ChildrenInfo& info = *mChildrenInfo;
-    for (auto it = info.entries.begin(); it != info.entries.end(); ++it) {
-        if (it->child.handleId() == childId) {
-            info.entries.erase(it);
-            info.nameIndex.clear();
-            info.indexDirty = true;
-            context().nameCache().namesChanged();
-            return;
+    std::size_t front = 0;
+    std::size_t back = info.entries.size();
+    while (front < back) {
+        std::size_t at = front++;
+        if (info.entries[at].child.handleId() != childId) {
+            at = --back;
+            if (at < front || info.entries[at].child.handleId() != childId)
+                continue;
         }
+        info.entries.erase(info.entries.begin() + std::ptrdiff_t(at));
+        info.nameIndex.clear();
+        info.indexDirty = true;
+        context().nameCache().namesChanged();
+        return;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 
+#include "runtime/known_cast.h"
+
 #include <jex/types/assert.h>
 
 #include <list>
@@ -219,7 +221,9 @@ bool SimpleObject::walkArrayParts(bool& keepable) const {
         }
         if (!next)
             return false;
-        if (const auto* simple = dynamic_cast<const SimpleObject*>(next.get())) {
+        // Asked for each ancestor whenever the tree changed since the last answer (every
+        // append of a bulk load): the cast is the walk's main cost.
+        if (const auto* simple = knownCast<SimpleObject>(next.get())) {
             if (simple->mArrayPartsGeneration == generation)
                 return simple->mArrayParts;
         } else if (!dynamic_cast<const ArrayHolderObject*>(next.get())) {

@@ -61,7 +61,9 @@ public:
     std::vector<int> getSelectionPos();
     void clearSelectionPos();
 
-    std::int64_t value() const { return mValue; }
+    // The row of the item last made current (-1 for none), after the pending rows are made: it
+    // follows its item when rows go in or out above it.
+    std::int64_t value();
     void setValue(std::int64_t value);
     bool isMultiSelection() const { return mMultiSelection; }
     void setSelectionMode(std::int64_t mode);
@@ -86,6 +88,8 @@ public:
 protected:
     void onInstancing() override;
     void onSyncing(bool& heavy) override;
+    // The items leave one by one after this; their rows go here at once.
+    void onDestroying() override;
     void onCloning(IJEXObject& clone) const override;
     // Appends the rule of the selected rows.
     QString optionalStyle() const override;
@@ -104,8 +108,14 @@ protected:
     QPoint scrolledContentOffset() const override;
 
 private:
+    // Calls visit(ListItemObject&) for each live item in child order.
+    template <typename Visit>
+    void forEachLiveItem(const Visit& visit) const;
     // The live items in child order.
     std::vector<Reference::Local<ListItemObject>> liveItems() const;
+    // The widget row of the item's row item: found from the item's number, corrected by the
+    // rows removed since the numbering, before asking the widget (which may search its rows).
+    int rowOf(const ListItemObject& item, const QListWidgetItem* row) const;
     // Raises a mouse event on the item of the row at the widget's last mouse position.
     void raiseItemMouseEvent(QListWidgetItem* row, const char16_t* name);
 
@@ -122,6 +132,7 @@ private:
     bool mNumbersStale = false;
     bool mMakingRows = false;
     std::int64_t mCount = 0;
+    std::int64_t mRemovedSinceNumbering = 0;
     std::uint64_t mNumberings = 0;
 
     JEX_CORE_CLASS_GLUE(ListBoxObject)

@@ -33,6 +33,8 @@ public:
     // a list box.
     virtual std::int64_t getItemId() const;
     virtual void setItemId(std::int64_t id) { mItemId = id; }
+    // The row the list box gave the item when it last numbered the items, as it stands.
+    std::int64_t numberedRow() const { return mItemId; }
 
     // What the script properties do.
     QString title() const;

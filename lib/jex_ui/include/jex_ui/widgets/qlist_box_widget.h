@@ -37,6 +37,11 @@ public:
     // is visible.
     QPixmap renderToPixmap(const QModelIndexList& indexes, QRect* area) const;
 
+    // Rows taken out of every window (the list box leaving its Form, which unparents and
+    // restyles the widget) are not laid out while they stay out: that would measure every row
+    // of a list about to go. They are laid out once the widget has a parent again or is shown.
+    void doItemsLayout() override;
+
 signals:
     void itemReleased(const QModelIndex& index, Qt::MouseButton button);
     void viewMouseMoved(const QPoint& position, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
@@ -44,6 +49,7 @@ signals:
     void startDragItem(const QModelIndexList& indexes, Qt::DropActions actions);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -62,6 +68,7 @@ private:
     QPoint mLastPosition;
     Qt::MouseButtons mHeldButtons = Qt::NoButton;
     Qt::KeyboardModifiers mLastModifiers = Qt::NoModifier;
+    bool mLayoutSkipped = false;
 };
 
 } // namespace jex::objects::ui
