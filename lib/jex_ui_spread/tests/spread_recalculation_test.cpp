@@ -401,6 +401,36 @@ TEST_F(SpreadRecalculation, AHundredThousandCellChainRuns) {
     EXPECT_EQ(sheet->formulaCache().count(), 1) << "relative references share one compiled text";
 }
 
+// Relative parts of a reference count from the cell being evaluated, absolute ones not, in a
+// value read and in a reference a function takes; each filled column keeps one compiled text.
+TEST_F(SpreadRecalculation, ReferencesReadFromTheEvaluatedCellsPositionWhereRelative) {
+    put(1, 2, Primitive::Integer(100));
+    for (std::int64_t row = 1; row <= 5; ++row)
+        put(row, 1, Primitive::Integer(row));
+    for (std::int64_t row = 2; row <= 5; ++row) {
+        const std::u16string r = QString::number(row).toStdU16String(), above = QString::number(row - 1).toStdU16String();
+        put(row, 3, (u"=A" + above + u"*10+$B$1").c_str());
+        put(row, 4, (u"=$A" + r + u"+B$1").c_str());
+        put(row, 5, (u"=SUM(A" + r + u",$B$1,D" + r + u")").c_str());
+    }
+    take();
+    const auto expectRows = [this](std::int64_t changedRow, std::int64_t changedValue) {
+        for (std::int64_t row = 2; row <= 5; ++row) {
+            SCOPED_TRACE(row);
+            const std::int64_t a = row == changedRow ? changedValue : row;
+            const std::int64_t above = row - 1 == changedRow ? changedValue : row - 1;
+            EXPECT_EQ(at(row, 3).value().toNumber(), double(above * 10 + 100));
+            EXPECT_EQ(at(row, 4).value().toNumber(), double(a + 100));
+            EXPECT_EQ(at(row, 5).value().toNumber(), double(a + 100 + a + 100));
+        }
+    };
+    expectRows(0, 0);
+    EXPECT_EQ(sheet->formulaCache().count(), 3) << "one compiled text a column";
+    put(3, 1, Primitive::Integer(30));
+    take();
+    expectRows(3, 30);
+}
+
 // Formulas over the whole largest sheet read only the cells it holds and make none: the ones
 // a range names and holds nothing in count as the empty cells they are, and a change anywhere
 // in such a range still reaches its formulas.

@@ -76,15 +76,13 @@ QString wrapped(const char* conversion, const QString& inner) {
     return QString::fromLatin1(conversion) + u'(' + inner + u')';
 }
 
-QString referencePart(std::int64_t value, bool absolute, std::int64_t base, const char* current) {
-    if (absolute || base <= 0)
-        return QString::number(value);
-    QString out = QString::fromLatin1(current);
-    if (value > base)
-        out += u'+' + QString::number(value - base);
-    else if (value < base)
-        out += QString::number(value - base);
-    return out;
+// One part of a cell reference: an absolute one (or any without a base) as its number, a
+// relative one as its distance from the base, which the sheet adds to the evaluated cell's
+// own part when it reads the cell.
+bool relativePart(bool absolute, std::int64_t base) { return !absolute && base > 0; }
+
+std::int64_t referencePart(std::int64_t value, bool absolute, std::int64_t base) {
+    return relativePart(absolute, base) ? value - base : value;
 }
 
 QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
@@ -178,9 +176,16 @@ QString SpreadFormulaCellRef::toScript(std::int64_t baseRow, std::int64_t baseCo
                                        const SpreadReferenceFunctions&) const {
     if (invalid)
         return QStringLiteral("cellError(3)");
-    return ((flags & cellFlag) ? QStringLiteral("cell(") : QStringLiteral("cellValue(")) +
-           referencePart(row, rowAbsolute, baseRow, "spread_ROW()") + QStringLiteral(", ") +
-           referencePart(column, columnAbsolute, baseColumn, "spread_COLUMN()") + u')';
+    // The relative parts are named by a third argument (1 the row, 2 the column), so that the
+    // text stays the same wherever the formula is filled and reading it takes one call.
+    const int relative = (relativePart(rowAbsolute, baseRow) ? 1 : 0) | (relativePart(columnAbsolute, baseColumn) ? 2 : 0);
+    const bool itself = flags & cellFlag;
+    QString out = itself ? (relative ? QStringLiteral("relativeCell(") : QStringLiteral("cell(")) : QStringLiteral("cellValue(");
+    out += QString::number(referencePart(row, rowAbsolute, baseRow)) + QStringLiteral(", ") +
+           QString::number(referencePart(column, columnAbsolute, baseColumn));
+    if (relative)
+        out += QStringLiteral(", ") + QString::number(relative);
+    return out + u')';
 }
 
 QString SpreadFormulaCellRefRange::toScript(std::int64_t, std::int64_t, std::int32_t,

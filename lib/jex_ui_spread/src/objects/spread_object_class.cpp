@@ -405,8 +405,11 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
          [](IJEXObject* o, std::vector<Variant>&& args) {
              return static_cast<const SpreadObject&>(spreadOf(o)).fncOutputOperator(std::move(args));
          }},
-        {h1, u"cellValue", M::None, {u"_any (int row, int column)"}, 
+        // A third argument names the parts that count from the cell being evaluated.
+        {h1, u"cellValue", M::None, {u"_any (int row, int column[, int relative])"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellValue(std::move(args)); }},
+        {h1, u"relativeCell", M::None, {u"JEX::Common::Spread::SpreadCell (int row, int col, int relative)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCell(std::move(args)); }},
         // No signature text: one argument, any result.
         {h1, u"cellError", M::None, {},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellError(std::move(args)); }},

@@ -67,15 +67,32 @@ int operandOrder(const Operand& left, const Operand& right) {
     return int(l - r);
 }
 
+// A reference's row and column from its first two arguments; a third names the parts that
+// count from the cell being evaluated (1 the row, 2 the column), so that one formula text
+// serves every row and column it is filled into without asking for that cell's position.
+std::pair<std::int64_t, std::int64_t> referencedCell(const std::vector<Variant>& args, const SpreadIndex& evaluated) {
+    std::int64_t row = args[0].toInteger(), column = args[1].toInteger();
+    if (args.size() == 3) {
+        const std::int64_t relative = args[2].toInteger();
+        if (relative & 1)
+            row += evaluated.row();
+        if (relative & 2)
+            column += evaluated.column();
+    }
+    return {row, column};
+}
+
 } // namespace
 
 Variant SpreadObject::fncCell(std::vector<Variant>&& args) {
     const Reference::Local<SpreadCellObject> cell = createRangeCell();
     SpreadRange range;
-    if (args.size() == 2)
-        range.set(args[0].toInteger(), args[1].toInteger());
-    else if (args.size() == 1)
+    if (args.size() >= 2) {
+        const auto [row, column] = referencedCell(args, mUpdatingCellIndex);
+        range.set(row, column);
+    } else if (args.size() == 1) {
         range.set(args[0].toString());
+    }
     if (!isValidRangeCell(range))
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     cell->setRange(range);
@@ -113,7 +130,8 @@ Variant SpreadObject::fncCellRange(std::vector<Variant>&& args) {
 }
 
 Variant SpreadObject::fncCellValue(std::vector<Variant>&& args) {
-    const SpreadCell* found = std::as_const(mSheet).cellRef(args[0].toInteger() - 1, args[1].toInteger() - 1);
+    const auto [row, column] = referencedCell(args, mUpdatingCellIndex);
+    const SpreadCell* found = std::as_const(mSheet).cellRef(row - 1, column - 1);
     if (!found)
         return Variant();
     if (found->isError())
