@@ -138,13 +138,14 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         {u"SUM(A1)", true, u"spread_SUM(relativeCell(-2, -2, 3))"},
         {u"ABS(A1)", true, u"spread_ABS(cellValue(-2, -2, 3))"},
         {u"A1+B$2*2", true,
-         u"toExcelNumber(cellValue(-2, -2, 3)) + toExcelNumber(cellValue(2, -1, 2)) * 2"},
+         u"cellNumber(-2, -2, 3) + cellNumber(2, -1, 2) * 2"},
         {u"SUM(A1:B2,C5)&\"x\"", true,
          u"toExcelString(spread_SUM(cellRange(1, 1, 2, 2), relativeCell(2, 0, 3))) + \"x\""},
-        {u"-A1%", true, u"((-toExcelNumber(cellValue(-2, -2, 3))) * 0.01)"},
+        {u"-A1%", true, u"((-cellNumber(-2, -2, 3)) * 0.01)"},
         {u"A1<>#N/A", true, u"!cellEqual(cellValue(-2, -2, 3) , cellError(1))"},
-        {u"$A1+A$1", true, u"toExcelNumber(cellValue(-2, 1, 1)) + toExcelNumber(cellValue(1, -2, 2))"},
-        {u"R[-1]C+R1C[2]", false, u"toExcelNumber(cellValue(-1, 0, 3)) + toExcelNumber(cellValue(1, 2, 2))"},
+        {u"$A1+A$1", true, u"cellNumber(-2, 1, 1) + cellNumber(1, -2, 2)"},
+        {u"R[-1]C+R1C[2]", false, u"cellNumber(-1, 0, 3) + cellNumber(1, 2, 2)"},
+        {u"(A1)*TRUE", true, u"toExcelNumber((cellValue(-2, -2, 3))) * toExcelNumber(true)"},
         {u"R2", false, u"cellRange(2, 0, 2, 0)"},
         {u"SUM(B:C)", true, u"spread_SUM(cellRange(0, 2, 0, 3))"},
         {u"2^3", true, u"spread_power(2, 3)"},
@@ -209,6 +210,10 @@ TEST(SpreadFormulaAdjust, CopiesFollowTheirRelativeReferences) {
     EXPECT_FALSE(up.formula.moveTo(1, 1));
     EXPECT_EQ(up.formula.toA1Text(), QStringLiteral("#REF!"));
     EXPECT_EQ(up.formula.toScript(SpreadReferenceFunctions::builtIn()), QStringLiteral("cellError(3)"));
+    auto sum = parse(QStringLiteral("A1+1"), 2, 1);
+    EXPECT_FALSE(sum.formula.moveTo(1, 1));
+    EXPECT_EQ(sum.formula.toScript(SpreadReferenceFunctions::builtIn()), QStringLiteral("toExcelNumber(cellError(3)) + 1"))
+        << "a lost cell is still an operand's error";
 }
 
 // Blocks cut and pasted (the destination's cells are overwritten) or exchanged; a move of

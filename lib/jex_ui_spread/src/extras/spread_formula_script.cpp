@@ -18,6 +18,8 @@ namespace {
 using N = SpreadFormulaNode;
 
 constexpr std::int32_t cellFlag = 1;
+// Set for an arithmetic operand: a cell reference reads the cell as a number in one call.
+constexpr std::int32_t numberFlag = 2;
 const char* const unknownName = "cellError(6)";
 
 QString errorLiteral(const QString& literal) {
@@ -126,21 +128,21 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
 QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                                     const SpreadReferenceFunctions& functions) const {
     auto child = [&](std::size_t i, std::int32_t f) { return mChildren[i]->toScript(baseRow, baseColumn, f, functions); };
+    // An arithmetic operand: a cell is read as a number by one call, anything else that may be
+    // no number goes through toExcelNumber.
+    auto number = [&](std::size_t i) {
+        if (mChildren[i]->kind == CellRef && !(flags & cellFlag))
+            return child(i, flags | numberFlag);
+        return needsNumber(*mChildren[i]) ? wrapped("toExcelNumber", child(i, flags)) : child(i, flags);
+    };
     switch (kind) {
     case AddSubExp:
-    case MulDivExp: {
-        const QString left = needsNumber(*mChildren[0]) ? wrapped("toExcelNumber", child(0, flags)) + u' '
-                                                        : child(0, flags) + u' ';
-        const QString right = needsNumber(*mChildren[1]) ? u' ' + wrapped("toExcelNumber", child(1, flags))
-                                                         : u' ' + child(1, flags);
-        return left + text + right;
-    }
+    case MulDivExp: return number(0) + u' ' + text + u' ' + number(1);
     case PowerExp: return QStringLiteral("spread_power(") + child(0, flags) + QStringLiteral(", ") + child(1, flags) + u')';
     case PercentExp:
-        return needsNumber(*mChildren[0]) ? u'(' + wrapped("toExcelNumber", child(0, flags)) + QStringLiteral(" * 0.01)")
+        return needsNumber(*mChildren[0]) ? u'(' + number(0) + QStringLiteral(" * 0.01)")
                                           : QStringLiteral("((") + child(0, flags) + QStringLiteral(") * 0.01)");
-    case UnaryPrefixExp:
-        return text + (needsNumber(*mChildren[0]) ? wrapped("toExcelNumber", child(0, flags)) : child(0, flags));
+    case UnaryPrefixExp: return text + number(0);
     case StrCatExp: {
         auto part = [&](std::size_t i) {
             return needsText(*mChildren[i]) ? wrapped("toExcelString", child(i, flags)) : child(i, flags);
@@ -175,12 +177,13 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
 QString SpreadFormulaCellRef::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                                        const SpreadReferenceFunctions&) const {
     if (invalid)
-        return QStringLiteral("cellError(3)");
+        return (flags & numberFlag) ? QStringLiteral("toExcelNumber(cellError(3))") : QStringLiteral("cellError(3)");
     // The relative parts are named by a third argument (1 the row, 2 the column), so that the
     // text stays the same wherever the formula is filled and reading it takes one call.
     const int relative = (relativePart(rowAbsolute, baseRow) ? 1 : 0) | (relativePart(columnAbsolute, baseColumn) ? 2 : 0);
-    const bool itself = flags & cellFlag;
-    QString out = itself ? (relative ? QStringLiteral("relativeCell(") : QStringLiteral("cell(")) : QStringLiteral("cellValue(");
+    QString out = (flags & cellFlag)     ? (relative ? QStringLiteral("relativeCell(") : QStringLiteral("cell("))
+                  : (flags & numberFlag) ? QStringLiteral("cellNumber(")
+                                         : QStringLiteral("cellValue(");
     out += QString::number(referencePart(row, rowAbsolute, baseRow)) + QStringLiteral(", ") +
            QString::number(referencePart(column, columnAbsolute, baseColumn));
     if (relative)

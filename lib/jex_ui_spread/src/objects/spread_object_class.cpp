@@ -408,6 +408,8 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         // A third argument names the parts that count from the cell being evaluated.
         {h1, u"cellValue", M::None, {u"_any (int row, int column[, int relative])"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellValue(std::move(args)); }},
+        {h1, u"cellNumber", M::None, {u"_any (int row, int column[, int relative])"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellNumber(std::move(args)); }},
         {h1, u"relativeCell", M::None, {u"JEX::Common::Spread::SpreadCell (int row, int col, int relative)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCell(std::move(args)); }},
         // No signature text: one argument, any result.

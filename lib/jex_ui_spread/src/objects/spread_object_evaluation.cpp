@@ -46,6 +46,18 @@ Operand operand(const Variant& value) {
     return Operand{std::move(primitive), type};
 }
 
+// An arithmetic operand as the worksheet reads it. One that is no number ends the formula
+// with "#VALUE!": an error object handed back would reach the script's arithmetic and give a
+// wrong value.
+Primitive operandNumber(const Variant& value) {
+    raiseErrorOperand(value);
+    bool ok = false;
+    Primitive number = SpreadCell::toExcelNumber(value.toPrimitive(), &ok);
+    if (!ok)
+        SpreadCell::throwError(constants::ERROR_VALUE);
+    return number;
+}
+
 bool within(std::int64_t type, std::int64_t other) {
     return type == constants::DATATYPE_EMPTY || type == other;
 }
@@ -139,6 +151,10 @@ Variant SpreadObject::fncCellValue(std::vector<Variant>&& args) {
     return Variant(found->cellValue());
 }
 
+Variant SpreadObject::fncCellNumber(std::vector<Variant>&& args) {
+    return Variant(operandNumber(fncCellValue(std::move(args))));
+}
+
 Variant SpreadObject::fncCellError(std::vector<Variant>&& args) {
     const std::int64_t type = args[0].toInteger();
     if (type < constants::ERROR_NA || type > constants::ERROR_UNSPT)
@@ -207,14 +223,7 @@ Variant SpreadObject::fncUpdate(std::vector<Variant>&&) {
 }
 
 Variant SpreadObject::fncToExcelNumber(ActorContext&, std::vector<Variant>&& args) {
-    raiseErrorOperand(args[0]);
-    bool ok = false;
-    Primitive number = SpreadCell::toExcelNumber(args[0].toPrimitive(), &ok);
-    // An operand that is no number ends the formula with "#VALUE!": an error object handed
-    // back would reach the script's arithmetic and give a wrong value.
-    if (!ok)
-        SpreadCell::throwError(constants::ERROR_VALUE);
-    return Variant(std::move(number));
+    return Variant(operandNumber(args[0]));
 }
 
 Variant SpreadObject::fncToExcelString(ActorContext&, std::vector<Variant>&& args) {
