@@ -260,7 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)},
         FormulaCase{u"=1/0", 4, Primitive::String(string_t(u"#DIV/0!"))},
         FormulaCase{u"=5/2", 0, Primitive::Number(2.5)},
-        FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)}));
+        FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)},
+        // A choice between numbers, and one whose other result is no number.
+        FormulaCase{u"=1+IF(A1>0,2,-3)", 0, Primitive::Integer(3)},
+        FormulaCase{u"=1+IF(A1<0,2,-3)", 0, Primitive::Integer(-2)},
+        FormulaCase{u"=1+IF(A1<0,2,B1)", 2, Primitive::String(string_t(u"#VALUE!"))},
+        FormulaCase{u"=-C1%", 4, Primitive::String(string_t(u"#DIV/0!"))}));
 
 TEST_F(SpreadRecalculation, ASubclassMethodIsAWorksheetFunction) {
     run("namespace App { class Sheet extends Spread {\n"

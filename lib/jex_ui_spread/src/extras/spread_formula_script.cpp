@@ -56,10 +56,24 @@ const N& unwrapped(const N& n) {
     return *p;
 }
 
+bool needsNumber(const N& n);
+
+// An IF of three arguments whose both results are numbers already gives a number: it is
+// translated into a choice between them (functionCall).
+bool choosesNumbers(const N& n) {
+    const auto& c = n.mChildren;
+    return n.text.compare(QLatin1String("if("), Qt::CaseInsensitive) == 0 && c.size() == 5 &&
+           c[1]->kind == N::ParamSeparator && c[3]->kind == N::ParamSeparator && c[0]->kind != N::ParamSeparator &&
+           c[2]->kind != N::ParamSeparator && c[4]->kind != N::ParamSeparator && !needsNumber(*c[2]) &&
+           !needsNumber(*c[4]);
+}
+
 bool needsNumber(const N& n) {
-    switch (unwrapped(n).kind) {
+    const N& inner = unwrapped(n);
+    switch (inner.kind) {
+    case N::Function: return !choosesNumbers(inner);
     case N::EqualityExp: case N::InequalityExp: case N::StrCatExp: case N::CellRefRange: case N::CellRef:
-    case N::Boolean: case N::String: case N::ErrorVal: case N::Function: case N::Identifier:
+    case N::Boolean: case N::String: case N::ErrorVal: case N::Identifier:
         return true;
     default: return false;
     }
