@@ -265,7 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{u"=1+IF(A1>0,2,-3)", 0, Primitive::Integer(3)},
         FormulaCase{u"=1+IF(A1<0,2,-3)", 0, Primitive::Integer(-2)},
         FormulaCase{u"=1+IF(A1<0,2,B1)", 2, Primitive::String(string_t(u"#VALUE!"))},
-        FormulaCase{u"=-C1%", 4, Primitive::String(string_t(u"#DIV/0!"))}));
+        FormulaCase{u"=-C1%", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        // A cell compared with a literal: its error, its value at an absolute position.
+        FormulaCase{u"=C1>0", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        FormulaCase{u"=$A$1>=4", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=B$1=\"ABC\"", 0, Primitive::Boolean(true)}));
 
 TEST_F(SpreadRecalculation, ASubclassMethodIsAWorksheetFunction) {
     run("namespace App { class Sheet extends Spread {\n"

@@ -20,6 +20,9 @@ using N = SpreadFormulaNode;
 constexpr std::int32_t cellFlag = 1;
 // Set for an arithmetic operand: a cell reference reads the cell as a number in one call.
 constexpr std::int32_t numberFlag = 2;
+// Set for the left operand of a comparison: a cell reference gives only its position, which
+// the comparison reads itself.
+constexpr std::int32_t positionFlag = 4;
 const char* const unknownName = "cellError(6)";
 
 QString errorLiteral(const QString& literal) {
@@ -149,6 +152,17 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
             return child(i, flags | numberFlag);
         return needsNumber(*mChildren[i]) ? wrapped("toExcelNumber", child(i, flags)) : child(i, flags);
     };
+    // A comparison's left operand: a cell's position when the right one is a literal (so that
+    // reading the cell later changes nothing: the literal can neither fail nor change the
+    // sheet), or the value of anything else.
+    auto compared = [&]() {
+        const N& left = *mChildren[0];
+        const std::int32_t right = mChildren[1]->kind;
+        if (left.kind == CellRef && !static_cast<const SpreadFormulaCellRef&>(left).invalid && !(flags & cellFlag) &&
+            (right == Number || right == String || right == Boolean))
+            return child(0, flags | positionFlag);
+        return child(0, flags);
+    };
     switch (kind) {
     case AddSubExp:
     case MulDivExp: return number(0) + u' ' + text + u' ' + number(1);
@@ -164,10 +178,10 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
         return part(0) + QStringLiteral(" + ") + part(1);
     }
     case EqualityExp:
-        return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + child(0, flags) +
+        return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + compared() +
                QStringLiteral(" , ") + child(1, flags) + u')';
     case InequalityExp:
-        return QStringLiteral("cellInequal(") + child(0, flags) + QStringLiteral(" , \"") + text +
+        return QStringLiteral("cellInequal(") + compared() + QStringLiteral(" , \"") + text +
                QStringLiteral("\" , ") + child(1, flags) + u')';
     case ParenExp: {
         const std::int32_t k = mChildren[0]->kind;
@@ -195,6 +209,10 @@ QString SpreadFormulaCellRef::toScript(std::int64_t baseRow, std::int64_t baseCo
     // The relative parts are named by a third argument (1 the row, 2 the column), so that the
     // text stays the same wherever the formula is filled and reading it takes one call.
     const int relative = (relativePart(rowAbsolute, baseRow) ? 1 : 0) | (relativePart(columnAbsolute, baseColumn) ? 2 : 0);
+    if (flags & positionFlag)
+        return QString::number(referencePart(row, rowAbsolute, baseRow)) + QStringLiteral(", ") +
+               QString::number(referencePart(column, columnAbsolute, baseColumn)) + QStringLiteral(", ") +
+               QString::number(relative);
     QString out = (flags & cellFlag)     ? (relative ? QStringLiteral("relativeCell(") : QStringLiteral("cell("))
                   : (flags & numberFlag) ? QStringLiteral("cellNumber(")
                                          : QStringLiteral("cellValue(");

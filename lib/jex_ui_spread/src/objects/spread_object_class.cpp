@@ -423,9 +423,11 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         {h1, u"cellRangeAnd", M::None,
          {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, 
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRangeAnd(std::move(args)); }},
-        {h1, u"cellEqual", M::None, {u"_any (_any v1, _any v2)"}, 
+        // A comparison whose left operand is a cell may give the cell's position instead.
+        {h1, u"cellEqual", M::None, {u"_any (_any v1, _any v2)", u"_any (int row, int column, int relative, _any v2)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellEqual(std::move(args)); }},
-        {h1, u"cellInequal", M::None, {u"_any (_any v1, str op, _any v2)"}, 
+        {h1, u"cellInequal", M::None,
+         {u"_any (_any v1, str op, _any v2)", u"_any (int row, int column, int relative, str op, _any v2)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellInequal(std::move(args)); }},
         {h1, u"addReferenceWorksheetFunction", M::None,
          {u"void (str fncName, int argIndex_1[, int argIndex_2, ... argIndex_N])"}, 

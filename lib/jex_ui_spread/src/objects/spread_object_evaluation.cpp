@@ -79,19 +79,38 @@ int operandOrder(const Operand& left, const Operand& right) {
     return int(l - r);
 }
 
-// A reference's row and column from its first two arguments; a third names the parts that
-// count from the cell being evaluated (1 the row, 2 the column), so that one formula text
-// serves every row and column it is filled into without asking for that cell's position.
+// The row and column a reference names, the parts in `relative` (1 the row, 2 the column)
+// counted from the cell being evaluated, so that one formula text serves every row and column
+// it is filled into without asking for that cell's position.
+std::pair<std::int64_t, std::int64_t> referencedCell(const Variant& row, const Variant& column, std::int64_t relative,
+                                                     const SpreadIndex& evaluated) {
+    return {row.toInteger() + ((relative & 1) ? evaluated.row() : 0),
+            column.toInteger() + ((relative & 2) ? evaluated.column() : 0)};
+}
+
+// A reference's first arguments: row, column and, when given, the relative parts.
 std::pair<std::int64_t, std::int64_t> referencedCell(const std::vector<Variant>& args, const SpreadIndex& evaluated) {
-    std::int64_t row = args[0].toInteger(), column = args[1].toInteger();
-    if (args.size() == 3) {
-        const std::int64_t relative = args[2].toInteger();
-        if (relative & 1)
-            row += evaluated.row();
-        if (relative & 2)
-            column += evaluated.column();
-    }
-    return {row, column};
+    return referencedCell(args[0], args[1], args.size() == 3 ? args[2].toInteger() : 0, evaluated);
+}
+
+// What a formula reads from a cell (1-based): its value, nothing where none is stored, its
+// error raised.
+Variant readCell(const SpreadSheet& sheet, const std::pair<std::int64_t, std::int64_t>& at) {
+    const SpreadCell* found = sheet.cellRef(at.first - 1, at.second - 1);
+    if (!found)
+        return Variant();
+    if (found->isError())
+        SpreadCell::throwError(found->errorType());
+    return Variant(found->cellValue());
+}
+
+// A comparison's left operand: the value, or a cell given by row, column and relative parts
+// (`operands` is the argument count of the value form).
+Variant comparedValue(const SpreadSheet& sheet, const std::vector<Variant>& args, std::size_t operands,
+                      const SpreadIndex& evaluated) {
+    if (args.size() == operands)
+        return args[0];
+    return readCell(sheet, referencedCell(args[0], args[1], args[2].toInteger(), evaluated));
 }
 
 } // namespace
@@ -142,13 +161,7 @@ Variant SpreadObject::fncCellRange(std::vector<Variant>&& args) {
 }
 
 Variant SpreadObject::fncCellValue(std::vector<Variant>&& args) {
-    const auto [row, column] = referencedCell(args, mUpdatingCellIndex);
-    const SpreadCell* found = std::as_const(mSheet).cellRef(row - 1, column - 1);
-    if (!found)
-        return Variant();
-    if (found->isError())
-        SpreadCell::throwError(found->errorType());
-    return Variant(found->cellValue());
+    return readCell(mSheet, referencedCell(args, mUpdatingCellIndex));
 }
 
 Variant SpreadObject::fncCellNumber(std::vector<Variant>&& args) {
@@ -171,7 +184,7 @@ Variant SpreadObject::fncCellRangeAnd(std::vector<Variant>&&) {
 }
 
 Variant SpreadObject::fncCellEqual(std::vector<Variant>&& args) {
-    const Operand left = operand(args[0]), right = operand(args[1]);
+    const Operand left = operand(comparedValue(mSheet, args, 2, mUpdatingCellIndex)), right = operand(args.back());
     const std::int64_t l = left.type, r = right.type;
     bool equal = false;
     if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
@@ -186,9 +199,9 @@ Variant SpreadObject::fncCellEqual(std::vector<Variant>&& args) {
 }
 
 Variant SpreadObject::fncCellInequal(std::vector<Variant>&& args) {
-    const Operand left = operand(args[0]), right = operand(args[2]);
+    const Operand left = operand(comparedValue(mSheet, args, 3, mUpdatingCellIndex)), right = operand(args.back());
     const int d = operandOrder(left, right);
-    const string_t op = args[1].toString();
+    const string_t op = args[args.size() - 2].toString();
     bool holds = false;
     if (op == string_t(u">"))
         holds = d > 0;
