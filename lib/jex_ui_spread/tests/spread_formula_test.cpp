@@ -134,15 +134,32 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
     const Row rows[] = {
         {u"#DIV/0!", true, u"cellError(4)"},
         {u"#n/a", true, u"cellError(1)"},
-        {u"IF(A1,1)", true, u"( (cellValue(spread_ROW()-2, spread_COLUMN()-2)) ? (1) : (false) )"},
-        {u"SUM(A1)", true, u"spread_SUM(cell(spread_ROW()-2, spread_COLUMN()-2))"},
-        {u"ABS(A1)", true, u"spread_ABS(cellValue(spread_ROW()-2, spread_COLUMN()-2))"},
+        {u"IF(A1,1)", true, u"( (cellValue(-2, -2, 3)) ? (1) : (false) )"},
+        {u"SUM(A1)", true, u"spread_SUM(relativeCell(-2, -2, 3))"},
+        {u"ABS(A1)", true, u"spread_ABS(cellValue(-2, -2, 3))"},
         {u"A1+B$2*2", true,
-         u"toExcelNumber(cellValue(spread_ROW()-2, spread_COLUMN()-2)) + toExcelNumber(cellValue(2, spread_COLUMN()-1)) * 2"},
+         u"cellNumber(-2, -2, 3) + cellNumber(2, -1, 2) * 2"},
         {u"SUM(A1:B2,C5)&\"x\"", true,
-         u"toExcelString(spread_SUM(cellRange(1, 1, 2, 2), cell(spread_ROW()+2, spread_COLUMN()))) + \"x\""},
-        {u"-A1%", true, u"((-toExcelNumber(cellValue(spread_ROW()-2, spread_COLUMN()-2))) * 0.01)"},
-        {u"A1<>#N/A", true, u"!cellEqual(cellValue(spread_ROW()-2, spread_COLUMN()-2) , cellError(1))"},
+         u"toExcelString(spread_SUM(cellRange(1, 1, 2, 2), relativeCell(2, 0, 3))) + \"x\""},
+        {u"-A1%", true, u"((-cellNumber(-2, -2, 3)) * 0.01)"},
+        {u"A1<>#N/A", true, u"!cellEqual(cellValue(-2, -2, 3) , cellError(1))"},
+        // A cell compared with a literal is read by the comparison; with anything else, which
+        // may fail or change the sheet, before it.
+        {u"$A$1=\"a\"", true, u"cellEqual(1, 1, 0 , \"a\")"},
+        {u"A$1<=TRUE", true, u"cellInequal(1, -2, 2 , \"<=\" , true)"},
+        {u"A1>B1", true, u"cellInequal(cellValue(-2, -2, 3) , \">\" , cellValue(-2, -1, 3))"},
+        {u"1<A1", true, u"cellInequal(1 , \"<\" , cellValue(-2, -2, 3))"},
+        {u"$A1+A$1", true, u"cellNumber(-2, 1, 1) + cellNumber(1, -2, 2)"},
+        {u"R[-1]C+R1C[2]", false, u"cellNumber(-1, 0, 3) + cellNumber(1, 2, 2)"},
+        // A choice between two numbers is one; any other result of a function is converted.
+        {u"1+IF(A1>0,2,-3)", true, u"1 + ( (cellInequal(-2, -2, 3 , \">\" , 0)) ? (2) : (-3) )"},
+        {u"1+IF(A1>0,2)", true, u"1 + toExcelNumber(( (cellInequal(-2, -2, 3 , \">\" , 0)) ? (2) : (false) ))"},
+        {u"1+IF(A1>0,2,\"x\")", true,
+         u"1 + toExcelNumber(( (cellInequal(-2, -2, 3 , \">\" , 0)) ? (2) : (\"x\") ))"},
+        {u"1+IF(A1>0,2,A1)", true,
+         u"1 + toExcelNumber(( (cellInequal(-2, -2, 3 , \">\" , 0)) ? (2) : (cellValue(-2, -2, 3)) ))"},
+        {u"1+ROUND(2,1)", true, u"1 + toExcelNumber(spread_ROUND(2, 1))"},
+        {u"(A1)*TRUE", true, u"toExcelNumber((cellValue(-2, -2, 3))) * toExcelNumber(true)"},
         {u"R2", false, u"cellRange(2, 0, 2, 0)"},
         {u"SUM(B:C)", true, u"spread_SUM(cellRange(0, 2, 0, 3))"},
         {u"2^3", true, u"spread_power(2, 3)"},
@@ -151,7 +168,7 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         // method of the Spread object whose name begins with spread_.
         {u"foo", true, u"cellError(6)"},
         {u"1+system(\"x\")", true, u"1 + toExcelNumber(spread_system(\"x\"))"},
-        {u"STDEV.S(A1)", true, u"spread_STDEV_dot_S(cellValue(spread_ROW()-2, spread_COLUMN()-2))"},
+        {u"STDEV.S(A1)", true, u"spread_STDEV_dot_S(cellValue(-2, -2, 3))"},
         {u"#FOO", true, u"cellError(6)"},
     };
     for (const Row& row : rows) {
@@ -207,6 +224,10 @@ TEST(SpreadFormulaAdjust, CopiesFollowTheirRelativeReferences) {
     EXPECT_FALSE(up.formula.moveTo(1, 1));
     EXPECT_EQ(up.formula.toA1Text(), QStringLiteral("#REF!"));
     EXPECT_EQ(up.formula.toScript(SpreadReferenceFunctions::builtIn()), QStringLiteral("cellError(3)"));
+    auto sum = parse(QStringLiteral("A1+1"), 2, 1);
+    EXPECT_FALSE(sum.formula.moveTo(1, 1));
+    EXPECT_EQ(sum.formula.toScript(SpreadReferenceFunctions::builtIn()), QStringLiteral("toExcelNumber(cellError(3)) + 1"))
+        << "a lost cell is still an operand's error";
 }
 
 // Blocks cut and pasted (the destination's cells are overwritten) or exchanged; a move of

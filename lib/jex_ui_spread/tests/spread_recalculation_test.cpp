@@ -260,7 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)},
         FormulaCase{u"=1/0", 4, Primitive::String(string_t(u"#DIV/0!"))},
         FormulaCase{u"=5/2", 0, Primitive::Number(2.5)},
-        FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)}));
+        FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)},
+        // A choice between numbers, and one whose other result is no number.
+        FormulaCase{u"=1+IF(A1>0,2,-3)", 0, Primitive::Integer(3)},
+        FormulaCase{u"=1+IF(A1<0,2,-3)", 0, Primitive::Integer(-2)},
+        FormulaCase{u"=1+IF(A1<0,2,B1)", 2, Primitive::String(string_t(u"#VALUE!"))},
+        FormulaCase{u"=-C1%", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        // A cell compared with a literal: its error, its value at an absolute position.
+        FormulaCase{u"=C1>0", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        FormulaCase{u"=$A$1>=4", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=B$1=\"ABC\"", 0, Primitive::Boolean(true)}));
 
 TEST_F(SpreadRecalculation, ASubclassMethodIsAWorksheetFunction) {
     run("namespace App { class Sheet extends Spread {\n"
@@ -399,6 +408,36 @@ TEST_F(SpreadRecalculation, AHundredThousandCellChainRuns) {
     EXPECT_EQ(take(), std::vector<std::string>{"\"AfterCalc\" 99999"});
     EXPECT_EQ(at(n, 1).value(), Primitive::Integer(n));
     EXPECT_EQ(sheet->formulaCache().count(), 1) << "relative references share one compiled text";
+}
+
+// Relative parts of a reference count from the cell being evaluated, absolute ones not, in a
+// value read and in a reference a function takes; each filled column keeps one compiled text.
+TEST_F(SpreadRecalculation, ReferencesReadFromTheEvaluatedCellsPositionWhereRelative) {
+    put(1, 2, Primitive::Integer(100));
+    for (std::int64_t row = 1; row <= 5; ++row)
+        put(row, 1, Primitive::Integer(row));
+    for (std::int64_t row = 2; row <= 5; ++row) {
+        const std::u16string r = QString::number(row).toStdU16String(), above = QString::number(row - 1).toStdU16String();
+        put(row, 3, (u"=A" + above + u"*10+$B$1").c_str());
+        put(row, 4, (u"=$A" + r + u"+B$1").c_str());
+        put(row, 5, (u"=SUM(A" + r + u",$B$1,D" + r + u")").c_str());
+    }
+    take();
+    const auto expectRows = [this](std::int64_t changedRow, std::int64_t changedValue) {
+        for (std::int64_t row = 2; row <= 5; ++row) {
+            SCOPED_TRACE(row);
+            const std::int64_t a = row == changedRow ? changedValue : row;
+            const std::int64_t above = row - 1 == changedRow ? changedValue : row - 1;
+            EXPECT_EQ(at(row, 3).value().toNumber(), double(above * 10 + 100));
+            EXPECT_EQ(at(row, 4).value().toNumber(), double(a + 100));
+            EXPECT_EQ(at(row, 5).value().toNumber(), double(a + 100 + a + 100));
+        }
+    };
+    expectRows(0, 0);
+    EXPECT_EQ(sheet->formulaCache().count(), 3) << "one compiled text a column";
+    put(3, 1, Primitive::Integer(30));
+    take();
+    expectRows(3, 30);
 }
 
 // Formulas over the whole largest sheet read only the cells it holds and make none: the ones

@@ -2,6 +2,7 @@
 #include "vm_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/event_series.h>
 #include <jexrt/runtime/actor.h>
 
 #include <jex/types/exception.h>
@@ -152,6 +153,19 @@ TEST_F(IssueEventCompat, SendIsPostedAndHandledLater) {
     EXPECT_EQ(inOut[sym(u"x")].toInteger(), 1);
     EXPECT_TRUE(engine().executePostedEvent());
     EXPECT_EQ(callNames(), (std::vector<std::string>{"form.OnEvent", "form.OnClick"}));
+}
+
+TEST_F(IssueEventCompat, ASeriesPostsEachEvent) {
+    const EventSeries clicks(button, sym(u"Click"));
+    EXPECT_TRUE(clicks.heard());
+    EXPECT_FALSE(clicks.send({{sym(u"x"), number(1)}}).first);
+    EXPECT_FALSE(clicks.send({{sym(u"x"), number(2)}}).first);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(postedCount(Actor::PH_RT_EventPosted), 2u);
+    EXPECT_TRUE(engine().executePostedEvent());
+    EXPECT_TRUE(engine().executePostedEvent());
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"form.OnEvent", "form.OnClick", "form.OnEvent", "form.OnClick"}));
+    EXPECT_EQ(lastEvent().getAllSpecialEventProperty()[sym(u"x")].toInteger(), 2);
 }
 
 TEST_F(IssueEventCompat, UnlinkedSourceStillReachesItsLastParent) {
@@ -359,6 +373,39 @@ TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {
     Log::setLogLevel(LogLevel::Warning);
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
     EXPECT_EQ(eventsMade, 3u) << "nothing logs it, nothing sees it";
+}
+
+// A series asks once whether anything hears it; a heard one sends each event with its own
+// arguments, and stops sending once its sender is cut off from the tree.
+TEST_F(QuietSends, ASeriesIsAskedOnceWhetherItIsHeardAndSendsEachEventWithItsArguments) {
+    const EventSeries quiet(leaf, sym(u"Tap"));
+    EXPECT_FALSE(quiet.heard());
+    EXPECT_FALSE(quiet.send({{sym(u"x"), number(1)}}).first);
+    EXPECT_EQ(eventsMade, 0u);
+    EXPECT_TRUE(calls.empty());
+
+    answers = {{"form.OnClick", number(5)}};
+    const EventSeries clicks(button, sym(u"Click"));
+    ASSERT_TRUE(clicks.heard());
+    for (long long x : {1, 2}) {
+        SCOPED_TRACE(x);
+        const auto [handled, result] = clicks.send({{sym(u"x"), number(x)}, {sym(u"y"), number(10 * x)}});
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(result.toInteger(), 5);
+        ASSERT_FALSE(calls.empty());
+        auto arguments = dynamic_cast<TestEvent&>(*calls.back().argument).getAllSpecialEventProperty();
+        EXPECT_EQ(arguments.size(), 2u);
+        EXPECT_EQ(arguments[sym(u"x")].toInteger(), x);
+        EXPECT_EQ(arguments[sym(u"y")].toInteger(), 10 * x);
+        EXPECT_FALSE(calls.back().argument->property(sym(u"x"), -1).spec().isWritable());
+    }
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"form.OnEvent", "form.OnClick", "form.OnEvent", "form.OnClick"}));
+    EXPECT_EQ(eventsMade, 2u);
+
+    form->removeChild(sym(u"button"));
+    EXPECT_FALSE(clicks.send({{sym(u"x"), number(3)}}).first);
+    EXPECT_EQ(eventsMade, 2u);
+    EXPECT_EQ(calls.size(), 4u);
 }
 
 // A sender that counts how often a send asks whether it may send.

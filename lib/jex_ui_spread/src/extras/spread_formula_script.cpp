@@ -18,6 +18,11 @@ namespace {
 using N = SpreadFormulaNode;
 
 constexpr std::int32_t cellFlag = 1;
+// Set for an arithmetic operand: a cell reference reads the cell as a number in one call.
+constexpr std::int32_t numberFlag = 2;
+// Set for the left operand of a comparison: a cell reference gives only its position, which
+// the comparison reads itself.
+constexpr std::int32_t positionFlag = 4;
 const char* const unknownName = "cellError(6)";
 
 QString errorLiteral(const QString& literal) {
@@ -54,10 +59,24 @@ const N& unwrapped(const N& n) {
     return *p;
 }
 
+bool needsNumber(const N& n);
+
+// An IF of three arguments whose both results are numbers already gives a number: it is
+// translated into a choice between them (functionCall).
+bool choosesNumbers(const N& n) {
+    const auto& c = n.mChildren;
+    return n.text.compare(QLatin1String("if("), Qt::CaseInsensitive) == 0 && c.size() == 5 &&
+           c[1]->kind == N::ParamSeparator && c[3]->kind == N::ParamSeparator && c[0]->kind != N::ParamSeparator &&
+           c[2]->kind != N::ParamSeparator && c[4]->kind != N::ParamSeparator && !needsNumber(*c[2]) &&
+           !needsNumber(*c[4]);
+}
+
 bool needsNumber(const N& n) {
-    switch (unwrapped(n).kind) {
+    const N& inner = unwrapped(n);
+    switch (inner.kind) {
+    case N::Function: return !choosesNumbers(inner);
     case N::EqualityExp: case N::InequalityExp: case N::StrCatExp: case N::CellRefRange: case N::CellRef:
-    case N::Boolean: case N::String: case N::ErrorVal: case N::Function: case N::Identifier:
+    case N::Boolean: case N::String: case N::ErrorVal: case N::Identifier:
         return true;
     default: return false;
     }
@@ -76,15 +95,13 @@ QString wrapped(const char* conversion, const QString& inner) {
     return QString::fromLatin1(conversion) + u'(' + inner + u')';
 }
 
-QString referencePart(std::int64_t value, bool absolute, std::int64_t base, const char* current) {
-    if (absolute || base <= 0)
-        return QString::number(value);
-    QString out = QString::fromLatin1(current);
-    if (value > base)
-        out += u'+' + QString::number(value - base);
-    else if (value < base)
-        out += QString::number(value - base);
-    return out;
+// One part of a cell reference: an absolute one (or any without a base) as its number, a
+// relative one as its distance from the base, which the sheet adds to the evaluated cell's
+// own part when it reads the cell.
+bool relativePart(bool absolute, std::int64_t base) { return !absolute && base > 0; }
+
+std::int64_t referencePart(std::int64_t value, bool absolute, std::int64_t base) {
+    return relativePart(absolute, base) ? value - base : value;
 }
 
 QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
@@ -128,21 +145,32 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
 QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                                     const SpreadReferenceFunctions& functions) const {
     auto child = [&](std::size_t i, std::int32_t f) { return mChildren[i]->toScript(baseRow, baseColumn, f, functions); };
+    // An arithmetic operand: a cell is read as a number by one call, anything else that may be
+    // no number goes through toExcelNumber.
+    auto number = [&](std::size_t i) {
+        if (mChildren[i]->kind == CellRef && !(flags & cellFlag))
+            return child(i, flags | numberFlag);
+        return needsNumber(*mChildren[i]) ? wrapped("toExcelNumber", child(i, flags)) : child(i, flags);
+    };
+    // A comparison's left operand: a cell's position when the right one is a literal (so that
+    // reading the cell later changes nothing: the literal can neither fail nor change the
+    // sheet), or the value of anything else.
+    auto compared = [&]() {
+        const N& left = *mChildren[0];
+        const std::int32_t right = mChildren[1]->kind;
+        if (left.kind == CellRef && !static_cast<const SpreadFormulaCellRef&>(left).invalid && !(flags & cellFlag) &&
+            (right == Number || right == String || right == Boolean))
+            return child(0, flags | positionFlag);
+        return child(0, flags);
+    };
     switch (kind) {
     case AddSubExp:
-    case MulDivExp: {
-        const QString left = needsNumber(*mChildren[0]) ? wrapped("toExcelNumber", child(0, flags)) + u' '
-                                                        : child(0, flags) + u' ';
-        const QString right = needsNumber(*mChildren[1]) ? u' ' + wrapped("toExcelNumber", child(1, flags))
-                                                         : u' ' + child(1, flags);
-        return left + text + right;
-    }
+    case MulDivExp: return number(0) + u' ' + text + u' ' + number(1);
     case PowerExp: return QStringLiteral("spread_power(") + child(0, flags) + QStringLiteral(", ") + child(1, flags) + u')';
     case PercentExp:
-        return needsNumber(*mChildren[0]) ? u'(' + wrapped("toExcelNumber", child(0, flags)) + QStringLiteral(" * 0.01)")
+        return needsNumber(*mChildren[0]) ? u'(' + number(0) + QStringLiteral(" * 0.01)")
                                           : QStringLiteral("((") + child(0, flags) + QStringLiteral(") * 0.01)");
-    case UnaryPrefixExp:
-        return text + (needsNumber(*mChildren[0]) ? wrapped("toExcelNumber", child(0, flags)) : child(0, flags));
+    case UnaryPrefixExp: return text + number(0);
     case StrCatExp: {
         auto part = [&](std::size_t i) {
             return needsText(*mChildren[i]) ? wrapped("toExcelString", child(i, flags)) : child(i, flags);
@@ -150,10 +178,10 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
         return part(0) + QStringLiteral(" + ") + part(1);
     }
     case EqualityExp:
-        return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + child(0, flags) +
+        return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + compared() +
                QStringLiteral(" , ") + child(1, flags) + u')';
     case InequalityExp:
-        return QStringLiteral("cellInequal(") + child(0, flags) + QStringLiteral(" , \"") + text +
+        return QStringLiteral("cellInequal(") + compared() + QStringLiteral(" , \"") + text +
                QStringLiteral("\" , ") + child(1, flags) + u')';
     case ParenExp: {
         const std::int32_t k = mChildren[0]->kind;
@@ -177,10 +205,22 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
 QString SpreadFormulaCellRef::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                                        const SpreadReferenceFunctions&) const {
     if (invalid)
-        return QStringLiteral("cellError(3)");
-    return ((flags & cellFlag) ? QStringLiteral("cell(") : QStringLiteral("cellValue(")) +
-           referencePart(row, rowAbsolute, baseRow, "spread_ROW()") + QStringLiteral(", ") +
-           referencePart(column, columnAbsolute, baseColumn, "spread_COLUMN()") + u')';
+        return (flags & numberFlag) ? QStringLiteral("toExcelNumber(cellError(3))") : QStringLiteral("cellError(3)");
+    // The relative parts are named by a third argument (1 the row, 2 the column), so that the
+    // text stays the same wherever the formula is filled and reading it takes one call.
+    const int relative = (relativePart(rowAbsolute, baseRow) ? 1 : 0) | (relativePart(columnAbsolute, baseColumn) ? 2 : 0);
+    if (flags & positionFlag)
+        return QString::number(referencePart(row, rowAbsolute, baseRow)) + QStringLiteral(", ") +
+               QString::number(referencePart(column, columnAbsolute, baseColumn)) + QStringLiteral(", ") +
+               QString::number(relative);
+    QString out = (flags & cellFlag)     ? (relative ? QStringLiteral("relativeCell(") : QStringLiteral("cell("))
+                  : (flags & numberFlag) ? QStringLiteral("cellNumber(")
+                                         : QStringLiteral("cellValue(");
+    out += QString::number(referencePart(row, rowAbsolute, baseRow)) + QStringLiteral(", ") +
+           QString::number(referencePart(column, columnAbsolute, baseColumn));
+    if (relative)
+        out += QStringLiteral(", ") + QString::number(relative);
+    return out + u')';
 }
 
 QString SpreadFormulaCellRefRange::toScript(std::int64_t, std::int64_t, std::int32_t,

@@ -107,8 +107,7 @@ bool kindTest(const Variant& argument, OfValue&& ofValue, OfCellType&& ofCellTyp
 
 } // namespace
 
-// Every relative reference of a translated formula is written relative to these two, so they
-// run in almost every formula and only read two integers.
+// ROW() and COLUMN() without arguments: the position of the cell being evaluated.
 Variant SpreadWorksheetFunction::spread_ROW(std::vector<Variant>&&) {
     return Variant(Primitive::Integer(spread().updatingCellIndex().row()));
 }

@@ -405,8 +405,13 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
          [](IJEXObject* o, std::vector<Variant>&& args) {
              return static_cast<const SpreadObject&>(spreadOf(o)).fncOutputOperator(std::move(args));
          }},
-        {h1, u"cellValue", M::None, {u"_any (int row, int column)"}, 
+        // A third argument names the parts that count from the cell being evaluated.
+        {h1, u"cellValue", M::None, {u"_any (int row, int column[, int relative])"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellValue(std::move(args)); }},
+        {h1, u"cellNumber", M::None, {u"_any (int row, int column[, int relative])"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellNumber(std::move(args)); }},
+        {h1, u"relativeCell", M::None, {u"JEX::Common::Spread::SpreadCell (int row, int col, int relative)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCell(std::move(args)); }},
         // No signature text: one argument, any result.
         {h1, u"cellError", M::None, {},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellError(std::move(args)); }},
@@ -418,9 +423,11 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         {h1, u"cellRangeAnd", M::None,
          {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, 
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRangeAnd(std::move(args)); }},
-        {h1, u"cellEqual", M::None, {u"_any (_any v1, _any v2)"}, 
+        // A comparison whose left operand is a cell may give the cell's position instead.
+        {h1, u"cellEqual", M::None, {u"_any (_any v1, _any v2)", u"_any (int row, int column, int relative, _any v2)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellEqual(std::move(args)); }},
-        {h1, u"cellInequal", M::None, {u"_any (_any v1, str op, _any v2)"}, 
+        {h1, u"cellInequal", M::None,
+         {u"_any (_any v1, str op, _any v2)", u"_any (int row, int column, int relative, str op, _any v2)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellInequal(std::move(args)); }},
         {h1, u"addReferenceWorksheetFunction", M::None,
          {u"void (str fncName, int argIndex_1[, int argIndex_2, ... argIndex_N])"}, 

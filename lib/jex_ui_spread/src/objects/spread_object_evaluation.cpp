@@ -46,6 +46,18 @@ Operand operand(const Variant& value) {
     return Operand{std::move(primitive), type};
 }
 
+// An arithmetic operand as the worksheet reads it. One that is no number ends the formula
+// with "#VALUE!": an error object handed back would reach the script's arithmetic and give a
+// wrong value.
+Primitive operandNumber(const Variant& value) {
+    raiseErrorOperand(value);
+    bool ok = false;
+    Primitive number = SpreadCell::toExcelNumber(value.toPrimitive(), &ok);
+    if (!ok)
+        SpreadCell::throwError(constants::ERROR_VALUE);
+    return number;
+}
+
 bool within(std::int64_t type, std::int64_t other) {
     return type == constants::DATATYPE_EMPTY || type == other;
 }
@@ -67,15 +79,51 @@ int operandOrder(const Operand& left, const Operand& right) {
     return int(l - r);
 }
 
+// The row and column a reference names, the parts in `relative` (1 the row, 2 the column)
+// counted from the cell being evaluated, so that one formula text serves every row and column
+// it is filled into without asking for that cell's position.
+std::pair<std::int64_t, std::int64_t> referencedCell(const Variant& row, const Variant& column, std::int64_t relative,
+                                                     const SpreadIndex& evaluated) {
+    return {row.toInteger() + ((relative & 1) ? evaluated.row() : 0),
+            column.toInteger() + ((relative & 2) ? evaluated.column() : 0)};
+}
+
+// A reference's first arguments: row, column and, when given, the relative parts.
+std::pair<std::int64_t, std::int64_t> referencedCell(const std::vector<Variant>& args, const SpreadIndex& evaluated) {
+    return referencedCell(args[0], args[1], args.size() == 3 ? args[2].toInteger() : 0, evaluated);
+}
+
+// What a formula reads from a cell (1-based): its value, nothing where none is stored, its
+// error raised.
+Variant readCell(const SpreadSheet& sheet, const std::pair<std::int64_t, std::int64_t>& at) {
+    const SpreadCell* found = sheet.cellRef(at.first - 1, at.second - 1);
+    if (!found)
+        return Variant();
+    if (found->isError())
+        SpreadCell::throwError(found->errorType());
+    return Variant(found->cellValue());
+}
+
+// A comparison's left operand: the value, or a cell given by row, column and relative parts
+// (`operands` is the argument count of the value form).
+Variant comparedValue(const SpreadSheet& sheet, const std::vector<Variant>& args, std::size_t operands,
+                      const SpreadIndex& evaluated) {
+    if (args.size() == operands)
+        return args[0];
+    return readCell(sheet, referencedCell(args[0], args[1], args[2].toInteger(), evaluated));
+}
+
 } // namespace
 
 Variant SpreadObject::fncCell(std::vector<Variant>&& args) {
     const Reference::Local<SpreadCellObject> cell = createRangeCell();
     SpreadRange range;
-    if (args.size() == 2)
-        range.set(args[0].toInteger(), args[1].toInteger());
-    else if (args.size() == 1)
+    if (args.size() >= 2) {
+        const auto [row, column] = referencedCell(args, mUpdatingCellIndex);
+        range.set(row, column);
+    } else if (args.size() == 1) {
         range.set(args[0].toString());
+    }
     if (!isValidRangeCell(range))
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     cell->setRange(range);
@@ -113,12 +161,11 @@ Variant SpreadObject::fncCellRange(std::vector<Variant>&& args) {
 }
 
 Variant SpreadObject::fncCellValue(std::vector<Variant>&& args) {
-    const SpreadCell* found = std::as_const(mSheet).cellRef(args[0].toInteger() - 1, args[1].toInteger() - 1);
-    if (!found)
-        return Variant();
-    if (found->isError())
-        SpreadCell::throwError(found->errorType());
-    return Variant(found->cellValue());
+    return readCell(mSheet, referencedCell(args, mUpdatingCellIndex));
+}
+
+Variant SpreadObject::fncCellNumber(std::vector<Variant>&& args) {
+    return Variant(operandNumber(fncCellValue(std::move(args))));
 }
 
 Variant SpreadObject::fncCellError(std::vector<Variant>&& args) {
@@ -137,7 +184,7 @@ Variant SpreadObject::fncCellRangeAnd(std::vector<Variant>&&) {
 }
 
 Variant SpreadObject::fncCellEqual(std::vector<Variant>&& args) {
-    const Operand left = operand(args[0]), right = operand(args[1]);
+    const Operand left = operand(comparedValue(mSheet, args, 2, mUpdatingCellIndex)), right = operand(args.back());
     const std::int64_t l = left.type, r = right.type;
     bool equal = false;
     if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
@@ -152,9 +199,9 @@ Variant SpreadObject::fncCellEqual(std::vector<Variant>&& args) {
 }
 
 Variant SpreadObject::fncCellInequal(std::vector<Variant>&& args) {
-    const Operand left = operand(args[0]), right = operand(args[2]);
+    const Operand left = operand(comparedValue(mSheet, args, 3, mUpdatingCellIndex)), right = operand(args.back());
     const int d = operandOrder(left, right);
-    const string_t op = args[1].toString();
+    const string_t op = args[args.size() - 2].toString();
     bool holds = false;
     if (op == string_t(u">"))
         holds = d > 0;
@@ -189,14 +236,7 @@ Variant SpreadObject::fncUpdate(std::vector<Variant>&&) {
 }
 
 Variant SpreadObject::fncToExcelNumber(ActorContext&, std::vector<Variant>&& args) {
-    raiseErrorOperand(args[0]);
-    bool ok = false;
-    Primitive number = SpreadCell::toExcelNumber(args[0].toPrimitive(), &ok);
-    // An operand that is no number ends the formula with "#VALUE!": an error object handed
-    // back would reach the script's arithmetic and give a wrong value.
-    if (!ok)
-        SpreadCell::throwError(constants::ERROR_VALUE);
-    return Variant(std::move(number));
+    return Variant(operandNumber(args[0]));
 }
 
 Variant SpreadObject::fncToExcelString(ActorContext&, std::vector<Variant>&& args) {

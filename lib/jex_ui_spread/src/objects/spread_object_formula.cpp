@@ -14,6 +14,7 @@
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
+#include <jexrt/interfaces/event_series.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
@@ -39,9 +40,20 @@ const symbol_t& changeEvent() {
     return name;
 }
 
+// A cell's event arguments, 1-based.
+const symbol_t& columnArgument() {
+    static const symbol_t name(string_t(u"column"));
+    return name;
+}
+
+const symbol_t& rowArgument() {
+    static const symbol_t name(string_t(u"row"));
+    return name;
+}
+
 IJEXObject::EventArguments cellArguments(const SpreadIndex& index) {
-    static const symbol_t column(string_t(u"column")), row(string_t(u"row"));
-    return {{column, Variant(Primitive::Integer(index.column()))}, {row, Variant(Primitive::Integer(index.row()))}};
+    return {{columnArgument(), Variant(Primitive::Integer(index.column()))},
+            {rowArgument(), Variant(Primitive::Integer(index.row()))}};
 }
 
 IJEXObject::EventArguments countArguments(std::int64_t count) {
@@ -322,17 +334,17 @@ void SpreadObject::raisePassChanges() {
     } reset{mPassChanges};
     if (mPassChanges.empty())
         return;
-    const Reference::Local<IJEXObject> me(self());
     // Nothing runs between sends that nothing hears, so when the first would reach no handler,
-    // log or hook, none of the others would: their arguments are not even made. Posted events
-    // (compatibility mode) are always queued.
-    if (!context().isCompatMode() && !context().engine().sendIsHeard(me, changeEvent()))
+    // log or hook, none of the others would and no event is made.
+    const EventSeries changes(Reference::Local<IJEXObject>(self()), changeEvent());
+    if (!changes.heard())
         return;
     // By index: a handler may evaluate a cell directly, which sends its own event at once.
     ObjectManager& objects = context().objectManager();
     for (std::size_t i = 0; i < mPassChanges.size(); ++i) {
-        IJEXObject::sendEvent(Reference::Local<IJEXObject>(me), changeEvent(), cellArguments(mPassChanges[i]),
-                              nullptr);
+        const SpreadIndex& index = mPassChanges[i];
+        changes.send({{columnArgument(), Variant(Primitive::Integer(index.column()))},
+                      {rowArgument(), Variant(Primitive::Integer(index.row()))}});
         // Sent between evaluations, each event object was released at the next formula's safe
         // points; a run of sends has none, so the recent objects are released here, or every
         // event of the pass would stay until the next collection.

@@ -1,11 +1,12 @@
 // Raising an event on an object from native code: the event object is made and filled here,
 // then handed to the engine of the actor that owns the raising object; a send that nothing
-// would see makes none.
+// would see makes none, and a series of sends asks that once.
 
 #include <jexrt/interfaces/interface.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/event_interface.h>
+#include <jexrt/interfaces/event_series.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/member_spec.h>
@@ -39,6 +40,38 @@ IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEve
     return {false, Variant()};
 }
 
+// The event made from a sender the caller has found valid and heard, filled by `fill` with
+// its arguments, then delivered.
+template <typename Fill>
+IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target, const symbol_t& eventName,
+                                       Fill&& fill, IJEXObject::EventArguments* inOutArguments, EventModel model) {
+    const IJEXObject::LocalReference event = target->context().makeEventObject(eventName, target);
+    auto* ev = knownCast<IJEXEventObject>(event.get());
+    if (ev == nullptr)
+        assertion_failed(__FILE__, __LINE__, "ev");
+    fill(*ev);
+    if (inOutArguments != nullptr) {
+        for (auto& [name, value] : *inOutArguments)
+            ev->addSpecialEventProperty(name, Variant(value), true);
+    }
+
+    IJEXObject::EventResult result = deliver(event, *ev, target, model);
+
+    if (inOutArguments != nullptr) {
+        for (auto& [name, value] : *inOutArguments) {
+            const Property::Accessor accessor = event->property(name, -1);
+            value = accessor ? accessor.get() : Variant();
+        }
+    }
+    return result;
+}
+
+// The model a send takes: the previous generation delivered every event from the queue, and
+// its scripts rely on the handler running after the raising code has finished.
+EventModel sendModel(const IJEXObject::LocalReference& target) {
+    return target && target->context().isCompatMode() ? EventModel::Post : EventModel::Send;
+}
+
 } // namespace
 
 IJEXObject::EventResult IJEXObject::issueEvent(const LocalReference& event, EventModel model) {
@@ -67,39 +100,41 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
         arguments.clear();
         return {false, Variant()};
     }
-    const LocalReference event = target->context().makeEventObject(eventName, target);
-    auto* ev = knownCast<IJEXEventObject>(event.get());
-    if (ev == nullptr)
-        assertion_failed(__FILE__, __LINE__, "ev");
-    for (auto& [name, value] : arguments)
-        ev->addSpecialEventProperty(name, std::move(value), false);
-    arguments.clear();
-    if (inOutArguments != nullptr) {
-        for (auto& [name, value] : *inOutArguments)
-            ev->addSpecialEventProperty(name, Variant(value), true);
-    }
-
-    EventResult result = deliver(event, *ev, target, model);
-
-    if (inOutArguments != nullptr) {
-        for (auto& [name, value] : *inOutArguments) {
-            const Property::Accessor accessor = event->property(name, -1);
-            value = accessor ? accessor.get() : Variant();
-        }
-    }
-    return result;
+    return makeAndDeliver(
+        target, eventName,
+        [&arguments](IJEXEventObject& ev) {
+            for (auto& [name, value] : arguments)
+                ev.addSpecialEventProperty(name, std::move(value), false);
+            arguments.clear();
+        },
+        inOutArguments, model);
 }
 
 IJEXObject::EventResult IJEXObject::sendEvent(LocalReference&& target, const symbol_t& eventName,
                                               EventArguments&& arguments, EventArguments* inOutArguments) {
-    // The previous generation delivered every event from the queue; its scripts rely on the
-    // handler running after the raising code has finished.
-    const EventModel model = target && target->context().isCompatMode() ? EventModel::Post : EventModel::Send;
+    const EventModel model = sendModel(target);
     return issueEvent(std::move(target), eventName, std::move(arguments), inOutArguments, model);
 }
 
 void IJEXObject::postEvent(LocalReference&& target, const symbol_t& eventName, EventArguments&& arguments) {
     issueEvent(std::move(target), eventName, std::move(arguments), nullptr, EventModel::Post);
+}
+
+EventSeries::EventSeries(const IJEXObject::LocalReference& from, const symbol_t& eventName)
+    : mFrom(from), mEventName(eventName), mModel(sendModel(from)),
+      mHeard(from && (mModel == EventModel::Post ||
+                      from->context().engine().sendIsHeard(from, eventName, Engine::SenderCheck::Needed))) {}
+
+IJEXObject::EventResult EventSeries::send(std::initializer_list<Argument> arguments) const {
+    if (!mHeard || !mFrom->isValidEventSender())
+        return {false, Variant()};
+    return makeAndDeliver(
+        mFrom, mEventName,
+        [arguments](IJEXEventObject& ev) {
+            for (const Argument& argument : arguments)
+                ev.addSpecialEventProperty(argument.first, Variant(argument.second), false);
+        },
+        nullptr, mModel);
 }
 
 } // namespace jex

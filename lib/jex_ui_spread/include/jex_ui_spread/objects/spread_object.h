@@ -311,6 +311,8 @@ public:
     Variant fncCell(std::vector<Variant>&& args);
     Variant fncCellRange(std::vector<Variant>&& args);
     Variant fncCellValue(std::vector<Variant>&& args);
+    // toExcelNumber of cellValue in one call: a formula's arithmetic operand that is a cell.
+    Variant fncCellNumber(std::vector<Variant>&& args);
     Variant fncCellError(std::vector<Variant>&& args);
     Variant fncCellRangeAdd(std::vector<Variant>&& args);
     Variant fncCellRangeAnd(std::vector<Variant>&& args);
