@@ -173,7 +173,17 @@ void DisplayObject::setFrameDirect(const QRect& frame) {
     setFrame(frame);
     mFrameDirty = false;
     if (mWidget)
-        mWidget->setProperty("jex_frame", mFrame);
+        writeFrameProperty();
+}
+
+// The layout reads the frame from the widget's property. A write looks the name up through all
+// of the widget's properties first, so the frame is written only when it changed.
+void DisplayObject::writeFrameProperty() {
+    if (mFrameCarrier == mWidget.data() && mWrittenFrame == mFrame)
+        return;
+    mWidget->setProperty("jex_frame", mFrame);
+    mFrameCarrier = mWidget.data();
+    mWrittenFrame = mFrame;
 }
 
 const PlacementInfo& DisplayObject::placement() const {
@@ -839,7 +849,7 @@ void DisplayObject::applyPendingStyleSheet() {
 void DisplayObject::onSyncingAll() {
     if (!mWidget)
         return;
-    mWidget->setProperty("jex_frame", mFrame);
+    writeFrameProperty();
     if (mFrameDirty) {
         mFrameDirty = false;
         // The prototype of a control array lines its elements up from its corner.

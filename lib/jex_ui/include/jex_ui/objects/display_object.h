@@ -545,6 +545,7 @@ private:
     void markStandardColor(std::uint8_t color, bool standard);
     // The widget is shown or hidden as the object is.
     void applyShown();
+    void writeFrameProperty();
     void applyClip(const ScaleFactor& scale);
     void keepIdentifierDistinct();
     void keepIdentifiersDistinctBelow();
@@ -611,6 +612,9 @@ private:
     bool mFgColorOnPalette = false;
     bool mFgPaletteDirty = false;
     std::uint8_t mStandardColors = 0;
+    // The frame last written to the widget's property, and that widget.
+    QPointer<QWidget> mFrameCarrier;
+    QRect mWrittenFrame;
     // Set by a new tab index and by linking: the parent container orders the object again.
     bool mTabIndexDirty = true;
     std::int64_t mLayoutType = 0;
