@@ -7,6 +7,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/style_manager.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -69,6 +70,36 @@ TEST_F(ButtonFace, ANewButtonHasItsStandardColoursAndStateRules) {
     EXPECT_FALSE(widget("form1.button1")->styleSheet().contains(QStringLiteral(":hover")));
     run("form1.button1.bgColor = 0;\n");
     EXPECT_TRUE(widget("form1.button1")->styleSheet().contains(QStringLiteral("#form1button1:hover")));
+}
+
+// A new sheet polishes the shown button again; its caption keeps the button's font through it.
+TEST_F(ButtonFace, TheCaptionKeepsTheButtonsFontThroughNewSheets) {
+    run("Form f { Button b { title = \"Ag\"; font = new Font(\"Sans Serif\", 17); } }\n");
+    base().show();
+    ASSERT_NE(label("f.b"), nullptr);
+    for (const char* change : {"f.b.bgColor = 0xFF00FF00;\n", "f.b.fgColor = 0xFF0000FF;\n", "f.b.bgColor = 0;\n"}) {
+        run(change);
+        EXPECT_EQ(label("f.b")->font(), widget("f.b")->font()) << change;
+        EXPECT_EQ(label("f.b")->font().pointSize(), 17) << change;
+    }
+}
+
+// The standard colours a sheet names are the look's: a new application palette writes them
+// again, colours of the button's own stay.
+TEST_F(ButtonFace, StandardColoursFollowANewPalette) {
+    run("Form f { Button b; Button own { fgColor = 0xFF123456; } }\n");
+    const QPalette standard = QGuiApplication::palette();
+    QPalette look = standard;
+    look.setColor(QPalette::Active, QPalette::ButtonText, QColor(0xc0, 0x10, 0x10));
+    look.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x10, 0xc0, 0x10));
+    QApplication::setPalette(look);
+    const QString switched = widget("f.b")->styleSheet();
+    const QString own = widget("f.own")->styleSheet();
+    QApplication::setPalette(standard);
+    EXPECT_TRUE(switched.startsWith(QStringLiteral("#fb {color: #ffc01010; "))) << switched.toStdString();
+    EXPECT_TRUE(switched.contains(QStringLiteral("#fb:disabled {color: #ff10c010; "))) << switched.toStdString();
+    EXPECT_TRUE(own.startsWith(QStringLiteral("#fown {color: #ff123456; "))) << own.toStdString();
+    EXPECT_TRUE(widget("f.b")->styleSheet().startsWith("#fb {color: " + argb(QPalette::Active, QPalette::ButtonText)));
 }
 
 // Under the fusion look the standard face is the style's gradient, and the state rules too.

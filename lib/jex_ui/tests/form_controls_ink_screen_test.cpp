@@ -2,7 +2,8 @@
 // whatever the Form's transparent content would hand down: each looks pixel for pixel like
 // itself given the application's palette outright, enabled and disabled, and its caption's ink
 // is dark; a disabled ComboBox's field shows the disabled palette's colour; a look switched at
-// run time gives the caption the new look's ink.
+// run time gives the caption the new look's ink, and a Button and a TextBox the new look's
+// standard colours.
 
 #include "xvfb_app_support.h"
 
@@ -193,6 +194,58 @@ TEST_P(FormControlsOnScreen, FollowALookSwitchedAtRunTime) {
     QApplication::setPalette(standard);
     EXPECT_GE(inked, 10) << "the caption kept the old look's ink";
     EXPECT_EQ(inkedPixels(shown(*caption)), 0) << "the caption kept the switched look's ink";
+}
+
+// A Button's and a TextBox's sheets name their standard colours: a look switched at run time
+// writes them again, so each looks pixel for pixel like the same control made in the new look,
+// and like itself again once the look is switched back.
+TEST_P(FormControlsOnScreen, SheetsOfStandardColoursFollowALookSwitchedAtRunTime) {
+    const char* const kSheeted[] = {"b", "t"};
+    const auto unfocused = [this](const std::string& path) {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QWidget* at = widget(path.c_str());
+        EXPECT_NE(at, nullptr) << path;
+        return at ? shown(*at) : QImage();
+    };
+    std::vector<QImage> before;
+    for (const char* name : kSheeted)
+        before.push_back(unfocused(std::string("f.") + name));
+    const QPalette standard = QApplication::palette();
+    QPalette look = standard;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        look.setColor(group, QPalette::ButtonText, QColor(0xc0, 0x10, 0x10));
+        look.setColor(group, QPalette::Text, QColor(0x10, 0x10, 0xc0));
+        look.setColor(group, QPalette::Base, QColor(0xf0, 0xf0, 0x90));
+        look.setColor(group, QPalette::Button, QColor(0x90, 0xe0, 0x90));
+        look.setColor(group, QPalette::Window, QColor(0xd0, 0xd0, 0xf0));
+    }
+    QApplication::setPalette(look);
+    std::vector<QImage> switched;
+    for (const char* name : kSheeted)
+        switched.push_back(unfocused(std::string("f.") + name));
+    // The same controls made in the new look, where the first ones are.
+    std::string fresh = "Form g { x = 0; y = 0; width = 640; height = 480;\n"
+                        "  Button b { x = 10; y = 10; width = 120; height = 30; title = \"Ag\"; }\n"
+                        "  TextBox t { x = 10; y = 130; width = 120; height = 24; value = \"Ag\"; }\n"
+                        "}\n";
+    if (!GetParam())
+        fresh += "g.b.active = false;\ng.t.active = false;\n";
+    ASSERT_EQ(run(fresh), std::vector<std::string>{});
+    std::vector<QImage> made;
+    for (const char* name : kSheeted)
+        made.push_back(unfocused(std::string("g.") + name));
+    ASSERT_EQ(run("g.delete();\n"), std::vector<std::string>{});
+    QApplication::setPalette(standard);
+    for (std::size_t n = 0; n < std::size(kSheeted); ++n) {
+        const std::string name = kSheeted[n];
+        EXPECT_GT(differing(before[n], made[n]), 20) << name << ": the new look changes nothing to compare";
+        EXPECT_TRUE(switched[n] == made[n]) << name << " differs from one made in the switched look in "
+                                            << differing(switched[n], made[n]) << " pixels";
+        const QImage back = unfocused("f." + name);
+        EXPECT_TRUE(back == before[n]) << name << " differs from itself in the standard look in "
+                                       << differing(back, before[n]) << " pixels";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EnabledAndDisabled, FormControlsOnScreen, ::testing::Bool());

@@ -20,21 +20,18 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPalette>
-#include <QVBoxLayout>
 
 #include <utility>
 
 namespace jex::objects::ui {
 
 ButtonObject::ButtonObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : FocusObject(context, cls, subType), mButton(new QJEXButton) {
+    : FocusObject(context, cls, subType) {
+    mLabel = new QLabel;
+    mButton = new QJEXButton(*mLabel);
     // Enter never clicks a button outside dialogs; Space does.
     mButton->setAutoDefault(false);
     mButton->setIconSize(QSize(65535, 65535));
-    auto* layout = new QVBoxLayout(mButton);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mLabel = new QLabel;
-    layout->addWidget(mLabel);
     mLabel->setAttribute(Qt::WA_TranslucentBackground);
     mLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     mLabel->setObjectName(mLabelName);
@@ -337,6 +334,14 @@ void ButtonObject::applyTitle() {
     mLabel->setText(onLabel ? shown : QString());
     mButton->setText(onLabel ? QString() : shown);
     updateStyleSheet();
+}
+
+// The caption label is given the font itself: inheriting it, the label would take the
+// application's font whenever a new sheet polishes the shown button again.
+void ButtonObject::updateFont() {
+    FocusObject::updateFont();
+    if (mLabel)
+        mLabel->setFont(mButton->font());
 }
 
 bool ButtonObject::isFusion() const {

@@ -99,6 +99,24 @@ void ContainerObject::forEachDisplayChild(const std::function<void(DisplayObject
         EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
 }
 
+// Children not synced yet would each be polished, given their fonts, sheets and frames and laid
+// out while shown, every change posting a layout request whose compression scans all pending
+// events (quadratic in the number of children): the container shows once, after them, in the
+// same pass. It waits once: a child that never syncs does not keep it hidden.
+bool ContainerObject::showWaits() {
+    if (mShowWaited) {
+        mShowWaited = false;
+        return false;
+    }
+    bool waiting = false;
+    forEachDisplayChild([&waiting](DisplayObject& child) { waiting = waiting || child.isBeforeFirstSync(); });
+    if (!waiting)
+        return false;
+    mShowWaited = true;
+    regSync();
+    return true;
+}
+
 void ContainerObject::invalidateDescendantGeometry() {
     forEachDisplayChild([](DisplayObject& child) {
         child.invalidateGeometry();

@@ -55,6 +55,7 @@ DisplayObject::DisplayObject(ActorContext& context, const Class& cls, const symb
     : core::Object(context, cls, subType) {}
 
 DisplayObject::~DisplayObject() {
+    setStandardColors(0);
     releaseWidget();
 }
 
@@ -172,7 +173,17 @@ void DisplayObject::setFrameDirect(const QRect& frame) {
     setFrame(frame);
     mFrameDirty = false;
     if (mWidget)
-        mWidget->setProperty("jex_frame", mFrame);
+        writeFrameProperty();
+}
+
+// The layout reads the frame from the widget's property. A write looks the name up through all
+// of the widget's properties first, so the frame is written only when it changed.
+void DisplayObject::writeFrameProperty() {
+    if (mFrameCarrier == mWidget.data() && mWrittenFrame == mFrame)
+        return;
+    mWidget->setProperty("jex_frame", mFrame);
+    mFrameCarrier = mWidget.data();
+    mWrittenFrame = mFrame;
 }
 
 const PlacementInfo& DisplayObject::placement() const {
@@ -274,6 +285,7 @@ QColor DisplayObject::standardInactiveFgColor() const {
 }
 
 void DisplayObject::setFgColor(const QColor& color) {
+    markStandardColor(kStandardFg, isStandard(color));
     mFgColor = isStandard(color) ? standardFgColor() : color;
     mFgColorStyle = colorStyle(mFgColor);
     const bool onPalette = mWritingFrame && fgColorFitsPalette();
@@ -329,12 +341,14 @@ void DisplayObject::setFgColorRoles(QWidget& widget, const QColor& color) {
 }
 
 void DisplayObject::setBgColor(const QBrush& brush) {
+    markStandardColor(kStandardBg, isStandard(brush.color()));
     mBgBrush = isStandard(brush.color()) ? standardBgColor() : brush;
     std::tie(mBgColorStyle, mBgTextureFile) = brushToStyleSheet(mBgBrush);
     updateStyleSheet();
 }
 
 void DisplayObject::setInactiveFgColor(const QColor& color) {
+    markStandardColor(kStandardInactiveFg, isStandard(color));
     mInactiveFgColor = isStandard(color) ? standardInactiveFgColor() : color;
     mInactiveFgColorStyle = colorStyle(mInactiveFgColor);
     updateStyleSheet();
@@ -345,6 +359,7 @@ QBrush DisplayObject::standardInactiveBgColor() const {
 }
 
 void DisplayObject::setInactiveBgColor(const QBrush& brush) {
+    markStandardColor(kStandardInactiveBg, isStandard(brush.color()));
     mInactiveBgBrush = isStandard(brush.color()) ? standardInactiveBgColor() : brush;
     std::tie(mInactiveBgColorStyle, mInactiveBgTextureFile) = brushToStyleSheet(mInactiveBgBrush);
     updateStyleSheet();
@@ -834,7 +849,7 @@ void DisplayObject::applyPendingStyleSheet() {
 void DisplayObject::onSyncingAll() {
     if (!mWidget)
         return;
-    mWidget->setProperty("jex_frame", mFrame);
+    writeFrameProperty();
     if (mFrameDirty) {
         mFrameDirty = false;
         // The prototype of a control array lines its elements up from its corner.
@@ -844,14 +859,13 @@ void DisplayObject::onSyncingAll() {
         if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
             container->doLayout(*this);
     }
+    // A widget still hidden is shown after its text and font: set on a shown widget each would
+    // lay it out again and post its container a layout request.
+    const bool showLast = mStateDirty && mVisible && !mWidget->isVisible();
     if (mStateDirty) {
-        mStateDirty = false;
         mWidget->setEnabled(mActive);
-        // A top-level window shows with or without a parent widget.
-        if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget)))
-            onRequestShow();
-        else
-            onRequestHide();
+        if (!showLast)
+            applyShown();
     }
     if (mOpacityDirty) {
         mOpacityDirty = false;
@@ -872,12 +886,23 @@ void DisplayObject::onSyncingAll() {
             container->requestRecalcTabOrder(handleId());
         }
     }
+    if (showLast && !showWaits())
+        applyShown();
     applyPendingStyleSheet();
     if (mFgPaletteDirty) {
         mFgPaletteDirty = false;
         if (mFgColorOnPalette)
             applyFgColorToPalette();
     }
+}
+
+void DisplayObject::applyShown() {
+    mStateDirty = false;
+    // A top-level window shows with or without a parent widget.
+    if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget)))
+        onRequestShow();
+    else
+        onRequestHide();
 }
 
 // --- events ---

@@ -28,6 +28,7 @@ void DisplayObject::onCloning(IJEXObject& clone) const {
     target.mInactiveFgColorStyle = mInactiveFgColorStyle;
     target.mInactiveBgBrush = mInactiveBgBrush;
     target.mInactiveBgColorStyle = mInactiveBgColorStyle;
+    target.setStandardColors(mStandardColors);
     target.mBorderStyle = mBorderStyle;
     target.mMargin = mMargin;
     target.mClipLeft = mClipLeft;

@@ -12,8 +12,6 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
-#include <QVBoxLayout>
-
 namespace jex::objects::ui {
 
 namespace {
@@ -23,11 +21,9 @@ constexpr const char16_t* kLabelName = u"JEX::Common::UI::Label";
 } // namespace
 
 LabelObject::LabelObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : ClickStopping(context, cls, subType), mContainer(new QJEXCommonUiLabelWidget) {
-    auto* layout = new QVBoxLayout(mContainer);
-    layout->setContentsMargins(0, 0, 0, 0);
+    : ClickStopping(context, cls, subType) {
     mText = new QJEXWordWrapLabel;
-    layout->addWidget(mText);
+    mContainer = new QJEXCommonUiLabelWidget(*mText);
     mText->setAttribute(Qt::WA_TranslucentBackground);
     mText->setAttribute(Qt::WA_TransparentForMouseEvents);
     mContainer->setAutoFillBackground(true);

@@ -7,6 +7,7 @@
 
 #include <jex_ui/exceptions/ui_errors.h>
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/locale_manager.h>

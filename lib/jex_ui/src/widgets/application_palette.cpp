@@ -1,14 +1,46 @@
 #include <jex_ui/widgets/application_palette.h>
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace jex::objects::ui {
 
 namespace {
 
-// Marks the widgets that hold the application's palette; looked up only when the look changes.
-constexpr char kHoldsApplicationPalette[] = "jex_holds_application_palette";
+// The widgets that hold the application's palette, by address (a dynamic property would cost
+// a look-up through all of a widget's properties by name each time a sheet is applied). An
+// entry whose widget is gone is dropped when met, and all such entries once the table has
+// doubled since the last sweep. Widgets live on the main thread only, and so does the table.
+struct PaletteHolders {
+    QHash<const QWidget*, QPointer<QWidget>> widgets;
+    int sweepAt = 1024;
+};
+
+PaletteHolders& paletteHolders() {
+    static PaletteHolders holders;
+    return holders;
+}
+
+bool holdsApplicationPalette(const QWidget& widget) {
+    const PaletteHolders& holders = paletteHolders();
+    const auto found = holders.widgets.constFind(&widget);
+    return found != holders.widgets.constEnd() && found.value().data() == &widget;
+}
+
+void markApplicationPaletteHolder(QWidget& widget) {
+    PaletteHolders& holders = paletteHolders();
+    holders.widgets.insert(&widget, QPointer<QWidget>(&widget));
+    if (holders.widgets.size() < holders.sweepAt)
+        return;
+    for (auto entry = holders.widgets.begin(); entry != holders.widgets.end();)
+        entry = entry.value() ? std::next(entry) : holders.widgets.erase(entry);
+    holders.sweepAt = std::max(1024, 2 * holders.widgets.size());
+}
 
 QPalette inFullOf(const QPalette& application) {
     QPalette inFull;
@@ -56,8 +88,10 @@ void followApplicationPalette() {
     auto* old = new QPalette(inFullOf(QGuiApplication::palette()));
     QObject::connect(qApp, &QGuiApplication::paletteChanged, qApp, [old](const QPalette& application) {
         const QPalette now = inFullOf(application);
-        for (QWidget* widget : QApplication::allWidgets()) {
-            if (widget->property(kHoldsApplicationPalette).toBool())
+        // Taken out first: a palette change may make or mark widgets.
+        const QList<QPointer<QWidget>> holders = paletteHolders().widgets.values();
+        for (const QPointer<QWidget>& widget : holders) {
+            if (widget)
                 widget->setPalette(followed(*widget, *old, now));
         }
         *old = now;
@@ -85,9 +119,9 @@ void holdApplicationPalette(QWidget& widget) {
     QPalette palette = applicationPaletteInFull(widget);
     palette.setColor(QPalette::PlaceholderText, placeholderOf(palette));
     widget.setPalette(palette);
-    if (!widget.property(kHoldsApplicationPalette).toBool()) {
+    if (!holdsApplicationPalette(widget)) {
         followApplicationPalette();
-        widget.setProperty(kHoldsApplicationPalette, true);
+        markApplicationPaletteHolder(widget);
     }
 }
 

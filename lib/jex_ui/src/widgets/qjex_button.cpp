@@ -1,10 +1,27 @@
 #include <jex_ui/widgets/qjex_button.h>
 
+#include <jex_ui/widgets/contents_fill.h>
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 namespace jex::objects::ui {
+
+QJEXButton::QJEXButton(QWidget& label) : mLabel(&label) {
+    label.setParent(this);
+}
+
+void QJEXButton::resizeEvent(QResizeEvent* event) {
+    QPushButton::resizeEvent(event);
+    fillContentsRect(*this, mLabel);
+}
+
+void QJEXButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (movesContentsRect(*event))
+        fillContentsRect(*this, mLabel);
+}
 
 void QJEXButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,6 +1,7 @@
 #include <jex_ui/widgets/qjex_label.h>
 
 #include <jex_ui/widgets/application_palette.h>
+#include <jex_ui/widgets/contents_fill.h>
 #include <jex_ui/widgets/style_sheet_reach.h>
 
 #include <QApplication>
@@ -92,6 +93,21 @@ bool QJEXWordWrapLabel::sheetAboveMayStyle() const {
             return true;
     }
     return cachedMayStyle(qApp->styleSheet(), *this);
+}
+
+QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget(QWidget& text) : mTextWidget(&text) {
+    text.setParent(this);
+}
+
+void QJEXCommonUiLabelWidget::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fillContentsRect(*this, mTextWidget);
+}
+
+void QJEXCommonUiLabelWidget::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (movesContentsRect(*event))
+        fillContentsRect(*this, mTextWidget);
 }
 
 } // namespace jex::objects::ui

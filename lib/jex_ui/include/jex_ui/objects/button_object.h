@@ -66,6 +66,7 @@ public:
 protected:
     void onInstancing() override;
     void applyTitle() override;
+    void updateFont() override;
     void applyGeometry() override;
     void onCloning(IJEXObject& clone) const override;
     // The alignments alone, for classes that place the caption themselves.

@@ -78,6 +78,7 @@ public:
 
 protected:
     void onSyncing(bool& heavy) override;
+    bool showWaits() override;
     // Merges the queued children into the ordered list and restacks their widgets; false
     // while one of them waits for its first sync.
     bool rebuildZOrder();
@@ -103,6 +104,7 @@ private:
     bool mInitialFocusSet = false;
     Handle::Id mInitialFocusObject;
     bool mIgnoreSetFocus = false;
+    bool mShowWaited = false;
 
     JEX_CORE_CLASS_GLUE(ContainerObject)
 };

@@ -196,6 +196,9 @@ public:
     virtual void setBgColor(const QBrush& brush);
     virtual void setInactiveFgColor(const QColor& color);
     virtual void setInactiveBgColor(const QBrush& brush);
+    // The application's look changed: the colours given as Color.STD take the new look's, and
+    // the widget gets its sheet with them at once.
+    void followLook();
     // The application palette's colours of the roles: what Color.STD stands for.
     virtual QColor standardFgColor() const;
     virtual QBrush standardBgColor() const;
@@ -407,6 +410,9 @@ protected:
     // frame that shows one page at a time leaves both to the frame.
     virtual void onRequestShow() { mWidget->show(); }
     virtual void onRequestHide();
+    // True while the widget's first show should wait, later in the same sync pass (the object
+    // is queued again); a container waits for its new children.
+    virtual bool showWaits() { return false; }
     // The opacity reaches the widget through an opacity effect.
     virtual void applyOpacity();
     // The frame waits for the next sync.
@@ -532,6 +538,14 @@ private:
     void hookWidget();
     void stopTimer();
     void applyStyleSheet();
+    // The colours given as Color.STD, one bit each: while any is, the object follows the
+    // application's look.
+    static constexpr std::uint8_t kStandardFg = 1, kStandardBg = 2, kStandardInactiveFg = 4, kStandardInactiveBg = 8;
+    void setStandardColors(std::uint8_t colors);
+    void markStandardColor(std::uint8_t color, bool standard);
+    // The widget is shown or hidden as the object is.
+    void applyShown();
+    void writeFrameProperty();
     void applyClip(const ScaleFactor& scale);
     void keepIdentifierDistinct();
     void keepIdentifiersDistinctBelow();
@@ -597,6 +611,10 @@ private:
     bool mWritingFrame = false;
     bool mFgColorOnPalette = false;
     bool mFgPaletteDirty = false;
+    std::uint8_t mStandardColors = 0;
+    // The frame last written to the widget's property, and that widget.
+    QPointer<QWidget> mFrameCarrier;
+    QRect mWrittenFrame;
     // Set by a new tab index and by linking: the parent container orders the object again.
     bool mTabIndexDirty = true;
     std::int64_t mLayoutType = 0;

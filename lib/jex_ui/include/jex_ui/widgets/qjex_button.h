@@ -1,9 +1,11 @@
 #pragma once
 
 // The Button's push button: with its switches off it draws a disabled button like an enabled
-// one, or its icon at a fixed position instead of where the style puts it.
+// one, or its icon at a fixed position instead of where the style puts it. It keeps its text
+// label over its contents rectangle itself (contents_fill.h).
 
 #include <QPoint>
+#include <QPointer>
 #include <QPushButton>
 
 namespace jex::objects::ui {
@@ -11,7 +13,7 @@ namespace jex::objects::ui {
 class QJEXButton : public QPushButton {
     Q_OBJECT
 public:
-    QJEXButton() = default;
+    explicit QJEXButton(QWidget& label);
 
     bool darkenOnInactive() const { return mDarkenOnInactive; }
     void setDarkenOnInactive(bool on) { mDarkenOnInactive = on; }
@@ -22,8 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QPointer<QWidget> mLabel;
     bool mDarkenOnInactive = true;
     bool mAutoIconPosition = true;
     QPoint mImagePos;

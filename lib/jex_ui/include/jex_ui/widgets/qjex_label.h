@@ -5,6 +5,7 @@
 // word boundaries or anywhere.
 
 #include <QLabel>
+#include <QPointer>
 
 #include <cstdint>
 
@@ -42,16 +43,25 @@ private:
     bool mSheetRulesAlways = false;
 };
 
+// The container keeps its text label over its contents rectangle itself (contents_fill.h).
 class QJEXCommonUiLabelWidget : public QLabel {
     Q_OBJECT
 public:
-    QJEXCommonUiLabelWidget() = default;
+    explicit QJEXCommonUiLabelWidget(QWidget& text);
 
     // Whether a scrolling container counts this widget in its content rectangle.
     bool isChildrenRectTarget() const { return mChildrenRectTarget; }
     void setChildrenRectTarget(bool target) { mChildrenRectTarget = target; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // A sheet's border or padding moves the contents rectangle.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void placeText();
+
+    QPointer<QWidget> mTextWidget;
     bool mChildrenRectTarget = true;
 };
 
