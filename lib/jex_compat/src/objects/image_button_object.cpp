@@ -13,6 +13,7 @@
 #include <jex_core/declaration_text.h>
 
 #include <jex_ui/objects/image_object.h>
+#include <jex_ui/widgets/qjex_button.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -20,7 +21,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
-#include <QLayout>
 
 #include <any>
 
@@ -64,14 +64,12 @@ QColor argb(std::int64_t value) {
 
 ImageButtonObject::ImageButtonObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : ui::ButtonObject(context, cls, name) {
-    auto* button = qobject_cast<QAbstractButton*>(widget());
+    auto* button = qobject_cast<ui::QJEXButton*>(widget());
     QLabel* caption = label();
-    if (button && caption && button->layout()) {
-        button->layout()->removeWidget(caption);
+    if (button && caption) {
         auto* container = new QWidget(button);
         container->setAttribute(Qt::WA_TransparentForMouseEvents);
-        container->resize(button->size());
-        button->layout()->addWidget(container);
+        button->fillWith(*container);
         caption->setParent(container);
         caption->show();
         auto* image = new QLabel(container);

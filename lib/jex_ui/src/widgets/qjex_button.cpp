@@ -8,19 +8,24 @@
 
 namespace jex::objects::ui {
 
-QJEXButton::QJEXButton(QWidget& label) : mLabel(&label) {
+QJEXButton::QJEXButton(QWidget& label) : mFilled(&label) {
     label.setParent(this);
+}
+
+void QJEXButton::fillWith(QWidget& inner) {
+    mFilled = &inner;
+    fillContentsRect(*this, mFilled);
 }
 
 void QJEXButton::resizeEvent(QResizeEvent* event) {
     QPushButton::resizeEvent(event);
-    fillContentsRect(*this, mLabel);
+    fillContentsRect(*this, mFilled);
 }
 
 void QJEXButton::changeEvent(QEvent* event) {
     QPushButton::changeEvent(event);
     if (movesContentsRect(*event))
-        fillContentsRect(*this, mLabel);
+        fillContentsRect(*this, mFilled);
 }
 
 void QJEXButton::paintEvent(QPaintEvent*) {

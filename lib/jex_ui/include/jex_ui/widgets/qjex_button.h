@@ -21,6 +21,9 @@ public:
     void setAutoIconPosition(bool on) { mAutoIconPosition = on; }
     const QPoint& imagePos() const { return mImagePos; }
     void setImagePos(const QPoint& pos) { mImagePos = pos; }
+    // Keeps `inner` over the contents rectangle instead of the label: for a button that puts
+    // its label into a container of its own.
+    void fillWith(QWidget& inner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,7 +31,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QPointer<QWidget> mLabel;
+    QPointer<QWidget> mFilled;
     bool mDarkenOnInactive = true;
     bool mAutoIconPosition = true;
     QPoint mImagePos;
