@@ -1,9 +1,11 @@
-// A cell's effective style: its layers gathered from the sheet, combined, and kept in a
-// least-recently-used cache that edits clear around the cells they change.
+// A cell's effective style: its layers gathered from the sheet, combined once per combination
+// of shared layer values, and kept by position in a least-recently-used cache that edits clear
+// around the cells they change.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_style_table.h>
 
 #include <jex/types/assert.h>
 
@@ -27,17 +29,13 @@ std::pair<std::int64_t, std::int64_t> SpreadSheet::styleAnchor(std::int64_t row,
     return {top, left};
 }
 
-SpreadStyle SpreadSheet::generateCellStyle(std::int64_t row, std::int64_t column, int options) const {
-    SpreadStyle out;
-    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
-        return out;
+void SpreadSheet::collectStyleLayers(std::int64_t row, std::int64_t column, int options,
+                                     std::array<StyleRef, LAYER_COUNT>& refs) const {
     const std::int64_t ar = mMerges.getTopRow(row, column);
     const std::int64_t ac = mMerges.getLeftColumn(row, column);
     std::int64_t mr = ar, mc = ac;
     getAutoMergeSize(ar, ac, &mr, &mc, nullptr, nullptr);
 
-    // The references keep the style objects alive while their data is combined.
-    std::array<StyleRef, LAYER_COUNT> refs;
     const StyleRef rowStyle = (options & MergeRowStyle) ? this->row(row)->style() : StyleRef();
     const StyleRef columnStyle = (options & MergeColumnStyle) ? this->column(column)->style() : StyleRef();
     const StyleRef alternate = (options & MergeAlternateRowStyle) ? alternateStyle(row) : StyleRef();
@@ -80,6 +78,15 @@ SpreadStyle SpreadSheet::generateCellStyle(std::int64_t row, std::int64_t column
         if (mr != ar || mc != ac)
             refs[LAYER_AUTOMERGE] = styleRef(mr, mc);
     }
+}
+
+SpreadStyle SpreadSheet::generateCellStyle(std::int64_t row, std::int64_t column, int options) const {
+    SpreadStyle out;
+    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
+        return out;
+    // The references keep the style objects alive while their data is combined.
+    std::array<StyleRef, LAYER_COUNT> refs;
+    collectStyleLayers(row, column, options, refs);
     SpreadStyleLayers layers;
     for (std::size_t i = 0; i < layers.size(); ++i)
         layers[i] = data(refs[i]);
@@ -87,83 +94,43 @@ SpreadStyle SpreadSheet::generateCellStyle(std::int64_t row, std::int64_t column
     return out;
 }
 
+// The layers' shared numbers find a combination made for other cells; only a new one is combined.
 const SpreadStyle& SpreadSheet::cellStyle(std::int64_t row, std::int64_t column) const {
-    if (const SpreadStyle* cached = searchCellStyleCache(row, column))
+    if (const SpreadStyle* cached = mStyleCache.find(row, column))
         return *cached;
-    return entryCellStyleCache(row, column, generateCellStyle(row, column, MergeAll));
-}
-
-const SpreadStyle* SpreadSheet::searchCellStyleCache(std::int64_t row, std::int64_t column) const {
-    const auto inRow = mStyleIndex.find(row);
-    if (inRow == mStyleIndex.end())
-        return nullptr;
-    const auto found = inRow->second.find(column);
-    if (found == inRow->second.end())
-        return nullptr;
-    mStyleCache.splice(mStyleCache.begin(), mStyleCache, found->second);
-    return &found->second->style;
-}
-
-void SpreadSheet::eraseStyleEntry(StyleList::iterator entry) const {
-    const auto inRow = mStyleIndex.find(entry->row);
-    if (inRow != mStyleIndex.end()) {
-        inRow->second.erase(entry->column);
-        if (inRow->second.empty())
-            mStyleIndex.erase(inRow);
+    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns) {
+        static const QSharedDataPointer<SpreadStyle> outside = SpreadStyleTable::share(SpreadStyle()).value;
+        return mStyleCache.store(row, column, outside);
     }
-    mStyleCache.erase(entry);
-    --mStyleCacheCount;
-}
-
-const SpreadStyle& SpreadSheet::entryCellStyleCache(std::int64_t row, std::int64_t column, SpreadStyle&& style) const {
-    while (mStyleCacheCount >= CACHE_LIMIT) {
-        if (mStyleCache.empty()) {
-            mStyleCacheCount = 0;
-            mStyleIndex.clear();
-            break;
-        }
-        eraseStyleEntry(std::prev(mStyleCache.end()));
-    }
-    mStyleCache.push_front(CellStyleCacheEntry{row, column, std::move(style)});
-    ++mStyleCacheCount;
-    auto& inRow = mStyleIndex[row];
-    if (const auto older = inRow.find(column); older != inRow.end()) {
-        mStyleCache.erase(older->second);
-        --mStyleCacheCount;
-    }
-    inRow[column] = mStyleCache.begin();
-    return mStyleCache.front().style;
+    std::array<StyleRef, LAYER_COUNT> refs;
+    collectStyleLayers(row, column, MergeAll, refs);
+    SpreadCellStyleCache::LayerIds ids;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = refs[i] ? refs[i]->sharedStyleId() : 0;
+    if (const QSharedDataPointer<SpreadStyle>* combined = mStyleCache.combination(ids))
+        return mStyleCache.store(row, column, *combined);
+    // Asking for the numbers may have swapped the objects' values, so the data is read after.
+    SpreadStyleLayers layers;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        layers[i] = data(refs[i]);
+    SpreadStyle out;
+    SpreadStyle::combineLayers(out, layers);
+    const QSharedDataPointer<SpreadStyle> shared = SpreadStyleTable::share(std::move(out)).value;
+    mStyleCache.storeCombination(ids, shared);
+    return mStyleCache.store(row, column, shared);
 }
 
 void SpreadSheet::invalidateCellStyleCacheMain(std::int64_t row, std::int64_t column) const {
-    if (mStyleCacheCount == 0)
+    if (mStyleCache.count() == 0)
         return;
-    if (row < 0 && column < 0) {
+    if (row < 0 && column < 0)
         mStyleCache.clear();
-        mStyleIndex.clear();
-        mStyleCacheCount = 0;
-    } else if (column < 0) {
-        const auto inRow = mStyleIndex.find(row);
-        if (inRow == mStyleIndex.end())
-            return;
-        for (const auto& [c, entry] : inRow->second) {
-            mStyleCache.erase(entry);
-            --mStyleCacheCount;
-        }
-        mStyleIndex.erase(inRow);
-    } else if (row < 0) {
-        for (auto inRow = mStyleIndex.begin(); inRow != mStyleIndex.end();) {
-            if (const auto found = inRow->second.find(column); found != inRow->second.end()) {
-                mStyleCache.erase(found->second);
-                --mStyleCacheCount;
-                inRow->second.erase(found);
-            }
-            inRow = inRow->second.empty() ? mStyleIndex.erase(inRow) : std::next(inRow);
-        }
-    } else if (const auto inRow = mStyleIndex.find(row); inRow != mStyleIndex.end()) {
-        if (const auto found = inRow->second.find(column); found != inRow->second.end())
-            eraseStyleEntry(found->second);
-    }
+    else if (column < 0)
+        mStyleCache.eraseRow(row);
+    else if (row < 0)
+        mStyleCache.eraseColumn(column);
+    else
+        mStyleCache.erase(row, column);
 }
 
 // A cell's borders come from its neighbours' styles, hence the ring of one cell around it.
@@ -177,7 +144,7 @@ void SpreadSheet::setCellStyle(std::int64_t row, std::int64_t column, SpreadStyl
 
 void SpreadSheet::invalidateCellStyleCache(std::int64_t row, std::int64_t column) const {
     invalidateCellContentSize(row, column);
-    if (mStyleCacheCount == 0)
+    if (mStyleCache.count() == 0)
         return;
     if (row < 0 && column < 0) {
         invalidateCellStyleCacheMain(-1, -1);
@@ -203,7 +170,7 @@ void SpreadSheet::invalidateCellStyleCache(std::int64_t row, std::int64_t column
 
 void SpreadSheet::invalidateCellStyleCache(const SpreadRange& range) const {
     invalidateCellContentSize(range);
-    if (mStyleCacheCount == 0)
+    if (mStyleCache.count() == 0)
         return;
     if (range.row1() < 0 || range.column1() < 0) {
         invalidateCellStyleCache(-1, -1);
@@ -212,16 +179,11 @@ void SpreadSheet::invalidateCellStyleCache(const SpreadRange& range) const {
     const SpreadRange ring = range.block().expand();
     // A block larger than the cache is cleared by walking the cache instead of the block.
     const double cells = double(ring.rowsCount()) * double(ring.columnsCount());
-    if (cells <= double(mStyleCacheCount)) {
+    if (cells <= double(mStyleCache.count())) {
         ring.each([this](std::int64_t r, std::int64_t c) { invalidateCellStyleCacheMain(r, c); });
         return;
     }
-    for (auto entry = mStyleCache.begin(); entry != mStyleCache.end();) {
-        const auto next = std::next(entry);
-        if (ring.contain(entry->row + 1, entry->column + 1))
-            eraseStyleEntry(entry);
-        entry = next;
-    }
+    mStyleCache.eraseIf([&ring](std::int64_t r, std::int64_t c) { return ring.contain(r + 1, c + 1); });
 }
 
 constants::CellType SpreadSheet::cellStyleCellType(std::int64_t row, std::int64_t column) const {

@@ -67,9 +67,17 @@ public:
     // The cell type the object's class stands for.
     virtual constants::CellType cellTypeOfType() const { return constants::None; }
 
-    // The mutable form copies a shared value first; reading never copies.
-    SpreadStyle& style() { return *mStyle; }
-    const SpreadStyle& style() const { return *mStyle; }
+    // The mutable form copies a shared value first (so a write changes this object alone) and
+    // forgets the value's shared number; reading never copies.
+    SpreadStyle& style() {
+        mSharedId = 0;
+        return *mStyle;
+    }
+    const SpreadStyle& style() const { return *mStyle.constData(); }
+    // The number of the object's value in the table of shared styles (never 0). The object
+    // then holds the table's copy, so objects of equal styles store their value once; a
+    // reference to the value read before stays valid only until this is next asked.
+    std::uint32_t sharedStyleId() const;
 
     JEX_SPREAD_STYLE_OBJECT_ACCESSORS
     constants::CellType cellType() const { return constants::CellType(style().cellType); }
@@ -173,7 +181,9 @@ private:
     Variant pictureArray(const std::vector<std::int64_t>& ids) const;
     static std::vector<std::int64_t> pictureIds(const Variant& value, bool allowSingle, const char16_t* member);
 
-    QSharedDataPointer<SpreadStyle> mStyle;
+    // Both change when the value is shared, which reading (a const object) may do.
+    mutable QSharedDataPointer<SpreadStyle> mStyle;
+    mutable std::uint32_t mSharedId = 0;
 
     JEX_CORE_CLASS_GLUE(SpreadStyleObject)
 };
