@@ -22,6 +22,14 @@ const Reference::Local<SpreadStyleObject> SpreadSheet::alternateStyle(std::int64
     return (row % 2 != 0 ? mEvenRowStyle : mOddRowStyle).get();
 }
 
+const SpreadStyleObject* SpreadSheet::alternateObject(std::int64_t row) const {
+    return (row % 2 != 0 ? mEvenRowStyle : mOddRowStyle).peek();
+}
+
+const SpreadStyleObject* SpreadSheet::styleObject(std::int64_t row, std::int64_t column) const {
+    return isMaterialised(row, column) ? cellRef(row, column)->styleRef().peek() : nullptr;
+}
+
 std::pair<std::int64_t, std::int64_t> SpreadSheet::styleAnchor(std::int64_t row, std::int64_t column) const {
     std::int64_t top = 0, left = 0;
     getAutoMergeSize(mMerges.getTopRow(row, column), mMerges.getLeftColumn(row, column), &top, &left, nullptr,
@@ -30,53 +38,54 @@ std::pair<std::int64_t, std::int64_t> SpreadSheet::styleAnchor(std::int64_t row,
 }
 
 void SpreadSheet::collectStyleLayers(std::int64_t row, std::int64_t column, int options,
-                                     std::array<StyleRef, LAYER_COUNT>& refs) const {
+                                     StyleLayerObjects& refs) const {
     const std::int64_t ar = mMerges.getTopRow(row, column);
     const std::int64_t ac = mMerges.getLeftColumn(row, column);
     std::int64_t mr = ar, mc = ac;
     getAutoMergeSize(ar, ac, &mr, &mc, nullptr, nullptr);
 
-    const StyleRef rowStyle = (options & MergeRowStyle) ? this->row(row)->style() : StyleRef();
-    const StyleRef columnStyle = (options & MergeColumnStyle) ? this->column(column)->style() : StyleRef();
-    const StyleRef alternate = (options & MergeAlternateRowStyle) ? alternateStyle(row) : StyleRef();
+    const SpreadStyleObject* const rowStyle = (options & MergeRowStyle) ? this->row(row)->styleRef().peek() : nullptr;
+    const SpreadStyleObject* const columnStyle =
+        (options & MergeColumnStyle) ? this->column(column)->styleRef().peek() : nullptr;
+    const SpreadStyleObject* const alternate = (options & MergeAlternateRowStyle) ? alternateObject(row) : nullptr;
     if (options & MergeCellStyle)
-        refs[LAYER_CELL] = styleRef(ar, ac);
+        refs[LAYER_CELL] = styleObject(ar, ac);
     refs[LAYER_ROW] = rowStyle;
     refs[LAYER_COLUMN] = columnStyle;
     refs[LAYER_ALTERNATE] = alternate;
     if (options & MergeDefaultStyle)
-        refs[LAYER_DEFAULT] = mDefaultStyle.get();
+        refs[LAYER_DEFAULT] = mDefaultStyle.peek();
     if (options & MergeNeighbourStyles) {
         const std::int64_t up = visibleUpperRow(row);
         const std::int64_t down = visibleLowerRow(row);
         const std::int64_t left = visibleLeftColumn(column);
         const std::int64_t right = visibleRightColumn(column);
         if (const auto [r, c] = styleAnchor(up, column); r >= 0) {
-            refs[LAYER_UP] = styleRef(r, c);
-            refs[LAYER_UP + 1] = this->row(up)->style();
+            refs[LAYER_UP] = styleObject(r, c);
+            refs[LAYER_UP + 1] = this->row(up)->styleRef().peek();
             refs[LAYER_UP + 2] = columnStyle;
-            refs[LAYER_UP + 3] = alternate ? alternateStyle(up) : StyleRef();
+            refs[LAYER_UP + 3] = alternate ? alternateObject(up) : nullptr;
         }
         if (const auto [r, c] = styleAnchor(down, column); r < mMaxRows) {
-            refs[LAYER_DOWN] = styleRef(r, c);
-            refs[LAYER_DOWN + 1] = this->row(down)->style();
+            refs[LAYER_DOWN] = styleObject(r, c);
+            refs[LAYER_DOWN + 1] = this->row(down)->styleRef().peek();
             refs[LAYER_DOWN + 2] = columnStyle;
-            refs[LAYER_DOWN + 3] = alternate ? alternateStyle(down) : StyleRef();
+            refs[LAYER_DOWN + 3] = alternate ? alternateObject(down) : nullptr;
         }
         if (const auto [r, c] = styleAnchor(row, left); c >= 0) {
-            refs[LAYER_LEFT] = styleRef(r, c);
+            refs[LAYER_LEFT] = styleObject(r, c);
             refs[LAYER_LEFT + 1] = rowStyle;
-            refs[LAYER_LEFT + 2] = this->column(left)->style();
+            refs[LAYER_LEFT + 2] = this->column(left)->styleRef().peek();
             refs[LAYER_LEFT + 3] = alternate;
         }
         if (const auto [r, c] = styleAnchor(row, right); c < mMaxColumns) {
-            refs[LAYER_RIGHT] = styleRef(r, c);
+            refs[LAYER_RIGHT] = styleObject(r, c);
             refs[LAYER_RIGHT + 1] = rowStyle;
-            refs[LAYER_RIGHT + 2] = this->column(right)->style();
+            refs[LAYER_RIGHT + 2] = this->column(right)->styleRef().peek();
             refs[LAYER_RIGHT + 3] = alternate;
         }
         if (mr != ar || mc != ac)
-            refs[LAYER_AUTOMERGE] = styleRef(mr, mc);
+            refs[LAYER_AUTOMERGE] = styleObject(mr, mc);
     }
 }
 
@@ -84,12 +93,11 @@ SpreadStyle SpreadSheet::generateCellStyle(std::int64_t row, std::int64_t column
     SpreadStyle out;
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
         return out;
-    // The references keep the style objects alive while their data is combined.
-    std::array<StyleRef, LAYER_COUNT> refs;
-    collectStyleLayers(row, column, options, refs);
+    StyleLayerObjects objects{};
+    collectStyleLayers(row, column, options, objects);
     SpreadStyleLayers layers;
     for (std::size_t i = 0; i < layers.size(); ++i)
-        layers[i] = data(refs[i]);
+        layers[i] = objects[i] ? &objects[i]->style() : nullptr;
     SpreadStyle::combineLayers(out, layers);
     return out;
 }
@@ -102,17 +110,17 @@ const SpreadStyle& SpreadSheet::cellStyle(std::int64_t row, std::int64_t column)
         static const QSharedDataPointer<SpreadStyle> outside = SpreadStyleTable::share(SpreadStyle()).value;
         return mStyleCache.store(row, column, outside);
     }
-    std::array<StyleRef, LAYER_COUNT> refs;
-    collectStyleLayers(row, column, MergeAll, refs);
+    StyleLayerObjects objects{};
+    collectStyleLayers(row, column, MergeAll, objects);
     SpreadCellStyleCache::LayerIds ids;
     for (std::size_t i = 0; i < ids.size(); ++i)
-        ids[i] = refs[i] ? refs[i]->sharedStyleId() : 0;
+        ids[i] = objects[i] ? objects[i]->sharedStyleId() : 0;
     if (const QSharedDataPointer<SpreadStyle>* combined = mStyleCache.combination(ids))
         return mStyleCache.store(row, column, *combined);
     // Asking for the numbers may have swapped the objects' values, so the data is read after.
     SpreadStyleLayers layers;
     for (std::size_t i = 0; i < layers.size(); ++i)
-        layers[i] = data(refs[i]);
+        layers[i] = objects[i] ? &objects[i]->style() : nullptr;
     SpreadStyle out;
     SpreadStyle::combineLayers(out, layers);
     const QSharedDataPointer<SpreadStyle> shared = SpreadStyleTable::share(std::move(out)).value;

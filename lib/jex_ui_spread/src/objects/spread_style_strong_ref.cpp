@@ -3,6 +3,7 @@
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/reference_manager.h>
 
 namespace jex::objects::spread {
 
@@ -42,6 +43,16 @@ Reference::Local<SpreadStyleObject> SpreadStyleObject::CStrongRef::get() const {
         return {};
     Reference::Local<SpreadStyleObject> style = mRecord->style.toLocal();
     return style ? style : Reference::Local<SpreadStyleObject>();
+}
+
+const SpreadStyleObject* SpreadStyleObject::CStrongRef::peek() const {
+    if (!mRecord)
+        return nullptr;
+    const Handle::Id target = mRecord->style.handleId();
+    if (target.empty())
+        return nullptr;
+    const _ref_info* entry = target.tag().tag()->entryOf(target);
+    return entry ? Reference::detail::objectAs<SpreadStyleObject>(entry->_handleable) : nullptr;
 }
 
 void SpreadStyleObject::CStrongRef::changeStrongHolder(const IJEXObject& holder) {

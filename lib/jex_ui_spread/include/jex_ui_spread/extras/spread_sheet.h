@@ -724,13 +724,16 @@ private:
                      std::int64_t push);
     void emptyCaches() const;
 
-    // The style objects of a cell's layers (see SpreadStyleLayer) that the options take.
-    void collectStyleLayers(std::int64_t row, std::int64_t column, int options,
-                            std::array<Reference::Local<SpreadStyleObject>, LAYER_COUNT>& layers) const;
+    // The style objects of a cell's layers (see SpreadStyleLayer) that the options take, null
+    // where absent; the sheet's lines and cells hold them.
+    using StyleLayerObjects = std::array<const SpreadStyleObject*, LAYER_COUNT>;
+    void collectStyleLayers(std::int64_t row, std::int64_t column, int options, StyleLayerObjects& layers) const;
+    const SpreadStyleObject* styleObject(std::int64_t row, std::int64_t column) const;
     void invalidateCellStyleCacheMain(std::int64_t row, std::int64_t column) const;
     // The top-left of the automatic-merge area around the anchor of the merge that holds the cell.
     std::pair<std::int64_t, std::int64_t> styleAnchor(std::int64_t row, std::int64_t column) const;
     const Reference::Local<SpreadStyleObject> alternateStyle(std::int64_t row) const;
+    const SpreadStyleObject* alternateObject(std::int64_t row) const;
     CellContentSizeCacheLine* findContentSizeLine(std::int64_t row) const;
     CellContentSizeCacheLine& getCellContentSizeCacheEntry(std::int64_t row) const;
     const Primitive& valueAt(std::int64_t row, std::int64_t column) const;

@@ -52,6 +52,9 @@ public:
         bool empty() const { return !mRecord; }
         // Empty when there is no style object or it no longer exists.
         Reference::Local<SpreadStyleObject> get() const;
+        // The style object without a reference of its own, null as get() is empty: for reading
+        // while the holder keeps it (no script runs in between).
+        const SpreadStyleObject* peek() const;
         // The holder becomes `holder`, which holds a clone of the style object of its own.
         void changeStrongHolder(const IJEXObject& holder);
 
