@@ -7,7 +7,11 @@
 
 namespace jex::objects::spread {
 
+// A style taken by a cell, line or sheet shares its value at once, so a sheet of many equal
+// styles never holds a copy for each.
 SpreadStyleObject::CStrongRef::CStrongRef(const IJEXObject& holder, const Reference::Local<SpreadStyleObject>& style) {
+    if (style)
+        style->sharedStyleId();
     reset(holder.handleId(), style.handleId());
 }
 
