@@ -1,8 +1,9 @@
 #pragma once
 
 // The script class "JEX::Common::Spread::SpreadStyle": one cell style for scripts. It holds its
-// style value copy-on-write, so clones share it until either side writes; a property that the
-// style does not specify reads null, and assigning null clears it.
+// style value copy-on-write, so clones share it until either side writes, and objects of equal
+// styles share one value through SpreadStyleTable once a sheet takes or reads them; a property
+// that the style does not specify reads null, and assigning null clears it.
 
 #include <jex_ui_spread/extras/spread_style.h>
 #include <jex_ui_spread/objects/spread_style_accessors.h>
