@@ -30,6 +30,12 @@ inline ResidentMemory readResidentMemory() {
     return m;
 }
 
+// Bytes the heap hands out at the moment, small blocks and mapped ones.
+inline double heapBytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
 // Starts a new peak from the current resident set.
 inline void resetPeakResidentMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 

@@ -1,9 +1,11 @@
-// A cell's effective style: its layers gathered from the sheet, combined, and kept in a
-// least-recently-used cache that edits clear around the cells they change.
+// A cell's effective style: its layers gathered from the sheet, combined once per combination
+// of shared layer values, and kept by position in a least-recently-used cache that edits clear
+// around the cells they change.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_style_table.h>
 
 #include <jex/types/assert.h>
 
@@ -20,6 +22,14 @@ const Reference::Local<SpreadStyleObject> SpreadSheet::alternateStyle(std::int64
     return (row % 2 != 0 ? mEvenRowStyle : mOddRowStyle).get();
 }
 
+const SpreadStyleObject* SpreadSheet::alternateObject(std::int64_t row) const {
+    return (row % 2 != 0 ? mEvenRowStyle : mOddRowStyle).peek();
+}
+
+const SpreadStyleObject* SpreadSheet::styleObject(std::int64_t row, std::int64_t column) const {
+    return isMaterialised(row, column) ? cellRef(row, column)->styleRef().peek() : nullptr;
+}
+
 std::pair<std::int64_t, std::int64_t> SpreadSheet::styleAnchor(std::int64_t row, std::int64_t column) const {
     std::int64_t top = 0, left = 0;
     getAutoMergeSize(mMerges.getTopRow(row, column), mMerges.getLeftColumn(row, column), &top, &left, nullptr,
@@ -27,143 +37,108 @@ std::pair<std::int64_t, std::int64_t> SpreadSheet::styleAnchor(std::int64_t row,
     return {top, left};
 }
 
-SpreadStyle SpreadSheet::generateCellStyle(std::int64_t row, std::int64_t column, int options) const {
-    SpreadStyle out;
-    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
-        return out;
+void SpreadSheet::collectStyleLayers(std::int64_t row, std::int64_t column, int options,
+                                     StyleLayerObjects& refs) const {
     const std::int64_t ar = mMerges.getTopRow(row, column);
     const std::int64_t ac = mMerges.getLeftColumn(row, column);
     std::int64_t mr = ar, mc = ac;
     getAutoMergeSize(ar, ac, &mr, &mc, nullptr, nullptr);
 
-    // The references keep the style objects alive while their data is combined.
-    std::array<StyleRef, LAYER_COUNT> refs;
-    const StyleRef rowStyle = (options & MergeRowStyle) ? this->row(row)->style() : StyleRef();
-    const StyleRef columnStyle = (options & MergeColumnStyle) ? this->column(column)->style() : StyleRef();
-    const StyleRef alternate = (options & MergeAlternateRowStyle) ? alternateStyle(row) : StyleRef();
+    const SpreadStyleObject* const rowStyle = (options & MergeRowStyle) ? this->row(row)->styleRef().peek() : nullptr;
+    const SpreadStyleObject* const columnStyle =
+        (options & MergeColumnStyle) ? this->column(column)->styleRef().peek() : nullptr;
+    const SpreadStyleObject* const alternate = (options & MergeAlternateRowStyle) ? alternateObject(row) : nullptr;
     if (options & MergeCellStyle)
-        refs[LAYER_CELL] = styleRef(ar, ac);
+        refs[LAYER_CELL] = styleObject(ar, ac);
     refs[LAYER_ROW] = rowStyle;
     refs[LAYER_COLUMN] = columnStyle;
     refs[LAYER_ALTERNATE] = alternate;
     if (options & MergeDefaultStyle)
-        refs[LAYER_DEFAULT] = mDefaultStyle.get();
+        refs[LAYER_DEFAULT] = mDefaultStyle.peek();
     if (options & MergeNeighbourStyles) {
         const std::int64_t up = visibleUpperRow(row);
         const std::int64_t down = visibleLowerRow(row);
         const std::int64_t left = visibleLeftColumn(column);
         const std::int64_t right = visibleRightColumn(column);
         if (const auto [r, c] = styleAnchor(up, column); r >= 0) {
-            refs[LAYER_UP] = styleRef(r, c);
-            refs[LAYER_UP + 1] = this->row(up)->style();
+            refs[LAYER_UP] = styleObject(r, c);
+            refs[LAYER_UP + 1] = this->row(up)->styleRef().peek();
             refs[LAYER_UP + 2] = columnStyle;
-            refs[LAYER_UP + 3] = alternate ? alternateStyle(up) : StyleRef();
+            refs[LAYER_UP + 3] = alternate ? alternateObject(up) : nullptr;
         }
         if (const auto [r, c] = styleAnchor(down, column); r < mMaxRows) {
-            refs[LAYER_DOWN] = styleRef(r, c);
-            refs[LAYER_DOWN + 1] = this->row(down)->style();
+            refs[LAYER_DOWN] = styleObject(r, c);
+            refs[LAYER_DOWN + 1] = this->row(down)->styleRef().peek();
             refs[LAYER_DOWN + 2] = columnStyle;
-            refs[LAYER_DOWN + 3] = alternate ? alternateStyle(down) : StyleRef();
+            refs[LAYER_DOWN + 3] = alternate ? alternateObject(down) : nullptr;
         }
         if (const auto [r, c] = styleAnchor(row, left); c >= 0) {
-            refs[LAYER_LEFT] = styleRef(r, c);
+            refs[LAYER_LEFT] = styleObject(r, c);
             refs[LAYER_LEFT + 1] = rowStyle;
-            refs[LAYER_LEFT + 2] = this->column(left)->style();
+            refs[LAYER_LEFT + 2] = this->column(left)->styleRef().peek();
             refs[LAYER_LEFT + 3] = alternate;
         }
         if (const auto [r, c] = styleAnchor(row, right); c < mMaxColumns) {
-            refs[LAYER_RIGHT] = styleRef(r, c);
+            refs[LAYER_RIGHT] = styleObject(r, c);
             refs[LAYER_RIGHT + 1] = rowStyle;
-            refs[LAYER_RIGHT + 2] = this->column(right)->style();
+            refs[LAYER_RIGHT + 2] = this->column(right)->styleRef().peek();
             refs[LAYER_RIGHT + 3] = alternate;
         }
         if (mr != ar || mc != ac)
-            refs[LAYER_AUTOMERGE] = styleRef(mr, mc);
+            refs[LAYER_AUTOMERGE] = styleObject(mr, mc);
     }
+}
+
+SpreadStyle SpreadSheet::generateCellStyle(std::int64_t row, std::int64_t column, int options) const {
+    SpreadStyle out;
+    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
+        return out;
+    StyleLayerObjects objects{};
+    collectStyleLayers(row, column, options, objects);
     SpreadStyleLayers layers;
     for (std::size_t i = 0; i < layers.size(); ++i)
-        layers[i] = data(refs[i]);
+        layers[i] = objects[i] ? &objects[i]->style() : nullptr;
     SpreadStyle::combineLayers(out, layers);
     return out;
 }
 
+// The layers' shared numbers find a combination made for other cells; only a new one is combined.
 const SpreadStyle& SpreadSheet::cellStyle(std::int64_t row, std::int64_t column) const {
-    if (const SpreadStyle* cached = searchCellStyleCache(row, column))
+    if (const SpreadStyle* cached = mStyleCache.find(row, column))
         return *cached;
-    return entryCellStyleCache(row, column, generateCellStyle(row, column, MergeAll));
-}
-
-const SpreadStyle* SpreadSheet::searchCellStyleCache(std::int64_t row, std::int64_t column) const {
-    const auto inRow = mStyleIndex.find(row);
-    if (inRow == mStyleIndex.end())
-        return nullptr;
-    const auto found = inRow->second.find(column);
-    if (found == inRow->second.end())
-        return nullptr;
-    mStyleCache.splice(mStyleCache.begin(), mStyleCache, found->second);
-    return &found->second->style;
-}
-
-void SpreadSheet::eraseStyleEntry(StyleList::iterator entry) const {
-    const auto inRow = mStyleIndex.find(entry->row);
-    if (inRow != mStyleIndex.end()) {
-        inRow->second.erase(entry->column);
-        if (inRow->second.empty())
-            mStyleIndex.erase(inRow);
+    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns) {
+        static const QSharedDataPointer<SpreadStyle> outside = SpreadStyleTable::share(SpreadStyle()).value;
+        return mStyleCache.store(row, column, outside);
     }
-    mStyleCache.erase(entry);
-    --mStyleCacheCount;
-}
-
-const SpreadStyle& SpreadSheet::entryCellStyleCache(std::int64_t row, std::int64_t column, SpreadStyle&& style) const {
-    while (mStyleCacheCount >= CACHE_LIMIT) {
-        if (mStyleCache.empty()) {
-            mStyleCacheCount = 0;
-            mStyleIndex.clear();
-            break;
-        }
-        eraseStyleEntry(std::prev(mStyleCache.end()));
-    }
-    mStyleCache.push_front(CellStyleCacheEntry{row, column, std::move(style)});
-    ++mStyleCacheCount;
-    auto& inRow = mStyleIndex[row];
-    if (const auto older = inRow.find(column); older != inRow.end()) {
-        mStyleCache.erase(older->second);
-        --mStyleCacheCount;
-    }
-    inRow[column] = mStyleCache.begin();
-    return mStyleCache.front().style;
+    StyleLayerObjects objects{};
+    collectStyleLayers(row, column, MergeAll, objects);
+    SpreadCellStyleCache::LayerIds ids;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = objects[i] ? objects[i]->sharedStyleId() : 0;
+    if (const QSharedDataPointer<SpreadStyle>* combined = mStyleCache.combination(ids))
+        return mStyleCache.store(row, column, *combined);
+    // Asking for the numbers may have swapped the objects' values, so the data is read after.
+    SpreadStyleLayers layers;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        layers[i] = objects[i] ? &objects[i]->style() : nullptr;
+    SpreadStyle out;
+    SpreadStyle::combineLayers(out, layers);
+    const QSharedDataPointer<SpreadStyle> shared = SpreadStyleTable::share(std::move(out)).value;
+    mStyleCache.storeCombination(ids, shared);
+    return mStyleCache.store(row, column, shared);
 }
 
 void SpreadSheet::invalidateCellStyleCacheMain(std::int64_t row, std::int64_t column) const {
-    if (mStyleCacheCount == 0)
+    if (mStyleCache.count() == 0)
         return;
-    if (row < 0 && column < 0) {
+    if (row < 0 && column < 0)
         mStyleCache.clear();
-        mStyleIndex.clear();
-        mStyleCacheCount = 0;
-    } else if (column < 0) {
-        const auto inRow = mStyleIndex.find(row);
-        if (inRow == mStyleIndex.end())
-            return;
-        for (const auto& [c, entry] : inRow->second) {
-            mStyleCache.erase(entry);
-            --mStyleCacheCount;
-        }
-        mStyleIndex.erase(inRow);
-    } else if (row < 0) {
-        for (auto inRow = mStyleIndex.begin(); inRow != mStyleIndex.end();) {
-            if (const auto found = inRow->second.find(column); found != inRow->second.end()) {
-                mStyleCache.erase(found->second);
-                --mStyleCacheCount;
-                inRow->second.erase(found);
-            }
-            inRow = inRow->second.empty() ? mStyleIndex.erase(inRow) : std::next(inRow);
-        }
-    } else if (const auto inRow = mStyleIndex.find(row); inRow != mStyleIndex.end()) {
-        if (const auto found = inRow->second.find(column); found != inRow->second.end())
-            eraseStyleEntry(found->second);
-    }
+    else if (column < 0)
+        mStyleCache.eraseRow(row);
+    else if (row < 0)
+        mStyleCache.eraseColumn(column);
+    else
+        mStyleCache.erase(row, column);
 }
 
 // A cell's borders come from its neighbours' styles, hence the ring of one cell around it.
@@ -177,7 +152,7 @@ void SpreadSheet::setCellStyle(std::int64_t row, std::int64_t column, SpreadStyl
 
 void SpreadSheet::invalidateCellStyleCache(std::int64_t row, std::int64_t column) const {
     invalidateCellContentSize(row, column);
-    if (mStyleCacheCount == 0)
+    if (mStyleCache.count() == 0)
         return;
     if (row < 0 && column < 0) {
         invalidateCellStyleCacheMain(-1, -1);
@@ -203,7 +178,7 @@ void SpreadSheet::invalidateCellStyleCache(std::int64_t row, std::int64_t column
 
 void SpreadSheet::invalidateCellStyleCache(const SpreadRange& range) const {
     invalidateCellContentSize(range);
-    if (mStyleCacheCount == 0)
+    if (mStyleCache.count() == 0)
         return;
     if (range.row1() < 0 || range.column1() < 0) {
         invalidateCellStyleCache(-1, -1);
@@ -212,16 +187,11 @@ void SpreadSheet::invalidateCellStyleCache(const SpreadRange& range) const {
     const SpreadRange ring = range.block().expand();
     // A block larger than the cache is cleared by walking the cache instead of the block.
     const double cells = double(ring.rowsCount()) * double(ring.columnsCount());
-    if (cells <= double(mStyleCacheCount)) {
+    if (cells <= double(mStyleCache.count())) {
         ring.each([this](std::int64_t r, std::int64_t c) { invalidateCellStyleCacheMain(r, c); });
         return;
     }
-    for (auto entry = mStyleCache.begin(); entry != mStyleCache.end();) {
-        const auto next = std::next(entry);
-        if (ring.contain(entry->row + 1, entry->column + 1))
-            eraseStyleEntry(entry);
-        entry = next;
-    }
+    mStyleCache.eraseIf([&ring](std::int64_t r, std::int64_t c) { return ring.contain(r + 1, c + 1); });
 }
 
 constants::CellType SpreadSheet::cellStyleCellType(std::int64_t row, std::int64_t column) const {

@@ -2,6 +2,11 @@
 
 #include <jex_ui_spread/extras/spread_style.h>
 
+#include <QHash>
+
+#include <cstring>
+#include <functional>
+
 namespace jex::objects::spread {
 namespace {
 
@@ -41,7 +46,7 @@ SpreadStyle::SpreadStyle(const SpreadStyle& other) : QSharedData() { *this = oth
 
 SpreadStyle::SpreadStyle(SpreadStyle&& other) noexcept : QSharedData() { *this = std::move(other); }
 
-#define JEX_SPREAD_STYLE_FIELDS(X)                                                                                    \
+#define JEX_SPREAD_STYLE_PLAIN_FIELDS(X)                                                                              \
     X(specified) X(subType) X(fontColor) X(topBorderColor) X(bottomBorderColor) X(leftBorderColor)                    \
     X(rightBorderColor) X(patternBgColor) X(patternFgColor) X(diagonalBorderColor) X(font) X(lockedBgColor)            \
     X(lockedFgColor) X(darkColor) X(lightColor) X(picture) X(pictureDown) X(list) X(inputModeRegex) X(maximum)        \
@@ -49,8 +54,11 @@ SpreadStyle::SpreadStyle(SpreadStyle&& other) noexcept : QSharedData() { *this =
     X(listWidth) X(rotation) X(shadowSize) X(autoCase) X(topBorderIndex) X(bottomBorderIndex) X(leftBorderIndex)      \
     X(rightBorderIndex) X(cellType) X(diagonalBorderIndex) X(displayStyle) X(diagonalBorderType) X(emboss)            \
     X(fontScript) X(horizontalAlignment) X(inputMode) X(patternType) X(selectionMode) X(textPosition)                 \
-    X(verticalAlignment) X(editable) X(password) X(picMaintainScale) X(picStretch) X(showSpin) X(shrinkToFit)         \
-    X(textWrap) X(textPrefix) X(threeState) X(toggle) X(wordWrap) X(overwrite)
+    X(verticalAlignment)
+#define JEX_SPREAD_STYLE_FIELDS(X)                                                                                    \
+    JEX_SPREAD_STYLE_PLAIN_FIELDS(X)                                                                                  \
+    X(editable) X(password) X(picMaintainScale) X(picStretch) X(showSpin) X(shrinkToFit) X(textWrap) X(textPrefix)   \
+    X(threeState) X(toggle) X(wordWrap) X(overwrite)
 
 SpreadStyle& SpreadStyle::operator=(const SpreadStyle& other) {
 #define JEX_COPY(field) field = other.field;
@@ -66,7 +74,69 @@ SpreadStyle& SpreadStyle::operator=(SpreadStyle&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// Theme colours that the workbook's description and the resolved colour (alpha included) both match.
+bool sameColor(const SpreadThemeColor& a, const SpreadThemeColor& b) {
+    const core::ExcelThemeColor& x = a.excelThemeColor();
+    const core::ExcelThemeColor& y = b.excelThemeColor();
+    const double tintX = x.getTint(), tintY = y.getTint();
+    return x.getColorType() == y.getColorType() && x.getIndex() == y.getIndex() &&
+           std::memcmp(&tintX, &tintY, sizeof(double)) == 0 && x.getColor() == y.getColor();
+}
+
+// The font's explicitly set properties count too: they decide what a layer specifies.
+bool sameFont(const QFont& a, const QFont& b) { return a.resolve() == b.resolve() && a == b; }
+
+// Same kind and value; numbers bit for bit, so -0 and 0 stay apart.
+bool samePrimitive(const Primitive& a, const Primitive& b) {
+    if (a.type() != b.type())
+        return false;
+    if (a.isNumber()) {
+        const double x = a.toNumber(), y = b.toNumber();
+        return std::memcmp(&x, &y, sizeof(double)) == 0;
+    }
+    return a == b;
+}
+
+template <typename T> bool sameField(const T& a, const T& b) { return a == b; }
+bool sameField(const SpreadThemeColor& a, const SpreadThemeColor& b) { return sameColor(a, b); }
+bool sameField(const QFont& a, const QFont& b) { return sameFont(a, b); }
+bool sameField(const Primitive& a, const Primitive& b) { return samePrimitive(a, b); }
+
+void mix(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+
+} // namespace
+
+bool SpreadStyle::identical(const SpreadStyle& other) const {
+    if (this == &other)
+        return true;
+    // Bit fields cannot be bound to references, so they compare apart.
+#define JEX_SAME(field) &&sameField(field, other.field)
+    return true JEX_SPREAD_STYLE_PLAIN_FIELDS(JEX_SAME) && editable == other.editable &&
+           password == other.password && picMaintainScale == other.picMaintainScale &&
+           picStretch == other.picStretch && showSpin == other.showSpin && shrinkToFit == other.shrinkToFit &&
+           textWrap == other.textWrap && textPrefix == other.textPrefix && threeState == other.threeState &&
+           toggle == other.toggle && wordWrap == other.wordWrap && overwrite == other.overwrite;
+#undef JEX_SAME
+}
+
+std::size_t SpreadStyle::identityHash() const {
+    std::size_t seed = std::size_t(specified);
+    for (const std::size_t part :
+         {std::size_t(cellType), std::size_t(horizontalAlignment), std::size_t(verticalAlignment),
+          std::size_t(topBorderIndex) | std::size_t(bottomBorderIndex) << 8 | std::size_t(leftBorderIndex) << 16 |
+              std::size_t(rightBorderIndex) << 24,
+          std::size_t(fontColor.color().rgba()), std::size_t(topBorderColor.color().rgba()),
+          std::size_t(bottomBorderColor.color().rgba()), std::size_t(patternBgColor.color().rgba()),
+          std::size_t(patternType), std::size_t(indent), std::size_t(rotation), std::size_t(qHash(font)),
+          std::hash<string_t>()(numberFormat), std::hash<string_t>()(text), std::size_t(list.size())})
+        mix(seed, part);
+    return seed;
+}
+
 #undef JEX_SPREAD_STYLE_FIELDS
+#undef JEX_SPREAD_STYLE_PLAIN_FIELDS
 
 void SpreadStyle::setFont(const QFont& value) {
     font = value;

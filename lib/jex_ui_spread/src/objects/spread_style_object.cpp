@@ -5,6 +5,8 @@
 
 #include "objects/spread_style_declaration.h"
 
+#include <jex_ui_spread/extras/spread_style_table.h>
+
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/font_object.h>
 
@@ -243,6 +245,16 @@ void SpreadStyleObject::onCloning(IJEXObject& target) const {
     auto& clone = dynamic_cast<SpreadStyleObject&>(target);
     if (clone.mStyle.constData() != mStyle.constData())
         clone.mStyle = mStyle;
+    clone.mSharedId = mSharedId;
+}
+
+std::uint32_t SpreadStyleObject::sharedStyleId() const {
+    if (mSharedId == 0) {
+        SpreadStyleTable::Shared shared = SpreadStyleTable::share(mStyle);
+        mStyle = std::move(shared.value);
+        mSharedId = shared.id;
+    }
+    return mSharedId;
 }
 
 Variant SpreadStyleObject::propList() const {

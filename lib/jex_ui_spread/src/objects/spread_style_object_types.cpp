@@ -12,6 +12,8 @@
 
 #include <jexrt/runtime/class.h>
 
+#include <utility>
+
 #include <jex/types/assert.h>
 
 namespace jex::objects::spread {
@@ -60,24 +62,26 @@ Reference::Local<SpreadStyleObject> SpreadStyleObject::createObject() const {
         createObject(context(), isSpecifiedCellType() ? cellType() : constants::None,
                      isSpecifiedSubType() ? styleSubType() : symbol_t());
     made->mStyle = mStyle;
+    made->mSharedId = mSharedId;
     return made;
 }
 
 void SpreadStyleObject::assignSpecified(Reference::Local<SpreadStyleObject> other) {
     JEX_ASSERT(other);
-    const std::uint64_t mine = style().specified;
+    const std::uint64_t mine = std::as_const(*this).style().specified;
     const SpreadStyle& theirs = std::as_const(*other).style();
     // Everything this style specifies is overwritten anyway: share the other's value.
-    if ((mine & ~theirs.specified) == 0)
+    if ((mine & ~theirs.specified) == 0) {
         mStyle = other->mStyle;
-    else
+        mSharedId = other->mSharedId;
+    } else
         style().assignSpecified(theirs);
 }
 
 void SpreadStyleObject::assignUnspecified(Reference::Local<SpreadStyleObject> other) {
     JEX_ASSERT(other);
     const SpreadStyle& theirs = std::as_const(*other).style();
-    if ((~style().specified & theirs.specified) != 0)
+    if ((~std::as_const(*this).style().specified & theirs.specified) != 0)
         style().assignUnspecified(theirs);
 }
 

@@ -3,10 +3,15 @@
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/reference_manager.h>
 
 namespace jex::objects::spread {
 
+// A style taken by a cell, line or sheet shares its value at once, so a sheet of many equal
+// styles never holds a copy for each.
 SpreadStyleObject::CStrongRef::CStrongRef(const IJEXObject& holder, const Reference::Local<SpreadStyleObject>& style) {
+    if (style)
+        style->sharedStyleId();
     reset(holder.handleId(), style.handleId());
 }
 
@@ -42,6 +47,16 @@ Reference::Local<SpreadStyleObject> SpreadStyleObject::CStrongRef::get() const {
         return {};
     Reference::Local<SpreadStyleObject> style = mRecord->style.toLocal();
     return style ? style : Reference::Local<SpreadStyleObject>();
+}
+
+const SpreadStyleObject* SpreadStyleObject::CStrongRef::peek() const {
+    if (!mRecord)
+        return nullptr;
+    const Handle::Id target = mRecord->style.handleId();
+    if (target.empty())
+        return nullptr;
+    const _ref_info* entry = target.tag().tag()->entryOf(target);
+    return entry ? Reference::detail::objectAs<SpreadStyleObject>(entry->_handleable) : nullptr;
 }
 
 void SpreadStyleObject::CStrongRef::changeStrongHolder(const IJEXObject& holder) {

@@ -18,6 +18,7 @@
 #include <jex_ui_spread/extras/spread_index.h>
 #include <jex_ui_spread/extras/spread_line.h>
 #include <jex_ui_spread/extras/spread_merge.h>
+#include <jex_ui_spread/extras/spread_cell_style_cache.h>
 #include <jex_ui_spread/extras/spread_style.h>
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
@@ -304,7 +305,7 @@ public:
     void setCellStyle(std::int64_t row, std::int64_t column, SpreadStyleObject::CStrongRef style);
     void invalidateCellStyleCache(const SpreadIndex& i) const { invalidateCellStyleCache(i.row() - 1, i.column() - 1); }
     void invalidateCellStyleCache(const SpreadRange& range) const;
-    std::int64_t cellStyleCacheCount() const { return mStyleCacheCount; }
+    std::int64_t cellStyleCacheCount() const { return mStyleCache.count(); }
     // The first of the cell's own, row, column, alternating and default layers that specifies it.
     constants::CellType cellStyleCellType(std::int64_t row, std::int64_t column) const;
     constants::CellType cellStyleCellType(const SpreadIndex& i) const {
@@ -674,12 +675,6 @@ public:
     static bool readXmlPrimitive(const QDomElement& element, Primitive& value);
 
 private:
-    struct CellStyleCacheEntry {
-        std::int64_t row;
-        std::int64_t column;
-        SpreadStyle style;
-    };
-    using StyleList = std::list<CellStyleCacheEntry>;
     struct CellContentSize {
         QSize size;
         std::int64_t overflowLength = -1;
@@ -729,13 +724,16 @@ private:
                      std::int64_t push);
     void emptyCaches() const;
 
-    const SpreadStyle* searchCellStyleCache(std::int64_t row, std::int64_t column) const;
-    const SpreadStyle& entryCellStyleCache(std::int64_t row, std::int64_t column, SpreadStyle&& style) const;
+    // The style objects of a cell's layers (see SpreadStyleLayer) that the options take, null
+    // where absent; the sheet's lines and cells hold them.
+    using StyleLayerObjects = std::array<const SpreadStyleObject*, LAYER_COUNT>;
+    void collectStyleLayers(std::int64_t row, std::int64_t column, int options, StyleLayerObjects& layers) const;
+    const SpreadStyleObject* styleObject(std::int64_t row, std::int64_t column) const;
     void invalidateCellStyleCacheMain(std::int64_t row, std::int64_t column) const;
-    void eraseStyleEntry(StyleList::iterator entry) const;
     // The top-left of the automatic-merge area around the anchor of the merge that holds the cell.
     std::pair<std::int64_t, std::int64_t> styleAnchor(std::int64_t row, std::int64_t column) const;
     const Reference::Local<SpreadStyleObject> alternateStyle(std::int64_t row) const;
+    const SpreadStyleObject* alternateObject(std::int64_t row) const;
     CellContentSizeCacheLine* findContentSizeLine(std::int64_t row) const;
     CellContentSizeCacheLine& getCellContentSizeCacheEntry(std::int64_t row) const;
     const Primitive& valueAt(std::int64_t row, std::int64_t column) const;
@@ -824,9 +822,7 @@ private:
 #undef JEX_SPREAD_SETTING_FIELD
     QHash<std::int64_t, QPixmap> mImages;
     // Caches that const readers fill.
-    mutable StyleList mStyleCache;
-    mutable std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, StyleList::iterator>> mStyleIndex;
-    mutable std::int64_t mStyleCacheCount = 0;
+    mutable SpreadCellStyleCache mStyleCache{CACHE_LIMIT};
     mutable SizeList mSizeCache;
     mutable std::unordered_map<std::int64_t, SizeList::iterator> mSizeIndex;
     mutable std::int64_t mSizeCacheCount = 0;

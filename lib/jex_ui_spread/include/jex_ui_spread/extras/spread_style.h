@@ -149,6 +149,12 @@ public:
     bool operator!=(const SpreadStyle& other) const { return compare(other) != 0; }
     bool operator==(const SpreadStyle& other) const { return compare(other) == 0; }
 
+    // Every field equal, unspecified ones, colours' alpha and the font's explicitly set
+    // properties included: whether two values may be stored once (operator== compares what
+    // layering and files see). identityHash agrees with it.
+    bool identical(const SpreadStyle& other) const;
+    std::size_t identityHash() const;
+
     // The effective style of the layers: each property from the first of the cell, row, column,
     // alternating and default layers that specifies it, else its fallback; each side border the
     // stronger of the cell's own and its neighbour's facing one. `out` is a fresh style.

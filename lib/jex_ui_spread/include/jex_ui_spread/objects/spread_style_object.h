@@ -1,8 +1,9 @@
 #pragma once
 
 // The script class "JEX::Common::Spread::SpreadStyle": one cell style for scripts. It holds its
-// style value copy-on-write, so clones share it until either side writes; a property that the
-// style does not specify reads null, and assigning null clears it.
+// style value copy-on-write, so clones share it until either side writes, and objects of equal
+// styles share one value through SpreadStyleTable once a sheet takes or reads them; a property
+// that the style does not specify reads null, and assigning null clears it.
 
 #include <jex_ui_spread/extras/spread_style.h>
 #include <jex_ui_spread/objects/spread_style_accessors.h>
@@ -52,6 +53,9 @@ public:
         bool empty() const { return !mRecord; }
         // Empty when there is no style object or it no longer exists.
         Reference::Local<SpreadStyleObject> get() const;
+        // The style object without a reference of its own, null as get() is empty: for reading
+        // while the holder keeps it (no script runs in between).
+        const SpreadStyleObject* peek() const;
         // The holder becomes `holder`, which holds a clone of the style object of its own.
         void changeStrongHolder(const IJEXObject& holder);
 
@@ -67,9 +71,17 @@ public:
     // The cell type the object's class stands for.
     virtual constants::CellType cellTypeOfType() const { return constants::None; }
 
-    // The mutable form copies a shared value first; reading never copies.
-    SpreadStyle& style() { return *mStyle; }
-    const SpreadStyle& style() const { return *mStyle; }
+    // The mutable form copies a shared value first (so a write changes this object alone) and
+    // forgets the value's shared number; reading never copies.
+    SpreadStyle& style() {
+        mSharedId = 0;
+        return *mStyle;
+    }
+    const SpreadStyle& style() const { return *mStyle.constData(); }
+    // The number of the object's value in the table of shared styles (never 0). The object
+    // then holds the table's copy, so objects of equal styles store their value once; a
+    // reference to the value read before stays valid only until this is next asked.
+    std::uint32_t sharedStyleId() const;
 
     JEX_SPREAD_STYLE_OBJECT_ACCESSORS
     constants::CellType cellType() const { return constants::CellType(style().cellType); }
@@ -173,7 +185,9 @@ private:
     Variant pictureArray(const std::vector<std::int64_t>& ids) const;
     static std::vector<std::int64_t> pictureIds(const Variant& value, bool allowSingle, const char16_t* member);
 
-    QSharedDataPointer<SpreadStyle> mStyle;
+    // Both change when the value is shared, which reading (a const object) may do.
+    mutable QSharedDataPointer<SpreadStyle> mStyle;
+    mutable std::uint32_t mSharedId = 0;
 
     JEX_CORE_CLASS_GLUE(SpreadStyleObject)
 };
