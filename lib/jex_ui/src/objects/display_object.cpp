@@ -172,7 +172,16 @@ void DisplayObject::setFrameDirect(const QRect& frame) {
     setFrame(frame);
     mFrameDirty = false;
     if (mWidget)
-        mWidget->setProperty("jex_frame", mFrame);
+        markFrame();
+}
+
+void DisplayObject::markFrame() {
+    QWidget* widget = mWidget;
+    if (mFrameMarkedOn == widget && mFrameMarked == mFrame)
+        return;
+    widget->setProperty("jex_frame", mFrame);
+    mFrameMarkedOn = widget;
+    mFrameMarked = mFrame;
 }
 
 const PlacementInfo& DisplayObject::placement() const {
@@ -834,7 +843,7 @@ void DisplayObject::applyPendingStyleSheet() {
 void DisplayObject::onSyncingAll() {
     if (!mWidget)
         return;
-    mWidget->setProperty("jex_frame", mFrame);
+    markFrame();
     if (mFrameDirty) {
         mFrameDirty = false;
         // The prototype of a control array lines its elements up from its corner.

@@ -533,6 +533,9 @@ private:
     void stopTimer();
     void applyStyleSheet();
     void applyClip(const ScaleFactor& scale);
+    // Writes the frame to the widget's "jex_frame" mark, which its container's layout places it
+    // by, unless that widget already holds this frame: a write costs a property look-up by name.
+    void markFrame();
     void keepIdentifierDistinct();
     void keepIdentifiersDistinctBelow();
     void applyPendingStyleSheet();
@@ -547,6 +550,9 @@ private:
     QPointF mScrollPosition;
     QPointF mScrollStart;
     QRect mFrame{0, 0, 100, 100};
+    // The widget and frame of the last "jex_frame" write.
+    QPointer<QWidget> mFrameMarkedOn;
+    QRect mFrameMarked;
     // Null while nothing is specified.
     std::unique_ptr<PlacementInfo> mPlacement;
     std::int64_t mTabIndex = 32767;
