@@ -120,6 +120,21 @@ void BM_QtLineReplaceTenSeries(benchmark::State& state) {
 BENCHMARK(BM_QtLineReplaceTenSeries)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_ChartRelayout, BM_QtLineReplaceTenSeries);
 
+// A sync of a chart that nothing changed since its last one (two line series of 100 points and
+// a legend), as each script run touching the chart ends with.
+void BM_ChartIdleSync(benchmark::State& state) {
+    UiWorld& world = chartWorld();
+    world.run(QStringLiteral("Chart idle(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 400; height = 300; }\n"
+                             "for (var k = 0; k < 2; k++) { var s = idle.createSeries(Chart.SERIESTYPE_LINE);\n"
+                             "  for (var i = 0; i < 100; i++) s.addItem(i, (i * 7 + k) % 100); }\n"));
+    const Reference::Local<IJEXObject> chart =
+        world.settled(world.context().rootObject()->getChild(symbol_t(string_t(u"idle"))));
+    for (auto _ : state)
+        world.syncAgain(chart);
+    world.deleteForm(QStringLiteral("idle"));
+}
+BENCHMARK(BM_ChartIdleSync);
+
 } // namespace
 
 int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -42,6 +42,26 @@ struct UiWorld {
             compiler::common::SourceHolder(QUrl(QStringLiteral("file:///bench/form.jex")), string_t(source)));
         context().objectManager().syncObject(false);
     }
+    // Queues the object and runs the sync pass, then delivers what the pass posted (layout
+    // requests, repaints), so work that Qt defers is counted too. Never inlined, so that a
+    // profiler can count this part alone (callgrind --toggle-collect=*syncAgain*).
+    __attribute__((noinline)) void syncAgain(const Reference::Local<IJEXObject>& object) {
+        ObjectManager& objects = context().objectManager();
+        objects.regSync(object->handleId());
+        objects.syncObject(false);
+        QCoreApplication::sendPostedEvents();
+    }
+    // What the source's run posted is delivered (deletions too, which an event loop would have
+    // run) and one sync pass run beforehand, so that the first counted sync finds the object
+    // settled.
+    Reference::Local<IJEXObject> settled(const Reference::Local<IJEXObject>& object) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        context().objectManager().regSync(object->handleId());
+        context().objectManager().syncObject(false);
+        QCoreApplication::sendPostedEvents();
+        return object;
+    }
     static UiWorld& get() {
         static UiWorld* instance = new UiWorld();
         return *instance;

@@ -1,6 +1,6 @@
 // The chart as a person meets it, in a real window on an Xvfb display: the mouse events of
-// the view, a bar's click and hover as chart events, the bars' drawn heights, and a line
-// filled point by point.
+// the view, a bar's click and hover as chart events, the bars' drawn heights, a line filled
+// point by point, and a colour changed after unchanged syncs.
 
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
@@ -230,11 +230,62 @@ TEST_F(ChartLineScreen, ALineAddedPointByPointIsDrawnAsTheSamePointsGivenAtOnce)
     EXPECT_EQ(differing, 0);
 }
 
+// Chart "a" drawn red and synchronised again and again unchanged, with paints between, then
+// turned blue, shows exactly what chart "b", blue from the start, shows: line and legend marker.
+TEST_F(ChartLineScreen, AColourChangedAfterUnchangedSyncsIsDrawnInLineAndLegend) {
+    ASSERT_EQ(run("Form g { x = 0; y = 0; width = 640; height = 300;\n"
+                  "  Chart a(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 260; title = \"line\"; }\n"
+                  "  Chart b(Chart.CHARTTYPE_XY) { x = 320; y = 0; width = 300; height = 260; title = \"line\"; } }\n"
+                  "var p = g.a.createSeries(Chart.SERIESTYPE_LINE); p.color = \"#ff0000\"; p.width = 3;\n"
+                  "var q = g.b.createSeries(Chart.SERIESTYPE_LINE); q.color = \"#0000ff\"; q.width = 3;\n"
+                  "function fix(c) { var x = c.getAxis(Chart.AXISALIGN_BOTTOM); x.min = 0; x.max = 100;\n"
+                  "  var y = c.getAxis(Chart.AXISALIGN_LEFT); y.min = 0; y.max = 100; }\n"
+                  "fix(g.a); fix(g.b);\n"
+                  "for (var i = 0; i < 100; i++) { p.addItem(i, (i * 37) % 100); q.addItem(i, (i * 37) % 100); }\n"),
+              std::vector<std::string>{});
+    base().move(0, 0);
+    base().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    paint();
+    const auto redPixels = [](const QImage& image) {
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return red;
+    };
+    ASSERT_GT(redPixels(shot("g.a")), 500) << "drawn red first";
+    for (int i = 0; i < 5; ++i) {
+        context().objectManager().regSync(object("g.a")->handleId());
+        sync();
+        paint();
+    }
+    ASSERT_EQ(run("g.a.getSeries(0).color = \"#0000ff\";\n"), std::vector<std::string>{});
+    paint();
+    const QImage turned = shot("g.a");
+    const QImage blue = shot("g.b");
+    ASSERT_FALSE(turned.isNull());
+    ASSERT_EQ(turned.size(), blue.size());
+    int bluePixels = 0;
+    int differing = 0;
+    for (int y = 0; y < turned.height(); ++y)
+        for (int x = 0; x < turned.width(); ++x) {
+            const QColor c = turned.pixelColor(x, y);
+            bluePixels += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+            differing += turned.pixel(x, y) != blue.pixel(x, y);
+        }
+    EXPECT_EQ(redPixels(turned), 0);
+    EXPECT_GT(bluePixels, 500);
+    EXPECT_EQ(differing, 0);
+}
+
 // Runs the tests above on a display of their own.
 TEST(ChartOnScreen, IsDrawnOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the screen tests";
-    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 7);
+    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 8);
 }
 
 } // namespace

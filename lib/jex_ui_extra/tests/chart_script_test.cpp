@@ -6,12 +6,15 @@
 
 #include <jex_ui_extra/objects/chart_object.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QSplineSeries>
+#include <QtCharts/QXYSeries>
 
 namespace jex::test {
 namespace {
@@ -340,6 +343,83 @@ TEST_F(ChartWidgets, TheTitleFollowsTheChartsFont) {
     const int second = shown->titleFont().pixelSize() > 0 ? shown->titleFont().pixelSize() : shown->titleFont().pointSize();
     EXPECT_GT(second, first);
 }
+
+// The legend marker of each series kind, the colour a script changes and how the marker shows
+// it: an XY line's colour fills its marker, a bar item's and a pie slice's border outline theirs.
+struct LegendCase {
+    const char* what;
+    const char* chartType;
+    const char* series;
+    const char* red;
+    const char* blue;
+    bool fills;
+};
+
+void PrintTo(const LegendCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ChartLegendMarkers : public ChartWidgets, public ::testing::WithParamInterface<LegendCase> {
+protected:
+    // The chart queued and synchronised again with nothing changed, and what it posted delivered.
+    void syncUnchanged() {
+        for (int i = 0; i < 3; ++i) {
+            context().objectManager().regSync(object("f.c")->handleId());
+            sync();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    QColor shown() {
+        const QList<QtCharts::QLegendMarker*> markers = chart("f.c")->legend()->markers();
+        if (markers.isEmpty())
+            return {};
+        return GetParam().fills ? markers.front()->brush().color() : markers.front()->pen().color();
+    }
+};
+
+// Unchanged syncs leave the marker alone; every change after them, a change undone within one
+// run, and a series' own pen changed by Qt still end in the marker the script's colour asks for.
+TEST_P(ChartLegendMarkers, FollowTheColourThroughUnchangedSyncs) {
+    const LegendCase& c = GetParam();
+    ASSERT_EQ(run(std::string("Form f { Chart c(Chart.") + c.chartType + ") { } }\n" + c.series + c.red), std::vector<std::string>{});
+    ASSERT_EQ(chart("f.c")->legend()->markers().size(), 1);
+    QtCharts::QLegendMarker* marker = chart("f.c")->legend()->markers().front();
+    EXPECT_EQ(shown(), QColor(255, 0, 0));
+    EXPECT_EQ(marker->pen().width(), 1);
+    syncUnchanged();
+    EXPECT_EQ(shown(), QColor(255, 0, 0));
+    ASSERT_EQ(run(c.blue), std::vector<std::string>{});
+    EXPECT_EQ(shown(), QColor(0, 0, 255));
+    syncUnchanged();
+    ASSERT_EQ(run(std::string(c.red) + c.blue + c.red), std::vector<std::string>{});
+    EXPECT_EQ(shown(), QColor(255, 0, 0));
+    ASSERT_EQ(run(std::string(c.blue) + c.red), std::vector<std::string>{});
+    EXPECT_EQ(shown(), QColor(255, 0, 0));
+    chart("f.c")->series().front()->setOpacity(0.5);
+    syncUnchanged();
+    EXPECT_EQ(shown(), QColor(255, 0, 0));
+    EXPECT_EQ(marker->pen().width(), 1);
+    if (c.fills) {
+        EXPECT_EQ(marker->pen().color(), QColor(0, 0, 0)) << "an XY marker is outlined in black";
+        qobject_cast<QtCharts::QXYSeries*>(chart("f.c")->series().front())->setPen(QPen(QColor(0, 255, 0), 4));
+        syncUnchanged();
+        EXPECT_EQ(marker->pen().color(), QColor(0, 0, 0));
+        EXPECT_EQ(marker->pen().width(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ChartLegendMarkers,
+    ::testing::Values(LegendCase{"line", "CHARTTYPE_XY", "var s = f.c.createSeries(Chart.SERIESTYPE_LINE); s.addItem(1, 1);\n",
+                                 "f.c.getSeries(0).color = \"#ff0000\";\n", "f.c.getSeries(0).color = \"#0000ff\";\n", true},
+                      LegendCase{"scatter", "CHARTTYPE_XY", "var s = f.c.createSeries(Chart.SERIESTYPE_SCATTER); s.addItem(1, 1);\n",
+                                 "f.c.getSeries(0).color = \"#ff0000\";\n", "f.c.getSeries(0).color = \"#0000ff\";\n", true},
+                      LegendCase{"bar", "CHARTTYPE_BAR", "var s = f.c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([5, 10], \"v\");\n",
+                                 "f.c.getSeries(0).getItem(0).border = new Border(3, 0, new Color(255, 0, 0));\n",
+                                 "f.c.getSeries(0).getItem(0).border = new Border(3, 0, new Color(0, 0, 255));\n", false},
+                      LegendCase{"pie", "CHARTTYPE_PIE", "var s = f.c.createSeries(Chart.SERIESTYPE_PIE); s.addItem(\"a\", 1);\n",
+                                 "f.c.getSeries(0).getItem(0).borderColor = new Color(255, 0, 0);\n",
+                                 "f.c.getSeries(0).getItem(0).borderColor = new Color(0, 0, 255);\n", false}));
 
 TEST_F(ChartWidgets, APieIsNeverSmallerThanItsHole) {
     ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_PIE) { } }\n"

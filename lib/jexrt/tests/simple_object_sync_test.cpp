@@ -183,6 +183,22 @@ TEST_F(SimpleObjectSync, HandleOfAManagerThatIsGoneIsQueuedEmpty) {
     EXPECT_TRUE(log.mentions(QStringLiteral("sync : end 0[object] ")));
 }
 
+// The reservation a queued object posted arrives after a pass took the object: it finds nothing
+// and runs no pass (no busy status, no log).
+TEST_F(SimpleObjectSync, APassWithNothingQueuedDoesNothing) {
+    const auto root = make(u"root");
+    context()._setRootObject(root);
+    const auto object = make(u"o");
+    root->appendChild(object, sym(u"o"), Handle::Id());
+    syncObject(object).regSync();
+    objects().syncObject(false);
+    ASSERT_EQ(syncObject(object).syncing, 1);
+    LogRecorder log;
+    objects().syncObject(true);
+    EXPECT_EQ(syncObject(object).syncing, 1);
+    EXPECT_FALSE(log.mentions(QStringLiteral("sync : begin")));
+}
+
 TEST_F(SimpleObjectSync, AbortedEngineLeavesTheQueue) {
     const auto object = make(u"o");
     syncObject(object).regSync();

@@ -156,13 +156,13 @@ void ChartBarSeriesObject::loadTable(IJEXTableObject& table) {
     onItemsChanged();
 }
 
-void ChartBarSeriesObject::updateLegendMarker(QtCharts::QLegendMarker* marker) {
-    auto* bar = qobject_cast<QtCharts::QBarLegendMarker*>(marker);
+void ChartBarSeriesObject::styleLegendMarker(QtCharts::QLegendMarker& marker) {
+    auto* bar = qobject_cast<QtCharts::QBarLegendMarker*>(&marker);
     if (!bar || !bar->barset())
         return;
     QPen pen(QColor(bar->barset()->property("border_color").toString()));
     pen.setWidth(1);
-    marker->setPen(pen);
+    keepMarkerPen(marker, pen);
 }
 
 Reference::Local<ChartSeriesObject> ChartBarSeriesObject::wrapAny(ActorContext& context, QtCharts::QAbstractSeries* series) {

@@ -25,6 +25,7 @@
 #include <jex/types/assert.h>
 
 #include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 
 namespace jex::objects::charts {
 
@@ -315,6 +316,28 @@ void ChartObject::onLinked() {
 
 // --- sync and clone ---
 
+namespace {
+
+// Each kind of marker takes its look from its own Qt series or item, without the series' script
+// object; box plots keep Qt's look.
+void styleChartLegendMarker(QtCharts::QLegendMarker& marker) {
+    switch (marker.type()) {
+    case QtCharts::QLegendMarker::LegendMarkerTypeXY:
+        ChartXYSeriesObject::styleLegendMarker(marker);
+        break;
+    case QtCharts::QLegendMarker::LegendMarkerTypeBar:
+        ChartBarSeriesObject::styleLegendMarker(marker);
+        break;
+    case QtCharts::QLegendMarker::LegendMarkerTypePie:
+        ChartPieSeriesObject::styleLegendMarker(marker);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void ChartObject::onSyncing(bool& heavy) {
     ui::DisplayObject::onSyncing(heavy);
     if (!mChart)
@@ -344,7 +367,7 @@ void ChartObject::onSyncing(bool& heavy) {
     }
     for (QtCharts::QLegendMarker* marker : legend->markers()) {
         if (marker->series())
-            seriesObject(context(), marker->series())->updateLegendMarker(marker);
+            styleChartLegendMarker(*marker);
     }
 }
 

@@ -223,14 +223,14 @@ void ChartPieSeriesObject::loadTable(IJEXTableObject& table) {
         append(new QJEXPieSlice(row[0], row[1].toDouble()));
 }
 
-void ChartPieSeriesObject::updateLegendMarker(QtCharts::QLegendMarker* marker) {
-    auto* pie = qobject_cast<QtCharts::QPieLegendMarker*>(marker);
+void ChartPieSeriesObject::styleLegendMarker(QtCharts::QLegendMarker& marker) {
+    auto* pie = qobject_cast<QtCharts::QPieLegendMarker*>(&marker);
     if (!pie || !pie->slice())
         return;
-    QPen pen = marker->pen();
+    QPen pen = marker.pen();
     pen.setColor(pie->slice()->borderColor());
     pen.setWidth(1);
-    marker->setPen(pen);
+    keepMarkerPen(marker, pen);
 }
 
 } // namespace jex::objects::charts

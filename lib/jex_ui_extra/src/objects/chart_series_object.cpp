@@ -109,7 +109,15 @@ void ChartSeriesObject::setSeriesId(std::int64_t id) {
         mSeries->setProperty("id", QVariant(qlonglong(id)));
 }
 
-void ChartSeriesObject::updateLegendMarker(QtCharts::QLegendMarker*) {}
+void ChartSeriesObject::keepMarkerPen(QtCharts::QLegendMarker& marker, const QPen& pen) {
+    if (marker.pen() != pen)
+        marker.setPen(pen);
+}
+
+void ChartSeriesObject::keepMarkerBrush(QtCharts::QLegendMarker& marker, const QBrush& brush) {
+    if (marker.brush() != brush)
+        marker.setBrush(brush);
+}
 
 void ChartSeriesObject::requestChartUpdate() {
     if (!mSeries)

@@ -295,14 +295,14 @@ void ChartXYSeriesObject::loadTable(IJEXTableObject& table) {
         changes->appended.append(QPointF(row[0].toDouble(), row[1].toDouble()));
 }
 
-void ChartXYSeriesObject::updateLegendMarker(QtCharts::QLegendMarker* marker) {
-    QPen pen = marker->pen();
-    const QString color = xySeries() ? xySeries()->property("line_color").toString() : QString();
+void ChartXYSeriesObject::styleLegendMarker(QtCharts::QLegendMarker& marker) {
+    QPen pen = marker.pen();
+    const QString color = marker.series()->property("line_color").toString();
     if (pen != QPen(Qt::NoPen) && !color.isEmpty())
-        marker->setBrush(QBrush(QColor(color), Qt::SolidPattern));
+        keepMarkerBrush(marker, QBrush(QColor(color), Qt::SolidPattern));
     pen.setColor(QColor(0, 0, 0, 255));
     pen.setWidth(1);
-    marker->setPen(pen);
+    keepMarkerPen(marker, pen);
 }
 
 Reference::Local<ChartSeriesObject> ChartXYSeriesObject::wrapAny(ActorContext& context, QtCharts::QAbstractSeries* series) {

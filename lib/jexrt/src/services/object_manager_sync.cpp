@@ -43,7 +43,9 @@ void ObjectManager::Impl::setGC(bool incremental, std::int32_t delayMs) {
 }
 
 void ObjectManager::Impl::syncObject(bool /*fromReservation*/) {
-    if (mContext.engine().isAborted())
+    // A reservation whose objects an earlier pass already took finds nothing: it shows no
+    // busy status for it.
+    if (mSyncQueue.empty() || mContext.engine().isAborted())
         return;
     const ActorStatusNotifier busy(mContext, ContextStatus::Busy);
     const auto start = std::chrono::steady_clock::now();

@@ -25,7 +25,8 @@ public:
 
     QtCharts::QAbstractBarSeries* barSeries() const { return static_cast<QtCharts::QAbstractBarSeries*>(series()); }
     void loadTable(IJEXTableObject& table) override;
-    void updateLegendMarker(QtCharts::QLegendMarker* marker) override;
+    // Restyles the marker of a bar set in the chart's legend.
+    static void styleLegendMarker(QtCharts::QLegendMarker& marker);
     // Runs after the sets changed; nothing to do in these classes.
     virtual void onItemsChanged() {}
 

@@ -26,7 +26,8 @@ public:
 
     QtCharts::QPieSeries* pieSeries() const { return static_cast<QtCharts::QPieSeries*>(series()); }
     void loadTable(IJEXTableObject& table) override;
-    void updateLegendMarker(QtCharts::QLegendMarker* marker) override;
+    // Restyles the marker of a pie slice in the chart's legend.
+    static void styleLegendMarker(QtCharts::QLegendMarker& marker);
 
 private:
     void applySizes();

@@ -11,6 +11,8 @@
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/interfaces/table_interface.h>
 
+#include <QBrush>
+#include <QPen>
 #include <QPointer>
 #include <QStringList>
 #include <QtCharts/QAbstractSeries>
@@ -45,8 +47,10 @@ public:
     virtual void loadTable(IJEXTableObject& table);
     // Stores the id the chart gave the series in its property "id".
     virtual void setSeriesId(std::int64_t id);
-    // Restyles the series' marker in the chart's legend; the base leaves it.
-    virtual void updateLegendMarker(QtCharts::QLegendMarker* marker);
+    // The legend's look of a marker, given only where it differs: setting even the same pen or
+    // brush redraws the legend.
+    static void keepMarkerPen(QtCharts::QLegendMarker& marker, const QPen& pen);
+    static void keepMarkerBrush(QtCharts::QLegendMarker& marker, const QBrush& brush);
     // Asks the chart for a repaint and a legend restyling at its next sync pass.
     virtual void requestChartUpdate();
 

@@ -32,7 +32,8 @@ public:
 
     QtCharts::QXYSeries* xySeries() const { return static_cast<QtCharts::QXYSeries*>(series()); }
     void loadTable(IJEXTableObject& table) override;
-    void updateLegendMarker(QtCharts::QLegendMarker* marker) override;
+    // Restyles the marker of an XY series in the chart's legend.
+    static void styleLegendMarker(QtCharts::QLegendMarker& marker);
     void setLineColor(const QColor& color);
     void setLineWidth(double width);
 
