@@ -8,11 +8,12 @@
 #include <jex_ui/objects/tree_view_object.h>
 
 #include <jex_core/objects/json_scalar.h>
+#include <jex_core/objects/json_text_writer.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 
-#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace jex::objects::ui {
@@ -34,7 +35,8 @@ public:
         mInView = bool(top.getTree());
     }
 
-    QJsonObject of(const QTreeWidgetItem* item, const Values& values, bool isRoot, bool live) const {
+    // The item's members without its children.
+    QJsonObject members(const QTreeWidgetItem* item, const Values& values, bool isRoot, bool live) const {
         QJsonObject form = mFresh;
         form.insert(mKeys.id, QJsonValue(static_cast<qint64>(values.id.id())));
         if (live) {
@@ -66,22 +68,51 @@ public:
             if (const QString subType = object->rawSubType().str().q_str(); subType != mFreshSubType)
                 form.insert(mKeys.subType, subType);
         }
-        if (!live)
-            return form;
-        QJsonArray children;
-        for (int i = 0; i < item->childCount(); ++i) {
-            const QTreeWidgetItem* child = item->child(i);
-            if (const Values* childValues = valuesOf(child))
-                children.append(of(child, *childValues, false, true));
-        }
-        if (children.size() == 1)
-            form.insert(mKeys.children, children.first());
-        else if (!children.isEmpty())
-            form.insert(mKeys.children, children);
         return form;
     }
 
+    // The item's form with its descendants': one child as itself, more as an array; the
+    // members in the order of Qt's JSON objects.
+    void write(core::JsonTextWriter& writer, const QTreeWidgetItem* item, const Values& values, bool isRoot,
+               bool live) const {
+        const QJsonObject form = members(item, values, isRoot, live);
+        const int count = live ? childrenCount(item) : 0;
+        bool childrenDone = count == 0;
+        writer.beginObject();
+        for (auto member = form.begin(); member != form.end(); ++member) {
+            if (!childrenDone && mKeys.children < member.key()) {
+                writeChildren(writer, item, count);
+                childrenDone = true;
+            }
+            writer.key(member.key());
+            writer.write(member.value());
+        }
+        if (!childrenDone)
+            writeChildren(writer, item, count);
+        writer.endObject();
+    }
+
 private:
+    static int childrenCount(const QTreeWidgetItem* item) {
+        int count = 0;
+        for (int i = 0; i < item->childCount(); ++i)
+            count += valuesOf(item->child(i)) ? 1 : 0;
+        return count;
+    }
+
+    void writeChildren(core::JsonTextWriter& writer, const QTreeWidgetItem* item, int count) const {
+        writer.key(mKeys.children);
+        if (count > 1)
+            writer.beginArray();
+        for (int i = 0; i < item->childCount(); ++i) {
+            const QTreeWidgetItem* child = item->child(i);
+            if (const Values* childValues = valuesOf(child))
+                write(writer, child, *childValues, false, true);
+        }
+        if (count > 1)
+            writer.endArray();
+    }
+
     struct Keys {
         const QString id = QStringLiteral("id");
         const QString title = QStringLiteral("title");
@@ -105,9 +136,22 @@ private:
     bool mInView = false;
 };
 
+// Collected for a writer, the form is written straight from the values when the writer
+// reaches it; otherwise it is made as a value.
 void TreeItemObject::saveJsonValue(QJsonValue& value) const {
+    if (core::JsonTextWriter* writer = core::JsonTextWriter::collecting()) {
+        const Reference::Local<TreeItemObject> self(handleId());
+        value = writer->defer([self](core::JsonTextWriter& to) { self->writeJsonText(to); });
+        return;
+    }
+    core::JsonTextWriter writer;
+    writeJsonText(writer);
+    value = QJsonDocument::fromJson(writer.text()).object();
+}
+
+void TreeItemObject::writeJsonText(core::JsonTextWriter& writer) const {
     const JsonForm form(*this);
-    value = form.of(mItem, values(), mIsRootItem, hasLiveItem());
+    form.write(writer, mItem, values(), mIsRootItem, hasLiveItem());
 }
 
 // The object-tree XML form walks the objects: every item of the subtree gets its own first.

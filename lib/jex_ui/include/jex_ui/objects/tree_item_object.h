@@ -26,6 +26,10 @@
 #include <functional>
 #include <vector>
 
+namespace jex::objects::core {
+class JsonTextWriter;
+}
+
 namespace jex::objects::ui {
 
 class TreeViewObject;
@@ -146,6 +150,7 @@ public:
     LocalReference clone() override;
     // The item and its descendants from their values, in the form the runtime gives objects.
     void saveJsonValue(QJsonValue& value) const override;
+    void writeJsonText(core::JsonTextWriter& writer) const;
     void saveXmlObject(QDomDocument& document, QDomNode& parent, bool asObject) const override;
 
 protected:
