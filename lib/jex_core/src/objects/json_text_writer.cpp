@@ -61,9 +61,49 @@ void JsonTextWriter::beginObject() {
 
 void JsonTextWriter::key(const QString& name) {
     separate();
-    writeString(name);
+    appendString(mText, name);
     mText += ':';
     mAfterKey = true;
+}
+
+void JsonTextWriter::keyText(const QByteArray& text) {
+    separate();
+    mText += text;
+    mAfterKey = true;
+}
+
+void JsonTextWriter::member(const QByteArray& keyText, const QByteArray& valueText) {
+    separate();
+    mText += keyText;
+    mText += valueText;
+}
+
+QByteArray JsonTextWriter::keyTextOf(const QString& name) {
+    QByteArray text;
+    appendString(text, name);
+    text += ':';
+    return text;
+}
+
+QByteArray JsonTextWriter::textOf(const QJsonValue& value) {
+    JsonTextWriter writer;
+    writer.write(value);
+    return writer.takeText();
+}
+
+void JsonTextWriter::string(const QString& text) {
+    separate();
+    appendString(mText, text);
+}
+
+void JsonTextWriter::number(double value) {
+    separate();
+    appendNumber(mText, value);
+}
+
+// Qt writes every number, integers too, as the shortest text of its double.
+void JsonTextWriter::appendNumber(QByteArray& to, double value) {
+    to += std::isfinite(value) ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest) : QByteArray("null");
 }
 
 void JsonTextWriter::endObject() {
@@ -86,50 +126,50 @@ void JsonTextWriter::endArray() {
 
 // As Qt's writer escapes: quotes, backslashes, control characters and unpaired surrogates;
 // the rest as UTF-8.
-void JsonTextWriter::writeString(const QString& text) {
+void JsonTextWriter::appendString(QByteArray& to, const QString& text) {
     static const char digits[] = "0123456789abcdef";
-    const auto escaped = [this](char16_t unit) {
-        mText += "\\u";
+    const auto escaped = [&to](char16_t unit) {
+        to += "\\u";
         for (int shift = 12; shift >= 0; shift -= 4)
-            mText += digits[(unit >> shift) & 0xf];
+            to += digits[(unit >> shift) & 0xf];
     };
-    mText += '"';
+    to += '"';
     const int size = text.size();
     const QChar* units = text.constData();
     for (int i = 0; i < size; ++i) {
         const char16_t u = units[i].unicode();
         switch (u) {
-        case '"': mText += "\\\""; continue;
-        case '\\': mText += "\\\\"; continue;
-        case '\b': mText += "\\b"; continue;
-        case '\f': mText += "\\f"; continue;
-        case '\n': mText += "\\n"; continue;
-        case '\r': mText += "\\r"; continue;
-        case '\t': mText += "\\t"; continue;
+        case '"': to += "\\\""; continue;
+        case '\\': to += "\\\\"; continue;
+        case '\b': to += "\\b"; continue;
+        case '\f': to += "\\f"; continue;
+        case '\n': to += "\\n"; continue;
+        case '\r': to += "\\r"; continue;
+        case '\t': to += "\\t"; continue;
         default: break;
         }
         if (u < 0x20) {
             escaped(u);
         } else if (u < 0x80) {
-            mText += char(u);
+            to += char(u);
         } else if (u < 0x800) {
-            mText += char(0xc0 | (u >> 6));
-            mText += char(0x80 | (u & 0x3f));
+            to += char(0xc0 | (u >> 6));
+            to += char(0x80 | (u & 0x3f));
         } else if (QChar::isHighSurrogate(u) && i + 1 < size && units[i + 1].isLowSurrogate()) {
             const char32_t c = QChar::surrogateToUcs4(u, units[++i].unicode());
-            mText += char(0xf0 | (c >> 18));
-            mText += char(0x80 | ((c >> 12) & 0x3f));
-            mText += char(0x80 | ((c >> 6) & 0x3f));
-            mText += char(0x80 | (c & 0x3f));
+            to += char(0xf0 | (c >> 18));
+            to += char(0x80 | ((c >> 12) & 0x3f));
+            to += char(0x80 | ((c >> 6) & 0x3f));
+            to += char(0x80 | (c & 0x3f));
         } else if (QChar::isSurrogate(u)) {
             escaped(u);
         } else {
-            mText += char(0xe0 | (u >> 12));
-            mText += char(0x80 | ((u >> 6) & 0x3f));
-            mText += char(0x80 | (u & 0x3f));
+            to += char(0xe0 | (u >> 12));
+            to += char(0x80 | ((u >> 6) & 0x3f));
+            to += char(0x80 | (u & 0x3f));
         }
     }
-    mText += '"';
+    to += '"';
 }
 
 void JsonTextWriter::write(const QJsonValue& value) {
@@ -161,16 +201,11 @@ void JsonTextWriter::write(const QJsonValue& value) {
         separate();
         mText += value.toBool() ? "true" : "false";
         return;
-    case QJsonValue::Double: {
-        // Qt writes every number, integers too, as the shortest text of its double.
-        separate();
-        const double d = value.toDouble();
-        mText += std::isfinite(d) ? QByteArray::number(d, 'g', QLocale::FloatingPointShortest) : QByteArray("null");
+    case QJsonValue::Double:
+        number(value.toDouble());
         return;
-    }
     case QJsonValue::String:
-        separate();
-        writeString(value.toString());
+        string(value.toString());
         return;
     default:
         separate();

@@ -44,13 +44,22 @@ public:
     void endObject();
     void beginArray();
     void endArray();
+    void string(const QString& text);
+    void number(double value);
+    // Texts made once and written many times: `"name":` and a value's text.
+    static QByteArray keyTextOf(const QString& name);
+    static QByteArray textOf(const QJsonValue& value);
+    // A key given as its text, its value to follow; a member given as its two texts.
+    void keyText(const QByteArray& text);
+    void member(const QByteArray& keyText, const QByteArray& valueText);
 
     const QByteArray& text() const { return mText; }
     QByteArray takeText();
 
 private:
     void separate();
-    void writeString(const QString& text);
+    static void appendString(QByteArray& to, const QString& text);
+    static void appendNumber(QByteArray& to, double value);
     // The index of the form `object` stands for, or -1.
     int standIn(const QJsonObject& object) const;
 
