@@ -12,6 +12,7 @@
 #include <jexrt/runtime/debug_interface.h>
 
 #include <QDomDocument>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -100,6 +101,17 @@ TEST_F(TreeItemValues, TheJsonTextOfADocumentsItemsIsTheTextTheirObjectsGive) {
                   " f.t.rootItem.child.expanded = true;\n"),
               std::vector<std::string>{"\"SelectChanged\" true"});
     EXPECT_EQ(savedJson(), kSavedJson);
+    // Asked for its value outside a save, the root item gives the form the save wrote.
+    QJsonValue form;
+    view().rootItem()->saveJsonValue(form);
+    const QJsonObject saved = QJsonDocument::fromJson(QByteArray(kSavedJson).replace("+", "")).object();
+    QJsonObject given = form.toObject();
+    EXPECT_EQ(given.keys(), saved.value(QStringLiteral("rootItem")).toObject().keys());
+    const std::uint64_t rootId = view().rootItem()->getId().id();
+    EXPECT_EQ(given.value(QStringLiteral("id")).toDouble(), double(rootId));
+    EXPECT_EQ(given.value(QStringLiteral("TreeItem")).toArray().size(), 3);
+    EXPECT_EQ(given.value(QStringLiteral("TreeItem")).toArray().at(1).toObject().value(QStringLiteral("selected")),
+              QJsonValue(true));
 }
 
 
