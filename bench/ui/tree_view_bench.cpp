@@ -46,6 +46,9 @@ const QDomDocument& treeBenchDocument() {
 
 void BM_TreeViewAppendFindSave(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
+    // Set-up, as the peer's DOM document is: one document object read by every round, made
+    // before the peak is taken.
+    const LocalReference document = objects::core::XmlNodeObject::fromQDomNode(ui.context(), treeBenchDocument());
     const bench::PeakGrowth growth;
     int round = 0;
     for (auto _ : state) {
@@ -54,7 +57,6 @@ void BM_TreeViewAppendFindSave(benchmark::State& state) {
         ui.run(QStringLiteral("Form %1 { TreeView t { x = 0; y = 0; width = 300; height = 400; } }\n").arg(name));
         const LocalReference form = ui.context().rootObject()->getChild(symbol_t(string_t(name)));
         const LocalReference view = form->getChild(symbol_t(string_t(u"t")));
-        const LocalReference document = objects::core::XmlNodeObject::fromQDomNode(ui.context(), treeBenchDocument());
         state.ResumeTiming();
         const LocalReference root = view->property(symbol_t(string_t(u"rootItem")), -1).get().toReference(ui.context(), TypeInfo());
         std::vector<Variant> args;
@@ -80,6 +82,7 @@ void fillTreeBenchPeer(QTreeWidgetItem* parent, const QDomElement& element, std:
 
 void BM_QTreeWidgetFillFromDom(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
+    treeBenchDocument();
     const bench::PeakGrowth growth;
     for (auto _ : state) {
         auto* tree = new QTreeWidget(ui.base.get());

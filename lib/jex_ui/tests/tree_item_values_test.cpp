@@ -9,10 +9,16 @@
 #include <jex_ui/objects/tree_item_object.h>
 #include <jex_ui/objects/tree_view_object.h>
 
+#include <jexrt/runtime/debug_interface.h>
+
 #include <QDomDocument>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace jex::test {
@@ -95,6 +101,17 @@ TEST_F(TreeItemValues, TheJsonTextOfADocumentsItemsIsTheTextTheirObjectsGive) {
                   " f.t.rootItem.child.expanded = true;\n"),
               std::vector<std::string>{"\"SelectChanged\" true"});
     EXPECT_EQ(savedJson(), kSavedJson);
+    // Asked for its value outside a save, the root item gives the form the save wrote.
+    QJsonValue form;
+    view().rootItem()->saveJsonValue(form);
+    const QJsonObject saved = QJsonDocument::fromJson(QByteArray(kSavedJson).replace("+", "")).object();
+    QJsonObject given = form.toObject();
+    EXPECT_EQ(given.keys(), saved.value(QStringLiteral("rootItem")).toObject().keys());
+    const std::uint64_t rootId = view().rootItem()->getId().id();
+    EXPECT_EQ(given.value(QStringLiteral("id")).toDouble(), double(rootId));
+    EXPECT_EQ(given.value(QStringLiteral("TreeItem")).toArray().size(), 3);
+    EXPECT_EQ(given.value(QStringLiteral("TreeItem")).toArray().at(1).toObject().value(QStringLiteral("selected")),
+              QJsonValue(true));
 }
 
 
@@ -183,6 +200,119 @@ TEST_F(TreeItemValues, ATickOnARowWithoutObjectRaisesCheckChangedWithItsItem) {
     a2->setCheckState(0, Qt::Checked);
     EXPECT_EQ(lines, std::vector<std::string>{"\"CheckChanged\" \"A2\" true true"});
     EXPECT_EQ(objects(), 2);
+}
+
+
+// Two views with the same document of items: `f.t` with only its first item reached, `f.u` with
+// every item reached before. A member that lists or searches children answers the same on both.
+const char* const kTwoTrees =
+    "Form f { x = 0; y = 0; width = 400; height = 300;\n"
+    "  TreeView t { x = 10; y = 10; width = 150; height = 200; }\n"
+    "  TreeView u { x = 200; y = 10; width = 150; height = 200; } }\n"
+    "var x = XML <<-<d><i title=\"A\"><i title=\"A1\"><i title=\"A1a\"/></i><i title=\"A2\"/></i>"
+    "<i title=\"B\"/><i title=\"C\"><i title=\"C1\"/><i title=\"C2\"/></i></d>->>;\n"
+    "f.t.rootItem.append(x); f.u.rootItem.append(x); f.u.rootItem.findItems();\n"
+    "function titles(m) { var s = []; for (var k in m) s.push(m[k].title); s.sort(); return s.join(); }\n";
+
+struct ChildListCase {
+    const char* member;
+    // A script of `view` and its `root` item reporting one line; C is the third item.
+    const char* probe;
+    const char* expected;
+};
+
+// Reaches the item C.
+#define THIRD "var c = root.child.next.next; "
+
+const ChildListCase kChildListCases[] = {
+    {"getChildObjects of the root item", "var m = root.getChildObjects(); out.report(m.length, titles(m));",
+     "3 \"A,B,C\""},
+    {"getChildObjects of an item", THIRD "var m = c.getChildObjects(); out.report(m.length, titles(m));",
+     "2 \"C1,C2\""},
+    {"getChildObjects of the view", "out.report(view.getChildObjects().length);", "1"},
+    {"findObject of a class among the children", THIRD "out.report(c.findObject(TreeItem).title);", "\"C1\""},
+    {"findObject of a class on the scope path", THIRD "out.report(c.findObject(TreeItem, Object.FIND_SCOPEPATH).title);",
+     "\"C1\""},
+    {"findObject of a class on the event path", THIRD "out.report(c.findObject(TreeItem, Object.FIND_EVENTPATH).title);",
+     "\"C1\""},
+    {"findObject of an unnamed child by name", THIRD "out.report(c.findObject(\"\"));", "null"},
+    {"walking the children of the listed children",
+     "var n = 0; var m = root.getChildObjects(); for (var k in m) n += m[k].getChildObjects().length; out.report(n);",
+     "4"},
+    {"the children of a copy",
+     THIRD "var k = root.append(c); out.report(titles(k.getChildObjects()), k.child.next.title);",
+     "\"C1,C2\" \"C2\""},
+};
+
+class TwoTrees : public UiScript {
+protected:
+    void SetUp() override { ASSERT_EQ(run(kTwoTrees), std::vector<std::string>{}); }
+    static int objectsBelow(const QTreeWidgetItem* item) {
+        int count = 0;
+        for (int i = 0; i < item->childCount(); ++i) {
+            const TreeItemObject::Values* values = TreeItemObject::valuesOf(item->child(i));
+            count += (values && values->object ? 1 : 0) + objectsBelow(item->child(i));
+        }
+        return count;
+    }
+    int objects(const char* view) {
+        return objectsBelow(dynamic_cast<TreeViewObject&>(*object((std::string("f.") + view).c_str())).treeWidget()->invisibleRootItem());
+    }
+};
+
+class TreeItemChildLists : public TwoTrees, public ::testing::WithParamInterface<ChildListCase> {
+protected:
+    std::vector<std::string> probe(const char* view) {
+        return run(std::string("var view = f.") + view + "; var root = view.rootItem;\n" +
+                   GetParam().probe + "\n");
+    }
+};
+
+TEST_P(TreeItemChildLists, ItemsNotYetReachedAreListedAsIfReached) {
+    ASSERT_EQ(objects("t"), 1);
+    ASSERT_EQ(objects("u"), 8);
+    const std::vector<std::string> reached = probe("u");
+    EXPECT_EQ(reached, std::vector<std::string>{GetParam().expected});
+    EXPECT_EQ(probe("t"), reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, TreeItemChildLists, ::testing::ValuesIn(kChildListCases),
+                         [](const ::testing::TestParamInfo<ChildListCase>& info) {
+                             std::string name;
+                             for (const char* at = info.param.member; *at; ++at)
+                                 if (std::isalnum(static_cast<unsigned char>(*at)))
+                                     name += *at;
+                             return name;
+                         });
+
+// The debugger's object lists show the items not yet reached, and that they have children.
+TEST_F(TwoTrees, TheDebuggerListsItemsNotYetReached) {
+    const auto rows = [this](const char* view) {
+        auto& tree = dynamic_cast<TreeViewObject&>(*object((std::string("f.") + view).c_str()));
+        const QJsonObject list = context().debugInterface().getChildObjects(tree.rootItem());
+        std::vector<std::string> seen;
+        for (const QJsonValue& row : list)
+            seen.push_back(row.toObject().value(QStringLiteral("value")).toString().contains(QLatin1String("TreeItem"))
+                               ? (row.toObject().value(QStringLiteral("hasChildren")).toBool() ? "children" : "leaf")
+                               : "other");
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    EXPECT_EQ(rows("u"), (std::vector<std::string>{"children", "children", "leaf"}));
+    EXPECT_EQ(rows("t"), rows("u"));
+    // Listing an item's children makes them; whether they have children of their own does not.
+    EXPECT_EQ(objects("t"), 3);
+}
+
+// The object view of the IDE and the runtime's collector walk the children without making any.
+TEST_F(TwoTrees, WalkingTheChildrenMakesNoObject) {
+    auto& root = *dynamic_cast<TreeViewObject&>(*object("f.t")).rootItem();
+    EXPECT_EQ(root.getChildrenCount(IJEXObject::EnumChildrenMode::None), 1u);
+    EXPECT_TRUE(IJEXLazyChildren::hasChildrenWithoutObjectsIn(root));
+    EXPECT_EQ(objects("t"), 1);
+    IJEXLazyChildren::makeChildObjectsOf(root);
+    EXPECT_FALSE(IJEXLazyChildren::hasChildrenWithoutObjectsIn(root));
+    EXPECT_EQ(root.getChildrenCount(IJEXObject::EnumChildrenMode::None), 3u);
 }
 
 } // namespace

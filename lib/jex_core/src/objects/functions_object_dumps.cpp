@@ -11,6 +11,7 @@
 #include <jex_core/objects/map_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/lazy_children_interface.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_info.h>
@@ -185,6 +186,7 @@ Variant Functions::fncDumpTree(ActorContext& context, Args&& args) {
         if (!node)
             continue;
         out << QString(depth * 2, QLatin1Char(' ')) << node->makeDetailName(detail).q_str() << '\n';
+        IJEXLazyChildren::makeChildObjectsOf(*node);
         std::vector<Reference::Local<IJEXObject>> children =
             node->getChildren(IJEXObject::EnumChildrenMode::WithArrayElements);
         for (auto child = children.rbegin(); child != children.rend(); ++child)

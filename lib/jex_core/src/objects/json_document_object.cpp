@@ -146,6 +146,12 @@ void JsonDocumentObject::setDocument(QJsonDocument&& document) {
     mText = QByteArray();
 }
 
+// The writer's text is a document by construction: it is not read through again.
+void JsonDocumentObject::setWrittenText(QByteArray&& text) {
+    mText = std::move(text);
+    mDocument = QJsonDocument();
+}
+
 Reference::Local<IJEXObject> JsonDocumentObject::parse(ActorContext& context, const string_t& text) {
     const std::string bytes = text.toUtf8();
     if (!json::isDocument(bytes.data(), bytes.size()))

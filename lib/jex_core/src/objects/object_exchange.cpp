@@ -7,6 +7,7 @@
 #include <jex_core/objects/csv_document_object.h>
 #include <jex_core/objects/json_document_object.h>
 #include <jex_core/objects/json_scalar.h>
+#include <jex_core/objects/json_text_writer.h>
 #include <jex_core/objects/xml_document_object.h>
 
 #include "object_exchange_support.h"
@@ -116,15 +117,21 @@ bool Object::loadJson(Reference::Local<IJEXObject>&& document) {
     return loadJsonValue(value);
 }
 
+// Written as text, so that objects with large forms write theirs without a Qt tree of it.
 void Object::saveJson(Reference::Local<IJEXObject>&& document) const {
+    JsonTextWriter writer;
     QJsonValue value;
-    saveJsonValue(value);
-    QJsonDocument json;
-    if (value.isArray())
-        json.setArray(value.toArray());
-    else if (value.isObject())
-        json.setObject(value.toObject());
-    static_cast<JsonDocumentObject*>(document.get())->setDocument(std::move(json));
+    {
+        const JsonTextWriter::Collecting collecting(writer);
+        saveJsonValue(value);
+    }
+    auto* target = static_cast<JsonDocumentObject*>(document.get());
+    if (!value.isArray() && !value.isObject()) {
+        target->setDocument(QJsonDocument());
+        return;
+    }
+    writer.write(value);
+    target->setWrittenText(writer.takeText());
 }
 
 bool jsonOfPrimitive(const Primitive& value, QJsonValue& json) {

@@ -8,6 +8,7 @@
 #include <jex_core/objects/map_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/lazy_children_interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_request.h>
@@ -92,6 +93,7 @@ bool Object::addRequestParameterCompatV(loader::Request& request, const symbol_t
 }
 
 bool Object::addChildParamCompatV(loader::Request& request) {
+    IJEXLazyChildren::makeChildObjectsOf(*this);
     for (const Reference::Local<IJEXObject>& child : getChildren(EnumChildrenMode::SkipArrayHolders |
                                                                  EnumChildrenMode::WithArrayElements)) {
         if (!child || !child->isSolidNode())

@@ -6,6 +6,7 @@
 #include <jex_core/objects/object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/lazy_children_interface.h>
 #include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -60,8 +61,10 @@ public:
     }
 
     IJEXObject::LocalReference matchingChild(const IJEXObject& parent) const {
+        // Children made on first access are never named.
         if (!mClass)
             return parent.getChild(mName);
+        IJEXLazyChildren::makeChildObjectsOf(parent);
         std::vector<IJEXObject::LocalReference> children =
             parent.getChildren(mClass->name(), IJEXObject::EnumChildrenMode::None);
         return children.empty() ? IJEXObject::LocalReference() : std::move(children.front());
@@ -156,6 +159,7 @@ Variant Object::fncGetChildObjects(std::vector<Variant>&&) const {
     auto* entries = dynamic_cast<MapObject*>(map.get());
     JEX_ASSERT(entries);
     const ClassSpec& objectSpec = spec();
+    IJEXLazyChildren::makeChildObjectsOf(*this);
     enumChildren(
         [entries, &objectSpec](LocalReference&& child) {
             if (!child->cls().inheritsFrom(objectSpec))

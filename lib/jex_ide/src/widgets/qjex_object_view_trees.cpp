@@ -14,6 +14,7 @@
 #include <jex/archive/archive.h>
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/interfaces/lazy_children_interface.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -124,6 +125,7 @@ public:
     void addChildren(const Object& object, QFilterTreeWidgetItem* parent, const QString& prefix) {
         // Collected first: building an item must not run inside the object's own enumeration.
         std::vector<Object> children;
+        IJEXLazyChildren::makeChildObjectsOf(*object);
         object->enumChildren([&children](Object&& child) { children.push_back(std::move(child)); },
                              IJEXObject::EnumChildrenMode::WithArrayElements);
         for (const Object& child : children)

@@ -8,106 +8,192 @@
 #include <jex_ui/objects/tree_view_object.h>
 
 #include <jex_core/objects/json_scalar.h>
+#include <jex_core/objects/json_text_writer.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 
-#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace jex::objects::ui {
 
+// The members of every item's form in the order of Qt's JSON objects, each with the text of
+// its key and of the fresh item's value, made once per save: an item writes only what differs.
 class TreeItemObject::JsonForm {
 public:
     // `top`'s view gives the selection; a fresh item gives the members every form starts with.
-    explicit JsonForm(const TreeItemObject& top) : mKeys() {
+    explicit JsonForm(const TreeItemObject& top) {
         const Class& cls = Class::getClassFromSpec(top.context(), spec());
         const Reference::Local<TreeItemObject> fresh =
             Reference::Local<TreeItemObject>::make(top.context(), cls, symbol_t(), false, static_cast<QTreeWidgetItem*>(nullptr));
         QJsonValue form;
         fresh->core::Object::saveJsonValue(form);
-        mFresh = form.toObject();
-        mFreshValue = mFresh.value(mKeys.value);
-        mFreshSubType = mFresh.value(mKeys.subType).toString();
+        const QJsonObject freshForm = form.toObject();
+        mFreshValue = freshForm.value(QStringLiteral("value"));
+        mFreshSubType = freshForm.value(QStringLiteral("subType")).toString();
         if (const Reference::Local<TreeViewObject> view = top.getTree(); view && view->treeWidget())
             mSelected = view->treeWidget()->selectedItems();
         mInView = bool(top.getTree());
+        static const std::pair<const char16_t*, Member> kOwn[] = {
+            {u"id", Member::Id},           {u"title", Member::Title},         {u"toolTip", Member::ToolTip},
+            {u"expanded", Member::Expanded}, {u"closeIcon", Member::CloseIcon}, {u"openIcon", Member::OpenIcon},
+            {u"checked", Member::Checked}, {u"selected", Member::Selected},   {u"value", Member::Value},
+            {u"name", Member::Name},       {u"useChange", Member::UseChange}, {u"subType", Member::SubType},
+            {u"TreeItem", Member::Children}};
+        std::map<QString, Member> keys;
+        for (auto key = freshForm.begin(); key != freshForm.end(); ++key)
+            keys.emplace(key.key(), Member::Fresh);
+        for (const auto& [name, member] : kOwn)
+            keys[QString::fromUtf16(name)] = member;
+        // A QString's order is the order of Qt's JSON object keys.
+        for (const auto& [name, member] : keys) {
+            const auto found = freshForm.constFind(name);
+            mSlots.push_back({member, core::JsonTextWriter::keyTextOf(name),
+                              found == freshForm.constEnd() ? QByteArray() : core::JsonTextWriter::textOf(*found)});
+        }
     }
 
-    QJsonObject of(const QTreeWidgetItem* item, const Values& values, bool isRoot, bool live) const {
-        QJsonObject form = mFresh;
-        form.insert(mKeys.id, QJsonValue(static_cast<qint64>(values.id.id())));
-        if (live) {
-            if (const QString title = item->text(0); !title.isEmpty())
-                form.insert(mKeys.title, title);
-            if (const QString tip = item->toolTip(0); !tip.isEmpty())
-                form.insert(mKeys.toolTip, tip);
-            if (item->isExpanded())
-                form.insert(mKeys.expanded, true);
+    // The item's form with its descendants': one child as itself, more as an array.
+    void write(core::JsonTextWriter& writer, const QTreeWidgetItem* item, const Values& values, bool isRoot,
+               bool live) const {
+        const TreeItemObject* object = values.object;
+        writer.beginObject();
+        for (const Slot& slot : mSlots) {
+            const auto fresh = [&writer, &slot] {
+                if (!slot.freshText.isNull())
+                    writer.member(slot.keyText, slot.freshText);
+            };
+            const auto text = [&writer, &slot](const QString& value) {
+                writer.keyText(slot.keyText);
+                writer.string(value);
+            };
+            const auto number = [&writer, &slot](double value) {
+                writer.keyText(slot.keyText);
+                writer.number(value);
+            };
+            const auto yes = [&writer, &slot] { writer.member(slot.keyText, QByteArrayLiteral("true")); };
+            switch (slot.member) {
+            case Member::Fresh:
+                fresh();
+                break;
+            case Member::Id:
+                number(double(values.id.id()));
+                break;
+            case Member::Title:
+                if (const QString title = live ? item->text(0) : QString(); !title.isEmpty())
+                    text(title);
+                else
+                    fresh();
+                break;
+            case Member::ToolTip:
+                if (const QString tip = live ? item->toolTip(0) : QString(); !tip.isEmpty())
+                    text(tip);
+                else
+                    fresh();
+                break;
+            case Member::Expanded:
+                live && item->isExpanded() ? yes() : fresh();
+                break;
+            case Member::CloseIcon:
+                values.closeIcon != 0 ? number(double(values.closeIcon)) : fresh();
+                break;
+            case Member::OpenIcon:
+                values.openIcon != 0 ? number(double(values.openIcon)) : fresh();
+                break;
+            case Member::Checked:
+                values.checked ? yes() : fresh();
+                break;
+            case Member::Selected:
+                mInView && !isRoot && mSelected.contains(const_cast<QTreeWidgetItem*>(item)) ? yes() : fresh();
+                break;
+            case Member::Value:
+                if (QJsonValue value; !core::jsonOfPrimitive(values.value, value)) {
+                } else if (value != mFreshValue) {
+                    writer.key(QStringLiteral("value"));
+                    writer.write(value);
+                } else {
+                    fresh();
+                }
+                break;
+            // What the runtime keeps for every object can differ only once an object exists.
+            case Member::Name:
+                object && !object->name().empty() ? text(object->name().str().q_str()) : fresh();
+                break;
+            case Member::UseChange:
+                object && object->useChange() ? yes() : fresh();
+                break;
+            case Member::SubType:
+                if (const QString subType = object ? object->rawSubType().str().q_str() : mFreshSubType;
+                    subType != mFreshSubType)
+                    text(subType);
+                else
+                    fresh();
+                break;
+            case Member::Children:
+                if (live)
+                    writeChildren(writer, slot.keyText, item);
+                break;
+            }
         }
-        if (values.closeIcon != 0)
-            form.insert(mKeys.closeIcon, QJsonValue(static_cast<qint64>(values.closeIcon)));
-        if (values.openIcon != 0)
-            form.insert(mKeys.openIcon, QJsonValue(static_cast<qint64>(values.openIcon)));
-        if (values.checked)
-            form.insert(mKeys.checked, true);
-        if (mInView && !isRoot && mSelected.contains(const_cast<QTreeWidgetItem*>(item)))
-            form.insert(mKeys.selected, true);
-        if (QJsonValue value; !core::jsonOfPrimitive(values.value, value))
-            form.remove(mKeys.value);
-        else if (value != mFreshValue)
-            form.insert(mKeys.value, value);
-        // What the runtime keeps for every object can differ only once an object exists.
-        if (const TreeItemObject* object = values.object) {
-            if (!object->name().empty())
-                form.insert(mKeys.name, object->name().str().q_str());
-            if (object->useChange())
-                form.insert(mKeys.useChange, true);
-            if (const QString subType = object->rawSubType().str().q_str(); subType != mFreshSubType)
-                form.insert(mKeys.subType, subType);
-        }
-        if (!live)
-            return form;
-        QJsonArray children;
-        for (int i = 0; i < item->childCount(); ++i) {
-            const QTreeWidgetItem* child = item->child(i);
-            if (const Values* childValues = valuesOf(child))
-                children.append(of(child, *childValues, false, true));
-        }
-        if (children.size() == 1)
-            form.insert(mKeys.children, children.first());
-        else if (!children.isEmpty())
-            form.insert(mKeys.children, children);
-        return form;
+        writer.endObject();
     }
 
 private:
-    struct Keys {
-        const QString id = QStringLiteral("id");
-        const QString title = QStringLiteral("title");
-        const QString toolTip = QStringLiteral("toolTip");
-        const QString expanded = QStringLiteral("expanded");
-        const QString closeIcon = QStringLiteral("closeIcon");
-        const QString openIcon = QStringLiteral("openIcon");
-        const QString checked = QStringLiteral("checked");
-        const QString selected = QStringLiteral("selected");
-        const QString value = QStringLiteral("value");
-        const QString name = QStringLiteral("name");
-        const QString useChange = QStringLiteral("useChange");
-        const QString subType = QStringLiteral("subType");
-        const QString children = QStringLiteral("TreeItem");
+    enum class Member { Fresh, Id, Title, ToolTip, Expanded, CloseIcon, OpenIcon, Checked, Selected, Value, Name,
+                        UseChange, SubType, Children };
+    struct Slot {
+        Member member;
+        QByteArray keyText;
+        // Null when the fresh form has no such member.
+        QByteArray freshText;
     };
-    const Keys mKeys;
-    QJsonObject mFresh;
+
+    void writeChildren(core::JsonTextWriter& writer, const QByteArray& keyText, const QTreeWidgetItem* item) const {
+        int count = 0;
+        for (int i = 0; i < item->childCount() && count < 2; ++i)
+            count += valuesOf(item->child(i)) ? 1 : 0;
+        if (count == 0)
+            return;
+        writer.keyText(keyText);
+        if (count > 1)
+            writer.beginArray();
+        for (int i = 0; i < item->childCount(); ++i) {
+            const QTreeWidgetItem* child = item->child(i);
+            if (const Values* childValues = valuesOf(child))
+                write(writer, child, *childValues, false, true);
+        }
+        if (count > 1)
+            writer.endArray();
+    }
+
+    std::vector<Slot> mSlots;
     QJsonValue mFreshValue;
     QString mFreshSubType;
     QList<QTreeWidgetItem*> mSelected;
     bool mInView = false;
 };
 
+// Collected for a writer, the form is written straight from the values when the writer
+// reaches it; otherwise it is made as a value.
 void TreeItemObject::saveJsonValue(QJsonValue& value) const {
+    if (core::JsonTextWriter* writer = core::JsonTextWriter::collecting()) {
+        const Reference::Local<TreeItemObject> self(handleId());
+        value = writer->defer([self](core::JsonTextWriter& to) { self->writeJsonText(to); });
+        return;
+    }
+    core::JsonTextWriter writer;
+    writeJsonText(writer);
+    value = QJsonDocument::fromJson(writer.text()).object();
+}
+
+void TreeItemObject::writeJsonText(core::JsonTextWriter& writer) const {
     const JsonForm form(*this);
-    value = form.of(mItem, values(), mIsRootItem, hasLiveItem());
+    form.write(writer, mItem, values(), mIsRootItem, hasLiveItem());
 }
 
 // The object-tree XML form walks the objects: every item of the subtree gets its own first.

@@ -334,6 +334,22 @@ std::vector<Reference::Local<TreeItemObject>> TreeItemObject::getItemsChildren()
     return found;
 }
 
+void TreeItemObject::makeChildObjects() const {
+    if (!hasLiveItem())
+        return;
+    for (int i = 0; i < mItem->childCount(); ++i)
+        getJexObjectFromQt(mItem->child(i));
+}
+
+bool TreeItemObject::hasChildrenWithoutObjects() const {
+    if (!hasLiveItem())
+        return false;
+    for (int i = 0; i < mItem->childCount(); ++i)
+        if (const Values* child = valuesOf(mItem->child(i)); child && !child->object)
+            return true;
+    return false;
+}
+
 std::vector<Reference::Local<TreeItemObject>> TreeItemObject::getItemsDescendant() const {
     std::vector<Reference::Local<TreeItemObject>> found{Reference::Local<TreeItemObject>(handleId())};
     for (const Reference::Local<TreeItemObject>& child : getItemsChildren()) {

@@ -5,6 +5,7 @@
 #include <jexrt/runtime/debug_interface.h>
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/interfaces/lazy_children_interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_feature.h>
@@ -80,7 +81,8 @@ QJsonObject DebugInterface::objectRow(IJEXObject& object, bool withContent) cons
     QJsonObject row{{QStringLiteral("name"), object.makeDetailName(false).q_str()},
                     {QStringLiteral("type"), object.cls().name().str().q_str()},
                     {QStringLiteral("value"), object.toHRString().q_str()},
-                    {QStringLiteral("hasChildren"), object.getChildrenCount(kAllChildren) != 0},
+                    {QStringLiteral("hasChildren"), object.getChildrenCount(kAllChildren) != 0 ||
+                                                        IJEXLazyChildren::hasChildrenWithoutObjectsIn(object)},
                     {QStringLiteral("resourceId"), resourceId ? resourceId->q_str() : QString()},
                     {QStringLiteral("line"), position ? qint64(position->line()) : 0},
                     {QStringLiteral("column"), position ? qint64(position->col()) : 0},
@@ -94,6 +96,7 @@ QJsonObject DebugInterface::getChildObjects(const Reference::Local<IJEXObject>& 
     QJsonObject list;
     if (!object)
         return list;
+    IJEXLazyChildren::makeChildObjectsOf(*object);
     for (const Reference::Local<IJEXObject>& child : object->getChildren(kAllChildren)) {
         if (child && !isFrameworkObject(*child))
             list.insert(handleText(*child), objectRow(*child, true));
@@ -223,6 +226,7 @@ QJsonArray DebugInterface::getProperties(const Reference::Local<IJEXObject>& obj
         addReference(row, accessor.get());
         rows.append(row);
     }
+    IJEXLazyChildren::makeChildObjectsOf(*object);
     for (const Reference::Local<IJEXObject>& child : object->getChildren(kChildrenAndElements)) {
         if (!child)
             continue;

@@ -47,6 +47,8 @@ public:
     // Qt's tree of the document, made from the kept text at the first call.
     virtual const QJsonDocument& document() const;
     virtual void setDocument(QJsonDocument&& document);
+    // Keeps the text of an object or an array that a JsonTextWriter wrote as the document.
+    void setWrittenText(QByteArray&& text);
 
     // JSON to script values: an object becomes a new Map (members ascending by name), an array
     // a new Array, every number a Number.

@@ -11,6 +11,8 @@
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
+#include <jexrt/interfaces/lazy_children_interface.h>
+
 #include <jex/types/id_base.h>
 
 #include <QDomDocument>
@@ -23,6 +25,10 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+namespace jex::objects::core {
+class JsonTextWriter;
+}
 
 namespace jex::objects::ui {
 
@@ -37,7 +43,7 @@ enum TreeItemFindType : std::int64_t { FIND_VALUE = 1, FIND_TITLE = 2, FIND_ID =
 
 class QTreeItem;
 
-class TreeItemObject : public core::Object {
+class TreeItemObject : public core::Object, public IJEXLazyChildren {
 public:
     struct _tree_item_id_tag {};
     using ItemId = issuable_id_base_t<_tree_item_id_tag>;
@@ -100,6 +106,9 @@ public:
     // (their objects made where they had none).
     std::vector<Reference::Local<TreeItemObject>> getItemsChildren() const;
     std::vector<Reference::Local<TreeItemObject>> getItemsDescendant() const;
+    // What lists, counts or searches the children for a script or a tool sees every item.
+    void makeChildObjects() const override;
+    bool hasChildrenWithoutObjects() const override;
 
     // --- find: descendants from `minDepth` on, depth first in child order ---
     static bool doesIncludeFindType(std::int64_t option, constants::TreeItemFindType type);
@@ -141,6 +150,7 @@ public:
     LocalReference clone() override;
     // The item and its descendants from their values, in the form the runtime gives objects.
     void saveJsonValue(QJsonValue& value) const override;
+    void writeJsonText(core::JsonTextWriter& writer) const;
     void saveXmlObject(QDomDocument& document, QDomNode& parent, bool asObject) const override;
 
 protected:

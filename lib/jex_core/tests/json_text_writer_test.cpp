@@ -1,0 +1,100 @@
+// The JSON text writer against Qt's compact writer: the same text for the same values, and
+// forms written later in the places of their stand-ins.
+
+#include <jex_core/objects/json_text_writer.h>
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <limits>
+
+namespace jex::test {
+namespace {
+
+using objects::core::JsonTextWriter;
+
+QJsonValue fromText(const char* text) {
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text));
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+QByteArray written(const QJsonValue& value) {
+    JsonTextWriter writer;
+    writer.write(value);
+    return writer.takeText();
+}
+
+QByteArray qtText(const QJsonValue& value) {
+    return (value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject())).toJson(QJsonDocument::Compact);
+}
+
+TEST(JsonTextWriter, WritesTheTextQtWritesForReadDocuments) {
+    for (const char* text : {
+             "{}", "[]", "[[],{},[[]]]", "{\"b\":1,\"a\":[true,false,null],\"A\":{\"x\":\"y\"}}",
+             "[0,-1,1.5,-0.25,1e300,123456789012,9007199254740993,0.1,3.0e-7]",
+             "[\"\",\"q\\\"b\\\\s/\",\"\\b\\f\\n\\r\\t\\u0001\\u001f\\u007f\",\"\\u00e9\\u4e2d\\ud83d\\ude00\"]",
+             "{\"\\u0000k\":{\"TreeItem\":[{\"id\":1},{\"id\":2}],\"_a\":0,\"@type\":\"T\"}}",
+         }) {
+        const QJsonValue value = fromText(text);
+        EXPECT_EQ(written(value).toStdString(), qtText(value).toStdString()) << text;
+    }
+}
+
+TEST(JsonTextWriter, WritesTheTextQtWritesForMadeValues) {
+    const QJsonArray made{QJsonValue(qint64(std::numeric_limits<qint64>::max())), QJsonValue(qint64(-42)),
+                          QJsonValue(std::nan("")), QJsonValue(std::numeric_limits<double>::infinity()),
+                          QJsonValue(2.0), QJsonValue(QString(QChar(0xd800))), QJsonValue(QJsonValue::Undefined)};
+    EXPECT_EQ(written(made).toStdString(), qtText(made).toStdString());
+}
+
+TEST(JsonTextWriter, AFormTakesThePlaceOfItsStandIn) {
+    JsonTextWriter writer;
+    QJsonArray array;
+    {
+        const JsonTextWriter::Collecting collecting(writer);
+        EXPECT_EQ(JsonTextWriter::collecting(), &writer);
+        array.append(1);
+        array.append(writer.defer([](JsonTextWriter& to) {
+            to.beginObject();
+            to.key(QStringLiteral("a"));
+            to.beginArray();
+            to.write(QJsonValue(2));
+            // A form may hand on to a form of its own.
+            to.write(to.defer([](JsonTextWriter& inner) { inner.write(QJsonValue(QStringLiteral("deep"))); }));
+            to.endArray();
+            to.key(QStringLiteral("b"));
+            to.write(QJsonObject{});
+            to.endObject();
+        }));
+        array.append(QJsonObject{{QStringLiteral("c"), 3}});
+    }
+    EXPECT_EQ(JsonTextWriter::collecting(), nullptr);
+    writer.write(QJsonObject{{QStringLiteral("list"), array}});
+    EXPECT_EQ(writer.takeText(), QByteArray(R"({"list":[1,{"a":[2,"deep"],"b":{}},{"c":3}]})"));
+}
+
+TEST(JsonTextWriter, AnObjectLikeAStandInOfAnotherWriterIsWrittenAsItIs) {
+    JsonTextWriter first;
+    const QJsonValue standIn = first.defer([](JsonTextWriter& to) { to.write(QJsonValue(1)); });
+    JsonTextWriter second;
+    second.write(QJsonArray{standIn});
+    EXPECT_EQ(second.takeText(), qtText(QJsonArray{standIn}));
+}
+
+TEST(JsonTextWriter, CollectingScopesNest) {
+    JsonTextWriter outer;
+    JsonTextWriter inner;
+    const JsonTextWriter::Collecting first(outer);
+    {
+        const JsonTextWriter::Collecting second(inner);
+        EXPECT_EQ(JsonTextWriter::collecting(), &inner);
+    }
+    EXPECT_EQ(JsonTextWriter::collecting(), &outer);
+}
+
+} // namespace
+} // namespace jex::test
