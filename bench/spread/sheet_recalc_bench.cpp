@@ -10,6 +10,7 @@
 // per cell as the sheet grows.
 
 #include "../bench_actor.h"
+#include "../resident_memory.h"
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -22,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <memory>
 
@@ -33,12 +33,6 @@ using namespace jex::objects::spread;
 
 constexpr std::int64_t kRecalcRows = 10000;
 constexpr std::int64_t kRecalcColumns = 10;
-
-// Bytes the heap hands out at the moment, small blocks and mapped ones.
-double heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd);
-}
 
 // The "Change" handler of the sheet: none, one that reads the event's row, or one that also
 // calls a global function and reads the sheet's own property.
@@ -66,7 +60,7 @@ struct RecalcSheet {
             object = cls.instantiation({}, symbol_t(), symbol_t(), true);
         }
         sheet = dynamic_cast<SpreadObject*>(object.get());
-        const double before = heapInUse();
+        const double before = bench::heapBytesInUse();
         sheet->setMaxRows(rows);
         sheet->setMaxColumns(columns);
         sheet->setAutoCalc(false);
@@ -84,7 +78,7 @@ struct RecalcSheet {
         setValues(0);
         sheet->setAutoCalc(true);
         sheet->updateDependencyExec();
-        heapBytes = heapInUse() - before;
+        heapBytes = bench::heapBytesInUse() - before;
     }
 
     void setValues(std::int64_t offset) {
