@@ -67,7 +67,8 @@ std::string shown(const Variant& value) {
 // A booted actor whose root has "report(values...)", one line per call; "tag()", a method
 // of its class; and the changes: "link(parent, name, child)", "unlink(parent, name)",
 // "own(object, name, value)" / "disown(object, name)" (a per-object property),
-// "hide(object, name)" / "hideProperty(object, name)" (hidden members), "rename(object, name)"
+// "hide(object, name)" / "hideProperty(object, name)" (hidden members), "rename(object, name)",
+// "renameInPlace(object, name)" (a linked object, as a tool renames it)
 // and "constant(namespace, name, value)" / "unconstant(namespace, name)" (a namespace constant).
 class NameCachePrograms : public ::testing::Test {
     ShellActor mActor;
@@ -155,6 +156,17 @@ protected:
             {u"rename",
              [](std::vector<Variant>& args) {
                  args[0].object()->_setName(symbol_t(args[1].toString()));
+                 return Variant();
+             }},
+            // As a tool renames a linked object: out of its parent, renamed, back in its place.
+            {u"renameInPlace",
+             [](std::vector<Variant>& args) {
+                 IJEXObject& object = *args[0].object();
+                 const Reference::Local<IJEXObject> parent = object.getParent();
+                 object._setParent({});
+                 object._setName(symbol_t(args[1].toString()));
+                 dynamic_cast<SimpleObject&>(*parent)._rebuildChildrenMap();
+                 object._setParent(parent);
                  return Variant();
              }},
             {u"constant",
@@ -574,10 +586,10 @@ TEST_P(NameCacheTreeChanges, ARememberedLookupAnswersAsAFreshOne) {
     EXPECT_EQ(seen, expected) << row.what;
 }
 
-// h under mid under top under the root.
+// h under mid under top under the root; `leaf` is named `probe` before it is linked anywhere.
 #define TREE_OF_THREE                                                                                       \
     "var top = new S::Top(); link(this, \"top\", top); var mid = new S::Mid(); link(top, \"mid\", mid);"   \
-    " var h = new S::Host(); link(mid, \"h\", h);"
+    " var h = new S::Host(); link(mid, \"h\", h); var leaf = new S::Leaf(); rename(leaf, \"probe\");"
 
 const TreeChange kTreeChanges[] = {
     // Only the looking object's own children come before the global function.
@@ -585,7 +597,7 @@ const TreeChange kTreeChanges[] = {
      TREE_OF_THREE,
      {{"link(top, \"probe\", new S::Leaf());", "<function>"},
       {"link(mid, \"probe\", new S::Leaf());", "<function>"},
-      {"link(h, \"probe\", new S::Leaf());", "<S::Leaf>"},
+      {"link(h, \"\", leaf);", "<S::Leaf>"},
       {"unlink(top, \"probe\"); unlink(mid, \"probe\");", "<S::Leaf>"},
       {"unlink(h, \"probe\");", "<function>"}}},
     // An unnamed child shadows nothing, but taking a parent gives it the parent's chain.
@@ -609,13 +621,17 @@ const TreeChange kTreeChanges[] = {
       {"unlink(this, \"probe\"); rename(top, \"top\"); link(this, \"\", top);", "<function>"},
       {"unlink(top, \"mid\"); rename(mid, \"probe\"); link(top, \"\", mid);", "<S::Mid>"},
       {"unlink(top, \"probe\"); rename(mid, \"mid\"); link(top, \"\", mid);", "<function>"},
+      {"renameInPlace(top, \"probe\");", "<S::Top>"},
+      {"renameInPlace(top, \"top\");", "<function>"},
       {"unlink(mid, \"h\"); link(mid, \"probe\", h);", "<S::Host>"}}},
+    // Children named before they come, so that the link itself names nothing.
     {"children of the name coming and going",
-     "var h = new S::Host(); link(this, \"h\", h);",
-     {{"link(h, \"probe\", new S::Leaf());", "<S::Leaf>"},
+     "var h = new S::Host(); link(this, \"h\", h); var leaf = new S::Leaf(); rename(leaf, \"probe\");"
+     " var mid = new S::Mid(); rename(mid, \"probe\");",
+     {{"link(h, \"\", leaf);", "<S::Leaf>"},
       {"unlink(h, \"probe\");", "<function>"},
-      {"link(h, \"probe\", new S::Mid());", "<S::Mid>"},
-      {"link(h, \"probe\", new S::Leaf());", "<S::Leaf>"},
+      {"link(h, \"\", mid);", "<S::Mid>"},
+      {"link(h, \"probe\", leaf);", "<S::Leaf>"},
       {"link(h, \"other\", new S::Mid());", "<S::Leaf>"},
       {"unlink(h, \"probe\");", "<function>"}}},
 };
