@@ -1,6 +1,6 @@
 // Answers that name instructions remember between steps: programs that look a name up at one
-// instruction, change what that name means, and look it up there again. Each change is one
-// that counts the actor's name generation up; a stale answer shows in what the program reports.
+// instruction, change what that name means, and look it up there again. A stale answer shows
+// in what the program reports.
 
 #include "class_support.h"
 #include "vm_support.h"
@@ -26,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jex::test {
@@ -66,7 +67,8 @@ std::string shown(const Variant& value) {
 // A booted actor whose root has "report(values...)", one line per call; "tag()", a method
 // of its class; and the changes: "link(parent, name, child)", "unlink(parent, name)",
 // "own(object, name, value)" / "disown(object, name)" (a per-object property),
-// "hide(object, name)" / "hideProperty(object, name)" (hidden members), "rename(object, name)"
+// "hide(object, name)" / "hideProperty(object, name)" (hidden members), "rename(object, name)",
+// "renameInPlace(object, name)" (a linked object, as a tool renames it)
 // and "constant(namespace, name, value)" / "unconstant(namespace, name)" (a namespace constant).
 class NameCachePrograms : public ::testing::Test {
     ShellActor mActor;
@@ -154,6 +156,17 @@ protected:
             {u"rename",
              [](std::vector<Variant>& args) {
                  args[0].object()->_setName(symbol_t(args[1].toString()));
+                 return Variant();
+             }},
+            // As a tool renames a linked object: out of its parent, renamed, back in its place.
+            {u"renameInPlace",
+             [](std::vector<Variant>& args) {
+                 IJEXObject& object = *args[0].object();
+                 const Reference::Local<IJEXObject> parent = object.getParent();
+                 object._setParent({});
+                 object._setName(symbol_t(args[1].toString()));
+                 dynamic_cast<SimpleObject&>(*parent)._rebuildChildrenMap();
+                 object._setParent(parent);
                  return Variant();
              }},
             {u"constant",
@@ -521,6 +534,112 @@ const Program kPrograms[] = {
 
 INSTANTIATE_TEST_SUITE_P(Programs, NameCacheProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+// Changes of the object tree around an object that has looked `probe` up at one site (a
+// global function until the tree gives the name a nearer answer): after each change the
+// remembered site answers what a twin site of the same lookup, used for the first time then,
+// finds. `h` is the looking object; `Top`, `Mid`, `Leaf` are plain classes told apart by name.
+struct TreeChange {
+    const char* what;
+    const char* setup;
+    // Each step's change and what the lookup answers after it.
+    std::vector<std::pair<const char*, const char*>> steps;
+};
+
+inline void PrintTo(const TreeChange& row, std::ostream* os) {
+    *os << row.what;
+}
+
+class NameCacheTreeChanges : public NameCachePrograms, public ::testing::WithParamInterface<TreeChange> {
+protected:
+    static std::string programOf(const TreeChange& row) {
+        std::string twins;
+        for (std::size_t i = 0; i < row.steps.size(); ++i)
+            twins += " function twin" + std::to_string(i) + "() { return probe; }";
+        std::string program = "namespace A { function probe() { return 0; } }\n"
+                              "using function A.probe;\n"
+                              "namespace S { class Top { } class Mid { } class Leaf { } class Host {"
+                              " function look() { return probe; }" +
+                              twins + " } }\n" + row.setup + "\nreport(h.look());\nreport(h.look());\n";
+        for (std::size_t i = 0; i < row.steps.size(); ++i)
+            program += std::string(row.steps[i].first) + "\nreport(h.look(), h.twin" + std::to_string(i) + "());\n";
+        return program;
+    }
+};
+
+TEST_P(NameCacheTreeChanges, ARememberedLookupAnswersAsAFreshOne) {
+    const TreeChange& row = GetParam();
+    std::vector<std::string> expected = {"<function>", "<function>"};
+    for (const auto& [change, answer] : row.steps)
+        expected.push_back(std::string(answer) + " " + answer);
+    std::vector<std::string> seen;
+    try {
+        seen = run(programOf(row).c_str());
+    } catch (const jex_exception& e) {
+        FAIL() << row.what << " left the engine: " << e.what();
+    }
+    EXPECT_EQ(seen, expected) << row.what;
+}
+
+// h under mid under top under the root; `leaf` is named `probe` before it is linked anywhere.
+#define TREE_OF_THREE                                                                                       \
+    "var top = new S::Top(); link(this, \"top\", top); var mid = new S::Mid(); link(top, \"mid\", mid);"   \
+    " var h = new S::Host(); link(mid, \"h\", h); var leaf = new S::Leaf(); rename(leaf, \"probe\");"
+
+const TreeChange kTreeChanges[] = {
+    // Only the looking object's own children come before the global function.
+    {"a child of the name linked at each level",
+     TREE_OF_THREE,
+     {{"link(top, \"probe\", new S::Leaf());", "<function>"},
+      {"link(mid, \"probe\", new S::Leaf());", "<function>"},
+      {"link(h, \"\", leaf);", "<S::Leaf>"},
+      {"unlink(top, \"probe\"); unlink(mid, \"probe\");", "<S::Leaf>"},
+      {"unlink(h, \"probe\");", "<function>"}}},
+    // An unnamed child shadows nothing, but taking a parent gives it the parent's chain.
+    {"an unnamed child linked",
+     "var top = new S::Top(); link(this, \"probe\", top); var h = new S::Host();",
+     {{"link(h, \"\", new S::Leaf());", "<function>"},
+      {"link(this, \"\", new S::Mid());", "<function>"},
+      {"link(top, \"\", h);", "<S::Top>"}}},
+    {"a parent moved under an object of the name",
+     "var top = new S::Top(); link(this, \"probe\", top); var deep = new S::Mid(); link(top, \"deep\", deep);"
+     " var other = new S::Mid(); link(this, \"other\", other); var mid = new S::Mid(); link(other, \"mid\", mid);"
+     " var h = new S::Host(); link(mid, \"h\", h);",
+     {{"unlink(other, \"mid\"); link(deep, \"mid\", mid);", "<S::Top>"},
+      {"unlink(deep, \"mid\"); link(other, \"mid\", mid);", "<function>"},
+      {"unlink(other, \"mid\"); link(top, \"mid\", mid);", "<S::Top>"}}},
+    // Renamed while unlinked and linked back under the same parent: the chain is the same
+    // objects, one of them under the name now.
+    {"a rename to the name",
+     TREE_OF_THREE,
+     {{"unlink(this, \"top\"); rename(top, \"probe\"); link(this, \"\", top);", "<S::Top>"},
+      {"unlink(this, \"probe\"); rename(top, \"top\"); link(this, \"\", top);", "<function>"},
+      {"unlink(top, \"mid\"); rename(mid, \"probe\"); link(top, \"\", mid);", "<S::Mid>"},
+      {"unlink(top, \"probe\"); rename(mid, \"mid\"); link(top, \"\", mid);", "<function>"},
+      {"renameInPlace(top, \"probe\");", "<S::Top>"},
+      {"renameInPlace(top, \"top\");", "<function>"},
+      {"unlink(mid, \"h\"); link(mid, \"probe\", h);", "<S::Host>"}}},
+    // Children named before they come, so that the link itself names nothing.
+    {"children of the name coming and going",
+     "var h = new S::Host(); link(this, \"h\", h); var leaf = new S::Leaf(); rename(leaf, \"probe\");"
+     " var mid = new S::Mid(); rename(mid, \"probe\");",
+     {{"link(h, \"\", leaf);", "<S::Leaf>"},
+      {"unlink(h, \"probe\");", "<function>"},
+      {"link(h, \"\", mid);", "<S::Mid>"},
+      {"link(h, \"probe\", leaf);", "<S::Leaf>"},
+      {"link(h, \"other\", new S::Mid());", "<S::Leaf>"},
+      {"unlink(h, \"probe\");", "<function>"}}},
+};
+
+#undef TREE_OF_THREE
+
+INSTANTIATE_TEST_SUITE_P(Links, NameCacheTreeChanges, ::testing::ValuesIn(kTreeChanges),
+                         [](const ::testing::TestParamInfo<TreeChange>& info) {
                              std::string name;
                              for (const char* c = info.param.what; *c; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

@@ -73,6 +73,9 @@ void ClassObject::_setName(const symbol_t& name) {
 }
 
 void ClassObject::_setParent(const LocalReference& parent) {
+    // Global functions seen from the class object come after its ancestors' names.
+    if (parent && mParent.handleId() != parent.handleId())
+        context().nameCache().chainJoined(*parent);
     // The weak reference keeps what it holds when it already names that parent.
     mParent.assign(parent);
 }

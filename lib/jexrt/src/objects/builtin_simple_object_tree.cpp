@@ -133,7 +133,10 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
         info.nameIndex.clear();
         info.indexDirty = true;
     }
-    context().nameCache().namesChanged();
+    // Only a lookup from this object reads its children; one of a name no lookup can match
+    // changes nothing. A new parent's chain is counted where the child takes it (_setParent).
+    if (!child->name().empty())
+        context().nameCache().nameChanged(handleId(), child->name());
 
     child->onLinked();
 
@@ -183,10 +186,15 @@ void SimpleObject::removeEntry(const Handle::Id& childId) {
             if (at < front || info.entries[at].child.handleId() != childId)
                 continue;
         }
+        // The child keeps its name while it leaves; one that is gone can no longer say it.
+        const Reference::Local<IJEXObject> child = info.entries[at].child.toLocal();
+        if (!child)
+            context().nameCache().namesChanged();
+        else if (!child->name().empty())
+            context().nameCache().nameChanged(handleId(), child->name());
         info.entries.erase(info.entries.begin() + std::ptrdiff_t(at));
         info.nameIndex.clear();
         info.indexDirty = true;
-        context().nameCache().namesChanged();
         return;
     }
 }
@@ -278,9 +286,19 @@ void SimpleObject::_setName(const symbol_t& name) {
         assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->parent.target() == Handle::Id{}");
     if (mName == name)
         return;
+    // Renamed while unlinked, but a tool may link it back into the same place without a new
+    // link (the latest parent finds it under its new name then, not under the old one).
+    vm::NameCache& names = context().nameCache();
+    if (const Reference::Local<IJEXObject> parent = getLatestParentIfAvailable()) {
+        if (!mName.empty())
+            names.nameChanged(parent.handleId(), mName);
+        if (!name.empty())
+            names.nameChanged(parent.handleId(), name);
+    }
     mName = name;
     // The name is seen by lookups from this object and from its descendants.
-    context().nameCache().namesChanged();
+    if (!name.empty())
+        names.nameJoinedChains(name);
 }
 
 void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
@@ -288,8 +306,10 @@ void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
     if (!parent.empty()) {
         ParentInfo& info = parentInfo();
         info.parent.assign(parent);
-        if (info.latestParent.handleId() != parent.handleId())
+        if (info.latestParent.handleId() != parent.handleId()) {
             info.latestParent.assign(parent);
+            context().nameCache().chainJoined(*parent);
+        }
         setObjectStateFlag(ObjectStateFlags::HasParent);
         if (mSpecialInfo && mSpecialInfo->changeHandlerDropped) {
             mSpecialInfo->changeHandlerDropped = false;

@@ -7,8 +7,8 @@
 // which fails only when it is used. The operands were decoded once with the unit
 // (executable.cpp), so a successful lookup builds no text. A name found on a generic script
 // object as its child, property or method, or seen from it as a global function, is
-// remembered between steps, per instruction (NameCache), until the actor's name generation
-// moves, and so is a static method of the object's class; so are a class object's methods
+// remembered between steps, per instruction (NameCache), until a change that can give it
+// another answer, and so is a static method of the object's class; so are a class object's methods
 // and the global functions seen from it. Constants, static properties,
 // classes and namespaces are looked up afresh each time.
 
@@ -109,7 +109,7 @@ void Interpreter::rememberCallee(NameSite& site, const ObjectRef& object) const 
 
 void Interpreter::rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const symbol_t& name,
                                         const ObjectRef& function) {
-    site = context.nameCache().remember(holder.handleId(), name, NameSite::Kind::Object);
+    site = context.nameCache().rememberSeen(holder.handleId(), name);
     rememberCallee(site, function);
     const MethodReference* passing = MethodReference::passesCallsOn(*function);
     if (!passing)

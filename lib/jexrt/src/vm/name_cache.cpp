@@ -1,5 +1,6 @@
 #include <jexrt/vm/name_cache.h>
 
+#include <jexrt/interfaces/interface.h>
 #include <jexrt/vm/executable.h>
 
 #include <algorithm>
@@ -12,7 +13,26 @@ bool sameOwner(const std::weak_ptr<const Executable>& a, const std::shared_ptr<c
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
+// Deeper chains are not walked: their link forgets every answer instead. Latest parents are
+// weak and kept past an unlink, so a chain may also loop back on itself.
+constexpr int kWalkedChainDepth = 64;
+
 } // namespace
+
+void NameCache::chainJoined(const IJEXObject& parent) {
+    Reference::Local<IJEXObject> ancestor = parent.getLatestParentIfAvailable();
+    if (!parent.name().empty())
+        nameJoinedChains(parent.name());
+    for (int depth = 0; ancestor; ++depth) {
+        if (depth == kWalkedChainDepth) {
+            namesChanged();
+            return;
+        }
+        if (!ancestor->name().empty())
+            nameJoinedChains(ancestor->name());
+        ancestor = ancestor->getLatestParentIfAvailable();
+    }
+}
 
 NameSite* NameCache::sites(const std::shared_ptr<const Executable>& unit) {
     return partOf(unit, unit->nameSiteCount(), &UnitSites::sites);

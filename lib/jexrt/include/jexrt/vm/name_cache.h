@@ -4,14 +4,20 @@
 // script object is remembered per instruction (per name of its path): the object, the answer
 // (a child, a property or method of the object, or a global function seen from its scope) and
 // a stamp of what could change that answer. Two counts make the stamp: the actor's name
-// generation, which every change that can give names on many objects another answer counts
-// up (a child linked or unlinked anywhere in the actor's tree, an object renamed, switched
-// into an array or made a namespace instance, a namespace constant or a global function, also
-// by a using-declaration, registered or dropped), and the count of the name's bucket on the
-// object, which a per-object member added, dropped or hidden counts up: that change reaches
-// only the answers to its name on its object (a global function seen from an object is found
-// after the object's own members, and only its ancestors' names, not their members, come
-// between). The buckets are shared by hashing object and name; a collision forgets more, never less.
+// generation, which a change that can give names on many objects another answer counts up (an
+// object switched into an array or made a namespace instance, a namespace constant or a global
+// function, also by a using-declaration, registered or dropped, a clone's members), and the
+// count of the answer's bucket. A lookup from an object reads the object's own children and
+// members, then the names of the object and its ancestors (never their children or members),
+// then the global functions. So an answer of the object's own (a child, member or static
+// method) changes only when a child or member of that name comes or goes on that object: its
+// bucket hashes object and name. A global function seen from an object changes also when an
+// object of that name joins the object's chain of ancestors (a parent linked under one, one
+// renamed to it), wherever in the tree that happens: its bucket hashes the name alone. A link
+// or unlink counts the buckets of the child's name on its parent (an unnamed child shadows no
+// name) and, when the child takes a new parent, the name buckets of that parent's chain; a
+// member change counts its name on its object. Buckets are shared, so a collision forgets
+// more, never less.
 // Class member tables need no count: a class is frozen before any object of it exists. A static
 // method of the object's own class is remembered too, and so are a class object's methods and
 // the global functions seen from it (a class object holds no child and no member of its own);
@@ -134,26 +140,28 @@ class NameCache {
 public:
     // A change that can give names on many objects another answer: forgets every one.
     void namesChanged() noexcept { ++mGeneration; }
-    // A change of what `name` means on the object `holder` alone: forgets the answers to it
-    // there (and those of the names and objects that share its bucket).
+    // A child or member `name` came to or left the object `holder`: forgets the answers to it
+    // there, its own and the global function seen from it (and those sharing their buckets).
     void nameChanged(const Handle::Id& holder, const symbol_t& name) noexcept {
         ++mBuckets[bucketOf(holder.id(), name)];
+        ++mBuckets[seenBucketOf(name)];
     }
+    // An object named `name` joined the chain of ancestors of some objects (or one of them took
+    // the name): forgets the global functions of that name seen from anywhere.
+    void nameJoinedChains(const symbol_t& name) noexcept { ++mBuckets[seenBucketOf(name)]; }
+    // An object took `parent` as its new latest parent: the names of that parent and of its
+    // ancestors are new to the chains of the object and its descendants.
+    void chainJoined(const IJEXObject& parent);
 
-    // A site that remembers, from now, an answer of `kind` to `name` on `holder`; the caller
-    // sets the answer (and the road of a method reference).
+    // A site that remembers, from now, an answer of `kind` to `name` on `holder` itself; the
+    // caller sets the answer.
     NameSite remember(const Handle::Id& holder, const symbol_t& name, NameSite::Kind kind) noexcept {
-        ++mRemembered;
-        NameSite site;
-        site.holder = holder.id();
-        site.bucket = bucketOf(site.holder, name);
-        site.stamp = stampOf(site.bucket);
-        site.kind = kind;
-        site.road = kind == NameSite::Kind::Property       ? NameSite::Road::Read
-                    : kind == NameSite::Kind::Method       ? NameSite::Road::Member
-                    : kind == NameSite::Kind::StaticMethod ? NameSite::Road::Static
-                                                           : NameSite::Road::Function;
-        return site;
+        return made(holder, bucketOf(holder.id(), name), kind);
+    }
+    // A site that remembers, from now, the global function `name` seen from `holder`; the
+    // caller sets the answer (and the road of a method reference).
+    NameSite rememberSeen(const Handle::Id& holder, const symbol_t& name) noexcept {
+        return made(holder, seenBucketOf(name), NameSite::Kind::Object);
     }
     // Whether the site holds an answer for the object of that serial that no change has made
     // stale: one test of both words.
@@ -192,10 +200,30 @@ private:
     Site* partOf(const std::shared_ptr<const Executable>& unit, std::size_t count, std::vector<Site> UnitSites::*part);
     void forgetEndedUnits();
 
+    NameSite made(const Handle::Id& holder, std::uint32_t bucket, NameSite::Kind kind) noexcept {
+        ++mRemembered;
+        NameSite site;
+        site.holder = holder.id();
+        site.bucket = bucket;
+        site.stamp = stampOf(bucket);
+        site.kind = kind;
+        site.road = kind == NameSite::Kind::Property       ? NameSite::Road::Read
+                    : kind == NameSite::Kind::Method       ? NameSite::Road::Member
+                    : kind == NameSite::Kind::StaticMethod ? NameSite::Road::Static
+                                                           : NameSite::Road::Function;
+        return site;
+    }
+
+    // Buckets [0, kBuckets) by object and name, [kBuckets, 2 * kBuckets) by name alone.
     static constexpr std::uint32_t kBucketBits = 8;
+    static constexpr std::uint32_t kBuckets = std::uint32_t(1) << kBucketBits;
     static std::uint32_t bucketOf(std::uint64_t holder, const symbol_t& name) noexcept {
         const std::uint64_t mixed = (holder ^ (std::uint64_t(name.hash()) << 17)) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::uint32_t>(mixed >> (64 - kBucketBits));
+    }
+    static std::uint32_t seenBucketOf(const symbol_t& name) noexcept {
+        const std::uint64_t mixed = std::uint64_t(name.hash()) * 0x9E3779B97F4A7C15ull;
+        return kBuckets + static_cast<std::uint32_t>(mixed >> (64 - kBucketBits));
     }
     // Both counts only grow, so their sum moves with each change and never comes back.
     std::uint64_t stampOf(std::uint32_t bucket) const noexcept { return mGeneration + mBuckets[bucket]; }
@@ -206,7 +234,7 @@ private:
     UnitSites* mLast = nullptr;
     std::size_t mForgetAt = 64;
     std::uint64_t mGeneration = 1;
-    std::array<std::uint64_t, std::size_t(1) << kBucketBits> mBuckets{};
+    std::array<std::uint64_t, 2 * std::size_t(kBuckets)> mBuckets{};
     std::uint64_t mRemembered = 0;
 };
 
