@@ -11,6 +11,7 @@
 
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
 #include <cstdint>
@@ -24,8 +25,8 @@ Engine::runSectionCall(const std::shared_ptr<const vm::Executable>& executable,
                        const namespace_t& ns, vm::CallArguments arguments, string_t (*caption)(const void* data),
                        const void* captionData, void (*bind)(vm::StackFrame& frame, const void* data),
                        const void* bindData) {
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
-                         vm::StackFrame::Lasting{executable, ns});
+    const vm::RunFrame run(context(), vm::StackFrame::Mode::Normal, executable, section, std::move(target), ns);
+    vm::StackFrame& frame = *run;
     if (caption)
         frame.setCaption(caption, captionData);
     frame.bindParams(arguments);
