@@ -26,8 +26,6 @@ namespace jex::objects::builtin {
     // Only a closure's section captures variables.
     const bool captures = mSection->captured_num != 0;
 
-    // Out of line: this nesting road lies in the dispatch loop's call roads beside the calls in
-    // place, whose code grows slower with it inlined.
     return context().engine().callSection(mExecutable, mSectionId, callTarget(parentHint), mDefinedNamespace,
                                           arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
 }

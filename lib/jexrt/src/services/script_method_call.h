@@ -23,7 +23,6 @@ namespace jex {
                                                         const IJEXObject* captionObject,
                                                         vm::CallArguments arguments) const {
     const script_member::Caption caption{*mBinding, captionObject, u"()"};
-    // Out of line, as a function's nesting road (FunctionObject::callBody).
     return engine.callSection(mBinding->executable, mBinding->section, std::move(target), mBinding->cls.ns(),
                               arguments, &script_member::Caption::make, &caption, nullptr, nullptr);
 }
