@@ -22,6 +22,7 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/held_run.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
 #include <QDomDocument>
@@ -203,9 +204,11 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
         SpreadFormulaCache::Unit unit = mFormulaCache->find(script);
         if (!unit)
             unit = mFormulaCache->put(script, compileFormulaScript(context(), script));
-        vm::StackFrame frame(context(), vm::StackFrame::Mode::Formula, std::move(unit),
-                             compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()),
-                             engine.getSourceNamespace());
+        const std::shared_ptr<const vm::Executable> executable = std::move(unit);
+        const namespace_t ns = engine.getSourceNamespace();
+        const vm::RunFrame run(context(), vm::StackFrame::Mode::Formula, executable,
+                               compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()), ns);
+        vm::StackFrame& frame = *run;
         static const string_t caption(u"<spread>");
         frame.setCaption(caption);
         engine.execute(frame);

@@ -26,8 +26,8 @@ namespace jex::objects::builtin {
     // Only a closure's section captures variables.
     const bool captures = mSection->captured_num != 0;
 
-    return context().engine().runSectionCall(mExecutable, mSectionId, callTarget(parentHint), mDefinedNamespace,
-                                             arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
+    return context().engine().callSection(mExecutable, mSectionId, callTarget(parentHint), mDefinedNamespace,
+                                          arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
 }
 
 [[gnu::always_inline]] inline FunctionObject::LocalReference

@@ -5,6 +5,8 @@
 
 #include "section_call.h"
 
+#include <jexrt/vm/run_frame.h>
+
 #include <utility>
 
 namespace jex {
@@ -14,8 +16,19 @@ Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executa
                             const namespace_t& ns, vm::CallArguments arguments,
                             string_t (*caption)(const void* data), const void* captionData,
                             void (*bind)(vm::StackFrame& frame, const void* data), const void* bindData) {
-    return runSectionCall(executable, section, std::move(target), ns, arguments, caption, captionData, bind,
-                          bindData);
+    const vm::RunFrame run(context(), vm::StackFrame::Mode::Normal, executable, section, std::move(target), ns);
+    vm::StackFrame& frame = *run;
+    if (caption)
+        frame.setCaption(caption, captionData);
+    frame.bindParams(arguments);
+    if (bind)
+        bind(frame, bindData);
+    // A traced frame of this actor's own, as runsNested asks.
+    if (callsNested())
+        executeNested(frame);
+    else
+        execute(frame);
+    return frame.detachResult();
 }
 
 } // namespace jex

@@ -7,6 +7,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
 #include "runtime/known_cast.h"
@@ -177,8 +178,10 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
                                    EventModel model) {
     if (!mEventExecutable)
         mEventExecutable = std::make_shared<const vm::Executable>(std::make_shared<const compiler::jex5::Bytecode>());
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Event, mEventExecutable, compiler::jex5::code_section_id_t(0),
-                         context().rootObject(), namespace_t());
+    static const namespace_t kNoNamespace;
+    const vm::RunFrame run(context(), vm::StackFrame::Mode::Event, mEventExecutable,
+                           compiler::jex5::code_section_id_t(0), context().rootObject(), kNoNamespace);
+    vm::StackFrame& frame = *run;
     frame.rare().handlingEventObject = event;
     frame.rare().eventModel = model;
     const PushedFrame pushed(*this, frame);

@@ -7,6 +7,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/resource_loader.h>
+#include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
 #include <jex/archive/archive.h>
@@ -84,8 +85,11 @@ std::shared_ptr<vm::Executable> Engine::compileEvaluation(const QString& text) c
 }
 
 Variant Engine::evaluate(std::shared_ptr<vm::Executable> unit, const Reference::Local<IJEXObject>& target) {
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Eval, std::move(unit), compiler::jex5::code_section_id_t(0),
-                         target, getSourceNamespace());
+    const std::shared_ptr<const vm::Executable> executable = std::move(unit);
+    const namespace_t ns = getSourceNamespace();
+    const vm::RunFrame run(context(), vm::StackFrame::Mode::Eval, executable, compiler::jex5::code_section_id_t(0),
+                           Reference::Local<IJEXObject>(target), ns);
+    vm::StackFrame& frame = *run;
     frame.setCaption(string_t(u"<eval>"));
     execute(frame);
     return frame.detachResult();

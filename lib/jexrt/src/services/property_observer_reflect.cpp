@@ -11,6 +11,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/property.h>
+#include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
 #include <jex/types/assert.h>
@@ -106,8 +107,12 @@ void PropertyValueObserver::captureDependencies(ReflectInfo& rule) {
     if (!scope)
         return;
     std::vector<reflect::Key> captured;
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, rule.executable, rule.dependencySection, scope,
-                         rule.ns);
+    // The rule's own unit and namespace, which its run may drop.
+    const std::shared_ptr<const vm::Executable> executable = rule.executable;
+    const namespace_t ns = rule.ns;
+    const vm::RunFrame run(context(), vm::StackFrame::Mode::Normal, executable, rule.dependencySection,
+                           Reference::Local<IJEXObject>(scope), ns);
+    vm::StackFrame& frame = *run;
     frame.rare().reflectDepends = &captured;
     requireSelfContained(frame, true);
     context().engine().execute(frame);
@@ -141,7 +146,11 @@ bool PropertyValueObserver::reflect(ReflectInfo& rule) {
         return false;
     const Variant current = accr.get();
 
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, rule.executable, rule.valueSection, scope, rule.ns);
+    const std::shared_ptr<const vm::Executable> executable = rule.executable;
+    const namespace_t ns = rule.ns;
+    const vm::RunFrame run(context(), vm::StackFrame::Mode::Normal, executable, rule.valueSection,
+                           Reference::Local<IJEXObject>(scope), ns);
+    vm::StackFrame& frame = *run;
     requireSelfContained(frame, false);
     context().engine().execute(frame);
     Variant result = frame.detachResult();

@@ -23,8 +23,8 @@ namespace jex {
                                                         const IJEXObject* captionObject,
                                                         vm::CallArguments arguments) const {
     const script_member::Caption caption{*mBinding, captionObject, u"()"};
-    return engine.runSectionCall(mBinding->executable, mBinding->section, std::move(target), mBinding->cls.ns(),
-                                 arguments, &script_member::Caption::make, &caption, nullptr, nullptr);
+    return engine.callSection(mBinding->executable, mBinding->section, std::move(target), mBinding->cls.ns(),
+                              arguments, &script_member::Caption::make, &caption, nullptr, nullptr);
 }
 
 [[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enterOn(Reference::Local<IJEXObject> target,

@@ -351,8 +351,9 @@ template <class Enter, class Body>
 
 // A script class's method `method` (whose body is `script`) on `object`, which one of the
 // frame's variables holds: never a temporary one. An object that has died since, and a method
-// that a callable object answers for, take callMethod's road. Inline as callFunctionAtSite.
-[[gnu::always_inline]] inline bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
+// that a callable object answers for, take callMethod's road. Out of line: inlined into
+// callRemembered it makes every method call slower (~20 instructions, register pressure).
+[[gnu::noinline]] bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
                                          const ScriptMethod& script, NameSite& site, bool& sideEffect) {
     if (!object || method.invokes())
         return false;

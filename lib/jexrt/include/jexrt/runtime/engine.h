@@ -241,25 +241,21 @@ public:
     // arguments bound to the parameters, then `bind` (called with `bindData`) for what else the
     // frame needs (captured variables); executed to its end. The frame's result; what execute lets through leaves
     // unchanged. The frame refers to `executable` and `ns` without copying them: the caller
-    // keeps them alive for the call (a function's or a class's own).
+    // keeps them alive for the call (a function's or a class's own). The frame is the engine's
+    // kept activation of the next depth when it is free (vm::RunFrame). Out of line: it is the
+    // nesting road of script functions and methods, which the dispatch loop's roads of calls in
+    // place run faster without.
     Variant callSection(const std::shared_ptr<const vm::Executable>& executable,
                         compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject> target,
                         const namespace_t& ns, vm::CallArguments arguments,
                         string_t (*caption)(const void* data), const void* captionData,
                         void (*bind)(vm::StackFrame& frame, const void* data) = nullptr,
                         const void* bindData = nullptr);
-    // The same, inline for the call roads of this library's script functions and methods
-    // (src/services/section_call.h): the frame is made, bound, run and ended in their caller.
-    inline Variant runSectionCall(const std::shared_ptr<const vm::Executable>& executable,
-                                  compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject>&& target,
-                                  const namespace_t& ns, vm::CallArguments arguments,
-                                  string_t (*caption)(const void* data), const void* captionData,
-                                  void (*bind)(vm::StackFrame& frame, const void* data), const void* bindData);
     // The same call for the dispatch loop of the running frame to run in place, without
     // nesting on the native stack (src/services/section_call.h): the frame is made in
     // `record`, the record of the next depth (nextCallRecord), bound and pushed. Only for a
     // call that callsInPlace lets through; null, with nothing done, when it must take
-    // runSectionCall's road all the same: for parameters with declared types. The caller keeps
+    // callSection's road all the same: for parameters with declared types. The caller keeps
     // `executable`, `ns` and the caption data alive until the record is left or dropped.
     inline vm::CallRecord& nextCallRecord();
     inline vm::CallRecord* enterSectionCall(vm::CallRecord& record,
