@@ -365,14 +365,29 @@ TEST_F(GcTest, IntermittentCollectionRunsInSlices) {
     EXPECT_EQ(Fake::sLive, 1);
 }
 
-TEST_F(GcTest, AnyChangeBetweenSlicesMakesTheStateStale) {
+TEST_F(GcTest, ARootTakenBetweenSlicesMakesTheStateStale) {
     auto root = make();
-    makeCycle();
+    const Handle::Id member = makeCycle().first;
+    // Another count on an object that already has one changes no root: the cycle resumes.
     EXPECT_EQ(manager.intermittentGC(passedDeadline()), Result::TimedOut);
-    { Local<Fake> copy = root; }  // one local reference taken and released
-    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Skipped);
+    { Local<Fake> copy = root; }
     EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Collected);
     EXPECT_EQ(Fake::sLive, 1);
+
+    // The first local reference to an object the slices saw without one makes it a root.
+    const Handle::Id held = makeCycle().first;
+    EXPECT_EQ(manager.intermittentGC(passedDeadline()), Result::TimedOut);
+    {
+        const Local<Fake> rescued(held);
+        ASSERT_TRUE(rescued);
+        EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Skipped);
+        EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::NotCollected);
+        EXPECT_EQ(Fake::sLive, 3);
+    }
+    // Given back, the last count makes it collectable again.
+    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 1);
+    EXPECT_FALSE(manager.isValidHandle(member));
 }
 
 TEST_F(GcTest, FastCollectionBetweenSlicesDoesNotEndTheCycleUnfinished) {

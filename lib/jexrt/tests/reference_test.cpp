@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -55,14 +56,17 @@ TEST(ReferenceIdsDeathTest, FirstNumbersOfTheProcessAreOneAndPermanentHandleTake
             auto object = Local<Fake>::make(manager);
             const bool ok = manager.id().id() == 1 && manager.getPermanentHandle().id() == 1 &&
                             manager.getPermanentHandle().tag() == manager.id() &&
-                            manager.getPermanentHandle().tag().tag() == &manager && object.handleId().id() == 2 &&
-                            object.referenceId().id() == 1;
+                            manager.getPermanentHandle().tag().tag() == &manager && object.handleId().id() == 2;
+            // Making an object and taking its local references issue no reference id.
+            const auto copy = object;
+            const Strong<Fake> strong(object.handleId(), object.handleId());
+            const bool firstId = strong.referenceId().id() == 1;
             std::fprintf(stderr, "manager %llu, permanent %llu, object %llu, reference %llu\n",
                          static_cast<unsigned long long>(manager.id().id()),
                          static_cast<unsigned long long>(manager.getPermanentHandle().id()),
-                         static_cast<unsigned long long>(object.handleId().id()),
-                         static_cast<unsigned long long>(object.referenceId().id()));
-            std::exit(ok ? 0 : 1);
+                         static_cast<unsigned long long>(copy.handleId().id()),
+                         static_cast<unsigned long long>(strong.referenceId().id()));
+            std::exit(ok && firstId ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "manager 1, permanent 1, object 2, reference 1");
 }
@@ -93,29 +97,46 @@ TEST_F(ReferenceTest, CreationHoldLastsUntilTheCreatorDropsIt) {
     EXPECT_EQ(manager.getLocalReferencedCount(made.handleId()), 0u);
 }
 
-TEST_F(ReferenceTest, CopiesCountAndCarryTheirOwnIds) {
+TEST_F(ReferenceTest, ALocalReferenceIsOneWordCountedOnItsEntry) {
+    static_assert(sizeof(Local<Fake>) == sizeof(void*));
     auto a = Local<Fake>::make(manager);
     const Handle::Id id = a.handleId();
+    _ref_info* const entry = a.entry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(serialOf(*entry), id.id());
+    EXPECT_EQ(entry->_manager, &manager);
+    const Reference::detail::IdBlock ids = Reference::detail::tIdBlock;
     {
         Local<Fake> b(a);
         Local<Fake> c;
         c = a;
-        EXPECT_EQ(manager.getLocalReferencedCount(id), 3u);
-        EXPECT_NE(b.referenceId(), a.referenceId());
-        EXPECT_NE(c.referenceId(), b.referenceId());
-        EXPECT_EQ(b.get(), a.get());
+        const Local<Fake> d(id, nullptr);
+        const Local<Fake> e(id);
+        EXPECT_EQ(manager.getLocalReferencedCount(id), 5u);
+        EXPECT_EQ(entry->_localRefCount, 5u);
+        for (const Local<Fake>* copy : std::initializer_list<const Local<Fake>*>{&b, &c, &d, &e}) {
+            EXPECT_EQ(copy->entry(), entry);
+            EXPECT_EQ(copy->handleId(), id);
+            EXPECT_EQ(copy->handleId().tag(), manager.id());
+            EXPECT_EQ(copy->get(), a.get());
+        }
     }
+    // No copy drew a reference id from the thread's block.
+    EXPECT_EQ(Reference::detail::tIdBlock.next, ids.next);
+    EXPECT_EQ(Reference::detail::tIdBlock.end, ids.end);
     EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
 }
 
 TEST_F(ReferenceTest, MovedFromReferencesAreEmptyAndCountNothing) {
     auto a = Local<Fake>::make(manager);
     const Handle::Id id = a.handleId();
-    const Reference::Id refId = a.referenceId();
+    _ref_info* const entry = a.entry();
     Local<Fake> b(std::move(a));
     EXPECT_TRUE(a.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is the subject
     EXPECT_FALSE(a);
-    EXPECT_EQ(b.referenceId(), refId);
+    EXPECT_EQ(a.entry(), nullptr);
+    EXPECT_EQ(a.handleId(), Handle::Id());
+    EXPECT_EQ(b.entry(), entry);
     EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
 
     Local<Fake> c = Local<Fake>::make(manager);
@@ -168,10 +189,43 @@ TEST_F(ReferenceTest, LocalFromPermanentHandleIsDead) {
     EXPECT_FALSE(dead.empty());
     EXPECT_FALSE(dead);
     EXPECT_EQ(dead.get(), nullptr);
+    EXPECT_EQ(dead.entry(), nullptr);
+    EXPECT_EQ(dead.handleId(), manager.getPermanentHandle());
+    EXPECT_EQ(dead.handleId().tag().tag(), &manager);
     Local<Fake> copy = dead;
     EXPECT_FALSE(copy.empty());
-    EXPECT_NE(copy.referenceId(), dead.referenceId());
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(copy.handleId(), manager.getPermanentHandle());
+    Local<Fake> moved(std::move(copy));
+    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is the subject
+    EXPECT_EQ(moved.handleId(), manager.getPermanentHandle());
+    // A dead reference is still made from its own handle: dead again, not empty.
+    const Local<Fake> again(moved.handleId());
+    EXPECT_FALSE(again.empty());
+    EXPECT_FALSE(again);
+    EXPECT_TRUE(moved.cast<Fake>().empty());
     EXPECT_FALSE(manager.isValidHandle(manager.getPermanentHandle()));
+}
+
+TEST_F(ReferenceTest, AReferenceToACollectedObjectIsDeadWithItsHandle) {
+    Handle::Id id;
+    Weak<Fake> weak;
+    {
+        auto object = Local<Fake>::make(manager);
+        id = object.handleId();
+        weak.assign(object);
+    }
+    ASSERT_EQ(manager.fullGC(false), ReferenceManager::Collected);
+    ASSERT_EQ(Fake::sLive, 0);
+    const Local<Fake> dead = weak.toLocal();
+    EXPECT_FALSE(dead.empty());
+    EXPECT_FALSE(dead);
+    EXPECT_EQ(dead.handleId(), id);
+    EXPECT_EQ(dead.handleId().tag(), manager.id());
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 0u);
+    // The weak reference follows the dead local reference of its own target: nothing changes.
+    weak.assign(dead);
+    EXPECT_EQ(weak.handleId(), id);
 }
 
 TEST_F(ReferenceTest, HandleOfDestroyedManagerGivesEmptyReferenceWithWarning) {
@@ -367,6 +421,34 @@ TEST_F(ReferenceTest, HandleDataKeepsTheFirstItemPerKey) {
     EXPECT_EQ(manager.getHandleCount(), 1u);
 }
 
+TEST_F(ReferenceTest, HandleDataGoesWithItsEntry) {
+    const symbol_t key = symbol_t::fromStringLiteral(u"location", 8);
+    const auto item = std::make_shared<int>(7);
+    // Collected: the item lives until the entry is freed, and a later handle finds none.
+    {
+        auto collected = Local<Fake>::make(manager);
+        manager.appendHandleData(collected.handleId(), key, std::any(item));
+        EXPECT_EQ(item.use_count(), 2);
+    }
+    EXPECT_EQ(manager.fullGC(false), ReferenceManager::Collected);
+    EXPECT_EQ(item.use_count(), 1);
+    // Deleted by its owner, the same.
+    Fake* owned = new Fake(manager);
+    const Handle::Id ownedId = owned->handleId();
+    manager.appendHandleData(ownedId, key, std::any(item));
+    EXPECT_EQ(item.use_count(), 2);
+    delete owned;
+    EXPECT_EQ(item.use_count(), 1);
+    EXPECT_FALSE(manager.getHandleData(ownedId, key).has_value());
+    // Items of two live objects stay apart.
+    auto a = Local<Fake>::make(manager);
+    auto b = Local<Fake>::make(manager);
+    manager.appendHandleData(a.handleId(), key, std::any(1));
+    manager.appendHandleData(b.handleId(), key, std::any(2));
+    EXPECT_EQ(std::any_cast<int>(manager.getHandleData(a.handleId(), key)), 1);
+    EXPECT_EQ(std::any_cast<int>(manager.getHandleData(b.handleId(), key)), 2);
+}
+
 TEST_F(ReferenceTest, MarkingRunsTheHookWhileTheHandleIsStillValid) {
     auto object = Local<Fake>::make(manager);
     const Handle::Id id = object.handleId();
@@ -551,7 +633,7 @@ TEST_F(ReferenceDeathTest, MisuseIsFatal) {
             Local<Fake> copy = object;
             object.reset();
             copy.reset();
-            manager.impl().destroyLocalReference(Reference::Id(), manager.impl().getHandleableData(id));
+            manager.impl().releaseEntry(manager.impl().getHandleableData(id));
         },
         "assert\\(_localRefCount>0\\) failed\\.");
     EXPECT_DEATH(

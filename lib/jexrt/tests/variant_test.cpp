@@ -3,15 +3,20 @@
 #include "support/fatal_log.h"
 #include "support/log_capture.h"
 
+#include <jexrt/vm/variable.h>
+
 #include <jex/types/exception.h>
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QString>
 #include <QTextStream>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -119,11 +124,13 @@ TEST_F(VariantTest, ReferenceToAnObjectIsNoPrimitiveOfAnyType) {
     EXPECT_TRUE(v.isReference());
     EXPECT_FALSE(v.isNullReference());
     EXPECT_EQ(v.object(), object.get());
-    // Copies take consecutive reference ids, so the ids' lowest bytes run through every
-    // primitive type's tag: none of them makes a reference answer for a primitive type.
+    // A reference's word lies where a primitive's value lies, never over its type tag: copies
+    // of references to objects at any address answer for no primitive type.
     std::vector<Variant> copies(16, v);
+    for (int i = 0; i < 16; ++i)
+        copies.emplace_back(make());
     for (const Variant& copy : copies) {
-        SCOPED_TRACE(copy.getReference().referenceId().id());
+        SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(copy.object()));
         const bool tests[] = {copy.isVoid(),  copy.isNull(), copy.isBoolean(), copy.isInteger(),
                               copy.isNumber(), copy.isFixed(), copy.isDate(),   copy.isString(),
                               copy.isNativeString(), copy.isBinary()};
@@ -162,7 +169,7 @@ TEST_F(VariantTest, CopyingAnObjectValueTakesOneLocalReferenceAndNoAllocation) {
     {
         Variant copy(v);
         EXPECT_EQ(locals(object.handleId()), before + 1);
-        EXPECT_NE(copy.getReference().referenceId(), v.getReference().referenceId());
+        EXPECT_EQ(copy.getReference().entry(), v.getReference().entry());
         Variant moved(std::move(copy));
         Variant assigned;
         assigned = moved;
@@ -170,6 +177,39 @@ TEST_F(VariantTest, CopyingAnObjectValueTakesOneLocalReferenceAndNoAllocation) {
     }
     EXPECT_EQ(tAllocations, allocations);
     EXPECT_EQ(locals(object.handleId()), before);
+}
+
+// A value is a primitive's size: a reference is one word in the primitive's place, and a cell
+// of a frame (its value, its kind and its record) is seven words.
+static_assert(sizeof(Variant::LocalReference) == sizeof(void*));
+static_assert(sizeof(Variant) == sizeof(Primitive) && sizeof(Variant) <= 40);
+static_assert(sizeof(vm::Variable) <= 56);
+
+TEST_F(VariantTest, AReferenceAnswersForNoPrimitiveAndAPrimitiveForNoReference) {
+    auto object = make();
+    const Variant values[] = {Variant(object), Variant(Variant::LocalReference()), deadReference(),
+                              Variant(Primitive::Integer(0xFF)), Variant(Primitive::Integer(-1)),
+                              Variant(Primitive::Number(-1.0)), Variant(text(u"x")), Variant()};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(i);
+        const Variant& v = values[i];
+        const bool reference = i < 3;
+        EXPECT_EQ(v.isReference(), reference);
+        EXPECT_EQ(v.isPrimitive(), !reference);
+        EXPECT_EQ(v.type(), reference ? Variant::Type::Reference : Variant::Type::Primitive);
+        // Copied and moved, the kind and the payload stay.
+        Variant copy(v);
+        Variant moved(std::move(copy));
+        EXPECT_EQ(moved.type(), v.type());
+        EXPECT_TRUE(moved.equalsStrict(v));
+        EXPECT_EQ(copy.type(), v.type());  // NOLINT(bugprone-use-after-move): the kind stays
+        Variant assigned(Primitive::Integer(3));
+        assigned = v;
+        EXPECT_EQ(assigned.type(), v.type());
+        EXPECT_TRUE(assigned.equalsStrict(v));
+    }
+    EXPECT_EQ(Variant(object).object(), object.get());
+    EXPECT_EQ(Variant(Primitive::Integer(0xFF)).getInteger(), 0xFF);
 }
 
 TEST_F(VariantTest, ScalarValuesNeverAllocate) {
@@ -463,9 +503,14 @@ TEST_F(VariantTest, DebugTextNamesReferenceHandleKindAndClass) {
     auto object = make();
     const Variant v(object);
     const Variant::LocalReference& ref = v.getReference();
-    EXPECT_EQ(debugText(v), QString("[%1] - [%2] (Local)'jex::test::FakeObject'")
-                                .arg(ref.referenceId().id())
-                                .arg(ref.handleId().id()));
+    // The reference id is issued for each text, as each copy took one of its own before.
+    const QRegularExpression form(QString("^\\[(\\d+)\\] - \\[%1\\] \\(Local\\)'jex::test::FakeObject'$").arg(ref.handleId().id()));
+    const QRegularExpressionMatch first = form.match(debugText(v));
+    const QRegularExpressionMatch second = form.match(debugText(v));
+    ASSERT_TRUE(first.hasMatch()) << debugText(v).toStdString();
+    ASSERT_TRUE(second.hasMatch());
+    EXPECT_NE(first.captured(1).toULongLong(), 0u);
+    EXPECT_NE(first.captured(1), second.captured(1));
     const QString nullClass = QString::fromStdString(demangle(typeid(std::nullptr_t)));
     EXPECT_EQ(debugText(Variant(Variant::LocalReference())), QString("[0] - [0] (Local)'%1'").arg(nullClass));
 }

@@ -2,7 +2,8 @@
 
 // The three ways to hold a script object. Code never keeps a raw object pointer across
 // anything that may collect garbage:
-//   Local  - for the stack and for values; every live one makes its object a root.
+//   Local  - for the stack and for values; every live one makes its object a root, by the
+//            count it holds on the object's entry.
 //   Strong - owned by another object (its holder); the edge the collector traces.
 //   Weak   - keeps nothing alive; resolves to a local reference while the target lives.
 // All counting happens in the target's entry in its ReferenceManager, on the thread of
@@ -12,6 +13,8 @@
 
 #include <jex/types/assert.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -41,8 +44,31 @@ void warnReleasedManager(const Handle::Id& target);
 // The creator's release of the construction's count on a new object's entry.
 void releaseCreationHold(_ref_info* info, const char* file, int line) noexcept;
 
+// A dead reference (one made for a handle without an entry) points at an entry of its own
+// that only names the handle: no object, no manager, shared by the reference's copies and
+// counted in its local count. Nothing ties a dead reference to its actor's thread, so that
+// count moves atomically; dead references are rare, live ones never come here. Like a
+// table's entry, it lies right behind its serial.
+struct DeadRecord {
+    std::uint64_t serial;
+    alignas(_ref_info) unsigned char entry[sizeof(_ref_info)];
+    ReferenceManagerId manager;
+};
+_ref_info* makeDeadRecord(const Handle::Id& target);
+inline void retainDeadRecord(_ref_info* dead) noexcept {
+    __atomic_fetch_add(&dead->_localRefCount, 1, __ATOMIC_RELAXED);
+}
+void releaseDeadRecord(_ref_info* dead) noexcept;
+inline const DeadRecord* deadRecordOf(const _ref_info* dead) noexcept {
+    return reinterpret_cast<const DeadRecord*>(reinterpret_cast<const unsigned char*>(dead) -
+                                               offsetof(DeadRecord, entry));
+}
+
 } // namespace detail
 
+// One word: the address of the target's entry, whose local count it holds (live), or of a
+// dead record with the low bit set (dead: non-empty, no object), or null (empty). A copy
+// counts on the entry and issues no id; the handle id comes from the entry.
 template <typename T>
 class Local {
 public:
@@ -71,11 +97,9 @@ public:
         copyFrom(other);
     }
 
-    Local(Local&& other) noexcept { stealFrom(other); }
+    Local(Local&& other) noexcept : mBits(std::exchange(other.mBits, 0)) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Local(Local<U>&& other) noexcept {
-        stealFrom(other);
-    }
+    Local(Local<U>&& other) noexcept : mBits(std::exchange(other.mBits, 0)) {}
 
     ~Local() { reset(); }
 
@@ -88,10 +112,10 @@ public:
     }
 
     Local& operator=(Local&& other) noexcept {
-        if (this == &other || (!empty() && mReferenceId == other.mReferenceId))
-            return *this;
-        reset();
-        stealFrom(other);
+        if (this != &other) {
+            reset();
+            mBits = std::exchange(other.mBits, 0);
+        }
         return *this;
     }
 
@@ -105,32 +129,43 @@ public:
     }
 
     void reset() noexcept {
-        if (mTarget.empty())
+        if (!mBits)
             return;
-        JEX_ASSERT(mTarget.tag().tag() != nullptr);
-        // A dead reference holds no count, so its manager is not touched (it may be gone).
-        if (mInfo)
-            manager(mTarget)->destroyLocalReference(mReferenceId, mInfo);
-        mReferenceId = Id();
-        mTarget = Handle::Id();
-        mInfo = nullptr;
+        // A dead reference holds no count of a manager, which may be gone.
+        if (mBits & kDead)
+            detail::releaseDeadRecord(record());
+        else
+            manager(*record())->releaseEntry(record());
+        mBits = 0;
     }
 
-    T* get() const noexcept { return mInfo ? detail::objectAs<T>(mInfo->_handleable) : nullptr; }
+    T* get() const noexcept {
+        _ref_info* info = record();
+        return info ? detail::objectAs<T>(info->_handleable) : nullptr;
+    }
     T* operator->() const noexcept { return ptr(__FILE__, __LINE__); }
     T& operator*() const noexcept { return *ptr(__FILE__, __LINE__); }
     explicit operator bool() const noexcept { return get() != nullptr; }
 
-    bool empty() const noexcept { return mTarget.empty(); }
-    Handle::Id handleId() const noexcept { return mTarget; }
-    Id referenceId() const noexcept { return mReferenceId; }
+    bool empty() const noexcept { return mBits == 0; }
+    Handle::Id handleId() const noexcept {
+        if (!mBits)
+            return Handle::Id();
+        const _ref_info* info = record();
+        return Handle::Id(serialOf(*info), mBits & kDead ? detail::deadRecordOf(info)->manager : info->_manager->id());
+    }
+    // The target's entry, whose count this reference holds; null when empty or dead.
+    _ref_info* entry() const noexcept { return mBits & kDead ? nullptr : record(); }
 
     // A reference to the same target as a U, empty when the object is not a U.
     template <typename U>
     Local<U> cast() const {
-        if (!dynamic_cast<U*>(static_cast<IHandleable*>(mInfo ? mInfo->_handleable : nullptr)))
+        const _ref_info* info = record();
+        if (!dynamic_cast<U*>(info ? info->_handleable : nullptr))
             return Local<U>();
-        return Local<U>(mTarget, mInfo);
+        Local<U> result;
+        result.copyFrom(*this);
+        return result;
     }
 
     // Makes an object from native code: constructs it (its constructor registers the
@@ -141,7 +176,7 @@ public:
         T* object = new T(std::forward<Args>(args)...);
         IHandleable* handleable = object;
         Local ref(handleable->handleId(), nullptr);
-        detail::releaseCreationHold(ref.mInfo, __FILE__, __LINE__);
+        detail::releaseCreationHold(ref.entry(), __FILE__, __LINE__);
         handleable->onHandleInstanced();
         return ref;
     }
@@ -150,38 +185,43 @@ private:
     template <typename U>
     friend class Local;
 
+    static constexpr std::uintptr_t kDead = 1;
+
     static ReferenceManager* manager(const Handle::Id& id) noexcept { return id.tag().tag(); }
+    static ReferenceManager* manager(const _ref_info& info) noexcept { return info._manager; }
+
+    _ref_info* record() const noexcept { return reinterpret_cast<_ref_info*>(mBits & ~kDead); }
 
     void take(const Handle::Id& target, _ref_info* info) {
-        mReferenceId = info ? manager(target)->createLocalReference(info) : issueId();
-        mTarget = target;
-        mInfo = info;
+        if (info) {
+            manager(target)->holdEntry(info);
+            mBits = reinterpret_cast<std::uintptr_t>(info);
+        } else {
+            mBits = reinterpret_cast<std::uintptr_t>(detail::makeDeadRecord(target)) | kDead;
+        }
     }
 
     template <typename U>
-    void copyFrom(const Local<U>& other) {
-        if (!other.mTarget.empty())
-            take(other.mTarget, other.mInfo);
-    }
-
-    template <typename U>
-    void stealFrom(Local<U>& other) noexcept {
-        mReferenceId = std::exchange(other.mReferenceId, Id());
-        mTarget = std::exchange(other.mTarget, Handle::Id());
-        mInfo = std::exchange(other.mInfo, nullptr);
+    void copyFrom(const Local<U>& other) noexcept {
+        if (!other.mBits)
+            return;
+        if (other.mBits & kDead)
+            detail::retainDeadRecord(other.record());
+        else
+            manager(*other.record())->holdEntry(other.record());
+        mBits = other.mBits;
     }
 
     T* ptr(const char* file, int line) const noexcept {
         T* object = get();
         if (!object)
-            detail::nullDereference(mTarget, file, line);
+            detail::nullDereference(handleId(), file, line);
         return object;
     }
 
-    Id mReferenceId;
-    Handle::Id mTarget;
-    _ref_info* mInfo = nullptr;
+    std::uintptr_t mBits = 0;
 };
+static_assert(sizeof(Local<IHandleable>) == sizeof(void*), "a local reference is one word");
 
 template <typename T>
 class Strong {

@@ -11,6 +11,7 @@
 #include <any>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -38,20 +39,31 @@ struct _strong_weak_info {
 };
 
 // The manager's entry for one live handle. Its address is stable from registration
-// until the manager frees it, so local references keep a pointer to it.
+// until the manager frees it, so a local reference is a pointer to it. An entry lies in the
+// manager's table right behind its serial (serialOf), which is how the entry knows its handle
+// without a copy of it.
 struct _ref_info {
     // May be null: a handle registered without an object.
     IHandleable* _handleable = nullptr;
     // Live local references, plus the creation hold until the creator drops it.
     std::uint64_t _localRefCount = 0;
+    // The manager whose table holds the entry: where a local reference gives its count back.
+    ReferenceManager* _manager = nullptr;
     std::unique_ptr<_strong_weak_info> _sw;
-    std::unique_ptr<std::unordered_map<symbol_t, std::any>> _data;
 
     std::uint64_t strongCount() const noexcept { return _sw ? _sw->strongRefMap.size() : 0; }
     std::uint64_t weakCount() const noexcept { return _sw ? _sw->weakRefCount : 0; }
     // Kept by the reference-count pass: some local or strong reference points here.
     bool retained() const noexcept { return _localRefCount > 0 || strongCount() > 0; }
 };
+
+// The serial of an entry: the word right before it, where the manager's table (a map from
+// serial to entry) keeps it.
+inline std::uint64_t serialOf(const _ref_info& info) noexcept {
+    std::uint64_t serial;
+    std::memcpy(&serial, reinterpret_cast<const unsigned char*>(&info) - sizeof serial, sizeof serial);
+    return serial;
+}
 
 // Owner of the script objects of one actor: registers them under handles, counts their
 // local, strong and weak references, collects garbage and deletes objects. Used only on
@@ -101,14 +113,24 @@ public:
     // The entry of a handle of this manager; null for another manager's handle or one without
     // an entry. It stays in place while its object lives.
     _ref_info* entryOf(Handle::Id id) const { return id.tag() == mId ? getHandleableData(id) : nullptr; }
-    // A count on a live object's entry without a reference of its own: what a script call holds
-    // its callee with while the callee's frame runs. The collectors see it as they see a local
-    // reference; `releaseEntry` gives it back as the last local reference is given back.
+    // A local count on a live object's entry: what a local reference holds, and what a script
+    // call holds its callee with while the callee's frame runs. Both are inline, as every copy
+    // of a local reference takes one and gives it back. Only an entry's first local count and
+    // its last make a difference to the collectors: the first may make a root of an object the
+    // tracing collector saw without one, so it moves the local serial, which that collector
+    // watches; giving back the last, which may make the object collectable, goes to the
+    // implementation. Counts in between change no root, and touch nothing but the entry.
     void holdEntry(_ref_info* info) noexcept {
-        ++info->_localRefCount;
-        ++*mLocalSerial;
+        if (info->_localRefCount++ == 0)
+            ++*mLocalSerial;
     }
-    void releaseEntry(_ref_info* info) noexcept { destroyLocalReference(Reference::Id(), info); }
+    void releaseEntry(_ref_info* info) noexcept {
+        if (info->_localRefCount > 1) {
+            --info->_localRefCount;
+            return;
+        }
+        releaseLastEntry(info);
+    }
 
     // Statistics for diagnostics and the application class's hidden counters.
     // Entries held by a local or a strong reference.
@@ -162,27 +184,6 @@ protected:
         return findHandleableData(id);
     }
 
-    // Every copy of a local reference takes one and gives it back, so both are inline: only
-    // giving back the last one of an object, which may make it collectable, goes to the
-    // implementation. Both move the local serial as the implementation's own do.
-    Reference::Id createLocalReference(_ref_info* info) noexcept {
-        const Reference::Id id = Reference::issueId();
-        if (info) {
-            ++info->_localRefCount;
-            ++*mLocalSerial;
-        }
-        return id;
-    }
-    std::pair<Reference::Id, _ref_info*> createLocalReference(Handle::Id target);
-    void destroyLocalReference(Reference::Id id, _ref_info* info) noexcept {
-        if (info && info->_localRefCount > 1) {
-            --info->_localRefCount;
-            ++*mLocalSerial;
-            return;
-        }
-        destroyLastLocalReference(id, info);
-    }
-    void destroyLocalReference(Reference::Id id, Handle::Id target);
     Reference::Id createStrongReference(Handle::Id self, Handle::Id target);
     void destroyStrongReference(Reference::Id id, Handle::Id target);
     Reference::Id createWeakReference(Handle::Id target);
@@ -206,7 +207,7 @@ private:
     template <typename T>
     friend class Reference::Weak;
 
-    void destroyLastLocalReference(Reference::Id id, _ref_info* info) noexcept;
+    void releaseLastEntry(_ref_info* info) noexcept;
     _ref_info* findHandleableData(Handle::Id id) const;
 
     std::shared_ptr<Impl> mImpl;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -119,25 +120,20 @@ public:
     void removeHandleData(Handle::Id id, const symbol_t& key);
 
     // --- references (the hot path of the whole runtime: no lookups, no locks) ---
-    // Taking a local reference, or dropping one that is not the last, cannot make anything
-    // collectable: such changes move only the local serial, which the tracing collector
-    // watches and the counting collector does not.
-    Reference::Id createLocalReference(_ref_info* info) noexcept {
-        const Reference::Id id = Reference::issueId();
-        if (info) {
-            ++info->_localRefCount;
+    // Only an entry's first local count and its last make a difference to the collectors
+    // (ReferenceManager::holdEntry): the first moves the local serial, which the tracing
+    // collector watches; the last either may make the object collectable, or moves the local
+    // serial as well.
+    void holdEntry(_ref_info* info) noexcept {
+        if (info->_localRefCount++ == 0)
             ++mLocalSerial;
-        }
-        return id;
     }
-    std::pair<Reference::Id, _ref_info*> createLocalReference(Handle::Id target);
-    void destroyLocalReference(Reference::Id id, _ref_info* info) noexcept {
-        (void)id;
-        if (!info)
-            return;
+    void releaseEntry(_ref_info* info) noexcept {
         if (info->_localRefCount == 0)
             localCountUnderflow();
-        if (--info->_localRefCount == 0 && mayBecomeCollectable(*info)) {
+        if (--info->_localRefCount != 0)
+            return;
+        if (mayBecomeCollectable(*info)) {
             changed();
             if (mFollowReleases)
                 noteReleased(*info);
@@ -153,7 +149,6 @@ public:
     bool mayBecomeCollectable(const _ref_info& info) noexcept {
         return info.strongCount() == 0 || asArrayHolder(info._handleable) != nullptr;
     }
-    void destroyLocalReference(Reference::Id id, Handle::Id target);
     Reference::Id createStrongReference(Handle::Id self, Handle::Id target);
     void destroyStrongReference(Reference::Id id, Handle::Id target);
     Reference::Id createWeakReference(Handle::Id target);
@@ -236,7 +231,8 @@ public:
     bool updateDifferentialGCHistory();
     static bool isTimeout(Deadline deadline);
     bool isValidIntermittentGCState() const noexcept { return mTriColorSerial == anyChangeSerial(); }
-    // Moves on every change of the graph, local references included (both counters only grow).
+    // Moves on every change of the graph, an entry's first and last local counts included (both
+    // counters only grow).
     std::uint64_t anyChangeSerial() const noexcept { return mChangeSerial + mLocalSerial; }
 
 protected:
@@ -302,6 +298,13 @@ protected:
     // The serial whose object destroyDisposalHandle is deleting: that object's destructor
     // releases its handle, which is known to be gone already.
     std::uint64_t mDeletingSerial = 0;
+    // The items of handles that have any (appendHandleData), by serial: few objects carry any,
+    // so the table's entries keep no room for them. An entry's items go with the entry.
+    std::unordered_map<std::uint64_t, std::unordered_map<symbol_t, std::any>> mHandleData;
+    void forgetHandleData(std::uint64_t serial) {
+        if (!mHandleData.empty())
+            mHandleData.erase(serial);
+    }
     // Serials noted by noteReleased, waiting for followReleases.
     std::vector<std::uint64_t> mReleased;
     bool mFollowReleases = false;

@@ -2,8 +2,10 @@
 
 // The value of every script expression, argument, property and result: a scalar
 // (jex::Primitive) or a local reference to a script object. Scalars live inline and never
-// allocate; copying an object value takes one local reference on the same handle and
-// moving it touches no count at all, so argument vectors and results are moved.
+// allocate; copying an object value takes one local count on the same entry and moving it
+// touches no count at all, so argument vectors and results are moved. The kind is the type
+// byte at the front: a primitive's own type tag, or a tag of its own for a reference, which
+// lies in the primitive's place.
 
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/reference.h>
@@ -36,26 +38,26 @@ public:
     using LocalReference = Reference::Local<IJEXObject>;
 
     // --- construction, assignment, destruction ---
-    Variant() noexcept : mType(Type::Primitive), mPrimitive() {}
-    Variant(const jex::Primitive& value) : mType(Type::Primitive), mPrimitive(value) {}
-    Variant(jex::Primitive&& value) noexcept : mType(Type::Primitive), mPrimitive(std::move(value)) {}
-    Variant(const LocalReference& value) : mType(Type::Reference), mReference(value) {}
-    Variant(LocalReference&& value) noexcept : mType(Type::Reference), mReference(std::move(value)) {}
+    Variant() noexcept : mPrimitive() {}
+    Variant(const jex::Primitive& value) : mPrimitive(value) {}
+    Variant(jex::Primitive&& value) noexcept : mPrimitive(std::move(value)) {}
+    Variant(const LocalReference& value) : mSlot(value) {}
+    Variant(LocalReference&& value) noexcept : mSlot(std::move(value)) {}
     // References to concrete object classes.
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, IJEXObject*> &&
                                                       !std::is_same_v<U, IJEXObject>>>
-    Variant(const Reference::Local<U>& value) : mType(Type::Reference), mReference(value) {}
+    Variant(const Reference::Local<U>& value) : mSlot(LocalReference(value)) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, IJEXObject*> &&
                                                       !std::is_same_v<U, IJEXObject>>>
-    Variant(Reference::Local<U>&& value) noexcept : mType(Type::Reference), mReference(std::move(value)) {}
-    Variant(const Variant& other) : mType(other.mType) { assign(other); }
+    Variant(Reference::Local<U>&& value) noexcept : mSlot(LocalReference(std::move(value))) {}
+    Variant(const Variant& other) { assign(other); }
     // The source keeps its kind and is left void or empty.
-    Variant(Variant&& other) noexcept : mType(other.mType) { assign(std::move(other)); }
+    Variant(Variant&& other) noexcept { assign(std::move(other)); }
     ~Variant() { release(); }
 
     Variant& operator=(const Variant& other) {
         if (this != &other) {
-            if (mType == Type::Primitive && other.mType == Type::Primitive)
+            if (isPrimitive() && other.isPrimitive())
                 mPrimitive = other.mPrimitive;
             else
                 *this = Variant(other);  // a failed copy leaves this value as it was
@@ -65,7 +67,6 @@ public:
     Variant& operator=(Variant&& other) noexcept {
         if (this != &other) {
             release();
-            mType = other.mType;
             assign(std::move(other));
         }
         return *this;
@@ -75,7 +76,6 @@ public:
     Variant& operator=(jex::Primitive&& value) noexcept {
         jex::Primitive taken(std::move(value));
         release();
-        mType = Type::Primitive;
         assign(std::move(taken));
         return *this;
     }
@@ -83,7 +83,6 @@ public:
     Variant& operator=(LocalReference&& value) noexcept {
         LocalReference taken(std::move(value));
         release();
-        mType = Type::Reference;
         assign(std::move(taken));
         return *this;
     }
@@ -91,16 +90,16 @@ public:
     // Void for a primitive, an empty reference for a reference: the kind stays, so a reset
     // reference is a null reference, not void.
     void reset() noexcept {
-        if (mType == Type::Primitive)
+        if (isPrimitive())
             mPrimitive.reset();
         else
-            resetReference();
+            mSlot.reference.reset();
     }
 
     // --- queries that never convert and never call into an object ---
-    Type type() const noexcept { return mType; }
-    bool isPrimitive() const noexcept { return mType == Type::Primitive; }
-    bool isReference() const noexcept { return mType == Type::Reference; }
+    Type type() const noexcept { return isReference() ? Type::Reference : Type::Primitive; }
+    bool isPrimitive() const noexcept { return !isReference(); }
+    bool isReference() const noexcept { return tag() == kReferenceTag; }
     bool isVoid() const noexcept { return holds(jex::Primitive::Type::Void); }
     bool isNull() const noexcept { return holds(jex::Primitive::Type::Null); }
     bool isBoolean() const noexcept { return holds(jex::Primitive::Type::Boolean); }
@@ -113,14 +112,12 @@ public:
     bool isBinary() const noexcept { return holds(jex::Primitive::Type::Binary); }
     // Null, void, or a reference without a live object.
     bool isNullReference() const noexcept {
-        if (mType == Type::Primitive)
-            return mPrimitive.isVoid() || mPrimitive.isNull();
-        if (mType == Type::Reference)
-            return !mReference;
-        unknownTypeOfNullTest();
+        if (isReference())
+            return !mSlot.reference;
+        return mPrimitive.isVoid() || mPrimitive.isNull();
     }
     // The reference's live object; null for a primitive and for a null reference.
-    IJEXObject* object() const noexcept { return isReference() ? mReference.get() : nullptr; }
+    IJEXObject* object() const noexcept { return isReference() ? mSlot.reference.get() : nullptr; }
     // True only for a live object whose class is or inherits the class, mixins included.
     bool inheritsFrom(const ClassSpec& cls) const;
     bool inheritsFrom(const qname_t& cls) const;
@@ -139,9 +136,7 @@ public:
         return std::move(mPrimitive);
     }
     // getPrimitive for the interpreter's short roads, which have just asked isInteger(),
-    // isBoolean(), isString() or isVoid() of the same value: GCC does not fold getPrimitive's
-    // test of the kind into that question, whose tags it reads as one two-byte word. The
-    // primitive's own test of its type does fold.
+    // isBoolean(), isString() or isVoid() of the same value, without a second test of the kind.
     [[gnu::always_inline]] jex::Primitive& testedPrimitive() & noexcept { return mPrimitive; }
     [[gnu::always_inline]] const jex::Primitive& testedPrimitive() const& noexcept { return mPrimitive; }
     bool getBoolean() const { return getPrimitive().getBoolean(); }
@@ -157,15 +152,15 @@ public:
     binary_t getBinary() && { return std::move(mutablePrimitive()).getBinary(); }
     LocalReference& getReference() & {
         JEX_ASSERT(isReference());
-        return mReference;
+        return mSlot.reference;
     }
     const LocalReference& getReference() const& {
         JEX_ASSERT(isReference());
-        return mReference;
+        return mSlot.reference;
     }
     LocalReference getReference() && {
         JEX_ASSERT(isReference());
-        return std::move(mReference);
+        return std::move(mSlot.reference);
     }
 
     // --- conversions; an object is first unboxed through its default property ---
@@ -220,10 +215,9 @@ public:
     static jex::Primitive emptyValue();
 
 protected:
-    // Constructs the payload of the kind in mType into storage that holds nothing; the
-    // forms that take a Variant expect it to be of that kind.
+    // Constructs a payload of the other's kind into storage that holds nothing.
     void assign(const Variant& other) {
-        if (mType == Type::Primitive)
+        if (other.isPrimitive())
             new (&mPrimitive) jex::Primitive(other.mPrimitive);
         else
             copyReference(other);
@@ -231,23 +225,19 @@ protected:
     // The source is left void or empty. Forced inline, as release: every move of a value
     // passes here, and left to itself the compiler keeps it out of line in the longest roads.
     [[gnu::always_inline]] void assign(Variant&& other) noexcept {
-        if (mType == Type::Primitive)
+        if (other.isPrimitive())
             new (&mPrimitive) jex::Primitive(std::move(other.mPrimitive));
-        else if (mType == Type::Reference)
-            new (&mReference) LocalReference(std::move(other.mReference));
         else
-            unknownType();
+            new (&mSlot) ReferenceSlot(std::move(other.mSlot.reference));
     }
     void assign(jex::Primitive&& value) noexcept { new (&mPrimitive) jex::Primitive(std::move(value)); }
-    void assign(LocalReference&& value) noexcept { new (&mReference) LocalReference(std::move(value)); }
+    void assign(LocalReference&& value) noexcept { new (&mSlot) ReferenceSlot(std::move(value)); }
     // Destroys the payload; the storage then holds nothing until the next assign.
     [[gnu::always_inline]] void release() noexcept {
-        if (mType == Type::Primitive)
+        if (isPrimitive())
             mPrimitive.~Primitive();
-        else if (mType == Type::Reference)
-            mReference.~LocalReference();
         else
-            unknownType();
+            mSlot.~ReferenceSlot();
     }
 
     // The unboxed value of one object: its default property followed through further
@@ -256,28 +246,37 @@ protected:
     static jex::Primitive toPrimitive(const LocalReference& reference);
 
 private:
-    // Whether the value is a primitive of the type: the kind byte and the primitive's type
-    // tag lie side by side (kTagsOffset), so one two-byte comparison answers where two
-    // dependent tests would. The interpreter's quick roads ask this of every operand. The
-    // bytes are read as they lie; for a reference the second is part of the reference and
-    // the first already differs.
+    // A reference's type byte: past every primitive type, so that no primitive's tag is it.
+    static constexpr unsigned char kReferenceTag = 0xFF;
+    static_assert(static_cast<unsigned char>(jex::Primitive::Type::Binary) < kReferenceTag);
+
+    // The reference kind's payload: the type byte where a primitive has its type tag, then the
+    // reference where a primitive has its value.
+    struct ReferenceSlot {
+        explicit ReferenceSlot(const LocalReference& value) : reference(value) {}
+        explicit ReferenceSlot(LocalReference&& value) noexcept : reference(std::move(value)) {}
+        unsigned char tag = kReferenceTag;
+        LocalReference reference;
+    };
+
+    // The type byte at the front, read as it lies, whichever kind the value holds.
+    unsigned char tag() const noexcept {
+        unsigned char byte;
+        std::memcpy(&byte, reinterpret_cast<const unsigned char*>(this), 1);
+        return byte;
+    }
+    // Whether the value is a primitive of the type: one comparison of the type byte, which the
+    // interpreter's quick roads make of every operand.
     bool holds(jex::Primitive::Type type) const noexcept {
-        static_assert(offsetof(Variant, mType) == kTagsOffset && offsetof(Variant, mPrimitive) == kTagsOffset + 1 &&
-                          jex::Primitive::typeTagOffset() == 0,
-                      "a variant's kind byte must lie right before a primitive's type tag");
-        const unsigned char wanted[2] = {static_cast<unsigned char>(Type::Primitive), static_cast<unsigned char>(type)};
-        std::uint16_t expected;
-        std::memcpy(&expected, wanted, sizeof expected);
-        std::uint16_t tags;
-        std::memcpy(&tags, reinterpret_cast<const unsigned char*>(this) + kTagsOffset, sizeof tags);
-        if (tags != expected)
+        static_assert(jex::Primitive::typeTagOffset() == 0 && offsetof(ReferenceSlot, tag) == 0,
+                      "a primitive's type tag and a reference's tag must share the value's first byte");
+        if (tag() != static_cast<unsigned char>(type))
             return false;
         // What the comparison showed, for the tests of the kind that follow it.
-        if (mType != Type::Primitive || mPrimitive.type() != type)
+        if (mPrimitive.type() != type)
             __builtin_unreachable();
         return true;
     }
-    static constexpr std::size_t kTagsOffset = 7;
 
     jex::Primitive& mutablePrimitive() {
         JEX_ASSERT(isPrimitive());
@@ -285,22 +284,19 @@ private:
     }
     // The reference kind's slow paths, out of line so that scalars stay small and fast.
     jex::Primitive unboxed() const;
-    void resetReference() noexcept;
     void copyReference(const Variant& other);
-    [[noreturn]] void unknownType() const noexcept;
-    [[noreturn]] void unknownTypeOfNullTest() const noexcept;
 
-    // Unused, placing mType right before the payload (see holds).
-    unsigned char mUnused[kTagsOffset];
-    Type mType;
     union {
         jex::Primitive mPrimitive;
-        LocalReference mReference;
+        ReferenceSlot mSlot;
     };
 };
+
+static_assert(sizeof(Variant) == sizeof(jex::Primitive), "a reference fits in a primitive's place");
 
 } // namespace jex
 
 // Debug text ("_varExport"): a primitive as its human-readable text; a reference as
-// "[<reference id>] - [<serial>] (Local)'<object class>'".
+// "[<reference id>] - [<serial>] (Local)'<object class>'", where the reference id is issued
+// for the text (0 for an empty reference): references carry none.
 QTextStream& operator<<(QTextStream& s, const jex::Variant& v);

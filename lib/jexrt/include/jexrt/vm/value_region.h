@@ -20,8 +20,8 @@ class EvaluationStack;
 class ValueRegion : public non_copy_move {
 public:
     // Room for the deepest stack of frames that calls in place reach (CallRecords::kDepthBound)
-    // with 128 cells each, and for one frame pushing a large literal's elements: 64 MiB of
-    // address space.
+    // with 128 cells each, and for one frame pushing a large literal's elements: 2^20 cells of
+    // address space (56 MiB).
     static constexpr std::size_t kCells = std::size_t(1) << 20;
 
     // std::bad_alloc when the address space cannot be reserved.

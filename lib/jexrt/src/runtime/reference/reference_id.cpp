@@ -6,7 +6,7 @@ namespace jex {
 
 namespace {
 
-// Every copy of a local reference takes an id. Taking each from the shared counter made
+// Every script call takes an id for its frame. Taking each from the shared counter made
 // the actors' threads fight over one cache line, so each thread takes a block of ids at
 // once and hands them out alone. Ids stay unique and start at 1; only their order across
 // threads is no longer the order of issue, which nothing relies on.

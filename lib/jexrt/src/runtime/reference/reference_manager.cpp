@@ -69,15 +69,7 @@ void ReferenceManager::dispose() { mImpl->dispose(); }
 IHandleable* ReferenceManager::getHandleable(Handle::Id id) const { return mImpl->getHandleable(id); }
 _ref_info* ReferenceManager::findHandleableData(Handle::Id id) const { return mImpl->getHandleableData(id); }
 
-std::pair<Reference::Id, _ref_info*> ReferenceManager::createLocalReference(Handle::Id target) {
-    return mImpl->createLocalReference(target);
-}
-void ReferenceManager::destroyLastLocalReference(Reference::Id id, _ref_info* info) noexcept {
-    mImpl->destroyLocalReference(id, info);
-}
-void ReferenceManager::destroyLocalReference(Reference::Id id, Handle::Id target) {
-    mImpl->destroyLocalReference(id, target);
-}
+void ReferenceManager::releaseLastEntry(_ref_info* info) noexcept { mImpl->releaseEntry(info); }
 Reference::Id ReferenceManager::createStrongReference(Handle::Id self, Handle::Id target) {
     return mImpl->createStrongReference(self, target);
 }

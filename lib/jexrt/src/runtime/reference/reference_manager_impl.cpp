@@ -13,6 +13,11 @@
 
 namespace jex {
 
+// serialOf reads an entry's serial from the word before it: the table's items are pairs with
+// nothing between their two halves.
+static_assert(sizeof(ReferenceManager::Impl::HandleTable::value_type) == sizeof(std::uint64_t) + sizeof(_ref_info),
+              "a table entry must lie right behind its serial");
+
 ReferenceManager::Impl::Impl(ReferenceManager& owner)
     : mId(ReferenceManagerId::issue(&owner)), mPermanentHandle(Handle::Id::issue(mId)) {
     Log::v(LogType::Ref, u"RefMan : <ctor>");
@@ -67,8 +72,10 @@ Handle::Id ReferenceManager::Impl::createHandle(IHandleable* object) {
     // Serials only grow, so the new entry belongs at the end of the table.
     const std::size_t before = mHandles.size();
     const auto it = mHandles.try_emplace(mHandles.end(), id.id());
-    if (mHandles.size() != before)
+    if (mHandles.size() != before) {
         it->second._handleable = object;
+        it->second._manager = mId.tag();
+    }
     ++it->second._localRefCount;  // the creation hold
     changed();
     return id;
@@ -82,6 +89,7 @@ void ReferenceManager::Impl::destroyHandle(Handle::Id id) {
     if (it == mHandles.end())
         return;
     mHandles.erase(it);
+    forgetHandleData(id.id());
     ++mEraseSerial;
     changed();
 }
@@ -124,43 +132,33 @@ _ref_info* ReferenceManager::Impl::getHandleableData(Handle::Id id) const {
 
 void ReferenceManager::Impl::appendHandleData(Handle::Id id, const symbol_t& key, std::any&& value) {
     checkTag(id);
-    _ref_info* info = find(id.id());
-    if (!info)
+    if (!find(id.id()))
         return;
-    if (!info->_data)
-        info->_data = std::make_unique<std::unordered_map<symbol_t, std::any>>();
-    info->_data->try_emplace(key, std::move(value));
+    mHandleData[id.id()].try_emplace(key, std::move(value));
 }
 
 const std::any& ReferenceManager::Impl::getHandleData(Handle::Id id, const symbol_t& key) const {
     static const std::any empty;
     checkTag(id);
-    const _ref_info* info = find(id.id());
-    if (!info || !info->_data)
+    if (!find(id.id()))
         return empty;
-    const auto it = info->_data->find(key);
-    return it == info->_data->end() ? empty : it->second;
+    const auto items = mHandleData.find(id.id());
+    if (items == mHandleData.end())
+        return empty;
+    const auto it = items->second.find(key);
+    return it == items->second.end() ? empty : it->second;
 }
 
 void ReferenceManager::Impl::removeHandleData(Handle::Id id, const symbol_t& key) {
     checkTag(id);
-    _ref_info* info = find(id.id());
-    if (info && info->_data)
-        info->_data->erase(key);
+    if (!find(id.id()))
+        return;
+    const auto items = mHandleData.find(id.id());
+    if (items != mHandleData.end())
+        items->second.erase(key);
 }
 
 // --- references ---
-
-std::pair<Reference::Id, _ref_info*> ReferenceManager::Impl::createLocalReference(Handle::Id target) {
-    checkTag(target);
-    _ref_info* info = find(target.id());
-    return {createLocalReference(info), info};
-}
-
-void ReferenceManager::Impl::destroyLocalReference(Reference::Id id, Handle::Id target) {
-    checkTag(target);
-    destroyLocalReference(id, find(target.id()));
-}
 
 Reference::Id ReferenceManager::Impl::createStrongReference(Handle::Id self, Handle::Id target) {
     if (!(self.tag().empty() || self.tag() == mId))
@@ -273,8 +271,10 @@ std::uint64_t ReferenceManager::Impl::destroyDisposalHandle(std::uint64_t count)
             delete std::exchange(node.mapped()._handleable, nullptr);
         }
         mDeletingSerial = 0;
-        for (std::uint64_t i = 0; i < batch; ++i)
+        for (std::uint64_t i = 0; i < batch; ++i) {
+            forgetHandleData(mDisposalQueue.front().key());
             mDisposalQueue.pop_front();
+        }
         taken += batch;
         if (mFollowReleases)
             followReleases();

@@ -65,14 +65,15 @@ void ReferenceManager::Impl::coreDump(Dump& dump) const {
     struct Held {
         std::uint64_t serial;
         _ref_info* entry;
-        Reference::Id reference;
     };
     auto& self = const_cast<Impl&>(*this);
     std::vector<Held> held;
     held.reserve(mHandles.size());
     for (auto& [serial, entry] : self.mHandles) {
-        if (scriptObject(entry))
-            held.push_back({serial, &entry, self.createLocalReference(&entry)});
+        if (scriptObject(entry)) {
+            self.holdEntry(&entry);
+            held.push_back({serial, &entry});
+        }
     }
     Log::d(LogType::Runtime, [&](QTextStream& s) {
         s << "Dump : processing - Object Section - dumping " << held.size() << " objects";
@@ -84,7 +85,7 @@ void ReferenceManager::Impl::coreDump(Dump& dump) const {
         ~Release() {
             for (const Held& h : held) {
                 if (impl.find(h.serial) == h.entry)
-                    impl.destroyLocalReference(h.reference, h.entry);
+                    impl.releaseEntry(h.entry);
             }
         }
     } release{self, held};

@@ -10,49 +10,25 @@
 
 namespace jex {
 
-void Variant::resetReference() noexcept {
-    if (mType != Type::Reference)
-        unknownType();
-    mReference.reset();
-}
-
-void Variant::copyReference(const Variant& other) {
-    if (mType != Type::Reference)
-        unknownType();
-    new (&mReference) LocalReference(other.mReference);
-}
-
-void Variant::unknownType() const noexcept {
-    assertion_failed(__FILE__, __LINE__, "false");
-}
-
-void Variant::unknownTypeOfNullTest() const noexcept {
-    const std::string detail = "unknown variant type " + std::to_string(static_cast<std::int32_t>(mType));
-    assertion_failed(__FILE__, __LINE__, "false", detail.c_str());
-}
+void Variant::copyReference(const Variant& other) { new (&mSlot) ReferenceSlot(other.mSlot.reference); }
 
 Primitive Variant::unboxed() const {
-    if (mType != Type::Reference)
-        unknownType();
-    return toPrimitive(mReference);
+    JEX_ASSERT(isReference());
+    return toPrimitive(mSlot.reference);
 }
 
 string_t Variant::toHRString() const {
-    if (mType == Type::Primitive)
+    if (isPrimitive())
         return mPrimitive.toHRString();
-    if (mType != Type::Reference)
-        unknownType();
-    if (IJEXObject* object = mReference.get())
+    if (IJEXObject* object = mSlot.reference.get())
         return object->toHRString();
     return string_t(u"(empty reference)");
 }
 
 Variant Variant::clone() const {
-    if (mType == Type::Primitive)
+    if (isPrimitive())
         return Variant(mPrimitive);
-    if (mType != Type::Reference)
-        unknownType();
-    if (IJEXObject* object = mReference.get())
+    if (IJEXObject* object = mSlot.reference.get())
         return Variant(object->clone());
     return Variant(LocalReference());
 }
@@ -67,7 +43,8 @@ QTextStream& operator<<(QTextStream& s, const jex::Variant& v) {
         const jex::Variant::LocalReference& reference = v.getReference();
         const jex::IJEXObject* object = reference.get();
         const std::string className = object ? jex::demangle(typeid(*object)) : jex::demangle(typeid(std::nullptr_t));
-        return s << '[' << reference.referenceId().id() << "] - [" << reference.handleId().id() << "] ("
+        const std::uint64_t referenceId = reference.empty() ? 0 : jex::Reference::issueId().id();
+        return s << '[' << referenceId << "] - [" << reference.handleId().id() << "] ("
                  << jex::Reference::Type::Local << ")'" << QString::fromStdString(className) << '\'';
     }
     }

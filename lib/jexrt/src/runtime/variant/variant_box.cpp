@@ -77,17 +77,17 @@ bool needsReboxing(const Variant::LocalReference& reference, const TypeInfo& dec
 Variant::LocalReference Variant::toReference(ActorContext& context, const TypeInfo& declared) const& {
     if (isPrimitive())
         return box(context, Primitive(mPrimitive), declared);
-    if (needsReboxing(mReference, declared))
-        return box(context, toPrimitive(mReference), declared);
-    return mReference;
+    if (needsReboxing(mSlot.reference, declared))
+        return box(context, toPrimitive(mSlot.reference), declared);
+    return mSlot.reference;
 }
 
 Variant::LocalReference Variant::toReference(ActorContext& context, const TypeInfo& declared) && {
     if (isPrimitive())
         return box(context, std::move(mPrimitive), declared);
-    if (needsReboxing(mReference, declared))
-        return box(context, toPrimitive(mReference), declared);
-    return std::move(mReference);
+    if (needsReboxing(mSlot.reference, declared))
+        return box(context, toPrimitive(mSlot.reference), declared);
+    return std::move(mSlot.reference);
 }
 
 namespace variant_detail {

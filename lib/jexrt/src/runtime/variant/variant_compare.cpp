@@ -77,14 +77,14 @@ int Variant::compareSlack(const Variant& other) const {
     if (a.isPrimitive() && b.isPrimitive())
         return a.mPrimitive.compare(b.mPrimitive);
     if (a.isReference() && b.isReference())
-        return compareHandles(a.mReference, b.mReference);
+        return compareHandles(a.mSlot.reference, b.mSlot.reference);
     if (aNull)
         return -1;
     if (bNull)
         return 1;
     if (a.isPrimitive())
-        return a.mPrimitive.compare(toPrimitive(b.mReference));
-    return toPrimitive(a.mReference).compare(b.mPrimitive);
+        return a.mPrimitive.compare(toPrimitive(b.mSlot.reference));
+    return toPrimitive(a.mSlot.reference).compare(b.mPrimitive);
 }
 
 bool Variant::equalsSlack(const Variant& other) const {
@@ -103,8 +103,8 @@ bool Variant::equalsSlack(const Variant& other) const {
     if (aNull || bNull)
         return false;
     if (a.isPrimitive())
-        return a.mPrimitive == toPrimitive(b.mReference);
-    return toPrimitive(a.mReference) == b.mPrimitive;
+        return a.mPrimitive == toPrimitive(b.mSlot.reference);
+    return toPrimitive(a.mSlot.reference) == b.mPrimitive;
 }
 
 std::optional<int> Variant::compareSlack_compatNorvaneV(const Variant& other) const {
@@ -129,10 +129,10 @@ std::optional<int> Variant::compareSlack_compatNorvaneV(const Variant& other) co
     if (lacksDefaultProperty(*this))
         return -1;
     if (isReference() && other.isReference())
-        return toPrimitive(mReference).compare(toPrimitive(other.mReference));
+        return toPrimitive(mSlot.reference).compare(toPrimitive(other.mSlot.reference));
     if (isPrimitive())
-        return mPrimitive.compare(toPrimitive(other.mReference));
-    return toPrimitive(mReference).compare(other.mPrimitive);
+        return mPrimitive.compare(toPrimitive(other.mSlot.reference));
+    return toPrimitive(mSlot.reference).compare(other.mPrimitive);
 }
 
 bool Variant::equalsSlack_compatNorvaneV(const Variant& other) const {
@@ -169,10 +169,10 @@ bool Variant::equalsSlack_compatNorvaneV(const Variant& other) const {
     if (lacksDefaultProperty(*this))
         return false;
     if (isReference() && other.isReference())
-        return toPrimitive(mReference) == toPrimitive(other.mReference);
+        return toPrimitive(mSlot.reference) == toPrimitive(other.mSlot.reference);
     if (isPrimitive())
-        return mPrimitive == toPrimitive(other.mReference);
-    return toPrimitive(mReference) == other.mPrimitive;
+        return mPrimitive == toPrimitive(other.mSlot.reference);
+    return toPrimitive(mSlot.reference) == other.mPrimitive;
 }
 
 int Variant::compareStrict(const Variant& other) const {
@@ -188,7 +188,7 @@ int Variant::compareStrict(const Variant& other) const {
         return x == y ? 0 : x < y ? -1 : 1;
     }
     if (isReference() && other.isReference())
-        return compareHandles(mReference, other.mReference);
+        return compareHandles(mSlot.reference, other.mSlot.reference);
     if (aNull)
         return -1;
     if (bNull)
