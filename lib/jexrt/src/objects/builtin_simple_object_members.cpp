@@ -214,20 +214,19 @@ Variant SimpleObject::getSpecialValue(const symbol_t& name, Variant&& defaultVal
 void SimpleObject::setSpecialValue(const symbol_t& name, Variant&& value) {
     StrongVariant stored = makeStrong(std::move(value));
     auto& values = specialInfo().values;
-    const auto it = values.find(name);
-    if (it != values.end()) {
-        it->second = std::move(stored);
-        return;
-    }
     using Values = std::remove_reference_t<decltype(values)>;
     Values::node_type kept = RecycledNodes<Values>::take([](const Values::node_type&) { return true; });
     if (!kept) {
-        values.emplace(name, std::move(stored));
+        values.insert_or_assign(name, std::move(stored));
         return;
     }
     kept.key() = name;
     kept.mapped() = std::move(stored);
-    values.insert(std::move(kept));
+    auto placed = values.insert(std::move(kept));
+    if (!placed.inserted) {
+        placed.position->second = std::move(placed.node.mapped());
+        RecycledNodes<Values>::keep(std::move(placed.node));
+    }
 }
 
 StrongVariant* SimpleObject::specialValueSlot(const symbol_t& name) {

@@ -47,7 +47,7 @@ public:
         return Node();
     }
 
-private:
+    // Keeps a node taken and not used; it holds nothing on behalf of an object.
     static void keep(Node&& node) {
         constexpr std::size_t kKept = 32;
         if (closed())
@@ -57,6 +57,7 @@ private:
             kept.push_back(std::move(node));
     }
 
+private:
     struct Store {
         ~Store() { closed() = true; }
         std::vector<Node> kept;
