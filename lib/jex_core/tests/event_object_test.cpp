@@ -7,6 +7,7 @@
 #include "core_script_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/event_series.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/reference_manager.h>
@@ -335,6 +336,55 @@ TEST_F(EventNative, TheEventKeepsItsSenderAliveButNotItsLastHandler) {
     EXPECT_TRUE(Reference::Local<IJEXObject>(senderId));
     EXPECT_EQ(eventOf(event).eventFrom().handleId(), senderId);
     EXPECT_FALSE(eventOf(event).eventPreviousHandled().toLocal());
+}
+
+// Events are made, filled and released for every change a sheet or widget reports, and what
+// one leaves behind serves the next: a handler that keeps its event and gives it a member of
+// its own still finds that event as it was, whatever was sent after it, singly or in a series.
+TEST_F(EventNative, AnEventAHandlerKeptStaysItsOwnThroughTheEventsSentAfterIt) {
+    run("namespace K {\n"
+        "  class Keeper extends JEX::Common::Core::Object {\n"
+        "    property kept { get { return k; } set(v) { k = v; } var k = null; }\n"
+        "    function OnKeep(e) {\n"
+        "      if (kept == null) { kept = e; e.append(new JEX::Common::Core::Object(), \"mark\"); }\n"
+        "      return e.row;\n"
+        "    }\n"
+        "  }\n"
+        "}\n"
+        "K::Keeper keeper;\n");
+    const Reference::Local<IJEXObject> keeper = child(context().rootObject(), u"keeper");
+    const symbol_t keep = sym(u"Keep");
+    const symbol_t row = sym(u"row");
+    const symbol_t column = sym(u"column");
+    const EventSeries series(keeper, keep);
+    ASSERT_TRUE(series.heard());
+    for (int k = 0; k < 300; ++k) {
+        const Variant r(Primitive::Integer(k));
+        const Variant c(Primitive::Integer(-k));
+        const IJEXObject::EventResult sent =
+            k % 2 == 0 ? IJEXObject::sendEvent(Reference::Local<IJEXObject>(keeper), keep, {{row, r}, {column, c}}, nullptr)
+                       : series.send({{row, r}, {column, c}});
+        ASSERT_TRUE(sent.first) << k;
+        EXPECT_EQ(sent.second.toInteger(), k) << "each handler call reads its own event's row";
+        if (k % 50 == 0)
+            context().referenceManager().fullGC(false);
+    }
+    context().referenceManager().fullGC(false);
+
+    const Variant keptValue = keeper->property(sym(u"kept"), -1).get();
+    ASSERT_TRUE(keptValue.isReference());
+    const Reference::Local<IJEXObject>& kept = keptValue.getReference();
+    EventObject& ev = eventOf(kept);
+    EXPECT_EQ(ev.eventName(), keep);
+    EXPECT_EQ(ev.eventFrom().get(), keeper.get());
+    EXPECT_EQ(kept->property(row, -1).get().toInteger(), 0);
+    EXPECT_EQ(kept->property(column, -1).get().toInteger(), 0);
+    const auto arguments = ev.getAllSpecialEventProperty();
+    EXPECT_EQ(arguments.size(), 2u);
+    EXPECT_TRUE(kept->getChild(sym(u"mark"))) << "the member the handler added";
+    std::size_t children = 0;
+    kept->enumChildren([&children](Reference::Local<IJEXObject>&&) { ++children; }, IJEXObject::EnumChildrenMode::None);
+    EXPECT_EQ(children, 1u);
 }
 
 } // namespace

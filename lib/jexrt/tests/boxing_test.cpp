@@ -148,6 +148,7 @@ class EventProbe : public ProbeObject, public IJEXEventObject {
 public:
     using ProbeObject::ProbeObject;
     const symbol_t& eventName() const override { return name(); }
+    void initEventName(const symbol_t& given) override { stored = Variant(Primitive::String(given.str())); }
     Reference::Local<IJEXObject> eventFrom() override { return source; }
     void updateEventFrom(const Reference::Local<IJEXObject>& from) override { source = from; }
     void addSpecialEventProperty(const symbol_t&, Variant&&, bool) override {}
@@ -194,6 +195,7 @@ TEST_F(Boxing, EventObjectsCarryTheirNameAndSource) {
     EXPECT_EQ(className(event), "JEX::Common::Core::Event");
     EXPECT_EQ(held(event), "(string)'onClick'");
     EXPECT_EQ(dynamic_cast<EventProbe&>(*event).source.get(), source.get());
+    EXPECT_TRUE(as(event).calls.empty()) << "named by the event class, without a constructor call";
 }
 
 TEST_F(Boxing, ExceptionObjectsCarryTheRecordWithoutConstructor) {

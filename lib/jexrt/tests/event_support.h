@@ -29,6 +29,7 @@ public:
     using SimpleObject::hideProperty;
 
     const symbol_t& eventName() const override { return mEventName; }
+    void initEventName(const symbol_t& name) override { mEventName = name; }
     Reference::Local<IJEXObject> eventFrom() override { return mFrom.toLocal(); }
     void updateEventFrom(const Reference::Local<IJEXObject>& source) override {
         mFrom.assign(handleId(), source.handleId());
@@ -175,14 +176,14 @@ private:
         draft.base(u"__builtin::__Object").method(u"<init>");
         std::unique_ptr<Class> cls = Class::make(
             context(), keep(draft),
-            [](ActorContext& c, const Class& k, const symbol_t& subType) {
+            [this](ActorContext& c, const Class& k, const symbol_t& subType) {
+                ++eventsMade;
                 return Reference::Local<IJEXObject>(Reference::Local<TestEvent>::make(c, k, subType));
             },
             {});
         cls->registerMemberMethod(
             sym(u"<init>"), ApiVersion::undefined,
-            [this](IJEXObject* target, std::vector<Variant>&& args) {
-                ++eventsMade;
+            [](IJEXObject* target, std::vector<Variant>&& args) {
                 if (!args.empty())
                     static_cast<TestEvent*>(target)->setEventName(symbol_t(args.front().toString()));
                 return Variant();

@@ -36,5 +36,53 @@ TEST_F(SpecialInfoReuse, AnObjectMadeAfterAnotherDiedKeepsNothingOfIt) {
     }
 }
 
+// The entries of special properties and values come back from objects gone: the property
+// object itself when it was made from the same declaration for the same class, never what the
+// object gone held, and a property of another class or writability of its own.
+TEST_F(SpecialInfoReuse, AnEntryTakenFromAnObjectGoneHoldsOnlyTheNewObjectsProperty) {
+    const symbol_t x = sym(u"x");
+    const Property* goneMember = nullptr;
+    Handle::Id heldId;
+    {
+        Reference::Local<IJEXObject> held = make(*plain, u"held");
+        heldId = held.handleId();
+        Reference::Local<IJEXObject> gone = make(*plain, u"gone");
+        dynamic_cast<TestObject&>(*gone).addSpecialProperty(x, SimpleObject::SpecialPropertyType::Event,
+                                                            Variant(Reference::Local<IJEXObject>(held)), true);
+        goneMember = gone->property(x, -1).member();
+    }
+    context().referenceManager().fullGC(false);
+    EXPECT_FALSE(Reference::Local<IJEXObject>(heldId)) << "the value the object gone held is released with it";
+
+    struct Case {
+        const Class* cls;
+        bool writable;
+        bool sameMember;
+    };
+    // Each object made gives its entry back in turn: the first one's is the one gone's again.
+    const Case cases[] = {{plain, true, true}, {both, true, false}, {plain, false, false}, {plain, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.cls->name().str()) + (c.writable ? " writable" : " read-only"));
+        {
+            Reference::Local<IJEXObject> made = make(*c.cls, u"made");
+            dynamic_cast<TestObject&>(*made).addSpecialProperty(x, SimpleObject::SpecialPropertyType::Event,
+                                                                Variant(Primitive::Integer(7)), c.writable);
+            const Property::Accessor own = made->property(x, -1);
+            ASSERT_TRUE(own);
+            EXPECT_EQ(own.member() == goneMember, c.sameMember);
+            EXPECT_EQ(&own.cls(), c.cls);
+            EXPECT_EQ(own.depth(), c.cls->depth());
+            EXPECT_EQ(own.spec().isWritable(), c.writable);
+            EXPECT_EQ(own.get().toInteger(), 7);
+            if (c.writable) {
+                own.set(Variant(Primitive::Integer(8)), false);
+                EXPECT_EQ(made->property(x, -1).get().toInteger(), 8);
+            }
+            EXPECT_EQ(dynamic_cast<TestObject&>(*made).getAllSpecialProperties().size(), 1u);
+        }
+        context().referenceManager().fullGC(false);
+    }
+}
+
 } // namespace
 } // namespace jex::test

@@ -2,6 +2,8 @@
 
 #include <jexrt/objects/builtin_simple_object.h>
 
+#include "objects/recycled_nodes.h"
+
 #include "objects/builtin_shared.h"
 
 #include <jexrt/runtime/actor_context.h>
@@ -128,9 +130,12 @@ SimpleObject::~SimpleObject() {
         info->useChangeEnabled = false;
         info->mixined.clear();
         info->instanceNamespace = namespace_t();
-        info->values.clear();
+        // The entries of values and properties are kept for the thread's next objects, each
+        // value released in the order clearing would release it.
+        RecycledNodes<decltype(info->values)>::keepAll(info->values,
+                                                       [](auto& node) { node.mapped() = StrongVariant(); });
         info->methods.clear();
-        info->props.clear();
+        RecycledNodes<decltype(info->props)>::keepAll(info->props, [](auto&) {});
         info->subType = symbol_t();
         RecycledInfos<SpecialInfo>::give(std::move(info));
     }

@@ -3,6 +3,8 @@
 
 #include <jexrt/objects/builtin_simple_object.h>
 
+#include "objects/recycled_nodes.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>
@@ -13,6 +15,7 @@
 
 #include <jex/types/assert.h>
 
+#include <type_traits>
 #include <unordered_set>
 
 namespace jex::objects::builtin {
@@ -52,6 +55,23 @@ std::shared_ptr<const PropertySpec> specialPropertySpec(const symbol_t& name, bo
                                                      Validator(), std::vector<CandidateInfo>());
     specs.insert_or_assign(name, made);
     return made;
+}
+
+// The property of a special property of an object of `cls`. Its functions reach the value
+// through the object they are called on, so a clone's copy of the property reads the clone's
+// value. They hold the declaration's address alone (the entry keeps it alive), small enough to
+// be stored without an allocation.
+std::unique_ptr<Property> specialProperty(const Class& cls, const PropertySpec& spec, bool writable) {
+    const PropertySpec* declared = &spec;
+    Property::Getter getter = [declared](IJEXObject* target) {
+        return static_cast<SimpleObject*>(target)->getSpecialValue(declared->name(), Variant());
+    };
+    Property::Setter setter;
+    if (writable)
+        setter = [declared](IJEXObject* target, Variant&& value) {
+            static_cast<SimpleObject*>(target)->setSpecialValue(declared->name(), std::move(value));
+        };
+    return Property::Make(cls, spec, cls.depth(), std::move(getter), std::move(setter));
 }
 
 } // namespace
@@ -121,24 +141,25 @@ SimpleObject::MethodMap SimpleObject::enumVisibleMethods() {
 void SimpleObject::addSpecialProperty(const symbol_t& propName, SpecialPropertyType type, Variant&& initialValue,
                                       bool writable) {
     std::shared_ptr<const PropertySpec> spec = specialPropertySpec(propName, writable);
-    // The functions reach the value through the object they are called on, so a clone's copy
-    // of the property reads the clone's value. They hold the declaration's address alone (the
-    // entry keeps it alive), small enough to be stored without an allocation.
-    const PropertySpec* declared = spec.get();
-    Property::Getter getter = [declared](IJEXObject* target) {
-        return static_cast<SimpleObject*>(target)->getSpecialValue(declared->name(), Variant());
-    };
-    Property::Setter setter;
-    if (writable)
-        setter = [declared](IJEXObject* target, Variant&& value) {
-            static_cast<SimpleObject*>(target)->setSpecialValue(declared->name(), std::move(value));
-        };
-    std::unique_ptr<Property> property =
-        Property::Make(cls(), *spec, cls().depth(), std::move(getter), std::move(setter));
-
     specialInfo();
     JEX_ASSERT(mSpecialInfo->props.find(propName) == mSpecialInfo->props.end());
-    mSpecialInfo->props.emplace(propName, SpecialProperty{std::move(spec), std::move(property), type});
+    // A kept entry of an object gone whose property was made from the same declaration for a
+    // class at this address and depth is the one made below: the property holds no more.
+    using Props = decltype(mSpecialInfo->props);
+    const Class* owner = &cls();
+    const std::int64_t depth = cls().depth();
+    Props::node_type kept = RecycledNodes<Props>::take([&spec, owner, depth](const Props::node_type& node) {
+        const Property* property = node.mapped().property.get();
+        return property != nullptr && node.mapped().spec == spec && &property->cls() == owner &&
+               property->depth() == depth;
+    });
+    if (kept) {
+        kept.key() = propName;
+        kept.mapped().type = type;
+        mSpecialInfo->props.insert(std::move(kept));
+    } else {
+        mSpecialInfo->props.emplace(propName, SpecialProperty{spec, specialProperty(*owner, *spec, writable), type});
+    }
     setSpecialValue(propName, std::move(initialValue));
     // A per-object member hides the class's member of the same name, on this object alone.
     context().nameCache().nameChanged(handleId(), propName);
@@ -192,7 +213,20 @@ Variant SimpleObject::getSpecialValue(const symbol_t& name, Variant&& defaultVal
 
 void SimpleObject::setSpecialValue(const symbol_t& name, Variant&& value) {
     StrongVariant stored = makeStrong(std::move(value));
-    specialInfo().values.insert_or_assign(name, std::move(stored));
+    auto& values = specialInfo().values;
+    using Values = std::remove_reference_t<decltype(values)>;
+    Values::node_type kept = RecycledNodes<Values>::take([](const Values::node_type&) { return true; });
+    if (!kept) {
+        values.insert_or_assign(name, std::move(stored));
+        return;
+    }
+    kept.key() = name;
+    kept.mapped() = std::move(stored);
+    auto placed = values.insert(std::move(kept));
+    if (!placed.inserted) {
+        placed.position->second = std::move(placed.node.mapped());
+        RecycledNodes<Values>::keep(std::move(placed.node));
+    }
 }
 
 StrongVariant* SimpleObject::specialValueSlot(const symbol_t& name) {

@@ -30,6 +30,7 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     const symbol_t& eventName() const override { return mEventName; }
+    void initEventName(const symbol_t& name) override { mEventName = name; }
     Reference::Local<IJEXObject> eventFrom() override;
     // The first sender stays: an event posted again from another object keeps its origin.
     void updateEventFrom(const Reference::Local<IJEXObject>& source) override;

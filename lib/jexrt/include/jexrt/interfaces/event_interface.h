@@ -21,6 +21,9 @@ public:
     virtual ~IJEXEventObject() = default;
 
     virtual const symbol_t& eventName() const = 0;
+    // Names an event just made, as its class's script constructor does: the runtime's own
+    // events are named through it, without a constructor call and its argument list.
+    virtual void initEventName(const symbol_t& name) = 0;
     // The object that raised the event; empty when there is none.
     virtual Reference::Local<IJEXObject> eventFrom() = 0;
     // Replaces the object that raised the event.

@@ -142,12 +142,39 @@ Reference::Local<IJEXArrayHolder> ActorContext::makeNativeStringArrayObject(std:
     return makeArray(*this, apiVersion() >= 4 ? native : string, count);
 }
 
+namespace {
+
+// The event class of the actor, looked up once for the run of events that follow: the last
+// actor's class is kept while its class manager's generation stands (an actor's classes live
+// as long as the generation that made them); actors run on threads of their own.
+const Class& eventClass(ActorContext& context) {
+    struct Kept {
+        ReferenceManagerId actor;
+        std::uint64_t generation = 0;
+        const Class* cls = nullptr;
+    };
+    thread_local Kept kept;
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Event"));
+    const ReferenceManagerId actor = context.referenceManager().id();
+    const std::uint64_t generation = context.classManager().classGeneration();
+    if (kept.cls == nullptr || kept.generation != generation || !(kept.actor == actor)) {
+        kept = {actor, generation, &context.classManager().get(name)};
+    }
+    return *kept.cls;
+}
+
+} // namespace
+
 Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,
                                                            const Reference::Local<IJEXObject>& source) {
-    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Event"));
-    Reference::Local<IJEXObject> event = make(*this, name, Primitive::String(eventName.str()));
+    // Made as instantiating the class with the name would, its constructor call aside: the
+    // event class names the event itself.
+    const Class& cls = eventClass(*this);
+    Reference::Local<IJEXObject> event = cls.allocate(symbol_t(), symbol_t());
+    cls.invokeFieldInitializer(event);
     auto* ev = knownCast<IJEXEventObject>(event.get());
     JEX_ASSERT(ev != nullptr);
+    ev->initEventName(eventName);
     ev->updateEventFrom(source);
     return event;
 }
