@@ -218,7 +218,7 @@ TEST_F(SpreadText, ThePreCheckAnswersAsTheLoadWould) {
     for (const bool titles : {false, true}) {
         const SpreadSheet::LoadResult one = model.preCheckloadText(
             SpreadRange(), string_t(u"a\tb"), TextDelimiters(), titles, false, true, false);
-        EXPECT_EQ(one.error, titles ? constants::OPERATIONERROR_INPUTINVALID : 0) << titles;
+        EXPECT_EQ(one.error, titles ? std::int64_t(constants::OPERATIONERROR_INPUTINVALID) : 0) << titles;
         EXPECT_EQ(one.loaded, !titles);
     }
     const SpreadSheet::LoadResult two = model.preCheckloadText(

@@ -19,8 +19,8 @@ namespace jex::vm {
 // site, remembered there when it lasts. For one method, target and argument count the answer
 // depends on the actor's options (fixed), the call-time profiler (asked at every call) and
 // the target's answer to isPropagateTargetEnumeable, which a target that keeps it does not
-// change before the object tree's generation moves; the site itself is forgotten with the
-// name generation. The native stack is checked at every call, as admitsDirect does. What
+// change before the object tree's generation moves; the site itself is forgotten with its
+// remembered name. The native stack is checked at every call, as admitsDirect does. What
 // fitting the result comes down to (Method::Accessor::directFitting) is remembered with it:
 // it depends on the method and the target's class alone.
 struct SiteAdmission {

@@ -124,8 +124,8 @@ public:
 
     // --- member lookup (builtin_simple_object_members.cpp) ---
     // Per-object entries first (a hidden marker means "no such member"), then the class.
-    // Final: the interpreter remembers members found here until the actor's name generation
-    // changes, which the per-object entries count up and the frozen class never needs to.
+    // Final: the interpreter remembers members found here until a change of this object's
+    // entries of that name counts its name bucket up; the frozen class never needs to.
     Property::Accessor property(const symbol_t& name, std::int64_t depth) final;
     Method::Accessor method(const symbol_t& name, std::int64_t depth) final;
     PropertyMap enumVisibleProperties() override;
@@ -149,8 +149,8 @@ public:
     // --- the object tree (builtin_simple_object_tree*.cpp) ---
     LocalReference getParent() const override;
     LocalReference getLatestParentIfAvailable() const override;
-    // Final: the interpreter remembers children found here until the actor's name generation
-    // changes, which only this class's own tree changes count up.
+    // Final: the interpreter remembers children found here until a link, unlink or rename of a
+    // child of that name here counts its name bucket up (only this class's tree changes do).
     LocalReference getChild(const symbol_t& name) const final;
     // Rules of this object's class for a new child; a same-named child that the link would
     // replace does not count against a maximum.

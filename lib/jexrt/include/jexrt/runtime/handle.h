@@ -55,9 +55,9 @@ Id issueIdFromNewBlock() noexcept;
 } // namespace detail
 
 // The next reference id, unique in the process; the only issuer of reference ids (not
-// Id::issue). Every reference copy takes one, so threads draw them from private blocks of
-// the one process-wide counter instead of contending on it; inline, as every copy of a
-// local reference asks.
+// Id::issue). Strong and weak references, every frame and the reference texts of value dumps
+// take one (a local reference takes none), so threads draw them from private blocks of the
+// one process-wide counter instead of contending on it; inline, as every call's frame asks.
 inline Id issueId() noexcept {
     detail::IdBlock& block = detail::tIdBlock;
     if (block.next == block.end)
