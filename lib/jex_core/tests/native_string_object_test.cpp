@@ -242,6 +242,23 @@ const ScriptCase kChanging[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Changing, NativeScript, ::testing::ValuesIn(kChanging));
 
+// Native values are copied by sharing their bytes: no write through one name shows in another.
+const ScriptCase kSharedValues[] = {
+    {"appending to a value leaves its copies alone",
+     "var a = new NativeString(\"ab\").toNativeString(); var b = a; a += a; a += b; out.report(a, b, a.length);",
+     {"n\"ababab\" n\"ab\" 6"}},
+    {"an argument grown in the callee leaves the caller's value alone",
+     "function grow(t) { t += t; return t; } var a = new NativeString(\"ab\").toNativeString(); var b = grow(a); "
+     "out.report(a, b, grow(b));",
+     {"n\"ab\" n\"abab\" n\"abababab\""}},
+    {"values kept while a text grows keep their own length",
+     "var piece = new NativeString(\"xy\").toNativeString(); var s = piece; var kept = new Array(); "
+     "for (var i = 0; i < 4; i++) { s += piece; kept.push(s); } "
+     "out.report(kept[0].toString(), kept[3].toString(), s.length, piece);",
+     {"\"xyxy\" \"xyxyxyxyxy\" 10 n\"xy\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Shared, NativeScript, ::testing::ValuesIn(kSharedValues));
+
 const ScriptCase kFormatted[] = {
     {"toNativeString and toString with a format",
      "var s = new NativeString(\"ghijkl\"); out.report(s.toNativeString(\"S2.3\"), s.toString(\"\\\"<\\\"@\"), "

@@ -179,11 +179,11 @@ TEST_F(VariantTest, CopyingAnObjectValueTakesOneLocalReferenceAndNoAllocation) {
     EXPECT_EQ(locals(object.handleId()), before);
 }
 
-// A value is a primitive's size: a reference is one word in the primitive's place, and a cell
-// of a frame (its value, its kind and its record) is seven words.
+// A value is a primitive's size, two words: a reference is one word in the primitive's place,
+// and a cell of a frame (its value, then its record with the kind in its low bits) is three.
 static_assert(sizeof(Variant::LocalReference) == sizeof(void*));
-static_assert(sizeof(Variant) == sizeof(Primitive) && sizeof(Variant) <= 40);
-static_assert(sizeof(vm::Variable) <= 56);
+static_assert(sizeof(Variant) == sizeof(Primitive) && sizeof(Variant) == 16);
+static_assert(sizeof(vm::Variable) == 24);
 
 TEST_F(VariantTest, AReferenceAnswersForNoPrimitiveAndAPrimitiveForNoReference) {
     auto object = make();

@@ -247,7 +247,7 @@ TEST_F(VariableDeathTest, RecordAccessorsCheckTheKind) {
             routeClassFatalsToStderr();
             (void)value.propFrom();
         },
-        "isFromProp\\(\\) && mItem.prop");
+        "assert\\(isFromProp\\(\\) && ");
     Variable prop = Variable::fromProperty(Variant(), box, box->property(sym(u"p"), -1));
     Variable taken(std::move(prop));
     EXPECT_EQ(prop.type(), Variable::Type::FromProp); // a moved-from cell keeps its kind...
@@ -256,7 +256,7 @@ TEST_F(VariableDeathTest, RecordAccessorsCheckTheKind) {
             routeClassFatalsToStderr();
             (void)prop.propName();
         },
-        "isFromProp\\(\\) && mItem.prop"); // ...but not its record
+        "assert\\(isFromProp\\(\\) && "); // ...but not its record
     EXPECT_DEATH(
         {
             routeClassFatalsToStderr();

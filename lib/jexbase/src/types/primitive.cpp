@@ -47,7 +47,7 @@ void Primitive::copyShared(const Primitive& other) {
         new (&mString) string_t(other.mString);
         break;
     case Type::NativeString:
-        new (&mNativeString) std::string(other.mNativeString);
+        new (&mNativeString) NativeStringRef(other.mNativeString);
         break;
     case Type::Binary:
         new (&mBinary) binary_t(other.mBinary);
@@ -71,8 +71,8 @@ void Primitive::moveShared(Primitive&& other) noexcept {
         other.mString.~string_t();
         break;
     case Type::NativeString:
-        new (&mNativeString) std::string(std::move(other.mNativeString));
-        other.mNativeString.~basic_string();
+        new (&mNativeString) NativeStringRef(std::move(other.mNativeString));
+        other.mNativeString.~NativeStringRef();
         break;
     case Type::Binary:
         new (&mBinary) binary_t(std::move(other.mBinary));
@@ -95,7 +95,7 @@ void Primitive::release() noexcept {
         mString.~string_t();
         break;
     case Type::NativeString:
-        mNativeString.~basic_string();
+        mNativeString.~NativeStringRef();
         break;
     case Type::Binary:
         mBinary.~binary_t();

@@ -77,7 +77,7 @@ long long Primitive::toIntegerOther() const {
     case Type::String:
         return mString.toInteger();
     case Type::NativeString:
-        return decoded(mNativeString).toInteger();
+        return decoded(mNativeString.str()).toInteger();
     case Type::Binary:
         return mBinary.str().toInteger();
     }
@@ -102,7 +102,7 @@ double Primitive::toNumberOther() const {
     case Type::String:
         return mString.toNumber();
     case Type::NativeString:
-        return decoded(mNativeString).toNumber();
+        return decoded(mNativeString.str()).toNumber();
     case Type::Binary:
         return mBinary.str().toNumber();
     }
@@ -127,7 +127,7 @@ fixed_t Primitive::toFixed() const {
     case Type::String:
         return fixed_t::fromString(mString);
     case Type::NativeString:
-        return fixed_t::fromString(decoded(mNativeString));
+        return fixed_t::fromString(decoded(mNativeString.str()));
     case Type::Binary:
         return fixed_t::fromString(mBinary.str());
     }
@@ -152,7 +152,7 @@ date_t Primitive::toDate() const& {
     case Type::String:
         return date_t::fromString(mString);
     case Type::NativeString:
-        return date_t::fromString(decoded(mNativeString));
+        return date_t::fromString(decoded(mNativeString.str()));
     case Type::Binary:
         return date_t::fromString(mBinary.str());
     }
@@ -182,7 +182,7 @@ string_t Primitive::toString() const& {
     case Type::String:
         return mString;
     case Type::NativeString:
-        return decoded(mNativeString);
+        return decoded(mNativeString.str());
     case Type::Binary:
         return mBinary.str();
     }
@@ -208,7 +208,7 @@ std::string Primitive::toNativeString() const& {
     case Type::String:
         return mString.toStdString();
     case Type::NativeString:
-        return mNativeString;
+        return mNativeString.str();
     case Type::Binary:
         return mBinary.native_str();
     }
@@ -216,7 +216,7 @@ std::string Primitive::toNativeString() const& {
 }
 
 std::string Primitive::toNativeString() && {
-    return isNativeString() ? std::move(mNativeString) : std::as_const(*this).toNativeString();
+    return isNativeString() ? mNativeString.take() : std::as_const(*this).toNativeString();
 }
 
 binary_t Primitive::toBinary() const& {

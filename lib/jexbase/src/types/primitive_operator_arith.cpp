@@ -332,7 +332,10 @@ Primitive& Primitive::operator+=(const Primitive& rhs) {
         const std::string& tail = detail::nativeOperand(rhs, scratch);
         if (mType != Type::NativeString)
             *this = std::move(*this).cast(Type::NativeString);
-        grown(mNativeString.size() + tail.size(), kNoLimit, MemoryUnit::Bytes, [&] { mNativeString.append(tail); });
+        // A text shared with other values is copied first, with room for the tail; the tail
+        // may be the shared text itself, which the other holders keep alive.
+        const std::size_t size = mNativeString.size() + tail.size();
+        grown(size, kNoLimit, MemoryUnit::Bytes, [&] { mNativeString.mutableText(size).append(tail); });
         return *this;
     }
     case Type::Binary: {

@@ -118,9 +118,10 @@ Variable Variable::fromMethod(const ObjectRef& object, const Method::Accessor& a
 }
 
 void Variable::makeVariableRecord() {
-    JEX_ASSERT(mItem.any == nullptr && (mType == Type::Value || mType == Type::Variable));
-    mItem.variable = VariableRecords::make();
-    mType = Type::Variable;
+    JEX_ASSERT(!hasItem() && (type() == Type::Value || type() == Type::Variable));
+    variable_item* record = VariableRecords::make();
+    JEX_ASSERT((reinterpret_cast<std::uintptr_t>(record) & kKindMask) == 0);
+    mWord = reinterpret_cast<std::uintptr_t>(record) | static_cast<std::uintptr_t>(Type::Variable);
 }
 
 Variable Variable::fromUnfound(const string_t& name, const ObjectRef& object) {
@@ -128,93 +129,93 @@ Variable Variable::fromUnfound(const string_t& name, const ObjectRef& object) {
 }
 
 void Variable::freeRecord() noexcept {
-    switch (mType) {
+    switch (type()) {
     case Type::FromUnfound:
-        delete mItem.unfound;
+        delete item<from_unfound_item>();
         break;
     case Type::FromProp:
-        PropertyRecords::drop(mItem.prop);
+        PropertyRecords::drop(item<from_prop_item>());
         break;
     case Type::FromMethod:
-        MethodRecords::drop(mItem.mtd);
+        MethodRecords::drop(item<from_mtd_item>());
         break;
     case Type::FromArray:
-        ElementRecords::drop(mItem.array);
+        ElementRecords::drop(item<from_array_item>());
         break;
     case Type::Variable:
-        VariableRecords::drop(mItem.variable);
+        VariableRecords::drop(item<variable_item>());
         break;
     case Type::Value:
         break;
     }
-    mItem.any = nullptr;
+    clearItem();
 }
 
 const Variable::ObjectRef& Variable::arrayFrom() const {
-    JEX_ASSERT(isFromArray() && mItem.array);
-    return mItem.array->array;
+    JEX_ASSERT(isFromArray() && item<from_array_item>());
+    return item<from_array_item>()->array;
 }
 
 const Primitive& Variable::arrayIndex() const {
-    JEX_ASSERT(isFromArray() && mItem.array);
-    return mItem.array->index;
+    JEX_ASSERT(isFromArray() && item<from_array_item>());
+    return item<from_array_item>()->index;
 }
 
 const Variable::ObjectRef& Variable::propFrom() const {
-    JEX_ASSERT(isFromProp() && mItem.prop);
-    return mItem.prop->from;
+    JEX_ASSERT(isFromProp() && item<from_prop_item>());
+    return item<from_prop_item>()->from;
 }
 
 Property::Accessor& Variable::propAccr() {
-    JEX_ASSERT(isFromProp() && mItem.prop);
-    return mItem.prop->accr;
+    JEX_ASSERT(isFromProp() && item<from_prop_item>());
+    return item<from_prop_item>()->accr;
 }
 
 const Property::Accessor& Variable::propAccr() const {
-    JEX_ASSERT(isFromProp() && mItem.prop);
-    return mItem.prop->accr;
+    JEX_ASSERT(isFromProp() && item<from_prop_item>());
+    return item<from_prop_item>()->accr;
 }
 
 const symbol_t& Variable::propName() const {
-    JEX_ASSERT(isFromProp() && mItem.prop);
-    return mItem.prop->accr.spec().name();
+    JEX_ASSERT(isFromProp() && item<from_prop_item>());
+    return item<from_prop_item>()->accr.spec().name();
 }
 
 const Variable::ObjectRef& Variable::mtdFrom() const {
-    JEX_ASSERT(isFromMethod() && mItem.mtd);
-    return mItem.mtd->from;
+    JEX_ASSERT(isFromMethod() && item<from_mtd_item>());
+    return item<from_mtd_item>()->from;
 }
 
 Method::Accessor& Variable::mtdAccr() {
-    JEX_ASSERT(isFromMethod() && mItem.mtd);
-    return mItem.mtd->accr;
+    JEX_ASSERT(isFromMethod() && item<from_mtd_item>());
+    return item<from_mtd_item>()->accr;
 }
 
 const Method::Accessor& Variable::mtdAccr() const {
-    JEX_ASSERT(isFromMethod() && mItem.mtd);
-    return mItem.mtd->accr;
+    JEX_ASSERT(isFromMethod() && item<from_mtd_item>());
+    return item<from_mtd_item>()->accr;
 }
 
 const symbol_t& Variable::mtdName() const {
-    JEX_ASSERT(isFromMethod() && mItem.mtd);
-    return mItem.mtd->accr.spec().name();
+    JEX_ASSERT(isFromMethod() && item<from_mtd_item>());
+    return item<from_mtd_item>()->accr.spec().name();
 }
 
 const string_t& Variable::unfoundName() const {
-    JEX_ASSERT(isFromUnfound() && mItem.unfound);
-    return mItem.unfound->name;
+    JEX_ASSERT(isFromUnfound() && item<from_unfound_item>());
+    return item<from_unfound_item>()->name;
 }
 
 bool Variable::isNullReference() const {
-    return mType == Type::FromMethod ? false : mValue.isNullReference();
+    return type() == Type::FromMethod ? false : mValue.isNullReference();
 }
 
 bool Variable::isPrimitive() const {
-    return mType == Type::FromMethod ? false : mValue.isPrimitive();
+    return type() == Type::FromMethod ? false : mValue.isPrimitive();
 }
 
 bool Variable::isReference() const {
-    return mType == Type::FromMethod ? true : mValue.isReference();
+    return type() == Type::FromMethod ? true : mValue.isReference();
 }
 
 // Reading a method as a value makes a callable object bound to the cell's object. The
@@ -228,15 +229,15 @@ Variant Variable::methodReference() const {
 }
 
 Variant Variable::to_variant() const {
-    return mType == Type::FromMethod ? methodReference() : mValue;
+    return type() == Type::FromMethod ? methodReference() : mValue;
 }
 
 Variable Variable::clone() const {
-    switch (mType) {
+    switch (type()) {
     case Type::Value:
         return Variable(mValue);
     case Type::FromUnfound:
-        return fromUnfound(unfoundName(), mItem.unfound ? mItem.unfound->from : ObjectRef());
+        return fromUnfound(unfoundName(), item<from_unfound_item>() ? item<from_unfound_item>()->from : ObjectRef());
     case Type::FromProp:
         return fromProperty(Variant(mValue), propFrom(), propAccr());
     case Type::FromMethod:
@@ -253,7 +254,7 @@ Variable Variable::clone() const {
 void Variable::assignValue(ActorContext& context, const StackFrame& frame, Variant&& value) {
     // A direct assignment ends a reflect binding of the same property, even when the write
     // then fails.
-    if (mType == Type::FromProp) {
+    if (type() == Type::FromProp) {
         const Property::Accessor& accr = propAccr();
         IJEXObject* object = propFrom().get();
         if (object && object->isTemporaryObject())
@@ -265,7 +266,7 @@ void Variable::assignValue(ActorContext& context, const StackFrame& frame, Varia
         accr.set(std::move(value), false);
         return;
     }
-    if (mType == Type::FromArray) {
+    if (type() == Type::FromArray) {
         IJEXObject* array = arrayFrom().get();
         JEX_ASSERT(array != nullptr);
         assignElement(context, frame, std::move(value), array->method(assignElementMethod(), -1));
@@ -276,7 +277,7 @@ void Variable::assignValue(ActorContext& context, const StackFrame& frame, Varia
 
 void Variable::assignElement(ActorContext& context, const StackFrame& frame, Variant&& value,
                              const Method::Accessor& store) {
-    JEX_ASSERT(mType == Type::FromArray);
+    JEX_ASSERT(type() == Type::FromArray);
     if (store) {
         writeElement(frame, store, arrayIndex(), std::move(value));
         return;
@@ -293,7 +294,7 @@ void Variable::writeElement(const StackFrame& frame, const Method::Accessor& sto
 
 void Variable::assignOther(ActorContext& context, const StackFrame& frame, Variant&& value) {
     if (isNullReference()) {
-        if (mType == Type::FromUnfound)
+        if (type() == Type::FromUnfound)
             throw exceptions::SYS::Script_AssignToNullReference(unfoundName());
         throw exceptions::SYS::Script_AssignToNullReference();
     }

@@ -5,6 +5,7 @@
 #include <jex/types/conversion_mode.h>
 #include <jex/types/date.h>
 #include <jex/types/fixed.h>
+#include <jex/types/native_string_ref.h>
 #include <jex/types/string.h>
 
 #include <QMetaType>
@@ -24,8 +25,9 @@ namespace jex {
 
 // The tagged scalar of the script language: every script value that is not an object
 // reference. Holds one of ten payload kinds named by its tag and converts between them on
-// demand. Scalars live inline; text, date and byte payloads are implicitly shared, so copies
-// are cheap and nothing here allocates for a boolean, integer, number or fixed value.
+// demand. Sixteen bytes: the tag, then one word. Scalars live in that word; text, date, native
+// text and byte payloads are one shared pointer there, so copies never copy their contents and
+// nothing here allocates for a boolean, integer, number or fixed value.
 class Primitive {
 public:
     enum class Type : std::uint8_t {
@@ -152,9 +154,7 @@ public:
     static Primitive String(const char16_t* text);                     // null: the empty string
     static Primitive String(const char16_t* text, std::size_t length); // null or 0: the empty string
     static Primitive NativeString(const std::string& value) { return Primitive(Type::NativeString, value); }
-    static Primitive NativeString(std::string&& value) noexcept {
-        return Primitive(Type::NativeString, std::move(value));
-    }
+    static Primitive NativeString(std::string&& value) { return Primitive(Type::NativeString, std::move(value)); }
     static Primitive NativeString(const char* bytes);                     // null: the empty string
     static Primitive NativeString(const char* bytes, std::size_t length); // null or 0: the empty string
     static Primitive Binary(const binary_t& value) { return Primitive(Type::Binary, value); }
@@ -223,11 +223,13 @@ public:
     }
     const std::string& getNativeString() const& {
         JEX_ASSERT(isNativeString());
-        return mNativeString;
+        return mNativeString.str();
     }
-    std::string&& getNativeString() && {
+    // Moved out when no other value shares the text (this one keeps its tag, with empty
+    // text), copied otherwise.
+    std::string getNativeString() && {
         JEX_ASSERT(isNativeString());
-        return std::move(mNativeString);
+        return mNativeString.take();
     }
     const binary_t& getBinary() const& {
         JEX_ASSERT(isBinary());
@@ -298,7 +300,7 @@ private:
     Primitive(Type type, const string_t& v) : mType(type), mString(v) {}
     Primitive(Type type, string_t&& v) noexcept : mType(type), mString(std::move(v)) {}
     Primitive(Type type, const std::string& v) : mType(type), mNativeString(v) {}
-    Primitive(Type type, std::string&& v) noexcept : mType(type), mNativeString(std::move(v)) {}
+    Primitive(Type type, std::string&& v) : mType(type), mNativeString(std::move(v)) {}
     Primitive(Type type, const binary_t& v) : mType(type), mBinary(v) {}
     Primitive(Type type, binary_t&& v) noexcept : mType(type), mBinary(std::move(v)) {}
 
@@ -352,13 +354,17 @@ private:
         fixed_t mFixed;
         date_t mDate;
         string_t mString;
-        std::string mNativeString;
+        NativeStringRef mNativeString;
         binary_t mBinary;
     };
 };
 
 constexpr std::size_t Primitive::typeTagOffset() noexcept { return offsetof(Primitive, mType); }
 static_assert(sizeof(Primitive::Type) == 1);
+// The tag and one word: every payload is a scalar or a single counted pointer.
+static_assert(sizeof(fixed_t) == 8 && sizeof(date_t) == 8 && sizeof(string_t) == 8 && sizeof(binary_t) == 8 &&
+              sizeof(NativeStringRef) == 8);
+static_assert(sizeof(Primitive) == 16 && alignof(Primitive) == 8);
 
 // Equality after promotion (the integer 1 equals the number 1.0).
 struct primitive_slack_equal_to {

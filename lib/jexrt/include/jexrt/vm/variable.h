@@ -8,6 +8,8 @@
 // declared type nor binding, read and written in place; a variable cell for the others, whose
 // record (StackFrame::VariableRecord, made at the first store or binding) holds the resolved
 // type and the binding. Variables hold values, so the two kinds of record never meet.
+// A cell is three words: the value (two) and its record's address, whose low bits, which
+// an allocation's alignment leaves zero, name the kind.
 
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/property.h>
@@ -17,6 +19,7 @@
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -63,16 +66,16 @@ public:
     Variable() noexcept = default;
     Variable(Variant&& value) noexcept : mValue(std::move(value)) {}
     Variable(const Variant& value) : mValue(value) {}
-    Variable(Variable&& other) noexcept : mType(other.mType), mValue(std::move(other.mValue)), mItem(other.mItem) {
-        other.mItem.any = nullptr;
+    // The source keeps its kind, without a record.
+    Variable(Variable&& other) noexcept : mValue(std::move(other.mValue)), mWord(other.mWord) {
+        other.mWord &= kKindMask;
     }
     Variable& operator=(Variable&& other) noexcept {
         if (this != &other) {
             freeItem();
-            mType = other.mType;
             mValue = std::move(other.mValue);
-            mItem = other.mItem;
-            other.mItem.any = nullptr;
+            mWord = other.mWord;
+            other.mWord &= kKindMask;
         }
         return *this;
     }
@@ -86,12 +89,12 @@ public:
     static Variable fromMethod(const ObjectRef& object, const Method::Accessor& accr);
     static Variable fromUnfound(const string_t& name, const ObjectRef& object);
 
-    Type type() const noexcept { return mType; }
-    bool isFromArray() const noexcept { return mType == Type::FromArray; }
-    bool isFromMethod() const noexcept { return mType == Type::FromMethod; }
-    bool isFromProp() const noexcept { return mType == Type::FromProp; }
-    bool isFromUnfound() const noexcept { return mType == Type::FromUnfound; }
-    bool isValue() const noexcept { return mType == Type::Value; }
+    Type type() const noexcept { return static_cast<Type>(mWord & kKindMask); }
+    bool isFromArray() const noexcept { return type() == Type::FromArray; }
+    bool isFromMethod() const noexcept { return type() == Type::FromMethod; }
+    bool isFromProp() const noexcept { return type() == Type::FromProp; }
+    bool isFromUnfound() const noexcept { return type() == Type::FromUnfound; }
+    bool isValue() const noexcept { return type() == Type::Value; }
 
     // Record accessors: a cell of another kind, or one moved from, is a broken invariant.
     const ObjectRef& arrayFrom() const;
@@ -114,10 +117,10 @@ public:
     // The value: copied, or moved out of a cell that is given up. A method cell yields a
     // callable object bound to its object.
     Variant to_variant() const;
-    Variant detach() { return mType == Type::FromMethod ? methodReference() : std::move(mValue); }
+    Variant detach() { return isFromMethod() ? methodReference() : std::move(mValue); }
     // The value of a value cell, read in place; null for a cell of any other kind.
-    const Variant* plainValue() const noexcept { return mType == Type::Value ? &mValue : nullptr; }
-    Variant* plainValue() noexcept { return mType == Type::Value ? &mValue : nullptr; }
+    const Variant* plainValue() const noexcept { return isValue() ? &mValue : nullptr; }
+    Variant* plainValue() noexcept { return isValue() ? &mValue : nullptr; }
     // The value the cell holds itself, whatever its kind (void for a method cell).
     const Variant& ownValue() const noexcept { return mValue; }
     Variant& ownValue() noexcept { return mValue; }
@@ -125,18 +128,20 @@ public:
     // --- a frame's variable ---
     // Marks the variable as one whose writes take the frame's road (a declared type), before
     // its record is made.
-    void markVariable() noexcept { mType = Type::Variable; }
+    void markVariable() noexcept { mWord = (mWord & ~kKindMask) | static_cast<std::uintptr_t>(Type::Variable); }
     // The record of a variable cell; null before it is made (and for cells of other kinds).
-    variable_item* variableRecord() const noexcept { return mType == Type::Variable ? mItem.variable : nullptr; }
+    variable_item* variableRecord() const noexcept {
+        return type() == Type::Variable ? item<variable_item>() : nullptr;
+    }
     // Hangs a new record (unresolved, unbound) on a value or variable cell without one.
     void makeVariableRecord();
     // A variable as a new frame has it: void, without record, a value cell. A primitive is
     // voided in place; a reference is let go as a whole value, since resetting it would leave
     // a null reference rather than void.
     [[gnu::always_inline]] void resetVariable() noexcept {
-        if (__builtin_expect(mItem.any != nullptr, false))
+        if (__builtin_expect(hasItem(), false))
             freeRecord();
-        mType = Type::Value;
+        mWord = static_cast<std::uintptr_t>(Type::Value);
         if (mValue.isPrimitive())
             mValue.reset();
         else
@@ -158,21 +163,24 @@ public:
                              Variant&& value, NameSite* site = nullptr);
 
 private:
-    union Item {
-        void* any;
-        from_unfound_item* unfound;
-        from_prop_item* prop;
-        from_mtd_item* mtd;
-        from_array_item* array;
-        variable_item* variable;
-    };
+    // The kind in the record address's low bits: records are heap blocks, aligned to at least 8.
+    static constexpr std::uintptr_t kKindMask = 7;
+    static_assert(static_cast<std::uintptr_t>(Type::Variable) <= kKindMask);
+    static_assert(alignof(std::max_align_t) > kKindMask);
 
-    Variable(Type type, Variant&& value, void* item) noexcept : mType(type), mValue(std::move(value)) {
-        mItem.any = item;
+    Variable(Type type, Variant&& value, void* record) noexcept
+        : mValue(std::move(value)), mWord(reinterpret_cast<std::uintptr_t>(record) | static_cast<std::uintptr_t>(type)) {}
+
+    bool hasItem() const noexcept { return mWord > kKindMask; }
+    template <typename Record>
+    Record* item() const noexcept {
+        return reinterpret_cast<Record*>(mWord & ~kKindMask);
     }
+    // Forgets the record, keeping the kind.
+    void clearItem() noexcept { mWord &= kKindMask; }
 
     void freeItem() noexcept {
-        if (mItem.any)
+        if (hasItem())
             freeRecord();
     }
     void freeRecord() noexcept;
@@ -181,9 +189,10 @@ private:
     void assignOther(ActorContext& context, const StackFrame& frame, Variant&& value);
     void writeDefaultProperty(ActorContext& context, const StackFrame& frame, Variant&& value);
 
-    Type mType = Type::Value;
     Variant mValue;
-    Item mItem{nullptr};
+    std::uintptr_t mWord = static_cast<std::uintptr_t>(Type::Value);
 };
+
+static_assert(sizeof(Variable) == sizeof(Variant) + sizeof(void*), "a cell is its value and one word");
 
 } // namespace jex::vm
