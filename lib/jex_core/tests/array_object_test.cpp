@@ -275,6 +275,28 @@ const ScriptCase kFrozen[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Frozen, ArrayScript, ::testing::ValuesIn(kFrozen));
 
+// A call site that calls a native member again and again remembers it: it follows the object
+// the variable holds, reports the member's errors and carries on after them.
+const ScriptCase kRememberedCalls[] = {
+    {"a site alternating between an array and an object of its own push calls each one's member",
+     "namespace S { class Pile extends JEX::Common::Core::Object {\n"
+     "  property seen { get { return s; } set(v) { s = v; } var s = 0; }\n"
+     "  function push(v) { seen = seen * 10 + v; return -1; } } }\n"
+     "var plain = []; var pile = new S::Pile(); var got = [];\n"
+     "for (var i = 0; i < 6; i++) { var a = i % 3 == 1 ? pile : plain; var n = a.push(i); got.push(n); }\n"
+     "out.report(plain.join(), got.join(), pile.seen);",
+     {"\"0,2,3,5\" \"1,-1,2,3,-1,4\" 14"}},
+    {"a remembered push refused by an array frozen meanwhile reports the error",
+     "var a = []; for (var i = 0; i < 3; i++) { if (i == 2) a._freeze(); out.report(a.push(i)); }",
+     {"1", "2", "! SYS-24:6 ArrayAccess_ModifyReadOnlyArray"}},
+    {"the error leaves the stack as a caught one finds it",
+     "var a = []; var n = 0;\n"
+     "for (var i = 0; i < 4; i++) { if (i == 2) a._freeze(); try { n = a.push(i, i); } catch (e) { n = -n; } }\n"
+     "out.report(n, a.join());",
+     {"4 \"0,0,1,1\""}},
+};
+INSTANTIATE_TEST_SUITE_P(RememberedCalls, ArrayScript, ::testing::ValuesIn(kRememberedCalls));
+
 // --- native code ---
 
 class ArrayNative : public CoreScript {

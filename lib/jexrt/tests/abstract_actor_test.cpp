@@ -4,6 +4,8 @@
 #include "actor_support.h"
 #include "support/fatal_log.h"
 
+#include <jexrt/runtime/object_manager.h>
+
 #include <jex/threading/thread_looper.h>
 
 #include <future>
@@ -340,6 +342,80 @@ TEST_F(AbstractActorTest, OrdinaryMessageOffTheLooperThreadIsFatal) {
             actor->dispatch(ActorAddress(), message(kMsg, 1));
         },
         "assert\\(std::this_thread::get_id\\(\\) == mLooper.thread_id\\(\\)\\) failed");
+}
+
+TEST_F(AbstractActorTest, ASyncReservationKnowsWhetherItIsTheNewestMessage) {
+    auto actor = startProbe();
+    actor->busy = true;
+    struct Step {
+        std::uint32_t header;
+        std::int32_t delayMs;
+        bool newest;
+    };
+    const std::vector<Step> steps = {
+        {Actor::PH_RT_ReserveSync, 0, true},    {Actor::PH_RT_ReserveSync, 0, true},
+        {kMsg, 0, false},                       {Actor::PH_RT_ReserveSync, 0, true},
+        {Actor::PH_RT_EventPosted, 0, false},   {Actor::PH_RT_ReserveSync, 0, true},
+        {Actor::PH_RT_EventPosted, 0, true},    // one is pending already: nothing joins the queue
+        {Actor::PH_RT_Awaken, 0, true},         {Actor::PH_RT_ReserveGC, 0, false},
+        {Actor::PH_RT_ReserveSync, 30000, false}, {Actor::PH_RT_ReserveSync, 0, true},
+    };
+    EXPECT_FALSE(actor->syncReservationIsNewest());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        actor->post(ActorAddress(), message(steps[i].header, std::int64_t(i)), steps[i].delayMs);
+        EXPECT_EQ(actor->syncReservationIsNewest(), steps[i].newest) << i;
+    }
+    actor->busy = false;
+    ASSERT_TRUE(mJournal->waitFor([](const std::vector<Journal::Entry>& all) {
+        return std::any_of(all.begin(), all.end(),
+                           [](const Journal::Entry& e) { return e.header == Actor::PH_RT_ReserveSync; });
+    }));
+    mLooper->send([] {});
+    EXPECT_FALSE(actor->syncReservationIsNewest()) << "delivered";
+}
+
+// A probe that counts the sync reservations posted to it.
+class ReservationCountingProbe : public ProbeActor {
+public:
+    using ProbeActor::ProbeActor;
+    void post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) override {
+        if (parcel.header() == PH_RT_ReserveSync)
+            ++reservations;
+        ProbeActor::post(sender, std::move(parcel), delayMs);
+    }
+    std::atomic<int> reservations{0};
+};
+
+TEST_F(AbstractActorTest, SyncRequestsPostOneReservationWhileItIsNewestAndKeepItAfterLaterMessages) {
+    auto actor = std::make_shared<ReservationCountingProbe>(*mLooper, mJournal);
+    actor->onStartingHook = [](ProbeActor& a) { a.context().setup(); };
+    manager().startActor(actor);
+    ASSERT_TRUE(mJournal->waitForCount("started", 1));
+    actor->busy = true;
+    const auto requests = [&](int count) {
+        mLooper->send([&] {
+            const auto scope = actor->context().enter();
+            for (int i = 0; i < count; ++i)
+                actor->context().objectManager().regSync();
+        });
+    };
+    requests(3);
+    EXPECT_EQ(actor->reservations.load(), 1);
+    actor->post(ActorAddress(), message(kMsg, 1), 0);
+    requests(2);
+    EXPECT_EQ(actor->reservations.load(), 2) << "a message came after the reservation";
+    actor->post(ActorAddress(), message(kMsg, 2), 0);
+    actor->busy = false;
+    ASSERT_TRUE(mJournal->waitForCount("message", 3));
+    mLooper->send([] {});
+    std::vector<std::pair<std::uint32_t, std::int64_t>> delivered;
+    for (const auto& e : mJournal->of("message"))
+        delivered.emplace_back(e.header, e.value);
+    const std::vector<std::pair<std::uint32_t, std::int64_t>> expected = {
+        {kMsg, 1}, {Actor::PH_RT_ReserveSync, 0}, {kMsg, 2}};
+    EXPECT_EQ(delivered, expected);
+    requests(1);
+    EXPECT_EQ(actor->reservations.load(), 3) << "the last reservation was delivered";
 }
 
 } // namespace

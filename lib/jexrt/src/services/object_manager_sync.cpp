@@ -1,6 +1,7 @@
 #include <jexrt/runtime/object_manager_impl.h>
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/abstract_actor.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
@@ -18,14 +19,13 @@ void ObjectManager::Impl::regSync(const Handle::Id& id) {
     const std::uint64_t serial = id.id();
     if (serial == 0)
         return;
-    if (mSyncIndex.insert(serial).second) {
+    if (mSyncIndex.insert(serial)) {
         Reference::Weak<IJEXObject> object;
         if (ReferenceManager::isValidReferenceManagerId(id.tag()))
             object.assign(id);
         else
             Reference::detail::warnReleasedManager(id);
         mSyncQueue.push_back(SyncEntry{serial, std::move(object)});
-        ++mSyncQueueCount;
     }
     postSyncRequest();
 }
@@ -33,6 +33,15 @@ void ObjectManager::Impl::regSync(const Handle::Id& id) {
 void ObjectManager::Impl::regSync() { postSyncRequest(); }
 
 void ObjectManager::Impl::postSyncRequest() {
+    if (!mQueueingActorFound) {
+        mQueueingActor = dynamic_cast<AbstractActor*>(&mContext.actor());
+        mQueueingActorFound = true;
+    }
+    // A reservation that is still the newest message of the actor's queue stands for this one:
+    // a setter called again and again posts nothing, and the pass keeps its place after every
+    // message posted before the last request.
+    if (mQueueingActor && mQueueingActor->syncReservationIsNewest())
+        return;
     mContext.actor().post(mContext.address(), Parcel(Actor::PH_RT_ReserveSync), 0);
 }
 
@@ -45,17 +54,19 @@ void ObjectManager::Impl::setGC(bool incremental, std::int32_t delayMs) {
 void ObjectManager::Impl::syncObject(bool /*fromReservation*/) {
     // A reservation whose objects an earlier pass already took finds nothing: it shows no
     // busy status for it.
-    if (mSyncQueue.empty() || mContext.engine().isAborted())
+    if (mSyncHead == mSyncQueue.size() || mContext.engine().isAborted())
         return;
     const ActorStatusNotifier busy(mContext, ContextStatus::Busy);
     const auto start = std::chrono::steady_clock::now();
     Log::v(LogType::Runtime, u"sync : begin");
     std::uint64_t synced = 0;
     // Objects queued by an earlier object's sync join the same pass.
-    while (!mSyncQueue.empty()) {
-        SyncEntry entry = std::move(mSyncQueue.front());
-        mSyncQueue.pop_front();
-        --mSyncQueueCount;
+    while (mSyncHead != mSyncQueue.size()) {
+        SyncEntry entry = std::move(mSyncQueue[mSyncHead++]);
+        if (mSyncHead == mSyncQueue.size()) {
+            mSyncQueue.clear();
+            mSyncHead = 0;
+        }
         mSyncIndex.erase(entry.serial);
         if (const Reference::Local<IJEXObject> object = entry.object.toLocal()) {
             object->sync(false);
@@ -71,7 +82,7 @@ void ObjectManager::Impl::syncObject(bool /*fromReservation*/) {
 void ObjectManager::Impl::clearSyncQueue() noexcept {
     mSyncIndex.clear();
     mSyncQueue.clear();
-    mSyncQueueCount = 0;
+    mSyncHead = 0;
 }
 
 } // namespace jex

@@ -372,6 +372,32 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
         [&](CallArguments arguments) { return script.callStatic(arguments); });
 }
 
+// What callMethod, callDirectly and the accessor's direct road do for such a call, without
+// asking again what the site tells: the method is no "<invoke>" and has no script body, the
+// object is held by a variable (never a temporary one), and the site remembers the admission.
+[[gnu::noinline]] bool Interpreter::callNativeAtSite(const DecodedInstruction& d, const ObjectRef& object,
+                                                     const Method& method, const Method::Direct& direct,
+                                                     NameSite& site, bool& sideEffect) {
+    using DirectAdmission = Method::Accessor::DirectAdmission;
+    if (!object || method.invokes())
+        return false;
+    EvaluationStack& stack = mFrame->calcStack;
+    StackArguments arguments;
+    if (!plainArguments(stack, d.var0, arguments))
+        return false;
+    const Method::Accessor accessor = Method::Accessor::fromMember(object.get(), &method);
+    const SiteAdmission admission{context, &site};
+    const DirectAdmission admitted = admission(accessor, arguments.count);
+    if (admitted == DirectAdmission::Refused)
+        return false;
+    sideEffect = !method.spec().isConstant();
+    Variant result = direct.function(*direct.context, object.get(), CallArguments(arguments.cells, arguments.count));
+    accessor.fitAdmittedResult(admitted, result);
+    stack.dropTop(arguments.taken);
+    deliverCallResult(d, std::move(result));
+    return true;
+}
+
 bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect) {
     NameSite* const site = nameSites(d);
     if (!site)
@@ -490,8 +516,13 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         }
     }
     const ObjectRef object = held;
-    if (!inVariable)
+    if (inVariable) {
+        if (const Method::Direct* direct = site->method->direct();
+            direct && callNativeAtSite(call, object, *site->method, *direct, *site, sideEffect))
+            return true;
+    } else {
         mFrame->calcStack.pop_back();
+    }
     callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), inVariable, sideEffect, site);
     return true;
 }

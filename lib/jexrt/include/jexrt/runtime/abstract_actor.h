@@ -40,6 +40,11 @@ public:
     ActorState state() const override { return mState.load(); }
     // Any thread. The delay (milliseconds) holds the message back; 0 or less is due at once.
     void post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) override;
+    // Whether the newest message waiting in the queue is a sync reservation due at once. Posting
+    // another one then changes nothing: only the newest reservation counts and the new one would
+    // take the same place, with a delivery already on its way. Any thread; a message that another
+    // thread posts meanwhile lands before or after it, as it would have either way.
+    bool syncReservationIsNewest() const noexcept { return mSyncReservationNewest.load(std::memory_order_acquire); }
     bool isFinishing() const override { return mFinishFlag->load(); }
     FinishFlag finishFlag() const override { return mFinishFlag; }
     // On the looper, once.
@@ -92,6 +97,8 @@ private:
     const Flag mFinishedFlag;
     std::mutex mQueueMutex;
     std::list<QueueEntry> mQueue;
+    // Written under mQueueMutex whenever the queue's newest entry changes.
+    std::atomic<bool> mSyncReservationNewest{false};
     std::thread mTimerThread;
     EventSignal mTimerSignal;
     std::mutex mTimerMutex;

@@ -5,13 +5,16 @@
 
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/reference_manager_impl.h>
+#include <jexrt/runtime/serial_set.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <list>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace jex {
+
+class AbstractActor;
 
 class ObjectManager::Impl : public ReferenceManager::Impl {
 public:
@@ -39,7 +42,7 @@ public:
     void regSync(const Handle::Id& id);
     void regSync();
     void syncObject(bool fromReservation);
-    std::uint64_t getSyncTargetObjectCount() const noexcept { return mSyncQueueCount; }
+    std::uint64_t getSyncTargetObjectCount() const noexcept { return mSyncQueue.size() - mSyncHead; }
     // Releases every queued entry; the weak references need their manager, so the owner calls
     // this before it goes.
     void clearSyncQueue() noexcept;
@@ -56,17 +59,21 @@ private:
         std::uint64_t serial;
         Reference::Weak<IJEXObject> object;
     };
-    using SyncQueue = std::list<SyncEntry>;
 
     void postSyncRequest();
 
     ActorContext& mContext;
     std::unordered_map<PermanentReferenceType, PermanentMap> mPermanentReferences;
-    // Oldest first; an entry keeps nothing alive.
-    SyncQueue mSyncQueue;
-    std::uint64_t mSyncQueueCount = 0;
+    // Oldest first from mSyncHead; a pass takes entries from the front and empties the list
+    // when it reaches the end, keeping its room. An entry keeps nothing alive.
+    std::vector<SyncEntry> mSyncQueue;
+    std::size_t mSyncHead = 0;
     // Serials in the queue, so an object is queued at most once.
-    std::unordered_set<std::uint64_t> mSyncIndex;
+    SerialSet mSyncIndex;
+    // The actor's own queue when it keeps one (found at the first request), whose newest
+    // reservation stands for a request made while it is still the newest message there.
+    AbstractActor* mQueueingActor = nullptr;
+    bool mQueueingActorFound = false;
 };
 
 } // namespace jex

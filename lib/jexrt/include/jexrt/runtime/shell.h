@@ -162,7 +162,9 @@ private:
     mutable QPointer<RootWidget> mRootWidget;
     IndicatorMode mIndicatorMode = DefaultIndicatorMode;
     ContextStatus mShownStatus = ContextStatus::Idle;
-    std::unordered_map<StatusId, ContextStatus> mStatusStack;
+    // In the order pushed; mostly the newest is popped first. A vector keeps its room, so a
+    // status shown for a moment (every sync pass shows one) allocates nothing.
+    std::vector<std::pair<StatusId, ContextStatus>> mStatusStack;
     QString mTitle;
     QIcon mIcon;
     QThread* mRepaintThread = nullptr;

@@ -156,6 +156,12 @@ private:
     // A script class's static method, whose body `script` runs on its class's object.
     bool callStaticScriptMethodAtSite(const DecodedInstruction& d, const Method& method, const ScriptMethod& script,
                                       NameSite& site, bool& sideEffect);
+    // A native method in the direct form (`direct` of `method`) on `object`, which one of the
+    // frame's variables holds, called from a site that remembers it: the registered function
+    // reads the plain arguments where they lie on the evaluation stack. False, with nothing
+    // done, when the call must take callMethod's road.
+    bool callNativeAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
+                          const Method::Direct& direct, NameSite& site, bool& sideEffect);
     // A call's result, pushed, dropped or stored into the variable `d` names.
     void deliverCallResult(const DecodedInstruction& d, Variant&& result);
     void opRet(const DecodedInstruction& d);

@@ -44,17 +44,20 @@ void AbstractActor::post(const ActorAddress& sender, Parcel&& parcel, std::int32
             if (std::any_of(mQueue.begin(), mQueue.end(), sameHeader))
                 return;
             mQueue.push_back({due, std::move(parcel), sender});
+            mSyncReservationNewest.store(false, std::memory_order_release);
             break;
         case PH_RT_ReserveGC:
         case PH_RT_ReserveSync:
             // Only the newest reservation counts.
             mQueue.remove_if(sameHeader);
             mQueue.push_back({due, std::move(parcel), sender});
+            mSyncReservationNewest.store(header == PH_RT_ReserveSync && due == kDueAtOnce, std::memory_order_release);
             break;
         case PH_RT_Awaken:
             break;
         default:
             mQueue.push_back({due, std::move(parcel), sender});
+            mSyncReservationNewest.store(false, std::memory_order_release);
             break;
         }
     }
@@ -116,6 +119,9 @@ std::optional<AbstractActor::QueueEntry> AbstractActor::popDueEntry(std::int64_t
         if (it->dueTime <= now) {
             std::optional<QueueEntry> entry(std::move(*it));
             mQueue.erase(it);
+            // The queue holds one sync reservation at most.
+            if (entry->parcel.header() == PH_RT_ReserveSync)
+                mSyncReservationNewest.store(false, std::memory_order_release);
             return entry;
         }
         earliestNotDue = std::min(earliestNotDue, it->dueTime);

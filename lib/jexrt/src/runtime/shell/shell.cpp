@@ -107,18 +107,24 @@ ContextStatus Shell::status() const {
 
 Shell::StatusId Shell::pushStatus(ContextStatus status) {
     const StatusId id = StatusId::issue();
-    mStatusStack.emplace(id, status);
+    mStatusStack.emplace_back(id, status);
     updateStatus();
     return id;
 }
 
 void Shell::popStatus(StatusId id) {
-    mStatusStack.erase(id);
+    for (auto it = mStatusStack.end(); it != mStatusStack.begin();) {
+        --it;
+        if (it->first == id) {
+            mStatusStack.erase(it);
+            break;
+        }
+    }
     updateStatus();
 }
 
 void Shell::setAbortStatus() {
-    mStatusStack.emplace(StatusId::issue(), ContextStatus::Aborted);
+    mStatusStack.emplace_back(StatusId::issue(), ContextStatus::Aborted);
     updateStatus();
     forceRepaint();
 }
