@@ -33,6 +33,22 @@ TEST_F(LayoutPasses, RequestsBeforeASyncMergeIntoOnePass) {
     EXPECT_EQ(run("f.width = 7;\n"), (std::vector<std::string>{"\"Before\"", "\"After\""}));
 }
 
+// A Form shown with new children lays them out once it is shown, in its own size: a pass
+// before the show would place them in the provisional area of a hidden viewport, and again.
+TEST_F(LayoutPasses, AFormShownWithNewChildrenIsLaidOutOnceInItsSize) {
+    base().show();
+    run("Form f { x = 0; y = 0; width = 400; height = 300; childLayout = 3;\n"
+        "  function OnBeforeLayout(e) { root.out.report(\"Before\"); }\n"
+        "  function OnAfterLayout(e) { root.out.report(\"After\", a.width, b.x, b.width); }\n"
+        "  Label a { title = \"a\"; }\n"
+        "  Label b { title = \"b\"; }\n"
+        "}\n"
+        "var p = new Placement(); p.left = 1; f.b.placement = p;\n");
+    // The Form's event, then its children's, which the Form's handler hears too.
+    const std::string after = "\"After\" 100 200 200";
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Before\"", after, after, after}));
+}
+
 TEST_F(LayoutPasses, SettingsAndPaddingReadBack) {
     EXPECT_EQ(run("Form f { childLayout = 5; horizontalAlign = 3; verticalSpacing = 4; }\n"
                   "out.report(f.childLayout, f.horizontalAlign, f.verticalSpacing);\n"

@@ -584,4 +584,37 @@ TEST(OptimizeChains, AConstantChainFoldsToItsValue) {
     EXPECT_EQ(joined(unit.listing(insts)).toStdString(), "STO[0c] (var)'v'[2] (const)(integer)'20001'");
 }
 
+// Rewrites far apart in a long list, each needing several sweeps and some marking the
+// instruction before them again: the list ends as its runs do each on its own. The runs
+// meet without a rule reading across them (each starts with a PUSH, LOAD or GET_ANY after a
+// STO or POP), and the last erases its final pair, so that a sweep ends at the list's end.
+TEST(OptimizeChains, RewritesFarApartEndAsEachRunAlone) {
+    const std::vector<std::vector<In>> runs{
+        {push(I(1)), push(I(2)), binary(OpCode::ADD), push(I(3)), binary(OpCode::MUL), sto(u"v")},
+        {getAny(u"a"), getProp(u"b"), getProp(u"c"), pop()},
+        {load(u"x"), push(I(4)), binary(OpCode::SUB), unary(OpCode::NEG), sto(u"y")},
+        {push(I(7)), load(u"x"), binary(OpCode::ADD), pop()},
+        {load(u"x"), pop()},
+    };
+    std::vector<In> all;
+    QStringList expected;
+    constexpr int kRounds = 400;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const std::vector<In>& run : runs) {
+            all.insert(all.end(), run.begin(), run.end());
+            Unit alone(OptimizeLevel::Full);
+            inst_list_t insts = alone.list(run);
+            assemble::optimize(alone.ctx(), insts);
+            expected += alone.listing(insts);
+        }
+    }
+    Unit unit(OptimizeLevel::Full);
+    inst_list_t insts = unit.list(all);
+    assemble::optimize(unit.ctx(), insts);
+    ASSERT_EQ(unit.listing(insts).size(), expected.size());
+    EXPECT_EQ(joined(unit.listing(insts)).toStdString(), joined(expected).toStdString());
+    // Most of the list is rewritten away.
+    EXPECT_LT(insts.size(), all.size() / 2);
+}
+
 } // namespace

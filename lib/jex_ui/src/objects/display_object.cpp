@@ -873,7 +873,10 @@ void DisplayObject::onSyncingAll() {
     }
     if (mTextDirty) {
         mTextDirty = false;
-        mWidget->setToolTip(mToolTip);
+        // Qt sends the widget an event through its filters for every tip set, an unchanged
+        // one (a new control's empty tip) too.
+        if (mWidget->toolTip() != mToolTip)
+            mWidget->setToolTip(mToolTip);
         applyTitle();
     }
     if (mFontDirty) {

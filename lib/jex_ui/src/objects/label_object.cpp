@@ -22,8 +22,8 @@ constexpr const char16_t* kLabelName = u"JEX::Common::UI::Label";
 
 LabelObject::LabelObject(ActorContext& context, const Class& cls, const symbol_t& subType)
     : ClickStopping(context, cls, subType) {
-    mText = new QJEXWordWrapLabel;
-    mContainer = new QJEXCommonUiLabelWidget(*mText);
+    mContainer = new QJEXCommonUiLabelWidget;
+    mText = &mContainer->text();
     mText->setAttribute(Qt::WA_TranslucentBackground);
     mText->setAttribute(Qt::WA_TransparentForMouseEvents);
     mContainer->setAutoFillBackground(true);

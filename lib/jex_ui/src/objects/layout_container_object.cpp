@@ -206,7 +206,10 @@ void LayoutContainerObject::onSyncing(bool& heavy) {
                 child->raiseEvent(u"AfterLayout", {});
         }
     }
-    if (mRequests & LayoutPending) {
+    // A container shown only at its next sync gets its real size then (a hidden Form's viewport
+    // keeps Qt's provisional size): laid out now, its children would be placed twice, the first
+    // time in the wrong area. The request stays for that sync, which showWaits() asked for.
+    if ((mRequests & LayoutPending) && !isShowPutOff()) {
         // Cleared first: what the handlers of this pass request is laid out in another.
         mPassFullRelayout = (mRequests & FullRelayout) != 0;
         mRequests &= std::uint8_t(~(LayoutPending | FullRelayout | ParentUpdate));

@@ -95,19 +95,17 @@ bool QJEXWordWrapLabel::sheetAboveMayStyle() const {
     return cachedMayStyle(qApp->styleSheet(), *this);
 }
 
-QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget(QWidget& text) : mTextWidget(&text) {
-    text.setParent(this);
-}
+QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget() : mText(new QJEXWordWrapLabel(this)) {}
 
 void QJEXCommonUiLabelWidget::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    fillContentsRect(*this, mTextWidget);
+    fillContentsRect(*this, mText);
 }
 
 void QJEXCommonUiLabelWidget::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (movesContentsRect(*event))
-        fillContentsRect(*this, mTextWidget);
+        fillContentsRect(*this, mText);
 }
 
 } // namespace jex::objects::ui

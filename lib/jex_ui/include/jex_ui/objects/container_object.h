@@ -79,6 +79,8 @@ public:
 protected:
     void onSyncing(bool& heavy) override;
     bool showWaits() override;
+    // The container's first show was put off to its next sync, for new children to sync first.
+    bool isShowPutOff() const { return mShowWaited; }
     // Merges the queued children into the ordered list and restacks their widgets; false
     // while one of them waits for its first sync.
     bool rebuildZOrder();

@@ -9,12 +9,12 @@
 // also measured the wrapped text for a height that nothing here uses.
 
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
 
 namespace jex::objects::ui {
 
-inline void fillContentsRect(const QWidget& outer, const QPointer<QWidget>& inner) {
+// `inner` may be null (an inner widget gone or not yet given).
+inline void fillContentsRect(const QWidget& outer, QWidget* inner) {
     if (inner)
         inner->setGeometry(outer.contentsRect());
 }

@@ -47,7 +47,11 @@ private:
 class QJEXCommonUiLabelWidget : public QLabel {
     Q_OBJECT
 public:
-    explicit QJEXCommonUiLabelWidget(QWidget& text);
+    // Makes the text label as its child: a label made without a parent would be a window until
+    // moved in, and the move resolves its font and palette once more.
+    QJEXCommonUiLabelWidget();
+
+    QJEXWordWrapLabel& text() const { return *mText; }
 
     // Whether a scrolling container counts this widget in its content rectangle.
     bool isChildrenRectTarget() const { return mChildrenRectTarget; }
@@ -59,9 +63,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void placeText();
-
-    QPointer<QWidget> mTextWidget;
+    QJEXWordWrapLabel* mText;
     bool mChildrenRectTarget = true;
 };
 

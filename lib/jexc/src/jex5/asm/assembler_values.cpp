@@ -60,17 +60,14 @@ void Assembler::emitGetNS(const qname_id_t& name) {
     emitIL(OpCode::GET_NS, std::move(ops));
 }
 
-// The symbol id as four little-endian bytes, the form the member-access instructions read.
+// The member-access instructions read the symbol id as four little-endian bytes.
 void Assembler::emitSymbolBinary(OpCode opc, const symbol_t& name, std::size_t voidInputs) {
-    const std::uint32_t id = mSymbolTable.add(name).id();
-    const unsigned char bytes[4] = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8),
-                                    static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
-    Primitive symbol = Primitive::Binary(binary_t::fromBytes(bytes, sizeof bytes));
+    const Primitive& symbol = mAsmCtx.symbolIdOperand(name);
     JEX_ASSERT(voidInputs == 1 || voidInputs == 2);
     if (voidInputs == 1)
-        emitIL(opc, std::move(symbol), Primitive::Void());
+        emitIL(opc, Primitive(symbol), Primitive::Void());
     else
-        emitIL(opc, {std::move(symbol), Primitive::Void(), Primitive::Void()});
+        emitIL(opc, {symbol, Primitive::Void(), Primitive::Void()});
 }
 
 void Assembler::emitGetAny(const symbol_t& name) { emitSymbolBinary(OpCode::GET_ANY, name, 1); }

@@ -5,6 +5,7 @@
 #include <jexc/jex5/ast/decl.h>
 
 #include <jex/types/assert.h>
+#include <jex/types/binary.h>
 #include <jex/types/strings.h>
 
 namespace jex::compiler::jex5::assemble {
@@ -123,6 +124,19 @@ constant_id_t Context::regConst(const Primitive& value) {
     if (inserted)
         mConsts.push_back(value);
     return it->second;
+}
+
+const Primitive& Context::symbolIdOperand(const symbol_t& symbol) {
+    const std::uint32_t id = mSymbolTable.add(symbol).id();
+    if (id >= mSymbolIdOperands.size())
+        mSymbolIdOperands.resize(std::size_t(id) + 1);
+    Primitive& operand = mSymbolIdOperands[id];
+    if (operand.isVoid()) {
+        const unsigned char bytes[4] = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8),
+                                        static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
+        operand = Primitive::Binary(binary_t::fromBytes(bytes, sizeof bytes));
+    }
+    return operand;
 }
 
 Bytecode::NamespaceSection& Context::new_namespace(ns_section_id_t* id) {

@@ -2,9 +2,9 @@
 
 #include "jex5/asm/optimize_passes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -48,8 +48,10 @@ public:
         }
         mFirst = 0;
         // The first sweep: nothing was checked.
+        mPending.resize(size);
         for (std::size_t i = 0; i < size; ++i)
-            mPending.insert(mPending.end(), i);
+            mPending[i] = i;
+        mPendingSorted = true;
         while (sweep(insts)) {
         }
         std::size_t kept = 0;
@@ -115,16 +117,34 @@ private:
         }
     }
 
+    // Marks a slot for the next sweep. Marks mostly come in list order, so they are kept in a
+    // vector and sorted only when one arrives out of order.
+    void mark(std::size_t at) {
+        if (!mPending.empty() && mPending.back() >= at) {
+            if (mPending.back() == at)
+                return;
+            mPendingSorted = false;
+        }
+        mPending.push_back(at);
+    }
+
     // One pass from the front over the positions that need the rules, in list order.
     bool sweep(inst_list_t& insts) {
-        std::set<std::size_t> pending = std::exchange(mPending, {});
+        mSweeping.swap(mPending);
+        mPending.clear();
+        if (!mPendingSorted) {
+            std::sort(mSweeping.begin(), mSweeping.end());
+            mSweeping.erase(std::unique(mSweeping.begin(), mSweeping.end()), mSweeping.end());
+        }
+        mPendingSorted = true;
         bool changed = false;
-        auto it = pending.begin();
-        while (it != pending.end()) {
-            mCur = *it;
+        std::size_t k = 0;
+        const std::size_t count = mSweeping.size();
+        while (k < count) {
+            mCur = mSweeping[k];
             // An instruction removed since it was marked is no position.
             if (mGone[mCur]) {
-                ++it;
+                ++k;
                 continue;
             }
             mNext = mNextOf[mCur];
@@ -146,16 +166,17 @@ private:
                 // The changed position and the kept instruction before it, which has a new
                 // successor, are offered the rules in the next sweep.
                 const std::size_t before = mAtEnd ? mBefore : mPrevOf[mCur];
-                if (!mAtEnd)
-                    mPending.insert(mCur);
                 if (before != kNone)
-                    mPending.insert(before);
+                    mark(before);
+                if (!mAtEnd)
+                    mark(mCur);
             }
             if (mAtEnd)
                 break;
             // Past the position's last current instruction: one that became current here was
             // offered the rules here.
-            it = pending.upper_bound(mCur);
+            while (k < count && mSweeping[k] <= mCur)
+                ++k;
         }
         return changed;
     }
@@ -170,8 +191,11 @@ private:
     bool mAtEnd = false;
     bool mTouched = false; // the current position changed
     // The instructions whose pair with their successor the next sweep offers the rules:
-    // those changed and those before a change. Slots keep their list order.
-    std::set<std::size_t> mPending;
+    // those changed and those before a change. Slots keep their list order, so the sweep
+    // walks them ascending; mSweeping holds the current sweep's, reused between sweeps.
+    std::vector<std::size_t> mPending;
+    std::vector<std::size_t> mSweeping;
+    bool mPendingSorted = true;
     std::vector<unsigned char> mGone; // per slot: unlinked
 };
 

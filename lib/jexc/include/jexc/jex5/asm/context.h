@@ -126,6 +126,10 @@ public:
     // The id of an equal constant (same type, equal value), else of a newly appended copy.
     constant_id_t regConst(const Primitive& value);
 
+    // The symbol's id in the table as four little-endian bytes, the operand the member-access
+    // instructions read; made once per symbol, as a unit names the same few many times.
+    const Primitive& symbolIdOperand(const symbol_t& symbol);
+
     // `id`, when given, receives the new section's id (the number of sections before).
     Bytecode::NamespaceSection& new_namespace(ns_section_id_t* id);
     Bytecode::ClassSection& new_class();
@@ -170,6 +174,7 @@ private:
     OperandPool mOperandPool; // before the sections: it outlives their instructions
     std::vector<Primitive> mConsts;
     std::unordered_map<Primitive, constant_id_t, std::hash<Primitive>, primitive_strict_equal_to> mConstIndex;
+    std::vector<Primitive> mSymbolIdOperands; // by symbol id; void until first asked for
     std::vector<std::unique_ptr<Bytecode::NamespaceSection>> mNamespaceSections;
     std::vector<std::unique_ptr<Bytecode::ClassSection>> mClassSections;
     std::vector<std::unique_ptr<SectionInfo>> mSections;
