@@ -69,7 +69,8 @@ public:
 // even n and throws for an odd one, and "onException(e)", which
 // notes the category, code and sub-code of what reached it and handles it, "stackLeft()", the
 // native stack left to the thread, "regionCells()", the cells the actor's frames hold in its
-// value region, "apply(f, x)", f called on x from native code. "link(parent,
+// value region, "rootHolds()", the local references that hold the root object, "apply(f, x)",
+// f called on x from native code. "link(parent,
 // name, child)" and "unlink(parent, name)" change the object tree under running code, and
 // "tag()" is a method that a child of the same name hides. "variables()" gives the calling
 // frame's variables as the debugger sees them: "name=value:type" each, from the frame's
@@ -222,6 +223,7 @@ protected:
                 .method(u"callers", MethodModifier::None, 0, 0)
                 .method(u"variables", MethodModifier::None, 0, 0)
                 .method(u"regionCells", MethodModifier::None, 0, 0)
+                .method(u"rootHolds", MethodModifier::None, 0, 0)
                 .method(u"apply", MethodModifier::None, 2, 2)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
@@ -302,6 +304,12 @@ protected:
                         // The cells that the actor's open frames hold in its value region.
                         const vm::ValueRegion& region = context().engine().framePool().region();
                         return Variant(Primitive::Integer(static_cast<long long>(region.top() - region.base())));
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"rootHolds"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&&) {
+                        return Variant(Primitive::Integer(static_cast<long long>(root.entry()->_localRefCount)));
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
@@ -1149,6 +1157,34 @@ TEST_F(VmPrograms, AFunctionCallingItselfRunsOnAfterCutAndAlternatingCalls) {
             "ping(2);\n"
             "report(down(6, -1), down(6, 3), ping(7), down(3, -1), ping(8));\n");
     EXPECT_EQ(seen, std::vector<std::string>{"6 103 17 3 8"});
+}
+
+// A function whose parent is its caller's target (the root's functions called from the root's
+// code) runs on that target while the caller holds it: its frame takes no count of its own, so
+// a call 300 frames deep (beyond the depths whose frames stay made) finds the root held as often
+// as one a frame deep. Calls that an exception cuts short, caught part way down, give back what
+// they took: the root is held as often after the program as before it.
+TEST_F(VmPrograms, CallsOnTheirCallersTargetHoldItNoMoreOften) {
+    const std::uint64_t before = root.entry()->_localRefCount;
+    const std::vector<std::string> seen =
+        run("function down(n) { if (n == 0) return rootHolds(); return down(n - 1); }\n"
+            "function cut(n, stop) {\n"
+            "  if (n == stop) even(1);\n"
+            "  if (n == 0) return rootHolds();\n"
+            "  var r = 0;\n"
+            "  try { r = cut(n - 1, stop); } catch (e) { r = -1; }\n"
+            "  return r;\n"
+            "}\n"
+            "down(1);\n" // the sites remember their callees from here on
+            "cut(1, -1);\n"
+            "var near = down(1);\n"
+            "var far = down(300);\n"
+            "var cutShort = cut(300, 120);\n"
+            "var cutNear = cut(1, -1);\n"
+            "var cutFar = cut(300, -1);\n"
+            "report(far - near, cutShort, cutFar - cutNear, down(1) - near);\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"0 -1 0 0"});
+    EXPECT_EQ(root.entry()->_localRefCount, before);
 }
 
 // Each level of `wide` holds the arguments of its call of `second` on its evaluation stack

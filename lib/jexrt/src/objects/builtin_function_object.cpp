@@ -48,7 +48,7 @@ FunctionObject::FunctionObject(ActorContext& context, const symbol_t& name,
                                compiler::jex5::code_section_id_t sectionId, const namespace_t& definedNamespace)
     : ChildlessObject(context), mClass(context.classManager().get(spec())), mName(name),
       mExecutable(checked(executable)), mSectionId(sectionId), mSection(&mExecutable->bytecode->code(sectionId)),
-      mDefinedNamespace(definedNamespace) {}
+      mBody(&mExecutable->section(sectionId)), mDefinedNamespace(definedNamespace) {}
 
 // The members go in reverse order: the namespace, the section, the executable, the parent, the name.
 FunctionObject::~FunctionObject() = default;

@@ -45,9 +45,14 @@ FunctionObject::callTarget(const LocalReference* parentHint) const {
                                                                          const LocalReference* parentHint) {
     Engine& engine = context().engine();
     const bool captures = mSection->captured_num != 0;
-    return engine.enterSectionCall(engine.nextCallRecord(), mExecutable, mSectionId, callTarget(parentHint),
-                                   mDefinedNamespace, arguments, &callCaption, this,
-                                   captures ? &bindCaptures : nullptr, this);
+    // The calling frame's target that is the parent stays held by that frame while the call
+    // runs in place: the call's frame refers to it without counting it again.
+    const Handle::Id parent = mParent.handleId();
+    const bool held = parentHint && !parent.empty() && parentHint->handleId() == parent;
+    return engine.enterSectionCall(engine.nextCallRecord(), mExecutable, mSectionId, *mBody,
+                                   held ? LocalReference() : callTarget(nullptr), mDefinedNamespace, arguments,
+                                   &callCaption, this, captures ? &bindCaptures : nullptr, this,
+                                   held ? parentHint : nullptr);
 }
 
 [[gnu::always_inline]] inline Variant FunctionObject::runHeld(vm::CallArguments arguments,

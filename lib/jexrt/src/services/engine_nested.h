@@ -73,7 +73,7 @@ inline void Engine::checkStackDepth(std::uint64_t depth, const char* nativeStack
 // Every call asks: only a frame that ran past its end is looked at (as is one whose last
 // instruction returned), and only a failed check is reported out of line.
 inline void Engine::checkFinishedFrame(const vm::StackFrame& frame) const {
-    if (frame.pc >= frame.decoded().size() &&
+    if (frame.ranPastEnd() &&
         (!frame.calcStack.empty() || frame.targetStack.size() != 1))
         checkEndedFrame(frame);
 }

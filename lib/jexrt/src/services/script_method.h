@@ -70,11 +70,12 @@ struct Caption {
 class ScriptMethod {
 public:
     // The body of an instance method.
-    explicit ScriptMethod(std::shared_ptr<const ScriptMemberBinding> binding) noexcept
-        : mBinding(std::move(binding)) {}
+    explicit ScriptMethod(std::shared_ptr<const ScriptMemberBinding> binding)
+        : mBinding(std::move(binding)), mBody(&mBinding->executable->section(mBinding->section)) {}
     // The body of a static method of a class of `context`: it runs on no object of a call.
-    ScriptMethod(std::shared_ptr<const ScriptMemberBinding> binding, ActorContext& context) noexcept
-        : mBinding(std::move(binding)), mStaticContext(&context) {}
+    ScriptMethod(std::shared_ptr<const ScriptMemberBinding> binding, ActorContext& context)
+        : mBinding(std::move(binding)), mBody(&mBinding->executable->section(mBinding->section)),
+          mStaticContext(&context) {}
 
     bool isStatic() const noexcept { return mStaticContext != nullptr; }
 
@@ -105,6 +106,8 @@ private:
     Reference::Local<IJEXObject> findClassObject() const;
 
     std::shared_ptr<const ScriptMemberBinding> mBinding;
+    // The binding's section as every call's frame runs it, found once for the calls.
+    const vm::ExecutableSection* mBody;
     ActorContext* mStaticContext = nullptr;
     // The actor's thread alone calls the method, as it alone uses the class.
     mutable Handle::Id mClassObject;

@@ -35,7 +35,7 @@ namespace jex {
     vm::CallRecord& record = engine.nextCallRecord();
     record.caption.emplace(script_member::Caption{*mBinding, captionObject, u"()"});
     vm::CallRecord* entered =
-        engine.enterSectionCall(record, mBinding->executable, mBinding->section, std::move(target),
+        engine.enterSectionCall(record, mBinding->executable, mBinding->section, *mBody, std::move(target),
                                 mBinding->cls.ns(), arguments, &script_member::Caption::make, &*record.caption,
                                 nullptr, nullptr);
     if (!entered)

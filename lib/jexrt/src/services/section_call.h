@@ -23,13 +23,13 @@ namespace jex {
 
 [[gnu::always_inline]] inline vm::CallRecord*
 Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm::Executable>& executable,
-                         compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject>&& target,
+                         compiler::jex5::code_section_id_t section, const vm::ExecutableSection& callee,
+                         Reference::Local<IJEXObject>&& target,
                          const namespace_t& ns, vm::CallArguments arguments, string_t (*caption)(const void* data),
                          const void* captionData, void (*bind)(vm::StackFrame& frame, const void* data),
-                         const void* bindData) {
+                         const void* bindData, const Reference::Local<IJEXObject>* heldTarget) {
     // Declared parameter types may convert arguments by running script code, which would
     // start its frames at this very depth: such calls nest on the native stack.
-    const vm::ExecutableSection& callee = executable->section(section);
     if (!callee.untypedParams)
         return nullptr;
     // The depth limit and the records' bound in one compare. The native stack stays where the
@@ -43,7 +43,7 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     const bool adopted = callee.paramsAreArguments && !bind && count != 0 &&
                          arguments.cells() + count + 1 == caller.calcStack.end();
     vm::StackFrame& frame = record.openFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
-                                             vm::StackFrame::Lasting{executable, ns, &callee, adopted ? count : 0});
+                                             vm::StackFrame::Lasting{executable, ns, &callee, adopted ? count : 0, heldTarget});
     // A record's frame comes without a caption text, as a new one.
     frame.captionFunction = caption;
     frame.captionData = captionData;

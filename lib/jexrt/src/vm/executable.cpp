@@ -478,6 +478,7 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
         const SectionDecoder decoder(*bytecode, section, mNamePaths);
         ExecutableSection& made = mSections.emplace_back(ExecutableSection{&section, {}});
         made.variableCount = section.all_vars.size();
+        made.instructionCount = section.instructions.size();
         const bool paramsInRange =
             std::uint64_t(section.param_start) + section.param_num <= section.all_vars.size();
         made.variadic = paramsInRange && section.param_num != 0 &&

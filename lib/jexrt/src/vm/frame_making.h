@@ -99,8 +99,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
       mExecutable(&frame_detail::checkedExecutable(lasting.executable)), mNamespace(&lasting.ns),
       mSection(&frame_detail::checkedSection(lasting, mode_, sectionId_)) {
     makeStacks(lasting.argumentCells);
-    if (target)
-        targetStack.push_back(std::move(target));
+    takeTarget(std::move(target), lasting.heldTarget);
 }
 
 [[gnu::always_inline]] inline void StackFrame::open(Mode mode_, compiler::jex5::code_section_id_t sectionId_,
@@ -113,14 +112,24 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     mNamespace = &lasting.ns;
     mSection = &frame_detail::checkedSection(lasting, mode_, sectionId_);
     makeStacks(lasting.argumentCells);
-    if (target)
+    takeTarget(std::move(target), lasting.heldTarget);
+}
+
+[[gnu::always_inline]] inline void StackFrame::takeTarget(ObjectRef&& target, const ObjectRef* held) {
+    if (held) {
+        // The place made first: growing the stack may fail, and nothing is held until it is made.
+        targetStack.emplace_back() = ObjectRef::uncounted(*held);
+        mTargetUncounted = true;
+    } else if (target) {
         targetStack.push_back(std::move(target));
+    }
 }
 
 // What a run leaves set beyond its variables and stacks is mostly looked at before it is reset:
 // a call's frame rarely has any of it.
 [[gnu::always_inline]] inline void StackFrame::close() noexcept {
     calcStack.destroyVariables();
+    forgetHeldTarget();
     targetStack.clear();
     calcStack.close();
     if (mRare)

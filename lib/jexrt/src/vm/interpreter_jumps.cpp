@@ -28,6 +28,8 @@ namespace jex::vm {
 void Interpreter::jumpTo(std::uint32_t target, std::int64_t calcStackSize, std::int64_t targetStackSize) {
     mFrame->pc = target;
     mFrame->calcStack.resize(static_cast<std::size_t>(calcStackSize));
+    if (targetStackSize < 1)
+        mFrame->countTargets();
     mFrame->targetStack.resize(static_cast<std::size_t>(targetStackSize));
 }
 

@@ -448,6 +448,8 @@ void Interpreter::opPushThis(const DecodedInstruction&) {
 
 void Interpreter::opPopThis(const DecodedInstruction& d) {
     JEX_ASSERT(!mFrame->targetStack.empty());
+    if (mFrame->targetStack.size() == 1)
+        mFrame->countTargets();
     ObjectRef target = std::move(mFrame->targetStack.back());
     mFrame->targetStack.pop_back();
     deliverResult(d, Variable(Variant(std::move(target))));

@@ -72,12 +72,20 @@ StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> 
 StackFrame::~StackFrame() {
     // Variables and targets first, then the evaluation stack, as a record's frame closes.
     calcStack.destroyVariables();
+    forgetHeldTarget();
     if (mPool)
         mPool->takeBack(std::move(mStorage));
     else
         mStorage.reset();
     if (calcStack.isOpen())
         calcStack.close();
+}
+
+void StackFrame::countHeldTarget() {
+    ObjectRef counted(targetStack.front());
+    targetStack.front().forget();
+    targetStack.front() = std::move(counted);
+    mTargetUncounted = false;
 }
 
 IJEXObject& StackFrame::targetObject() const {

@@ -40,6 +40,7 @@ namespace vm {
 class CallArguments;
 struct CallRecord;
 class Executable;
+struct ExecutableSection;
 class StackFrame;
 } // namespace vm
 
@@ -114,6 +115,8 @@ public:
     // The same call run in place by the caller's dispatch loop, which holds this function until
     // the record is left (Engine::enterSectionCall), for a call that Engine::callsInPlace lets
     // through. Null, with nothing done, when the call must take runHeld's road all the same.
+    // Here `parentHint` must be held until the call has returned: the call's frame refers to
+    // it without a count of its own when it is the parent.
     inline vm::CallRecord* enterHeld(vm::CallArguments arguments, const LocalReference* parentHint);
 
 protected:
@@ -149,6 +152,8 @@ private:
     const compiler::jex5::code_section_id_t mSectionId;
     // The section of the body, looked up once: the compiled unit never changes.
     const compiler::jex5::Bytecode::CodeSection* const mSection;
+    // The same section as every call's frame runs it, found once for the calls.
+    const vm::ExecutableSection* const mBody;
     const namespace_t mDefinedNamespace;
     bool mRootDirectNode = false;
     bool mClassDirectNode = false;

@@ -258,14 +258,19 @@ public:
     // callSection's road all the same: for parameters with declared types. The caller keeps
     // `executable`, `ns` and the caption data alive until the record is left or dropped.
     inline vm::CallRecord& nextCallRecord();
+    // `callee` is the section of `executable` that `section` names, which the caller keeps found.
+    // A `heldTarget` is the frame's target (`target` is empty then), which the calling frame
+    // holds until the call has returned (vm::StackFrame::Lasting::heldTarget).
     inline vm::CallRecord* enterSectionCall(vm::CallRecord& record,
                                             const std::shared_ptr<const vm::Executable>& executable,
                                             compiler::jex5::code_section_id_t section,
+                                            const vm::ExecutableSection& callee,
                                             Reference::Local<IJEXObject>&& target, const namespace_t& ns,
                                             vm::CallArguments arguments, string_t (*caption)(const void* data),
                                             const void* captionData,
                                             void (*bind)(vm::StackFrame& frame, const void* data),
-                                            const void* bindData);
+                                            const void* bindData,
+                                            const Reference::Local<IJEXObject>* heldTarget = nullptr);
     // The end of an entered call whose frame has run: its checks, then the record emptied
     // and the frame taken off the stack. The frame's result.
     inline Variant leaveSectionCall(vm::CallRecord& record);

@@ -157,6 +157,18 @@ public:
     // The target's entry, whose count this reference holds; null when empty or dead.
     _ref_info* entry() const noexcept { return mBits & kDead ? nullptr : record(); }
 
+    // A reference to `held`'s target that holds no count of its own, for a holder that `held`
+    // outlives (a frame's target that its calling frame holds). Its holder gives it up with
+    // `forget`: reset, assigned over or destroyed while it refers, it would release a count
+    // it never took.
+    static Local uncounted(const Local& held) noexcept {
+        Local ref;
+        ref.mBits = held.mBits;
+        return ref;
+    }
+    // Empties an uncounted reference without releasing anything.
+    void forget() noexcept { mBits = 0; }
+
     // A reference to the same target as a U, empty when the object is not a U.
     template <typename U>
     Local<U> cast() const {

@@ -101,6 +101,8 @@ struct ExecutableSection {
     // of them collects the surplus arguments; whether they lie among them and none declares a
     // type nor collects; and whether the section declares no result type.
     std::size_t variableCount = 0;
+    // How many instructions the section has: the counter of a frame that ran past its end.
+    std::size_t instructionCount = 0;
     bool variadic = false;
     bool untypedParams = false;
     // Whether the parameters are untyped and the first variables (no captured ones before

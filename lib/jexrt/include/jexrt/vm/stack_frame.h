@@ -120,6 +120,10 @@ public:
         // evaluation stack under their count cell, and which the frame's parameters are
         // (ExecutableSection::paramsAreArguments) instead of being bound to copies.
         std::size_t argumentCells = 0;
+        // Not null: the frame's target, held by the calling frame (its own target) until this
+        // frame has ended, which the frame refers to without a count of its own; the target
+        // given to the constructor or `open` is then empty.
+        const ObjectRef* heldTarget = nullptr;
     };
     // The frame of a call: takes the target over and refers to the lasting unit and namespace.
     // Made by the engine's call road only, which has it inline (src/vm/frame_making.h).
@@ -156,11 +160,19 @@ public:
     }
     // The top target; an empty target stack is a broken invariant.
     IJEXObject& targetObject() const;
+    // Before the frame's first target may leave the target stack: a target held by the calling
+    // frame (Lasting::heldTarget) is counted from then on.
+    void countTargets() {
+        if (mTargetUncounted)
+            countHeldTarget();
+    }
 
     // --- the code that runs ---
     const compiler::jex5::Bytecode::CodeSection& code() const noexcept { return *mSection->code; }
     const DecodedSection& decoded() const noexcept { return mSection->decoded; }
     const RegisterSection& registers() const noexcept { return mSection->registers; }
+    // Whether the counter has run past the section's last instruction.
+    bool ranPastEnd() const noexcept { return pc >= mSection->instructionCount; }
     const compiler::jex5::Bytecode::SourceSection& src() const { return (*mExecutable)->bytecode->src; }
     const QUrl& url() const { return src().url(); }
     // The frame's unit and namespace: its own copies, or lasting ones of its maker.
@@ -341,6 +353,16 @@ private:
     // Opens the evaluation stack's window with the section's variables, and marks an
     // undeclared result type resolved.
     inline void makeStacks(std::size_t argumentCells);
+    // The first target of a call's frame: the lasting one, else `target` when there is one.
+    inline void takeTarget(ObjectRef&& target, const ObjectRef* held);
+    // Gives up a first target held by the calling frame, before the target stack is emptied.
+    void forgetHeldTarget() noexcept {
+        if (mTargetUncounted) {
+            targetStack.front().forget();
+            mTargetUncounted = false;
+        }
+    }
+    void countHeldTarget();
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     // A value cell is read and written in place; a variable cell takes the road of its record.
@@ -399,6 +421,8 @@ private:
     // The section that runs, looked up once: a frame runs one section for each activation.
     const ExecutableSection* mSection;
     std::unique_ptr<Rare> mRare;
+    // Whether the first target is the calling frame's, held without a count of this frame's.
+    bool mTargetUncounted = false;
 };
 
 struct Variable::variable_item {
