@@ -55,7 +55,7 @@ void warnTemporaryWrite(const StackFrame& frame, IJEXObject& object, const QStri
 }
 
 // Member and element cells are made and dropped once per property read, method call or
-// subscript, and a typed variable's record once per call: their records' storage is kept for
+// subscript, and a bound variable's record once per binding: their records' storage is kept for
 // the next ones (a few per thread and kind; an actor runs on one thread) rather than given
 // back to the heap each time.
 template <typename Record>
@@ -118,7 +118,7 @@ Variable Variable::fromMethod(const ObjectRef& object, const Method::Accessor& a
 }
 
 void Variable::makeVariableRecord() {
-    JEX_ASSERT(mItem.any == nullptr && (mType == Type::Value || mType == Type::Variable));
+    JEX_ASSERT(mType == Type::Typed || (mType == Type::Value && mItem.any == nullptr));
     mItem.variable = VariableRecords::make();
     mType = Type::Variable;
 }
@@ -144,6 +144,7 @@ void Variable::freeRecord() noexcept {
     case Type::Variable:
         VariableRecords::drop(mItem.variable);
         break;
+    case Type::Typed: // refers to its type without owning it
     case Type::Value:
         break;
     }
@@ -244,6 +245,7 @@ Variable Variable::clone() const {
     case Type::FromArray:
         return fromArrayElement(Variant(mValue), arrayFrom(), arrayIndex());
     case Type::Variable: // a frame's variable is never copied as a cell
+    case Type::Typed:
         break;
     }
     JEX_ASSERT(false);

@@ -5,9 +5,11 @@
 // that no lookup resolved), so that assignments and calls act on it. Value cells, by far
 // the most frequent, carry no origin record and are moved without touching the heap.
 // A frame's variables are cells of the same type: a value cell for a variable without a
-// declared type nor binding, read and written in place; a variable cell for the others, whose
-// record (StackFrame::VariableRecord, made at the first store or binding) holds the resolved
-// type and the binding. Variables hold values, so the two kinds of record never meet.
+// declared type nor binding, read and written in place; a typed cell for one with a declared
+// type and no binding, which refers to the type as the frame resolved it at the first store and
+// owns nothing; a variable cell for a bound one, whose record (StackFrame::VariableRecord, made
+// at the binding) holds the resolved type and the binding. Variables hold values, so the two
+// kinds of record never meet.
 
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/property.h>
@@ -28,6 +30,7 @@ class IJEXObject;
 namespace jex::vm {
 
 class StackFrame;
+struct DeclaredType;
 struct NameSite;
 
 class Variable {
@@ -38,7 +41,8 @@ public:
         FromProp = 2,
         FromMethod = 3,
         FromArray = 4,
-        Variable = 5, // a frame's variable with a declared type or a binding
+        Variable = 5, // a frame's variable with a binding
+        Typed = 6,    // a frame's variable with a declared type and no binding
     };
     using ObjectRef = Reference::Local<IJEXObject>;
 
@@ -123,19 +127,37 @@ public:
     Variant& ownValue() noexcept { return mValue; }
 
     // --- a frame's variable ---
-    // Marks the variable as one whose writes take the frame's road (a declared type), before
-    // its record is made.
-    void markVariable() noexcept { mType = Type::Variable; }
-    // The record of a variable cell; null before it is made (and for cells of other kinds).
+    // Marks the variable as one whose writes take the frame's road (a declared type), its type
+    // not resolved yet.
+    void markVariable() noexcept { mType = Type::Typed; }
+    bool isTyped() const noexcept { return mType == Type::Typed; }
+    // A typed cell's declared type as its frame resolved it for the activation, null before;
+    // kept by the actor's name cache, not by the cell.
+    const DeclaredType* typedType() const noexcept {
+        return reinterpret_cast<const DeclaredType*>(reinterpret_cast<std::uintptr_t>(mItem.typed) & ~kUnboxed);
+    }
+    // Whether a typed cell's own value is the primitive that an object of its declared value
+    // class (DeclaredType::boxKind) would hold, the object not made yet.
+    bool typedUnboxed() const noexcept { return (reinterpret_cast<std::uintptr_t>(mItem.typed) & kUnboxed) != 0; }
+    void setTyped(const DeclaredType* type, bool unboxed) noexcept {
+        mItem.typed = reinterpret_cast<const DeclaredType*>(reinterpret_cast<std::uintptr_t>(type) |
+                                                            (unboxed ? kUnboxed : 0));
+    }
+    // The record of a variable cell; null for cells of other kinds.
     variable_item* variableRecord() const noexcept { return mType == Type::Variable ? mItem.variable : nullptr; }
-    // Hangs a new record (unresolved, unbound) on a value or variable cell without one.
+    // Makes a value or typed cell a variable cell with a new record (unbound, of no declared
+    // type); a typed cell forgets its type.
     void makeVariableRecord();
     // A variable as a new frame has it: void, without record, a value cell. A primitive is
     // voided in place; a reference is let go as a whole value, since resetting it would leave
     // a null reference rather than void.
     [[gnu::always_inline]] void resetVariable() noexcept {
-        if (__builtin_expect(mItem.any != nullptr, false))
-            freeRecord();
+        if (__builtin_expect(mItem.any != nullptr, false)) {
+            if (mType == Type::Typed)
+                mItem.any = nullptr;
+            else
+                freeRecord();
+        }
         mType = Type::Value;
         if (mValue.isPrimitive())
             mValue.reset();
@@ -165,14 +187,16 @@ private:
         from_mtd_item* mtd;
         from_array_item* array;
         variable_item* variable;
+        const DeclaredType* typed; // with the unboxed mark in its lowest bit
     };
+    static constexpr std::uintptr_t kUnboxed = 1;
 
     Variable(Type type, Variant&& value, void* item) noexcept : mType(type), mValue(std::move(value)) {
         mItem.any = item;
     }
 
     void freeItem() noexcept {
-        if (mItem.any)
+        if (mItem.any && mType != Type::Typed)
             freeRecord();
     }
     void freeRecord() noexcept;
