@@ -465,6 +465,16 @@ const Program kPrograms[] = {
      "namespace A { class Box { } }\n"
      "report(tryKeep(used), tryKeep(new A::Box()));\n",
      {"\"took\"", "\"refused\" \"took\""}},
+    {"a declared class missing at the first calls is found once it arrives, and takes only its own class tree",
+     "namespace L { class C { static function keep(x) { var b: Late = x; return \"took\"; } } }\n"
+     "namespace M { class Late { } }\n"
+     "function tryKeep(x) { var s = \"took\"; try { L::C.keep(x); } catch (e) { s = \"refused\"; } return s; }\n"
+     "var elsewhere = new M::Late();\n"
+     "report(tryKeep(elsewhere), tryKeep(null));\n"
+     "namespace L { class Late { } class Later extends Late { } }\n"
+     "var later = new L::Later();\n"
+     "report(tryKeep(later), tryKeep(elsewhere), tryKeep(new L::Late()), tryKeep(later), tryKeep(elsewhere));\n",
+     {"\"refused\" \"refused\"", "\"took\" \"refused\" \"took\" \"took\" \"refused\""}},
     {"closures with captured counters",
      "function makeCounter(start) { var n = start; return lambda [n]() { n += 1; return n; }; }\n"
      "var a = makeCounter(0);\n"

@@ -170,6 +170,76 @@ TEST_F(StackFrameTest, ATypedVariableTakesObjectsOfItsClassTreeOnly) {
     }
 }
 
+// What a store into a typed variable makes of an object: "taken", or the code of the error
+// that refused it ("cast", "missing"); a refused store leaves the variable as it was.
+std::string storeOutcome(StackFrame& frame, const ObjectRef& value) {
+    const std::string before = text(frame.loadVariable(vid(0)));
+    const IJEXObject* held = frame.loadVariable(vid(0)).object();
+    try {
+        frame.storeVariable(vid(0), Variant(value));
+    } catch (const jex_exception& e) {
+        EXPECT_EQ(text(frame.loadVariable(vid(0))), before);
+        EXPECT_EQ(frame.loadVariable(vid(0)).object(), held);
+        if (exceptions::SYS::is_Type_InvalidCast(e))
+            return "cast";
+        return exceptions::SYS::is_ClassAccess_ClassNotFound(e) ? "missing" : "other error";
+    }
+    return frame.loadVariable(vid(0)).object() == value.get() ? "taken" : "changed";
+}
+
+// One unit's typed variable across activations while the classes change: a class registered
+// after a store failed for want of it is found by the next store, of the same activation or a
+// later one, and only objects of that very class tree fit, not those of a class of the same
+// short name elsewhere.
+TEST_F(StackFrameTest, ADeclaredClassRegisteredAfterTheFirstStoreIsFound) {
+    const auto unit = sectionWith(0, 1, false, u"Late");
+    const Class& elsewhere = define(SpecDraft(u"Elsewhere::Late"));
+    StackFrame first(context(), unit, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    EXPECT_EQ(storeOutcome(first, object(elsewhere)), "missing");
+
+    const Class& late = define(SpecDraft(u"Test::Late"));
+    const Class& derived = define(SpecDraft(u"Test::Later").base(u"Test::Late"));
+    EXPECT_EQ(storeOutcome(first, object(late)), "taken");
+    for (int activation = 0; activation < 2; ++activation) {
+        SCOPED_TRACE(activation);
+        StackFrame frame(context(), unit, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+        // The derived class's answer is remembered: the other class must not share it.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(storeOutcome(frame, object(derived)), "taken");
+            EXPECT_EQ(storeOutcome(frame, object(elsewhere)), "cast");
+            EXPECT_EQ(storeOutcome(frame, object(late)), "taken");
+        }
+    }
+}
+
+// A bare class name seen from a namespace: a class registered in a nearer namespace after the
+// name was resolved shadows the outer one for the next activations seen from there, so objects
+// of the outer class (and of classes derived from it, found to fit before) are refused there
+// from then on; activations seen from the outer namespace, which the new class does not
+// shadow, go on taking them, whichever namespace resolved the name last.
+TEST_F(StackFrameTest, AClassOfANearerNamespaceRegisteredLaterShadowsTheResolvedOne) {
+    const Class& outerBox = define(SpecDraft(u"Outer::Box"));
+    const Class& outerCrate = define(SpecDraft(u"Outer::Crate").base(u"Outer::Box"));
+    const auto unit = sectionWith(0, 1, false, u"Box", 0, true);
+    const namespace_t inner = qn(u"Outer::Inner::X").ns();
+    const namespace_t outer = qn(u"Outer::X").ns();
+    const auto outcomes = [&](const namespace_t& from, std::initializer_list<const Class*> classes) {
+        StackFrame frame(context(), unit, jex5::code_section_id_t(0), ObjectRef(), from);
+        std::string seen;
+        for (const Class* cls : classes)
+            seen += (seen.empty() ? "" : " ") + storeOutcome(frame, object(*cls));
+        return seen;
+    };
+    EXPECT_EQ(outcomes(inner, {&outerBox, &outerCrate}), "taken taken");
+    EXPECT_EQ(outcomes(inner, {&outerCrate, &outerBox}), "taken taken");
+
+    const Class& innerBox = define(SpecDraft(u"Outer::Inner::Box"));
+    EXPECT_EQ(outcomes(inner, {&outerBox, &outerCrate, &innerBox}), "cast cast taken");
+    EXPECT_EQ(outcomes(outer, {&outerBox, &outerCrate, &innerBox}), "taken taken cast");
+    EXPECT_EQ(outcomes(inner, {&outerCrate, &innerBox, &outerBox}), "cast taken cast");
+    EXPECT_EQ(outcomes(outer, {&innerBox, &outerCrate}), "cast taken");
+}
+
 // Arguments are bound as stores are: a typed parameter converts or refuses its argument, an
 // untyped one takes it as it is.
 TEST_F(StackFrameTest, TypedParametersConvertOrRefuse) {

@@ -45,12 +45,12 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 [[gnu::always_inline]] inline const Variant* slotValue(const Variable& slot) noexcept {
     if (const Variant* plain = slot.plainValue(); __builtin_expect(plain != nullptr, true))
         return plain;
+    if (slot.isTyped())
+        return slot.typedUnboxed() ? nullptr : &slot.ownValue();
     if (const StackFrame::VariableRecord* record = slot.variableRecord()) {
         if (record->boundVariant)
             return record->boundVariant;
         if (record->boundStrong)
-            return nullptr;
-        if (__builtin_expect(record->unboxed, false))
             return nullptr;
     }
     return &slot.ownValue();

@@ -38,7 +38,7 @@ NameSite* NameCache::sites(const std::shared_ptr<const Executable>& unit) {
     return partOf(unit, unit->nameSiteCount(), &UnitSites::sites);
 }
 
-TypeSite* NameCache::typeSites(const std::shared_ptr<const Executable>& unit) {
+TypeSite* NameCache::typeSitesOf(const std::shared_ptr<const Executable>& unit) {
     return partOf(unit, unit->typeSiteCount(), &UnitSites::types);
 }
 

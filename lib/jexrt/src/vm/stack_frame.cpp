@@ -38,6 +38,13 @@ Handle::Id referencedHandle(const Variant& value) {
     return value.isReference() ? value.getReference().handleId() : Handle::Id();
 }
 
+// Namespace equality with the common cases inline: the same object, or two global namespaces.
+bool sameNamespace(const namespace_t& a, const namespace_t& b) noexcept {
+    if (&a == &b || (a.empty() && b.empty()))
+        return true;
+    return a.hash() == b.hash() && a == b;
+}
+
 Handle::Id referencedHandle(const Variable& cell) {
     if (const StackFrame::VariableRecord* record = cell.variableRecord()) {
         if (record->boundVariant)
@@ -143,14 +150,19 @@ void StackFrame::setResult(Variant&& value) {
     resultValue = resultType ? coerce(std::move(value), *resultType) : std::move(value);
 }
 
-const DeclaredType* StackFrame::declaredType(std::size_t site, const compiler::jex5::TypeInfo& declared) const {
-    NameCache& cache = ctx.nameCache();
-    TypeSite* const sites = cache.typeSites(executable());
+// Inline: a typed variable asks at its first store in each activation.
+[[gnu::always_inline]] inline const DeclaredType*
+StackFrame::declaredType(std::size_t site, const compiler::jex5::TypeInfo& declared) const {
+    TypeSite* const sites = ctx.nameCache().typeSites(executable());
     JEX_ASSERT(sites != nullptr);
     TypeSite& remembered = sites[mSection->typeSite + site];
-    const ClassManager& classes = ctx.classManager();
-    if (remembered.classGeneration == classes.classGeneration() && remembered.from == *mNamespace)
+    if (remembered.classGeneration == ctx.classManager().classGeneration() &&
+        (!remembered.relative || sameNamespace(remembered.from, *mNamespace)))
         return remembered.declared;
+    return resolveSite(remembered, declared);
+}
+
+const DeclaredType* StackFrame::resolveSite(TypeSite& remembered, const compiler::jex5::TypeInfo& declared) const {
     const Class& cls = classOf(declared.name(), *mNamespace);
     DeclaredType made;
     made.type = declared.isArray() ? TypeInfo::NullableArray(cls.name()) : TypeInfo::Nullable(cls.name());
@@ -161,25 +173,46 @@ const DeclaredType* StackFrame::declaredType(std::size_t site, const compiler::j
             made.boxKind = made.type.unboxablePrimitiveType();
     }
     // Resolving may have built a waiting class, which counts the generation up.
-    remembered.classGeneration = classes.classGeneration();
-    remembered.from = *mNamespace;
-    remembered.declared = cache.keepResolution(executable(), std::move(made));
+    remembered.classGeneration = ctx.classManager().classGeneration();
+    remembered.relative = declared.name().isAmbiguous();
+    remembered.from = remembered.relative ? *mNamespace : namespace_t();
+    remembered.declared = ctx.nameCache().keepResolution(executable(), std::move(made));
     return remembered.declared;
 }
 
+// An object of the named class, or of one derived from it, that is no array holder's view fits
+// as it is and needs no re-boxing: what the estimator would find out through the class tree.
+// Classes are frozen, so whether one derives from another changes only with the classes known
+// by their names: the answer for the last derived class holds while the class generation stays.
+inline bool StackFrame::fitsAsIs(const IJEXObject& object, const DeclaredType& type) const {
+    const Class& cls = object.cls();
+    return (&cls == type.cls || derivedFits(cls, type)) && object.nodeType() != NodeType::ArrayHolder;
+}
+
+bool StackFrame::derivedFits(const Class& cls, const DeclaredType& type) const {
+    if (!type.cls)
+        return false;
+    const std::uint64_t generation = ctx.classManager().classGeneration();
+    if (&cls == type.derived && type.derivedGeneration == generation)
+        return true;
+    if (!cls.inheritsFrom(type.cls->name()))
+        return false;
+    type.derived = &cls;
+    type.derivedGeneration = generation;
+    return true;
+}
+
 Variant StackFrame::coerce(Variant&& value, const DeclaredType& type) const {
-    // An object of exactly the named class fits as it is: it is no array holder's view and
-    // needs no re-boxing, which is what the estimator would find out through the class tree.
-    if (const IJEXObject* object = value.object();
-        type.cls && object && &object->cls() == type.cls && object->nodeType() != NodeType::ArrayHolder)
+    if (const IJEXObject* object = value.object(); object && fitsAsIs(*object, type))
         return std::move(value);
     return TypeEstimator::Estimate(ctx, std::move(value), type.type, TypeEstimator::Config::None);
 }
 
 Variant StackFrame::loadRecorded(const Variable& cell) {
-    if (VariableRecord* record = cell.variableRecord()) {
-        if (__builtin_expect(record->unboxed, false))
-            boxKept(cell, *record);
+    if (cell.isTyped()) {
+        if (__builtin_expect(cell.typedUnboxed(), false))
+            boxKept(cell);
+    } else if (const VariableRecord* record = cell.variableRecord()) {
         if (record->boundVariant)
             return *record->boundVariant;
         if (record->boundStrong)
@@ -190,30 +223,48 @@ Variant StackFrame::loadRecorded(const Variable& cell) {
 
 // The object is made as the coercion of the stored value would have made it, and is the
 // variable's value from then on, so every later read sees the same object.
-void StackFrame::boxKept(const Variable& cell, VariableRecord& record) {
+void StackFrame::boxKept(const Variable& cell) {
     // The cell is one of a frame's variables, never a constant object; only how it holds
     // its value changes.
-    Variant& held = const_cast<Variable&>(cell).ownValue();
-    held = Variant(held.toReference(record.declared->cls->context(), record.declared->type));
-    record.unboxed = false;
+    Variable& typed = const_cast<Variable&>(cell);
+    const DeclaredType& type = *typed.typedType();
+    Variant& held = typed.ownValue();
+    held = Variant(held.toReference(type.cls->context(), type.type));
+    typed.setTyped(&type, false);
 }
 
+// Nothing is written when the value does not fit (or its class is missing).
 void StackFrame::storeRecorded(std::size_t index, Variant&& value) {
-    VariableRecord& record = *prepareSlot(index);
     Variable& cell = mVariableStack[index];
-    if (!record.declared) {
-        writeSlot(cell, record, std::move(value));
+    if (__builtin_expect(cell.isTyped(), true)) {
+        const DeclaredType* type = cell.typedType();
+        if (!type)
+            type = resolveTyped(index);
+        if (const IJEXObject* object = value.object(); object && fitsAsIs(*object, *type)) {
+            cell.ownValue() = std::move(value);
+            cell.setTyped(type, false);
+            return;
+        }
+        storeConverted(cell, *type, std::move(value));
         return;
     }
-    const Primitive::Type kind = record.declared->boxKind;
+    const VariableRecord* record = cell.variableRecord();
+    JEX_ASSERT(record != nullptr);
+    writeSlot(cell, *record, record->declared ? coerce(std::move(value), *record->declared) : std::move(value));
+}
+
+void StackFrame::storeConverted(Variable& cell, const DeclaredType& type, Variant&& value) {
+    // A primitive stored in a variable of a value class is kept as the value its object would
+    // hold; void and null are never boxed.
+    const Primitive::Type kind = type.boxKind;
     if (kind != Primitive::Type::Void && value.isPrimitive() && !value.getPrimitive().isVoid() &&
-        !value.getPrimitive().isNull() && !record.boundVariant && !record.boundStrong) {
+        !value.getPrimitive().isNull()) {
         cell.ownValue() = variant_detail::boxedValue(std::move(value).getPrimitive(), kind);
-        record.unboxed = true;
+        cell.setTyped(&type, true);
         return;
     }
-    writeSlot(cell, record, coerce(std::move(value), *record.declared));
-    record.unboxed = false;
+    cell.ownValue() = TypeEstimator::Estimate(ctx, std::move(value), type.type, TypeEstimator::Config::None);
+    cell.setTyped(&type, false);
 }
 
 void StackFrame::writeSlot(Variable& cell, const VariableRecord& record, Variant&& value) {
@@ -225,35 +276,38 @@ void StackFrame::writeSlot(Variable& cell, const VariableRecord& record, Variant
         cell.ownValue() = std::move(value);
 }
 
-StackFrame::VariableRecord* StackFrame::prepareSlot(std::size_t index) {
-    Variable& cell = mVariableStack[index];
-    if (cell.isValue())
-        return nullptr;
-    if (!cell.variableRecord())
-        cell.makeVariableRecord();
-    VariableRecord* const record = cell.variableRecord();
-    if (!record->typeResolved) {
-        // Only this sets a variable's type, so an undeclared one keeps its unspecified type. A
-        // failing resolution leaves it unresolved.
-        const compiler::jex5::TypeInfo& declared = code().all_vars[index].type;
-        if (!declared.empty()) {
-            const std::vector<std::uint32_t>& typed = mSection->typedVariables;
-            const auto site = std::lower_bound(typed.begin(), typed.end(), static_cast<std::uint32_t>(index));
-            JEX_ASSERT(site != typed.end() && *site == index);
-            record->declared = declaredType(static_cast<std::size_t>(site - typed.begin()), declared);
-        }
-        record->typeResolved = true;
+const DeclaredType* StackFrame::variableType(std::size_t index) {
+    const Variable& cell = mVariableStack[index];
+    if (!cell.isTyped()) {
+        const VariableRecord* record = cell.variableRecord();
+        return record ? record->declared : nullptr;
     }
-    return record;
+    if (const DeclaredType* known = cell.typedType())
+        return known;
+    return resolveTyped(index);
+}
+
+// A failing resolution leaves the type unresolved.
+const DeclaredType* StackFrame::resolveTyped(std::size_t index) {
+    Variable& cell = mVariableStack[index];
+    const std::vector<std::uint32_t>& typed = mSection->typedVariables;
+    const auto site = std::lower_bound(typed.begin(), typed.end(), static_cast<std::uint32_t>(index));
+    JEX_ASSERT(site != typed.end() && *site == index);
+    const DeclaredType* type =
+        declaredType(static_cast<std::size_t>(site - typed.begin()), code().all_vars[index].type);
+    cell.setTyped(type, false);
+    return type;
 }
 
 StackFrame::VariableRecord& StackFrame::recordOf(std::size_t index) {
-    if (VariableRecord* record = prepareSlot(index))
-        return *record;
-    // A value cell's variable declares no type: its record is resolved to the unspecified one.
     Variable& cell = mVariableStack[index];
+    if (VariableRecord* record = cell.variableRecord())
+        return *record;
+    // A typed cell's type is resolved before it becomes a variable cell; a value cell's
+    // variable declares none.
+    const DeclaredType* type = variableType(index);
     cell.makeVariableRecord();
-    cell.variableRecord()->typeResolved = true;
+    cell.variableRecord()->declared = type;
     return *cell.variableRecord();
 }
 
@@ -269,7 +323,6 @@ void StackFrame::storeVariableRef(variable_id_t id, Variant* bound) {
     const std::size_t index = checkedIndex(id, __LINE__);
     VariableRecord& record = recordOf(index);
     mVariableStack[index].ownValue() = Variant();
-    record.unboxed = false;
     record.boundVariant = bound;
     record.strongOwner = Handle::Id();
     record.boundStrong = nullptr;
@@ -280,7 +333,6 @@ void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVari
     const std::size_t index = checkedIndex(id, __LINE__);
     VariableRecord& record = recordOf(index);
     mVariableStack[index].ownValue() = Variant();
-    record.unboxed = false;
     record.boundVariant = nullptr;
     record.strongOwner = owner;
     record.boundStrong = bound;
@@ -307,8 +359,8 @@ TypeInfo StackFrame::getVariableType(variable_id_t id) {
     const auto index = static_cast<std::uint64_t>(id.id());
     if (index >= mVariableStack.size())
         return TypeInfo::Unspecified();
-    const VariableRecord* record = prepareSlot(static_cast<std::size_t>(index));
-    return record && record->declared ? record->declared->type : TypeInfo::Unspecified();
+    const DeclaredType* type = variableType(static_cast<std::size_t>(index));
+    return type ? type->type : TypeInfo::Unspecified();
 }
 
 TypeInfo StackFrame::resolvVariableType(const compiler::jex5::TypeInfo& declared, const namespace_t& from) const {

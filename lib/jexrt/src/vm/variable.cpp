@@ -55,7 +55,7 @@ void warnTemporaryWrite(const StackFrame& frame, IJEXObject& object, const QStri
 }
 
 // Member and element cells are made and dropped once per property read, method call or
-// subscript, and a typed variable's record once per call: their records' storage is kept for
+// subscript, and a bound variable's record once per binding: their records' storage is kept for
 // the next ones (a few per thread and kind; an actor runs on one thread) rather than given
 // back to the heap each time.
 template <typename Record>
@@ -118,7 +118,7 @@ Variable Variable::fromMethod(const ObjectRef& object, const Method::Accessor& a
 }
 
 void Variable::makeVariableRecord() {
-    JEX_ASSERT(!hasItem() && (type() == Type::Value || type() == Type::Variable));
+    JEX_ASSERT(isTyped() || (type() == Type::Value && !hasItem()));
     variable_item* record = VariableRecords::make();
     JEX_ASSERT((reinterpret_cast<std::uintptr_t>(record) & kKindMask) == 0);
     mWord = reinterpret_cast<std::uintptr_t>(record) | static_cast<std::uintptr_t>(Type::Variable);
@@ -145,6 +145,8 @@ void Variable::freeRecord() noexcept {
     case Type::Variable:
         VariableRecords::drop(item<variable_item>());
         break;
+    case Type::Typed: // refers to its type without owning it
+    case Type::TypedUnboxed:
     case Type::Value:
         break;
     }
@@ -245,6 +247,8 @@ Variable Variable::clone() const {
     case Type::FromArray:
         return fromArrayElement(Variant(mValue), arrayFrom(), arrayIndex());
     case Type::Variable: // a frame's variable is never copied as a cell
+    case Type::Typed:
+    case Type::TypedUnboxed:
         break;
     }
     JEX_ASSERT(false);

@@ -124,16 +124,23 @@ struct DeclaredType {
     // the type keeps a stored primitive as that value and makes the object only when it is
     // read as a whole value, so a variable used only in arithmetic makes none.
     Primitive::Type boxKind = Primitive::Type::Void;
+    // A class derived from `cls` whose objects were found to fit as they are while the class
+    // manager's generation was `derivedGeneration`: objects of it fit without a further look
+    // at the class tree while the generation stays.
+    mutable const Class* derived = nullptr;
+    mutable std::uint64_t derivedGeneration = 0;
 };
 
-// One remembered resolution of a declared type, seen from `from` while the class manager's
-// generation is `classGeneration`. Generation 0 remembers nothing. A frame's variables keep
+// One remembered resolution of a declared type, seen from `from` (for a relative class name;
+// an absolute one means the same from everywhere) while the class manager's generation is
+// `classGeneration`. Generation 0 remembers nothing. A frame's variables keep
 // the resolution they were given for their activation: resolutions stay in place while their
 // unit lives (NameCache::keepResolution), so a frame refers to one without counting.
 struct TypeSite {
     std::uint64_t classGeneration = 0;
     namespace_t from;
     const DeclaredType* declared = nullptr;
+    bool relative = false;
 };
 
 class NameCache {
@@ -176,7 +183,12 @@ public:
     NameSite* sites(const std::shared_ptr<const Executable>& unit);
     // The unit's type sites on this actor (Executable::typeSiteCount of them), made on first
     // use; null when the unit has none. They stay in place while the unit lives.
-    TypeSite* typeSites(const std::shared_ptr<const Executable>& unit);
+    // Inline for the unit asked for last: each activation's first store into a typed variable asks.
+    TypeSite* typeSites(const std::shared_ptr<const Executable>& unit) {
+        if (mLast && mLastKey == unit.get() && !mLast->unit.owner_before(unit) && !unit.owner_before(mLast->unit))
+            return mLast->types.empty() ? nullptr : mLast->types.data();
+        return typeSitesOf(unit);
+    }
     // A resolution of one of the unit's declared types, kept while the unit lives: an equal one
     // kept before, or this one. Frames that took a resolution go on with it after its site has
     // resolved the type anew; a unit's resolutions differ only as often as a class name it
@@ -195,6 +207,7 @@ private:
 
     // The unit's entry, made (or renewed for a new unit at an ended one's address) on first use.
     UnitSites& entryOf(const std::shared_ptr<const Executable>& unit);
+    TypeSite* typeSitesOf(const std::shared_ptr<const Executable>& unit);
     // One kind of the unit's sites (`count` of them, `part` of its entry); null for none.
     template <typename Site>
     Site* partOf(const std::shared_ptr<const Executable>& unit, std::size_t count, std::vector<Site> UnitSites::*part);

@@ -86,9 +86,8 @@ public:
     // frame makes no function object.
     using CaptionFunction = string_t (*)(const void* data);
 
-    // What only some variables need, made for a variable cell at its first store or binding
-    // (Variable::Type::Variable): the declared type resolved, and at most one binding in force;
-    // without one the cell uses its own value.
+    // What a bound variable needs, made when it is bound (Variable::Type::Variable): its declared
+    // type resolved, and the binding in force; without one the cell uses its own value.
     using VariableRecord = Variable::variable_item;
 
     // The target stack of a frame, lent by the engine's pool when there is one: a returned
@@ -204,7 +203,7 @@ public:
     // object's own for a member property, the namespace instance's for a static one.
     // Nothing for other sections or holders.
     void bindPropertyValues(const std::vector<symbol_t>& keys, IJEXObject* holder);
-    void prepareVariableType(variable_id_t id) { prepareSlot(checkedIndex(id, __LINE__)); }
+    void prepareVariableType(variable_id_t id) { variableType(checkedIndex(id, __LINE__)); }
     // The unspecified type for an id beyond the variables.
     TypeInfo getVariableType(variable_id_t id);
     // The runtime type of a declared type: unspecified when none is written, else the
@@ -375,8 +374,8 @@ private:
     // The value of a variable as a primitive (Variant::toPrimitive of what loadSlot gives),
     // without making the object of a value the variable keeps unboxed.
     static inline Primitive loadPrimitive(const Variable& cell);
-    // Makes the object of a value kept unboxed, which the variable holds from then on.
-    static void boxKept(const Variable& cell, VariableRecord& record);
+    // Makes the object of a value a typed cell keeps unboxed, which it holds from then on.
+    static void boxKept(const Variable& cell);
     void storeSlot(std::size_t index, Variant&& value) {
         if (Variable& cell = mVariableStack[index]; cell.isValue())
             cell.ownValue() = std::move(value);
@@ -384,11 +383,16 @@ private:
             storeRecorded(index, std::move(value));
     }
     void storeRecorded(std::size_t index, Variant&& value);
+    // A typed cell's store of a value that is no object of its class tree.
+    void storeConverted(Variable& cell, const DeclaredType& type, Variant&& value);
     static void writeSlot(Variable& cell, const VariableRecord& record, Variant&& value);
-    // The record of a variable cell, made if missing, with the declared type resolved; null
-    // for a value cell, which has nothing to resolve.
-    VariableRecord* prepareSlot(std::size_t index);
-    // The same, a value cell made a variable cell first (to be bound).
+    // The declared type of a variable for this activation: a typed cell's, resolved at its
+    // first use (ClassAccess_ClassNotFound when the class is missing), or a bound one's; null
+    // for one without.
+    const DeclaredType* variableType(std::size_t index);
+    // The same for a typed cell not resolved yet, which keeps what it is given.
+    const DeclaredType* resolveTyped(std::size_t index);
+    // The record of a variable, a value or typed cell made a variable cell first (to be bound).
     VariableRecord& recordOf(std::size_t index);
     void convertBoundValue(std::size_t index);
     const Class& classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const;
@@ -396,6 +400,12 @@ private:
     // from the frame's namespace: the actor's remembered resolution while it holds, else
     // resolved now and remembered (ClassAccess_ClassNotFound when the class is missing).
     const DeclaredType* declaredType(std::size_t site, const compiler::jex5::TypeInfo& declared) const;
+    // The declared type resolved now and remembered at its type site.
+    const DeclaredType* resolveSite(TypeSite& remembered, const compiler::jex5::TypeInfo& declared) const;
+    // Whether the type takes the object as it is.
+    bool fitsAsIs(const IJEXObject& object, const DeclaredType& type) const;
+    // Whether the type's class is an ancestor of `cls`, another class than its own.
+    bool derivedFits(const Class& cls, const DeclaredType& type) const;
     Variant coerce(Variant&& value, const DeclaredType& type) const;
 
 public:
@@ -426,20 +436,16 @@ private:
 };
 
 struct Variable::variable_item {
-    bool typeResolved = false;
-    // Null (unspecified) until resolved, which accepts any value unchanged. Kept by the
-    // actor's name cache while the frame's unit lives.
+    // Null (unspecified) accepts any value unchanged. Kept by the actor's name cache while the
+    // frame's unit lives.
     const DeclaredType* declared = nullptr;
     Variant* boundVariant = nullptr;      // the variable stands for a value held elsewhere
     Handle::Id strongOwner;               // with boundStrong: the object owning the value
     StrongVariant* boundStrong = nullptr; // a strong value held by that object
-    // Without a binding: the own value is the primitive an object of the declared value class
-    // (DeclaredType::boxKind) would hold, the object not made yet.
-    bool unboxed = false;
 };
 
 inline Primitive StackFrame::loadPrimitive(const Variable& cell) {
-    if (const VariableRecord* record = cell.variableRecord(); record && record->unboxed)
+    if (cell.isTyped() && cell.typedUnboxed())
         return cell.ownValue().getPrimitive();
     return loadSlot(cell).toPrimitive();
 }

@@ -5,11 +5,13 @@
 // that no lookup resolved), so that assignments and calls act on it. Value cells, by far
 // the most frequent, carry no origin record and are moved without touching the heap.
 // A frame's variables are cells of the same type: a value cell for a variable without a
-// declared type nor binding, read and written in place; a variable cell for the others, whose
-// record (StackFrame::VariableRecord, made at the first store or binding) holds the resolved
-// type and the binding. Variables hold values, so the two kinds of record never meet.
-// A cell is three words: the value (two) and its record's address, whose low bits, which
-// an allocation's alignment leaves zero, name the kind.
+// declared type nor binding, read and written in place; a typed cell for one with a declared
+// type and no binding, which refers to the type as the frame resolved it at the first store and
+// owns nothing; a variable cell for a bound one, whose record (StackFrame::VariableRecord, made
+// at the binding) holds the resolved type and the binding. Variables hold values, so the two
+// kinds of record never meet.
+// A cell is three words: the value (two) and its record's address (a typed cell's: its type's),
+// whose low bits, which the alignment of records and types leaves zero, name the kind.
 
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/property.h>
@@ -31,6 +33,7 @@ class IJEXObject;
 namespace jex::vm {
 
 class StackFrame;
+struct DeclaredType;
 struct NameSite;
 
 class Variable {
@@ -41,7 +44,9 @@ public:
         FromProp = 2,
         FromMethod = 3,
         FromArray = 4,
-        Variable = 5, // a frame's variable with a declared type or a binding
+        Variable = 5, // a frame's variable with a binding
+        Typed = 6,    // a frame's variable with a declared type and no binding
+        TypedUnboxed = 7, // the same, its own value the primitive an object of its declared value class would hold
     };
     using ObjectRef = Reference::Local<IJEXObject>;
 
@@ -68,14 +73,14 @@ public:
     Variable(const Variant& value) : mValue(value) {}
     // The source keeps its kind, without a record.
     Variable(Variable&& other) noexcept : mValue(std::move(other.mValue)), mWord(other.mWord) {
-        other.mWord &= kKindMask;
+        other.mWord = kindLeftByMove(other.mWord);
     }
     Variable& operator=(Variable&& other) noexcept {
         if (this != &other) {
             freeItem();
             mValue = std::move(other.mValue);
             mWord = other.mWord;
-            other.mWord &= kKindMask;
+            other.mWord = kindLeftByMove(other.mWord);
         }
         return *this;
     }
@@ -126,20 +131,33 @@ public:
     Variant& ownValue() noexcept { return mValue; }
 
     // --- a frame's variable ---
-    // Marks the variable as one whose writes take the frame's road (a declared type), before
-    // its record is made.
-    void markVariable() noexcept { mWord = (mWord & ~kKindMask) | static_cast<std::uintptr_t>(Type::Variable); }
-    // The record of a variable cell; null before it is made (and for cells of other kinds).
+    // Marks the variable as one whose writes take the frame's road (a declared type), its type
+    // not resolved yet.
+    void markVariable() noexcept { mWord = (mWord & ~kKindMask) | static_cast<std::uintptr_t>(Type::Typed); }
+    // Typed, its value kept unboxed or not.
+    bool isTyped() const noexcept { return (mWord & kTypedKinds) == kTypedKinds; }
+    // A typed cell's declared type as its frame resolved it for the activation, null before;
+    // kept by the actor's name cache, not by the cell.
+    const DeclaredType* typedType() const noexcept { return item<const DeclaredType>(); }
+    // Whether a typed cell's own value is the primitive that an object of its declared value
+    // class (DeclaredType::boxKind) would hold, the object not made yet.
+    bool typedUnboxed() const noexcept { return type() == Type::TypedUnboxed; }
+    void setTyped(const DeclaredType* type, bool unboxed) noexcept {
+        mWord = reinterpret_cast<std::uintptr_t>(type) |
+                static_cast<std::uintptr_t>(unboxed ? Type::TypedUnboxed : Type::Typed);
+    }
+    // The record of a variable cell; null for cells of other kinds.
     variable_item* variableRecord() const noexcept {
         return type() == Type::Variable ? item<variable_item>() : nullptr;
     }
-    // Hangs a new record (unresolved, unbound) on a value or variable cell without one.
+    // Makes a value or typed cell a variable cell with a new record (unbound, of no declared
+    // type); a typed cell forgets its type.
     void makeVariableRecord();
     // A variable as a new frame has it: void, without record, a value cell. A primitive is
     // voided in place; a reference is let go as a whole value, since resetting it would leave
     // a null reference rather than void.
     [[gnu::always_inline]] void resetVariable() noexcept {
-        if (__builtin_expect(hasItem(), false))
+        if (__builtin_expect(hasItem(), false) && !isTyped())
             freeRecord();
         mWord = static_cast<std::uintptr_t>(Type::Value);
         if (mValue.isPrimitive())
@@ -163,10 +181,21 @@ public:
                              Variant&& value, NameSite* site = nullptr);
 
 private:
-    // The kind in the record address's low bits: records are heap blocks, aligned to at least 8.
+    // The kind in the record address's low bits: records and declared types are heap blocks or
+    // elements of a deque of them, aligned to at least 8.
     static constexpr std::uintptr_t kKindMask = 7;
-    static_assert(static_cast<std::uintptr_t>(Type::Variable) <= kKindMask);
+    static_assert(static_cast<std::uintptr_t>(Type::TypedUnboxed) <= kKindMask);
     static_assert(alignof(std::max_align_t) > kKindMask);
+    // The two typed kinds, and only they, have both of these bits.
+    static constexpr std::uintptr_t kTypedKinds = 6;
+    static_assert(static_cast<std::uintptr_t>(Type::Typed) == kTypedKinds &&
+                  static_cast<std::uintptr_t>(Type::TypedUnboxed) == (kTypedKinds | 1));
+    // The kind a cell keeps when it is moved from: a typed cell without its type is no longer
+    // unboxed.
+    static std::uintptr_t kindLeftByMove(std::uintptr_t word) noexcept {
+        const std::uintptr_t kind = word & kKindMask;
+        return kind == static_cast<std::uintptr_t>(Type::TypedUnboxed) ? kTypedKinds : kind;
+    }
 
     Variable(Type type, Variant&& value, void* record) noexcept
         : mValue(std::move(value)), mWord(reinterpret_cast<std::uintptr_t>(record) | static_cast<std::uintptr_t>(type)) {}
@@ -180,7 +209,7 @@ private:
     void clearItem() noexcept { mWord &= kKindMask; }
 
     void freeItem() noexcept {
-        if (hasItem())
+        if (hasItem() && !isTyped())
             freeRecord();
     }
     void freeRecord() noexcept;
