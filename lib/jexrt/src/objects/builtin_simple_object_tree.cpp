@@ -225,17 +225,15 @@ bool SimpleObject::removeChild(const symbol_t& name) {
 bool SimpleObject::removeChild(Handle::Id childId) {
     if (!mChildrenInfo || childId.empty())
         return false;
-    for (const ChildEntry& entry : mChildrenInfo->entries) {
-        if (entry.child.handleId() != childId)
-            continue;
-        const Reference::Local<IJEXObject> child = entry.child.toLocal();
-        if (!child)
-            return false;
-        prepareForRemove(child);
-        removeEntry(childId);
-        return true;
-    }
-    return false;
+    const std::size_t at = findEntry(childId);
+    if (at == mChildrenInfo->entries.size())
+        return false;
+    const Reference::Local<IJEXObject> child = mChildrenInfo->entries[at].child.toLocal();
+    if (!child)
+        return false;
+    prepareForRemove(child);
+    removeEntry(childId);
+    return true;
 }
 
 void SimpleObject::removeAllChildren() {
