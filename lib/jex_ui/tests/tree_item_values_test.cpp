@@ -128,6 +128,29 @@ TEST_F(TreeItemValues, ADocumentMakesTheObjectOfItsFirstItemOnlyAndFindingAllMak
     EXPECT_EQ(objects(), 7);
 }
 
+// The root item keeps its values in a part of its own (its Qt item is the widget's); every
+// other item keeps them in its Qt item, so an item's object holds none.
+TEST_F(TreeItemValues, TheRootItemsValuesAreItsOwnAndAnItemsAreInItsQtItem) {
+    EXPECT_EQ(runWithFirst("var r = f.t.rootItem; r.value = \"rv\"; r.closeIcon = 3; first.value = \"fv\";\n"
+                           "out.report(r.value, r.closeIcon, first.value, first.closeIcon, r.findItem(\"fv\").title);\n"),
+              std::vector<std::string>{"\"rv\" 3 \"fv\" 1 \"A\""});
+    TreeItemObject& root = *view().rootItem();
+    const TreeItemObject::Values* rootValues = TreeItemObject::valuesOf(tree().invisibleRootItem());
+    ASSERT_NE(rootValues, nullptr);
+    EXPECT_EQ(rootValues, &root.values());
+    EXPECT_EQ(rootValues->object, &root);
+    EXPECT_EQ(str(rootValues->value.toString()), "rv");
+    const TreeItemObject::Values* firstValues = TreeItemObject::valuesOf(tree().topLevelItem(0));
+    ASSERT_NE(firstValues, nullptr);
+    EXPECT_NE(firstValues, rootValues);
+    EXPECT_EQ(str(firstValues->value.toString()), "fv");
+    EXPECT_EQ(&firstValues->object->values(), firstValues);
+    // An item no script reached has its values and no object.
+    const TreeItemObject::Values* second = TreeItemObject::valuesOf(tree().topLevelItem(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->object, nullptr);
+}
+
 TEST_F(TreeItemValues, ItemsReachedAnyWayAreOneObjectEachTime) {
     EXPECT_EQ(runWithFirst("var r = f.t.rootItem; var b = r.child.next;\n"
                   "out.report(b == r.findItem(\"B\", TreeItem.FIND_TITLE), b.prev == first, b.next.prev == b,"

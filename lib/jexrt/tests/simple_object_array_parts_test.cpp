@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace jex::test {
 namespace {
 
@@ -96,6 +99,56 @@ TEST_F(SimpleObjectArrayParts, AnObjectThatBecomesAPrototypeTakesItsChildrenAlon
     const Reference::Local<TestHolder> holder = holderOf(u"list");
     holder->setPrototype(future);
     EXPECT_TRUE(inside(child));
+}
+
+// Links and unlinks that change no answer keep the tree's generation, so that what objects
+// and name sites kept stays; those that change one move it. Every answer agrees with the walk.
+TEST_F(SimpleObjectArrayParts, OnlyLinksThatChangeAnAnswerMoveTheGeneration) {
+    const Reference::Local<TestHolder> holder = holderOf(u"list");
+    const Reference::Local<IJEXObject> prototype = make(u"proto");
+    holder->setPrototype(prototype);
+    const Reference::Local<IJEXObject> top = make(u"top");
+    const Reference::Local<IJEXObject> middle = make(u"middle");
+    top->appendChild(middle, sym(u"middle"), Handle::Id());
+    const Reference::Local<IJEXObject> inPrototype = make(u"inside");
+    prototype->appendChild(inPrototype, sym(u"inside"), Handle::Id());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Reference::Local<IJEXObject> leaf = make(u"leaf");
+    const Reference::Local<IJEXObject> branch = make(u"branch");
+    const Reference::Local<IJEXObject> twig = make(u"twig");
+    branch->appendChild(twig, sym(u"twig"), Handle::Id());
+    const std::vector<Step> steps = {
+        {"a leaf linked below plain objects", [&] { middle->appendChild(leaf, sym(u"leaf"), Handle::Id()); }, false},
+        {"a leaf unlinked from plain objects", [&] { middle->removeChild(sym(u"leaf")); }, false},
+        {"a subtree linked below plain objects", [&] { middle->appendChild(branch, sym(u"branch"), Handle::Id()); },
+         false},
+        {"a subtree unlinked from plain objects", [&] { middle->removeChild(sym(u"branch")); }, false},
+        {"a leaf linked below a prototype", [&] { prototype->appendChild(leaf, sym(u"leaf"), Handle::Id()); }, true},
+        {"a leaf unlinked from a prototype", [&] { prototype->removeChild(sym(u"leaf")); }, true},
+        {"a subtree linked deep inside a prototype",
+         [&] { inPrototype->appendChild(branch, sym(u"branch"), Handle::Id()); }, true},
+        {"a subtree unlinked from inside a prototype", [&] { inPrototype->removeChild(sym(u"branch")); }, true},
+    };
+    const std::vector<Reference::Local<IJEXObject>> all = {top, middle, inPrototype, leaf, branch, twig};
+    for (const Step& step : steps) {
+        // Every answer kept first, so that a stale one would show.
+        for (const Reference::Local<IJEXObject>& object : all)
+            inside(object);
+        const std::uint64_t before = SimpleObject::treeGeneration();
+        step.change();
+        EXPECT_EQ(SimpleObject::treeGeneration() != before, step.moves) << step.what;
+        for (const Reference::Local<IJEXObject>& object : all)
+            inside(object);
+    }
+    EXPECT_FALSE(inside(twig));
+    prototype->appendChild(branch, sym(u"branch"), Handle::Id());
+    EXPECT_TRUE(inside(twig));
+    EXPECT_TRUE(inside(branch));
 }
 
 } // namespace

@@ -222,7 +222,7 @@ TEST_F(SimpleObjectCloneHook, RenamingALinkedTargetIsABrokenInvariant) {
             routeClassFatalsToStderr();
             probeOf(source).onCloning(*target);
         },
-        "parent.target\\(\\) == Handle::Id\\{\\}");
+        "assert\\(!linked\\(\\)\\) failed");
 }
 
 TEST_F(SimpleObjectCloneHook, DifferentSubTypesAreABrokenInvariant) {

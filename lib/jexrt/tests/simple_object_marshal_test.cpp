@@ -85,7 +85,7 @@ TEST_F(SimpleObjectMarshal, UnmarshalIntoALinkedObjectIsABrokenInvariant) {
             routeClassFatalsToStderr();
             child->unmarshal(parcel);
         },
-        "parent.target\\(\\) == Handle::Id\\{\\}");
+        "assert\\(!linked\\(\\)\\) failed");
 }
 
 TEST_F(SimpleObjectMarshal, UnreadValuesAreABrokenInvariant) {

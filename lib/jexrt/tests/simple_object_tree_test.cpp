@@ -243,6 +243,27 @@ TEST_F(SimpleObjectTreeTest, RemovalsAtEveryPlaceLeaveTheOthersInOrder) {
     }
 }
 
+// The place of the child to insert before is searched from both ends: each place of a long
+// list, the first and the last among them, takes the new child right before it.
+TEST_F(SimpleObjectTreeTest, InsertionsBeforeEveryPlaceLandThere) {
+    constexpr std::size_t kCount = 7;
+    for (std::size_t place = 0; place < kCount; ++place) {
+        const auto parent = child(u"p");
+        std::vector<std::string> expected;
+        std::vector<Reference::Local<IJEXObject>> made;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            expected.push_back(std::string(1, char('a' + i)));
+            made.push_back(child());
+            parent->appendChild(made.back(), symbol_t(string_t(QString::fromStdString(expected.back()))), Handle::Id());
+        }
+        append(parent, child(), u"new", made[place].handleId());
+        expected.insert(expected.begin() + std::ptrdiff_t(place), "new");
+        EXPECT_EQ(childNames(parent), expected) << "before " << place;
+        EXPECT_EQ(str(parent->getChild(sym(u"new"))->name().str()), "new");
+        EXPECT_EQ(parent->getChild(sym(u"g")).get(), made.back().get());
+    }
+}
+
 TEST_F(SimpleObjectTreeTest, RemovalDropsTheObserversOfTheRemovedChildOnly) {
     const Class& valued = defineTest(SpecDraft(u"T::Valued").property(u"value"));
     PropertyValueObserver& observer = context().pvo();
@@ -380,7 +401,7 @@ TEST_F(SimpleObjectTreeTest, SwitchingIntoArrayNodes) {
             routeClassFatalsToStderr();
             testObject(element)._switchToArrayElement(holder->holder());
         },
-        "assert\\(!mParentInfo \\|\\| mParentInfo->ah.target\\(\\).empty\\(\\)\\) failed");
+        "assert\\(!mArrayHolder\\) failed");
     EXPECT_DEATH(
         {
             routeClassFatalsToStderr();
@@ -456,7 +477,7 @@ TEST_F(SimpleObjectTreeTest, LinkInvariantsAreFatal) {
             routeClassFatalsToStderr();
             c->_setName(sym(u"other"));
         },
-        "assert\\(!mParentInfo \\|\\| mParentInfo->parent.target\\(\\) == Handle::Id\\{\\}\\) failed");
+        "assert\\(!linked\\(\\)\\) failed");
     EXPECT_DEATH(
         {
             routeClassFatalsToStderr();

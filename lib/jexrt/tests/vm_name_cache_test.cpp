@@ -624,6 +624,22 @@ const TreeChange kTreeChanges[] = {
       {"renameInPlace(top, \"probe\");", "<S::Top>"},
       {"renameInPlace(top, \"top\");", "<function>"},
       {"unlink(mid, \"h\"); link(mid, \"probe\", h);", "<S::Host>"}}},
+    // Children linked one after another below one parent walk its chain once; a chain that
+    // gains a name in between is walked again when the looking object joins it.
+    {"children linked below one parent while an ancestor takes the name",
+     "var top = new S::Top(); link(this, \"top\", top); var mid = new S::Mid(); link(top, \"mid\", mid);"
+     " var h = new S::Host();",
+     {{"link(mid, \"a\", new S::Leaf());", "<function>"},
+      {"renameInPlace(top, \"probe\");", "<function>"},
+      {"link(mid, \"h\", h);", "<S::Top>"}}},
+    {"children linked below one parent while an ancestor moves below an object of the name",
+     "var top = new S::Top(); link(this, \"probe\", top); var other = new S::Mid(); link(this, \"other\", other);"
+     " var mid = new S::Mid(); link(other, \"mid\", mid); var low = new S::Mid(); link(mid, \"low\", low);"
+     " var h = new S::Host();",
+     {{"link(low, \"a\", new S::Leaf());", "<function>"},
+      {"unlink(other, \"mid\"); link(top, \"mid\", mid);", "<function>"},
+      {"link(low, \"b\", new S::Leaf());", "<function>"},
+      {"link(low, \"h\", h);", "<S::Top>"}}},
     // Children named before they come, so that the link itself names nothing.
     {"children of the name coming and going",
      "var h = new S::Host(); link(this, \"h\", h); var leaf = new S::Leaf(); rename(leaf, \"probe\");"

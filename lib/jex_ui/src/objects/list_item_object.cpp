@@ -13,6 +13,7 @@
 #include <jex/logging/log.h>
 
 #include <any>
+#include <typeinfo>
 
 namespace jex::objects::ui {
 
@@ -77,9 +78,16 @@ std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
     return cls;
 }
 
+// Asked by every title and selection access. The class's parent rule admits list boxes alone,
+// so the exact class is tried before the cast that a class derived from it needs.
 ListBoxObject* ListItemObject::listBox() const {
     const LocalReference parent = getParent();
-    return parent ? dynamic_cast<ListBoxObject*>(parent.get()) : nullptr;
+    IJEXObject* object = parent.get();
+    if (!object)
+        return nullptr;
+    if (typeid(*object) == typeid(ListBoxObject))
+        return static_cast<ListBoxObject*>(object);
+    return dynamic_cast<ListBoxObject*>(object);
 }
 
 std::int64_t ListItemObject::getItemId() const {

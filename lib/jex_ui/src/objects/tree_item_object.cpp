@@ -46,7 +46,8 @@ TreeItemObject::TreeItemObject(ActorContext& context, const Class& cls, const sy
     : core::Object(context, cls, name), mIsRootItem(isRootItem), mItem(item) {
     Log::v(LogType::ClsLib, u"TreeItemObject::TreeItemObject()");
     if (mIsRootItem) {
-        mRootValues.value = variantToSubtype(Variant(Primitive::String(string_t())));
+        mRootValues = std::make_unique<Values>();
+        mRootValues->value = variantToSubtype(Variant(Primitive::String(string_t())));
         storeHandle();
     } else if (!mItem) {
         auto* made = new QTreeItem(0);
@@ -73,7 +74,7 @@ TreeItemObject::~TreeItemObject() {
 }
 
 TreeItemObject::Values& TreeItemObject::values() {
-    return mIsRootItem ? mRootValues : static_cast<QTreeItem*>(mItem)->values;
+    return mIsRootItem ? *mRootValues : static_cast<QTreeItem*>(mItem)->values;
 }
 
 void TreeItemObject::storeHandle() {
@@ -94,7 +95,7 @@ TreeItemObject::Values* TreeItemObject::valuesOf(const QTreeWidgetItem* item) {
     std::memcpy(static_cast<void*>(&id), bytes.constData(), sizeof(id));
     const LocalReference object(id);
     auto* root = dynamic_cast<TreeItemObject*>(object.get());
-    return root ? &root->mRootValues : nullptr;
+    return root ? root->mRootValues.get() : nullptr;
 }
 
 namespace {

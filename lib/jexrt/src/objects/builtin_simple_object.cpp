@@ -140,7 +140,8 @@ SimpleObject::~SimpleObject() {
         RecycledInfos<SpecialInfo>::give(std::move(info));
     }
     mChildrenInfo.reset();
-    mParentInfo.reset();
+    mArrayHolder.reset();
+    mParent.reset();
     mName = symbol_t();
 }
 
@@ -202,8 +203,7 @@ void SimpleObject::updateObjectState(ObjectState next) {
         assertion_failed(__FILE__, __LINE__, "false", describe("Object : invalid state '").toStdString().c_str());
 
     // Freed while a living parent still lists it: the tree lost track of this object.
-    if (current == ObjectState::Destroyed && flagged(internalStateFlags() & ObjectStateFlags::HasParent) &&
-        mParentInfo && mParentInfo->parent.toLocal())
+    if (current == ObjectState::Destroyed && linked() && mParent.toLocal())
         logObjectDiagnostic(LogLevel::Warning, [&] { return describe("Object : invalid state(hasParent) '"); });
 
     mState = static_cast<std::uint8_t>(next);
@@ -242,12 +242,6 @@ SimpleObject::SpecialInfo& SimpleObject::specialInfo() {
     if (!mSpecialInfo)
         mSpecialInfo = RecycledInfos<SpecialInfo>::take();
     return *mSpecialInfo;
-}
-
-SimpleObject::ParentInfo& SimpleObject::parentInfo() {
-    if (!mParentInfo)
-        mParentInfo = std::make_unique<ParentInfo>();
-    return *mParentInfo;
 }
 
 bool SimpleObject::isNamespaceInstance() const {

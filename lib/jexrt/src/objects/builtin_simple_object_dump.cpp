@@ -43,16 +43,16 @@ void SimpleObject::coreDump(Dump& dump) const {
     section.writeTaggedString(5, mName.str());
     if (handleId() == context().rootObjectId())
         section.writeTaggedByte(6, 1);
-    if (mParentInfo)
-        section.writeTaggedInt64(17, serialOf(mParentInfo->parent.handleId()));
+    if (linked() || !mParent.empty() || mArrayHolder)
+        section.writeTaggedInt64(17, serialOf(linked() ? mParent.handleId() : Handle::Id()));
     if (mChildrenInfo)
         for (const ChildEntry& entry : mChildrenInfo->entries)
             section.writeTaggedInt64(18, serialOf(entry.child.handleId()));
-    if (mParentInfo)
-        section.writeTaggedInt64(33, serialOf(mParentInfo->ah.handleId()));
+    if (linked() || !mParent.empty() || mArrayHolder)
+        section.writeTaggedInt64(33, serialOf(getArrayHolderId()));
 
     // An array prototype or element without its holder has no values of its own to show.
-    const bool hasHolder = mParentInfo && !mParentInfo->ah.empty();
+    const bool hasHolder = mArrayHolder != nullptr;
     const NodeType node = nodeType();
     if (internalState() == ObjectState::Valid &&
         (node == NodeType::Normal || node == NodeType::ArrayHolder || hasHolder)) {

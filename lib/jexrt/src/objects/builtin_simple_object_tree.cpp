@@ -79,11 +79,9 @@ void SimpleObject::validateLinkeableChild(const Reference::Local<IJEXObject>& ne
 void SimpleObject::validateLinkeableParent(const Reference::Local<IJEXObject>& newParent) const {
     if (internalState() != ObjectState::Valid)
         assertion_failed(__FILE__, __LINE__, "mState == ObjectState::Valid", lifeDetail(*this, "@onLinking").c_str());
-    if (flagged(internalStateFlags() & ObjectStateFlags::HasParent))
+    if (linked())
         assertion_failed(__FILE__, __LINE__, "!flagged(mStateFlags&ObjectStateFlags::HasParent)",
                          lifeDetail(*this, "@onAfterLinking").c_str());
-    if (mParentInfo && !mParentInfo->parent.empty())
-        assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->parent.target().empty()");
     JEX_ASSERT(newParent);
     ConnectionRule::acceptParent(*this, *newParent);
 }
@@ -119,11 +117,7 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
     ChildrenInfo& info = *mChildrenInfo;
     auto at = info.entries.end();
     if (!before.empty())
-        for (auto it = info.entries.begin(); it != info.entries.end(); ++it)
-            if (it->child.handleId() == before) {
-                at = it;
-                break;
-            }
+        at = info.entries.begin() + std::ptrdiff_t(findEntry(before));
     if (at == info.entries.end()) {
         info.entries.push_back(ChildEntry{&child->cls(), Reference::Strong<IJEXObject>(handleId(), child.handleId())});
         if (!info.indexDirty && !child->name().empty())
@@ -172,31 +166,40 @@ void SimpleObject::prepareForRemove(const Reference::Local<IJEXObject>& child) {
     child->_setParent(Reference::Local<IJEXObject>());
 }
 
-// Children mostly leave from either end of a long list (a script deleting in order from the
-// first, a destroyed parent from the last): the search runs from both ends at once, so that
-// emptying a list either way is linear, not quadratic.
-void SimpleObject::removeEntry(const Handle::Id& childId) {
-    ChildrenInfo& info = *mChildrenInfo;
+// Children mostly come and leave near either end of a long list (a script deleting in order
+// from the first, a destroyed parent from the last, items made front to back or back to front
+// inserted before their next sibling): the search runs from both ends at once, so that filling
+// or emptying a list either way is linear, not quadratic. The first entry of the child when it
+// is there once; the end when it is not there.
+std::size_t SimpleObject::findEntry(const Handle::Id& childId) const {
+    const ChildrenInfo& info = *mChildrenInfo;
     std::size_t front = 0;
     std::size_t back = info.entries.size();
     while (front < back) {
-        std::size_t at = front++;
-        if (info.entries[at].child.handleId() != childId) {
-            at = --back;
-            if (at < front || info.entries[at].child.handleId() != childId)
-                continue;
-        }
-        // The child keeps its name while it leaves; one that is gone can no longer say it.
-        const Reference::Local<IJEXObject> child = info.entries[at].child.toLocal();
-        if (!child)
-            context().nameCache().namesChanged();
-        else if (!child->name().empty())
-            context().nameCache().nameChanged(handleId(), child->name());
-        info.entries.erase(info.entries.begin() + std::ptrdiff_t(at));
-        info.nameIndex.clear();
-        info.indexDirty = true;
-        return;
+        if (info.entries[front].child.handleId() == childId)
+            return front;
+        ++front;
+        if (front < back && info.entries[back - 1].child.handleId() == childId)
+            return back - 1;
+        --back;
     }
+    return info.entries.size();
+}
+
+void SimpleObject::removeEntry(const Handle::Id& childId) {
+    ChildrenInfo& info = *mChildrenInfo;
+    const std::size_t at = findEntry(childId);
+    if (at == info.entries.size())
+        return;
+    // The child keeps its name while it leaves; one that is gone can no longer say it.
+    const Reference::Local<IJEXObject> child = info.entries[at].child.toLocal();
+    if (!child)
+        context().nameCache().namesChanged();
+    else if (!child->name().empty())
+        context().nameCache().nameChanged(handleId(), child->name());
+    info.entries.erase(info.entries.begin() + std::ptrdiff_t(at));
+    info.nameIndex.clear();
+    info.indexDirty = true;
 }
 
 bool SimpleObject::removeChild(const symbol_t& name) {
@@ -222,17 +225,15 @@ bool SimpleObject::removeChild(const symbol_t& name) {
 bool SimpleObject::removeChild(Handle::Id childId) {
     if (!mChildrenInfo || childId.empty())
         return false;
-    for (const ChildEntry& entry : mChildrenInfo->entries) {
-        if (entry.child.handleId() != childId)
-            continue;
-        const Reference::Local<IJEXObject> child = entry.child.toLocal();
-        if (!child)
-            return false;
-        prepareForRemove(child);
-        removeEntry(childId);
-        return true;
-    }
-    return false;
+    const std::size_t at = findEntry(childId);
+    if (at == mChildrenInfo->entries.size())
+        return false;
+    const Reference::Local<IJEXObject> child = mChildrenInfo->entries[at].child.toLocal();
+    if (!child)
+        return false;
+    prepareForRemove(child);
+    removeEntry(childId);
+    return true;
 }
 
 void SimpleObject::removeAllChildren() {
@@ -267,8 +268,8 @@ void SimpleObject::removeAllChildrenForJEXMethod() {
 void SimpleObject::unlinkFromParent() {
     if (const Reference::Local<IJEXObject> parent = getParent()) {
         // A prototype stands in the tree through its array holder.
-        if (mParentInfo && !mParentInfo->ah.empty() && nodeType() == NodeType::ArrayPrototype)
-            parent->removeChild(mParentInfo->ah.handleId());
+        if (mArrayHolder && nodeType() == NodeType::ArrayPrototype)
+            parent->removeChild(mArrayHolder->handleId());
         else
             parent->removeChild(handleId());
     }
@@ -282,8 +283,8 @@ void SimpleObject::unlinkFromParent() {
 }
 
 void SimpleObject::_setName(const symbol_t& name) {
-    if (mParentInfo && !mParentInfo->parent.empty())
-        assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->parent.target() == Handle::Id{}");
+    if (linked())
+        assertion_failed(__FILE__, __LINE__, "!linked()");
     if (mName == name)
         return;
     // Renamed while unlinked, but a tool may link it back into the same place without a new
@@ -301,26 +302,36 @@ void SimpleObject::_setName(const symbol_t& name) {
         names.nameJoinedChains(name);
 }
 
+// The tree's generation moves only when some answer of isArrayParts (and so of
+// isArrayFragment and isPropagateTargetEnumeable) may change. A normal object answers as its
+// parent does, and as no parent does (no) while it has none; everything below it reaches its
+// answer through it. So a normal object linked below, or unlinked from, a parent outside every
+// array changes no one's answer: a bulk load keeps the answers of the whole tree.
 void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
-    treeChanged();
+    const bool followsParent = nodeType() == NodeType::Normal;
     if (!parent.empty()) {
-        ParentInfo& info = parentInfo();
-        info.parent.assign(parent);
-        if (info.latestParent.handleId() != parent.handleId()) {
-            info.latestParent.assign(parent);
+        if (mParent.handleId() != parent.handleId()) {
+            mParent.assign(parent);
             context().nameCache().chainJoined(*parent);
         }
         setObjectStateFlag(ObjectStateFlags::HasParent);
+        if (!followsParent || parent->isArrayParts())
+            treeChanged();
         if (mSpecialInfo && mSpecialInfo->changeHandlerDropped) {
             mSpecialInfo->changeHandlerDropped = false;
             registerChangeHandler();
         }
         return;
     }
-    if (mParentInfo && !mParentInfo->parent.empty()) {
-        mParentInfo->parent.reset();
-        resetObjectStateFlag(ObjectStateFlags::HasParent);
+    if (!linked()) {
+        treeChanged();
+        return;
     }
+    const bool changes = !followsParent || isArrayParts();
+    // The reference stays: it names the latest parent now.
+    resetObjectStateFlag(ObjectStateFlags::HasParent);
+    if (changes)
+        treeChanged();
 }
 
 void SimpleObject::onLinked() {
@@ -330,8 +341,8 @@ void SimpleObject::onLinked() {
     if (!flagged(internalStateFlags() & ObjectStateFlags::HasParent))
         assertion_failed(__FILE__, __LINE__, "flagged(mStateFlags&ObjectStateFlags::HasParent)",
                          lifeDetail(*this, "@onLinked").c_str());
-    if (!mParentInfo || mParentInfo->parent.empty())
-        assertion_failed(__FILE__, __LINE__, "mParentInfo && !mParentInfo->parent.target().empty()");
+    if (mParent.empty())
+        assertion_failed(__FILE__, __LINE__, "!mParent.empty()");
 }
 
 void SimpleObject::onUnlinking() {

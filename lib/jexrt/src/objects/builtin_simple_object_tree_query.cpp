@@ -38,15 +38,13 @@ IJEXArrayHolder& asArrayHolder(IJEXObject& child) {
 } // namespace
 
 Reference::Local<IJEXObject> SimpleObject::getParent() const {
-    if (!mParentInfo)
+    if (!linked())
         return {};
-    return living(mParentInfo->parent.toLocal());
+    return living(mParent.toLocal());
 }
 
 Reference::Local<IJEXObject> SimpleObject::getLatestParentIfAvailable() const {
-    if (!mParentInfo)
-        return {};
-    return living(mParentInfo->latestParent.toLocal());
+    return living(mParent.toLocal());
 }
 
 std::int64_t SimpleObject::findChildEntry(const symbol_t& name) const {
@@ -146,19 +144,19 @@ std::uint64_t SimpleObject::countChildren(const ClassSpec& spec, EnumChildrenMod
 }
 
 Reference::Local<IJEXArrayHolder> SimpleObject::getArrayHolder() const {
-    if (!mParentInfo)
+    if (!mArrayHolder)
         return {};
-    return living(mParentInfo->ah.toLocal());
+    return living(mArrayHolder->toLocal());
 }
 
 Handle::Id SimpleObject::getArrayHolderId() const {
-    return mParentInfo ? mParentInfo->ah.handleId() : Handle::Id();
+    return mArrayHolder ? mArrayHolder->handleId() : Handle::Id();
 }
 
 std::int64_t SimpleObject::getArrayElementIndex() const {
-    if (!mParentInfo)
+    if (!mArrayHolder)
         return -1;
-    const Reference::Local<IJEXArrayHolder> holder = mParentInfo->ah.toLocal();
+    const Reference::Local<IJEXArrayHolder> holder = mArrayHolder->toLocal();
     return holder ? holder->arrayElementIndexOf(handleId()) : -1;
 }
 
@@ -237,11 +235,11 @@ bool SimpleObject::walkArrayParts(bool& keepable) const {
 
 void SimpleObject::switchToArrayNode(const Reference::Local<IJEXArrayHolder>& newHolder, NodeType nodeType) {
     JEX_ASSERT(newHolder);
-    if (mParentInfo && !mParentInfo->parent.empty())
-        assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->parent.target().empty()");
-    if (mParentInfo && !mParentInfo->ah.empty())
-        assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->ah.target().empty()");
-    parentInfo().ah.assign(handleId(), newHolder.handleId());
+    if (linked())
+        assertion_failed(__FILE__, __LINE__, "!linked()");
+    if (mArrayHolder)
+        assertion_failed(__FILE__, __LINE__, "!mArrayHolder");
+    mArrayHolder = std::make_unique<Reference::Strong<IJEXArrayHolder>>(handleId(), newHolder.handleId());
     mNodeType = static_cast<std::uint8_t>(nodeType);
     treeChanged();
     // Array prototypes and elements have members of their own in the class.

@@ -20,18 +20,32 @@ constexpr int kWalkedChainDepth = 64;
 } // namespace
 
 void NameCache::chainJoined(const IJEXObject& parent) {
+    const std::uint64_t serial = parent.handleId().id();
+    if (serial != 0 && serial == mWalkedParent) {
+        for (const std::uint32_t bucket : mWalkedBuckets)
+            ++mBuckets[bucket];
+        return;
+    }
+    mWalkedParent = 0;
+    mWalkedBuckets.clear();
+    const auto joined = [this](const symbol_t& name) {
+        if (name.empty())
+            return;
+        const std::uint32_t bucket = seenBucketOf(name);
+        ++mBuckets[bucket];
+        mWalkedBuckets.push_back(bucket);
+    };
+    joined(parent.name());
     Reference::Local<IJEXObject> ancestor = parent.getLatestParentIfAvailable();
-    if (!parent.name().empty())
-        nameJoinedChains(parent.name());
     for (int depth = 0; ancestor; ++depth) {
         if (depth == kWalkedChainDepth) {
             namesChanged();
             return;
         }
-        if (!ancestor->name().empty())
-            nameJoinedChains(ancestor->name());
+        joined(ancestor->name());
         ancestor = ancestor->getLatestParentIfAvailable();
     }
+    mWalkedParent = serial;
 }
 
 NameSite* NameCache::sites(const std::shared_ptr<const Executable>& unit) {

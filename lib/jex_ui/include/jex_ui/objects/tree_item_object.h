@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace jex::objects::core {
@@ -228,8 +229,9 @@ private:
     static void bindProperties(Class& cls);
 
     bool mIsRootItem;
-    // The root item's values (other items keep theirs in their Qt items).
-    Values mRootValues;
+    // The root item's values, made with it; other items keep theirs in their Qt items, so their
+    // objects carry no room for them.
+    std::unique_ptr<Values> mRootValues;
     // While an object is linked to the Qt item it was made for, which is in place already.
     bool mBinding = false;
     QTreeWidgetItem* mItem;

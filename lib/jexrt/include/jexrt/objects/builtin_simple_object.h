@@ -5,8 +5,9 @@
 // its place in the object tree (weak parent, strong ordered children, strong array holder
 // for prototypes and elements), a packed life state, and on demand a record of per-object
 // extras (sub type, special properties and values, hidden members, mixin parts, the
-// namespace it stands for). The three records appear on first need, so that the many
-// objects without parent, children or extras stay small.
+// namespace it stands for). The parent link lives in the object, as nearly every object of
+// a class library has one; children, the array holder and the extras appear on first need,
+// so that the many objects without them stay small.
 //
 // Subclasses extend it through the hooks (onInstancing, onLinked, onUnlinking, onDestroying,
 // onDestroyed, onCloning, onMarshalling, onUnmarshalling, onSyncing, onHeavySyncing,
@@ -246,13 +247,6 @@ protected:
     friend class jex::ClassManager;
 
 private:
-    // Upward links, made on first need.
-    struct ParentInfo {
-        Reference::Weak<IJEXObject> parent;
-        // Kept when the object is unlinked.
-        Reference::Weak<IJEXObject> latestParent;
-        Reference::Strong<IJEXArrayHolder> ah;
-    };
     struct ChildEntry {
         const Class* cls;
         Reference::Strong<IJEXObject> child;
@@ -297,7 +291,8 @@ private:
     void registerChangeHandler();
 
     SpecialInfo& specialInfo();
-    ParentInfo& parentInfo();
+    // Whether the object is linked now; mParent then names its parent.
+    bool linked() const noexcept { return (mStateFlags & std::uint8_t(ObjectStateFlags::HasParent)) != 0; }
 
     void updateObjectState(ObjectState next);
     void setObjectStateFlag(ObjectStateFlags flag);
@@ -307,7 +302,9 @@ private:
     // Unlinks one child before its entry goes: onUnlinking (errors logged), observers,
     // parent cleared.
     void prepareForRemove(const LocalReference& child);
-    // Erases the first entry of that child and marks the name index dirty.
+    // The position of that child's entry (searched from both ends), or the number of entries.
+    std::size_t findEntry(const Handle::Id& childId) const;
+    // Erases that child's entry and marks the name index dirty.
     void removeEntry(const Handle::Id& childId);
     // The position of the living child of that name, or -1.
     std::int64_t findChildEntry(const symbol_t& name) const;
@@ -322,18 +319,23 @@ private:
     void _jex_class_definition_assert() const;
 
     // The answer of isArrayParts, walked up the tree once and kept until the generation
-    // moves: every link or array switch of a generic object, and the end of one that still
-    // has children, moves it (any actor's: a shared counter is cheaper than tracking whose
-    // subtree changed). Kept only when every object on the way tracks its links this way.
+    // moves: whenever a link of a generic object may change some object's answer (an array
+    // switch, a link or unlink of anything but a normal object, of a normal object below
+    // array parts), and at the end of one that still has children (any actor's: a shared
+    // counter is cheaper than tracking whose subtree changed). Kept only when every object
+    // on the way tracks its links this way.
     bool walkArrayParts(bool& keepable) const;
     static std::atomic<std::uint64_t> sTreeGeneration;
     static void treeChanged() noexcept { sTreeGeneration.fetch_add(1, std::memory_order_relaxed); }
     mutable std::uint64_t mArrayPartsGeneration = 0;
-    mutable bool mArrayParts = false;
 
     const Class* mClass;
     symbol_t mName;
-    std::unique_ptr<ParentInfo> mParentInfo;
+    // The parent while the object is linked (linked()); after an unlink the latest parent,
+    // which tools may link it back into. One reference serves both.
+    Reference::Weak<IJEXObject> mParent;
+    // The holder of the array the object is the prototype or an element of.
+    std::unique_ptr<Reference::Strong<IJEXArrayHolder>> mArrayHolder;
     std::unique_ptr<ChildrenInfo> mChildrenInfo;
     std::unique_ptr<SpecialInfo> mSpecialInfo;
     std::uint8_t mNodeType : 2;
@@ -343,6 +345,8 @@ private:
     std::uint8_t mMonitorable : 1;
     bool mRootDirectNode : 1;
     bool mClassDirectNode : 1;
+    // Beside the packed bits rather than beside its generation, where it would take a word.
+    mutable bool mArrayParts = false;
 };
 
 JEX_FLAG_SET_OPERATORS(SimpleObject::ObjectStateFlags)

@@ -155,9 +155,14 @@ public:
     }
     // An object named `name` joined the chain of ancestors of some objects (or one of them took
     // the name): forgets the global functions of that name seen from anywhere.
-    void nameJoinedChains(const symbol_t& name) noexcept { ++mBuckets[seenBucketOf(name)]; }
+    void nameJoinedChains(const symbol_t& name) noexcept {
+        mWalkedParent = 0;
+        ++mBuckets[seenBucketOf(name)];
+    }
     // An object took `parent` as its new latest parent: the names of that parent and of its
-    // ancestors are new to the chains of the object and its descendants.
+    // ancestors are new to the chains of the object and its descendants. The buckets of the
+    // last parent's chain are kept: children linked one after another below the same parent
+    // walk its chain once.
     void chainJoined(const IJEXObject& parent);
 
     // A site that remembers, from now, an answer of `kind` to `name` on `holder` itself; the
@@ -249,6 +254,12 @@ private:
     std::uint64_t mGeneration = 1;
     std::array<std::uint64_t, 2 * std::size_t(kBuckets)> mBuckets{};
     std::uint64_t mRemembered = 0;
+    // The serial of the parent whose chain was walked last (0: none), and the name buckets of
+    // that chain. A chain only gains names when one of its objects takes another latest parent
+    // (another chainJoined) or another name (nameJoinedChains), which both forget the walk; a
+    // chain that lost an object keeps its name in the list, which only forgets more.
+    std::uint64_t mWalkedParent = 0;
+    std::vector<std::uint32_t> mWalkedBuckets;
 };
 
 } // namespace jex::vm
