@@ -156,7 +156,7 @@ TEST_F(IssueEventCompat, SendIsPostedAndHandledLater) {
 }
 
 TEST_F(IssueEventCompat, ASeriesPostsEachEvent) {
-    const EventSeries clicks(button, sym(u"Click"));
+    EventSeries clicks(button, sym(u"Click"));
     EXPECT_TRUE(clicks.heard());
     EXPECT_FALSE(clicks.send({{sym(u"x"), number(1)}}).first);
     EXPECT_FALSE(clicks.send({{sym(u"x"), number(2)}}).first);
@@ -378,14 +378,14 @@ TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {
 // A series asks once whether anything hears it; a heard one sends each event with its own
 // arguments, and stops sending once its sender is cut off from the tree.
 TEST_F(QuietSends, ASeriesIsAskedOnceWhetherItIsHeardAndSendsEachEventWithItsArguments) {
-    const EventSeries quiet(leaf, sym(u"Tap"));
+    EventSeries quiet(leaf, sym(u"Tap"));
     EXPECT_FALSE(quiet.heard());
     EXPECT_FALSE(quiet.send({{sym(u"x"), number(1)}}).first);
     EXPECT_EQ(eventsMade, 0u);
     EXPECT_TRUE(calls.empty());
 
     answers = {{"form.OnClick", number(5)}};
-    const EventSeries clicks(button, sym(u"Click"));
+    EventSeries clicks(button, sym(u"Click"));
     ASSERT_TRUE(clicks.heard());
     for (long long x : {1, 2}) {
         SCOPED_TRACE(x);

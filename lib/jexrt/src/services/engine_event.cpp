@@ -84,7 +84,8 @@ bool Engine::executePostedEvent() {
     return true;
 }
 
-Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check) {
+Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check,
+                                            CollectionStep step) {
     if (isAborted() || !event)
         return {false, Variant()};
     IJEXEventObject& ev = eventOf(event);
@@ -103,7 +104,7 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
         Log::w(LogType::Runtime, u"exec : send failed");
         throw;
     }
-    if (result.first && mContextStack.empty())
+    if (result.first && mContextStack.empty() && step == CollectionStep::Reserve)
         context().objectManager().setGC(false, 0);
     return result;
 }

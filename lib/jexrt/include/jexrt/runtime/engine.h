@@ -301,10 +301,14 @@ public:
     // Whether a send still asks the sender's isValidEventSender: Done when the caller has just
     // asked it for this send, so that a send asks once.
     enum class SenderCheck { Needed, Done };
+    // Whether a handled send asks the actor for a collection step once no script code runs:
+    // Caller when the caller sends a series of events and asks once after them.
+    enum class CollectionStep { Reserve, Caller };
     // Runs the event's handlers now; (false, void) when aborted or finishing, or when the
     // event is dead or has no source, or (unless checked) a source that may not send.
     // Handler errors are logged and thrown on.
-    EventResult sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check = SenderCheck::Needed);
+    EventResult sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check = SenderCheck::Needed,
+                                CollectionStep step = CollectionStep::Reserve);
     // Whether sending a new event `eventName` from `from` now would reach anything that sees
     // it: the lines a send writes in the runtime and event logs, the debugger's event log, a
     // hook of the event on `from`, or an "OnEvent" or "On<name>" handler on `from` or on an
