@@ -100,7 +100,9 @@ bool EventArgumentTable::set(const Class& cls, Handle::Id owner, const symbol_t&
     }
     Entry& entry = mEntries[index];
     entry.value = StrongVariant(owner, std::move(value));
-    if (entry.shared->fits(cls, name, writable, index))
+    // The same symbol as before (a series sends its names again): spelt alike, at once.
+    const bool sameSpelling = &entry.name.str() == &name.str();
+    if (sameSpelling ? entry.shared->spec.isWritable() == writable : entry.shared->fits(cls, name, writable, index))
         return false;
     entry.name = name;
     entry.shared = sharedProperty(cls, name, writable, index);

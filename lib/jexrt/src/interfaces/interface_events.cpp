@@ -29,7 +29,8 @@ namespace {
 // run now without asking the sender again.
 IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEventObject& ev,
                                 const IJEXObject::LocalReference& from, EventModel model,
-                                Engine::CollectionStep step = Engine::CollectionStep::Reserve) {
+                                Engine::CollectionStep step = Engine::CollectionStep::Reserve,
+                                Engine::HandlerMemo* memo = nullptr) {
     Log::d(LogType::Event, [&ev, &from](QTextStream& s) {
         s << "Event '" << ev.eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
     });
@@ -38,7 +39,7 @@ IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEve
         from->context().engine().postEventObject(event);
         return {false, Variant()};
     case EventModel::Send:
-        return from->context().engine().sendEventObject(event, Engine::SenderCheck::Done, step);
+        return from->context().engine().sendEventObject(event, Engine::SenderCheck::Done, step, memo);
     }
     return {false, Variant()};
 }
@@ -174,7 +175,7 @@ IJEXObject::EventResult EventSeries::send(std::initializer_list<Argument> argume
         assertion_failed(__FILE__, __LINE__, "ev");
     for (const Argument& argument : arguments)
         ev->addSpecialEventProperty(argument.first, Variant(argument.second), false);
-    IJEXObject::EventResult result = deliver(mEvent, *ev, mFrom, mModel, Engine::CollectionStep::Caller);
+    IJEXObject::EventResult result = deliver(mEvent, *ev, mFrom, mModel, Engine::CollectionStep::Caller, &mHandlers);
     if (result.first && mFrom->context().engine().getStackDepth() == 0)
         mCollect = true;
     // A queued event is the queue's until it runs.

@@ -7,6 +7,8 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/objects/builtin_simple_object.h>
+#include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
@@ -85,7 +87,7 @@ bool Engine::executePostedEvent() {
 }
 
 Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check,
-                                            CollectionStep step) {
+                                            CollectionStep step, HandlerMemo* memo) {
     if (isAborted() || !event)
         return {false, Variant()};
     IJEXEventObject& ev = eventOf(event);
@@ -99,7 +101,7 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
         context().debugInterface().postEventLog(event, false);
     EventResult result;
     try {
-        result = handleEvent(event, EventModel::Send, check);
+        result = handleEvent(event, EventModel::Send, check, memo);
     } catch (const jex_exception&) {
         Log::w(LogType::Runtime, u"exec : send failed");
         throw;
@@ -109,8 +111,38 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
     return result;
 }
 
+struct Engine::HandlerMemo::Answer {
+    // Stamp 0: nothing remembered.
+    vm::NameSite site;
+    Method::Accessor method;
+};
+
+Engine::HandlerMemo::HandlerMemo() = default;
+Engine::HandlerMemo::~HandlerMemo() = default;
+
+Engine::Invocable Engine::findHandler(const Reference::Local<IJEXObject>& target, const symbol_t& name,
+                                      HandlerMemo* memo, std::size_t slot) {
+    if (memo == nullptr)
+        return findInvocable(target, name, -1);
+    if (memo->mAnswers.size() <= slot)
+        memo->mAnswers.resize(slot + 1);
+    HandlerMemo::Answer& answer = memo->mAnswers[slot];
+    vm::NameCache& names = context().nameCache();
+    const Handle::Id id = target.handleId();
+    if (names.holds(answer.site, id.id()))
+        return {answer.method, Reference::Local<IJEXObject>()};
+    // Stamped before the lookup, which a change made meanwhile then outdates.
+    vm::NameSite site = names.remember(id, name, vm::NameSite::Kind::Method);
+    Invocable found = findInvocable(target, name, -1);
+    // A generic object's children and members are what the name cache follows.
+    const bool followed = found.second.empty() && knownCast<objects::builtin::SimpleObject>(target.get()) != nullptr;
+    answer.site = followed ? site : vm::NameSite();
+    answer.method = followed ? found.first : Method::Accessor();
+    return found;
+}
+
 Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& event, EventModel model,
-                                        SenderCheck check) {
+                                        SenderCheck check, HandlerMemo* memo) {
     IJEXEventObject& ev = eventOf(event);
     const Reference::Local<IJEXObject> from = ev.eventFrom();
     if (!from || (check == SenderCheck::Needed && !from->isValidEventSender()))
@@ -118,9 +150,11 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
 
     Reference::Local<IJEXObject> target;
     if (!ev.eventPreviousHandled().empty()) {
-        // Issued again: the event goes on above the object that handled it last.
+        // Issued again: the event goes on above the object that handled it last, not along
+        // the walk a memo knows.
         if (const Reference::Local<IJEXObject> handled = ev.eventPreviousHandled().toLocal())
             target = handled->getParent();
+        memo = nullptr;
     } else {
         target = from;
     }
@@ -128,21 +162,22 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     const symbol_t handlerName = eventHandlerName(ev.eventName());
     const reflect::Key hookKey(target, handlerName);
 
-    while (target) {
+    // Two slots of the memo for each object passed: "OnEvent", then the event's handler.
+    for (std::size_t slot = 0; target; slot += 2) {
         for (const HookEntry& hook : eventHooks(hookKey)) {
             std::optional<Variant> handled = hook.second(target, event, model);
             if (handled)
                 return {true, std::move(*handled)};
         }
 
-        auto generic = findInvocable(target, kOnEvent(), -1);
+        auto generic = findHandler(target, kOnEvent(), memo, slot);
         if (generic.first) {
             ev.updatePreviousEventHandled(target);
             if (invokeEventHandler(generic.first, event, model).toBoolean())
                 return {false, Variant()};
         }
 
-        auto specific = findInvocable(target, handlerName, -1);
+        auto specific = findHandler(target, handlerName, memo, slot + 1);
         if (specific.first) {
             ev.updatePreviousEventHandled(target);
             return {true, invokeEventHandler(specific.first, event, model)};

@@ -4,9 +4,11 @@
 // recalculation's "Change" for each changed cell: whether anything would see it is asked once
 // for the series, and each event takes its arguments without an argument map. Each send is
 // the one IJEXObject::sendEvent makes (queued in compatibility mode), except that a handled
-// send asks the actor for its collection step once, when the series ends.
+// send asks the actor for its collection step once, when the series ends, and that the
+// handlers found on the way up are remembered while nothing changes them.
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/engine.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -52,6 +54,7 @@ private:
     // The last event sent, and its arguments' names.
     IJEXObject::LocalReference mEvent;
     std::vector<symbol_t> mNames;
+    Engine::HandlerMemo mHandlers;
     // A send was handled while no script code ran.
     bool mCollect = false;
 };
