@@ -126,5 +126,47 @@ TEST_F(EventSeriesTest, AKeptOrChangedEventStaysItsOwnAndTheSeriesGoesOnWithANew
     }
 }
 
+// A handler a script block gives an object is a script function linked under it: one that a
+// block replaces, or that goes, between the sends of a series is found as a single send finds it.
+TEST(EventSeriesHandlers, AScriptFunctionHandlerReplacedOrRemovedBetweenSendsIsFoundAnew) {
+    class Blocks : public CoreScript {
+    public:
+        void TestBody() override {}
+        using CoreScript::context;
+        using CoreScript::run;
+    } script;
+    script.run("JEX::Common::Core::Object plain;\n"
+               "plain { function OnTick(e) { return e.row; } }\n");
+    const Reference::Local<IJEXObject> plain = script.context().rootObject()->getChild(sym(u"plain"));
+    ASSERT_TRUE(plain);
+    struct Step {
+        const char* what;
+        std::string block;
+        bool remove;
+        bool handled;
+        std::int64_t answer;
+    };
+    const Step steps[] = {
+        {"the first handler", "", false, true, 1},
+        {"replaced by a block", "plain { function OnTick(e) { return e.row + 1000; } }\n", false, true, 1002},
+        {"removed", "", true, false, 0},
+        {"given again", "plain { function OnTick(e) { return e.row + 2000; } }\n", false, true, 2004},
+    };
+    EventSeries series(plain, sym(u"Tick"));
+    ASSERT_TRUE(series.heard());
+    std::int64_t row = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!step.block.empty())
+            script.run(step.block);
+        if (step.remove)
+            plain->removeChild(sym(u"OnTick"));
+        const IJEXObject::EventResult sent = series.send({{sym(u"row"), Variant(Primitive::Integer(++row))}});
+        EXPECT_EQ(sent.first, step.handled);
+        if (step.handled)
+            EXPECT_EQ(sent.second.toInteger(), step.answer);
+    }
+}
+
 } // namespace
 } // namespace jex::test

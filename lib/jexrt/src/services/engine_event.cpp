@@ -7,6 +7,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/run_frame.h>
@@ -115,6 +116,7 @@ struct Engine::HandlerMemo::Answer {
     // Stamp 0: nothing remembered.
     vm::NameSite site;
     Method::Accessor method;
+    Reference::Local<IJEXObject> child;
 };
 
 Engine::HandlerMemo::HandlerMemo() = default;
@@ -130,14 +132,19 @@ Engine::Invocable Engine::findHandler(const Reference::Local<IJEXObject>& target
     vm::NameCache& names = context().nameCache();
     const Handle::Id id = target.handleId();
     if (names.holds(answer.site, id.id()))
-        return {answer.method, Reference::Local<IJEXObject>()};
+        return {answer.method, answer.child};
     // Stamped before the lookup, which a change made meanwhile then outdates.
     vm::NameSite site = names.remember(id, name, vm::NameSite::Kind::Method);
     Invocable found = findInvocable(target, name, -1);
-    // A generic object's children and members are what the name cache follows.
-    const bool followed = found.second.empty() && knownCast<objects::builtin::SimpleObject>(target.get()) != nullptr;
+    // A generic object's children and members are what the name cache follows, and a script
+    // function (a handler a script block gives an object is one, a callable child) answers
+    // its calls alike for its whole life.
+    const bool followed =
+        knownCast<objects::builtin::SimpleObject>(target.get()) != nullptr &&
+        (found.second.empty() || knownCast<objects::builtin::FunctionObject>(found.second.get()) != nullptr);
     answer.site = followed ? site : vm::NameSite();
     answer.method = followed ? found.first : Method::Accessor();
+    answer.child = followed ? found.second : Reference::Local<IJEXObject>();
     return found;
 }
 

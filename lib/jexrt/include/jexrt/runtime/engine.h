@@ -307,8 +307,9 @@ public:
     // What a series of sends from one object remembers of the handlers on its way up, so that
     // a send after the first need not look them up: for each object passed and handler name,
     // the method found there, while the actor's name cache holds that answer (no child or
-    // member of that name came to or left that object since). The answers of a callable child
-    // and of objects other than generic ones are looked up each time.
+    // member of that name came to or left that object since). The answers of objects other
+    // than generic ones, and of callable children other than script functions, are looked up
+    // each time.
     class HandlerMemo : public non_copy_move {
     public:
         HandlerMemo();
