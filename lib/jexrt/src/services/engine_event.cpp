@@ -1,14 +1,14 @@
 // Event delivery: the queue of posted events, sending, and the walk from the raising object
-// up its parents to the first handler.
+// up its parents to the first handler, with what a series of sends remembers of that walk.
 
 #include <jexrt/runtime/engine.h>
 
 #include <jexrt/interfaces/event_interface.h>
+#include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/object_manager.h>
-#include <jexrt/objects/builtin_function_object.h>
-#include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
@@ -124,8 +124,6 @@ Engine::HandlerMemo::~HandlerMemo() = default;
 
 Engine::Invocable Engine::findHandler(const Reference::Local<IJEXObject>& target, const symbol_t& name,
                                       HandlerMemo* memo, std::size_t slot) {
-    if (memo == nullptr)
-        return findInvocable(target, name, -1);
     if (memo->mAnswers.size() <= slot)
         memo->mAnswers.resize(slot + 1);
     HandlerMemo::Answer& answer = memo->mAnswers[slot];
@@ -177,14 +175,16 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
                 return {true, std::move(*handled)};
         }
 
-        auto generic = findHandler(target, kOnEvent(), memo, slot);
+        // A send without a memo keeps the lookups' cost alone.
+        auto generic = memo ? findHandler(target, kOnEvent(), memo, slot) : findInvocable(target, kOnEvent(), -1);
         if (generic.first) {
             ev.updatePreviousEventHandled(target);
             if (invokeEventHandler(generic.first, event, model).toBoolean())
                 return {false, Variant()};
         }
 
-        auto specific = findHandler(target, handlerName, memo, slot + 1);
+        auto specific =
+            memo ? findHandler(target, handlerName, memo, slot + 1) : findInvocable(target, handlerName, -1);
         if (specific.first) {
             ev.updatePreviousEventHandled(target);
             return {true, invokeEventHandler(specific.first, event, model)};
