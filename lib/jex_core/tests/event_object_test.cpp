@@ -356,7 +356,7 @@ TEST_F(EventNative, AnEventAHandlerKeptStaysItsOwnThroughTheEventsSentAfterIt) {
     const symbol_t keep = sym(u"Keep");
     const symbol_t row = sym(u"row");
     const symbol_t column = sym(u"column");
-    const EventSeries series(keeper, keep);
+    EventSeries series(keeper, keep);
     ASSERT_TRUE(series.heard());
     for (int k = 0; k < 300; ++k) {
         const Variant r(Primitive::Integer(k));

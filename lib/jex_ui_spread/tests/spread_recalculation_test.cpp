@@ -150,6 +150,48 @@ TEST_F(SpreadRecalculation, ChangeHandlersRunAfterThePassAndSeeEveryNewValue) {
         << "the handler of the first formula already reads the last one's new value";
 }
 
+// Handlers that keep events of a pass find each one as it was for its cell, while the handler
+// of every change reads that change's own cell.
+TEST_F(SpreadRecalculation, ChangeEventsAHandlerKeepsStayTheEventsOfTheirCells) {
+    put(1, 1, Primitive::Integer(1));
+    // A chain, so that the pass evaluates the rows in order.
+    put(1, 2, u"=A1");
+    for (std::int64_t row = 2; row <= 5; ++row)
+        put(row, 2, (u"=A1+B" + QString::number(row - 1).toStdU16String()).c_str());
+    take();
+    run("namespace K { class Keeper extends JEX::Common::Core::Object {\n"
+        "  property a { get { return x; } set(v) { x = v; } var x = null; }\n"
+        "  property b { get { return y; } set(v) { y = v; } var y = null; }\n"
+        "} }\n"
+        "K::Keeper keeper;\n"
+        "s { function onChange(e) { root.out.report(\"Change\", e.row, e.column, s.cell(e.row, e.column).value);\n"
+        "    if (e.row == 2) root.keeper.a = e; if (e.row == 4) root.keeper.b = e; } }\n");
+    lines.clear();
+    EXPECT_TRUE(put(1, 1, Primitive::Integer(3)));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1 3", "\"BeforeCalc\" 1", "\"Change\" 1 2 3",
+                                                "\"Change\" 2 2 6", "\"Change\" 3 2 9", "\"Change\" 4 2 12",
+                                                "\"Change\" 5 2 15", "\"AfterCalc\" 5"}));
+    EXPECT_EQ(run("root.out.report(\"Kept\", keeper.a.row, keeper.a.column, keeper.b.row, keeper.b.column);\n"),
+              (std::vector<std::string>{"\"Kept\" 2 2 4 2"}));
+}
+
+// A handler that throws ends the pass there: the later changes and "AfterCalc" are not raised.
+TEST_F(SpreadRecalculation, AHandlerThatThrowsEndsItsPassThere) {
+    put(1, 1, Primitive::Integer(1));
+    put(1, 2, u"=A1+1");
+    put(2, 2, u"=B1+1");
+    put(3, 2, u"=B2+1");
+    take();
+    run("s { function onChange(e) { root.out.report(\"Change\", e.row, e.column);\n"
+        "    if (s.cell(1, 1).value == 5 && e.row == 2) throw new Exception(\"App::Stop\", 4, 1, \"stopped\"); } }\n");
+    lines.clear();
+    put(1, 1, Primitive::Integer(5));
+    EXPECT_THROW(sync(), jex_exception) << "the handler's error goes on to the pass's caller";
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Change\" 1 1", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                               "\"Change\" 2 2"}));
+    EXPECT_EQ(at(3, 2).value(), Primitive::Integer(8)) << "the values were all computed before the changes went out";
+}
+
 // A sheet with no handler of its own: its pass's changes still reach a handler above it.
 TEST_F(SpreadRecalculation, APassChangeReachesAHandlerAboveTheSheet) {
     run("Form w { function onChange(e) { root.out.report(\"Held\", e.row, e.column); }\n"

@@ -156,7 +156,7 @@ TEST_F(IssueEventCompat, SendIsPostedAndHandledLater) {
 }
 
 TEST_F(IssueEventCompat, ASeriesPostsEachEvent) {
-    const EventSeries clicks(button, sym(u"Click"));
+    EventSeries clicks(button, sym(u"Click"));
     EXPECT_TRUE(clicks.heard());
     EXPECT_FALSE(clicks.send({{sym(u"x"), number(1)}}).first);
     EXPECT_FALSE(clicks.send({{sym(u"x"), number(2)}}).first);
@@ -166,6 +166,50 @@ TEST_F(IssueEventCompat, ASeriesPostsEachEvent) {
     EXPECT_TRUE(engine().executePostedEvent());
     EXPECT_EQ(callNames(), (std::vector<std::string>{"form.OnEvent", "form.OnClick", "form.OnEvent", "form.OnClick"}));
     EXPECT_EQ(lastEvent().getAllSpecialEventProperty()[sym(u"x")].toInteger(), 2);
+}
+
+// A series remembers the handlers its sends found: one that comes or goes between sends, or
+// during a send above the object the send has reached, is found as a single send finds it.
+TEST_F(IssueEvent, ASeriesFindsTheHandlersThatComeAndGoWhileItSends) {
+    answers = {{"form.OnClick", number(7)}};
+    const Class& callableClass = callable();
+    bool connectAbove = false;
+    engine().addEventHook(button, sym(u"Click"),
+                          [&](const Reference::Local<IJEXObject>& target, const Reference::Local<IJEXObject>&,
+                              EventModel) {
+                              if (connectAbove && target.get() == button.get()) {
+                                  connectAbove = false;
+                                  form->appendChild(make(callableClass, u"OnClick"), sym(u"OnClick"), Handle::Id());
+                              }
+                              return std::optional<Variant>();
+                          });
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string answer;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> both = {"form.OnEvent", "form.OnClick"};
+    const std::vector<Step> steps = {
+        {"the form's handler", [] {}, "7", both},
+        {"a callable child of the sender connected",
+         [&] { button->appendChild(make(callableClass, u"OnClick"), sym(u"OnClick"), Handle::Id()); }, "child", {}},
+        {"and disconnected", [&] { button->removeChild(sym(u"OnClick")); }, "7", both},
+        {"one connected on the form while the send is on its way", [&] { connectAbove = true; }, "child",
+         {"form.OnEvent"}},
+        {"and disconnected", [&] { form->removeChild(sym(u"OnClick")); }, "7", both},
+    };
+    EventSeries clicks(button, sym(u"Click"));
+    ASSERT_TRUE(clicks.heard());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        calls.clear();
+        step.change();
+        const auto [handled, result] = clicks.send({{sym(u"x"), number(1)}});
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(str(result.toString()), step.answer);
+        EXPECT_EQ(callNames(), step.calls);
+    }
 }
 
 TEST_F(IssueEventCompat, UnlinkedSourceStillReachesItsLastParent) {
@@ -378,14 +422,14 @@ TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {
 // A series asks once whether anything hears it; a heard one sends each event with its own
 // arguments, and stops sending once its sender is cut off from the tree.
 TEST_F(QuietSends, ASeriesIsAskedOnceWhetherItIsHeardAndSendsEachEventWithItsArguments) {
-    const EventSeries quiet(leaf, sym(u"Tap"));
+    EventSeries quiet(leaf, sym(u"Tap"));
     EXPECT_FALSE(quiet.heard());
     EXPECT_FALSE(quiet.send({{sym(u"x"), number(1)}}).first);
     EXPECT_EQ(eventsMade, 0u);
     EXPECT_TRUE(calls.empty());
 
     answers = {{"form.OnClick", number(5)}};
-    const EventSeries clicks(button, sym(u"Click"));
+    EventSeries clicks(button, sym(u"Click"));
     ASSERT_TRUE(clicks.heard());
     for (long long x : {1, 2}) {
         SCOPED_TRACE(x);

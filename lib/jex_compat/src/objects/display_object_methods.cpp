@@ -118,8 +118,9 @@ Variant DisplayObject::fncProcessEventDropped(std::vector<Variant>&& args) {
             return Variant(Primitive::True());
         }
         if (derivesFrom(dropped.object(), u"JEX::Common::Core::File")) {
+            // In place: the argument keeps its writability.
             if (const LocalReference file = wrap(dropped))
-                event->setSpecialValue(data, Variant(file));
+                event->assignEventArgument(event->eventArguments().find(data), Variant(file));
         }
     }
     if (!props.count(sym(u"reason")))

@@ -1,7 +1,11 @@
-// The event object's behaviour: its sender, the object that handled it last, its special
-// event properties, and what a clone keeps of them.
+// The event object's behaviour: its sender, the object that handled it last, its arguments,
+// what a clone keeps of them, and when it may be sent again.
 
 #include <jex_core/objects/event_object.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/property.h>
+#include <jexrt/vm/name_cache.h>
 
 #include <jex/types/assert.h>
 
@@ -30,15 +34,37 @@ void EventObject::updateEventFrom(const Reference::Local<IJEXObject>& source) {
 }
 
 void EventObject::addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) {
-    removeSpecialProperty(name);
-    addSpecialProperty(name, SpecialPropertyType::Event, std::move(value), writable);
+    // An argument hides the class's member of the same name, on this event alone.
+    if (mArguments.set(cls(), handleId(), name, std::move(value), writable))
+        context().nameCache().nameChanged(handleId(), name);
 }
 
 std::unordered_map<symbol_t, Variant> EventObject::getAllSpecialEventProperty() {
     std::unordered_map<symbol_t, Variant> values;
-    for (const auto& [name, accessor] : getSpecialProperties(SpecialPropertyType::Event))
-        values.emplace(name, accessor.get());
+    for (std::size_t i = 0; i < mArguments.size(); ++i)
+        values.emplace(mArguments.name(i), mArguments.value(i));
     return values;
+}
+
+void EventObject::assignEventArgument(std::size_t index, Variant&& value) {
+    mArguments.assign(index, handleId(), std::move(value));
+}
+
+const Property* EventObject::ownedProperty(const symbol_t& name) const {
+    const std::size_t index = mArguments.find(name);
+    return index < mArguments.size() ? &mArguments.property(index) : nullptr;
+}
+
+void EventObject::addOwnedProperties(PropertyMap& into) {
+    for (std::size_t i = 0; i < mArguments.size(); ++i)
+        into.insert_or_assign(mArguments.name(i), Property::Accessor::fromMember(this, &mArguments.property(i)));
+}
+
+bool EventObject::rearm() {
+    if (!holdsNothingOfItsOwn())
+        return false;
+    mPreviousHandled.reset();
+    return true;
 }
 
 void EventObject::updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) {
@@ -51,6 +77,9 @@ void EventObject::onCloning(IJEXObject& target) const {
     JEX_ASSERT_X(clone != nullptr, "the clone of an Event is an Event");
     clone->mEventName = mEventName;
     clone->mFrom.assign(clone->handleId(), mFrom.handleId());
+    clone->mArguments.copyFrom(mArguments, clone->handleId());
+    // The clone's constructor may have looked its names up before its arguments came.
+    clone->context().nameCache().namesChanged();
 }
 
 } // namespace jex::objects::core

@@ -339,7 +339,7 @@ void SpreadObject::raisePassChanges() {
         return;
     // Nothing runs between sends that nothing hears, so when the first would reach no handler,
     // log or hook, none of the others would and no event is made.
-    const EventSeries changes(Reference::Local<IJEXObject>(self()), changeEvent());
+    EventSeries changes(Reference::Local<IJEXObject>(self()), changeEvent());
     if (!changes.heard())
         return;
     // By index: a handler may evaluate a cell directly, which sends its own event at once.

@@ -7,9 +7,11 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/event_interface.h>
 #include <jexrt/interfaces/event_series.h>
+#include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/variant.h>
 
 #include "runtime/known_cast.h"
@@ -26,7 +28,9 @@ namespace {
 // Hands an event whose sender the caller has found valid to that sender's engine: queued, or
 // run now without asking the sender again.
 IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEventObject& ev,
-                                const IJEXObject::LocalReference& from, EventModel model) {
+                                const IJEXObject::LocalReference& from, EventModel model,
+                                Engine::CollectionStep step = Engine::CollectionStep::Reserve,
+                                Engine::HandlerMemo* memo = nullptr) {
     Log::d(LogType::Event, [&ev, &from](QTextStream& s) {
         s << "Event '" << ev.eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
     });
@@ -35,7 +39,7 @@ IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEve
         from->context().engine().postEventObject(event);
         return {false, Variant()};
     case EventModel::Send:
-        return from->context().engine().sendEventObject(event, Engine::SenderCheck::Done);
+        return from->context().engine().sendEventObject(event, Engine::SenderCheck::Done, step, memo);
     }
     return {false, Variant()};
 }
@@ -123,18 +127,61 @@ void IJEXObject::postEvent(LocalReference&& target, const symbol_t& eventName, E
 EventSeries::EventSeries(const IJEXObject::LocalReference& from, const symbol_t& eventName)
     : mFrom(from), mEventName(eventName), mModel(sendModel(from)),
       mHeard(from && (mModel == EventModel::Post ||
-                      from->context().engine().sendIsHeard(from, eventName, Engine::SenderCheck::Needed))) {}
+                      from->context().engine().sendIsHeard(from, eventName, Engine::SenderCheck::Needed))),
+      mSenderTracked(dynamic_cast<const objects::builtin::SimpleObject*>(from.get()) != nullptr) {}
 
-IJEXObject::EventResult EventSeries::send(std::initializer_list<Argument> arguments) const {
-    if (!mHeard || !mFrom->isValidEventSender())
+EventSeries::~EventSeries() {
+    if (mCollect)
+        mFrom->context().objectManager().setGC(false, 0);
+}
+
+bool EventSeries::senderIsValid() {
+    // Read first: a change while the sender is asked leaves the answer unkept.
+    const std::uint64_t tree = objects::builtin::SimpleObject::treeGeneration();
+    if (mSenderValid && tree == mSenderValidAt)
+        return true;
+    const bool valid = mFrom->isValidEventSender();
+    mSenderValid = valid && mSenderTracked;
+    mSenderValidAt = tree;
+    return valid;
+}
+
+bool EventSeries::lastEventFits(std::initializer_list<Argument> arguments) {
+    if (!mEvent)
+        return false;
+    // Only the series' own reference: no variable, value, queue or weak reference holds it.
+    const _ref_info* entry = mEvent.entry();
+    bool fits = entry != nullptr && entry->_localRefCount == 1 && entry->strongCount() == 0 &&
+                entry->weakCount() == 0 && arguments.size() == mNames.size();
+    for (std::size_t i = 0; fits && i < mNames.size(); ++i)
+        fits = arguments.begin()[i].first == mNames[i];
+    if (fits && knownCast<IJEXEventObject>(mEvent.get())->rearm())
+        return true;
+    mEvent.reset();
+    return false;
+}
+
+IJEXObject::EventResult EventSeries::send(std::initializer_list<Argument> arguments) {
+    if (!mHeard || !senderIsValid())
         return {false, Variant()};
-    return makeAndDeliver(
-        mFrom, mEventName,
-        [arguments](IJEXEventObject& ev) {
-            for (const Argument& argument : arguments)
-                ev.addSpecialEventProperty(argument.first, Variant(argument.second), false);
-        },
-        nullptr, mModel);
+    if (!lastEventFits(arguments)) {
+        mEvent = mFrom->context().makeEventObject(mEventName, mFrom);
+        mNames.clear();
+        for (const Argument& argument : arguments)
+            mNames.push_back(argument.first);
+    }
+    auto* ev = knownCast<IJEXEventObject>(mEvent.get());
+    if (ev == nullptr)
+        assertion_failed(__FILE__, __LINE__, "ev");
+    for (const Argument& argument : arguments)
+        ev->addSpecialEventProperty(argument.first, Variant(argument.second), false);
+    IJEXObject::EventResult result = deliver(mEvent, *ev, mFrom, mModel, Engine::CollectionStep::Caller, &mHandlers);
+    if (result.first && mFrom->context().engine().getStackDepth() == 0)
+        mCollect = true;
+    // A queued event is the queue's until it runs.
+    if (mModel == EventModel::Post)
+        mEvent.reset();
+    return result;
 }
 
 } // namespace jex

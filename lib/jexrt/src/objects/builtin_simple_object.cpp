@@ -271,6 +271,12 @@ bool SimpleObject::isValidEventSender() const {
     return isConnectedToRoot(context().isCompatMode());
 }
 
+bool SimpleObject::holdsNothingOfItsOwn() const noexcept {
+    return internalState() == ObjectState::Valid && !mSpecialInfo && !mParentInfo && !mChildrenInfo &&
+           mName.empty() && nodeType() == NodeType::Normal && mBeforeFirstSync && !mMonitorable && !mRootDirectNode &&
+           !mClassDirectNode;
+}
+
 bool SimpleObject::isSyncable() const {
     return isConnectedToRoot(false);
 }

@@ -77,6 +77,8 @@ std::unique_ptr<Property> specialProperty(const Class& cls, const PropertySpec& 
 } // namespace
 
 Property::Accessor SimpleObject::property(const symbol_t& name, std::int64_t depth) {
+    if (const Property* owned = ownedProperty(name); owned && (depth == -1 || owned->depth() < depth))
+        return Property::Accessor::fromMember(this, owned);
     if (mSpecialInfo) {
         const auto it = mSpecialInfo->props.find(name);
         if (it != mSpecialInfo->props.end()) {
@@ -118,6 +120,7 @@ SimpleObject::PropertyMap SimpleObject::enumVisibleProperties() {
     addFreeMembers(result, cls().enumMemberProperties(this));
     addFreeMembers(result, cls().enumStaticProperties(false));
     removeHidden(result, hidden);
+    addOwnedProperties(result);
     return result;
 }
 
@@ -189,8 +192,15 @@ SimpleObject::PropertyMap SimpleObject::getAllSpecialProperties() {
         for (const auto& [name, entry] : mSpecialInfo->props)
             if (entry.property)
                 result.emplace(name, Property::Accessor::fromMember(this, entry.property.get()));
+    addOwnedProperties(result);
     return result;
 }
+
+const Property* SimpleObject::ownedProperty(const symbol_t&) const {
+    return nullptr;
+}
+
+void SimpleObject::addOwnedProperties(PropertyMap&) {}
 
 void SimpleObject::hideProperty(const symbol_t& name) {
     specialInfo().props.insert_or_assign(name, SpecialProperty{nullptr, nullptr, SpecialPropertyType::Hidden});

@@ -1,12 +1,15 @@
 // Event delivery: the queue of posted events, sending, and the walk from the raising object
-// up its parents to the first handler.
+// up its parents to the first handler, with what a series of sends remembers of that walk.
 
 #include <jexrt/runtime/engine.h>
 
 #include <jexrt/interfaces/event_interface.h>
+#include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
@@ -84,7 +87,8 @@ bool Engine::executePostedEvent() {
     return true;
 }
 
-Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check) {
+Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check,
+                                            CollectionStep step, HandlerMemo* memo) {
     if (isAborted() || !event)
         return {false, Variant()};
     IJEXEventObject& ev = eventOf(event);
@@ -98,18 +102,52 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
         context().debugInterface().postEventLog(event, false);
     EventResult result;
     try {
-        result = handleEvent(event, EventModel::Send, check);
+        result = handleEvent(event, EventModel::Send, check, memo);
     } catch (const jex_exception&) {
         Log::w(LogType::Runtime, u"exec : send failed");
         throw;
     }
-    if (result.first && mContextStack.empty())
+    if (result.first && mContextStack.empty() && step == CollectionStep::Reserve)
         context().objectManager().setGC(false, 0);
     return result;
 }
 
+struct Engine::HandlerMemo::Answer {
+    // Stamp 0: nothing remembered.
+    vm::NameSite site;
+    Method::Accessor method;
+    Reference::Local<IJEXObject> child;
+};
+
+Engine::HandlerMemo::HandlerMemo() = default;
+Engine::HandlerMemo::~HandlerMemo() = default;
+
+Engine::Invocable Engine::findHandler(const Reference::Local<IJEXObject>& target, const symbol_t& name,
+                                      HandlerMemo* memo, std::size_t slot) {
+    if (memo->mAnswers.size() <= slot)
+        memo->mAnswers.resize(slot + 1);
+    HandlerMemo::Answer& answer = memo->mAnswers[slot];
+    vm::NameCache& names = context().nameCache();
+    const Handle::Id id = target.handleId();
+    if (names.holds(answer.site, id.id()))
+        return {answer.method, answer.child};
+    // Stamped before the lookup, which a change made meanwhile then outdates.
+    vm::NameSite site = names.remember(id, name, vm::NameSite::Kind::Method);
+    Invocable found = findInvocable(target, name, -1);
+    // A generic object's children and members are what the name cache follows, and a script
+    // function (a handler a script block gives an object is one, a callable child) answers
+    // its calls alike for its whole life.
+    const bool followed =
+        knownCast<objects::builtin::SimpleObject>(target.get()) != nullptr &&
+        (found.second.empty() || knownCast<objects::builtin::FunctionObject>(found.second.get()) != nullptr);
+    answer.site = followed ? site : vm::NameSite();
+    answer.method = followed ? found.first : Method::Accessor();
+    answer.child = followed ? found.second : Reference::Local<IJEXObject>();
+    return found;
+}
+
 Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& event, EventModel model,
-                                        SenderCheck check) {
+                                        SenderCheck check, HandlerMemo* memo) {
     IJEXEventObject& ev = eventOf(event);
     const Reference::Local<IJEXObject> from = ev.eventFrom();
     if (!from || (check == SenderCheck::Needed && !from->isValidEventSender()))
@@ -117,9 +155,11 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
 
     Reference::Local<IJEXObject> target;
     if (!ev.eventPreviousHandled().empty()) {
-        // Issued again: the event goes on above the object that handled it last.
+        // Issued again: the event goes on above the object that handled it last, not along
+        // the walk a memo knows.
         if (const Reference::Local<IJEXObject> handled = ev.eventPreviousHandled().toLocal())
             target = handled->getParent();
+        memo = nullptr;
     } else {
         target = from;
     }
@@ -127,21 +167,24 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     const symbol_t handlerName = eventHandlerName(ev.eventName());
     const reflect::Key hookKey(target, handlerName);
 
-    while (target) {
+    // Two slots of the memo for each object passed: "OnEvent", then the event's handler.
+    for (std::size_t slot = 0; target; slot += 2) {
         for (const HookEntry& hook : eventHooks(hookKey)) {
             std::optional<Variant> handled = hook.second(target, event, model);
             if (handled)
                 return {true, std::move(*handled)};
         }
 
-        auto generic = findInvocable(target, kOnEvent(), -1);
+        // A send without a memo keeps the lookups' cost alone.
+        auto generic = memo ? findHandler(target, kOnEvent(), memo, slot) : findInvocable(target, kOnEvent(), -1);
         if (generic.first) {
             ev.updatePreviousEventHandled(target);
             if (invokeEventHandler(generic.first, event, model).toBoolean())
                 return {false, Variant()};
         }
 
-        auto specific = findInvocable(target, handlerName, -1);
+        auto specific =
+            memo ? findHandler(target, handlerName, memo, slot + 1) : findInvocable(target, handlerName, -1);
         if (specific.first) {
             ev.updatePreviousEventHandled(target);
             return {true, invokeEventHandler(specific.first, event, model)};

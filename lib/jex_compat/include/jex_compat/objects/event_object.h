@@ -32,6 +32,8 @@ public:
 
     // The clone also keeps the number.
     void onCloning(IJEXObject& target) const override;
+    // Never sent again: its name and number are the handlers' to change.
+    bool rearm() override { return false; }
 
 protected:
     // For a kind with its own name and number.

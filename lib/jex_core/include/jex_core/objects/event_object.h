@@ -2,10 +2,12 @@
 
 // The script class "JEX::Common::Core::Event": the event object of the whole system. The
 // engine reads its name and sender when it dispatches it and records on it which object
-// handled it last; issuers attach the event's arguments as special event properties that
-// handlers read (and, when writable, assign) like ordinary properties.
+// handled it last; issuers attach the event's arguments, which handlers read (and, when
+// writable, assign) like ordinary properties. The arguments live in a table of the event's own,
+// found before the object's other members.
 
 #include <jex_core/class_glue.h>
+#include <jex_core/objects/event_argument_table.h>
 #include <jex_core/objects/object.h>
 
 #include <jexrt/interfaces/event_interface.h>
@@ -34,13 +36,19 @@ public:
     Reference::Local<IJEXObject> eventFrom() override;
     // The first sender stays: an event posted again from another object keeps its origin.
     void updateEventFrom(const Reference::Local<IJEXObject>& source) override;
-    // A property of the same name is replaced, writability included.
+    // An argument of the same name is replaced, writability included.
     void addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) override;
     std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() override;
     const Reference::Weak<IJEXObject>& eventPreviousHandled() const override { return mPreviousHandled; }
     void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) override;
+    // An event that holds nothing but its name, sender and arguments forgets who handled it.
+    bool rearm() override;
 
-    // The clone gets the name, the sender and the special event properties, but no previous
+    const EventArgumentTable& eventArguments() const noexcept { return mArguments; }
+    // A handler's assignment of a writable argument.
+    void assignEventArgument(std::size_t index, Variant&& value);
+
+    // The clone gets the name, the sender and the arguments, but no previous
     // handler: its dispatch starts again at the sender.
     void onCloning(IJEXObject& target) const override;
 
@@ -48,10 +56,15 @@ protected:
     // For event classes of other libraries whose constructors take other arguments.
     void setEventName(const symbol_t& name) { mEventName = name; }
 
+    const Property* ownedProperty(const symbol_t& name) const override;
+    void addOwnedProperties(PropertyMap& into) override;
+
 private:
     // The script constructor "<init>": the event's name.
     Variant constructor(std::vector<Variant>&& args);
 
+    // First, so that the values go after the other members.
+    EventArgumentTable mArguments;
     symbol_t mEventName;
     // Owned by this event, so the sender lives at least as long as the event.
     Reference::Strong<IJEXObject> mFrom;

@@ -37,6 +37,11 @@ public:
     // its parent.
     virtual const Reference::Weak<IJEXObject>& eventPreviousHandled() const = 0;
     virtual void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) = 0;
+    // Readies an event that has been sent, and that nothing but its sender holds any longer, to
+    // be sent again as a new one of the same name and argument names, whose values are then set
+    // anew: false when it holds anything a new event would not (a handler changed it), and it
+    // is not sent again.
+    virtual bool rearm() { return false; }
 };
 
 } // namespace jex

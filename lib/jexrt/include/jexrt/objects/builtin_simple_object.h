@@ -119,6 +119,10 @@ public:
     void notifyChange(const symbol_t& propName);
     // Whether changes of the class's default property raise "Change" on this object.
     bool useChange() const noexcept { return mSpecialInfo && mSpecialInfo->useChangeEnabled; }
+    // Whether the object is as its class makes every new one: Valid, unnamed, outside the tree
+    // and every array, never synchronised, observed or made a namespace, without any member,
+    // value or sub type of its own. An object that is can stand for a new one.
+    bool holdsNothingOfItsOwn() const noexcept;
 
     // The part for that mixin class (compared by declaration identity); fatal when absent.
     IJEXMixinObject& mixinedObject(const ClassSpec& mixinSpec) const override;
@@ -226,6 +230,13 @@ protected:
     virtual void onSyncing(bool& heavy) { (void)heavy; }
     virtual void onHeavySyncing() {}
     virtual void onAfterFirstSync() {}
+
+    // --- properties a subclass keeps (builtin_simple_object_members.cpp) ---
+    // A property the subclass keeps in storage of its own, found before every other member of
+    // the object; null when it keeps none of that name. Most classes keep none.
+    virtual const Property* ownedProperty(const symbol_t& name) const;
+    // Adds every property the subclass keeps to `into`, over any entry of the same name.
+    virtual void addOwnedProperties(PropertyMap& into);
 
     // --- special properties and hidden members (builtin_simple_object_members.cpp) ---
     // A property of this object alone, stored as the special value of the same name; a name

@@ -306,10 +306,31 @@ public:
     // Whether a send still asks the sender's isValidEventSender: Done when the caller has just
     // asked it for this send, so that a send asks once.
     enum class SenderCheck { Needed, Done };
+    // Whether a handled send asks the actor for a collection step once no script code runs:
+    // Caller when the caller sends a series of events and asks once after them.
+    enum class CollectionStep { Reserve, Caller };
+    // What a series of sends from one object remembers of the handlers on its way up, so that
+    // a send after the first need not look them up: for each object passed and handler name,
+    // the method found there, while the actor's name cache holds that answer (no child or
+    // member of that name came to or left that object since). The answers of objects other
+    // than generic ones, and of callable children other than script functions, are looked up
+    // each time.
+    class HandlerMemo : public non_copy_move {
+    public:
+        HandlerMemo();
+        ~HandlerMemo();
+
+    private:
+        friend class Engine;
+        struct Answer;
+        std::vector<Answer> mAnswers;
+    };
     // Runs the event's handlers now; (false, void) when aborted or finishing, or when the
     // event is dead or has no source, or (unless checked) a source that may not send.
-    // Handler errors are logged and thrown on.
-    EventResult sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check = SenderCheck::Needed);
+    // Handler errors are logged and thrown on. A memo of the caller's series finds the
+    // handlers its earlier sends found.
+    EventResult sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check = SenderCheck::Needed,
+                                CollectionStep step = CollectionStep::Reserve, HandlerMemo* memo = nullptr);
     // Whether sending a new event `eventName` from `from` now would reach anything that sees
     // it: the lines a send writes in the runtime and event logs, the debugger's event log, a
     // hook of the event on `from`, or an "OnEvent" or "On<name>" handler on `from` or on an
@@ -337,7 +358,12 @@ protected:
     // Hands the event to the hooks, "OnEvent" and "On<name>" of its source, then of each
     // parent in turn, until one handles it; an event handled before goes on from the parent
     // of the object that handled it.
-    EventResult handleEvent(const Reference::Local<IJEXObject>& event, EventModel model, SenderCheck check);
+    EventResult handleEvent(const Reference::Local<IJEXObject>& event, EventModel model, SenderCheck check,
+                            HandlerMemo* memo = nullptr);
+    // findInvocable's answer for the handler `name` of `target`, the object at `slot` of the
+    // walk: from the memo where it holds one.
+    Invocable findHandler(const Reference::Local<IJEXObject>& target, const symbol_t& name, HandlerMemo* memo,
+                          std::size_t slot);
     // "On<name>": the handler of the event `eventName`, under which its hooks are kept too.
     static symbol_t eventHandlerName(const symbol_t& eventName);
     // The object after `target` in that walk.
