@@ -212,6 +212,22 @@ TEST_F(IssueEvent, ASeriesFindsTheHandlersThatComeAndGoWhileItSends) {
     }
 }
 
+// A series asks its sender again once a link has changed anywhere: a sender taken out of the
+// tree, or whose ancestor is, sends nothing more, and one put back sends again.
+TEST_F(IssueEvent, ASeriesSendsNothingOnceItsSenderOrAnAncestorLeavesTheTree) {
+    answers = {{"form.OnClick", number(7)}};
+    EventSeries clicks(button, sym(u"Click"));
+    ASSERT_TRUE(clicks.heard());
+    const auto sendOne = [&] { return clicks.send({{sym(u"x"), number(1)}}).first; };
+    EXPECT_TRUE(sendOne());
+    form->removeChild(sym(u"button"));
+    EXPECT_FALSE(sendOne()) << "the sender left its form";
+    form->appendChild(button, sym(u"button"), Handle::Id());
+    EXPECT_TRUE(sendOne()) << "the sender is back";
+    root->removeChild(sym(u"form"));
+    EXPECT_FALSE(sendOne()) << "the sender's form left the root";
+}
+
 TEST_F(IssueEventCompat, UnlinkedSourceStillReachesItsLastParent) {
     const auto event = eventFrom(button, u"Click");
     form->removeChild(sym(u"button"));

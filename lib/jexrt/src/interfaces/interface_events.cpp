@@ -137,7 +137,7 @@ EventSeries::~EventSeries() {
 
 bool EventSeries::senderIsValid() {
     // Read first: a change while the sender is asked leaves the answer unkept.
-    const std::uint64_t tree = objects::builtin::SimpleObject::treeGeneration();
+    const std::uint64_t tree = objects::builtin::SimpleObject::linkGeneration();
     if (mSenderValid && tree == mSenderValidAt)
         return true;
     const bool valid = mFrom->isValidEventSender();

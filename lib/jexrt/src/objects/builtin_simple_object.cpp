@@ -119,8 +119,10 @@ SimpleObject::SimpleObject(ActorContext& context, const Class& cls, const symbol
 SimpleObject::~SimpleObject() {
     updateObjectState(ObjectState::Destructing);
     // Children that outlive this object lose their parent without being told.
-    if (mChildrenInfo && !mChildrenInfo->entries.empty())
+    if (mChildrenInfo && !mChildrenInfo->entries.empty()) {
         treeChanged();
+        linkChanged();
+    }
     if (mSpecialInfo) {
         // Emptied as its destruction would, member by member in reverse order, with this
         // object already without it; then it is as a new one.
@@ -272,7 +274,7 @@ bool SimpleObject::isValidEventSender() const {
 }
 
 bool SimpleObject::holdsNothingOfItsOwn() const noexcept {
-    return internalState() == ObjectState::Valid && !mSpecialInfo && !mParentInfo && !mChildrenInfo &&
+    return internalState() == ObjectState::Valid && !mSpecialInfo && mParent.empty() && !mChildrenInfo &&
            mName.empty() && nodeType() == NodeType::Normal && mBeforeFirstSync && !mMonitorable && !mRootDirectNode &&
            !mClassDirectNode;
 }

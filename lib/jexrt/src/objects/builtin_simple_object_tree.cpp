@@ -309,6 +309,7 @@ void SimpleObject::_setName(const symbol_t& name) {
 // array changes no one's answer: a bulk load keeps the answers of the whole tree.
 void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
     const bool followsParent = nodeType() == NodeType::Normal;
+    linkChanged();
     if (!parent.empty()) {
         if (mParent.handleId() != parent.handleId()) {
             mParent.assign(parent);

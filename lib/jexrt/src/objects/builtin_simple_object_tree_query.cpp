@@ -186,6 +186,7 @@ void SimpleObject::_switchToArrayElement(const Reference::Local<IJEXArrayHolder>
 
 // Starts at 1, so that an answer never kept does not look current.
 std::atomic<std::uint64_t> SimpleObject::sTreeGeneration{1};
+std::atomic<std::uint64_t> SimpleObject::sLinkGeneration{1};
 
 bool SimpleObject::isArrayParts() const {
     const std::uint64_t generation = sTreeGeneration.load(std::memory_order_relaxed);

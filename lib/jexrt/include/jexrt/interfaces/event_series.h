@@ -46,8 +46,9 @@ private:
     symbol_t mEventName;
     EventModel mModel;
     bool mHeard;
-    // A generic object's answer follows its place in the tree, so it is kept while the tree's
-    // generation stays where it was when the sender was found valid.
+    // A generic object's answer follows its chain of parents, so it is kept while the link
+    // generation (SimpleObject::linkGeneration) stays where it was when the sender was found
+    // valid.
     bool mSenderTracked;
     bool mSenderValid = false;
     std::uint64_t mSenderValidAt = 0;

@@ -190,6 +190,10 @@ public:
     // The node type changes only with the tree's generation.
     bool keepsPropagationAnswer() const override { return keepsArrayParts(); }
     static std::uint64_t treeGeneration() noexcept { return sTreeGeneration.load(std::memory_order_relaxed); }
+    // Moves at every link and unlink, and at the end of an object that still has children: an
+    // answer that follows an object's whole chain of parents (isConnectedToRoot) holds while it
+    // stays. The tree's generation moves far less often.
+    static std::uint64_t linkGeneration() noexcept { return sLinkGeneration.load(std::memory_order_relaxed); }
 
     bool isRootDirectNode() const override { return mRootDirectNode; }
     bool isClassDirectNode() const override { return mClassDirectNode; }
@@ -338,6 +342,8 @@ private:
     bool walkArrayParts(bool& keepable) const;
     static std::atomic<std::uint64_t> sTreeGeneration;
     static void treeChanged() noexcept { sTreeGeneration.fetch_add(1, std::memory_order_relaxed); }
+    static std::atomic<std::uint64_t> sLinkGeneration;
+    static void linkChanged() noexcept { sLinkGeneration.fetch_add(1, std::memory_order_relaxed); }
     mutable std::uint64_t mArrayPartsGeneration = 0;
 
     const Class* mClass;
