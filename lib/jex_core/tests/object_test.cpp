@@ -52,8 +52,30 @@ protected:
         return manager().registerClass(std::move(cls), false);
     }
 
+    // A class of the name deriving from base whose "onInitialized" notes the tag; without a
+    // tag, it declares the method but takes its base's definition.
+    const Class& initializerClass(const char16_t* name, const char16_t* base, const char* tag) {
+        const MethodModifier modifier = tag ? MethodModifier::None : MethodModifier::OverrideNoImpl;
+        std::unique_ptr<Class> cls = Class::make(
+            context(), keep(SpecDraft(name).base(base).method(u"onInitialized", modifier)),
+            [](ActorContext& c, const Class& k, const symbol_t& subType) {
+                return Reference::Local<IJEXObject>(Reference::Local<Object>::make(c, k, subType));
+            },
+            {});
+        if (tag)
+            cls->registerMemberMethod(
+                sym(u"onInitialized"), ApiVersion(),
+                [this, tag](IJEXObject*, std::vector<Variant>&&) {
+                    ran.emplace_back(tag);
+                    return Variant();
+                },
+                NodeType::Normal);
+        return manager().registerClass(std::move(cls), false);
+    }
+
     const Class* objectClass = nullptr;
     int initialized = 0;
+    std::vector<std::string> ran;
 };
 
 class ObjectTest : public ObjectTestBase {};
@@ -194,6 +216,40 @@ TEST_F(ObjectTest, LinkingRunsOnInitializedOfADerivedScriptClass) {
     // A class without the method links silently.
     parent->appendChild(Reference::Local<IJEXObject>(make()), sym(u"plain"), Handle::Id());
     EXPECT_EQ(initialized, 2);
+}
+
+TEST_F(ObjectTest, OnInitializedIsEachClassesOwnAnswer) {
+    Reference::Local<Object> parent = make();
+    int links = 0;
+    const auto link = [&](Reference::Local<Object> child) {
+        const symbol_t name(string_t(QStringLiteral("c%1").arg(++links)));
+        parent->appendChild(Reference::Local<IJEXObject>(child), name, Handle::Id());
+    };
+    // Linked before any class defines the method: the base class has none, and keeps none.
+    link(make());
+    EXPECT_TRUE(ran.empty());
+
+    // Classes registered after that link, each asked on its own.
+    const Class& widget = initializerClass(u"App::Widget", u"JEX::Common::Core::Object", "widget");
+    const Class& special = initializerClass(u"App::Special", u"App::Widget", "special");
+    const Class& plainSpecial = initializerClass(u"App::PlainSpecial", u"App::Widget", nullptr);
+    const struct {
+        const Class* cls;
+        std::vector<std::string> ran;
+    } cases[] = {
+        {&widget, {"widget"}},
+        {&special, {"special"}},       // the most derived definition
+        {&plainSpecial, {"widget"}},   // declared without a definition of its own
+        {objectClass, {}},             // still none for the base
+        {&special, {"special"}},       // the same answer at the next link
+        {&widget, {"widget"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(str(c.cls->name().str()));
+        ran.clear();
+        link(make(*c.cls));
+        EXPECT_EQ(ran, c.ran);
+    }
 }
 
 class CompatObjectTest : public ObjectTestBase {

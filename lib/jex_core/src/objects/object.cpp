@@ -24,8 +24,9 @@ void Object::onLinked() {
     SimpleObject::onLinked();
     if (context().isCompatMode())
         return;
-    // Defined by a script class deriving from this one; most derived definition wins.
-    if (const Method::Accessor initialized = method(kOnInitialized(), -1))
+    // Defined by a script class deriving from this one; most derived definition wins. Every
+    // object linked asks: the class remembers its answer.
+    if (const Method::Accessor initialized = deepestMethod(kOnInitialized()))
         initialized.invoke({}, true);
 }
 

@@ -92,18 +92,36 @@ Property::Accessor SimpleObject::property(const symbol_t& name, std::int64_t dep
     return cls().findMemberProperty(this, name, depth);
 }
 
-Method::Accessor SimpleObject::method(const symbol_t& name, std::int64_t depth) {
-    if (mSpecialInfo) {
-        const auto it = mSpecialInfo->methods.find(name);
-        if (it != mSpecialInfo->methods.end()) {
-            const Method* own = it->second.get();
-            if (!own)
-                return Method::Accessor();
-            if (depth == -1 || own->depth() < depth)
-                return Method::Accessor::fromMember(this, own);
-        }
+bool SimpleObject::ownMethod(const symbol_t& name, std::int64_t depth, Method::Accessor& found) {
+    if (!mSpecialInfo)
+        return false;
+    const auto it = mSpecialInfo->methods.find(name);
+    if (it == mSpecialInfo->methods.end())
+        return false;
+    const Method* own = it->second.get();
+    if (!own) {
+        found = Method::Accessor();
+        return true;
     }
+    if (depth != -1 && own->depth() >= depth)
+        return false;
+    found = Method::Accessor::fromMember(this, own);
+    return true;
+}
+
+Method::Accessor SimpleObject::method(const symbol_t& name, std::int64_t depth) {
+    Method::Accessor own;
+    if (ownMethod(name, depth, own))
+        return own;
     return cls().findMemberMethod(this, name, depth);
+}
+
+Method::Accessor SimpleObject::deepestMethod(const symbol_t& name) {
+    Method::Accessor own;
+    if (ownMethod(name, -1, own))
+        return own;
+    const Method* member = cls().deepestMemberMethod(nodeType(), name);
+    return member ? Method::Accessor::fromMember(this, member) : Method::Accessor();
 }
 
 SimpleObject::PropertyMap SimpleObject::enumVisibleProperties() {

@@ -133,6 +133,9 @@ public:
     // entries of that name counts its name bucket up; the frozen class never needs to.
     Property::Accessor property(const symbol_t& name, std::int64_t depth) final;
     Method::Accessor method(const symbol_t& name, std::int64_t depth) final;
+    // method(name, -1) for a name asked of every object linked (Class::deepestMemberMethod):
+    // the object's own members first, then the class's remembered answer; empty when none.
+    Method::Accessor deepestMethod(const symbol_t& name);
     PropertyMap enumVisibleProperties() override;
     MethodMap enumVisibleMethods() override;
 
@@ -306,6 +309,9 @@ private:
     void registerChangeHandler();
 
     SpecialInfo& specialInfo();
+    // The per-object entry of a method name within the depth: true with `found` set (empty
+    // for a hidden name) when there is one that answers.
+    bool ownMethod(const symbol_t& name, std::int64_t depth, Method::Accessor& found);
     // Whether the object is linked now; mParent then names its parent.
     bool linked() const noexcept { return (mStateFlags & std::uint8_t(ObjectStateFlags::HasParent)) != 0; }
 

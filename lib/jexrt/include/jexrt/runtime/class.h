@@ -152,6 +152,11 @@ public:
     Property::Accessor findMemberProperty(IJEXObject* object, const symbol_t& name,
                                           std::int64_t depthLimit = -1) const;
     Method::Accessor findStaticMethod(const symbol_t& name, std::int64_t depthLimit = -1) const;
+    // The deepest member method of the name for objects of the node type, or null: the member
+    // findMemberMethod finds without a limit, remembered per node variant for the one name a
+    // caller asks of every object it meets (a method run at each link), as a frozen class's
+    // members never change. Asking for another name forgets the first.
+    const Method* deepestMemberMethod(NodeType nodeType, const symbol_t& name) const;
     Property::Accessor findStaticProperty(const symbol_t& name, std::int64_t depthLimit = -1) const;
 
     // The constant's value, or null / ClassAccess_ConstantNotFound.
@@ -248,6 +253,13 @@ private:
     OwnTables mOwn;
     MixinOwners mMixinOwners;
     ResolvedTables mResolved;
+    // deepestMemberMethod's answers: bit v of `known` set when found[v] is the answer for variant v.
+    struct RememberedMethod {
+        symbol_t name;
+        std::array<const Method*, kVariants> found{};
+        std::uint8_t known = 0;
+    };
+    mutable RememberedMethod mRememberedMethod;
     symbol_t mDefaultPropertyName;
     symbol_t mDefaultSubType;
 };

@@ -52,6 +52,24 @@ Method::Accessor Class::findMemberMethod(IJEXObject* object, const symbol_t& nam
     return Method::Accessor::fromUnfound(this, name, depthLimit);
 }
 
+const Method* Class::deepestMemberMethod(NodeType nodeType, const symbol_t& name) const {
+    // Before freeze the tables are still empty: nothing is remembered from them.
+    if (!mFreezed)
+        return findForNode(mResolved.memberMethods, nodeType, name, -1);
+    RememberedMethod& remembered = mRememberedMethod;
+    if (remembered.name != name) {
+        remembered.name = name;
+        remembered.known = 0;
+    }
+    const std::size_t variant = variantOf(nodeType);
+    const auto bit = static_cast<std::uint8_t>(1u << variant);
+    if ((remembered.known & bit) == 0) {
+        remembered.found[variant] = findForNode(mResolved.memberMethods, nodeType, name, -1);
+        remembered.known |= bit;
+    }
+    return remembered.found[variant];
+}
+
 Property::Accessor Class::findMemberProperty(IJEXObject* object, const symbol_t& name,
                                              std::int64_t depthLimit) const {
     JEX_ASSERT(object != nullptr);
