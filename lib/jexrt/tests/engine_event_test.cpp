@@ -263,6 +263,43 @@ TEST_F(EngineEvent, HooksOfTheFirstTargetAreAskedAtEveryLevel) {
     EXPECT_EQ(targets, (std::vector<std::string>{"button"}));
 }
 
+TEST_F(EngineEvent, HooksChangedDuringAWalkCountFromTheNextLevel) {
+    std::vector<std::string> seen;
+    const auto noting = [&seen](std::string who) {
+        return [&seen, who](const Reference::Local<IJEXObject>& target, const Reference::Local<IJEXObject>&,
+                            EventModel) {
+            seen.push_back(who + ":" + str(target->name().str()));
+            return std::optional<Variant>();
+        };
+    };
+    Engine::event_hook_id_t later;
+    Engine::event_hook_id_t first;
+    first = engine().addEventHook(
+        button, sym(u"Tap"),
+        [&](const Reference::Local<IJEXObject>& target, const Reference::Local<IJEXObject>&, EventModel) {
+            const std::string at = str(target->name().str());
+            seen.push_back("first:" + at);
+            if (at == "button") {
+                engine().removeEventHook(later);
+                engine().addEventHook(button, sym(u"Tap"), noting("added"));
+            } else if (at == "form") {
+                // Taken away while it runs: the walk still holds what it runs.
+                engine().removeEventHook(first);
+            }
+            return std::optional<Variant>();
+        });
+    later = engine().addEventHook(button, sym(u"Tap"), noting("later"));
+
+    engine().sendEventObject(eventFrom(button, u"Tap"));
+    // A level runs the hooks there were when it began; what a hook changed shows from the next.
+    EXPECT_EQ(seen, (std::vector<std::string>{"first:button", "later:button", "first:form", "added:form",
+                                              "added:root"}));
+
+    seen.clear();
+    engine().sendEventObject(eventFrom(button, u"Tap"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"added:button", "added:form", "added:root"}));
+}
+
 TEST_F(EngineEvent, CallableChildShadowsTheHandlerMethod) {
     form->appendChild(make(callable(), u"OnClick"), sym(u"OnClick"), Handle::Id());
     answers = {{"form.OnClick", text(u"method")}};

@@ -38,6 +38,7 @@ void Engine::dispose() {
     mPostedEvents.clear();
     mEventHooksByKey.clear();
     mEventHooksById.clear();
+    ++mEventHookChanges;
 }
 
 void Engine::abort() {

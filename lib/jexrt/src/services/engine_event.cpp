@@ -167,12 +167,22 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     const symbol_t handlerName = eventHandlerName(ev.eventName());
     const reflect::Key hookKey(target, handlerName);
 
+    // The sender's hooks are asked at every level; their list is taken again only after a
+    // hook was added or removed (by a hook or a handler of this walk, too).
+    HookList hooks = eventHooks(hookKey);
+    std::uint64_t hooksTaken = mEventHookChanges;
     // Two slots of the memo for each object passed: "OnEvent", then the event's handler.
     for (std::size_t slot = 0; target; slot += 2) {
-        for (const HookEntry& hook : eventHooks(hookKey)) {
-            std::optional<Variant> handled = hook.second(target, event, model);
-            if (handled)
-                return {true, std::move(*handled)};
+        if (hooksTaken != mEventHookChanges) {
+            hooks = eventHooks(hookKey);
+            hooksTaken = mEventHookChanges;
+        }
+        if (hooks) {
+            for (const HookEntry& hook : *hooks) {
+                std::optional<Variant> handled = hook.second(target, event, model);
+                if (handled)
+                    return {true, std::move(*handled)};
+            }
         }
 
         // A send without a memo keeps the lookups' cost alone.

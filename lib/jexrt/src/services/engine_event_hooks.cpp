@@ -5,7 +5,7 @@
 
 #include <jex/types/assert.h>
 
-#include <algorithm>
+#include <memory>
 
 namespace jex {
 
@@ -29,8 +29,12 @@ Engine::event_hook_id_t Engine::addEventHook(const Reference::Local<IJEXObject>&
         assertion_failed(__FILE__, __LINE__, "proc != nullptr");
     const reflect::Key key(target, eventHandlerName(eventName));
     const event_hook_id_t id = event_hook_id_t::issue();
-    mEventHooksByKey[key].emplace_back(id, hook);
+    HookList& list = mEventHooksByKey[key];
+    auto hooks = list ? std::make_shared<std::vector<HookEntry>>(*list) : std::make_shared<std::vector<HookEntry>>();
+    hooks->emplace_back(id, hook);
+    list = std::move(hooks);
     mEventHooksById.emplace(id, std::make_pair(key, std::move(hook)));
+    ++mEventHookChanges;
     return id;
 }
 
@@ -40,18 +44,22 @@ void Engine::removeEventHook(event_hook_id_t id) {
         return;
     const auto list = mEventHooksByKey.find(entry->second.first);
     if (list != mEventHooksByKey.end()) {
-        auto& hooks = list->second;
-        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const HookEntry& hook) { return hook.first == id; }),
-                    hooks.end());
-        if (hooks.empty())
+        auto hooks = std::make_shared<std::vector<HookEntry>>();
+        for (const HookEntry& hook : *list->second)
+            if (hook.first != id)
+                hooks->push_back(hook);
+        if (hooks->empty())
             mEventHooksByKey.erase(list);
+        else
+            list->second = std::move(hooks);
     }
     mEventHooksById.erase(entry);
+    ++mEventHookChanges;
 }
 
-std::vector<Engine::HookEntry> Engine::eventHooks(const reflect::Key& key) const {
+Engine::HookList Engine::eventHooks(const reflect::Key& key) const {
     const auto list = mEventHooksByKey.find(key);
-    return list == mEventHooksByKey.end() ? std::vector<HookEntry>() : list->second;
+    return list == mEventHooksByKey.end() ? HookList() : list->second;
 }
 
 } // namespace jex

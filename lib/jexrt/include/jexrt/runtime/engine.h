@@ -489,13 +489,19 @@ private:
     // event being handled.
     Variant invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
                                EventModel model);
-    // The hooks of the key, in the order of registration; a copy, so that a hook may add or
-    // remove hooks.
-    std::vector<HookEntry> eventHooks(const reflect::Key& key) const;
+    // The hooks of one key, in the order of registration. Never changed once made: adding or
+    // removing a hook replaces its key's list, so a walk holding a list runs exactly the hooks
+    // it had when it took it while a hook adds or removes hooks, and taking it copies nothing.
+    using HookList = std::shared_ptr<const std::vector<HookEntry>>;
+    // The key's list, or null when it has none.
+    HookList eventHooks(const reflect::Key& key) const;
 
     std::deque<PostedEvent> mPostedEvents; // oldest first
     std::unordered_map<event_hook_id_t, std::pair<reflect::Key, EventHook>> mEventHooksById;
-    std::unordered_map<reflect::Key, std::vector<HookEntry>, reflect::Key::Hash> mEventHooksByKey;
+    std::unordered_map<reflect::Key, HookList, reflect::Key::Hash> mEventHooksByKey;
+    // Counts additions and removals of hooks, so that a walk asks for its list again only after
+    // one.
+    std::uint64_t mEventHookChanges = 0;
     // The unit of the Event frames: no code, only there to be a frame.
     std::shared_ptr<const vm::Executable> mEventExecutable;
     // --- end events state ---
