@@ -1,6 +1,7 @@
 // What a person sees of a list box on an X server of the test's own: its rows drawn in child
 // order with their titles and the selected row's mark, the same whether the rows went in as
-// one load or one at a time, and the mark staying on its item when rows above it go.
+// one load or one at a time, the mark staying on its item when rows above it go, and rows
+// sized without measuring their text drawn as Qt's own measure draws them.
 
 #include "xvfb_app_support.h"
 
@@ -14,6 +15,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <jex_ui/objects/list_box_object.h>
 
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace jex::test {
@@ -124,6 +127,47 @@ TEST_F(ListBoxOnScreen, TheMarkStaysOnItsItemWhenRowsAboveItGo) {
     EXPECT_EQ(rowOf(after, "f", 1), row3);
     EXPECT_GT(inkOf(rowOf(after, "f", 2)), inkBefore) << "the new title is longer";
     EXPECT_EQ(run("out.report(f.b.value, f.b.i4.selected);\n"), std::vector<std::string>{"2 true"});
+}
+
+// Short and long titles, some in another script, the list scrolled down and to the side, a row
+// selected: the same pixels and scroll ranges as with Qt's own delegate, which measures every
+// row's text. ListItems carry neither icons nor check boxes.
+TEST_F(ListBoxOnScreen, RowsSizedWithoutMeasuringLookAsRowsQtMeasures) {
+    declare("f");
+    std::string load = "var titles = [\"a\", \"row 12\", \"To Wa AV\", \"\u65e5\u672c\u8a9e\", \"9999\"];\n"
+                       "for (var i = 0; i < 60; i++) { var item = new ListItem(); f.b.append(item);\n"
+                       "  item.title = titles[i % 5] + \" \" + i;\n"
+                       "  if (i == 31) item.title = \"a title far longer than the list box is wide, to scroll\"; }\n"
+                       "f.b.value = 33;\n";
+    ASSERT_EQ(run(load), std::vector<std::string>{});
+    QListWidget& view = list("f");
+    // The unscrolled view as the screen shows it; scrolled views as the viewport paints them.
+    const auto drawnAt = [&](int down, int across) {
+        view.verticalScrollBar()->setValue(down);
+        view.horizontalScrollBar()->setValue(across);
+        if (down == 0 && across == 0)
+            return shown("f");
+        sync();
+        return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto ranges = [&] {
+        return std::vector<int>{view.verticalScrollBar()->maximum(), view.horizontalScrollBar()->maximum(),
+                                view.horizontalScrollBar()->isVisible() ? 1 : 0};
+    };
+    sync();
+    const std::vector<QImage> ours{drawnAt(0, 0), drawnAt(25, 0), drawnAt(25, 10000)};
+    const std::vector<int> ourRanges = ranges();
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ASSERT_FALSE(ours[i].isNull()) << "view " << i;
+    EXPECT_EQ(ourRanges[2], 1) << "the long title does not scroll the list";
+    view.setItemDelegate(new QStyledItemDelegate(&view));
+    view.doItemsLayout();
+    const std::vector<QImage> qts{drawnAt(0, 0), drawnAt(25, 0), drawnAt(25, 10000)};
+    EXPECT_EQ(ranges(), ourRanges);
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        EXPECT_EQ(ours[i], qts[i]) << "view " << i;
+    EXPECT_NE(ours[0], ours[1]);
+    EXPECT_NE(ours[1], ours[2]);
 }
 
 } // namespace

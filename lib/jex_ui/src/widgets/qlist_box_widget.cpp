@@ -3,11 +3,44 @@
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/widgets/item_view_support.h>
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScrollBar>
 
 namespace jex::objects::ui {
 
 using namespace constants;
+
+namespace {
+
+// A rule for the rows other than for selected ones (which no size hint asks about) may give
+// them a font, padding or border of their own.
+bool sheetStylesRows(const QWidget* widget) {
+    static const QRegularExpression rowRule(QStringLiteral("::item(?!:selected)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (; widget; widget = widget->parentWidget())
+        if (widget->styleSheet().contains(rowRule))
+            return true;
+    return qApp && qApp->styleSheet().contains(rowRule);
+}
+
+} // namespace
+
+QListBoxWidget::QListBoxWidget(QWidget* parent, IListBox* listBox)
+    : QListWidget(parent), mListBox(listBox), mRowDelegate(new ListBoxRowDelegate(this)) {
+    setItemDelegate(mRowDelegate);
+}
+
+int QListBoxWidget::rowWidthLimit() const {
+    if (sheetStylesRows(this))
+        return 0;
+    int limit = viewport()->width() - 2 * spacing();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        limit -= verticalScrollBar()->sizeHint().width();
+    return limit;
+}
 
 void QListBoxWidget::remember(const QMouseEvent& event) {
     mLastPosition = viewport()->mapTo(this, event.pos());
@@ -21,7 +54,15 @@ void QListBoxWidget::doItemsLayout() {
         return;
     }
     mLayoutSkipped = false;
+    // Also when another delegate stands in: the estimates of a layout before it are void.
+    mRowDelegate->beginLayout(rowWidthLimit());
     QListWidget::doItemsLayout();
+}
+
+void QListBoxWidget::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    if (mRowDelegate->widestEstimate() > viewport()->width() - 2 * spacing())
+        doItemsLayout();
 }
 
 bool QListBoxWidget::event(QEvent* event) {

@@ -6,6 +6,7 @@
 // which runs it as a script drag source; Qt never drags the rows itself.
 
 #include <jex_ui/widgets/ilist_box.h>
+#include <jex_ui/widgets/list_box_row_delegate.h>
 
 #include <QListWidget>
 #include <QModelIndexList>
@@ -18,8 +19,7 @@ namespace jex::objects::ui {
 class QListBoxWidget : public QListWidget {
     Q_OBJECT
 public:
-    explicit QListBoxWidget(QWidget* parent = nullptr, IListBox* listBox = nullptr)
-        : QListWidget(parent), mListBox(listBox) {}
+    explicit QListBoxWidget(QWidget* parent = nullptr, IListBox* listBox = nullptr);
 
     using QListWidget::indexFromItem;
     using QListWidget::itemFromIndex;
@@ -40,6 +40,9 @@ public:
     // Rows taken out of every window (the list box leaving its Form, which unparents and
     // restyles the widget) are not laid out while they stay out: that would measure every row
     // of a list about to go. They are laid out once the widget has a parent again or is shown.
+    // Rows of plain text are sized without laying out their text (ListBoxRowDelegate), within
+    // the narrowest viewport the view can take without a relayout: the width of its viewport
+    // less a vertical scroll bar that may still come.
     void doItemsLayout() override;
 
 signals:
@@ -50,6 +53,9 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // A viewport narrower than a row's estimated width lays the rows out again: that row could
+    // be wider than the viewport now.
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -63,7 +69,12 @@ protected:
 private:
     void remember(const QMouseEvent& event);
 
+    // The widest width the rows may take without being measured: none when a style sheet
+    // gives the rows a look of their own.
+    int rowWidthLimit() const;
+
     IListBox* mListBox;
+    ListBoxRowDelegate* mRowDelegate;
 
     QPoint mLastPosition;
     Qt::MouseButtons mHeldButtons = Qt::NoButton;
