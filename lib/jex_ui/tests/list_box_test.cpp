@@ -10,6 +10,8 @@
 #include <jex_ui/objects/list_box_object.h>
 #include <jex_ui/objects/list_item_object.h>
 
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reference_manager.h>
@@ -395,6 +397,40 @@ TEST_F(ListBoxes, AMultipleSelectionFormGetsOneParameterPerItem) {
     loader::Request none;
     EXPECT_TRUE(box("g.e").addRequestParameterCompatV(none, sym(u"x")));
     EXPECT_TRUE(none.params().empty());
+}
+
+// An item's value before one is given is its subtype's form of the empty text, read as often
+// as asked; a value given is kept in that form.
+TEST_F(ListBoxes, AnItemsValueIsItsSubtypesFormOfTheEmptyTextUntilGiven) {
+    struct Case {
+        const char16_t* subType;
+        Primitive::Type unset;
+        Primitive::Type given;
+    };
+    const Class& cls = context().classManager().get(ListItemObject::spec());
+    for (const Case& c : {Case{u"", Primitive::Type::String, Primitive::Type::String},
+                          Case{u"Number", Primitive::Type::Number, Primitive::Type::Number},
+                          Case{u"Fixed", Primitive::Type::Fixed, Primitive::Type::Fixed},
+                          Case{u"Date", Primitive::Type::Date, Primitive::Type::Date},
+                          Case{u"NativeString", Primitive::Type::NativeString, Primitive::Type::NativeString}}) {
+        const Reference::Local<IJEXObject> item = cls.instantiation({}, symbol_t(), sym(c.subType), false);
+        ASSERT_TRUE(item);
+        const Property::Accessor value = item->property(sym(u"value"), -1);
+        ASSERT_TRUE(value);
+        for (int read = 0; read < 2; ++read) {
+            const Primitive unset = value.get().toPrimitive();
+            EXPECT_EQ(unset.type(), c.unset) << str(string_t(c.subType));
+            EXPECT_EQ(str(unset.toString()), c.unset == Primitive::Type::Number || c.unset == Primitive::Type::Fixed
+                                                  ? std::string("0")
+                                                  : std::string())
+                << str(string_t(c.subType));
+        }
+        value.set(Variant(Primitive::String(string_t(u"12"))), false);
+        const Primitive given = value.get().toPrimitive();
+        EXPECT_EQ(given.type(), c.given) << str(string_t(c.subType));
+        if (c.given != Primitive::Type::Date)
+            EXPECT_EQ(str(given.toString()), "12") << str(string_t(c.subType));
+    }
 }
 
 } // namespace

@@ -18,9 +18,7 @@
 namespace jex::objects::ui {
 
 ListItemObject::ListItemObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : core::Object(context, cls, subType) {
-    mValue = variantToSubtype(Variant(Primitive::String(string_t())));
-}
+    : core::Object(context, cls, subType) {}
 
 ListItemObject::~ListItemObject() = default;
 
@@ -66,8 +64,12 @@ std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
         sym(u"title"), 1, [of](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).title()))); },
         [of](IJEXObject* o, Variant&& v) { of(o).setTitle(v.toString().q_str()); }, TypeInfo::String(false), N);
     cls->registerMemberProperty(
-        sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).mValue); },
-        [of](IJEXObject* o, Variant&& v) { of(o).mValue = of(o).variantToSubtype(v); }, TypeInfo::Unspecified(), N);
+        sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).value()); },
+        [of](IJEXObject* o, Variant&& v) {
+            of(o).mValue = of(o).variantToSubtype(v);
+            of(o).mValueGiven = true;
+        },
+        TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"owner"), 1,
         [of](IJEXObject* o) {
@@ -76,6 +78,12 @@ std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
         },
         {}, TypeInfo::Unspecified(), N);
     return cls;
+}
+
+// The subtype of an item never changes, so its form of the empty text can wait for the first
+// read: most items of a long list are given a value, or never asked for one.
+Primitive ListItemObject::value() const {
+    return mValueGiven ? mValue : variantToSubtype(Variant(Primitive::String(string_t())));
 }
 
 // Asked by every title and selection access. The class's parent rule admits list boxes alone,

@@ -41,6 +41,8 @@ public:
     void setTitle(const QString& title);
     bool selectedInBox() const;
     void setSelectedInBox(bool selected);
+    // The value, the subtype's form of the empty text until one is given.
+    Primitive value() const;
     // The parent when it is a list box.
     ListBoxObject* listBox() const;
 
@@ -57,6 +59,7 @@ protected:
 private:
     bool mSelected = false;
     bool mDeleted = false;
+    bool mValueGiven = false;
     std::int64_t mItemId = -1;
     Primitive mValue;
     QListWidgetItem* mRow = nullptr;
