@@ -129,8 +129,9 @@ struct Lists {
     QWidget parent;
     OpenListBox box{&parent};
     OpenList plain{&parent};
-    Lists(const QStringList& titles, int width, Qt::ScrollBarPolicy across) {
+    Lists(const QStringList& titles, int width, Qt::ScrollBarPolicy across, const QString& sheet = QString()) {
         parent.resize(1200, 500);
+        parent.setStyleSheet(sheet);
         for (QListWidget* list : {static_cast<QListWidget*>(&box), static_cast<QListWidget*>(&plain)}) {
             list->setResizeMode(QListView::Adjust);
             list->setHorizontalScrollBarPolicy(across);
@@ -187,6 +188,18 @@ TEST(ListBoxRowSize, AListLaysOutAsAPlainQtListAsItsViewNarrowsAndWidens) {
             lists.resize(width);
             lists.expectAlike(kind + " at " + std::to_string(width));
         }
+    }
+}
+
+// A sheet's rule for the rows may give them a font and padding of their own: such rows are all
+// measured. One for the selected rows alone changes no row's size.
+TEST(ListBoxRowSize, RowsGivenALookOfTheirOwnByASheetAreMeasured) {
+    for (const char* sheet :
+         {"QListView::item { padding: 5px; font-size: 21px; }", "QListView::item:selected { color: red; }"}) {
+        Lists lists(titles(50), 300, Qt::ScrollBarAsNeeded, QString::fromLatin1(sheet));
+        lists.expectAlike(sheet);
+        const bool selectedOnly = std::string(sheet).find(":selected") != std::string::npos;
+        EXPECT_EQ(lists.box.rowDelegate().widestEstimate() > 0, selectedOnly) << sheet;
     }
 }
 
