@@ -29,8 +29,9 @@ struct PeerRegistration {
     PeerRegistration(const char* own, const char* peer) { peerPairs().push_back({own, peer}); }
 };
 
-// Names a benchmark function and the one of its plain-Qt peer.
-#define JEX_BENCH_PEER(own, peer) static const ::jex::bench::PeerRegistration own##_peer_registration(#own, #peer)
+// Names a benchmark function and the one of a plain-Qt peer (a benchmark may have several).
+#define JEX_BENCH_PEER(own, peer)                                                                \
+    static const ::jex::bench::PeerRegistration own##_##peer##_registration(#own, #peer)
 
 // The console's report, then the ratios of the pairs that ran.
 class PeerRatioReporter : public benchmark::ConsoleReporter {

@@ -1,5 +1,7 @@
 // A list box loaded by a script with 10 000 titled items, of which it then removes the first
 // 1000, synchronised; the peer is a QListWidget given the same rows with addItem and takeItem.
+// The list box's synchronisation lets Qt lay its rows out, which the first peer never does (it
+// processes no events); the second peer does, as a program's list does before its rows show.
 // Then the closing of a Form holding a shown list of 10 000 items (the Form deleted and
 // collected), beside deleting a shown QListWidget of as many rows.
 
@@ -9,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPixmap>
 
@@ -56,6 +59,27 @@ void BM_QListWidgetLoadAndRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_QListWidgetLoadAndRemove)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_ListBoxLoadAndRemove, BM_QListWidgetLoadAndRemove);
+
+void BM_QListWidgetLoadRemoveAndLayOut(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    const bench::PeakGrowth growth;
+    for (auto _ : state) {
+        auto* list = new QListWidget(ui.base.get());
+        list->setGeometry(0, 0, 300, 400);
+        list->show();
+        for (int i = 0; i < kItems; ++i)
+            list->addItem(QString::number(i));
+        for (int i = 0; i < kRemoved; ++i)
+            delete list->takeItem(0);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete list;
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = growth.mib();
+}
+BENCHMARK(BM_QListWidgetLoadRemoveAndLayOut)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_ListBoxLoadAndRemove, BM_QListWidgetLoadRemoveAndLayOut);
 
 void BM_ListBoxClose(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
