@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -315,6 +316,114 @@ TEST(StrongRefMapTest, KeepsItemsThroughGrowthAndRemovalInAnyOrder) {
         }
         EXPECT_TRUE(map.empty());
     }
+}
+
+// One or two items live in the map itself, more beside it: every order of removal, across
+// that boundary and back, keeps exactly the items not removed, and a map emptied takes new ones.
+TEST(StrongRefMapTest, FewItemsLeaveInEveryOrder) {
+    for (std::uint64_t count = 1; count <= 4; ++count) {
+        std::vector<std::uint64_t> order;
+        for (std::uint64_t id = 1; id <= count; ++id)
+            order.push_back(id * 10);
+        do {
+            StrongRefMap map;
+            std::map<std::uint64_t, std::uint64_t> expected;
+            for (std::uint64_t id = 1; id <= count; ++id) {
+                EXPECT_TRUE(map.try_emplace(id * 10, id));
+                expected.emplace(id * 10, id);
+            }
+            EXPECT_FALSE(map.try_emplace(10, 99));
+            const auto contents = [&] { return std::map<std::uint64_t, std::uint64_t>(map.begin(), map.end()); };
+            for (const std::uint64_t id : order) {
+                EXPECT_EQ(map.erase(id), 1u);
+                EXPECT_EQ(map.erase(id), 0u);
+                expected.erase(id);
+                ASSERT_EQ(contents(), expected) << count << " items, " << id << " removed";
+                ASSERT_EQ(map.size(), expected.size());
+            }
+            EXPECT_TRUE(map.empty());
+            EXPECT_TRUE(map.try_emplace(7, 70));
+            EXPECT_EQ(contents(), (std::map<std::uint64_t, std::uint64_t>{{7, 70}}));
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+}
+
+// Entries are made and freed in the manager's own storage, and freed places are taken again
+// by new objects: objects made and collected in mixed order leave the survivors' counts exact,
+// the collected handles invalid and their weak references dead, and new objects start clean.
+TEST_F(ReferenceTest, EntriesFreedInMixedOrderLeaveTheRestExactAndNewOnesClean) {
+    constexpr int kCount = 1200;  // several blocks of entries
+    std::vector<Local<Fake>> objects;
+    std::vector<Handle::Id> ids;
+    std::vector<Weak<Fake>> weaks;
+    for (int i = 0; i < kCount; ++i) {
+        objects.push_back(Local<Fake>::make(manager));
+        ids.push_back(objects.back().handleId());
+        weaks.emplace_back(objects.back());
+    }
+    // Survivors (every third) hold their two successors; a kept one gets a second weak reference.
+    for (int i = 0; i < kCount; i += 3) {
+        objects[i]->hold(objects[(i + 1) % kCount]);
+        objects[i]->hold(objects[(i + 2) % kCount]);
+    }
+    std::vector<Weak<Fake>> extraWeaks;
+    for (int i = 0; i < kCount; i += 6)
+        extraWeaks.emplace_back(objects[i]);
+    // Locals let go in a scattered order; only the held ones and every third stay.
+    for (int step = 0; step < kCount; ++step) {
+        const int i = (step * 7919) % kCount;
+        if (i % 3 != 0)
+            objects[i].reset();
+    }
+    ASSERT_EQ(manager.fullGC(false), ReferenceManager::NotCollected);
+    for (int i = 0; i < kCount; i += 3)
+        objects[i].reset();
+    for (int i = 0; i < kCount; i += 6)
+        objects[i] = Local<Fake>(ids[i]);
+    ASSERT_EQ(manager.fullGC(false), ReferenceManager::Collected);
+
+    // Kept: every sixth and what it holds (its two successors).
+    const auto kept = [&](int i) { return i % 6 == 0 || (i % 6 >= 1 && i % 6 <= 2); };
+    int live = 0;
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const Local<Fake> now = weaks[i].toLocal();
+        if (!kept(i)) {
+            EXPECT_FALSE(manager.isValidHandle(ids[i]));
+            EXPECT_FALSE(now);
+            EXPECT_EQ(now.handleId(), ids[i]);
+            continue;
+        }
+        ++live;
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now.handleId(), ids[i]);
+        EXPECT_EQ(manager.getStrongReferencedCount(ids[i]), i % 6 == 0 ? 0u : 1u);
+        EXPECT_EQ(manager.getWeakReferencedCount(ids[i]), i % 6 == 0 ? 2u : 1u);
+        EXPECT_EQ(manager.getLocalReferencedCount(ids[i]), i % 6 == 0 ? 2u : 1u);
+    }
+    EXPECT_EQ(Fake::sLive, live);
+    EXPECT_EQ(manager.getHandleCount(), std::uint64_t(live));
+
+    // New objects take the freed places: fresh handles, no counts carried over, and the old
+    // weak references stay dead.
+    std::vector<Local<Fake>> fresh;
+    for (int i = 0; i < kCount; ++i) {
+        fresh.push_back(Local<Fake>::make(manager));
+        const Handle::Id id = fresh.back().handleId();
+        ASSERT_EQ(manager.getStrongReferencedCount(id), 0u);
+        ASSERT_EQ(manager.getWeakReferencedCount(id), 0u);
+        ASSERT_EQ(manager.getLocalReferencedCount(id), 1u);
+        ASSERT_GT(id.id(), ids.back().id());
+    }
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_TRUE(kept(i) || !weaks[i].toLocal()) << i;
+    fresh.clear();
+    objects.clear();
+    extraWeaks.clear();
+    weaks.clear();
+    EXPECT_EQ(manager.fullGC(false), ReferenceManager::Collected);
+    EXPECT_EQ(Fake::sLive, 0);
+    EXPECT_EQ(manager.getHandleCount(), 0u);
 }
 
 TEST_F(ReferenceTest, ManyHoldersOfOneObject) {
@@ -641,14 +750,14 @@ TEST_F(ReferenceDeathTest, MisuseIsFatal) {
             routeFatalLogToStderr();
             manager.impl().destroyWeakReference(Reference::Id(), id);
         },
-        "assert\\(_sw\\) failed\\.");
+        "assert\\(_weakRefCount > 0\\) failed\\.");
     EXPECT_DEATH(
         {
             routeFatalLogToStderr();
             Strong<Fake> s(id, id);
             manager.impl().destroyStrongReference(Reference::Id(12345678), id);
         },
-        "assert\\(_sw->strongRefMap.erase\\(id.id\\(\\)\\) == 1\\) failed\\.");
+        "assert\\(_strongRefs.erase\\(id.id\\(\\)\\) == 1\\) failed\\.");
     EXPECT_DEATH(
         {
             routeFatalLogToStderr();
@@ -656,5 +765,5 @@ TEST_F(ReferenceDeathTest, MisuseIsFatal) {
             w.reset();
             manager.impl().destroyWeakReference(Reference::Id(), id);
         },
-        "assert\\(_sw->weakRefCount > 0\\) failed\\.");
+        "assert\\(_weakRefCount > 0\\) failed\\.");
 }

@@ -31,17 +31,11 @@ template <typename T>
 class Weak;
 } // namespace Reference
 
-// Strong and weak counts of one handle, made on the first strong or weak reference.
-struct _strong_weak_info {
-    // Strong reference id -> serial of the reference's holder.
-    StrongRefMap strongRefMap;
-    std::uint64_t weakRefCount = 0;
-};
-
 // The manager's entry for one live handle. Its address is stable from registration
 // until the manager frees it, so a local reference is a pointer to it. An entry lies in the
 // manager's table right behind its serial (serialOf), which is how the entry knows its handle
-// without a copy of it.
+// without a copy of it. Its strong and weak references are counted in place: making the first
+// of either allocates nothing.
 struct _ref_info {
     // May be null: a handle registered without an object.
     IHandleable* _handleable = nullptr;
@@ -49,10 +43,12 @@ struct _ref_info {
     std::uint64_t _localRefCount = 0;
     // The manager whose table holds the entry: where a local reference gives its count back.
     ReferenceManager* _manager = nullptr;
-    std::unique_ptr<_strong_weak_info> _sw;
+    // Strong reference id -> serial of the reference's holder.
+    StrongRefMap _strongRefs;
+    std::uint64_t _weakRefCount = 0;
 
-    std::uint64_t strongCount() const noexcept { return _sw ? _sw->strongRefMap.size() : 0; }
-    std::uint64_t weakCount() const noexcept { return _sw ? _sw->weakRefCount : 0; }
+    std::uint64_t strongCount() const noexcept { return _strongRefs.size(); }
+    std::uint64_t weakCount() const noexcept { return _weakRefCount; }
     // Kept by the reference-count pass: some local or strong reference points here.
     bool retained() const noexcept { return _localRefCount > 0 || strongCount() > 0; }
 };

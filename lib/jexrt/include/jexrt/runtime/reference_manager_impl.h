@@ -3,6 +3,7 @@
 // The implementation behind ReferenceManager, for subclasses that install their own
 // (the object manager of an actor) and for the manager's own sources.
 
+#include <jexrt/runtime/block_pool.h>
 #include <jexrt/runtime/reference_manager.h>
 
 #include <jex/logging/log.h>
@@ -34,8 +35,10 @@ public:
     // Queue size above which a collection gives spare queue storage back.
     static constexpr std::size_t SHRINK_THRESHOLD = 65536;
 
-    // Ascending serial is creation order.
-    using HandleTable = std::map<std::uint64_t, _ref_info>;
+    // Ascending serial is creation order. Its nodes come from the manager's own pool: one is
+    // made and freed per object.
+    using HandleTable = std::map<std::uint64_t, _ref_info, std::less<std::uint64_t>,
+                                 PoolAllocator<std::pair<const std::uint64_t, _ref_info>>>;
     // Entries leave the table as whole nodes, so their addresses stay valid until deletion.
     using DisposalQueue = std::deque<HandleTable::node_type>;
 
@@ -280,7 +283,9 @@ protected:
     // interpreter before it runs its post-instruction work. Up at first: nothing has looked.
     bool mSafePointWork = true;
     Handle::Id mPermanentHandle;
-    HandleTable mHandles;
+    // Before the table and the disposal queue, whose nodes it holds.
+    BlockPool mEntryPool;
+    HandleTable mHandles{HandleTable::allocator_type(mEntryPool)};
     DisposalQueue mDisposalQueue;
     Handle::Id mLastHandle;
     DifferentialGCHistory mHistory;

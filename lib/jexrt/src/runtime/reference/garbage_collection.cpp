@@ -135,7 +135,7 @@ bool ReferenceManager::Impl::markArrayGroupIfUnheld(std::uint64_t holderSerial, 
         const _ref_info* info = find(id.id());
         if (!info || info->_localRefCount != 0 || info->strongCount() != 1)
             return false;
-        return info->_sw->strongRefMap.begin()->second == holderSerial;
+        return info->_strongRefs.begin()->second == holderSerial;
     };
     if (holderEntry._localRefCount != 0 || !heldOnlyByHolder(prototype) ||
         holderEntry.strongCount() != elements.size() + 1)

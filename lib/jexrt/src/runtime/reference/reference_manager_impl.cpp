@@ -168,9 +168,7 @@ Reference::Id ReferenceManager::Impl::createStrongReference(Handle::Id self, Han
     JEX_ASSERT(!self.empty());
     const Reference::Id id = Reference::issueId();
     if (_ref_info* info = find(target.id())) {
-        if (!info->_sw)
-            info->_sw = std::make_unique<_strong_weak_info>();
-        info->_sw->strongRefMap.try_emplace(id.id(), self.id());
+        info->_strongRefs.try_emplace(id.id(), self.id());
         changed();
     }
     return id;
@@ -181,10 +179,8 @@ void ReferenceManager::Impl::destroyStrongReference(Reference::Id id, Handle::Id
     _ref_info* info = find(target.id());
     if (!info)
         return;
-    if (!info->_sw)
-        assertion_failed(__FILE__, __LINE__, "_sw");
-    if (info->_sw->strongRefMap.erase(id.id()) != 1)
-        assertion_failed(__FILE__, __LINE__, "_sw->strongRefMap.erase(id.id()) == 1");
+    if (info->_strongRefs.erase(id.id()) != 1)
+        assertion_failed(__FILE__, __LINE__, "_strongRefs.erase(id.id()) == 1");
     changed();
     // Still held strongly, it may yet be an array holder whose group holds only itself.
     if (mFollowReleases && info->_localRefCount == 0)
@@ -196,9 +192,7 @@ Reference::Id ReferenceManager::Impl::createWeakReference(Handle::Id target) {
         foreignHandle("target.tag().empty() || target.tag() == mId");
     const Reference::Id id = Reference::issueId();
     if (_ref_info* info = find(target.id())) {
-        if (!info->_sw)
-            info->_sw = std::make_unique<_strong_weak_info>();
-        ++info->_sw->weakRefCount;
+        ++info->_weakRefCount;
         changed();
     }
     return id;
@@ -210,11 +204,9 @@ void ReferenceManager::Impl::destroyWeakReference(Reference::Id, Handle::Id targ
     _ref_info* info = find(target.id());
     if (!info)
         return;
-    if (!info->_sw)
-        assertion_failed(__FILE__, __LINE__, "_sw");
-    if (info->_sw->weakRefCount == 0)
-        assertion_failed(__FILE__, __LINE__, "_sw->weakRefCount > 0");
-    --info->_sw->weakRefCount;
+    if (info->_weakRefCount == 0)
+        assertion_failed(__FILE__, __LINE__, "_weakRefCount > 0");
+    --info->_weakRefCount;
     changed();
 }
 
@@ -304,9 +296,7 @@ void ReferenceManager::Impl::forceDestroyAll() {
     Log::w(LogType::Ref,
            [this](QTextStream& s) { s << "RefMan : force destroying " << mHandles.size() << " object(s)"; });
     for (const auto& entry : mHandles) {
-        if (!entry.second._sw)
-            continue;
-        for (const auto& strong : entry.second._sw->strongRefMap) {
+        for (const auto& strong : entry.second._strongRefs) {
             Log::d(LogType::Ref, [&](QTextStream& s) {
                 s << strong.first << " : " << entry.first << " <= " << strong.second << " ("
                   << Reference::Type::Strong << ')';

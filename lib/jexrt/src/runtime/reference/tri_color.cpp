@@ -110,13 +110,10 @@ void ReferenceManager::Impl::buildTriColor(TriColorParams& state, bool leaveOutP
     SerialIndex indexOf(state.serials);
     std::uint32_t target = 0;
     for (const auto& entry : mHandles) {
-        if (entry.second._sw) {
-            for (const auto& strong : entry.second._sw->strongRefMap) {
-                const std::uint32_t holder =
-                    strong.second == mPermanentHandle.id() ? permanent : indexOf(strong.second);
-                if (holder != kNoIndex)
-                    state.pairs.emplace_back(holder, target);
-            }
+        for (const auto& strong : entry.second._strongRefs) {
+            const std::uint32_t holder = strong.second == mPermanentHandle.id() ? permanent : indexOf(strong.second);
+            if (holder != kNoIndex)
+                state.pairs.emplace_back(holder, target);
         }
         ++target;
     }

@@ -1,0 +1,93 @@
+#include <jexrt/runtime/block_pool.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace jex;
+
+namespace {
+
+constexpr std::size_t kSize = 112;
+
+// Fills a block with a pattern of its own number, and checks it is still there.
+void stamp(void* block, std::uint32_t n) {
+    auto* bytes = static_cast<unsigned char*>(block);
+    for (std::size_t i = 0; i < kSize; ++i)
+        bytes[i] = static_cast<unsigned char>(n * 31 + i);
+}
+bool stamped(const void* block, std::uint32_t n) {
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    for (std::size_t i = 0; i < kSize; ++i)
+        if (bytes[i] != static_cast<unsigned char>(n * 31 + i))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Blocks over several chunks never overlap, are aligned for any object, and a freed block is
+// given again before the pool grows; another size is not served.
+TEST(BlockPool, GivesSeparateAlignedBlocksAndReusesFreedOnes) {
+    BlockPool pool;
+    std::vector<void*> blocks;
+    for (std::uint32_t n = 0; n < 1000; ++n) {
+        void* block = pool.allocate(kSize);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
+        stamp(block, n);
+        blocks.push_back(block);
+    }
+    for (std::uint32_t n = 0; n < blocks.size(); ++n)
+        ASSERT_TRUE(stamped(blocks[n], n)) << "block " << n << " was overwritten";
+    EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size());
+
+    EXPECT_FALSE(pool.serves(kSize + 8));
+    EXPECT_EQ(pool.allocate(kSize + 8), nullptr);
+
+    std::set<void*> freed;
+    for (std::size_t n = 0; n < blocks.size(); n += 3) {
+        pool.deallocate(blocks[n]);
+        freed.insert(blocks[n]);
+    }
+    std::set<void*> again;
+    for (std::size_t i = 0; i < freed.size(); ++i)
+        again.insert(pool.allocate(kSize));
+    EXPECT_EQ(again, freed);
+    for (std::uint32_t n = 1; n < blocks.size(); n += n % 3 == 2 ? 2 : 1)
+        ASSERT_TRUE(stamped(blocks[n], n)) << "block " << n << " was given twice";
+}
+
+// A map whose nodes come from the pool keeps its items through inserts, erasures and node
+// handles that outlive their removal from the map.
+TEST(BlockPool, ServesTheNodesOfAMapAndItsExtractedNodes) {
+    BlockPool pool;
+    using Map = std::map<std::uint64_t, std::uint64_t, std::less<std::uint64_t>,
+                         PoolAllocator<std::pair<const std::uint64_t, std::uint64_t>>>;
+    std::map<std::uint64_t, std::uint64_t> expected;
+    {
+        Map map{Map::allocator_type(pool)};
+        std::vector<Map::node_type> extracted;
+        for (std::uint64_t round = 0; round < 3; ++round) {
+            for (std::uint64_t k = 0; k < 500; ++k) {
+                map.emplace(round * 1000 + k, k * k);
+                expected.emplace(round * 1000 + k, k * k);
+            }
+            for (std::uint64_t k = round; k < 500; k += 7) {
+                extracted.push_back(map.extract(round * 1000 + k));
+                expected.erase(round * 1000 + k);
+            }
+            for (std::uint64_t k = round + 1; k < 500; k += 5)
+                if (map.erase(round * 1000 + k))
+                    expected.erase(round * 1000 + k);
+        }
+        EXPECT_TRUE(std::equal(map.begin(), map.end(), expected.begin(), expected.end()));
+        for (const Map::node_type& node : extracted)
+            EXPECT_EQ(node.mapped(), (node.key() % 1000) * (node.key() % 1000));
+    }
+}
