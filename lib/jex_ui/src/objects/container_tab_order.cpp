@@ -5,6 +5,7 @@
 #include <jex_ui/objects/container_object.h>
 
 #include <jex_ui/objects/focus_object.h>
+#include <jex_ui/widgets/child_stacking.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -110,6 +111,7 @@ bool ContainerObject::rebuildZOrder() {
     listed.reserve(mTabOrder.size());
     for (const TabOrderFactor& entry : mTabOrder)
         listed.insert(entry.handleId.id());
+    ChildStacking stacking;
     for (TabOrderFactor& key : changed) {
         if (listed.count(key.handleId.id()))
             mTabOrder.erase(std::remove(mTabOrder.begin(), mTabOrder.end(), key), mTabOrder.end());
@@ -118,9 +120,9 @@ bool ContainerObject::rebuildZOrder() {
             --place;
         if (key.widget) {
             if (place == mTabOrder.begin() || !std::prev(place)->widget)
-                key.widget->raise();
+                stacking.raise(key.widget);
             else
-                key.widget->stackUnder(std::prev(place)->widget);
+                stacking.stackUnder(key.widget, std::prev(place)->widget);
         }
         mTabOrder.insert(place, std::move(key));
     }

@@ -1,0 +1,58 @@
+#pragma once
+
+// Restacks children of one widget in one pass. Qt's raise() and stackUnder() each search the
+// parent's child list and shift it, so stacking n new children one by one costs n * n inside
+// Qt. Here the moves are made on a linked copy of the list and written back once, with the
+// same order, repaints, creation and ZOrderChange events the Qt calls would have given.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace jex::objects::ui {
+
+class ChildStacking {
+public:
+    ChildStacking() = default;
+    ChildStacking(const ChildStacking&) = delete;
+    ChildStacking& operator=(const ChildStacking&) = delete;
+    ~ChildStacking() { apply(); }
+
+    // As QWidget::raise(): on top of its siblings.
+    void raise(QWidget* widget);
+    // As QWidget::stackUnder(): directly below the sibling.
+    void stackUnder(QWidget* widget, QWidget* above);
+    // Writes the order back and lets the moved widgets know; later moves start afresh.
+    void apply();
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    struct Move {
+        QPointer<QWidget> widget;
+        QPointer<QWidget> above;
+        bool raise;
+    };
+
+    // Whether the widget's moves can be made on the copy: a child widget drawn into its
+    // parent (a window or a native widget is restacked by the window system, through Qt).
+    bool takes(const QWidget* widget) const;
+    bool madeByMove(const QWidget& widget) const;
+    void begin(QWidget* parent);
+    std::size_t indexOf(const QObject* child) const;
+    void unlink(std::size_t at);
+    void linkBefore(std::size_t at, std::size_t before);
+
+    QWidget* mParent = nullptr;
+    std::vector<QObject*> mChildren;                 // the parent's list when the moves began
+    std::vector<std::pair<const QObject*, std::size_t>> mIndex; // sorted by address
+    std::vector<std::size_t> mPrev;
+    std::vector<std::size_t> mNext;
+    std::size_t mFirst = kNone;
+    std::size_t mLast = kNone;
+    std::vector<Move> mMoves;
+};
+
+} // namespace jex::objects::ui

@@ -1,0 +1,164 @@
+#include <jex_ui/widgets/child_stacking.h>
+
+#include <QtCore/private/qobject_p.h>
+#include <QtWidgets/private/qwidget_p.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+
+namespace jex::objects::ui {
+
+namespace {
+
+// QWidget::create() is protected; Qt's raise() and stackUnder() call it for a new child of a
+// created parent.
+struct Creating : QWidget {
+    static void make(QWidget& widget) { (widget.*(&Creating::create))(0, true, true); }
+};
+
+} // namespace
+
+// Qt creates a new child of a created parent when it is moved, at once, and then goes on as
+// after a move; a widget that stays where it was is otherwise left alone.
+bool ChildStacking::madeByMove(const QWidget& widget) const {
+    return !widget.testAttribute(Qt::WA_WState_Created) && mParent->testAttribute(Qt::WA_WState_Created);
+}
+
+bool ChildStacking::takes(const QWidget* widget) const {
+    if (widget->isWindow() || !widget->parentWidget() || widget->internalWinId() ||
+        widget->testAttribute(Qt::WA_NativeWindow))
+        return false;
+    const QWidgetPrivate* d = QWidgetPrivate::get(const_cast<QWidget*>(widget));
+    return !(d->extra && d->extra->hasWindowContainer);
+}
+
+void ChildStacking::begin(QWidget* parent) {
+    mParent = parent;
+    const QObjectList& children = parent->children();
+    mChildren.assign(children.begin(), children.end());
+    const std::size_t n = mChildren.size();
+    mIndex.clear();
+    mIndex.reserve(n);
+    mPrev.resize(n);
+    mNext.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        mIndex.emplace_back(mChildren[i], i);
+        mPrev[i] = i == 0 ? kNone : i - 1;
+        mNext[i] = i + 1 == n ? kNone : i + 1;
+    }
+    std::sort(mIndex.begin(), mIndex.end());
+    mFirst = n == 0 ? kNone : 0;
+    mLast = n == 0 ? kNone : n - 1;
+}
+
+std::size_t ChildStacking::indexOf(const QObject* child) const {
+    const auto found = std::lower_bound(mIndex.begin(), mIndex.end(), std::make_pair(child, std::size_t(0)));
+    return found != mIndex.end() && found->first == child ? found->second : kNone;
+}
+
+void ChildStacking::unlink(std::size_t at) {
+    (mPrev[at] == kNone ? mFirst : mNext[mPrev[at]]) = mNext[at];
+    (mNext[at] == kNone ? mLast : mPrev[mNext[at]]) = mPrev[at];
+}
+
+void ChildStacking::linkBefore(std::size_t at, std::size_t before) {
+    mNext[at] = before;
+    mPrev[at] = before == kNone ? mLast : mPrev[before];
+    (mPrev[at] == kNone ? mFirst : mNext[mPrev[at]]) = at;
+    (before == kNone ? mLast : mPrev[before]) = at;
+}
+
+void ChildStacking::raise(QWidget* widget) {
+    if (!takes(widget)) {
+        apply();
+        widget->raise();
+        return;
+    }
+    if (widget->parentWidget() != mParent) {
+        apply();
+        begin(widget->parentWidget());
+    }
+    if (mChildren.size() < 2)
+        return;
+    const std::size_t at = indexOf(widget);
+    const bool moved = at != mLast;
+    if (moved) {
+        unlink(at);
+        linkBefore(at, kNone);
+    }
+    const bool made = madeByMove(*widget);
+    if (made)
+        Creating::make(*widget);
+    if (moved || made)
+        mMoves.push_back(Move{widget, nullptr, true});
+}
+
+void ChildStacking::stackUnder(QWidget* widget, QWidget* above) {
+    if (!above || widget == above || widget->parentWidget() != above->parentWidget())
+        return;
+    if (!takes(widget)) {
+        apply();
+        widget->stackUnder(above);
+        return;
+    }
+    if (widget->parentWidget() != mParent) {
+        apply();
+        begin(widget->parentWidget());
+    }
+    const std::size_t at = indexOf(widget);
+    const std::size_t over = indexOf(above);
+    const bool moved = mNext[at] != over;
+    if (moved) {
+        unlink(at);
+        linkBefore(at, over);
+    }
+    const bool made = madeByMove(*widget);
+    if (made)
+        Creating::make(*widget);
+    if (moved || made)
+        mMoves.push_back(Move{widget, above, false});
+}
+
+void ChildStacking::apply() {
+    if (!mParent)
+        return;
+    QWidget* parent = mParent;
+    mParent = nullptr;
+    std::vector<Move> moves;
+    moves.swap(mMoves);
+    QObjectList& children = QObjectPrivate::get(parent)->children;
+    if (children.size() != int(mChildren.size())) {
+        // The list changed under the copy: the moves go through Qt, in their order.
+        for (const Move& move : moves) {
+            if (move.widget && move.raise)
+                move.widget->raise();
+            else if (move.widget)
+                move.widget->stackUnder(move.above);
+        }
+        return;
+    }
+    int i = 0;
+    for (std::size_t at = mFirst; at != kNone; at = mNext[at])
+        children[i++] = mChildren[at];
+    // What each Qt call would have done after its move: repaint, restack a native window and
+    // announce the change.
+    for (const Move& move : moves) {
+        QWidget* widget = move.widget;
+        if (!widget)
+            continue;
+        QWidgetPrivate* d = QWidgetPrivate::get(widget);
+        if (move.raise) {
+            widget->update();
+            if (widget->testAttribute(Qt::WA_WState_Created))
+                d->raise_sys();
+        } else if (widget->testAttribute(Qt::WA_WState_Created)) {
+            d->stackUnder_sys(move.above);
+        }
+        QEvent event(QEvent::ZOrderChange);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+} // namespace jex::objects::ui
