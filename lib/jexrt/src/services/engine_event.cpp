@@ -218,7 +218,9 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     if (isAborted() || !from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return false;
     const symbol_t handlerName = eventHandlerName(eventName);
-    if (eventHooks(from, handlerName))
+    // Asked in place: whether the key has a list, without taking it.
+    if ((mHookedNameMarks & hookNameMark(handlerName)) != 0 &&
+        mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
         return true;
     for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
         if (findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first)
