@@ -239,7 +239,8 @@ TEST_F(ChartWidgets, AppendedPointsReachTheChartOnceASync) {
 
 // Points added, inserted, removed and read back between the sync passes of a shown line or
 // scatter: every change keeps the order of the points, reads see points appended just before
-// them, and the chart hears of each script's changes in one replace.
+// them, and the chart hears of each script's changes in one replace, and of a script that changed
+// nothing not at all.
 class ChartPointChangesOfKind : public ChartWidgets, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ChartPointChangesOfKind, KeepTheirOrderBetweenSyncs) {
@@ -262,11 +263,13 @@ TEST_P(ChartPointChangesOfKind, KeepTheirOrderBetweenSyncs) {
         const char* source;
         std::vector<std::string> lines;
         std::vector<QPointF> points;
+        int replaces = 1;
     } rounds[] = {
         {"var l = f.c.getSeries(0); l.addItem(2, 2); l.addItem(3, 3); l.addItem(4, 4); l.insertItem(4, 9, 9);\n"
          "out.report(l.removeItem(3));\n",
          {"true"},
          {{0, 0}, {1, 1}, {2, 2}, {9, 9}, {4, 4}}},
+        {"out.report(f.c.getSeries(0).getItems().X.length);\n", {"5"}, {{0, 0}, {1, 1}, {2, 2}, {9, 9}, {4, 4}}, 0},
         {"var l = f.c.getSeries(0); l.addItem(5, 5); var p = l.getItems();\n"
          "out.report(p.X.length, p.X[5] + 0, p.Y[5] + 0, p.X[3] + 0);\n",
          {"6 5 5 9"},
@@ -296,7 +299,8 @@ TEST_P(ChartPointChangesOfKind, KeepTheirOrderBetweenSyncs) {
         replaced = 0;
         EXPECT_EQ(run(round.source), round.lines) << round.source;
         EXPECT_EQ(line->pointsVector(), QVector<QPointF>(round.points.begin(), round.points.end())) << round.source;
-        EXPECT_EQ(replaced, 1) << "the chart hears of a script's changes at once: " << round.source;
+        EXPECT_EQ(replaced, round.replaces) << "the chart hears of a script's changes at once, and only then: "
+                                            << round.source;
         EXPECT_EQ(single, 0) << "and never point by point: " << round.source;
         // Drawn in between, as a window between two scripts is.
         EXPECT_FALSE(widget("f.c")->grab().isNull()) << round.source;

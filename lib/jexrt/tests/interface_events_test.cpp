@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -433,6 +434,53 @@ TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {
     Log::setLogLevel(LogLevel::Warning);
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
     EXPECT_EQ(eventsMade, 3u) << "nothing logs it, nothing sees it";
+}
+
+// Hooks of many events, most of them taken away again: a send of a kept one still reaches its
+// hook (spelt in any case) at every level, and a send of a removed one makes no event.
+TEST_F(QuietSends, HooksOfManyEventsAnswerAfterMostOfThemAreTakenAway) {
+    constexpr int kEvents = 200;
+    const auto eventName = [](int k, const char16_t* prefix) {
+        return symbol_t(string_t(prefix) + string_t(QString::number(k)));
+    };
+    std::vector<std::string> seen;
+    std::vector<Engine::event_hook_id_t> ids;
+    for (int k = 0; k < kEvents; ++k) {
+        ids.push_back(engine().addEventHook(
+            leaf, eventName(k, u"Ev"),
+            [&seen, k](const Reference::Local<IJEXObject>& target, const Reference::Local<IJEXObject>&, EventModel) {
+                seen.push_back(std::to_string(k) + "@" + str(target->name().str()));
+                return std::optional<Variant>();
+            }));
+    }
+    const std::vector<int> kept = {7, 64, 130, 199};
+    for (int k = 0; k < kEvents; ++k)
+        if (std::find(kept.begin(), kept.end(), k) == kept.end())
+            engine().removeEventHook(ids[std::size_t(k)]);
+
+    for (int k = 0; k < kEvents; ++k) {
+        const bool keeps = std::find(kept.begin(), kept.end(), k) != kept.end();
+        for (const char16_t* prefix : {u"Ev", u"eV"}) {
+            seen.clear();
+            const std::size_t madeBefore = eventsMade;
+            const auto [handled, result] =
+                IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), eventName(k, prefix), {}, nullptr);
+            EXPECT_FALSE(handled);
+            const std::string n = std::to_string(k);
+            const std::vector<std::string> expected =
+                keeps ? std::vector<std::string>{n + "@leaf", n + "@side", n + "@root"} : std::vector<std::string>{};
+            EXPECT_EQ(seen, expected) << "event " << k;
+            EXPECT_EQ(eventsMade - madeBefore, keeps ? 1u : 0u) << "event " << k;
+        }
+    }
+
+    for (int k : kept)
+        engine().removeEventHook(ids[std::size_t(k)]);
+    seen.clear();
+    for (int k : kept)
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), eventName(k, u"Ev"), {}, nullptr);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(calls.empty());
 }
 
 // A series asks once whether anything hears it; a heard one sends each event with its own

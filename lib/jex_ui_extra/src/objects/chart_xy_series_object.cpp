@@ -213,13 +213,11 @@ void ChartXYSeriesObject::announceChange(QXYSeries* series) {
 void ChartXYSeriesObject::announcePoints(QtCharts::QAbstractSeries* series) {
     auto* xy = qobject_cast<QXYSeries*>(series);
     ChartPointChanges* changes = xy ? findPointChanges(xy) : nullptr;
-    if (!changes)
+    if (!changes || (changes->appended.empty() && !changes->unannounced))
         return;
-    settle(xy, changes);
-    if (!changes->unannounced)
-        return;
+    // The appended points go in with the replace that tells the chart of every change.
     changes->unannounced = false;
-    xy->replace(xy->pointsVector());
+    xy->replace(changes->appended.empty() ? xy->pointsVector() : changes->appended.takeAfter(xy->pointsVector()));
 }
 
 QVector<QPointF> ChartXYSeriesObject::pointsOf(QXYSeries* series) {

@@ -37,7 +37,8 @@ void Engine::dispose() {
     noteTopFrame();
     mPostedEvents.clear();
     mEventHooksByKey.clear();
-    mEventHooksById.clear();
+    mEventHookKeys.clear();
+    mHookedNameMarks = 0;
     ++mEventHookChanges;
 }
 

@@ -153,28 +153,28 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     if (!from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return {false, Variant()};
 
-    Reference::Local<IJEXObject> target;
-    if (!ev.eventPreviousHandled().empty()) {
-        // Issued again: the event goes on above the object that handled it last, not along
-        // the walk a memo knows.
+    // The walk's first object: the sender, or for an event issued again the parent of the
+    // object that handled it last (and then not along the walk a memo knows).
+    const bool issuedAgain = !ev.eventPreviousHandled().empty();
+    Reference::Local<IJEXObject> issuedAgainFrom;
+    if (issuedAgain) {
         if (const Reference::Local<IJEXObject> handled = ev.eventPreviousHandled().toLocal())
-            target = handled->getParent();
+            issuedAgainFrom = handled->getParent();
         memo = nullptr;
-    } else {
-        target = from;
     }
+    const Reference::Local<IJEXObject>& first = issuedAgain ? issuedAgainFrom : from;
+    Reference::Local<IJEXObject> target = first;
 
     const symbol_t handlerName = eventHandlerName(ev.eventName());
-    const reflect::Key hookKey(target, handlerName);
 
-    // The sender's hooks are asked at every level; their list is taken again only after a
-    // hook was added or removed (by a hook or a handler of this walk, too).
-    HookList hooks = eventHooks(hookKey);
+    // The first object's hooks are asked at every level; their list is taken again only after
+    // a hook was added or removed (by a hook or a handler of this walk, too).
+    HookList hooks = eventHooks(first, handlerName);
     std::uint64_t hooksTaken = mEventHookChanges;
     // Two slots of the memo for each object passed: "OnEvent", then the event's handler.
     for (std::size_t slot = 0; target; slot += 2) {
         if (hooksTaken != mEventHookChanges) {
-            hooks = eventHooks(hookKey);
+            hooks = eventHooks(first, handlerName);
             hooksTaken = mEventHookChanges;
         }
         if (hooks) {
@@ -218,7 +218,9 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     if (isAborted() || !from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return false;
     const symbol_t handlerName = eventHandlerName(eventName);
-    if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
+    // Asked in place: whether the key has a list, without taking it.
+    if ((mHookedNameMarks & hookNameMark(handlerName)) != 0 &&
+        mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
         return true;
     for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
         if (findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first)

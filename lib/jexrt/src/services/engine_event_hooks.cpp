@@ -31,34 +31,42 @@ Engine::event_hook_id_t Engine::addEventHook(const Reference::Local<IJEXObject>&
     const event_hook_id_t id = event_hook_id_t::issue();
     HookList& list = mEventHooksByKey[key];
     auto hooks = list ? std::make_shared<std::vector<HookEntry>>(*list) : std::make_shared<std::vector<HookEntry>>();
-    hooks->emplace_back(id, hook);
+    hooks->emplace_back(id, std::move(hook));
     list = std::move(hooks);
-    mEventHooksById.emplace(id, std::make_pair(key, std::move(hook)));
+    mEventHookKeys.emplace(id, key);
+    mHookedNameMarks |= hookNameMark(key.propName());
     ++mEventHookChanges;
     return id;
 }
 
 void Engine::removeEventHook(event_hook_id_t id) {
-    const auto entry = mEventHooksById.find(id);
-    if (entry == mEventHooksById.end())
+    const auto entry = mEventHookKeys.find(id);
+    if (entry == mEventHookKeys.end())
         return;
-    const auto list = mEventHooksByKey.find(entry->second.first);
+    const auto list = mEventHooksByKey.find(entry->second);
     if (list != mEventHooksByKey.end()) {
         auto hooks = std::make_shared<std::vector<HookEntry>>();
         for (const HookEntry& hook : *list->second)
             if (hook.first != id)
                 hooks->push_back(hook);
-        if (hooks->empty())
+        if (hooks->empty()) {
             mEventHooksByKey.erase(list);
-        else
+            // The last hook of its key may have been the last of its mark.
+            mHookedNameMarks = 0;
+            for (const auto& kept : mEventHooksByKey)
+                mHookedNameMarks |= hookNameMark(kept.first.propName());
+        } else {
             list->second = std::move(hooks);
+        }
     }
-    mEventHooksById.erase(entry);
+    mEventHookKeys.erase(entry);
     ++mEventHookChanges;
 }
 
-Engine::HookList Engine::eventHooks(const reflect::Key& key) const {
-    const auto list = mEventHooksByKey.find(key);
+Engine::HookList Engine::eventHooks(const Reference::Local<IJEXObject>& object, const symbol_t& handlerName) const {
+    if ((mHookedNameMarks & hookNameMark(handlerName)) == 0)
+        return HookList();
+    const auto list = mEventHooksByKey.find(reflect::Key(object, handlerName));
     return list == mEventHooksByKey.end() ? HookList() : list->second;
 }
 

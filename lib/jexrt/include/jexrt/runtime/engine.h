@@ -493,12 +493,21 @@ private:
     // removing a hook replaces its key's list, so a walk holding a list runs exactly the hooks
     // it had when it took it while a hook adds or removes hooks, and taking it copies nothing.
     using HookList = std::shared_ptr<const std::vector<HookEntry>>;
-    // The key's list, or null when it has none.
-    HookList eventHooks(const reflect::Key& key) const;
+    // The list of the handler `handlerName` on `object`, or null when it has none. Where no
+    // hook has a handler name of the same mark, it answers without making the object's key.
+    HookList eventHooks(const Reference::Local<IJEXObject>& object, const symbol_t& handlerName) const;
+    // The one bit of a handler name's mark.
+    static std::uint64_t hookNameMark(const symbol_t& handlerName) noexcept {
+        return std::uint64_t(1) << (handlerName.hash() % 64);
+    }
 
     std::deque<PostedEvent> mPostedEvents; // oldest first
-    std::unordered_map<event_hook_id_t, std::pair<reflect::Key, EventHook>> mEventHooksById;
+    // Where each hook is kept, so that removing one by id finds its key's list.
+    std::unordered_map<event_hook_id_t, reflect::Key> mEventHookKeys;
     std::unordered_map<reflect::Key, HookList, reflect::Key::Hash> mEventHooksByKey;
+    // The marks of the handler names that have hooks: a send of an event whose mark is not
+    // among them has no hook to ask.
+    std::uint64_t mHookedNameMarks = 0;
     // Counts additions and removals of hooks, so that a walk asks for its list again only after
     // one.
     std::uint64_t mEventHookChanges = 0;
