@@ -63,7 +63,7 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const 
     : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
       frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
       traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
-      targetStack(mStorage->targetStack), mVariableStack(calcStack),
+      targetStack(mStorage->moreTargets), mVariableStack(calcStack),
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
       mExecutable(&mOwnExecutable), mNamespace(&mOwnNamespace),
       mSection(&frame_detail::checkedSection(*mOwnExecutable, mode_, sectionId_)) {
@@ -80,6 +80,7 @@ StackFrame::~StackFrame() {
     // Variables and targets first, then the evaluation stack, as a record's frame closes.
     calcStack.destroyVariables();
     forgetHeldTarget();
+    targetStack.clear();
     if (mPool)
         mPool->takeBack(std::move(mStorage));
     else
@@ -424,7 +425,8 @@ bool StackFrame::isReferencedHandle(const Handle::Id& handle) const {
         if (!held.empty() && held.id() == handle.id())
             return true;
     }
-    for (const ObjectRef& target : targetStack) {
+    for (std::size_t i = 0; i < targetStack.size(); ++i) {
+        const ObjectRef& target = targetStack[i];
         if (!target.empty() && target.handleId().id() == handle.id())
             return true;
     }

@@ -41,11 +41,11 @@ public:
     // Inline: every script call ends here.
     [[gnu::always_inline]] void takeBack(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
         StackFrame::Storage& s = *storage;
-        if (mKept.size() == kKeptStorages || s.targetStack.capacity() > kLargestKeptCells) {
+        if (mKept.size() == kKeptStorages || s.moreTargets.capacity() > kLargestKeptCells) {
             drop(std::move(storage));
             return;
         }
-        s.targetStack.clear();
+        s.moreTargets.clear();
         // Reserved for kKeptStorages entries: keeping one never allocates.
         mKept.push_back(std::move(storage));
     }

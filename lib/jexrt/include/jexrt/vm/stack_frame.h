@@ -14,6 +14,7 @@
 #include <jexrt/vm/lazy_container.h>
 #include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/stack_digest.h>
+#include <jexrt/vm/target_stack.h>
 #include <jexrt/vm/value_region.h>
 #include <jexrt/vm/variable.h>
 
@@ -90,10 +91,10 @@ public:
     // type resolved, and the binding in force; without one the cell uses its own value.
     using VariableRecord = Variable::variable_item;
 
-    // The target stack of a frame, lent by the engine's pool when there is one: a returned
-    // frame's storage serves the next frame as it is, without moving its parts.
+    // The targets a frame pushes above its first one, lent by the engine's pool when there is
+    // one: a returned frame's storage serves the next frame as it is, without moving its parts.
     struct Storage {
-        std::vector<ObjectRef> targetStack;
+        std::vector<ObjectRef> moreTargets;
         // The element reader "[]" and writer "[]=" that the frame's instructions found last
         // (Interpreter::elementMethod). They stay with the storage: a remembered answer holds
         // for whichever frame of the actor asks next, as long as it is current.
@@ -320,7 +321,7 @@ public:
     std::uint32_t pc = 0;
     // A window of the actor's value region, open while the frame's activation lasts.
     EvaluationStack calcStack;
-    std::vector<ObjectRef>& targetStack;
+    TargetStack targetStack;
 
 private:
     friend class Interpreter;
