@@ -51,6 +51,7 @@
 namespace jex {
 class ActorContext;
 class Class;
+class ClassManager;
 class Engine;
 class IJEXObject;
 class Task;
@@ -397,6 +398,8 @@ private:
     VariableRecord& recordOf(std::size_t index);
     void convertBoundValue(std::size_t index);
     const Class& classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const;
+    // The actor's class manager, found once per actor.
+    inline const ClassManager& classes() const;
     // The declared type of the section's type site `site` (ExecutableSection::typeSite) seen
     // from the frame's namespace: the actor's remembered resolution while it holds, else
     // resolved now and remembered (ClassAccess_ClassNotFound when the class is missing).
