@@ -346,10 +346,7 @@ template <class Enter, class Body>
     const ObjectRef* const parent = &mFrame->targetStack.back();
     return callAtSite(
         d, &function, *invoke, function.isPure(), &function, &function, hold, site, sideEffect,
-        // Forced inline: out of line, the entry spends ~20 instructions a call on its own frame.
-        [&](CallArguments arguments) __attribute__((always_inline)) {
-            return function.enterHeld(*engine, arguments, parent);
-        },
+        [&](CallArguments arguments) { return function.enterHeld(*engine, arguments, parent); },
         [&](CallArguments arguments) { return function.runHeld(arguments, parent); });
 }
 
