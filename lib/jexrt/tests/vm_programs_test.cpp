@@ -1332,6 +1332,80 @@ TEST_F(VmPrograms, ACalleesVariablesAndParametersLieInItsWindow) {
     }
 }
 
+// A callee's return hands its value to the receiver its caller's CALL names: the caller's stack,
+// a plain local, nothing, a local a closure captured or one with a declared type (which take
+// the value through their binding or their type's check). Each program runs twice: the second round's
+// calls run in place at sites that remember their callees, and must answer as the first.
+TEST_F(VmPrograms, AReturnedValueReachesItsReceiverAsTheCallDeliversIt) {
+    struct Case {
+        const char* what;
+        const char* probe; // the body of `probe()`, whose result is reported
+        const char* expected;
+        const char* declared = ""; // declared before (a class is declared once in the actor)
+    };
+    const Case cases[] = {
+        {"pushed, from the stack and from a variable", "return three() * 10 + same(4);", "34"},
+        {"stored in a plain local", "var b = 0; b = same(5); return b;", "5"},
+        {"dropped", "var a = [0]; grow(a); grow(a); return a[0];", "2"},
+        {"a text made in the callee", "var s = text(\"a\"); return s + text(\"b\");", "\"tatb\""},
+        {"a captured variable, returned twice", "var k = keep(\"k\"); return k() + k();", "\"kk\""},
+        {"into a captured local", "var n = 0; var f = lambda [n]() { n = three(); n += 1; return n; };\n"
+                                  "  return f() * 10 + f();", "44"},
+        {"from frames deeper than those kept made", "return down(300);", "300"},
+        {"an object only the value holds", "return make(7).v + make(8).v;", "15",
+         "namespace T { class Box { function Box(x) { v = x; }\n"
+         "  property v { get { return m; } set(x) { m = x; } var m = 0; } } }\n"
+         "function make(x) { var b = new T::Box(x); return b; }\n"},
+        // The class is declared by the case before.
+        {"into a local of a declared type, which refuses a value of another",
+         "var x: T::Box = make(4); var seen = x.v;\n  try { x = three(); } catch (e) { seen = seen + 100; }\n"
+         "  return seen + x.v;", "108"},
+    };
+    const std::string declarations =
+        "function three() { return 3; }\n"
+        "function same(x) { var y = x; return y; }\n"
+        "function text(w) { var s = \"t\" + w; return s; }\n"
+        "function keep(v) { return lambda [v]() { return v; }; }\n"
+        "function grow(a) { a[0] = a[0] + 1; return a[0]; }\n"
+        "function down(n) { if (n > 0) return down(n - 1) + 1; return 0; }\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = declarations + c.declared + "function probe() {\n  " + c.probe +
+                                    "\n}\nfor (var round = 0; round < 2; round++) report(probe());\n";
+        EXPECT_EQ(run(program.c_str()), (std::vector<std::string>{c.expected, c.expected}));
+        EXPECT_EQ(context().engine().getStackDepth(), 0u);
+    }
+}
+
+// A block on an object makes it the target of the names inside, above the frame's own target;
+// an exception from a callee inside the block, caught outside it, cuts the targets back to the
+// frame's own, and a return inside the block ends the frame with both. Each way a later call at the same depth starts with its own target alone, also
+// where frames are made for each call (beyond 256 deep) and in the rounds run in place.
+TEST_F(VmPrograms, TargetsPushedInACalleeLeaveWithItsFrame) {
+    const std::vector<std::string> seen =
+        run("namespace T { class Box { function tag() { return \"box\"; } } }\n"
+            "function tag() { return \"root\"; }\n"
+            "function fail() { throw new JEX::Common::Core::Exception(\"App::X\", 1, \"x\"); }\n"
+            "function inBlock(b, cut) {\n"
+            "  var got = \"\";\n"
+            "  try { b { got = tag(); if (cut) fail(); got = got + tag(); } } catch (e) { got = got + \"!\"; }\n"
+            "  return got + tag();\n"
+            "}\n"
+            "function retIn(b) { b { return tag(); } }\n"
+            "function plainTag() { return tag(); }\n"
+            "function at(n, b, cut) { if (n > 0) return at(n - 1, b, cut); if (b == null) return plainTag();\n"
+            "  if (cut == null) return retIn(b); return inBlock(b, cut); }\n"
+            "var box = new T::Box();\n"
+            "for (var round = 0; round < 2; round++) {\n"
+            "  for (var n = 0; n <= 300; n += 300)\n"
+            "    report(at(n, box, false), at(n, null, false), at(n, box, true), at(n, null, false),\n"
+            "           at(n, box, null), at(n, null, false));\n"
+            "}\n");
+    const std::string line = "\"boxboxroot\" \"root\" \"box!root\" \"root\" \"box\" \"root\"";
+    EXPECT_EQ(seen, (std::vector<std::string>{line, line, line, line}));
+    EXPECT_EQ(context().engine().getStackDepth(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) {
                              std::string name;

@@ -41,9 +41,8 @@ FunctionObject::callTarget(const LocalReference* parentHint) const {
                                                           : mParent.toLocal();
 }
 
-[[gnu::always_inline]] inline vm::CallRecord* FunctionObject::enterHeld(vm::CallArguments arguments,
+[[gnu::always_inline]] inline vm::CallRecord* FunctionObject::enterHeld(Engine& engine, vm::CallArguments arguments,
                                                                          const LocalReference* parentHint) {
-    Engine& engine = context().engine();
     const bool captures = mSection->captured_num != 0;
     // The calling frame's target that is the parent stays held by that frame while the call
     // runs in place: the call's frame refers to it without counting it again.

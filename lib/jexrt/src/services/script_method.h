@@ -89,17 +89,19 @@ public:
     // The same call run in place by the caller's dispatch loop: its frame made and pushed in the
     // record of its depth (Engine::enterSectionCall), for a call that Engine::callsInPlace lets
     // through. Null, with nothing done, when the call must take the road of `call` all the same.
-    inline vm::CallRecord* enter(const Reference::Local<IJEXObject>& object, vm::CallArguments arguments) const;
+    // `engine` is the object's actor's, whose interpreter runs the call.
+    inline vm::CallRecord* enter(Engine& engine, const Reference::Local<IJEXObject>& object,
+                                 vm::CallArguments arguments) const;
     // The two of them for a static method, on its class's object.
     inline Variant callStatic(vm::CallArguments arguments) const;
-    inline vm::CallRecord* enterStatic(vm::CallArguments arguments) const;
+    inline vm::CallRecord* enterStatic(Engine& engine, vm::CallArguments arguments) const;
 
 private:
     // `captionObject` is what the call's caption names: the object, or null for the class.
     inline Variant run(Engine& engine, Reference::Local<IJEXObject> target, const IJEXObject* captionObject,
                        vm::CallArguments arguments) const;
-    inline vm::CallRecord* enterOn(Reference::Local<IJEXObject> target, const IJEXObject* captionObject,
-                                   vm::CallArguments arguments) const;
+    inline vm::CallRecord* enterOn(Engine& engine, Reference::Local<IJEXObject> target,
+                                   const IJEXObject* captionObject, vm::CallArguments arguments) const;
     inline Reference::Local<IJEXObject> classObject() const;
     // Found when the handle it holds names no live object: at the first call (the class's object
     // is made after its members are bound) and after the actor has dropped it.

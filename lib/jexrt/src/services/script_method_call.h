@@ -27,20 +27,15 @@ namespace jex {
                               arguments, &script_member::Caption::make, &caption, nullptr, nullptr);
 }
 
-[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enterOn(Reference::Local<IJEXObject> target,
+[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enterOn(Engine& engine, Reference::Local<IJEXObject> target,
                                                                      const IJEXObject* captionObject,
                                                                      vm::CallArguments arguments) const {
-    Engine& engine = target->context().engine();
     // The caption lives in the record, as long as the frame.
     vm::CallRecord& record = engine.nextCallRecord();
-    record.caption.emplace(script_member::Caption{*mBinding, captionObject, u"()"});
-    vm::CallRecord* entered =
-        engine.enterSectionCall(record, mBinding->executable, mBinding->section, *mBody, std::move(target),
-                                mBinding->cls.ns(), arguments, &script_member::Caption::make, &*record.caption,
-                                nullptr, nullptr);
-    if (!entered)
-        record.caption.reset();
-    return entered;
+    const script_member::Caption* const caption = record.makeCaption(*mBinding, captionObject, u"()");
+    return engine.enterSectionCall(record, mBinding->executable, mBinding->section, *mBody, std::move(target),
+                                   mBinding->cls.ns(), arguments, &script_member::Caption::make, caption, nullptr,
+                                   nullptr);
 }
 
 [[gnu::always_inline]] inline Variant ScriptMethod::call(Reference::Local<IJEXObject> object,
@@ -50,9 +45,9 @@ namespace jex {
     return run(engine, std::move(object), named, arguments);
 }
 
-[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enter(const Reference::Local<IJEXObject>& object,
+[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enter(Engine& engine, const Reference::Local<IJEXObject>& object,
                                                                    vm::CallArguments arguments) const {
-    return enterOn(Reference::Local<IJEXObject>(object), object.get(), arguments);
+    return enterOn(engine, Reference::Local<IJEXObject>(object), object.get(), arguments);
 }
 
 [[gnu::always_inline]] inline Reference::Local<IJEXObject> ScriptMethod::classObject() const {
@@ -65,10 +60,10 @@ namespace jex {
     return run(mStaticContext->engine(), classObject(), nullptr, arguments);
 }
 
-[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enterStatic(vm::CallArguments arguments) const {
+[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enterStatic(Engine& engine, vm::CallArguments arguments) const {
     Reference::Local<IJEXObject> target = classObject();
     // Without one, the call nests (callStatic).
-    return target ? enterOn(std::move(target), nullptr, arguments) : nullptr;
+    return target ? enterOn(engine, std::move(target), nullptr, arguments) : nullptr;
 }
 
 } // namespace jex

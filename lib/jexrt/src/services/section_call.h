@@ -80,17 +80,16 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
 [[gnu::always_inline]] inline Variant Engine::leaveSectionCall(vm::CallRecord& record) {
     vm::StackFrame& frame = *record.frame;
     checkFinishedFrame(frame);
-    if (mContextStack.back() != &frame)
-        assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
     Variant result = frame.detachResult();
     dropSectionCall(record);
     return result;
 }
 
 [[gnu::always_inline]] inline void Engine::dropSectionCall(vm::CallRecord& record) noexcept {
+    if (mContextStack.back() != record.frame)
+        assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
     mContextStack.pop_back();
     record.end();
-    record.caption.reset();
 }
 
 } // namespace jex

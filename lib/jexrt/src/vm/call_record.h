@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,8 +51,12 @@ struct CallRecord : non_copy_move {
             references.releaseEntry(std::exchange(held, nullptr));
         callee = nullptr;
     }
-    // What a method frame's caption is made from.
-    std::optional<script_member::Caption> caption;
+    // What a method frame's caption is made from, made over the last call's: it holds nothing
+    // to destroy, so the record never ends it. The frame's caption data while the call runs.
+    const script_member::Caption* makeCaption(const ScriptMemberBinding& binding, const IJEXObject* object,
+                                              const char16_t* suffix) noexcept {
+        return ::new (static_cast<void*>(mCaption)) script_member::Caption{binding, object, suffix};
+    }
     // The callee's frame while the record is in use; null otherwise. The caller's interpreter
     // runs it.
     StackFrame* frame = nullptr;
@@ -94,6 +98,8 @@ struct CallRecord : non_copy_move {
 
 private:
     const bool mKeepsFrame;
+    static_assert(std::is_trivially_destructible_v<script_member::Caption>);
+    alignas(script_member::Caption) unsigned char mCaption[sizeof(script_member::Caption)];
     StackFrame* mMade = nullptr; // the frame made in the storage below, open or closed
     // The frame, made in place: its constructor is inline for the call road, which an
     // optional's emplace would call out of line.

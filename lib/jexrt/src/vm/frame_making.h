@@ -95,7 +95,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
       frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
       traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
-      targetStack(mStorage->targetStack), mVariableStack(calcStack),
+      targetStack(mStorage->moreTargets), mVariableStack(calcStack),
       mExecutable(&frame_detail::checkedExecutable(lasting.executable)), mNamespace(&lasting.ns),
       mSection(&frame_detail::checkedSection(lasting, mode_, sectionId_)) {
     makeStacks(lasting.argumentCells);

@@ -9,7 +9,7 @@ FramePool::FramePool(ValueRegion& region) : mRegion(region) {
 }
 
 void FramePool::drop(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
-    storage->targetStack.clear();
+    storage->moreTargets.clear();
     storage.reset();
 }
 

@@ -146,6 +146,72 @@ bool Interpreter::takeException(const jex_exception& e) {
     }
 }
 
+// Out of line, as returnFromCall: inline, the frame's ending would crowd the dispatch loop's own
+// roads out of line.
+[[gnu::noinline]] int Interpreter::returnInPlace(const RegisterInstruction& d, const Variable* vars) {
+    using Admission = Method::Accessor::DirectAdmission;
+    CallRecord& record = *mTop;
+    StackFrame& frame = *mFrame;
+    if (!frame.resultTypeResolved || frame.resultType || record.admitted != Admission::ResultKept)
+        return -1;
+    const DecodedInstruction& call = *record.call;
+    StackFrame& caller = *record.callerFrame;
+    const OpFlags acc = call.flags & OpFlags::AccMask;
+    Variant* const receiver = acc == OpFlags::AccVariable ? caller.mVariableStack[call.var].plainValue() : nullptr;
+    if (acc == OpFlags::AccVariable && !receiver)
+        return -1;
+    EvaluationStack& stack = frame.calcStack;
+    // What the engine's check of a frame that ran to its end asks, after the operand is taken.
+    const auto endsWell = [&frame](bool stackEmptied) {
+        return !frame.ranPastEnd() || (stackEmptied && frame.targetStack.size() == 1);
+    };
+    const auto finish = [&](Variant&& result) __attribute__((always_inline)) {
+        mTop = record.callerRecord;
+        runFrame(caller);
+        engine->dropSectionCall(record);
+        // The callee lives until the result is delivered, also when the delivery fails.
+        try {
+            caller.calcStack.dropTop(record.taken);
+            if (receiver)
+                assignValue(*receiver, std::move(result));
+            else if (acc != OpFlags::AccDiscard)
+                caller.calcStack.emplace_back(std::move(result));
+        } catch (...) {
+            record.releaseCallee(mReferences);
+            throw;
+        }
+        record.releaseCallee(mReferences);
+        return record.sideEffect ? 1 : 0;
+    };
+    switch (d.source<0>()) {
+    case OperandSource::Stack: {
+        Variant* value = stack.empty() ? nullptr : stack.back().plainValue();
+        if (!value || !endsWell(stack.size() == 1))
+            return -1;
+        Variant result(std::move(*value));
+        stack.pop_back();
+        return finish(std::move(result));
+    }
+    case OperandSource::Variable: {
+        // The frame's own cell, or a value bound elsewhere: copied, as storing it would.
+        const Variant* value = slotValue(operandSlot<0>(vars, d));
+        if (!value || !endsWell(stack.empty()))
+            return -1;
+        return finish(Variant(*value));
+    }
+    case OperandSource::Constant: {
+        // The register form's constant: an integer.
+        if (!endsWell(stack.empty()))
+            return -1;
+        Variant result;
+        result.testedPrimitive().setInteger(d.operand<0>());
+        return finish(std::move(result));
+    }
+    default:
+        return -1;
+    }
+}
+
 // Property observation, garbage collection and repaint: inline, as all three are mostly idle.
 // The first two wait behind the actor's safe-point flag, which both raise when they may have
 // work; the repaint request of the shell's timer and the abort share the actor's slow-road
@@ -360,6 +426,14 @@ void Interpreter::dispatch() {
                 continue;
             case Road::Ret:
                 *framePc = JEX_NEXT;
+                if (mTop) {
+                    // The caller's frame runs on: what the return raises is its CALL's own error.
+                    if (const int returned = returnInPlace(d, vars); returned >= 0) {
+                        if (returned)
+                            runPostInstructionWork();
+                        goto switched;
+                    }
+                }
                 if (!storeResultInPlace(d, vars))
                     break;
                 if (!mTop)

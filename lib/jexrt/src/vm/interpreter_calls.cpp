@@ -295,11 +295,12 @@ template <class Enter, class Body>
         warnTemporaryCall(*mFrame, *warnObject, method.spec().name());
     const CallArguments cells(arguments.cells, arguments.count);
     if (inPlace) {
-        const std::size_t held = stack.size();
+        const Variable* const held = stack.end();
         if (CallRecord* record = enter(cells)) {
             record->call = &d;
-            // What the callee's frame took over as its parameters is its to end.
-            record->taken = arguments.taken - (held - stack.size());
+            // A callee's frame that took the arguments over as its parameters (with their count
+            // cell) ends them itself.
+            record->taken = stack.end() == held ? arguments.taken : 0;
             // Only a result that is not kept as it is asks the accessor again on the return.
             if (admitted != DirectAdmission::ResultKept)
                 record->accessor = accessor();
@@ -345,7 +346,7 @@ template <class Enter, class Body>
     const ObjectRef* const parent = &mFrame->targetStack.back();
     return callAtSite(
         d, &function, *invoke, function.isPure(), &function, &function, hold, site, sideEffect,
-        [&](CallArguments arguments) { return function.enterHeld(arguments, parent); },
+        [&](CallArguments arguments) { return function.enterHeld(*engine, arguments, parent); },
         [&](CallArguments arguments) { return function.runHeld(arguments, parent); });
 }
 
@@ -359,7 +360,7 @@ template <class Enter, class Body>
         return false;
     return callAtSite(
         d, object.get(), method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
-        [&](CallArguments arguments) { return script.enter(object, arguments); },
+        [&](CallArguments arguments) { return script.enter(*engine, object, arguments); },
         [&](CallArguments arguments) { return script.call(object, arguments); });
 }
 
@@ -368,7 +369,7 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
     // No object: the accessor made from it is the static one.
     return callAtSite(
         d, nullptr, method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
-        [&](CallArguments arguments) { return script.enterStatic(arguments); },
+        [&](CallArguments arguments) { return script.enterStatic(*engine, arguments); },
         [&](CallArguments arguments) { return script.callStatic(arguments); });
 }
 

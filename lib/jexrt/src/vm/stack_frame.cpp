@@ -63,7 +63,7 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const 
     : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
       frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
       traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
-      targetStack(mStorage->targetStack), mVariableStack(calcStack),
+      targetStack(mStorage->moreTargets), mVariableStack(calcStack),
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
       mExecutable(&mOwnExecutable), mNamespace(&mOwnNamespace),
       mSection(&frame_detail::checkedSection(*mOwnExecutable, mode_, sectionId_)) {
@@ -80,6 +80,7 @@ StackFrame::~StackFrame() {
     // Variables and targets first, then the evaluation stack, as a record's frame closes.
     calcStack.destroyVariables();
     forgetHeldTarget();
+    targetStack.clear();
     if (mPool)
         mPool->takeBack(std::move(mStorage));
     else
@@ -150,13 +151,18 @@ void StackFrame::setResult(Variant&& value) {
     resultValue = resultType ? coerce(std::move(value), *resultType) : std::move(value);
 }
 
+// The actor's class manager, remembered by the engine's pool where there is one.
+[[gnu::always_inline]] inline const ClassManager& StackFrame::classes() const {
+    return mPool ? mPool->classManager(ctx) : ctx.classManager();
+}
+
 // Inline: a typed variable asks at its first store in each activation.
 [[gnu::always_inline]] inline const DeclaredType*
 StackFrame::declaredType(std::size_t site, const compiler::jex5::TypeInfo& declared) const {
     TypeSite* const sites = ctx.nameCache().typeSites(executable());
     JEX_ASSERT(sites != nullptr);
     TypeSite& remembered = sites[mSection->typeSite + site];
-    if (remembered.classGeneration == ctx.classManager().classGeneration() &&
+    if (remembered.classGeneration == classes().classGeneration() &&
         (!remembered.relative || sameNamespace(remembered.from, *mNamespace)))
         return remembered.declared;
     return resolveSite(remembered, declared);
@@ -173,7 +179,7 @@ const DeclaredType* StackFrame::resolveSite(TypeSite& remembered, const compiler
             made.boxKind = made.type.unboxablePrimitiveType();
     }
     // Resolving may have built a waiting class, which counts the generation up.
-    remembered.classGeneration = ctx.classManager().classGeneration();
+    remembered.classGeneration = classes().classGeneration();
     remembered.relative = declared.name().isAmbiguous();
     remembered.from = remembered.relative ? *mNamespace : namespace_t();
     remembered.declared = ctx.nameCache().keepResolution(executable(), std::move(made));
@@ -192,7 +198,7 @@ inline bool StackFrame::fitsAsIs(const IJEXObject& object, const DeclaredType& t
 bool StackFrame::derivedFits(const Class& cls, const DeclaredType& type) const {
     if (!type.cls)
         return false;
-    const std::uint64_t generation = ctx.classManager().classGeneration();
+    const std::uint64_t generation = classes().classGeneration();
     if (&cls == type.derived && type.derivedGeneration == generation)
         return true;
     if (!cls.inheritsFrom(type.cls->name()))
@@ -424,7 +430,8 @@ bool StackFrame::isReferencedHandle(const Handle::Id& handle) const {
         if (!held.empty() && held.id() == handle.id())
             return true;
     }
-    for (const ObjectRef& target : targetStack) {
+    for (std::size_t i = 0; i < targetStack.size(); ++i) {
+        const ObjectRef& target = targetStack[i];
         if (!target.empty() && target.handleId().id() == handle.id())
             return true;
     }

@@ -34,6 +34,7 @@ namespace jex {
 class ActorContext;
 class Class;
 class ClassSpec;
+class Engine;
 class Variant;
 
 namespace vm {
@@ -116,8 +117,9 @@ public:
     // the record is left (Engine::enterSectionCall), for a call that Engine::callsInPlace lets
     // through. Null, with nothing done, when the call must take runHeld's road all the same.
     // Here `parentHint` must be held until the call has returned: the call's frame refers to
-    // it without a count of its own when it is the parent.
-    inline vm::CallRecord* enterHeld(vm::CallArguments arguments, const LocalReference* parentHint);
+    // it without a count of its own when it is the parent. `engine` is this function's actor's,
+    // whose interpreter runs the call.
+    inline vm::CallRecord* enterHeld(Engine& engine, vm::CallArguments arguments, const LocalReference* parentHint);
 
 protected:
     // The values bound by reference to the section's captured variables; null for none.

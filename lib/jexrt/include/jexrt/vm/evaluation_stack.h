@@ -84,14 +84,15 @@ public:
     }
     // The cells destroyed (the stack's, then any variables left) and the window closed; the
     // region's top goes back to the end of the enclosing frame's window. Frames nest: only the
-    // innermost open window may close.
-    void close() noexcept {
+    // innermost open window may close. A closed stack is empty and has no variables; the next
+    // open sets the window's bounds afresh.
+    [[gnu::always_inline]] void close() noexcept {
         clear();
-        destroyVariables();
+        if (mFloor != mBegin)
+            destroyVariables();
         JEX_ASSERT(mRegion.mInnermost == this);
         mRegion.mInnermost = mOuter;
-        mOuter = nullptr;
-        mFloor = mBegin = mEnd = mLimit = nullptr;
+        mLimit = nullptr;
     }
     bool isOpen() const noexcept { return mLimit != nullptr; }
 

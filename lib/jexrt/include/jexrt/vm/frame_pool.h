@@ -1,20 +1,26 @@
 #pragma once
 
 // The storage that finished frames of one actor leave for the next ones: a script call reuses
-// the target stack of an earlier frame instead of allocating it anew, and opens its variables
-// and evaluation stack in the actor's value region, which the pool hands out. The target stack
-// comes back empty with its capacity kept. Native calls borrow the argument list of their
+// the vector of nested targets of an earlier frame instead of allocating it anew, and opens its
+// variables and evaluation stack in the actor's value region, which the pool hands out. The
+// vector comes back empty with its capacity kept. Native calls borrow the argument list of their
 // nesting level from it in the same way. Owned by the actor's engine; used on the actor's
 // thread only, so it takes no lock.
 
 #include <jexrt/vm/stack_frame.h>
 #include <jexrt/vm/value_region.h>
 
+#include <jexrt/runtime/actor_context.h>
+
 #include <jex/types/non_copy_move.h>
 
 #include <array>
 #include <cstddef>
 #include <vector>
+
+namespace jex {
+class ClassManager;
+} // namespace jex
 
 namespace jex::vm {
 
@@ -28,6 +34,13 @@ public:
 
     // The region of the actor's variables and evaluation stacks.
     ValueRegion& region() noexcept { return mRegion; }
+    // The class manager of the actor `context`, whose generation a typed variable asks at its
+    // first store in each activation: found once (the service lookup is out of line).
+    const ClassManager& classManager(const ActorContext& context) {
+        if (!mClasses)
+            mClasses = &context.classManager();
+        return *mClasses;
+    }
 
     // The storage of an earlier frame, when one is kept, else a new one: its stack empty.
     std::unique_ptr<StackFrame::Storage> lend() {
@@ -41,11 +54,11 @@ public:
     // Inline: every script call ends here.
     [[gnu::always_inline]] void takeBack(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
         StackFrame::Storage& s = *storage;
-        if (mKept.size() == kKeptStorages || s.targetStack.capacity() > kLargestKeptCells) {
+        if (mKept.size() == kKeptStorages || s.moreTargets.capacity() > kLargestKeptCells) {
             drop(std::move(storage));
             return;
         }
-        s.targetStack.clear();
+        s.moreTargets.clear();
         // Reserved for kKeptStorages entries: keeping one never allocates.
         mKept.push_back(std::move(storage));
     }
@@ -73,6 +86,7 @@ private:
     // Enough for the frames of a few nested calls ending one after another.
     static constexpr std::size_t kKeptStorages = 16;
     ValueRegion& mRegion;
+    const ClassManager* mClasses = nullptr;
     std::vector<std::unique_ptr<StackFrame::Storage>> mKept;
     static constexpr std::size_t kKeptArguments = 16;
     static constexpr std::size_t kLargestKeptArguments = 1024;

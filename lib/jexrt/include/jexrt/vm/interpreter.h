@@ -184,6 +184,13 @@ private:
     // arguments taken off its stack. Whether the call may have changed state, which the
     // post-instruction work then follows.
     bool returnFromCall();
+    // The RET of the running callee's frame when its value goes as it is to where the caller's
+    // CALL delivers it: taken from its operand, the frame ended and the value delivered, without
+    // passing the frame's result (returnFromCall's work otherwise). 1 or 0 as returnFromCall
+    // answers; -1, with nothing done, when the return must take the common road: a declared
+    // result type, a result the callee's method fits, a bound or typed variable receiving it,
+    // an operand that is no plain value, or a frame whose end the engine's check refuses.
+    int returnInPlace(const RegisterInstruction& d, const Variable* vars);
     // From the running frame out to the interpreter's own, the first frame whose catch clauses
     // take the exception, which then runs; each frame passed on the way ended. False when none
     // takes it.

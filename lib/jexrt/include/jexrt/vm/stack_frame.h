@@ -14,6 +14,7 @@
 #include <jexrt/vm/lazy_container.h>
 #include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/stack_digest.h>
+#include <jexrt/vm/target_stack.h>
 #include <jexrt/vm/value_region.h>
 #include <jexrt/vm/variable.h>
 
@@ -50,6 +51,7 @@
 namespace jex {
 class ActorContext;
 class Class;
+class ClassManager;
 class Engine;
 class IJEXObject;
 class Task;
@@ -90,10 +92,10 @@ public:
     // type resolved, and the binding in force; without one the cell uses its own value.
     using VariableRecord = Variable::variable_item;
 
-    // The target stack of a frame, lent by the engine's pool when there is one: a returned
-    // frame's storage serves the next frame as it is, without moving its parts.
+    // The targets a frame pushes above its first one, lent by the engine's pool when there is
+    // one: a returned frame's storage serves the next frame as it is, without moving its parts.
     struct Storage {
-        std::vector<ObjectRef> targetStack;
+        std::vector<ObjectRef> moreTargets;
         // The element reader "[]" and writer "[]=" that the frame's instructions found last
         // (Interpreter::elementMethod). They stay with the storage: a remembered answer holds
         // for whichever frame of the actor asks next, as long as it is current.
@@ -320,7 +322,7 @@ public:
     std::uint32_t pc = 0;
     // A window of the actor's value region, open while the frame's activation lasts.
     EvaluationStack calcStack;
-    std::vector<ObjectRef>& targetStack;
+    TargetStack targetStack;
 
 private:
     friend class Interpreter;
@@ -396,6 +398,8 @@ private:
     VariableRecord& recordOf(std::size_t index);
     void convertBoundValue(std::size_t index);
     const Class& classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const;
+    // The actor's class manager, found once per actor.
+    inline const ClassManager& classes() const;
     // The declared type of the section's type site `site` (ExecutableSection::typeSite) seen
     // from the frame's namespace: the actor's remembered resolution while it holds, else
     // resolved now and remembered (ClassAccess_ClassNotFound when the class is missing).
