@@ -389,6 +389,11 @@ TEST(ScriptLexer, ContextDecidesVarClassAndMixin) {
          {T::Symbol, T::Mixin, T::Class, T::Symbol, T::Eof}},
         {u"x mixin class A", {T::Symbol, T::Mixin, T::Class, T::Symbol, T::Eof}},
         {u"var class = 1", {T::Var, T::Symbol, T::Equal, T::Integer, T::Eof}},
+        // The words in any letter case; names that only begin like them stay names.
+        {u"MiXiN ClAsS A", {T::Mixin, T::Class, T::Symbol, T::Eof}},
+        {u"vars x = 1; classes A; mixins class B",
+         {T::Symbol, T::Symbol, T::Equal, T::Integer, T::Semicolon, T::Symbol, T::Symbol, T::Semicolon, T::Symbol,
+          T::Class, T::Symbol, T::Eof}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kinds(c.text), c.kinds) << string_t(c.text).toUtf8();

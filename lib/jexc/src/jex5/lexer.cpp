@@ -71,6 +71,9 @@ void Lexer::resolvContextDependentToken(std::vector<Token>& tokens) const {
     const symbol_t& var = symbol_t::fromStringLiteral(kVar, 3);
     const symbol_t& klass = symbol_t::fromStringLiteral(kClass, 5);
     const symbol_t& mixin = symbol_t::fromStringLiteral(kMixin, 5);
+    const std::uint64_t varHash = var.hash();
+    const std::uint64_t classHash = klass.hash();
+    const std::uint64_t mixinHash = mixin.hash();
 
     bool inClassHeader = false; // after a Class token, before the next "{"
     std::size_t i = 0;
@@ -87,6 +90,10 @@ void Lexer::resolvContextDependentToken(std::vector<Token>& tokens) const {
             inClassHeader = false;
             break;
         case TokenType::Symbol: {
+            // Almost every name is none of the three words: the stored hash tells at once,
+            // before any look-ahead or text comparison.
+            if (token.value != varHash && token.value != classHash && token.value != mixinHash)
+                break;
             const std::size_t next = nextMeaningful(tokens, i);
             if (isWord(token, var)) {
                 if (typeAt(tokens, next) == TokenType::Symbol &&
