@@ -151,6 +151,34 @@ TEST(AstContext, RangesAreTrimmedToTheirMeaningfulTokens) {
     }
 }
 
+TEST(AstContext, TokenHintsAreTrustedOnlyWhenTheyNameTheRangesOwnTokens) {
+    // The lexer's list of "# c\nfoo bar # d\nbaz": 0 foo [4,7), 1 bar [8,11), 2 baz [16,19), 3 Eof.
+    struct Case {
+        const char* name;
+        std::int64_t begin;
+        std::uint32_t beginToken;
+        std::int64_t end;
+        std::uint32_t endToken;
+        std::int64_t wantBegin, wantEnd;
+    } cases[] = {
+        {"hints naming the range's own tokens", 4, 0, 11, 1, 4, 11},
+        {"hints naming the first and last names", 4, 0, 19, 2, 4, 19},
+        {"a begin in the comment with the hint of the next name", 0, 0, 11, 1, 4, 11},
+        {"an end after the comment with the hint of the name before", 4, 0, 15, 1, 4, 11},
+        {"a begin inside a name with that name's hint", 5, 0, 11, 1, 4, 11},
+        {"hints past the list", 0, 40, 15, 41, 4, 11},
+        {"hints in reverse order", 0, 1, 15, 0, 4, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Compilation comp(QStringLiteral("# c\nfoo bar # d\nbaz"));
+        const SourceRange got = comp.context.adjustRange(
+            SourceRange(SourceLocation(c.begin, c.beginToken), SourceLocation(c.end, c.endToken)));
+        EXPECT_EQ(got.begin().pos(), c.wantBegin);
+        EXPECT_EQ(got.end().pos(), c.wantEnd);
+    }
+}
+
 TEST(AstContextDeathTest, ReversedRangeIsABrokenInvariant) {
     Compilation comp(QStringLiteral("a b c"));
     EXPECT_DEATH(

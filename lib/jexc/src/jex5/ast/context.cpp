@@ -33,6 +33,58 @@ exceptions::Compiler::error_args_t Context::exp_msg(common::SourceLocation l, co
     return exceptions::Compiler::error_args_t(string_t(mSource.url().toString()), p.line(), p.col(), message);
 }
 
+namespace {
+
+// The search behind Context::adjustRange for a range its locations do not already name the
+// tokens of. Kept out of line, so that the common case (every node the parser builds) pays
+// for none of its registers and calls.
+[[gnu::noinline]] common::SourceRange trimToTokens(Lexer& lexer, const std::vector<common::Token>& tokens,
+                                                   common::SourceRange range) {
+    const std::size_t count = tokens.size();
+    // Forward from the token at the begin (or the one after the gap holding it).
+    bool between = false;
+    const common::token_pos_t first = lexer.findTokenPos(range.begin(), between);
+    std::size_t i = first.empty() ? 0 : static_cast<std::size_t>(first.id()) + (between ? 1 : 0);
+    for (; i < count; ++i) {
+        const common::Token& t = tokens[i];
+        if (t.range.distance() <= 0)
+            continue;
+        // A token starting at the (exclusive) end lies outside: taking it would empty a
+        // range made of comments only, such as a comment token's own.
+        if (t.range.begin() >= range.end() && t.range.begin() > range.begin())
+            break;
+        range.setBegin(common::SourceLocation(t.range.begin().pos(), static_cast<std::uint32_t>(i)));
+        if (lexer.isMeaningfulToken(t.type))
+            break;
+    }
+
+    // Backward from the last token that ends at or before the end.
+    const common::token_pos_t last = lexer.findTokenPos(range.end(), between);
+    if (last.empty())
+        return range;
+    // The end is exclusive: the token holding it is not part of the range. When that is the
+    // first token, no token lies before the end (an empty range at the start of the text).
+    if (!between && last.id() == 0)
+        return range;
+    std::size_t j = static_cast<std::size_t>(last.id()) - (between ? 0 : 1);
+    for (;; --j) {
+        const common::Token& t = tokens[j];
+        if (t.range.distance() > 0) {
+            // Likewise a token ending at the begin lies outside.
+            if (t.range.end() <= range.begin() && t.range.end() < range.end())
+                break;
+            range.setEnd(common::SourceLocation(t.range.end().pos(), static_cast<std::uint32_t>(j)));
+            if (lexer.isMeaningfulToken(t.type))
+                break;
+        }
+        if (j == 0)
+            break;
+    }
+    return range;
+}
+
+} // namespace
+
 common::SourceRange Context::adjustRange(common::SourceRange range) const {
     if (range.begin().empty() && !range.end().empty())
         range.setBegin(common::SourceLocation(0));
@@ -52,47 +104,7 @@ common::SourceRange Context::adjustRange(common::SourceRange range) const {
             b.range.distance() > 0 && mLexer.isMeaningfulToken(a.type) && mLexer.isMeaningfulToken(b.type))
             return range;
     }
-
-    // Forward from the token at the begin (or the one after the gap holding it).
-    bool between = false;
-    const common::token_pos_t first = mLexer.findTokenPos(range.begin(), between);
-    std::size_t i = first.empty() ? 0 : static_cast<std::size_t>(first.id()) + (between ? 1 : 0);
-    for (; i < count; ++i) {
-        const common::Token& t = tokens[i];
-        if (t.range.distance() <= 0)
-            continue;
-        // A token starting at the (exclusive) end lies outside: taking it would empty a
-        // range made of comments only, such as a comment token's own.
-        if (t.range.begin() >= range.end() && t.range.begin() > range.begin())
-            break;
-        range.setBegin(common::SourceLocation(t.range.begin().pos(), static_cast<std::uint32_t>(i)));
-        if (mLexer.isMeaningfulToken(t.type))
-            break;
-    }
-
-    // Backward from the last token that ends at or before the end.
-    const common::token_pos_t last = mLexer.findTokenPos(range.end(), between);
-    if (last.empty())
-        return range;
-    // The end is exclusive: the token holding it is not part of the range. When that is the
-    // first token, no token lies before the end (an empty range at the start of the text).
-    if (!between && last.id() == 0)
-        return range;
-    std::size_t j = static_cast<std::size_t>(last.id()) - (between ? 0 : 1);
-    for (;; --j) {
-        const common::Token& t = tokens[j];
-        if (t.range.distance() > 0) {
-            // Likewise a token ending at the begin lies outside.
-            if (t.range.end() <= range.begin() && t.range.end() < range.end())
-                break;
-            range.setEnd(common::SourceLocation(t.range.end().pos(), static_cast<std::uint32_t>(j)));
-            if (mLexer.isMeaningfulToken(t.type))
-                break;
-        }
-        if (j == 0)
-            break;
-    }
-    return range;
+    return trimToTokens(mLexer, tokens, range);
 }
 
 annotation_id_t Context::regAnnotation(const Annotation& annotation) {
