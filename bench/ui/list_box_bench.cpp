@@ -40,7 +40,9 @@ void BM_ListBoxLoadAndRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_ListBoxLoadAndRemove)->Unit(benchmark::kMillisecond);
 
-void BM_QListWidgetLoadAndRemove(benchmark::State& state) {
+// The peer's timed part: a shown list given the rows, then the first ones taken away; with
+// `layOut`, its pending events processed once so that Qt lays the rows out.
+void loadAndRemove(benchmark::State& state, bool layOut) {
     UiWorld& ui = UiWorld::get();
     const bench::PeakGrowth growth;
     for (auto _ : state) {
@@ -51,32 +53,23 @@ void BM_QListWidgetLoadAndRemove(benchmark::State& state) {
             list->addItem(QString::number(i));
         for (int i = 0; i < kRemoved; ++i)
             delete list->takeItem(0);
+        if (layOut)
+            QCoreApplication::processEvents();
         state.PauseTiming();
         delete list;
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = growth.mib();
 }
+
+void BM_QListWidgetLoadAndRemove(benchmark::State& state) {
+    loadAndRemove(state, false);
+}
 BENCHMARK(BM_QListWidgetLoadAndRemove)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_ListBoxLoadAndRemove, BM_QListWidgetLoadAndRemove);
 
 void BM_QListWidgetLoadRemoveAndLayOut(benchmark::State& state) {
-    UiWorld& ui = UiWorld::get();
-    const bench::PeakGrowth growth;
-    for (auto _ : state) {
-        auto* list = new QListWidget(ui.base.get());
-        list->setGeometry(0, 0, 300, 400);
-        list->show();
-        for (int i = 0; i < kItems; ++i)
-            list->addItem(QString::number(i));
-        for (int i = 0; i < kRemoved; ++i)
-            delete list->takeItem(0);
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        delete list;
-        state.ResumeTiming();
-    }
-    state.counters["peak_MiB"] = growth.mib();
+    loadAndRemove(state, true);
 }
 BENCHMARK(BM_QListWidgetLoadRemoveAndLayOut)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_ListBoxLoadAndRemove, BM_QListWidgetLoadRemoveAndLayOut);

@@ -76,23 +76,15 @@ void ChildStacking::raise(QWidget* widget) {
         widget->raise();
         return;
     }
-    if (widget->parentWidget() != mParent) {
-        apply();
-        begin(widget->parentWidget());
-    }
+    const std::size_t at = indexIn(widget->parentWidget(), widget);
     if (mChildren.size() < 2)
         return;
-    const std::size_t at = indexOf(widget);
     const bool moved = at != mLast;
     if (moved) {
         unlink(at);
         linkBefore(at, kNone);
     }
-    const bool made = madeByMove(*widget);
-    if (made)
-        Creating::make(*widget);
-    if (moved || made)
-        mMoves.push_back(Move{widget, nullptr, true});
+    record(widget, nullptr, moved);
 }
 
 void ChildStacking::stackUnder(QWidget* widget, QWidget* above) {
@@ -103,22 +95,30 @@ void ChildStacking::stackUnder(QWidget* widget, QWidget* above) {
         widget->stackUnder(above);
         return;
     }
-    if (widget->parentWidget() != mParent) {
-        apply();
-        begin(widget->parentWidget());
-    }
-    const std::size_t at = indexOf(widget);
+    const std::size_t at = indexIn(widget->parentWidget(), widget);
     const std::size_t over = indexOf(above);
     const bool moved = mNext[at] != over;
     if (moved) {
         unlink(at);
         linkBefore(at, over);
     }
+    record(widget, above, moved);
+}
+
+std::size_t ChildStacking::indexIn(QWidget* parent, const QWidget* widget) {
+    if (parent != mParent) {
+        apply();
+        begin(parent);
+    }
+    return indexOf(widget);
+}
+
+void ChildStacking::record(QWidget* widget, QWidget* above, bool moved) {
     const bool made = madeByMove(*widget);
     if (made)
         Creating::make(*widget);
     if (moved || made)
-        mMoves.push_back(Move{widget, above, false});
+        mMoves.push_back(Move{widget, above, above == nullptr});
 }
 
 void ChildStacking::apply() {

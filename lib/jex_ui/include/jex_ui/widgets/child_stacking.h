@@ -42,6 +42,10 @@ private:
     bool madeByMove(const QWidget& widget) const;
     void begin(QWidget* parent);
     std::size_t indexOf(const QObject* child) const;
+    // The widget's index, its parent's moves begun first when they are not the current ones.
+    std::size_t indexIn(QWidget* parent, const QWidget* widget);
+    // Keeps a move (above null: a raise) for the write-back, and makes a widget the move creates.
+    void record(QWidget* widget, QWidget* above, bool moved);
     void unlink(std::size_t at);
     void linkBefore(std::size_t at, std::size_t before);
 
