@@ -5,6 +5,7 @@
 // return. One record per depth of the engine's stack of executing frames, made at first use
 // and kept with its frame: only the frame at that depth uses it, opened for each call.
 
+#include "frame_making.h"
 #include "services/script_method.h"
 
 #include <jexrt/vm/interpreter.h>
