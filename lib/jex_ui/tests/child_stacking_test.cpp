@@ -134,5 +134,34 @@ TEST(ChildStacking, ChildrenOfSeveralParentsAndAWindow) {
     EXPECT_EQ(second.state(), secondByQt.state());
 }
 
+// Children that leave and join the parent between the moves (the list as long as before) get
+// the order Qt's own calls give, and the write-back never puts a deleted child back.
+TEST(ChildStacking, ChildrenLeavingAndJoiningAmidTheMovesGetQtsOrder) {
+    for (const bool shown : {false, true}) {
+        Family byBatch(5, shown);
+        Family byQt(5, shown);
+        const auto play = [shown](Family& family, auto raise, auto stackUnder) {
+            stackUnder(family.children[4], family.children[0]);
+            delete family.children[2];
+            family.children[2] = new CountingWidget(&family.parent);
+            family.children[2]->setVisible(shown);
+            stackUnder(family.children[2], family.children[1]);
+            raise(family.children[0]);
+            delete family.children[3];
+            family.children[3] = new CountingWidget(&family.parent);
+            raise(family.children[1]);
+        };
+        {
+            ChildStacking stacking;
+            play(
+                byBatch, [&](QWidget* w) { stacking.raise(w); },
+                [&](QWidget* w, QWidget* above) { stacking.stackUnder(w, above); });
+        }
+        play(
+            byQt, [](QWidget* w) { w->raise(); }, [](QWidget* w, QWidget* above) { w->stackUnder(above); });
+        EXPECT_EQ(byBatch.state(), byQt.state()) << (shown ? "shown" : "hidden");
+    }
+}
+
 } // namespace
 } // namespace jex::test

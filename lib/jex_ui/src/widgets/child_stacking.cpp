@@ -34,8 +34,25 @@ bool ChildStacking::takes(const QWidget* widget) const {
     return !(d->extra && d->extra->hasWindowContainer);
 }
 
+bool ChildStacking::LeaveWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildRemoved && watched == owner.mParent)
+        owner.forget(static_cast<QChildEvent*>(event)->child());
+    return false;
+}
+
+void ChildStacking::forget(const QObject* child) {
+    const auto found = std::lower_bound(mIndex.begin(), mIndex.end(), std::make_pair(child, std::size_t(0)));
+    if (found == mIndex.end() || found->first != child)
+        return;
+    unlink(found->second);
+    mChildren[found->second] = nullptr;
+    --mKept;
+    mIndex.erase(found);
+}
+
 void ChildStacking::begin(QWidget* parent) {
     mParent = parent;
+    parent->installEventFilter(&mWatch);
     const QObjectList& children = parent->children();
     mChildren.assign(children.begin(), children.end());
     const std::size_t n = mChildren.size();
@@ -49,6 +66,7 @@ void ChildStacking::begin(QWidget* parent) {
         mNext[i] = i + 1 == n ? kNone : i + 1;
     }
     std::sort(mIndex.begin(), mIndex.end());
+    mKept = n;
     mFirst = n == 0 ? kNone : 0;
     mLast = n == 0 ? kNone : n - 1;
 }
@@ -77,7 +95,7 @@ void ChildStacking::raise(QWidget* widget) {
         return;
     }
     const std::size_t at = indexIn(widget->parentWidget(), widget);
-    if (mChildren.size() < 2)
+    if (mKept < 2)
         return;
     const bool moved = at != mLast;
     if (moved) {
@@ -106,7 +124,7 @@ void ChildStacking::stackUnder(QWidget* widget, QWidget* above) {
 }
 
 std::size_t ChildStacking::indexIn(QWidget* parent, const QWidget* widget) {
-    if (parent != mParent) {
+    if (parent != mParent || std::size_t(parent->children().size()) != mKept) {
         apply();
         begin(parent);
     }
@@ -122,15 +140,23 @@ void ChildStacking::record(QWidget* widget, QWidget* above, bool moved) {
 }
 
 void ChildStacking::apply() {
-    if (!mParent)
-        return;
-    QWidget* parent = mParent;
-    mParent = nullptr;
     std::vector<Move> moves;
     moves.swap(mMoves);
+    QWidget* parent = mParent;
+    mParent = nullptr;
+    if (!parent)
+        return;
+    parent->removeEventFilter(&mWatch);
+    // Children that joined since the copy was made stay after its ones, in their order, where
+    // Qt appended them; those that left are no longer in the copy.
     QObjectList& children = QObjectPrivate::get(parent)->children;
-    if (children.size() != int(mChildren.size())) {
-        // The list changed under the copy: the moves go through Qt, in their order.
+    std::vector<QObject*> joined;
+    for (QObject* child : children)
+        if (indexOf(child) == kNone)
+            joined.push_back(child);
+    if (mKept + joined.size() != std::size_t(children.size())) {
+        // A child left unseen (the list is not the copy's and the joined ones): the moves go
+        // through Qt, in their order.
         for (const Move& move : moves) {
             if (move.widget && move.raise)
                 move.widget->raise();
@@ -142,6 +168,8 @@ void ChildStacking::apply() {
     int i = 0;
     for (std::size_t at = mFirst; at != kNone; at = mNext[at])
         children[i++] = mChildren[at];
+    for (QObject* child : joined)
+        children[i++] = child;
     // What each Qt call would have done after its move: repaint, restack a native window and
     // announce the change.
     for (const Move& move : moves) {

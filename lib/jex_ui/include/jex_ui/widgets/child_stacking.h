@@ -42,20 +42,33 @@ private:
     bool madeByMove(const QWidget& widget) const;
     void begin(QWidget* parent);
     std::size_t indexOf(const QObject* child) const;
-    // The widget's index, its parent's moves begun first when they are not the current ones.
+    // The widget's index, the parent's moves begun afresh when they are not the current ones
+    // or a child joined the parent since the copy was made (a move then ranks it as Qt would).
     std::size_t indexIn(QWidget* parent, const QWidget* widget);
     // Keeps a move (above null: a raise) for the write-back, and makes a widget the move creates.
     void record(QWidget* widget, QWidget* above, bool moved);
     void unlink(std::size_t at);
     void linkBefore(std::size_t at, std::size_t before);
+    // A child that leaves the parent while its moves are pending leaves the copy at once, so
+    // that the write-back never puts it back and a child made later at its address is new.
+    void forget(const QObject* child);
 
-    QWidget* mParent = nullptr;
+    // Watches the parent for children leaving it.
+    struct LeaveWatch : QObject {
+        explicit LeaveWatch(ChildStacking& owner) : owner(owner) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+        ChildStacking& owner;
+    };
+
+    LeaveWatch mWatch{*this};
+    QPointer<QWidget> mParent;
     std::vector<QObject*> mChildren;                 // the parent's list when the moves began
     std::vector<std::pair<const QObject*, std::size_t>> mIndex; // sorted by address
     std::vector<std::size_t> mPrev;
     std::vector<std::size_t> mNext;
     std::size_t mFirst = kNone;
     std::size_t mLast = kNone;
+    std::size_t mKept = 0; // the copy's children still the parent's
     std::vector<Move> mMoves;
 };
 
