@@ -53,6 +53,9 @@ bool ListBoxRowDelegate::learnLook(const QStyleOptionViewItem& option, const QMo
     if (!size.isValid())
         return false;
     mFont = sample.font;
+    mOwnGlyphs = QRawFont::fromFont(mFont);
+    if (!mOwnGlyphs.isValid())
+        return false;
     mRowHeight = size.height();
     mBaseWidth = size.width();
     mKerningRoom = float(QFontMetricsF(mFont).height() * kKerningRoomPerHeight);
@@ -75,7 +78,7 @@ float ListBoxRowDelegate::advanceOf(char16_t c) const {
                        category != QChar::Mark_Enclosing && category != QChar::Separator_Line &&
                        category != QChar::Separator_Paragraph;
     const QFontMetricsF metrics(mFont);
-    advance = plain && metrics.inFont(ch) ? float(metrics.horizontalAdvance(ch)) : -1.0F;
+    advance = plain && mOwnGlyphs.supportsCharacter(ch) ? float(metrics.horizontalAdvance(ch)) : -1.0F;
     return advance;
 }
 

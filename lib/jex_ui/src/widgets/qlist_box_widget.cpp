@@ -2,6 +2,7 @@
 
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/widgets/item_view_support.h>
+#include <jex_ui/widgets/list_box_row_delegate.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -62,7 +63,7 @@ void QListBoxWidget::doItemsLayout() {
 void QListBoxWidget::resizeEvent(QResizeEvent* event) {
     QListWidget::resizeEvent(event);
     if (mRowDelegate->widestEstimate() > viewport()->width() - 2 * spacing())
-        doItemsLayout();
+        scheduleDelayedItemsLayout();
 }
 
 bool QListBoxWidget::event(QEvent* event) {

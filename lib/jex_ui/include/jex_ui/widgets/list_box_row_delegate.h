@@ -14,6 +14,7 @@
 // the one that needs a horizontal scroll bar).
 
 #include <QFont>
+#include <QRawFont>
 #include <QSize>
 #include <QStyledItemDelegate>
 
@@ -53,6 +54,9 @@ private:
     mutable bool mLookKnown = false;
     mutable bool mLookUsable = false;
     mutable QFont mFont;
+    // The font's own glyphs, without the fallbacks a character of another font would take
+    // (whose ascent can make the line taller).
+    mutable QRawFont mOwnGlyphs;
     mutable int mRowHeight = 0;
     mutable int mBaseWidth = 0;
     mutable float mKerningRoom = 0;

@@ -6,7 +6,6 @@
 // which runs it as a script drag source; Qt never drags the rows itself.
 
 #include <jex_ui/widgets/ilist_box.h>
-#include <jex_ui/widgets/list_box_row_delegate.h>
 
 #include <QListWidget>
 #include <QModelIndexList>
@@ -15,6 +14,8 @@
 #include <QRect>
 
 namespace jex::objects::ui {
+
+class ListBoxRowDelegate;
 
 class QListBoxWidget : public QListWidget {
     Q_OBJECT
