@@ -79,8 +79,9 @@ public:
 protected:
     void onSyncing(bool& heavy) override;
     bool showWaits() override;
-    // The container's first show was put off to its next sync, for new children to sync first.
-    bool isShowPutOff() const { return mShowWaited; }
+    // The container's first show was put off to its next sync, for new children to sync first,
+    // and is still to come (a container hidden again meanwhile is laid out as a hidden one).
+    bool isShowPutOff() const { return mShowWaited && DisplayObject::isVisible() && widget() && !widget()->isVisible(); }
     // Merges the queued children into the ordered list and restacks their widgets; false
     // while one of them waits for its first sync.
     bool rebuildZOrder();
