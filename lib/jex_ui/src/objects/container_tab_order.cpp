@@ -111,7 +111,7 @@ bool ContainerObject::rebuildZOrder() {
     listed.reserve(mTabOrder.size());
     for (const TabOrderFactor& entry : mTabOrder)
         listed.insert(entry.handleId.id());
-    ChildStacking stacking;
+    ChildStacking stacking(changed.size() > 1);
     for (TabOrderFactor& key : changed) {
         if (listed.count(key.handleId.id()))
             mTabOrder.erase(std::remove(mTabOrder.begin(), mTabOrder.end(), key), mTabOrder.end());

@@ -27,7 +27,7 @@ bool ChildStacking::madeByMove(const QWidget& widget) const {
 }
 
 bool ChildStacking::takes(const QWidget* widget) const {
-    if (widget->isWindow() || !widget->parentWidget() || widget->internalWinId() ||
+    if (!mBatched || widget->isWindow() || !widget->parentWidget() || widget->internalWinId() ||
         widget->testAttribute(Qt::WA_NativeWindow))
         return false;
     const QWidgetPrivate* d = QWidgetPrivate::get(const_cast<QWidget*>(widget));

@@ -16,7 +16,8 @@ namespace jex::objects::ui {
 
 class ChildStacking {
 public:
-    ChildStacking() = default;
+    // Not batched: every move goes straight to Qt (one move costs less than the copy).
+    explicit ChildStacking(bool batched = true) : mBatched(batched) {}
     ChildStacking(const ChildStacking&) = delete;
     ChildStacking& operator=(const ChildStacking&) = delete;
     ~ChildStacking() { apply(); }
@@ -60,6 +61,7 @@ private:
         ChildStacking& owner;
     };
 
+    const bool mBatched;
     LeaveWatch mWatch{*this};
     QPointer<QWidget> mParent;
     std::vector<QObject*> mChildren;                 // the parent's list when the moves began
