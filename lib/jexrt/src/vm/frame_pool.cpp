@@ -9,7 +9,6 @@ FramePool::FramePool(ValueRegion& region) : mRegion(region) {
 }
 
 void FramePool::drop(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
-    storage->moreTargets.clear();
     storage.reset();
 }
 

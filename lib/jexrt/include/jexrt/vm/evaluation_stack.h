@@ -84,15 +84,14 @@ public:
     }
     // The cells destroyed (the stack's, then any variables left) and the window closed; the
     // region's top goes back to the end of the enclosing frame's window. Frames nest: only the
-    // innermost open window may close. A closed stack is empty and has no variables; the next
-    // open sets the window's bounds afresh.
+    // innermost open window may close. A closed stack holds no cells: a push on it fails the
+    // region's check that the stack is open.
     [[gnu::always_inline]] void close() noexcept {
         clear();
-        if (mFloor != mBegin)
-            destroyVariables();
+        destroyVariables();
         JEX_ASSERT(mRegion.mInnermost == this);
         mRegion.mInnermost = mOuter;
-        mLimit = nullptr;
+        mFloor = mBegin = mEnd = mLimit = nullptr;
     }
     bool isOpen() const noexcept { return mLimit != nullptr; }
 

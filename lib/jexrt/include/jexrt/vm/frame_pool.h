@@ -58,8 +58,7 @@ public:
             drop(std::move(storage));
             return;
         }
-        s.moreTargets.clear();
-        // Reserved for kKeptStorages entries: keeping one never allocates.
+        // Emptied by its frame. Reserved for kKeptStorages entries: keeping one never allocates.
         mKept.push_back(std::move(storage));
     }
 

@@ -130,6 +130,8 @@ struct DeclaredType {
     mutable const Class* derived = nullptr;
     mutable std::uint64_t derivedGeneration = 0;
 };
+// A variable cell keeps its kind in the low bits of a declared type's address.
+static_assert(alignof(DeclaredType) >= 8);
 
 // One remembered resolution of a declared type, seen from `from` (for a relative class name;
 // an absolute one means the same from everywhere) while the class manager's generation is

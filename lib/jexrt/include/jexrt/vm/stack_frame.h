@@ -205,7 +205,6 @@ public:
     // object's own for a member property, the namespace instance's for a static one.
     // Nothing for other sections or holders.
     void bindPropertyValues(const std::vector<symbol_t>& keys, IJEXObject* holder);
-    void prepareVariableType(variable_id_t id) { variableType(checkedIndex(id, __LINE__)); }
     // The unspecified type for an id beyond the variables.
     TypeInfo getVariableType(variable_id_t id);
     // The runtime type of a declared type: unspecified when none is written, else the
