@@ -38,7 +38,6 @@ void Engine::dispose() {
     mPostedEvents.clear();
     mEventHooksByKey.clear();
     mEventHookKeys.clear();
-    mHookedNameMarks = 0;
     ++mEventHookChanges;
 }
 

@@ -123,10 +123,10 @@ Engine::HandlerMemo::HandlerMemo() = default;
 Engine::HandlerMemo::~HandlerMemo() = default;
 
 Engine::Invocable Engine::findHandler(const Reference::Local<IJEXObject>& target, const symbol_t& name,
-                                      HandlerMemo* memo, std::size_t slot) {
-    if (memo->mAnswers.size() <= slot)
-        memo->mAnswers.resize(slot + 1);
-    HandlerMemo::Answer& answer = memo->mAnswers[slot];
+                                      HandlerMemo& memo, std::size_t slot) {
+    if (memo.mAnswers.size() <= slot)
+        memo.mAnswers.resize(slot + 1);
+    HandlerMemo::Answer& answer = memo.mAnswers[slot];
     vm::NameCache& names = context().nameCache();
     const Handle::Id id = target.handleId();
     if (names.holds(answer.site, id.id()))
@@ -186,7 +186,7 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
         }
 
         // A send without a memo keeps the lookups' cost alone.
-        auto generic = memo ? findHandler(target, kOnEvent(), memo, slot) : findInvocable(target, kOnEvent(), -1);
+        auto generic = memo ? findHandler(target, kOnEvent(), *memo, slot) : findInvocable(target, kOnEvent(), -1);
         if (generic.first) {
             ev.updatePreviousEventHandled(target);
             if (invokeEventHandler(generic.first, event, model).toBoolean())
@@ -194,7 +194,7 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
         }
 
         auto specific =
-            memo ? findHandler(target, handlerName, memo, slot + 1) : findInvocable(target, handlerName, -1);
+            memo ? findHandler(target, handlerName, *memo, slot + 1) : findInvocable(target, handlerName, -1);
         if (specific.first) {
             ev.updatePreviousEventHandled(target);
             return {true, invokeEventHandler(specific.first, event, model)};
@@ -219,8 +219,7 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
         return false;
     const symbol_t handlerName = eventHandlerName(eventName);
     // Asked in place: whether the key has a list, without taking it.
-    if ((mHookedNameMarks & hookNameMark(handlerName)) != 0 &&
-        mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
+    if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
         return true;
     for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
         if (findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first)

@@ -34,7 +34,6 @@ Engine::event_hook_id_t Engine::addEventHook(const Reference::Local<IJEXObject>&
     hooks->emplace_back(id, std::move(hook));
     list = std::move(hooks);
     mEventHookKeys.emplace(id, key);
-    mHookedNameMarks |= hookNameMark(key.propName());
     ++mEventHookChanges;
     return id;
 }
@@ -49,22 +48,17 @@ void Engine::removeEventHook(event_hook_id_t id) {
         for (const HookEntry& hook : *list->second)
             if (hook.first != id)
                 hooks->push_back(hook);
-        if (hooks->empty()) {
+        if (hooks->empty())
             mEventHooksByKey.erase(list);
-            // The last hook of its key may have been the last of its mark.
-            mHookedNameMarks = 0;
-            for (const auto& kept : mEventHooksByKey)
-                mHookedNameMarks |= hookNameMark(kept.first.propName());
-        } else {
+        else
             list->second = std::move(hooks);
-        }
     }
     mEventHookKeys.erase(entry);
     ++mEventHookChanges;
 }
 
 Engine::HookList Engine::eventHooks(const Reference::Local<IJEXObject>& object, const symbol_t& handlerName) const {
-    if ((mHookedNameMarks & hookNameMark(handlerName)) == 0)
+    if (mEventHooksByKey.empty())
         return HookList();
     const auto list = mEventHooksByKey.find(reflect::Key(object, handlerName));
     return list == mEventHooksByKey.end() ? HookList() : list->second;

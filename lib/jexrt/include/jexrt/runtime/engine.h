@@ -362,7 +362,7 @@ protected:
                             HandlerMemo* memo = nullptr);
     // findInvocable's answer for the handler `name` of `target`, the object at `slot` of the
     // walk: from the memo where it holds one.
-    Invocable findHandler(const Reference::Local<IJEXObject>& target, const symbol_t& name, HandlerMemo* memo,
+    Invocable findHandler(const Reference::Local<IJEXObject>& target, const symbol_t& name, HandlerMemo& memo,
                           std::size_t slot);
     // "On<name>": the handler of the event `eventName`, under which its hooks are kept too.
     static symbol_t eventHandlerName(const symbol_t& eventName);
@@ -493,21 +493,14 @@ private:
     // removing a hook replaces its key's list, so a walk holding a list runs exactly the hooks
     // it had when it took it while a hook adds or removes hooks, and taking it copies nothing.
     using HookList = std::shared_ptr<const std::vector<HookEntry>>;
-    // The list of the handler `handlerName` on `object`, or null when it has none. Where no
-    // hook has a handler name of the same mark, it answers without making the object's key.
+    // The list of the handler `handlerName` on `object`, or null when it has none; without any
+    // hook it answers without making the object's key.
     HookList eventHooks(const Reference::Local<IJEXObject>& object, const symbol_t& handlerName) const;
-    // The one bit of a handler name's mark.
-    static std::uint64_t hookNameMark(const symbol_t& handlerName) noexcept {
-        return std::uint64_t(1) << (handlerName.hash() % 64);
-    }
 
     std::deque<PostedEvent> mPostedEvents; // oldest first
     // Where each hook is kept, so that removing one by id finds its key's list.
     std::unordered_map<event_hook_id_t, reflect::Key> mEventHookKeys;
     std::unordered_map<reflect::Key, HookList, reflect::Key::Hash> mEventHooksByKey;
-    // The marks of the handler names that have hooks: a send of an event whose mark is not
-    // among them has no hook to ask.
-    std::uint64_t mHookedNameMarks = 0;
     // Counts additions and removals of hooks, so that a walk asks for its list again only after
     // one.
     std::uint64_t mEventHookChanges = 0;
