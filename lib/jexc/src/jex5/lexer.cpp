@@ -71,9 +71,6 @@ void Lexer::resolvContextDependentToken(std::vector<Token>& tokens) const {
     const symbol_t& var = symbol_t::fromStringLiteral(kVar, 3);
     const symbol_t& klass = symbol_t::fromStringLiteral(kClass, 5);
     const symbol_t& mixin = symbol_t::fromStringLiteral(kMixin, 5);
-    const std::uint64_t varHash = var.hash();
-    const std::uint64_t classHash = klass.hash();
-    const std::uint64_t mixinHash = mixin.hash();
 
     bool inClassHeader = false; // after a Class token, before the next "{"
     std::size_t i = 0;
@@ -90,17 +87,14 @@ void Lexer::resolvContextDependentToken(std::vector<Token>& tokens) const {
             inClassHeader = false;
             break;
         case TokenType::Symbol: {
-            // Almost every name is none of the three words: the stored hash tells at once,
-            // before any look-ahead or text comparison.
-            if (token.value != varHash && token.value != classHash && token.value != mixinHash)
-                break;
-            const std::size_t next = nextMeaningful(tokens, i);
+            // The look-ahead only for one of the three words (almost no name is one).
             if (isWord(token, var)) {
+                const std::size_t next = nextMeaningful(tokens, i);
                 if (typeAt(tokens, next) == TokenType::Symbol &&
                     endsVariableName(typeAt(tokens, nextMeaningful(tokens, next))))
                     token.type = TokenType::Var;
             } else if (isWord(token, klass)) {
-                if (typeAt(tokens, next) == TokenType::Symbol) {
+                if (typeAt(tokens, nextMeaningful(tokens, i)) == TokenType::Symbol) {
                     token.type = TokenType::Class;
                     // Judge the token before it again: a "mixin" there now stands before
                     // Class. A token turns into Class only once, so this cannot loop.
@@ -108,7 +102,7 @@ void Lexer::resolvContextDependentToken(std::vector<Token>& tokens) const {
                     continue;
                 }
             } else if (isWord(token, mixin)) {
-                if (inClassHeader || typeAt(tokens, next) == TokenType::Class)
+                if (inClassHeader || typeAt(tokens, nextMeaningful(tokens, i)) == TokenType::Class)
                     token.type = TokenType::Mixin;
             }
             break;
