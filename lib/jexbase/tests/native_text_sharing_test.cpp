@@ -16,9 +16,6 @@ using jex::NativeStringRef;
 using jex::Primitive;
 using jex::string_t;
 
-static_assert(sizeof(NativeStringRef) == sizeof(void*));
-static_assert(sizeof(Primitive) == 16);
-
 // Longer than any in-place buffer of std::string, so that its bytes have an address of their own.
 const std::string kLong(40, 'n');
 

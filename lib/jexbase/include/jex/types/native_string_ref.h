@@ -42,13 +42,16 @@ public:
     // Whether another holder counts on the same text.
     bool isShared() const noexcept { return mBox && mBox->count.load(std::memory_order_acquire) > 1; }
 
-    // The text, moved out when no other holder shares it (this one is left empty), else copied.
+    // The text, moved out when no other holder shares it (this one is left empty, its box
+    // freed), else copied.
     std::string take() {
         if (!mBox)
             return std::string();
         if (isShared())
             return mBox->text;
-        return std::move(mBox->text);
+        std::string text = std::move(mBox->text);
+        drop(std::exchange(mBox, nullptr));
+        return text;
     }
     // The text for a write: this holder's own, copied first when shared. With `reserve`, a
     // copy is made with room for that many bytes, so that an append after it does not grow it.
