@@ -43,12 +43,14 @@ void SimpleObject::coreDump(Dump& dump) const {
     section.writeTaggedString(5, mName.str());
     if (handleId() == context().rootObjectId())
         section.writeTaggedByte(6, 1);
-    if (linked() || !mParent.empty() || mArrayHolder)
+    // A linked object's parent link is never empty.
+    const bool hasLinks = !mParent.empty() || mArrayHolder;
+    if (hasLinks)
         section.writeTaggedInt64(17, serialOf(linked() ? mParent.handleId() : Handle::Id()));
     if (mChildrenInfo)
         for (const ChildEntry& entry : mChildrenInfo->entries)
             section.writeTaggedInt64(18, serialOf(entry.child.handleId()));
-    if (linked() || !mParent.empty() || mArrayHolder)
+    if (hasLinks)
         section.writeTaggedInt64(33, serialOf(getArrayHolderId()));
 
     // An array prototype or element without its holder has no values of its own to show.

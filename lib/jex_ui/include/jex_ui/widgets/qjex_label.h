@@ -5,7 +5,6 @@
 // word boundaries or anywhere.
 
 #include <QLabel>
-#include <QPointer>
 
 #include <cstdint>
 
