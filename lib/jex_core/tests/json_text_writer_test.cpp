@@ -51,6 +51,26 @@ TEST(JsonTextWriter, WritesTheTextQtWritesForMadeValues) {
     EXPECT_EQ(written(made).toStdString(), qtText(made).toStdString());
 }
 
+// Qt writes a whole number in positional form however many zeros end it (1000000, 1e17),
+// up to 2^64; past it, and for fractions, in the shorter form.
+TEST(JsonTextWriter, WritesWholeNumbersAsQtDoes) {
+    QJsonArray numbers;
+    for (const double n : {1.0, -1.0, 7.0, 99999.0, 100000.0, 999999.0, 1000000.0, 1000001.0, 1200000.0, 10000000.0,
+                           12000000.0, 123000000.0, 1230000000.0, 10000000000.0, -1000000.0, -1200000.0, -12000000.0,
+                           123456789012.0, 9007199254740991.0, 9007199254740992.0, 9007199254740994.0,
+                           -9007199254740991.0, -9007199254740992.0, 9.2e18, 9223372036854775808.0,
+                           -9223372036854775808.0, 18446744073709549568.0, 18446744073709551616.0, 1e20, 1e21, 1e22,
+                           0.0, -0.0, 0.5, -2.5, 1e-7, 1234567.5, 1e300})
+        numbers.append(n);
+    // Every power of ten and its neighbours, and a sweep across the first few millions.
+    for (double power = 1; power < 1e25; power *= 10)
+        for (const double n : {power - 1, power, power + 1, 3 * power, -power})
+            numbers.append(n);
+    for (double n = -3e6; n <= 3e6; n += 997)
+        numbers.append(n);
+    EXPECT_EQ(written(numbers).toStdString(), qtText(numbers).toStdString());
+}
+
 TEST(JsonTextWriter, AFormTakesThePlaceOfItsStandIn) {
     JsonTextWriter writer;
     QJsonArray array;

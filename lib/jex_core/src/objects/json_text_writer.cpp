@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -101,9 +102,25 @@ void JsonTextWriter::number(double value) {
     appendNumber(mText, value);
 }
 
-// Qt writes every number, integers too, as the shortest text of its double.
+// As Qt does: a whole number below 2^64 in its positional form (1000000, not 1e+06), any
+// other in the shorter of the two; below 2^53 that is the integer's own digits, written
+// without the shortest-double search.
 void JsonTextWriter::appendNumber(QByteArray& to, double value) {
-    to += std::isfinite(value) ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest) : QByteArray("null");
+    constexpr double kExactWhole = 9007199254740992.0; // 2^53
+    constexpr double kWholeLimit = 18446744073709551616.0; // 2^64
+    if (!std::isfinite(value)) {
+        to += "null";
+        return;
+    }
+    const double magnitude = std::abs(value);
+    const bool whole = magnitude == std::trunc(magnitude);
+    if (whole && magnitude < kExactWhole) {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof(digits), std::int64_t(value));
+        to.append(digits, int(end.ptr - digits));
+        return;
+    }
+    to += QByteArray::number(value, whole && magnitude < kWholeLimit ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
 void JsonTextWriter::endObject() {
