@@ -73,10 +73,9 @@ void JsonTextWriter::keyText(const QByteArray& text) {
     mAfterKey = true;
 }
 
-void JsonTextWriter::member(const QByteArray& keyText, const QByteArray& valueText) {
+void JsonTextWriter::memberText(const QByteArray& text) {
     separate();
-    mText += keyText;
-    mText += valueText;
+    mText += text;
 }
 
 QByteArray JsonTextWriter::keyTextOf(const QString& name) {

@@ -56,6 +56,21 @@ bool itemDocumentTooLarge(const QDomNode& top) {
     return false;
 }
 
+// Whether `name` in lower case is `known` (lower-case ASCII), compared in place rather than
+// through a lower-case copy of every name: of the characters outside ASCII only the Kelvin
+// sign becomes an ASCII letter in lower case.
+bool lowerCaseIs(const QString& name, QLatin1String known) {
+    if (name.size() != known.size())
+        return false;
+    for (int i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const char16_t lower = c < 0x80 ? char16_t(QChar::toLower(c)) : c == 0x212a ? u'k' : c;
+        if (lower != char16_t(known.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
 // The attributes an item element gives, named in any letter case; of two spellings of one
 // name, the later one counts.
 struct ItemAttributes {
@@ -65,14 +80,15 @@ struct ItemAttributes {
         const QDomNamedNodeMap attributes = element.attributes();
         for (int i = 0; i < attributes.count(); ++i) {
             const QDomAttr attribute = attributes.item(i).toAttr();
-            const QString name = attribute.name().toLower();
-            std::optional<QString>* slot = name == QLatin1String("title")       ? &title
-                                           : name == QLatin1String("value")     ? &value
-                                           : name == QLatin1String("openicon")  ? &openIcon
-                                           : name == QLatin1String("closeicon") ? &closeIcon
-                                           : name == QLatin1String("tooltip")   ? &toolTip
-                                           : name == QLatin1String("checked")   ? &checked
-                                                                                : nullptr;
+            const QString name = attribute.name();
+            const auto is = [&name](QLatin1String known) { return lowerCaseIs(name, known); };
+            std::optional<QString>* slot = is(QLatin1String("title"))       ? &title
+                                           : is(QLatin1String("value"))     ? &value
+                                           : is(QLatin1String("openicon"))  ? &openIcon
+                                           : is(QLatin1String("closeicon")) ? &closeIcon
+                                           : is(QLatin1String("tooltip"))   ? &toolTip
+                                           : is(QLatin1String("checked"))   ? &checked
+                                                                            : nullptr;
             if (slot)
                 *slot = attribute.value();
         }

@@ -23,7 +23,8 @@
 namespace jex::objects::ui {
 
 // The members of every item's form in the order of Qt's JSON objects, each with the text of
-// its key and of the fresh item's value, made once per save: an item writes only what differs.
+// its key and the whole text of the fresh item's member, made once per save: an item writes
+// only what differs, and a member as the fresh item has it in one piece.
 class TreeItemObject::JsonForm {
 public:
     // `top`'s view gives the selection; a fresh item gives the members every form starts with.
@@ -35,6 +36,8 @@ public:
         fresh->core::Object::saveJsonValue(form);
         const QJsonObject freshForm = form.toObject();
         mFreshValue = freshForm.value(QStringLiteral("value"));
+        if (mFreshValue.isString())
+            mFreshValueText = mFreshValue.toString();
         mFreshSubType = freshForm.value(QStringLiteral("subType")).toString();
         if (const Reference::Local<TreeViewObject> view = top.getTree(); view && view->treeWidget())
             mSelected = view->treeWidget()->selectedItems();
@@ -53,8 +56,9 @@ public:
         // A QString's order is the order of Qt's JSON object keys.
         for (const auto& [name, member] : keys) {
             const auto found = freshForm.constFind(name);
-            mSlots.push_back({member, core::JsonTextWriter::keyTextOf(name),
-                              found == freshForm.constEnd() ? QByteArray() : core::JsonTextWriter::textOf(*found)});
+            const QByteArray keyText = core::JsonTextWriter::keyTextOf(name);
+            mSlots.push_back({member, keyText, keyText + QByteArrayLiteral("true"),
+                              found == freshForm.constEnd() ? QByteArray() : keyText + core::JsonTextWriter::textOf(*found)});
         }
     }
 
@@ -66,7 +70,7 @@ public:
         for (const Slot& slot : mSlots) {
             const auto fresh = [&writer, &slot] {
                 if (!slot.freshText.isNull())
-                    writer.member(slot.keyText, slot.freshText);
+                    writer.memberText(slot.freshText);
             };
             const auto text = [&writer, &slot](const QString& value) {
                 writer.keyText(slot.keyText);
@@ -76,7 +80,7 @@ public:
                 writer.keyText(slot.keyText);
                 writer.number(value);
             };
-            const auto yes = [&writer, &slot] { writer.member(slot.keyText, QByteArrayLiteral("true")); };
+            const auto yes = [&writer, &slot] { writer.memberText(slot.trueText); };
             switch (slot.member) {
             case Member::Fresh:
                 fresh();
@@ -112,7 +116,13 @@ public:
                 mInView && !isRoot && mSelected.contains(const_cast<QTreeWidgetItem*>(item)) ? yes() : fresh();
                 break;
             case Member::Value:
-                if (QJsonValue value; !core::jsonOfPrimitive(values.value, value)) {
+                // A text, the usual value, is compared and written as it is.
+                if (values.value.isString() && !mFreshValueText.isNull()) {
+                    if (const QString value = values.value.toQString(); value != mFreshValueText)
+                        text(value);
+                    else
+                        fresh();
+                } else if (QJsonValue value; !core::jsonOfPrimitive(values.value, value)) {
                 } else if (value != mFreshValue) {
                     writer.key(QStringLiteral("value"));
                     writer.write(value);
@@ -149,7 +159,9 @@ private:
     struct Slot {
         Member member;
         QByteArray keyText;
-        // Null when the fresh form has no such member.
+        // `"key":true`, for the flags.
+        QByteArray trueText;
+        // `"key":value` of the fresh form; null when it has no such member.
         QByteArray freshText;
     };
 
@@ -173,6 +185,8 @@ private:
 
     std::vector<Slot> mSlots;
     QJsonValue mFreshValue;
+    // The fresh value when it is a text; null otherwise.
+    QString mFreshValueText;
     QString mFreshSubType;
     QList<QTreeWidgetItem*> mSelected;
     bool mInView = false;

@@ -243,7 +243,7 @@ void TreeItemObject::bindProperties(Class& cls) {
 // --- making items ---
 
 QTreeItem* TreeItemObject::createItemQt(QTreeWidgetItem* parent, const QString& title) const {
-    auto* item = new QTreeItem(parent, QStringList{title}, 0);
+    auto* item = new QTreeItem(parent, title);
     item->values.value = variantToSubtype(Variant(Primitive::String(string_t())));
     item->values.id = TreeViewObject::issueItemId();
     return item;

@@ -39,6 +39,14 @@ void QTreeItem::setData(int column, int role, const QVariant& value) {
     }
 }
 
+// The title goes in before the item joins its parent, as Qt's own constructor does it, and
+// without the check-state report: a new item has no state to change.
+QTreeItem::QTreeItem(QTreeWidgetItem* parent, const QString& title) : QTreeWidgetItem(kType) {
+    QTreeWidgetItem::setData(0, Qt::DisplayRole, title);
+    if (parent)
+        parent->addChild(this);
+}
+
 // --- construction ---
 
 TreeItemObject::TreeItemObject(ActorContext& context, const Class& cls, const symbol_t& name, bool isRootItem,
@@ -50,7 +58,7 @@ TreeItemObject::TreeItemObject(ActorContext& context, const Class& cls, const sy
         mRootValues->value = variantToSubtype(Variant(Primitive::String(string_t())));
         storeHandle();
     } else if (!mItem) {
-        auto* made = new QTreeItem(0);
+        auto* made = new QTreeItem();
         made->setFlags(Qt::ItemIsEnabled);
         made->values.value = variantToSubtype(Variant(Primitive::String(string_t())));
         mItem = made;
@@ -85,8 +93,8 @@ void TreeItemObject::storeHandle() {
 TreeItemObject::Values* TreeItemObject::valuesOf(const QTreeWidgetItem* item) {
     if (!item)
         return nullptr;
-    if (auto* own = dynamic_cast<const QTreeItem*>(item))
-        return &const_cast<QTreeItem*>(own)->values;
+    if (item->type() == QTreeItem::kType)
+        return &const_cast<QTreeItem*>(static_cast<const QTreeItem*>(item))->values;
     // Only the root item marks its Qt item with its handle.
     const QByteArray bytes = item->data(0, kHandleRole).toByteArray();
     if (bytes.size() < int(sizeof(Handle::Id)))
@@ -277,7 +285,7 @@ void TreeItemObject::onCloning(IJEXObject& target) const {
     Log::v(LogType::ClsLib, u"TreeItemObject::onCloning()");
     core::Object::onCloning(target);
     auto& to = dynamic_cast<TreeItemObject&>(target);
-    auto* item = new QTreeItem(0);
+    auto* item = new QTreeItem();
     item->setText(0, mItem->text(0));
     item->setIcon(0, mItem->icon(0));
     item->setToolTip(0, mItem->toolTip(0));
@@ -557,9 +565,13 @@ void TreeItemObject::applyEditable(const TreeViewObject& view, QTreeWidgetItem* 
     item->setFlags(flags);
 }
 
+// An item that shows no image keeps no image data: most items of a tree without images.
 void TreeItemObject::applyIcon(const TreeViewObject& view, QTreeWidgetItem* item, const Values& values) {
     const std::int64_t index = item->isExpanded() ? values.openIcon : values.closeIcon;
-    item->setIcon(0, view.getIcon(std::int64_t(std::int32_t(index))));
+    const QIcon icon = view.getIcon(std::int64_t(std::int32_t(index)));
+    if (icon.isNull() && !item->data(0, Qt::DecorationRole).isValid())
+        return;
+    item->setIcon(0, icon);
 }
 
 // The whole subtree shares one view, found once rather than by climbing from every item.

@@ -49,9 +49,9 @@ public:
     // Texts made once and written many times: `"name":` and a value's text.
     static QByteArray keyTextOf(const QString& name);
     static QByteArray textOf(const QJsonValue& value);
-    // A key given as its text, its value to follow; a member given as its two texts.
+    // A key given as its text, its value to follow; a member given as its text `"name":value`.
     void keyText(const QByteArray& text);
-    void member(const QByteArray& keyText, const QByteArray& valueText);
+    void memberText(const QByteArray& text);
 
     const QByteArray& text() const { return mText; }
     QByteArray takeText();

@@ -240,10 +240,13 @@ private:
 };
 
 // A tree widget item with the values of its tree item; it reports the changes of its check
-// state to its object.
+// state to its object. Its Qt type tells it from other tree widget items without a cast.
 class QTreeItem : public QTreeWidgetItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+    QTreeItem() : QTreeWidgetItem(kType) {}
+    // Titled `title`, the last child of `parent` when there is one.
+    QTreeItem(QTreeWidgetItem* parent, const QString& title);
     void setData(int column, int role, const QVariant& value) override;
 
     TreeItemObject::Values values;
