@@ -51,6 +51,22 @@ TEST(JsonTextWriter, WritesTheTextQtWritesForMadeValues) {
     EXPECT_EQ(written(made).toStdString(), qtText(made).toStdString());
 }
 
+// Texts longer than the writer's buffer, every kind of character on each side of its edges.
+TEST(JsonTextWriter, WritesLongTextsAsQtDoes) {
+    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("\""), QStringLiteral("\\"), QStringLiteral("\n"),
+                              QString(QChar(0x01)), QString(QChar(0xe9)), QString(QChar(0x4e2d)),
+                              QStringLiteral("\U0001F600"), QString(QChar(0xdc00)), QString(QChar(0xd800))};
+    QJsonArray texts;
+    for (int start = 0; start < int(std::size(pieces)); ++start) {
+        QString text;
+        for (int i = 0; text.size() < 1500; ++i)
+            text += pieces[(start + i * (i % 3 + 1)) % std::size(pieces)];
+        texts.append(text);
+        texts.append(QString(700, QChar(u'x')) + pieces[start]);
+    }
+    EXPECT_EQ(written(texts).toStdString(), qtText(texts).toStdString());
+}
+
 // Qt writes a whole number in positional form however many zeros end it (1000000, 1e17),
 // up to 2^64; past it, and for fractions, in the shorter form.
 TEST(JsonTextWriter, WritesWholeNumbersAsQtDoes) {

@@ -74,8 +74,13 @@ void JsonTextWriter::keyText(const QByteArray& text) {
 }
 
 void JsonTextWriter::memberText(const QByteArray& text) {
-    separate();
-    mText += text;
+    JEX_ASSERT(!mOpen.empty() && !mAfterKey && text.startsWith(','));
+    if (mOpen.back()) {
+        mText += text;
+        return;
+    }
+    mText.append(text.constData() + 1, text.size() - 1);
+    mOpen.back() = true;
 }
 
 QByteArray JsonTextWriter::keyTextOf(const QString& name) {
@@ -141,51 +146,66 @@ void JsonTextWriter::endArray() {
 }
 
 // As Qt's writer escapes: quotes, backslashes, control characters and unpaired surrogates;
-// the rest as UTF-8.
+// the rest as UTF-8. The text goes through a small buffer, a piece at a time rather than a
+// character at a time.
 void JsonTextWriter::appendString(QByteArray& to, const QString& text) {
     static const char digits[] = "0123456789abcdef";
-    const auto escaped = [&to](char16_t unit) {
-        to += "\\u";
+    char buffer[256];
+    int used = 0;
+    const auto put = [&buffer, &used](char c) { buffer[used++] = c; };
+    const auto escaped = [&put](char16_t unit) {
+        put('\\');
+        put('u');
         for (int shift = 12; shift >= 0; shift -= 4)
-            to += digits[(unit >> shift) & 0xf];
+            put(digits[(unit >> shift) & 0xf]);
     };
-    to += '"';
+    const auto shortEscape = [&put](char c) {
+        put('\\');
+        put(c);
+    };
+    put('"');
     const int size = text.size();
     const QChar* units = text.constData();
     for (int i = 0; i < size; ++i) {
+        // Room for the longest a character becomes (an escape, six bytes) and the closing quote.
+        if (used > int(sizeof(buffer)) - 8) {
+            to.append(buffer, used);
+            used = 0;
+        }
         const char16_t u = units[i].unicode();
         switch (u) {
-        case '"': to += "\\\""; continue;
-        case '\\': to += "\\\\"; continue;
-        case '\b': to += "\\b"; continue;
-        case '\f': to += "\\f"; continue;
-        case '\n': to += "\\n"; continue;
-        case '\r': to += "\\r"; continue;
-        case '\t': to += "\\t"; continue;
+        case '"': shortEscape('"'); continue;
+        case '\\': shortEscape('\\'); continue;
+        case '\b': shortEscape('b'); continue;
+        case '\f': shortEscape('f'); continue;
+        case '\n': shortEscape('n'); continue;
+        case '\r': shortEscape('r'); continue;
+        case '\t': shortEscape('t'); continue;
         default: break;
         }
         if (u < 0x20) {
             escaped(u);
         } else if (u < 0x80) {
-            to += char(u);
+            put(char(u));
         } else if (u < 0x800) {
-            to += char(0xc0 | (u >> 6));
-            to += char(0x80 | (u & 0x3f));
+            put(char(0xc0 | (u >> 6)));
+            put(char(0x80 | (u & 0x3f)));
         } else if (QChar::isHighSurrogate(u) && i + 1 < size && units[i + 1].isLowSurrogate()) {
             const char32_t c = QChar::surrogateToUcs4(u, units[++i].unicode());
-            to += char(0xf0 | (c >> 18));
-            to += char(0x80 | ((c >> 12) & 0x3f));
-            to += char(0x80 | ((c >> 6) & 0x3f));
-            to += char(0x80 | (c & 0x3f));
+            put(char(0xf0 | (c >> 18)));
+            put(char(0x80 | ((c >> 12) & 0x3f)));
+            put(char(0x80 | ((c >> 6) & 0x3f)));
+            put(char(0x80 | (c & 0x3f)));
         } else if (QChar::isSurrogate(u)) {
             escaped(u);
         } else {
-            to += char(0xe0 | (u >> 12));
-            to += char(0x80 | ((u >> 6) & 0x3f));
-            to += char(0x80 | (u & 0x3f));
+            put(char(0xe0 | (u >> 12)));
+            put(char(0x80 | ((u >> 6) & 0x3f)));
+            put(char(0x80 | (u & 0x3f)));
         }
     }
-    to += '"';
+    put('"');
+    to.append(buffer, used);
 }
 
 void JsonTextWriter::write(const QJsonValue& value) {

@@ -57,8 +57,9 @@ public:
         for (const auto& [name, member] : keys) {
             const auto found = freshForm.constFind(name);
             const QByteArray keyText = core::JsonTextWriter::keyTextOf(name);
-            mSlots.push_back({member, keyText, keyText + QByteArrayLiteral("true"),
-                              found == freshForm.constEnd() ? QByteArray() : keyText + core::JsonTextWriter::textOf(*found)});
+            mSlots.push_back({member, keyText, ',' + keyText + QByteArrayLiteral("true"),
+                              found == freshForm.constEnd() ? QByteArray()
+                                                            : ',' + keyText + core::JsonTextWriter::textOf(*found)});
         }
     }
 
@@ -159,9 +160,9 @@ private:
     struct Slot {
         Member member;
         QByteArray keyText;
-        // `"key":true`, for the flags.
+        // `,"key":true`, for the flags.
         QByteArray trueText;
-        // `"key":value` of the fresh form; null when it has no such member.
+        // `,"key":value` of the fresh form; null when it has no such member.
         QByteArray freshText;
     };
 

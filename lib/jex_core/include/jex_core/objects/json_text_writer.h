@@ -49,7 +49,8 @@ public:
     // Texts made once and written many times: `"name":` and a value's text.
     static QByteArray keyTextOf(const QString& name);
     static QByteArray textOf(const QJsonValue& value);
-    // A key given as its text, its value to follow; a member given as its text `"name":value`.
+    // A key given as its text, its value to follow; a member of an object given as its text
+    // `,"name":value`, whose comma is left out before the object's first member.
     void keyText(const QByteArray& text);
     void memberText(const QByteArray& text);
 
