@@ -114,6 +114,28 @@ TEST_F(TreeItemValues, TheJsonTextOfADocumentsItemsIsTheTextTheirObjectsGive) {
               QJsonValue(true));
 }
 
+// A value the JSON form cannot hold leaves its member out; the members around it stay.
+TEST_F(TreeItemValues, AnItemWithoutValueLeavesOnlyThatMemberOutOfItsJsonForm) {
+    ASSERT_EQ(runWithFirst("first.value = null; first.next.value = null;\n"), std::vector<std::string>{});
+    const QJsonArray items = QJsonDocument::fromJson(QByteArray::fromStdString(savedJson()).replace("+", ""))
+                                 .object()
+                                 .value(QStringLiteral("rootItem"))
+                                 .toObject()
+                                 .value(QStringLiteral("TreeItem"))
+                                 .toArray();
+    ASSERT_EQ(items.size(), 3);
+    QStringList withValue = items.at(2).toObject().keys();
+    withValue.removeOne(QStringLiteral("TreeItem"));
+    for (const int i : {0, 1}) {
+        QStringList keys = items.at(i).toObject().keys();
+        keys.removeOne(QStringLiteral("TreeItem"));
+        keys.append(QStringLiteral("value"));
+        keys.sort();
+        EXPECT_EQ(keys, withValue) << i;
+    }
+    EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("useChange")), QJsonValue(false));
+    EXPECT_EQ(items.at(1).toObject().value(QStringLiteral("toolTip")), QJsonValue(QStringLiteral("tip")));
+}
 
 TEST_F(TreeItemValues, ADocumentMakesTheObjectOfItsFirstItemOnlyAndFindingAllMakesEveryOne) {
     EXPECT_EQ(objects(), 1);

@@ -61,6 +61,15 @@ public:
                               found == freshForm.constEnd() ? QByteArray()
                                                             : ',' + keyText + core::JsonTextWriter::textOf(*found)});
         }
+        const std::size_t count = mSlots.size();
+        mRuns.resize((count + 1) * (count + 1));
+        for (std::size_t start = 0; start < count; ++start) {
+            QByteArray run;
+            for (std::size_t end = start + 1; end <= count; ++end) {
+                run += mSlots[end - 1].freshText;
+                mRuns[start * (count + 1) + end] = run;
+            }
+        }
     }
 
     // The item's form with its descendants': one child as itself, more as an array.
@@ -68,20 +77,36 @@ public:
                bool live) const {
         const TreeItemObject* object = values.object;
         writer.beginObject();
-        for (const Slot& slot : mSlots) {
-            const auto fresh = [&writer, &slot] {
-                if (!slot.freshText.isNull())
-                    writer.memberText(slot.freshText);
+        // Fresh members in a row go out as one text, when the first member that differs, or
+        // writes nothing, ends the row.
+        std::size_t runStart = kNoRun;
+        const auto endRun = [this, &writer, &runStart](std::size_t end) {
+            if (runStart == kNoRun)
+                return;
+            if (const QByteArray& run = runText(runStart, end); !run.isEmpty())
+                writer.memberText(run);
+            runStart = kNoRun;
+        };
+        for (std::size_t index = 0; index < mSlots.size(); ++index) {
+            const Slot& slot = mSlots[index];
+            const auto fresh = [&runStart, index] {
+                if (runStart == kNoRun)
+                    runStart = index;
             };
-            const auto text = [&writer, &slot](const QString& value) {
+            const auto text = [&writer, &slot, &endRun, index](const QString& value) {
+                endRun(index);
                 writer.keyText(slot.keyText);
                 writer.string(value);
             };
-            const auto number = [&writer, &slot](double value) {
+            const auto number = [&writer, &slot, &endRun, index](double value) {
+                endRun(index);
                 writer.keyText(slot.keyText);
                 writer.number(value);
             };
-            const auto yes = [&writer, &slot] { writer.memberText(slot.trueText); };
+            const auto yes = [&writer, &slot, &endRun, index] {
+                endRun(index);
+                writer.memberText(slot.trueText);
+            };
             switch (slot.member) {
             case Member::Fresh:
                 fresh();
@@ -124,7 +149,9 @@ public:
                     else
                         fresh();
                 } else if (QJsonValue value; !core::jsonOfPrimitive(values.value, value)) {
+                    endRun(index);
                 } else if (value != mFreshValue) {
+                    endRun(index);
                     writer.key(QStringLiteral("value"));
                     writer.write(value);
                 } else {
@@ -146,11 +173,13 @@ public:
                     fresh();
                 break;
             case Member::Children:
+                endRun(index);
                 if (live)
                     writeChildren(writer, slot.keyText, item);
                 break;
             }
         }
+        endRun(mSlots.size());
         writer.endObject();
     }
 
@@ -184,7 +213,14 @@ private:
             writer.endArray();
     }
 
+    static constexpr std::size_t kNoRun = std::size_t(-1);
+    // The fresh texts of the slots from `start` up to `end`, joined.
+    const QByteArray& runText(std::size_t start, std::size_t end) const {
+        return mRuns[start * (mSlots.size() + 1) + end];
+    }
+
     std::vector<Slot> mSlots;
+    std::vector<QByteArray> mRuns;
     QJsonValue mFreshValue;
     // The fresh value when it is a text; null otherwise.
     QString mFreshValueText;
