@@ -154,6 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
              "out.report(n.title, n.toolTip, n.openIcon, n.closeIcon, n.value, n.child.title, n.child.checked,"
              " n.next.title, r.findItems().length);\n",
              {"\"X\" \"t\" 3 3 \"v\" \"Y\" true \"Z\" 7"}},
+        // Names are read in lower case, where a dotted capital I is an "i" with its dot.
+        Case{"var x = XML <<-<d><i T\xC4\xB0TLE=\"X\"/></d>->>; f.t.rootItem.append(x);\n",
+             {"! JEX::Common::Core-1:1 General_InvalidValue"}},
         // An element without a title adds nothing at all.
         Case{"var x = XML <<-<d><i title=\"X\"><j/></i></d>->>; f.t.rootItem.append(x);\n",
              {"! JEX::Common::Core-1:1 General_InvalidValue"}},

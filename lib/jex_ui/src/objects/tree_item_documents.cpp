@@ -64,7 +64,7 @@ bool lowerCaseIs(const QString& name, QLatin1String known) {
         return false;
     for (int i = 0; i < name.size(); ++i) {
         const char16_t c = name.at(i).unicode();
-        const char16_t lower = c < 0x80 ? char16_t(QChar::toLower(c)) : c == 0x212a ? u'k' : c;
+        const char16_t lower = u'A' <= c && c <= u'Z' ? char16_t(c - u'A' + u'a') : c == 0x212a ? u'k' : c;
         if (lower != char16_t(known.at(i).unicode()))
             return false;
     }

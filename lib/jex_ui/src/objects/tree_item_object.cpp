@@ -51,7 +51,7 @@ QTreeItem::QTreeItem(QTreeWidgetItem* parent, const QString& title) : QTreeWidge
 
 TreeItemObject::TreeItemObject(ActorContext& context, const Class& cls, const symbol_t& name, bool isRootItem,
                                QTreeWidgetItem* item)
-    : core::Object(context, cls, name), mIsRootItem(isRootItem), mItem(item) {
+    : core::Object(context, cls, name), mItem(item), mIsRootItem(isRootItem) {
     Log::v(LogType::ClsLib, u"TreeItemObject::TreeItemObject()");
     if (mIsRootItem) {
         mRootValues = std::make_unique<Values>();

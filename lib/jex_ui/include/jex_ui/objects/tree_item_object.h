@@ -228,13 +228,14 @@ private:
     // Property bindings.
     static void bindProperties(Class& cls);
 
-    bool mIsRootItem;
     // The root item's values, made with it; other items keep theirs in their Qt items, so their
     // objects carry no room for them.
     std::unique_ptr<Values> mRootValues;
+    QTreeWidgetItem* mItem;
+    // The flags stand together: an object of every item of a large tree is made.
+    bool mIsRootItem;
     // While an object is linked to the Qt item it was made for, which is in place already.
     bool mBinding = false;
-    QTreeWidgetItem* mItem;
 
     JEX_CORE_CLASS_GLUE(TreeItemObject)
 };
