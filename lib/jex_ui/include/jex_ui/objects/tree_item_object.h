@@ -232,7 +232,7 @@ private:
     // objects carry no room for them.
     std::unique_ptr<Values> mRootValues;
     QTreeWidgetItem* mItem;
-    // The flags stand together: an object of every item of a large tree is made.
+    // The two flags share one word: a large tree may make an object per item.
     bool mIsRootItem;
     // While an object is linked to the Qt item it was made for, which is in place already.
     bool mBinding = false;
