@@ -234,6 +234,26 @@ TEST_F(TreeItemValues, RemovedItemsAreFoundNoMoreAndHeldOnesOutliveTheirView) {
               (std::vector<std::string>{"6 true", "3 true null", "0 true", "\"Z\" null"}));
 }
 
+// Qt items that Qt code puts in the widget, of its own type or of a user type, are no tree
+// items: they have no values and no object, and neither find nor the JSON form sees them.
+TEST_F(TreeItemValues, QtItemsOfOtherTypesAreNoTreeItems) {
+    QTreeWidgetItem* b = tree().topLevelItem(1);
+    auto* plain = new QTreeWidgetItem(b, QStringList{QStringLiteral("P")});
+    auto* typed = new QTreeWidgetItem(QStringList{QStringLiteral("U")}, QTreeWidgetItem::UserType);
+    tree().addTopLevelItem(typed);
+    for (QTreeWidgetItem* stranger : {plain, typed}) {
+        EXPECT_EQ(TreeItemObject::valuesOf(stranger), nullptr);
+        EXPECT_FALSE(TreeItemObject::getJexObjectFromQt(stranger));
+    }
+    EXPECT_EQ(run("var r = f.t.rootItem; out.report(r.findItems().length, r.findItem(\"P\", TreeItem.FIND_TITLE) == null,"
+                  " r.findItem(\"U\", TreeItem.FIND_TITLE) == null);\n"),
+              std::vector<std::string>{"7 true true"});
+    const std::string saved = savedJson();
+    EXPECT_EQ(saved.find("\"P\""), std::string::npos);
+    EXPECT_EQ(saved.find("\"U\""), std::string::npos);
+    delete typed;
+}
+
 // A check box a person ticks on a row no script has reached raises "CheckChanged" with its item.
 TEST_F(TreeItemValues, ATickOnARowWithoutObjectRaisesCheckChangedWithItsItem) {
     ASSERT_EQ(run("f.t.checkBoxes = true;\n"), std::vector<std::string>{});
