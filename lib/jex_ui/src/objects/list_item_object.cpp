@@ -65,10 +65,7 @@ std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
         [of](IJEXObject* o, Variant&& v) { of(o).setTitle(v.toString().q_str()); }, TypeInfo::String(false), N);
     cls->registerMemberProperty(
         sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).value()); },
-        [of](IJEXObject* o, Variant&& v) {
-            of(o).mValue = of(o).variantToSubtype(v);
-            of(o).mValueGiven = true;
-        },
+        [of](IJEXObject* o, Variant&& v) { of(o).mValue = std::make_unique<Primitive>(of(o).variantToSubtype(v)); },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"owner"), 1,
@@ -83,7 +80,7 @@ std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
 // The subtype of an item never changes, so its form of the empty text can wait for the first
 // read: most items of a long list are given a value, or never asked for one.
 Primitive ListItemObject::value() const {
-    return mValueGiven ? mValue : variantToSubtype(Variant(Primitive::String(string_t())));
+    return mValue ? *mValue : variantToSubtype(Variant(Primitive::String(string_t())));
 }
 
 // Asked by every title and selection access. The class's parent rule admits list boxes alone,
@@ -110,28 +107,27 @@ void ListItemObject::setSelected(bool selected) {
 }
 
 QString ListItemObject::title() const {
-    if (!listBox())
-        return QString();
-    return mRow ? mRow->text() : mPendingTitle;
+    return listBox() ? mTitle : QString();
 }
 
 void ListItemObject::setTitle(const QString& title) {
-    if (!listBox()) {
+    ListBoxObject* box = listBox();
+    if (!box) {
         Log::w(LogType::Runtime, u"ListItem : 'title' への変更は破棄されました。 LitBoxに接続されていません。");
         return;
     }
-    if (mRow)
-        mRow->setText(title);
-    else
-        mPendingTitle = title;
+    if (title == mTitle)
+        return;
+    mTitle = title;
+    if (mHasRow)
+        box->titleChanged(*this);
 }
 
 bool ListItemObject::selectedInBox() const {
     ListBoxObject* box = listBox();
     if (!box)
         return false;
-    box->ensureRows();
-    return mRow && mRow->isSelected();
+    return box->isItemSelected(*this);
 }
 
 void ListItemObject::setSelectedInBox(bool selected) {
