@@ -18,7 +18,7 @@
 namespace jex::objects::ui {
 
 ListItemObject::ListItemObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : core::Object(context, cls, subType) {}
+    : core::Object(context, cls, subType), mSelected(false), mDeleted(false), mHasRow(false) {}
 
 ListItemObject::~ListItemObject() = default;
 

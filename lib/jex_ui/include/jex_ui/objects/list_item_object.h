@@ -58,10 +58,11 @@ protected:
     void onUnlinking() override;
 
 private:
-    // Rows are numbered as the widget numbers them; a value is given to few items.
-    bool mSelected = false;
-    bool mDeleted = false;
-    bool mHasRow = false;
+    // The flags and the row's number fit where the base class leaves room; rows are numbered
+    // as the widget numbers them. A value is given to few items.
+    bool mSelected : 1;
+    bool mDeleted : 1;
+    bool mHasRow : 1;
     int mItemId = -1;
     std::unique_ptr<Primitive> mValue;
     QString mTitle;
