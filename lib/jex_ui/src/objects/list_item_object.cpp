@@ -65,7 +65,13 @@ std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
         [of](IJEXObject* o, Variant&& v) { of(o).setTitle(v.toString().q_str()); }, TypeInfo::String(false), N);
     cls->registerMemberProperty(
         sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).value()); },
-        [of](IJEXObject* o, Variant&& v) { of(o).mValue = std::make_unique<Primitive>(of(o).variantToSubtype(v)); },
+        [of](IJEXObject* o, Variant&& v) {
+            Primitive value = of(o).variantToSubtype(v);
+            if (of(o).mValue)
+                *of(o).mValue = std::move(value);
+            else
+                of(o).mValue = std::make_unique<Primitive>(std::move(value));
+        },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"owner"), 1,
