@@ -278,6 +278,62 @@ TEST_F(ListBoxes, ItemsInsertedBetweenRowsGetTheirPlacesInOneSync) {
     EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"z", "a", "0", "1", "2", "b", "c", "Y"}));
 }
 
+// Rows that go in between selected rows come unselected, and the rows around them stay
+// selected: in a short list, and in a long one selected whole.
+TEST_F(ListBoxes, RowsInsertedIntoASelectionComeUnselected) {
+    for (const int count : {3, 1200}) {
+        SCOPED_TRACE(count);
+        const std::string form = "g" + std::to_string(count);
+        const std::string b = form + ".b.";
+        ASSERT_EQ(run("Form " + form + " { ListBox b { selectionMode = 4; ListItem n0; ListItem n1; } }\n" + b +
+                      "n0.title = 0; " + b + "n1.title = 1;\n"
+                      "for (var i = 2; i < " + std::to_string(count) + "; i++) {\n"
+                      "  var x = new ListItem(); " + b + "append(x); x.title = i; }\n"),
+                  std::vector<std::string>{});
+        sync();
+        QListWidget& view = *box((form + ".b").c_str()).listWidget();
+        view.selectAll();
+        ASSERT_EQ(view.selectionModel()->selectedIndexes().size(), count);
+        EXPECT_EQ(run("var y = new ListItem(); " + b + "n1.insert(y); y.title = \"new\";\n"
+                      "out.report(y.selected, " + b + "n0.selected, " + b + "n1.selected);\n"),
+                  std::vector<std::string>{"false true true"});
+        const std::vector<std::string> rows = shownRows(view);
+        ASSERT_EQ(rows.size(), std::size_t(count + 1));
+        EXPECT_EQ(rows[0], "*0");
+        EXPECT_EQ(rows[1], "new");
+        EXPECT_EQ(rows[2], "*1");
+        EXPECT_EQ(rows.back(), "*" + std::to_string(count - 1));
+        EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), count);
+    }
+}
+
+// A title written to a shown row tells the views of that row alone, and only when it changes.
+TEST_F(ListBoxes, ATitleWrittenToAShownRowChangesThatRowAlone) {
+    ASSERT_EQ(run(kThree), std::vector<std::string>{});
+    sync();
+    std::vector<std::pair<int, int>> changed;
+    QObject::connect(list().model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& first, const QModelIndex& last) { changed.emplace_back(first.row(), last.row()); });
+    run("f.b.i2.title = \"C\"; f.b.i2.title = \"C\"; f.b.i0.title = \"a\";\n");
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"a", "b", "C"}));
+}
+
+// An item taken out of its list box and put in another shows there the title it was given
+// last, and reads it back.
+TEST_F(ListBoxes, AnItemMovedToAnotherBoxShowsTheTitleGivenLast) {
+    ASSERT_EQ(run(std::string(kThree) + "Form g { ListBox e; }\n"), std::vector<std::string>{});
+    sync();
+    run("f.b.i1.title = \"B\";\n");
+    const Reference::Local<IJEXObject> held(item("i1").handleId());
+    ASSERT_TRUE(object("f.b")->removeChild(held.handleId()));
+    object("g.e")->appendChild(held, sym(u"i1"), Handle::Id());
+    sync();
+    EXPECT_EQ(run("out.report(g.e.i1.title);\n"), std::vector<std::string>{"\"B\""});
+    EXPECT_EQ(shownRows(*box("g.e").listWidget()), std::vector<std::string>{"B"});
+    EXPECT_EQ(shownRows(list()), (std::vector<std::string>{"a", "c"}));
+}
+
 // After removals the selection, "Touch" and the mouse events reach the items now shown in the
 // rows.
 TEST_F(ListBoxes, EventsReachTheItemsOfTheRowsLeftAfterARemoval) {

@@ -11,6 +11,7 @@
 #include <jex_ui/objects/list_item_object.h>
 
 #include "base/ui_declaration.h"
+#include "objects/list_box_row.h"
 
 #include <jex_core/exceptions/core_errors.h>
 
@@ -23,10 +24,10 @@
 #include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QListWidgetItem>
-#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace jex::objects::ui {
 
@@ -207,41 +208,45 @@ void ListBoxObject::itemLinked() {
 }
 
 // Items leave in either order (a script's deletions, a collected Form's children), so the
-// row is found by its number before the widget searches its rows; it is taken out by that row,
-// which spares the widget a search of its own. The value moves up with its item when a row
-// above it goes, and goes with its own row.
+// row is found by its number before the rows are searched; it is taken out by that row, which
+// spares the widget a search of its own. The value moves up with its item when a row above it
+// goes, and goes with its own row.
 void ListBoxObject::itemUnlinking(ListItemObject& item) {
-    QListWidgetItem* row = item.row();
-    if (!row)
+    if (!item.hasRow())
         return;
-    item.setRow(nullptr);
+    const int at = rowOf(item);
+    item.setHasRow(false);
     mNumbersStale = true;
     regSync();
     if (!mWidget)
         return;
-    const int at = rowOf(item, row);
     ++mRemovedSinceNumbering;
-    if (at >= 0 && at <= mValue) {
+    if (at < 0)
+        return;
+    if (at <= mValue) {
         mValue = at < mValue ? mValue - 1 : -1;
         notifyChange(sym(u"value"));
     }
-    if (at >= 0)
-        delete mWidget->takeItem(at);
-    else
-        delete row;
+    delete mWidget->takeItem(at);
 }
 
-int ListBoxObject::rowOf(const ListItemObject& item, const QListWidgetItem* row) const {
+int ListBoxObject::rowOf(const ListItemObject& item) const {
+    if (!item.hasRow() || !mWidget)
+        return -1;
+    const int count = mWidget->count();
     const std::int64_t numbered = item.numberedRow();
     for (const std::int64_t guess : {numbered, numbered - mRemovedSinceNumbering})
-        if (guess >= 0 && guess < mWidget->count() && mWidget->item(int(guess)) == row)
+        if (guess >= 0 && guess < count && ListBoxRow::itemOf(mWidget->item(int(guess))) == &item)
             return int(guess);
-    return mWidget->row(row);
+    for (int at = 0; at < count; ++at)
+        if (ListBoxRow::itemOf(mWidget->item(at)) == &item)
+            return at;
+    return -1;
 }
 
-// Rows stay in child order: walking the items in that order, a new item's row goes in at
-// the count of the live items before it. A run of new items goes in as one insertion, so the
-// view is told once per run rather than once per row.
+// Rows stay in child order: walking the items in that order, a new item's row goes in at the
+// count of the live items before it. The views hear of the new rows once, after the walk, and
+// so does the value of its move.
 void ListBoxObject::ensureRows() {
     if ((!mRowsPending && !mNumbersStale) || mMakingRows)
         return;
@@ -250,36 +255,24 @@ void ListBoxObject::ensureRows() {
     mNumbersStale = false;
     mRemovedSinceNumbering = 0;
     ++mNumberings;
+    const std::int64_t valueBefore = mValue;
+    std::optional<QListBoxWidget::RowInsertion> insertion;
     std::int64_t n = 0;
-    int runStart = 0;
-    QStringList runTitles;
-    std::vector<ListItemObject*> runItems;
-    const auto insertRun = [&]() {
-        if (runItems.empty())
-            return;
-        mWidget->insertItems(runStart, runTitles);
-        if (mValue >= runStart) {
-            mValue += std::int64_t(runItems.size());
-            notifyChange(sym(u"value"));
-        }
-        for (std::size_t i = 0; i < runItems.size(); ++i)
-            runItems[i]->setRow(mWidget->item(runStart + int(i)));
-        runTitles.clear();
-        runItems.clear();
-    };
     forEachLiveItem([&](ListItemObject& item) {
-        if (!item.row() && mWidget) {
-            if (runItems.empty())
-                runStart = int(n);
-            runTitles.append(item.pendingTitle());
-            runItems.push_back(&item);
-        } else {
-            insertRun();
+        if (!item.hasRow() && mWidget) {
+            if (!insertion)
+                insertion.emplace(*mWidget);
+            mWidget->insertItem(int(n), new ListBoxRow(item));
+            item.setHasRow(true);
+            if (mValue >= n)
+                ++mValue;
         }
         item.setItemId(n);
         ++n;
     });
-    insertRun();
+    insertion.reset();
+    if (mValue != valueBefore)
+        notifyChange(sym(u"value"));
     mCount = n;
     mMakingRows = false;
 }
@@ -287,7 +280,7 @@ void ListBoxObject::ensureRows() {
 // One reset instead of a removal per row. The widget's own signals are held back: the rows
 // going with their box change no item's selection.
 void ListBoxObject::onDestroying() {
-    forEachLiveItem([](ListItemObject& item) { item.setRow(nullptr); });
+    forEachLiveItem([](ListItemObject& item) { item.setHasRow(false); });
     if (mWidget) {
         const QSignalBlocker quiet(mWidget.data());
         mWidget->clear();
@@ -317,17 +310,30 @@ void ListBoxObject::onSyncing(bool& heavy) {
 // In single selection a selected row replaces the selection.
 void ListBoxObject::selectItem(ListItemObject& item) {
     ensureRows();
-    if (!mWidget || !item.row())
+    const int row = rowOf(item);
+    if (row < 0)
         return;
-    const int row = mWidget->row(item.row());
     mWidget->setCurrentRow(row, mMultiSelection ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
     mValue = row;
 }
 
 void ListBoxObject::deselectItem(ListItemObject& item) {
     ensureRows();
-    if (mWidget && item.row())
-        item.row()->setSelected(false);
+    const int row = rowOf(item);
+    if (row >= 0)
+        mWidget->item(row)->setSelected(false);
+}
+
+bool ListBoxObject::isItemSelected(const ListItemObject& item) {
+    ensureRows();
+    const int row = rowOf(item);
+    return row >= 0 && mWidget->item(row)->isSelected();
+}
+
+void ListBoxObject::titleChanged(const ListItemObject& item) {
+    const int row = rowOf(item);
+    if (row >= 0)
+        mWidget->rowChanged(row);
 }
 
 std::vector<int> ListBoxObject::getSelectionPos() {

@@ -18,7 +18,7 @@
 namespace jex::objects::ui {
 
 ListItemObject::ListItemObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : core::Object(context, cls, subType) {}
+    : core::Object(context, cls, subType), mSelected(false), mDeleted(false), mHasRow(false) {}
 
 ListItemObject::~ListItemObject() = default;
 
@@ -66,8 +66,11 @@ std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).value()); },
         [of](IJEXObject* o, Variant&& v) {
-            of(o).mValue = of(o).variantToSubtype(v);
-            of(o).mValueGiven = true;
+            Primitive value = of(o).variantToSubtype(v);
+            if (of(o).mValue)
+                *of(o).mValue = std::move(value);
+            else
+                of(o).mValue = std::make_unique<Primitive>(std::move(value));
         },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
@@ -83,7 +86,7 @@ std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
 // The subtype of an item never changes, so its form of the empty text can wait for the first
 // read: most items of a long list are given a value, or never asked for one.
 Primitive ListItemObject::value() const {
-    return mValueGiven ? mValue : variantToSubtype(Variant(Primitive::String(string_t())));
+    return mValue ? *mValue : variantToSubtype(Variant(Primitive::String(string_t())));
 }
 
 // Asked by every title and selection access. The class's parent rule admits list boxes alone,
@@ -110,28 +113,27 @@ void ListItemObject::setSelected(bool selected) {
 }
 
 QString ListItemObject::title() const {
-    if (!listBox())
-        return QString();
-    return mRow ? mRow->text() : mPendingTitle;
+    return listBox() ? mTitle : QString();
 }
 
 void ListItemObject::setTitle(const QString& title) {
-    if (!listBox()) {
+    ListBoxObject* box = listBox();
+    if (!box) {
         Log::w(LogType::Runtime, u"ListItem : 'title' への変更は破棄されました。 LitBoxに接続されていません。");
         return;
     }
-    if (mRow)
-        mRow->setText(title);
-    else
-        mPendingTitle = title;
+    if (title == mTitle)
+        return;
+    mTitle = title;
+    if (mHasRow)
+        box->titleChanged(*this);
 }
 
 bool ListItemObject::selectedInBox() const {
     ListBoxObject* box = listBox();
     if (!box)
         return false;
-    box->ensureRows();
-    return mRow && mRow->isSelected();
+    return box->isItemSelected(*this);
 }
 
 void ListItemObject::setSelectedInBox(bool selected) {

@@ -110,4 +110,35 @@ QPixmap QListBoxWidget::renderToPixmap(const QModelIndexList& indexes, QRect* ar
     return renderItemsToPixmap(*this, viewOptions(), indexes, area);
 }
 
+namespace {
+
+// The model when the rows may go in quietly, its views told of a layout change to come; null
+// otherwise.
+QAbstractItemModel* announcedLayoutChange(const QListBoxWidget& widget) {
+    if (widget.selectionModel()->hasSelection())
+        return nullptr;
+    QAbstractItemModel* model = widget.model();
+    emit model->layoutAboutToBeChanged();
+    return model;
+}
+
+} // namespace
+
+// The model keeps its persistent indexes (the current one among them) in step with each row
+// that goes in, signals or none.
+QListBoxWidget::RowInsertion::RowInsertion(QListBoxWidget& widget)
+    : mModel(announcedLayoutChange(widget)), mQuiet(mModel) {}
+
+QListBoxWidget::RowInsertion::~RowInsertion() {
+    if (!mModel)
+        return;
+    mQuiet.unblock();
+    emit mModel->layoutChanged();
+}
+
+void QListBoxWidget::rowChanged(int row) {
+    const QModelIndex index = model()->index(row, 0);
+    emit model()->dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+}
+
 } // namespace jex::objects::ui

@@ -54,6 +54,9 @@ public:
     void ensureRows();
     void selectItem(ListItemObject& item);
     void deselectItem(ListItemObject& item);
+    bool isItemSelected(const ListItemObject& item);
+    // The title the item's row shows changed.
+    void titleChanged(const ListItemObject& item);
 
     // The number of live items.
     std::int64_t size();
@@ -113,9 +116,9 @@ private:
     void forEachLiveItem(const Visit& visit) const;
     // The live items in child order.
     std::vector<Reference::Local<ListItemObject>> liveItems() const;
-    // The widget row of the item's row item: found from the item's number, corrected by the
-    // rows removed since the numbering, before asking the widget (which may search its rows).
-    int rowOf(const ListItemObject& item, const QListWidgetItem* row) const;
+    // The widget row of the item's row (-1 for none): found from the item's number, corrected
+    // by the rows removed since the numbering, before the rows are searched.
+    int rowOf(const ListItemObject& item) const;
     // Raises a mouse event on the item of the row at the widget's last mouse position.
     void raiseItemMouseEvent(QListWidgetItem* row, const char16_t* name);
 

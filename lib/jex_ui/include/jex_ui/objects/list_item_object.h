@@ -1,17 +1,18 @@
 #pragma once
 
 // The script class "JEX::Common::UI::ListItem": one row of a list box. It is no visible object
-// of its own: its title and selection live in the list box's row, which the list box makes
-// for it (at its next use after the item was linked) and deletes when it is unlinked. It
-// carries a value of its own and receives "Touch" and the mouse events of its row.
+// of its own: its selection lives in the list box's row, which the list box makes for it (at
+// its next use after the item was linked) and deletes when it is unlinked; the row shows the
+// title the item keeps. It carries a value of its own and receives "Touch" and the mouse
+// events of its row.
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
-#include <QListWidgetItem>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace jex::objects::ui {
 
@@ -32,7 +33,7 @@ public:
     // The item's row (numbered first when the list box's numbers are stale); -1 before it has
     // a list box.
     virtual std::int64_t getItemId() const;
-    virtual void setItemId(std::int64_t id) { mItemId = id; }
+    virtual void setItemId(std::int64_t id) { mItemId = int(id); }
     // The row the list box gave the item when it last numbered the items, as it stands.
     std::int64_t numberedRow() const { return mItemId; }
 
@@ -46,24 +47,25 @@ public:
     // The parent when it is a list box.
     ListBoxObject* listBox() const;
 
-    // The row the list box made for the item, null before it has one; owned by the widget.
-    QListWidgetItem* row() const { return mRow; }
-    void setRow(QListWidgetItem* row) { mRow = row; }
-    // The title the item shows once it has a row.
-    const QString& pendingTitle() const { return mPendingTitle; }
+    // Whether the list box made a row for the item (the widget owns it).
+    bool hasRow() const { return mHasRow; }
+    void setHasRow(bool hasRow) { mHasRow = hasRow; }
+    // The title its row shows.
+    const QString& shownTitle() const { return mTitle; }
 
 protected:
     void onLinked() override;
     void onUnlinking() override;
 
 private:
-    bool mSelected = false;
-    bool mDeleted = false;
-    bool mValueGiven = false;
-    std::int64_t mItemId = -1;
-    Primitive mValue;
-    QListWidgetItem* mRow = nullptr;
-    QString mPendingTitle;
+    // The flags and the row's number fit where the base class leaves room; rows are numbered
+    // as the widget numbers them. A value is given to few items.
+    bool mSelected : 1;
+    bool mDeleted : 1;
+    bool mHasRow : 1;
+    int mItemId = -1;
+    std::unique_ptr<Primitive> mValue;
+    QString mTitle;
 
     JEX_CORE_CLASS_GLUE(ListItemObject)
 };

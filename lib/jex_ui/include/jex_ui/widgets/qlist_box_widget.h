@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QSignalBlocker>
 
 namespace jex::objects::ui {
 
@@ -37,6 +38,25 @@ public:
     // *area (unless null) receives the painted rectangle in viewport coordinates. Null when none
     // is visible.
     QPixmap renderToPixmap(const QModelIndexList& indexes, QRect* area) const;
+
+    // What the row shows changed, for rows that keep no data of their own: its model tells
+    // the views as a row's setData would.
+    void rowChanged(int row);
+
+    // While one lives, rows go in (insertItem) without the model's signals for each row: the
+    // views are told once, when it ends, as of a change of the rows' layout. Only while no row
+    // is selected: a selection must hear of each insertion to keep rows around it apart.
+    class RowInsertion {
+    public:
+        explicit RowInsertion(QListBoxWidget& widget);
+        ~RowInsertion();
+        RowInsertion(const RowInsertion&) = delete;
+        RowInsertion& operator=(const RowInsertion&) = delete;
+
+    private:
+        QAbstractItemModel* mModel;
+        QSignalBlocker mQuiet;
+    };
 
     // Rows taken out of every window (the list box leaving its Form, which unparents and
     // restyles the widget) are not laid out while they stay out: that would measure every row
