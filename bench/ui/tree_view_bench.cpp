@@ -1,6 +1,7 @@
 // A tree view given an item document of 20 055 items four levels deep (5, 50, 1000 and
-// 19 000), then searched for all its items and saved to JSON; the peer is a QTreeWidget
-// filled from the same DOM document.
+// 19 000), then searched for all its items and saved to JSON; the first peer is a QTreeWidget
+// filled from the same DOM document, the second does the same three steps: it fills the tree,
+// collects every item and writes the tree's JSON text with the members the view writes.
 
 #include "../peer_ratios.h"
 #include "../resident_memory.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDomDocument>
+#include <QTreeWidgetItemIterator>
 #include <QTreeWidget>
 
 namespace {
@@ -99,5 +101,79 @@ void BM_QTreeWidgetFillFromDom(benchmark::State& state) {
 }
 BENCHMARK(BM_QTreeWidgetFillFromDom)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_TreeViewAppendFindSave, BM_QTreeWidgetFillFromDom);
+
+// A text as a JSON string.
+void appendTreeBenchPeerString(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += QByteArrayLiteral("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// An item's JSON text as the view writes it, written straight into the text as a careful Qt
+// program would (Qt's own JSON objects are several times slower here): its members, its
+// children under "TreeItem", one child as itself, more as an array.
+void appendTreeBenchPeerJson(QByteArray& out, const QTreeWidgetItem* item, int& id) {
+    out += '{';
+    if (item->childCount() > 0) {
+        out += QByteArrayLiteral("\"TreeItem\":");
+        const bool several = item->childCount() > 1;
+        if (several)
+            out += '[';
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (i > 0)
+                out += ',';
+            appendTreeBenchPeerJson(out, item->child(i), id);
+        }
+        if (several)
+            out += ']';
+        out += ',';
+    }
+    out += QByteArrayLiteral("\"checked\":false,\"className\":\"JEX::Common::UI::TreeItem\",\"closeIcon\":0,\"expanded\":");
+    out += item->isExpanded() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    out += QByteArrayLiteral(",\"id\":") + QByteArray::number(id++);
+    out += QByteArrayLiteral(",\"isArray\":false,\"name\":\"\",\"openIcon\":0,\"selected\":");
+    out += item->isSelected() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    out += QByteArrayLiteral(",\"subType\":\"\",\"title\":");
+    appendTreeBenchPeerString(out, item->text(0));
+    out += QByteArrayLiteral(",\"toolTip\":");
+    appendTreeBenchPeerString(out, item->toolTip(0));
+    out += QByteArrayLiteral(",\"useChange\":false,\"value\":\"\"}");
+}
+
+void BM_QTreeWidgetFillFindSave(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    treeBenchDocument();
+    const bench::PeakGrowth growth;
+    for (auto _ : state) {
+        auto* tree = new QTreeWidget(ui.base.get());
+        tree->setGeometry(0, 0, 300, 400);
+        tree->show();
+        std::vector<QTreeWidgetItem*> filled;
+        fillTreeBenchPeer(tree->invisibleRootItem(), treeBenchDocument().documentElement(), filled);
+        std::vector<QTreeWidgetItem*> found;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            found.push_back(*it);
+        benchmark::DoNotOptimize(found.data());
+        int id = 0;
+        QByteArray text;
+        appendTreeBenchPeerJson(text, tree->invisibleRootItem(), id);
+        benchmark::DoNotOptimize(text.data());
+        state.PauseTiming();
+        delete tree;
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = growth.mib();
+}
+BENCHMARK(BM_QTreeWidgetFillFindSave)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_TreeViewAppendFindSave, BM_QTreeWidgetFillFindSave);
 
 } // namespace
