@@ -271,6 +271,28 @@ TEST_F(ReferenceTest, DeadLocalReferencesMayOutliveTheirManager) {
     dead.reset();
 }
 
+// A strong reference keeps its target's handle as its serial and its manager; the handle it
+// gives carries the manager's id and the manager itself, as the handle it was given did
+// (handle equality compares serials only).
+TEST_F(ReferenceTest, StrongReferencesGiveTheWholeHandle) {
+    ReferenceManager other;
+    for (ReferenceManager* owner : {static_cast<ReferenceManager*>(&manager), &other}) {
+        auto holder = Local<Fake>::make(*owner);
+        auto target = Local<Fake>::make(*owner);
+        Strong<Fake> strong(holder.handleId(), target.handleId());
+        Strong<Fake> moved(std::move(strong));
+        EXPECT_TRUE(strong.handleId().empty());
+        EXPECT_EQ(strong.handleId().tag().tag(), nullptr);
+        const Handle::Id id = moved.handleId();
+        EXPECT_EQ(id.id(), target.handleId().id());
+        EXPECT_EQ(id.tag(), owner->id());
+        EXPECT_EQ(id.tag().tag(), owner);
+        EXPECT_EQ(moved.toLocal().get(), target.get());
+        moved.reset();
+        EXPECT_EQ(owner->getStrongReferencedCount(target.handleId()), 0u);
+    }
+}
+
 TEST_F(ReferenceTest, StrongReferencesAreCountedOnTheirTarget) {
     auto holder = Local<Fake>::make(manager);
     auto target = Local<Fake>::make(manager);

@@ -215,6 +215,46 @@ TEST_F(SimpleObjectTreeTest, RemovalForms) {
     EXPECT_EQ(parent->getChildrenCount(Mode::None), 0u);
 }
 
+// The link to the parent is one weak reference on the parent: it stays after an unlink (the
+// latest parent), moves to a new parent, and goes with the child; a parent that is gone leaves
+// no latest parent. Objects give their whole handle, with their manager.
+TEST_F(SimpleObjectTreeTest, TheParentLinkIsOneWeakReferenceUntilTheChildGoes) {
+    ReferenceManager& references = context().referenceManager();
+    auto p1 = child(u"p1");
+    const auto p2 = child(u"p2");
+    auto c = child();
+    EXPECT_EQ(c.handleId().tag(), references.id());
+    EXPECT_EQ(c->handleId().tag().tag(), &references);
+
+    append(p1, c, u"c");
+    EXPECT_EQ(references.getWeakReferencedCount(p1.handleId()), 1u);
+    EXPECT_EQ(c->getParent().get(), p1.get());
+    EXPECT_EQ(c->getParent().handleId().tag().tag(), &references);
+    ASSERT_TRUE(p1->removeChild(c.handleId()));
+    EXPECT_FALSE(c->getParent());
+    EXPECT_EQ(c->getLatestParentIfAvailable().get(), p1.get());
+    EXPECT_EQ(references.getWeakReferencedCount(p1.handleId()), 1u) << "the latest parent is still named";
+
+    append(p2, c, u"c");
+    EXPECT_EQ(references.getWeakReferencedCount(p1.handleId()), 0u);
+    EXPECT_EQ(references.getWeakReferencedCount(p2.handleId()), 1u);
+    EXPECT_EQ(c->getParent().get(), p2.get());
+    ASSERT_TRUE(p2->removeChild(c.handleId()));
+    c.reset();
+    references.fullGC(false);
+    EXPECT_EQ(references.getWeakReferencedCount(p2.handleId()), 0u) << "the collected child gave its link back";
+
+    c = child();
+    append(p1, c, u"c");
+    ASSERT_TRUE(p1->removeChild(c.handleId()));
+    const Handle::Id gone = p1.handleId();
+    p1.reset();
+    references.fullGC(false);
+    ASSERT_FALSE(references.isValidHandle(gone));
+    EXPECT_FALSE(c->getLatestParentIfAvailable());
+    EXPECT_FALSE(c->getParent());
+}
+
 // A child is found wherever it stands (front, back, middle of an odd or even count), and the
 // others keep their order.
 TEST_F(SimpleObjectTreeTest, RemovalsAtEveryPlaceLeaveTheOthersInOrder) {

@@ -12,6 +12,7 @@
 #include <jex/types/assert.h>
 #include <jex/types/primitive.h>
 #include <jex/types/strings.h>
+#include <jex/types/vector_growth.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -292,7 +293,7 @@ Variant ArrayObject::fncPush(vm::CallArguments args) {
     // constant, and no push is left half done by a failed allocation.
     const std::size_t needed = mArrayElements.size() + args.size();
     if (needed > mArrayElements.capacity())
-        mArrayElements.reserve(std::max(needed, 2 * mArrayElements.capacity()));
+        mArrayElements.reserve(grownCapacity(mArrayElements.capacity(), needed));
     // Each value is stored in its place, as makeStrong would store it, without a moved temporary.
     const Handle::Id holder = handleId();
     for (std::size_t i = 0; i < args.size(); ++i)

@@ -39,8 +39,10 @@ InvokerManager::~InvokerManager() {
     mWriteQueue.reset();
     mReadQueue.reset();
     // At the library's unload an actor may have gone without its objects' teardown: a
-    // reference into its reference manager is then left as it is, never followed.
-    if (!mSentinel.empty() && !ReferenceManager::isValidReferenceManagerId(mSentinel.handleId().tag()))
+    // reference into its reference manager is then left as it is, never followed. The
+    // sentinel belongs to the manager of the actor's root, whose id the root's handle keeps
+    // (a strong reference asks its manager, which may be gone).
+    if (!mSentinel.empty() && !ReferenceManager::isValidReferenceManagerId(mRootId.tag()))
         new Reference::Strong<IJEXObject>(std::move(mSentinel));
     mSentinel.reset();
 }

@@ -19,14 +19,16 @@ namespace jex {
 
 // Recording where a script created the object (under the debugging option) needs the
 // engine's innermost frame; there is no engine yet, so nothing is recorded.
-IJEXObject::IJEXObject(ActorContext& context)
-    : mSelfId(context.referenceManager().createHandle(this)), mContext(&context) {}
+IJEXObject::IJEXObject(ActorContext& context) : IJEXObject(context.referenceManager().createHandle(this), &context) {}
 
-IJEXObject::IJEXObject(ReferenceManager& manager) : mSelfId(manager.createHandle(this)), mContext(nullptr) {}
+IJEXObject::IJEXObject(ReferenceManager& manager) : IJEXObject(manager.createHandle(this), nullptr) {}
+
+IJEXObject::IJEXObject(Handle::Id self, ActorContext* context) noexcept
+    : mSelfSerial(self.id()), mSelfManager(self.tag().tag()), mContext(context) {}
 
 IJEXObject::~IJEXObject() {
-    JEX_ASSERT(!mSelfId.empty());
-    mSelfId.tag().tag()->destroyHandle(mSelfId);
+    JEX_ASSERT(mSelfSerial != 0);
+    mSelfManager->destroyHandle(handleId());
 }
 
 string_t IJEXObject::toHRString() {
@@ -35,7 +37,7 @@ string_t IJEXObject::toHRString() {
     text += u")'";
     text += name().str();
     text += u"'[";
-    text += strings::from(static_cast<unsigned long long>(mSelfId.id()));
+    text += strings::from(static_cast<unsigned long long>(mSelfSerial));
     text += u"]";
     return text;
 }
@@ -46,7 +48,7 @@ IJEXMixinObject& IJEXObject::mixinedObject(const ClassSpec& mixinSpec) const {
     assertion_failed(__FILE__, __LINE__, "false", detail.q_str().toUtf8().constData());
 }
 
-IJEXObject::LocalReference IJEXObject::self() const { return LocalReference(mSelfId); }
+IJEXObject::LocalReference IJEXObject::self() const { return LocalReference(handleId()); }
 
 QString IJEXObject::tr(const char* source, const char* disambiguation, int n) {
     static const std::string context = demangle(typeid(IJEXObject));

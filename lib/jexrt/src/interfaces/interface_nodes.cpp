@@ -117,7 +117,7 @@ void IJEXObject::enumDescendant(const std::function<void(const LocalReference&)>
 
 bool IJEXObject::isConnectedToRoot(bool useLatestParent) const {
     const std::uint64_t root = context().rootObjectId().id();
-    if (mSelfId.id() == root)
+    if (mSelfSerial == root)
         return true;
     LocalReference current = useLatestParent ? getLatestParentIfAvailable() : getParent();
     while (current) {

@@ -30,12 +30,12 @@ string_t serialText(const Handle::Id& id) { return strings::from(static_cast<uns
 string_t IJEXObject::makeDetailName(bool withIds) const {
     string_t text;
     if (withIds)
-        text = string_t(u"<") + serialText(mSelfId) + string_t(u">");
+        text = string_t(u"<") + serialText(handleId()) + string_t(u">");
     const symbol_t& ownName = name();
     if (ownName.empty()) {
         text = cls().name().str() + text;
         if (!withIds)
-            text += string_t(u"<") + serialText(mSelfId) + string_t(u">");
+            text += string_t(u"<") + serialText(handleId()) + string_t(u">");
     } else {
         text += ownName.str();
     }

@@ -143,7 +143,7 @@ SimpleObject::~SimpleObject() {
     }
     mChildrenInfo.reset();
     mArrayHolder.reset();
-    mParent.reset();
+    mParent.release(handleId().tag());
     mName = symbol_t();
 }
 
@@ -205,7 +205,7 @@ void SimpleObject::updateObjectState(ObjectState next) {
         assertion_failed(__FILE__, __LINE__, "false", describe("Object : invalid state '").toStdString().c_str());
 
     // Freed while a living parent still lists it: the tree lost track of this object.
-    if (current == ObjectState::Destroyed && linked() && mParent.toLocal())
+    if (current == ObjectState::Destroyed && linked() && parentReference())
         logObjectDiagnostic(LogLevel::Warning, [&] { return describe("Object : invalid state(hasParent) '"); });
 
     mState = static_cast<std::uint8_t>(next);

@@ -46,7 +46,7 @@ void SimpleObject::coreDump(Dump& dump) const {
     // A linked object's parent link is never empty.
     const bool hasLinks = !mParent.empty() || mArrayHolder;
     if (hasLinks)
-        section.writeTaggedInt64(17, serialOf(linked() ? mParent.handleId() : Handle::Id()));
+        section.writeTaggedInt64(17, serialOf(linked() ? parentId() : Handle::Id()));
     if (mChildrenInfo)
         for (const ChildEntry& entry : mChildrenInfo->entries)
             section.writeTaggedInt64(18, serialOf(entry.child.handleId()));

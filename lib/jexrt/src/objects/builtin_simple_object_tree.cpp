@@ -311,8 +311,11 @@ void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
     const bool followsParent = nodeType() == NodeType::Normal;
     linkChanged();
     if (!parent.empty()) {
-        if (mParent.handleId() != parent.handleId()) {
-            mParent.assign(parent);
+        // The parent holds this object strongly, which only an object of the same manager can.
+        JEX_ASSERT(parent.handleId().tag() == handleId().tag());
+        if (mParent.serial() != parent.handleId().id()) {
+            mParent.release(handleId().tag());
+            mParent.take(parent.handleId());
             context().nameCache().chainJoined(*parent);
         }
         setObjectStateFlag(ObjectStateFlags::HasParent);

@@ -37,14 +37,20 @@ IJEXArrayHolder& asArrayHolder(IJEXObject& child) {
 
 } // namespace
 
+Reference::Local<IJEXObject> SimpleObject::parentReference() const {
+    if (mParent.empty())
+        return {};
+    return Reference::Local<IJEXObject>(parentId(), nullptr);
+}
+
 Reference::Local<IJEXObject> SimpleObject::getParent() const {
     if (!linked())
         return {};
-    return living(mParent.toLocal());
+    return living(parentReference());
 }
 
 Reference::Local<IJEXObject> SimpleObject::getLatestParentIfAvailable() const {
-    return living(mParent.toLocal());
+    return living(parentReference());
 }
 
 std::int64_t SimpleObject::findChildEntry(const symbol_t& name) const {

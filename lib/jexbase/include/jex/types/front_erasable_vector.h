@@ -1,5 +1,7 @@
 #pragma once
 
+#include <jex/types/vector_growth.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -32,8 +34,15 @@ public:
     const_iterator begin() const noexcept { return mItems.begin() + std::ptrdiff_t(mFront); }
     const_iterator end() const noexcept { return mItems.end(); }
 
-    void push_back(T&& value) { mItems.push_back(std::move(value)); }
-    iterator insert(const_iterator at, T&& value) { return mItems.insert(at, std::move(value)); }
+    void push_back(T&& value) {
+        makeRoom();
+        mItems.push_back(std::move(value));
+    }
+    iterator insert(const_iterator at, T&& value) {
+        const std::ptrdiff_t offset = at - mItems.cbegin();
+        makeRoom();
+        return mItems.insert(mItems.cbegin() + offset, std::move(value));
+    }
 
     // Returns the position after the erased element.
     iterator erase(const_iterator at) {
@@ -52,6 +61,12 @@ public:
     }
 
 private:
+    // Room for one more element, grown as grownCapacity says.
+    void makeRoom() {
+        if (mItems.size() == mItems.capacity())
+            mItems.reserve(grownCapacity(mItems.capacity(), mItems.size() + 1));
+    }
+
     std::vector<T> mItems;
     // The free slots before the first element.
     std::size_t mFront = 0;

@@ -73,7 +73,7 @@ public:
     // Releases the handle; a no-op when the manager has already taken the entry out.
     ~IJEXObject() override;
 
-    Handle::Id handleId() const override { return mSelfId; }
+    Handle::Id handleId() const override { return Handle::Id(mSelfSerial, mSelfManager->id()); }
 
     // --- identity ---
     // The name in the parent, empty when unnamed.
@@ -285,8 +285,15 @@ private:
     // The iterator with its "hasNext" and "next" and this object's "[]"; all empty when one is missing.
     std::tuple<LocalReference, Property::Accessor, Method::Accessor, Method::Accessor> getValidIterator() const;
 
-    Handle::Id mSelfId;
+    IJEXObject(Handle::Id self, ActorContext* context) noexcept;
+
+    // The object's handle, as its serial and its manager: the manager outlives the objects
+    // it owns, so the handle's manager id is read from it rather than kept in every object.
+    std::uint64_t mSelfSerial;
+    ReferenceManager* mSelfManager;
     ActorContext* mContext;
 };
+
+static_assert(sizeof(IJEXObject) == 4 * sizeof(void*), "every script object carries it");
 
 } // namespace jex

@@ -312,6 +312,10 @@ private:
     // The per-object entry of a method name within the depth: true with `found` set (empty
     // for a hidden name) when there is one that answers.
     bool ownMethod(const symbol_t& name, std::int64_t depth, Method::Accessor& found);
+    // The handle of mParent's object (empty when there is none), and a reference to it (dead
+    // once it is gone).
+    Handle::Id parentId() const noexcept { return mParent.handleId(handleId().tag()); }
+    LocalReference parentReference() const;
     // Whether the object is linked now; mParent then names its parent.
     bool linked() const noexcept { return (mStateFlags & std::uint8_t(ObjectStateFlags::HasParent)) != 0; }
 
@@ -355,8 +359,9 @@ private:
     const Class* mClass;
     symbol_t mName;
     // The parent while the object is linked (linked()); after an unlink the latest parent,
-    // which tools may link it back into. One reference serves both.
-    Reference::Weak<IJEXObject> mParent;
+    // which tools may link it back into. One weak reference serves both; the parent belongs
+    // to this object's manager (it holds this object strongly), so the link keeps no manager.
+    Reference::WeakLink mParent;
     // The holder of the array the object is the prototype or an element of.
     std::unique_ptr<Reference::Strong<IJEXArrayHolder>> mArrayHolder;
     std::unique_ptr<ChildrenInfo> mChildrenInfo;
@@ -373,6 +378,9 @@ private:
 };
 
 JEX_FLAG_SET_OPERATORS(SimpleObject::ObjectStateFlags)
+
+static_assert(sizeof(SimpleObject) == 14 * sizeof(void*),
+              "nearly every script object is one: what only some objects use lives in the records made on demand");
 
 } // namespace objects::builtin
 } // namespace jex

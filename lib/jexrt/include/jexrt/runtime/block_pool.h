@@ -16,13 +16,17 @@ class BlockPool : public non_copy_move {
 public:
     BlockPool() = default;
 
-    // A block of `size` bytes, or null when the pool serves another size (the size of its
-    // first request).
-    void* allocate(std::size_t size) {
-        if (size != mBlockSize) {
-            if (mBlockSize != 0 || size < sizeof(FreeBlock))
+    // A block of `size` bytes aligned to `align`, or null when the pool serves another size
+    // or a smaller alignment (those of its first request). Blocks lie `size` apart rounded up
+    // to the alignment only: a table's node of 104 bytes takes 104, not the 112 that aligning
+    // every block for any object would take.
+    void* allocate(std::size_t size, std::size_t align = alignof(std::max_align_t)) {
+        if (size != mBlockSize || align > mBlockAlign) {
+            if (mBlockSize != 0 || size < sizeof(FreeBlock) || align < alignof(FreeBlock) ||
+                align > alignof(std::max_align_t) || (align & (align - 1)) != 0)
                 return nullptr;
             mBlockSize = size;
+            mBlockAlign = align;
         }
         if (!mFree)
             grow();
@@ -30,8 +34,10 @@ public:
         mFree = block->next;
         return block;
     }
-    // Whether a block of that size came from the pool.
-    bool serves(std::size_t size) const noexcept { return size == mBlockSize; }
+    // Whether a block of that size and alignment came from the pool.
+    bool serves(std::size_t size, std::size_t align = alignof(std::max_align_t)) const noexcept {
+        return size == mBlockSize && align <= mBlockAlign;
+    }
     void deallocate(void* block) noexcept {
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = mFree;
@@ -49,6 +55,7 @@ private:
 
     FreeBlock* mFree = nullptr;
     std::size_t mBlockSize = 0;
+    std::size_t mBlockAlign = 0;
     std::vector<std::unique_ptr<unsigned char[]>> mChunks;
 };
 
@@ -65,12 +72,12 @@ public:
 
     T* allocate(std::size_t n) {
         if (n == 1)
-            if (void* block = mPool->allocate(sizeof(T)))
+            if (void* block = mPool->allocate(sizeof(T), alignof(T)))
                 return static_cast<T*>(block);
         return static_cast<T*>(::operator new(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept {
-        if (n == 1 && mPool->serves(sizeof(T)))
+        if (n == 1 && mPool->serves(sizeof(T), alignof(T)))
             mPool->deallocate(p);
         else
             ::operator delete(p);

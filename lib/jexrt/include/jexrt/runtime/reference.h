@@ -263,34 +263,93 @@ public:
                      "異なるReferenceManagerに所属するオブジェクト間で強参照を作成しようとしました");
         JEX_ASSERT(target.tag().tag() != nullptr);
         mReferenceId = target.tag().tag()->createStrongReference(self, target);
-        mTarget = target;
+        mSerial = target.id();
+        mManager = target.tag().tag();
     }
 
     void reset() noexcept {
-        if (mTarget.empty())
+        if (mSerial == 0)
             return;
-        JEX_ASSERT(mTarget.tag().tag() != nullptr);
-        mTarget.tag().tag()->destroyStrongReference(mReferenceId, mTarget);
+        JEX_ASSERT(mManager != nullptr);
+        mManager->destroyStrongReference(mReferenceId, handleId());
         mReferenceId = Id();
-        mTarget = Handle::Id();
+        mSerial = 0;
+        mManager = nullptr;
     }
 
     // Dead when the target is gone.
-    Local<T> toLocal() const { return Local<T>(mTarget, nullptr); }
+    Local<T> toLocal() const { return Local<T>(handleId(), nullptr); }
 
-    bool empty() const noexcept { return mTarget.empty(); }
-    Handle::Id handleId() const noexcept { return mTarget; }
+    bool empty() const noexcept { return mSerial == 0; }
+    Handle::Id handleId() const noexcept {
+        return mSerial == 0 ? Handle::Id() : Handle::Id(mSerial, mManager->id());
+    }
     Id referenceId() const noexcept { return mReferenceId; }
 
 private:
     void stealFrom(Strong& other) noexcept {
         mReferenceId = std::exchange(other.mReferenceId, Id());
-        mTarget = std::exchange(other.mTarget, Handle::Id());
+        mSerial = std::exchange(other.mSerial, 0);
+        mManager = std::exchange(other.mManager, nullptr);
     }
 
     Id mReferenceId;
-    // The holder is recorded with the reference in the target's manager, which alone needs it.
-    Handle::Id mTarget;
+    // The target's handle, kept as its serial and its manager: the manager outlives every
+    // strong reference into it (releasing one calls it), so the handle's manager id is read
+    // from the manager itself rather than carried in every stored value. The holder is
+    // recorded with the reference in the target's manager, which alone needs it.
+    std::uint64_t mSerial = 0;
+    ReferenceManager* mManager = nullptr;
+};
+
+// The counted part of a weak reference: its id and the target's serial, without the target's
+// manager, which the holder keeps and passes in. A Weak carries the manager's id beside it; a
+// script object's link to its parent, which belongs to the object's own manager, keeps none.
+// Its holder releases it: it has no manager to release it with on its own.
+class WeakLink {
+public:
+    WeakLink() noexcept = default;
+    WeakLink(const WeakLink&) = delete;
+    WeakLink& operator=(const WeakLink&) = delete;
+    WeakLink(WeakLink&& other) noexcept
+        : mReferenceId(std::exchange(other.mReferenceId, Id())), mSerial(std::exchange(other.mSerial, 0)) {}
+    WeakLink& operator=(WeakLink&& other) noexcept {
+        mReferenceId = std::exchange(other.mReferenceId, Id());
+        mSerial = std::exchange(other.mSerial, 0);
+        return *this;
+    }
+
+    bool empty() const noexcept { return mSerial == 0; }
+    std::uint64_t serial() const noexcept { return mSerial; }
+    Id referenceId() const noexcept { return mReferenceId; }
+    // The target's handle, with the id of the manager it belongs to.
+    Handle::Id handleId(ReferenceManagerId manager) const noexcept {
+        return mSerial == 0 ? Handle::Id() : Handle::Id(mSerial, manager);
+    }
+
+    // Counts a weak reference to the non-empty target in its manager; the link must be empty.
+    void take(Handle::Id target) {
+        JEX_ASSERT(target.tag().tag() != nullptr);
+        mReferenceId = target.tag().tag()->createWeakReference(target);
+        mSerial = target.id();
+    }
+    // Gives the count back to the target's manager, which must exist, and empties the link.
+    void release(ReferenceManagerId manager) noexcept {
+        if (mSerial == 0)
+            return;
+        JEX_ASSERT(manager.tag() != nullptr);
+        manager.tag()->destroyWeakReference(mReferenceId, handleId(manager));
+        forget();
+    }
+    // Empties the link without giving anything back (its manager is gone).
+    void forget() noexcept {
+        mReferenceId = Id();
+        mSerial = 0;
+    }
+
+private:
+    Id mReferenceId;
+    std::uint64_t mSerial = 0;
 };
 
 template <typename T>
@@ -318,9 +377,8 @@ public:
         reset();
         if (target.empty())
             return;
-        JEX_ASSERT(target.tag().tag() != nullptr);
-        mReferenceId = target.tag().tag()->createWeakReference(target);
-        mTarget = target;
+        mLink.take(target);
+        mManager = target.tag();
     }
 
     // Follows the local reference: empty releases, the same target keeps what is held.
@@ -328,38 +386,42 @@ public:
     void assign(const Local<U>& local) {
         if (local.empty())
             reset();
-        else if (local.handleId() != mTarget)
+        else if (local.handleId() != handleId())
             assign(local.handleId());
     }
 
     // A weak reference may outlive its manager (it keeps nothing alive), so the release
     // only reaches a manager that still exists.
     void reset() noexcept {
-        if (mTarget.empty())
+        if (mLink.empty())
             return;
-        JEX_ASSERT(mTarget.tag().tag() != nullptr);
-        if (ReferenceManager::isValidReferenceManagerId(mTarget.tag()))
-            mTarget.tag().tag()->destroyWeakReference(mReferenceId, mTarget);
-        mReferenceId = Id();
-        mTarget = Handle::Id();
+        JEX_ASSERT(mManager.tag() != nullptr);
+        if (ReferenceManager::isValidReferenceManagerId(mManager))
+            mLink.release(mManager);
+        else
+            mLink.forget();
+        mManager = ReferenceManagerId();
     }
 
     // A live reference while the target lives; dead (false, same handle) once collected;
     // empty with a warning when the manager is gone.
-    Local<T> toLocal() const { return Local<T>(mTarget); }
+    Local<T> toLocal() const { return Local<T>(handleId()); }
 
-    bool empty() const noexcept { return mTarget.empty(); }
-    Handle::Id handleId() const noexcept { return mTarget; }
-    Id referenceId() const noexcept { return mReferenceId; }
+    bool empty() const noexcept { return mLink.empty(); }
+    Handle::Id handleId() const noexcept { return mLink.handleId(mManager); }
+    Id referenceId() const noexcept { return mLink.referenceId(); }
 
 private:
     void stealFrom(Weak& other) noexcept {
-        mReferenceId = std::exchange(other.mReferenceId, Id());
-        mTarget = std::exchange(other.mTarget, Handle::Id());
+        mLink = std::move(other.mLink);
+        mManager = std::exchange(other.mManager, ReferenceManagerId());
     }
 
-    Id mReferenceId;
-    Handle::Id mTarget;
+    WeakLink mLink;
+    ReferenceManagerId mManager;
 };
+
+static_assert(sizeof(Strong<IHandleable>) == 3 * sizeof(void*), "a child's entry and a stored value hold one");
+static_assert(sizeof(WeakLink) == 2 * sizeof(void*), "an object's parent link is one");
 
 } // namespace jex::Reference

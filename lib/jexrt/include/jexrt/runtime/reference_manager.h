@@ -29,6 +29,7 @@ template <typename T>
 class Strong;
 template <typename T>
 class Weak;
+class WeakLink;
 } // namespace Reference
 
 // The manager's entry for one live handle. Its address is stable from registration
@@ -39,19 +40,22 @@ class Weak;
 struct _ref_info {
     // May be null: a handle registered without an object.
     IHandleable* _handleable = nullptr;
-    // Live local references, plus the creation hold until the creator drops it.
-    std::uint64_t _localRefCount = 0;
     // The manager whose table holds the entry: where a local reference gives its count back.
     ReferenceManager* _manager = nullptr;
+    // Live local references, plus the creation hold until the creator drops it. Both counts
+    // share one word, as every object has an entry: 2^32 references to one object would take
+    // tens of gigabytes of references.
+    std::uint32_t _localRefCount = 0;
+    std::uint32_t _weakRefCount = 0;
     // Strong reference id -> serial of the reference's holder.
     StrongRefMap _strongRefs;
-    std::uint64_t _weakRefCount = 0;
 
     std::uint64_t strongCount() const noexcept { return _strongRefs.size(); }
     std::uint64_t weakCount() const noexcept { return _weakRefCount; }
     // Kept by the reference-count pass: some local or strong reference points here.
     bool retained() const noexcept { return _localRefCount > 0 || strongCount() > 0; }
 };
+static_assert(sizeof(_ref_info) == 8 * sizeof(void*), "every object has an entry: keep it at a cache line");
 
 // The serial of an entry: the word right before it, where the manager's table (a map from
 // serial to entry) keeps it.
@@ -202,6 +206,7 @@ private:
     friend class Reference::Strong;
     template <typename T>
     friend class Reference::Weak;
+    friend class Reference::WeakLink;
 
     void releaseLastEntry(_ref_info* info) noexcept;
     _ref_info* findHandleableData(Handle::Id id) const;

@@ -94,6 +94,8 @@ private:
     };
 };
 
+static_assert(sizeof(StrongVariant) == 4 * sizeof(void*), "every stored value (an array's cell, a member) is one");
+
 } // namespace jex
 
 // A primitive as its human-readable text; a reference as

@@ -5,9 +5,9 @@
 namespace jex {
 
 void BlockPool::grow() {
-    // Blocks are carved at multiples of the block size from storage aligned for any object.
-    const std::size_t stride = (mBlockSize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                               alignof(std::max_align_t);
+    // Blocks are carved at multiples of the block size, rounded up to the blocks' alignment,
+    // from storage aligned for any object.
+    const std::size_t stride = (mBlockSize + mBlockAlign - 1) / mBlockAlign * mBlockAlign;
     const std::size_t doublings = std::min<std::size_t>(mChunks.size(), 5);
     const std::size_t bytes = std::min(kFirstChunkBytes << doublings, kLastChunkBytes);
     const std::size_t count = std::max<std::size_t>(bytes / stride, 1);
