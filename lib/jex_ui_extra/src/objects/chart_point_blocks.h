@@ -1,9 +1,9 @@
 #pragma once
 
-// Points appended to a chart series and not yet handed to it. They are kept in blocks of a
-// fixed size, so that an append never moves the points already kept and nothing is reserved
-// beyond one block; they are copied once, into a list of exactly the size needed, when the
-// series takes them.
+// Points appended to a chart series and not yet handed to it. They are kept as pairs of plain
+// doubles in blocks of a fixed size, so that an append never moves the points already kept,
+// nothing is reserved beyond one block and no block is cleared before it is written; they are
+// copied once, into a list of exactly the size needed, when the series takes them.
 
 #include <QPointF>
 #include <QVector>
@@ -19,13 +19,16 @@ public:
     bool empty() const { return mCount == 0; }
     int size() const { return mCount; }
 
-    void append(const QPointF& point) {
+    void append(double x, double y) {
         if (mRoom == 0) {
-            mBlocks.push_back(std::make_unique<QPointF[]>(kBlockSize));
+            // Left uninitialised: every coordinate is written before it is read.
+            mBlocks.emplace_back(new double[2 * kBlockSize]);
             mTail = mBlocks.back().get();
             mRoom = kBlockSize;
         }
-        *mTail++ = point;
+        mTail[0] = x;
+        mTail[1] = y;
+        mTail += 2;
         --mRoom;
         ++mCount;
     }
@@ -35,9 +38,10 @@ public:
         QVector<QPointF> all(head.size() + mCount);
         QPointF* out = std::copy(head.constBegin(), head.constEnd(), all.data());
         int left = mCount;
-        for (std::unique_ptr<QPointF[]>& block : mBlocks) {
+        for (std::unique_ptr<double[]>& block : mBlocks) {
             const int n = std::min(left, kBlockSize);
-            out = std::copy(block.get(), block.get() + n, out);
+            for (const double* xy = block.get(); xy != block.get() + 2 * n; xy += 2)
+                *out++ = QPointF(xy[0], xy[1]);
             left -= n;
             block.reset();
         }
@@ -55,8 +59,8 @@ public:
 private:
     // 64 KiB: below the allocator's threshold for mapping blocks of their own.
     static constexpr int kBlockSize = 4096;
-    std::vector<std::unique_ptr<QPointF[]>> mBlocks;
-    QPointF* mTail = nullptr;
+    std::vector<std::unique_ptr<double[]>> mBlocks;
+    double* mTail = nullptr;
     int mRoom = 0;
     int mCount = 0;
 };

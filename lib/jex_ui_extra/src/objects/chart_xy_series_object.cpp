@@ -199,9 +199,10 @@ Variant ChartXYSeriesObject::fncAddItem(vm::CallArguments args) {
         checkSeries();
         changes = pointChanges();
     }
-    const QPointF point(args[0].toNumber(), args[1].toNumber());
+    const double x = args[0].toNumber();
+    const double y = args[1].toNumber();
     expectChange(*this, *changes);
-    changes->appended.append(point);
+    changes->appended.append(x, y);
     return Variant();
 }
 
@@ -290,7 +291,7 @@ void ChartXYSeriesObject::loadTable(IJEXTableObject& table) {
     ChartPointChanges* changes = pointChanges();
     expectChange(*this, *changes);
     for (const QStringList& row : rows)
-        changes->appended.append(QPointF(row[0].toDouble(), row[1].toDouble()));
+        changes->appended.append(row[0].toDouble(), row[1].toDouble());
 }
 
 void ChartXYSeriesObject::styleLegendMarker(QtCharts::QLegendMarker& marker) {
