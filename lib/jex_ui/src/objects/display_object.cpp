@@ -598,8 +598,11 @@ void DisplayObject::hookWidget() {
     mWidget->installEventFilter(mFilter);
     connectFilter();
     connectDragFilters();
-    // A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch
-    // begins do not reach it as mouse input.
+}
+
+// A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch begins
+// do not reach it as mouse input.
+void DisplayObject::grabGestures() {
     if (qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
         QScroller::grabGesture(mWidget, QScroller::TouchGesture);
         mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
@@ -830,12 +833,16 @@ void DisplayObject::onRequestHide() {
 void DisplayObject::onSyncing(bool& heavy) {
     core::Object::onSyncing(heavy);
     onSyncingAll();
-    heavy = heavy || mStyleDirty;
+    heavy = heavy || mStyleDirty || mGestureGrab == GestureGrab::Pending;
 }
 
 void DisplayObject::onHeavySyncing() {
     core::Object::onHeavySyncing();
     applyPendingStyleSheet();
+    if (mGestureGrab == GestureGrab::Pending) {
+        mGestureGrab = GestureGrab::Done;
+        grabGestures();
+    }
 }
 
 // The sheet waits until the object has its identifier (a parent and a widget).
@@ -902,10 +909,13 @@ void DisplayObject::onSyncingAll() {
 void DisplayObject::applyShown() {
     mStateDirty = false;
     // A top-level window shows with or without a parent widget.
-    if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget)))
+    if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget))) {
         onRequestShow();
-    else
+        if (mGestureGrab == GestureGrab::NotYet)
+            mGestureGrab = GestureGrab::Pending;
+    } else {
         onRequestHide();
+    }
 }
 
 // --- events ---
