@@ -120,12 +120,13 @@ TabOrderLayer DisplayObject::tabOrderLayer() const {
 }
 
 // Elements of a control array stay together at their first element's place, in index
-// order, unless the actor asks for every element to be placed by its own position.
+// order, unless the actor asks for every element to be placed by its own position (asked of
+// array elements alone: the settings' look-up would cost every other child's key far more than
+// the key itself).
 TabOrderFactor DisplayObject::tabOrderFactor() const {
     static const qname_t kPrioritizePosition =
         qname_t::fromString(string_t(u"app.compatibility.focus.prioritize_position"));
-    const bool byPosition = context().property().get(kPrioritizePosition, Primitive::False()).toBoolean();
-    if (isArrayElement() && !byPosition) {
+    if (isArrayElement() && !context().property().get(kPrioritizePosition, Primitive::False()).toBoolean()) {
         const Reference::Local<IJEXArrayHolder> holder = getArrayHolder();
         if (!holder)
             Log::f(LogType::ClsLib, u"DisplayObject::tabOrderFactor - array element without holder");
@@ -469,9 +470,14 @@ const QString& DisplayObject::styleSheetIdentifier() {
             break;
         text.prepend(selectorPart(*ancestor));
     }
-    const QString hashed = digest(text);
-    QString id = hashed.size() < text.size() ? hashed : text;
-    mStyleSheetId = id;
+    // A digest has 16 characters at least: a shorter path is its own identifier.
+    constexpr int kShortestDigest = 16;
+    if (text.size() > kShortestDigest) {
+        QString hashed = digest(text);
+        if (hashed.size() < text.size())
+            text = std::move(hashed);
+    }
+    mStyleSheetId = text;
     keepIdentifierDistinct();
     mWidget->setObjectName(mStyleSheetId);
     return mStyleSheetId;
