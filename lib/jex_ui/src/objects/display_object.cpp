@@ -642,6 +642,11 @@ void DisplayObject::connectDragFilters() {
     };
     QEventFilter* filter = mFilter.data();
     connectDrags(filter);
+    // Only a scroll area has a scroller (grabGestures), which asks its widget whether a drag
+    // scrolls it and then reports the scrolling.
+    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
+    if (!area)
+        return;
     QObject::connect(filter, &QEventFilter::scrollPrepare, filter,
                      inDisplayObjectContext(id, [](DisplayObject& o, QPointF start, QPointF* pos, QRectF* range,
                                                    QSizeF* size) { return o.performOnScrollPrepare(start, pos, range, size); }),
@@ -652,8 +657,7 @@ void DisplayObject::connectDragFilters() {
                          return o.performOnScroll(pos, overshoot, state);
                      }),
                      Qt::DirectConnection);
-    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
-    if (!area || !area->viewport())
+    if (!area->viewport())
         return;
     mDnDFilter = new QDnDEventFilter(area->viewport());
     area->viewport()->installEventFilter(mDnDFilter);
