@@ -92,6 +92,13 @@ struct UiWorld {
         }
     }
 
+    // Runs the source and draws the base: the timed part of a first frame. Never inlined, so
+    // that a profiler can count this part alone (callgrind --toggle-collect=*firstFrame*).
+    __attribute__((noinline)) QPixmap firstFrame(const QString& source) {
+        run(source);
+        return base->grab();
+    }
+
     // Times declaring a new Form of the source (named for the round), synchronising and
     // drawing it; deleting it is not timed.
     template <typename State, typename Source>
@@ -102,8 +109,7 @@ struct UiWorld {
             const QString name = QStringLiteral("f%1").arg(round++);
             const QString source = sourceNamed(name);
             state.ResumeTiming();
-            run(source);
-            const QPixmap drawn = base->grab();
+            const QPixmap drawn = firstFrame(source);
             state.PauseTiming();
             (void)drawn;
             deleteForm(name);

@@ -64,6 +64,19 @@ TEST_F(TouchScroller, ScrollAreasTakeTouchDragsAndOtherWidgetsDoNot) {
     EXPECT_NE(QScroller::grabbedGesture(widget("f")), Qt::GestureType(0));
 }
 
+// Until its first show nothing can touch a Form, and the events of everything built on it pass
+// no recognisers.
+TEST_F(TouchScroller, AHiddenFormTakesTouchDragsFromItsFirstShowOn) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100; visible = false; Label l { x = 0; y = 0; } }\n"),
+              std::vector<std::string>{});
+    EXPECT_FALSE(QScroller::hasScroller(widget("f")));
+    ASSERT_EQ(run("f.visible = true;\n"), std::vector<std::string>{});
+    EXPECT_TRUE(QScroller::hasScroller(widget("f")));
+    EXPECT_NE(QScroller::grabbedGesture(widget("f")), Qt::GestureType(0));
+    ASSERT_EQ(run("f.visible = false;\n"), std::vector<std::string>{});
+    EXPECT_TRUE(QScroller::hasScroller(widget("f")));
+}
+
 } // namespace
 } // namespace jex::test
 

@@ -120,12 +120,13 @@ TabOrderLayer DisplayObject::tabOrderLayer() const {
 }
 
 // Elements of a control array stay together at their first element's place, in index
-// order, unless the actor asks for every element to be placed by its own position.
+// order, unless the actor asks for every element to be placed by its own position (asked of
+// array elements alone: the settings' look-up would cost every other child's key far more than
+// the key itself).
 TabOrderFactor DisplayObject::tabOrderFactor() const {
     static const qname_t kPrioritizePosition =
         qname_t::fromString(string_t(u"app.compatibility.focus.prioritize_position"));
-    const bool byPosition = context().property().get(kPrioritizePosition, Primitive::False()).toBoolean();
-    if (isArrayElement() && !byPosition) {
+    if (isArrayElement() && !context().property().get(kPrioritizePosition, Primitive::False()).toBoolean()) {
         const Reference::Local<IJEXArrayHolder> holder = getArrayHolder();
         if (!holder)
             Log::f(LogType::ClsLib, u"DisplayObject::tabOrderFactor - array element without holder");
@@ -469,9 +470,14 @@ const QString& DisplayObject::styleSheetIdentifier() {
             break;
         text.prepend(selectorPart(*ancestor));
     }
-    const QString hashed = digest(text);
-    QString id = hashed.size() < text.size() ? hashed : text;
-    mStyleSheetId = id;
+    // A digest has 16 characters at least: a shorter path is its own identifier.
+    constexpr int kShortestDigest = 16;
+    if (text.size() > kShortestDigest) {
+        QString hashed = digest(text);
+        if (hashed.size() < text.size())
+            text = std::move(hashed);
+    }
+    mStyleSheetId = text;
     keepIdentifierDistinct();
     mWidget->setObjectName(mStyleSheetId);
     return mStyleSheetId;
@@ -598,8 +604,11 @@ void DisplayObject::hookWidget() {
     mWidget->installEventFilter(mFilter);
     connectFilter();
     connectDragFilters();
-    // A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch
-    // begins do not reach it as mouse input.
+}
+
+// A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch begins
+// do not reach it as mouse input.
+void DisplayObject::grabGestures() {
     if (qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
         QScroller::grabGesture(mWidget, QScroller::TouchGesture);
         mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
@@ -633,6 +642,11 @@ void DisplayObject::connectDragFilters() {
     };
     QEventFilter* filter = mFilter.data();
     connectDrags(filter);
+    // Only a scroll area has a scroller (grabGestures), which asks its widget whether a drag
+    // scrolls it and then reports the scrolling.
+    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
+    if (!area)
+        return;
     QObject::connect(filter, &QEventFilter::scrollPrepare, filter,
                      inDisplayObjectContext(id, [](DisplayObject& o, QPointF start, QPointF* pos, QRectF* range,
                                                    QSizeF* size) { return o.performOnScrollPrepare(start, pos, range, size); }),
@@ -643,8 +657,7 @@ void DisplayObject::connectDragFilters() {
                          return o.performOnScroll(pos, overshoot, state);
                      }),
                      Qt::DirectConnection);
-    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
-    if (!area || !area->viewport())
+    if (!area->viewport())
         return;
     mDnDFilter = new QDnDEventFilter(area->viewport());
     area->viewport()->installEventFilter(mDnDFilter);
@@ -830,12 +843,16 @@ void DisplayObject::onRequestHide() {
 void DisplayObject::onSyncing(bool& heavy) {
     core::Object::onSyncing(heavy);
     onSyncingAll();
-    heavy = heavy || mStyleDirty;
+    heavy = heavy || mStyleDirty || mGestureGrab == GestureGrab::Pending;
 }
 
 void DisplayObject::onHeavySyncing() {
     core::Object::onHeavySyncing();
     applyPendingStyleSheet();
+    if (mGestureGrab == GestureGrab::Pending) {
+        mGestureGrab = GestureGrab::Done;
+        grabGestures();
+    }
 }
 
 // The sheet waits until the object has its identifier (a parent and a widget).
@@ -902,10 +919,13 @@ void DisplayObject::onSyncingAll() {
 void DisplayObject::applyShown() {
     mStateDirty = false;
     // A top-level window shows with or without a parent widget.
-    if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget)))
+    if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget))) {
         onRequestShow();
-    else
+        if (mGestureGrab == GestureGrab::NotYet)
+            mGestureGrab = GestureGrab::Pending;
+    } else {
         onRequestHide();
+    }
 }
 
 // --- events ---

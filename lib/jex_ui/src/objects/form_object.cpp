@@ -24,8 +24,6 @@ FormObject::FormObject(ActorContext& context, const Class& cls, const symbol_t& 
     mScrollArea = area;
     area->setFrameShape(QFrame::NoFrame);
     area->setAttribute(Qt::WA_AcceptTouchEvents);
-    area->grabGesture(QJEXFlickSwipeGesture::gestureType());
-    area->grabGesture(Qt::PinchGesture);
     mContent = new QFrame;
     mContent->setObjectName(QStringLiteral("jex-form-content"));
     mContent->setPalette(QPalette(Qt::transparent));
@@ -38,6 +36,14 @@ FormObject::FormObject(ActorContext& context, const Class& cls, const symbol_t& 
 }
 
 FormObject::~FormObject() = default;
+
+void FormObject::grabGestures() {
+    LayoutContainerObject::grabGestures();
+    if (mScrollArea) {
+        mScrollArea->grabGesture(QJEXFlickSwipeGesture::gestureType());
+        mScrollArea->grabGesture(Qt::PinchGesture);
+    }
+}
 
 // The handlers run inside the actor's context, and not at all when it cannot be entered.
 void FormObject::onInstancing() {

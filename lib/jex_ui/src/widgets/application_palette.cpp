@@ -115,10 +115,26 @@ const QPalette& applicationPaletteInFull(const QWidget& widget) {
     return inFull;
 }
 
+namespace {
+
+// What a holder is given: the application's palette in full with the placeholder text at half
+// the text's alpha, made once per application palette, so that every holder shares it.
+const QPalette& heldPalette(const QWidget& widget) {
+    const QPalette& inFull = applicationPaletteInFull(widget);
+    thread_local qint64 madeFrom = 0;
+    thread_local QPalette held;
+    if (madeFrom != inFull.cacheKey()) {
+        held = inFull;
+        held.setColor(QPalette::PlaceholderText, placeholderOf(inFull));
+        madeFrom = inFull.cacheKey();
+    }
+    return held;
+}
+
+} // namespace
+
 void holdApplicationPalette(QWidget& widget) {
-    QPalette palette = applicationPaletteInFull(widget);
-    palette.setColor(QPalette::PlaceholderText, placeholderOf(palette));
-    widget.setPalette(palette);
+    widget.setPalette(heldPalette(widget));
     if (!holdsApplicationPalette(widget)) {
         followApplicationPalette();
         markApplicationPaletteHolder(widget);

@@ -97,6 +97,12 @@ bool QJEXWordWrapLabel::sheetAboveMayStyle() const {
 
 QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget() : mText(new QJEXWordWrapLabel(this)) {}
 
+void QJEXCommonUiLabelWidget::paintEvent(QPaintEvent* event) {
+    if (!pixmap(Qt::ReturnByValue).isNull() || frameShape() != QFrame::NoFrame || testAttribute(Qt::WA_StyleSheet) ||
+        !QLabel::text().isEmpty())
+        QLabel::paintEvent(event);
+}
+
 void QJEXCommonUiLabelWidget::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     fillContentsRect(*this, mText);

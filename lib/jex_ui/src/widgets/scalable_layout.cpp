@@ -3,6 +3,8 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace jex {
 
 QJEXScalableLayout::QJEXScalableLayout(QWidget* parent) : QLayout(parent) {}
@@ -20,9 +22,15 @@ constexpr const char* kIgnoreVertical = "jex_ignore_vertical_scaling";
 
 } // namespace
 
+// A read by name looks through all of the class's declared properties before the dynamic ones:
+// a mark the widget does not hold is not read at all.
 QJEXScalableLayout::Marks QJEXScalableLayout::marksOf(const QWidget& widget) {
-    return Marks{widget.property(kFrame).toRect(), widget.property(kIgnoreHorizontal).toBool(),
-                 widget.property(kIgnoreVertical).toBool()};
+    const QList<QByteArray> held = widget.dynamicPropertyNames();
+    const auto read = [&](const char* name) {
+        const bool holds = std::any_of(held.begin(), held.end(), [name](const QByteArray& n) { return n == name; });
+        return holds ? widget.property(name) : QVariant();
+    };
+    return Marks{read(kFrame).toRect(), read(kIgnoreHorizontal).toBool(), read(kIgnoreVertical).toBool()};
 }
 
 QRect QJEXScalableLayout::scaled(const Marks& marks, const ScaleFactor& scale) {
@@ -58,13 +66,12 @@ bool QJEXScalableLayout::eventFilter(QObject* watched, QEvent* event) {
         const auto found = mMarks.find(static_cast<const QWidget*>(watched));
         if (found != mMarks.end()) {
             const QByteArray& name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
-            const QVariant value = watched->property(name.constData());
             if (name == kFrame)
-                found->frame = value.toRect();
+                found->frame = watched->property(kFrame).toRect();
             else if (name == kIgnoreHorizontal)
-                found->ignoreHorizontal = value.toBool();
+                found->ignoreHorizontal = watched->property(kIgnoreHorizontal).toBool();
             else if (name == kIgnoreVertical)
-                found->ignoreVertical = value.toBool();
+                found->ignoreVertical = watched->property(kIgnoreVertical).toBool();
         }
     }
     return QLayout::eventFilter(watched, event);

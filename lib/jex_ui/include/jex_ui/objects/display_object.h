@@ -410,6 +410,11 @@ protected:
     // frame that shows one page at a time leaves both to the frame.
     virtual void onRequestShow() { mWidget->show(); }
     virtual void onRequestHide();
+    // Grabs the touch gestures the widget takes (a scroll area's kinetic scrolling), once, at
+    // the end of the sync pass that first shows the object (a container lays its children out
+    // after its show): Qt hands every event of a widget and of all below it to the recognisers
+    // of each gesture grabbed on the way up, and touches reach only shown widgets.
+    virtual void grabGestures();
     // True while the widget's first show should wait, later in the same sync pass (the object
     // is queued again); a container waits for its new children.
     virtual bool showWaits() { return false; }
@@ -603,6 +608,8 @@ private:
     QString mAppliedStyleSheet;
     bool mVisible = true;
     bool mActive = true;
+    enum class GestureGrab : std::uint8_t { NotYet, Pending, Done };
+    GestureGrab mGestureGrab = GestureGrab::NotYet;
     bool mFrameDirty = true;
     bool mStateDirty = true;
     bool mTextDirty = true;

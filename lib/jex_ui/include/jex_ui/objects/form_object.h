@@ -66,6 +66,8 @@ protected:
     void onInstancing() override;
     void onSyncing(bool& heavy) override;
     void onCloning(IJEXObject& clone) const override;
+    // Flick, swipe and pinch over the Form, besides the scroll area's own.
+    void grabGestures() override;
     // Now: the content widget covers every child and the viewport; else at the next sync.
     void recalcSize(bool now) override;
     // "MouseWheel" for a wheel with what the wheel flags ask for; else a plain wheel scrolls

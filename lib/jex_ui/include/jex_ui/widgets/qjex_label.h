@@ -57,6 +57,9 @@ public:
     void setChildrenRectTarget(bool target) { mChildrenRectTarget = target; }
 
 protected:
+    // Without a picture, a frame or a style sheet the container has nothing of its own to draw
+    // (its text label draws the text, the fill is its background): it makes no painter.
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // A sheet's border or padding moves the contents rectangle.
     void changeEvent(QEvent* event) override;
