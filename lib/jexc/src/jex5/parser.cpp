@@ -92,12 +92,11 @@ void Parser::checkNesting(const common::SourceRange& range, bool chainLink) {
 }
 
 int Parser::lex(grammar::value_t* value, common::SourceRange* range) {
-    Token token;
-    do
-        token = mLexer.nextToken();
-    while (!mLexer.isMeaningfulToken(token.type));
     mPrevToken = mCurToken;
-    mCurToken = token;
+    do
+        mCurToken = mLexer.nextToken();
+    while (!mLexer.isMeaningfulToken(mCurToken.type));
+    const Token& token = mCurToken;
 
     switch (token.type) {
     case TokenType::Reserved:
