@@ -20,6 +20,7 @@
 
 using namespace jex::compiler;
 using jex::bench::generatedScript;
+using jex::bench::gridFormScript;
 
 namespace {
 
@@ -36,8 +37,7 @@ double secondsSince(clock_type::time_point start) {
 // the tree, the context and the unit is left out. The phase shares come from a second,
 // untimed code generation over the same tree, split at the optimiser:
 // build = compile - generate - optimise.
-static void BM_CompileScript(benchmark::State& state) {
-    const QString& text = generatedScript();
+static void compileScript(benchmark::State& state, const QString& text) {
     const std::int64_t lines = text.count(u'\n');
     double parseTime = 0, compileTime = 0, generateTime = 0, optimizeTime = 0;
     for (auto _ : state) {
@@ -94,7 +94,17 @@ static void BM_CompileScript(benchmark::State& state) {
     state.counters["lines_per_second"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+static void BM_CompileScript(benchmark::State& state) {
+    compileScript(state, generatedScript());
+}
 BENCHMARK(BM_CompileScript)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Many short declarations and member assignments (the grid Form of the UI benchmarks).
+static void BM_CompileGridForm(benchmark::State& state) {
+    compileScript(state, gridFormScript());
+}
+BENCHMARK(BM_CompileGridForm)->Unit(benchmark::kMillisecond);
 
 // The memory a compilation takes at its peak, per byte of source (UTF-16 units of the
 // generated script, one byte each in a file): from the source text, through parsing, the

@@ -14,10 +14,10 @@
 
 using namespace jex::compiler;
 using jex::bench::generatedScript;
+using jex::bench::gridFormScript;
 
 // Parse and fold, as a compilation does before code generation.
-static void BM_ParseAndFoldScript(benchmark::State& state) {
-    const QString& text = generatedScript();
+static void parseAndFold(benchmark::State& state, const QString& text) {
     const std::int64_t lines = text.count(u'\n');
     for (auto _ : state) {
         state.PauseTiming();
@@ -34,4 +34,14 @@ static void BM_ParseAndFoldScript(benchmark::State& state) {
     state.counters["lines_per_second"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+static void BM_ParseAndFoldScript(benchmark::State& state) {
+    parseAndFold(state, generatedScript());
+}
 BENCHMARK(BM_ParseAndFoldScript)->Unit(benchmark::kMillisecond);
+
+// Many short declarations and member assignments (the grid Form of the UI benchmarks).
+static void BM_ParseAndFoldGridForm(benchmark::State& state) {
+    parseAndFold(state, gridFormScript());
+}
+BENCHMARK(BM_ParseAndFoldGridForm)->Unit(benchmark::kMillisecond);

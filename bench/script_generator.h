@@ -1,6 +1,6 @@
 #pragma once
 
-// The generated script that the compiler benchmarks share.
+// The generated scripts that the compiler benchmarks share.
 
 #include <QString>
 
@@ -53,6 +53,27 @@ inline const QString& generatedScript() {
             line(QStringLiteral("  function helper%1(list) { var total = 0; for (var v in list) total += v; return total; }")
                      .arg(n));
             line(QStringLiteral("}"));
+        }
+        return s;
+    }();
+    return text;
+}
+
+// A Form of 50 x 40 Labels declared in its body, then each placed in its cell by a statement
+// of its own: the script the grid Form benchmark of the UI library runs. Declarations and
+// member assignments, one short line each.
+inline const QString& gridFormScript() {
+    static const QString text = [] {
+        constexpr int columns = 50, rows = 40;
+        QString s = QStringLiteral("Form grid { x = 0; y = 0; width = 1000; height = 800; childLayout = 3;\n");
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                s += QStringLiteral("  Label l%1_%2 { title = \"%1\"; }\n").arg(c).arg(r);
+        }
+        s += QStringLiteral("}\nvar p = new Placement();\n");
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                s += QStringLiteral("p.left = %1; p.top = %2; grid.l%1_%2.placement = p;\n").arg(c).arg(r);
         }
         return s;
     }();

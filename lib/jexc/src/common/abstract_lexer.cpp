@@ -16,10 +16,6 @@ AbstractLexer::AbstractLexer(const SourceHolder& source, Tokenizer::Option optio
 
 AbstractLexer::~AbstractLexer() = default;
 
-bool AbstractLexer::isMeaningfulToken(TokenType type) const {
-    return type != TokenType::Comment && type != TokenType::NewLine;
-}
-
 void AbstractLexer::resolvContextDependentToken(std::vector<Token>&) const {}
 
 void AbstractLexer::tokenize() {
@@ -27,11 +23,6 @@ void AbstractLexer::tokenize() {
     // Comments and line breaks are left out, so the list always ends with Eof.
     mTokens = Tokenizer::tokenize(mSource, mOption, DEFAULT_MEANINGLESS_TOKEN_SET);
     resolvContextDependentToken(mTokens);
-}
-
-const std::vector<Token>& AbstractLexer::tokens() {
-    ensureTokens();
-    return mTokens;
 }
 
 Token AbstractLexer::firstToken() {
@@ -47,19 +38,11 @@ Token AbstractLexer::firstMeaningfulToken() {
     return *found;
 }
 
-Token AbstractLexer::nextToken() {
-    ensureTokens();
-    if (mInsertedToken.type != TokenType::Unknown) {
-        Token inserted = mInsertedToken;
-        mInsertedToken = Token();
-        mLastIndex = SourceLocation::NoToken;
-        return inserted;
-    }
-    const std::size_t last = mTokens.size() - 1;
-    const std::size_t index = std::min<std::uint64_t>(mPosition, last);
-    ++mPosition;
-    mLastIndex = static_cast<std::uint32_t>(index);
-    return mTokens[index];
+Token AbstractLexer::takeInsertedToken() noexcept {
+    Token inserted = mInsertedToken;
+    mInsertedToken = Token();
+    mLastIndex = SourceLocation::NoToken;
+    return inserted;
 }
 
 Token AbstractLexer::curToken() {

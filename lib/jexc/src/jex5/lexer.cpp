@@ -36,14 +36,17 @@ TokenType typeAt(const std::vector<Token>& tokens, std::size_t i) noexcept {
     return i < tokens.size() ? tokens[i].type : TokenType::Eof;
 }
 
-// A plain name token spelling the word. The hash the tokenizer stored settles most
-// mismatches without touching the text; raw symbols store no hash and never match.
-bool isWord(const Token& token, const symbol_t& word) noexcept {
-    if (token.type != TokenType::Symbol || token.value != word.hash())
-        return false;
+[[gnu::noinline]] bool spells(const Token& token, const symbol_t& word) noexcept {
     const std::int64_t begin = token.range.begin().pos();
     return string_t::equals_nocase(token.text + begin, static_cast<std::size_t>(token.range.distance()),
                                    word.str().c_str(), word.size());
+}
+
+// A plain name token spelling the word. The hash the tokenizer stored settles most
+// mismatches without touching the text (inline: every name is asked up to three times);
+// raw symbols store no hash and never match.
+inline bool isWord(const Token& token, const symbol_t& word) noexcept {
+    return token.type == TokenType::Symbol && token.value == word.hash() && spells(token, word);
 }
 
 bool endsVariableName(TokenType type) noexcept {

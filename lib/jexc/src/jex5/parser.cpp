@@ -4,6 +4,7 @@
 #include <jexc/common/tokenizer.h>
 #include <jexc/jex5/ast/context.h>
 #include <jexc/jex5/ast/decl.h>
+#include <jexc/jex5/bison_parser.h>
 #include <jexc/jex5/lexer.h>
 #include "jex5/grammar_values.h"
 #include "jex5/token_symbols.h"
@@ -37,10 +38,9 @@ bool Parser::parse() {
         grammar::TokenSymbols symbols(values);
         mValues = &values;
         mTokenSymbols = &symbols;
-        BisonParser parser(*this);
         int result;
         try {
-            result = parser.parse();
+            result = jex5yyparse(*this);
         } catch (...) {
             mValues = nullptr;
             mTokenSymbols = nullptr;
@@ -91,13 +91,12 @@ void Parser::checkNesting(const common::SourceRange& range, bool chainLink) {
     mPendingNodes.push_back(PendingNode{range, depth, chainLink});
 }
 
-int Parser::yylex(BisonParser::value_type* value, common::SourceRange* range) {
-    Token token;
-    do
-        token = mLexer.nextToken();
-    while (!mLexer.isMeaningfulToken(token.type));
+int Parser::lex(grammar::value_t* value, common::SourceRange* range) {
     mPrevToken = mCurToken;
-    mCurToken = token;
+    do
+        mCurToken = mLexer.nextToken();
+    while (!mLexer.isMeaningfulToken(mCurToken.type));
+    const Token& token = mCurToken;
 
     switch (token.type) {
     case TokenType::Reserved:
@@ -149,7 +148,7 @@ string_t Parser::errorDetail(const Token& token, const Token& previous) const {
     return detail;
 }
 
-void Parser::yyerror(const BisonParser&, const common::SourceRange&, const std::string&) {
+void Parser::syntaxError() const {
     throw exceptions::Compiler::Syntax_SyntaxError(
         mContext.exp_msg(mCurToken.range.begin(), errorDetail(mCurToken, mPrevToken)));
 }

@@ -8,6 +8,7 @@
 
 #include <jex/types/id_base.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,15 +30,31 @@ public:
     AbstractLexer(const AbstractLexer&) = delete;
     AbstractLexer& operator=(const AbstractLexer&) = delete;
 
-    // Comments and line breaks carry no meaning for a parser.
-    virtual bool isMeaningfulToken(TokenType type) const;
+    // Comments and line breaks carry no meaning for a parser. Inline, so that a call bound
+    // directly (the script lexer's is final) costs no call.
+    virtual bool isMeaningfulToken(TokenType type) const {
+        return type != TokenType::Comment && type != TokenType::NewLine;
+    }
 
-    const std::vector<Token>& tokens();
+    const std::vector<Token>& tokens() {
+        ensureTokens();
+        return mTokens;
+    }
     Token firstToken();
     Token firstMeaningfulToken();
     // The waiting inserted token if there is one, else the token at the position, which
-    // then advances; past the end every call answers the final Eof.
-    Token nextToken();
+    // then advances; past the end every call answers the final Eof. Inline: a parser asks
+    // once per token.
+    Token nextToken() {
+        ensureTokens();
+        if (mInsertedToken.type != TokenType::Unknown)
+            return takeInsertedToken();
+        const std::size_t last = mTokens.size() - 1;
+        const std::size_t index = mPosition < last ? static_cast<std::size_t>(mPosition) : last;
+        ++mPosition;
+        mLastIndex = static_cast<std::uint32_t>(index);
+        return mTokens[index];
+    }
     // Where in the list the token nextToken handed out last stands; SourceLocation::NoToken
     // for an inserted token (or before the first read).
     std::uint32_t lastTokenIndex() const noexcept { return mLastIndex; }
@@ -76,6 +93,8 @@ protected:
     }
 
 private:
+    Token takeInsertedToken() noexcept;
+
     void ensureTokens() {
         if (mTokens.empty())
             tokenize();

@@ -13,6 +13,10 @@ class Lexer : public common::AbstractLexer {
 public:
     explicit Lexer(const common::SourceHolder& source);
 
+    // The base's rule, final here: the parser and every node's range check ask it through
+    // this class, and so call no virtual function.
+    bool isMeaningfulToken(common::TokenType type) const final { return AbstractLexer::isMeaningfulToken(type); }
+
 protected:
     // "var" before a name followed by = ) , : ; or in becomes Var; "class" before a name
     // becomes Class; "mixin" inside a class header (after Class, before its "{") or right

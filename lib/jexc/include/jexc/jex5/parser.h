@@ -3,13 +3,11 @@
 #include <jexc/common/compiler_error_args.h>
 #include <jexc/common/source_location.h>
 #include <jexc/common/token.h>
-#include <jexc/jex5/bison_parser.h>
 
 #include <jex/exception.h>
 #include <jex/types/string.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace jex::compiler::jex5 {
@@ -24,6 +22,7 @@ class Expr;
 namespace grammar {
 class TokenSymbols;
 class ValueStore;
+union value_t;
 } // namespace grammar
 
 // Flags of one parse.
@@ -72,10 +71,9 @@ public:
     grammar::ValueStore& values() const noexcept { return *mValues; }
 
     // The grammar's token source: the next meaningful token's kind, with its value and range.
-    int yylex(BisonParser::value_type* value, common::SourceRange* range);
-    // Raises Syntax_SyntaxError at the current token; the grammar's range and message are
-    // not used (the current token says more).
-    [[noreturn]] void yyerror(const BisonParser& parser, const common::SourceRange& range, const std::string& message);
+    int lex(grammar::value_t* value, common::SourceRange* range);
+    // Raises Syntax_SyntaxError at the current token, which the grammar could not take.
+    [[noreturn]] void syntaxError() const;
 
     // What the grammar's actions need of the driver.
 
