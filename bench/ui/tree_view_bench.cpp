@@ -82,7 +82,11 @@ void fillTreeBenchPeer(QTreeWidgetItem* parent, const QDomElement& element, std:
     }
 }
 
-void BM_QTreeWidgetFillFromDom(benchmark::State& state) {
+void appendTreeBenchPeerJson(QByteArray& out, const QTreeWidgetItem* item, int& id);
+
+// The peer's timed part: a shown tree filled from the DOM; with `findAndSave`, every item then
+// collected and the tree's JSON text written.
+void fillTree(benchmark::State& state, bool findAndSave) {
     UiWorld& ui = UiWorld::get();
     treeBenchDocument();
     const bench::PeakGrowth growth;
@@ -93,11 +97,25 @@ void BM_QTreeWidgetFillFromDom(benchmark::State& state) {
         std::vector<QTreeWidgetItem*> all;
         fillTreeBenchPeer(tree->invisibleRootItem(), treeBenchDocument().documentElement(), all);
         benchmark::DoNotOptimize(all.data());
+        if (findAndSave) {
+            std::vector<QTreeWidgetItem*> found;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                found.push_back(*it);
+            benchmark::DoNotOptimize(found.data());
+            int id = 0;
+            QByteArray text;
+            appendTreeBenchPeerJson(text, tree->invisibleRootItem(), id);
+            benchmark::DoNotOptimize(text.data());
+        }
         state.PauseTiming();
         delete tree;
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = growth.mib();
+}
+
+void BM_QTreeWidgetFillFromDom(benchmark::State& state) {
+    fillTree(state, false);
 }
 BENCHMARK(BM_QTreeWidgetFillFromDom)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_TreeViewAppendFindSave, BM_QTreeWidgetFillFromDom);
@@ -150,28 +168,7 @@ void appendTreeBenchPeerJson(QByteArray& out, const QTreeWidgetItem* item, int& 
 }
 
 void BM_QTreeWidgetFillFindSave(benchmark::State& state) {
-    UiWorld& ui = UiWorld::get();
-    treeBenchDocument();
-    const bench::PeakGrowth growth;
-    for (auto _ : state) {
-        auto* tree = new QTreeWidget(ui.base.get());
-        tree->setGeometry(0, 0, 300, 400);
-        tree->show();
-        std::vector<QTreeWidgetItem*> filled;
-        fillTreeBenchPeer(tree->invisibleRootItem(), treeBenchDocument().documentElement(), filled);
-        std::vector<QTreeWidgetItem*> found;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            found.push_back(*it);
-        benchmark::DoNotOptimize(found.data());
-        int id = 0;
-        QByteArray text;
-        appendTreeBenchPeerJson(text, tree->invisibleRootItem(), id);
-        benchmark::DoNotOptimize(text.data());
-        state.PauseTiming();
-        delete tree;
-        state.ResumeTiming();
-    }
-    state.counters["peak_MiB"] = growth.mib();
+    fillTree(state, true);
 }
 BENCHMARK(BM_QTreeWidgetFillFindSave)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_TreeViewAppendFindSave, BM_QTreeWidgetFillFindSave);

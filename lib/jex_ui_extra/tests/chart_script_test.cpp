@@ -237,6 +237,24 @@ TEST_F(ChartWidgets, AppendedPointsReachTheChartOnceASync) {
     EXPECT_EQ(updates, 3) << "one update for each script that appended";
 }
 
+// Appended points are kept in blocks of a few thousand: a series of several blocks, the last one
+// part full, reaches the chart whole and in order, also when points are appended to it again.
+TEST_F(ChartWidgets, PointsAppendedPastSeveralBlocksReachTheChartInOrder) {
+    ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_XY) { } }\n"
+                  "var l = f.c.createSeries(Chart.SERIESTYPE_LINE);\n"
+                  "for (var i = 0; i < 8195; i++) l.addItem(i, (i * 7) % 100);\n"),
+              std::vector<std::string>{});
+    auto* line = qobject_cast<QtCharts::QLineSeries*>(chart("f.c")->series().front());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->count(), 8195);
+    ASSERT_EQ(run("for (var i = 8195; i < 12300; i++) f.c.getSeries(0).addItem(i, (i * 7) % 100);\n"),
+              std::vector<std::string>{});
+    ASSERT_EQ(line->count(), 12300);
+    const QVector<QPointF> points = line->pointsVector();
+    for (int i = 0; i < points.size(); ++i)
+        ASSERT_EQ(points[i], QPointF(i, (i * 7) % 100)) << i;
+}
+
 // Points added, inserted, removed and read back between the sync passes of a shown line or
 // scatter: every change keeps the order of the points, reads see points appended just before
 // them, and the chart hears of each script's changes in one replace, and of a script that changed

@@ -50,7 +50,14 @@ ListBoxObject::ListBoxObject(ActorContext& context, const Class& cls, const symb
     setUpItemView();
 }
 
-ListBoxObject::~ListBoxObject() = default;
+// A row reads its title from its item, and when an actor ends its objects go in any order: the
+// rows go with their box, before its widget is left to a later deletion that could lay them out.
+ListBoxObject::~ListBoxObject() {
+    if (mWidget) {
+        const QSignalBlocker quiet(mWidget.data());
+        mWidget->clear();
+    }
+}
 
 const ClassSpec& ListBoxObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;

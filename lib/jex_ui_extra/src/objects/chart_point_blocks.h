@@ -22,7 +22,7 @@ public:
     void append(double x, double y) {
         if (mRoom == 0) {
             // Left uninitialised: every coordinate is written before it is read.
-            mBlocks.emplace_back(new double[2 * kBlockSize]);
+            mBlocks.push_back(std::unique_ptr<double[]>(new double[2 * kBlockSize]));
             mTail = mBlocks.back().get();
             mRoom = kBlockSize;
         }

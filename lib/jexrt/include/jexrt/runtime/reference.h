@@ -313,7 +313,9 @@ public:
     WeakLink& operator=(const WeakLink&) = delete;
     WeakLink(WeakLink&& other) noexcept
         : mReferenceId(std::exchange(other.mReferenceId, Id())), mSerial(std::exchange(other.mSerial, 0)) {}
+    // Only into an empty link: a counted one would keep its target's count for good.
     WeakLink& operator=(WeakLink&& other) noexcept {
+        JEX_ASSERT(mSerial == 0);
         mReferenceId = std::exchange(other.mReferenceId, Id());
         mSerial = std::exchange(other.mSerial, 0);
         return *this;
@@ -329,7 +331,7 @@ public:
 
     // Counts a weak reference to the non-empty target in its manager; the link must be empty.
     void take(Handle::Id target) {
-        JEX_ASSERT(target.tag().tag() != nullptr);
+        JEX_ASSERT(mSerial == 0 && target.tag().tag() != nullptr);
         mReferenceId = target.tag().tag()->createWeakReference(target);
         mSerial = target.id();
     }
