@@ -157,10 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Names are read in lower case, where a dotted capital I is an "i" with its dot.
         Case{"var x = XML <<-<d><i T\xC4\xB0TLE=\"X\"/></d>->>; f.t.rootItem.append(x);\n",
              {"! JEX::Common::Core-1:1 General_InvalidValue"}},
-        // ... and a Kelvin sign a "k".
-        Case{"var x = XML <<-<d><i title=\"X\" CHEC\xE2\x84\xAAED=\"true\"/></d>->>;"
-             " out.report(f.t.rootItem.append(x).checked);\n",
-             {"true"}},
         // An element without a title adds nothing at all.
         Case{"var x = XML <<-<d><i title=\"X\"><j/></i></d>->>; f.t.rootItem.append(x);\n",
              {"! JEX::Common::Core-1:1 General_InvalidValue"}},

@@ -53,7 +53,7 @@ ListBoxObject::ListBoxObject(ActorContext& context, const Class& cls, const symb
 // A row reads its title from its item, and when an actor ends its objects go in any order: the
 // rows go with their box, before its widget is left to a later deletion that could lay them out.
 ListBoxObject::~ListBoxObject() {
-    if (mWidget) {
+    if (mWidget && mWidget->count() > 0) {
         const QSignalBlocker quiet(mWidget.data());
         mWidget->clear();
     }
