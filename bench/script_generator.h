@@ -60,23 +60,27 @@ inline const QString& generatedScript() {
 }
 
 // A Form of 50 x 40 Labels declared in its body, then each placed in its cell by a statement
-// of its own: the script the grid Form benchmark of the UI library runs. Declarations and
-// member assignments, one short line each.
+// of its own: the script the grid Form benchmark of the UI library runs, its Form named `name`.
+// Declarations and member assignments, one short line each.
+constexpr int kGridFormColumns = 50;
+constexpr int kGridFormRows = 40;
+
+inline QString gridFormSource(const QString& name) {
+    QString s = QStringLiteral("Form %1 { x = 0; y = 0; width = 1000; height = 800; childLayout = 3;\n").arg(name);
+    for (int r = 0; r < kGridFormRows; ++r) {
+        for (int c = 0; c < kGridFormColumns; ++c)
+            s += QStringLiteral("  Label l%1_%2 { title = \"%1\"; }\n").arg(c).arg(r);
+    }
+    s += QStringLiteral("}\nvar p = new Placement();\n");
+    for (int r = 0; r < kGridFormRows; ++r) {
+        for (int c = 0; c < kGridFormColumns; ++c)
+            s += QStringLiteral("p.left = %1; p.top = %2; %3.l%1_%2.placement = p;\n").arg(c).arg(r).arg(name);
+    }
+    return s;
+}
+
 inline const QString& gridFormScript() {
-    static const QString text = [] {
-        constexpr int columns = 50, rows = 40;
-        QString s = QStringLiteral("Form grid { x = 0; y = 0; width = 1000; height = 800; childLayout = 3;\n");
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c)
-                s += QStringLiteral("  Label l%1_%2 { title = \"%1\"; }\n").arg(c).arg(r);
-        }
-        s += QStringLiteral("}\nvar p = new Placement();\n");
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c)
-                s += QStringLiteral("p.left = %1; p.top = %2; grid.l%1_%2.placement = p;\n").arg(c).arg(r);
-        }
-        return s;
-    }();
+    static const QString text = gridFormSource(QStringLiteral("grid"));
     return text;
 }
 

@@ -3,6 +3,7 @@
 // QLabels, shown and then resized the same way.
 
 #include "../peer_ratios.h"
+#include "../script_generator.h"
 #include "ui_world.h"
 
 #include <benchmark/benchmark.h>
@@ -16,32 +17,17 @@ namespace {
 using namespace jex;
 using bench::UiWorld;
 
-constexpr int kColumns = 50;
-constexpr int kRows = 40;
-
-// The labels, then each one's cell.
-QString gridSource(const QString& name) {
-    QString source = QStringLiteral("Form %1 { x = 0; y = 0; width = 1000; height = 800; childLayout = 3;\n").arg(name);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c)
-            source += QStringLiteral("  Label l%1_%2 { title = \"%1\"; }\n").arg(c).arg(r);
-    }
-    source += QStringLiteral("}\nvar p = new Placement();\n");
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c)
-            source += QStringLiteral("p.left = %1; p.top = %2; %3.l%1_%2.placement = p;\n").arg(c).arg(r).arg(name);
-    }
-    return source;
-}
+constexpr int kColumns = bench::kGridFormColumns;
+constexpr int kRows = bench::kGridFormRows;
 
 void BM_GridFormFirstLayout(benchmark::State& state) {
-    UiWorld::get().timeFirstFrames(state, gridSource);
+    UiWorld::get().timeFirstFrames(state, bench::gridFormSource);
 }
 BENCHMARK(BM_GridFormFirstLayout)->Unit(benchmark::kMillisecond);
 
 void BM_GridFormResizeRelayout(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
-    ui.run(gridSource(QStringLiteral("resized")));
+    ui.run(bench::gridFormSource(QStringLiteral("resized")));
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
