@@ -50,13 +50,23 @@ ListBoxObject::ListBoxObject(ActorContext& context, const Class& cls, const symb
     setUpItemView();
 }
 
+namespace {
+
+// One reset instead of a removal per row. The widget's own signals are held back: the rows
+// going with their box change no item's selection.
+void dropRows(QListBoxWidget* widget) {
+    if (widget && widget->count() > 0) {
+        const QSignalBlocker quiet(widget);
+        widget->clear();
+    }
+}
+
+} // namespace
+
 // A row reads its title from its item, and when an actor ends its objects go in any order: the
 // rows go with their box, before its widget is left to a later deletion that could lay them out.
 ListBoxObject::~ListBoxObject() {
-    if (mWidget && mWidget->count() > 0) {
-        const QSignalBlocker quiet(mWidget.data());
-        mWidget->clear();
-    }
+    dropRows(mWidget.data());
 }
 
 const ClassSpec& ListBoxObject::spec() {
@@ -284,14 +294,9 @@ void ListBoxObject::ensureRows() {
     mMakingRows = false;
 }
 
-// One reset instead of a removal per row. The widget's own signals are held back: the rows
-// going with their box change no item's selection.
 void ListBoxObject::onDestroying() {
     forEachLiveItem([](ListItemObject& item) { item.setHasRow(false); });
-    if (mWidget) {
-        const QSignalBlocker quiet(mWidget.data());
-        mWidget->clear();
-    }
+    dropRows(mWidget.data());
     mCount = 0;
     mValue = -1;
     FocusObject::onDestroying();
