@@ -6,6 +6,8 @@
 
 #include <jexrt/runtime/app_settings.h>
 
+#include <jex/crypto/cipher.h>
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -81,6 +83,27 @@ TEST_F(UuidScript, ACryptKeyEnciphersPerServerAndAnotherKeyCannotRead) {
     EXPECT_NE(run("out.report(Runtime.getUuid(\"k\", \"secret\"));", QUrl(QStringLiteral("http://apps.example:8081/s.jex"))),
               std::vector<std::string>{ids[0].toStdString()})
         << "another port has its own identifier";
+}
+
+// A wrong key deciphers to bytes whose padding passes about once in 256 tries; what is read
+// back must still be refused unless it is an identifier as written.
+TEST_F(UuidScript, StoredTextThatIsNoIdentifierCannotBeRetrieved) {
+    const QUrl server(QStringLiteral("http://apps.example:8080/start.jex"));
+    const QString keyed = QStringLiteral("runtime/uuid/") + HostLocator(server).toFilePathString().q_str();
+    const QByteArray notAnId("zzzzzzzz-zzzz-zzzz-zzzz-zzzzzzzzzzzz");
+    ASSERT_EQ(notAnId.size(), 36);
+    binary_t sealed;
+    ASSERT_EQ(crypto::Cipher::encryptData(binary_t(notAnId), sealed, string_t("secret")),
+              crypto::EncryptStatus::Success);
+    AppSettings settings;
+    settings.setValue(keyed + QStringLiteral("/k"), QByteArray(*sealed));
+    settings.setValue(QStringLiteral("runtime/uuid/p"), notAnId);
+    settings.setValue(QStringLiteral("runtime/uuid/q"), QByteArray("0123456789ABCDEF0123456789ABCDEF0123"));
+    settings.sync();
+    EXPECT_EQ(run(caught("Runtime.getUuid(\"k\", \"secret\")") + caught("Runtime.getUuid(\"p\")") +
+                      caught("Runtime.getUuid(\"q\")"),
+                  server),
+              (std::vector<std::string>(3, "\"JEX::Common::Core::Runtime\" 1 1")));
 }
 
 TEST_F(UuidScript, WithoutANameEachCallIsFreshAndStoresNothing) {

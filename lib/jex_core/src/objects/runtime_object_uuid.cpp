@@ -20,9 +20,15 @@ namespace jex::objects::core {
 
 namespace {
 
-constexpr int kUuidLength = 36;
-
 QString freshUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+// Only the form freshUuid writes is read back: text deciphered with another key passes the
+// padding check about once in 256 tries, and must not come back as an identifier.
+bool isStoredUuid(const QString& text) {
+    static const QRegularExpression kForm(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    return kForm.match(text).hasMatch();
+}
 
 } // namespace
 
@@ -48,7 +54,7 @@ QString RuntimeObject::getUuid(ActorContext& context, const Args& args, QString&
         bytes = std::move(plain);
     }
     QString uuid = QString::fromUtf8(*bytes);
-    if (uuid.size() != kUuidLength)
+    if (!isStoredUuid(uuid))
         throw exceptions::Core::Runtime::General_CannotRetrieveUuid();
     return uuid;
 }
