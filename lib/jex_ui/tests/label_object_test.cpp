@@ -4,6 +4,7 @@
 
 #include "ui_script_support.h"
 
+#include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/label_object.h>
 #include <jex_ui/widgets/style_sheet_reach.h>
 
@@ -106,6 +107,32 @@ TEST_F(Labels, AClickStopsAtTheLabel) {
     base().show();
     QTest::mouseClick(widget("f.l"), Qt::LeftButton);
     EXPECT_EQ(lines, std::vector<std::string>{"\"label\""});
+}
+
+// A declared Label's widgets are made on its Form's content and stay there: moved in later,
+// Qt would resolve their font, palette and style once more.
+TEST_F(Labels, ADeclaredLabelsWidgetIsMadeOnItsFormAndNotMoved) {
+    // Counts the moves of finished Label widgets; the one a widget makes while it is being
+    // constructed on its parent reaches a widget that is no Label widget yet.
+    struct Moves : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::ParentChange && qobject_cast<objects::ui::QJEXCommonUiLabelWidget*>(watched))
+                ++count;
+            return false;
+        }
+    } moves;
+    qApp->installEventFilter(&moves);
+    const std::vector<std::string> out = run("Form f { x = 0; y = 0; width = 200; height = 100;\n"
+                                             "  Label a { title = \"a\"; } Label b { value = 2; } }\n");
+    qApp->removeEventFilter(&moves);
+    ASSERT_EQ(out, std::vector<std::string>{});
+    EXPECT_EQ(moves.count, 0);
+    const QWidget* content = dynamic_cast<objects::ui::ContainerObject&>(*object("f")).containerWidget();
+    EXPECT_EQ(widget("f.a")->parentWidget(), content);
+    EXPECT_EQ(widget("f.b")->parentWidget(), content);
+    EXPECT_EQ(text("f.a").text(), QStringLiteral("a"));
+    EXPECT_EQ(text("f.b").alignment(), Qt::AlignLeft | Qt::AlignTop);
 }
 
 TEST_F(Labels, AClonesKeepsValuePictureAndAlignmentsButNotThePrefixSwitch) {

@@ -45,9 +45,12 @@ QJEXScalableLayout* ContainerObject::containerLayout() const {
     return container ? qobject_cast<QJEXScalableLayout*>(container->layout()) : nullptr;
 }
 
+// A widget made under the container widget already is not moved again: Qt would resolve its
+// and its children's font, palette and style once more.
 void ContainerObject::addWidget(DisplayObject& child) {
     QWidget* widget = child.widget();
-    widget->setParent(containerWidget());
+    if (widget->parentWidget() != containerWidget())
+        widget->setParent(containerWidget());
     if (QJEXScalableLayout* layout = containerLayout(); layout && !layout->holds(widget))
         layout->addWidget(widget);
 }
@@ -58,7 +61,7 @@ void ContainerObject::removeWidget(DisplayObject& child) {
 }
 
 void ContainerObject::ensureVisible(const DisplayObject& target) {
-    if (auto* outer = dynamic_cast<ContainerObject*>(parentDisplayObject()))
+    if (ContainerObject* outer = parentContainer())
         outer->ensureVisible(target);
     auto* area = qobject_cast<QScrollArea*>(widget());
     QWidget* content = area ? area->widget() : nullptr;

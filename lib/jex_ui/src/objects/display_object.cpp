@@ -86,9 +86,39 @@ void DisplayObject::deferWidget(WidgetSlot::Maker&& make) {
     });
 }
 
+// The parent is only ever set here, so the kind noted stays true of the object getParent
+// answers with (while it answers at all).
+void DisplayObject::_setParent(const LocalReference& parent) {
+    core::Object::_setParent(parent);
+    if (parent.empty())
+        return;
+    IJEXObject* object = parent.get();
+    if (dynamic_cast<LayoutContainerObject*>(object))
+        mParentKind = ParentKind::LayoutContainer;
+    else if (dynamic_cast<ContainerObject*>(object))
+        mParentKind = ParentKind::Container;
+    else if (dynamic_cast<DisplayObject*>(object))
+        mParentKind = ParentKind::Display;
+    else
+        mParentKind = ParentKind::Other;
+}
+
 DisplayObject* DisplayObject::parentDisplayObject() const {
+    if (mParentKind == ParentKind::Other)
+        return nullptr;
     const LocalReference parent = getParent();
-    return parent ? dynamic_cast<DisplayObject*>(parent.get()) : nullptr;
+    return parent ? static_cast<DisplayObject*>(parent.get()) : nullptr;
+}
+
+ContainerObject* DisplayObject::parentContainer() const {
+    if (mParentKind != ParentKind::Container && mParentKind != ParentKind::LayoutContainer)
+        return nullptr;
+    return static_cast<ContainerObject*>(parentDisplayObject());
+}
+
+LayoutContainerObject* DisplayObject::parentLayoutContainer() const {
+    return mParentKind == ParentKind::LayoutContainer ? static_cast<LayoutContainerObject*>(parentDisplayObject())
+                                                      : nullptr;
 }
 
 ScaleFactor DisplayObject::totalGeometryScale() const {
@@ -584,8 +614,9 @@ auto inDisplayObjectContext(Handle::Id id, Call call) {
 
 void DisplayObject::onInstancing() {
     core::Object::onInstancing();
-    // A deferred widget is hooked when it is made.
-    if (mWidget.isDeferred())
+    // A deferred widget is hooked when it is made, which may have been already (an object
+    // linked before it is instanced makes it at its link).
+    if (mWidget.isDeferred() || mFilter)
         return;
     if (!mWidget) {
         Log::w(LogType::ClsLib, [&](QTextStream& s) {
@@ -752,8 +783,7 @@ void DisplayObject::connectFilter() {
 }
 
 QWidget* DisplayObject::parentWidgetForLink() const {
-    const LocalReference parent = getParent();
-    auto* container = parent ? dynamic_cast<ContainerObject*>(parent.get()) : nullptr;
+    const ContainerObject* container = parentContainer();
     return container ? container->containerWidget() : nullptr;
 }
 
@@ -768,10 +798,10 @@ void DisplayObject::onLinked() {
     }
     if (!mWidget || flagged(cls().features() & ClassFeature::TopLevelWidget))
         return;
-    auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject());
+    ContainerObject* parent = parentContainer();
     if (parent && parentWidgetForLink()) {
         parent->addWidget(*this);
-        if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+        if (LayoutContainerObject* container = parentLayoutContainer())
             container->childAdded();
         keepIdentifiersDistinctBelow();
         mFrameDirty = mStateDirty = mTextDirty = mStyleDirty = true;
@@ -782,12 +812,12 @@ void DisplayObject::onLinked() {
 
 void DisplayObject::onUnlinking() {
     stopTimer();
-    if (auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject());
+    if (ContainerObject* parent = parentContainer();
         parent && mWidget && !flagged(cls().features() & ClassFeature::TopLevelWidget))
         parent->removeWidget(*this);
-    if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+    if (LayoutContainerObject* container = parentLayoutContainer())
         container->childRemoved();
-    if (auto* container = dynamic_cast<ContainerObject*>(parentDisplayObject()))
+    if (ContainerObject* container = parentContainer())
         container->removeFromTabOrder(handleId());
     if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false) {
         mWidget->hide();
@@ -808,7 +838,7 @@ void DisplayObject::onDestroying() {
 void DisplayObject::applyGeometry() {
     const DisplayObject* parent = parentDisplayObject();
     const ScaleFactor scale = parent ? parent->totalGeometryScale() : ScaleFactor();
-    const auto* container = dynamic_cast<const ContainerObject*>(parent);
+    const ContainerObject* container = parentContainer();
     QJEXScalableLayout* layout = container ? container->containerLayout() : nullptr;
     if (layout && layout->holds(mWidget)) {
         layout->setScale(scale);
@@ -873,7 +903,7 @@ void DisplayObject::onSyncingAll() {
         if (isArrayPrototype() && (mLayoutType < 2 || mLayoutType == constants::LAYOUT_OPTIMAL))
             doLayoutArray(arrayLayoutTypeFor(mLayoutType), mFrame.topLeft());
         applyGeometry();
-        if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+        if (LayoutContainerObject* container = parentLayoutContainer())
             container->doLayout(*this);
     }
     // A widget still hidden is shown after its text and font: set on a shown widget each would
@@ -901,7 +931,7 @@ void DisplayObject::onSyncingAll() {
         updateFont();
     }
     if (mTabIndexDirty) {
-        if (auto* container = dynamic_cast<ContainerObject*>(parentDisplayObject())) {
+        if (ContainerObject* container = parentContainer()) {
             mTabIndexDirty = false;
             container->requestRecalcTabOrder(handleId());
         }

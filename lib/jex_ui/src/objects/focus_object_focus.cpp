@@ -156,7 +156,7 @@ bool FocusObject::insideUnsyncedTabFrame() const {
 void FocusObject::performOnGetFocus(std::int64_t reason) {
     if (focusEventsSuppressed(reason) || insideUnsyncedTabFrame())
         return;
-    if (auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject()))
+    if (ContainerObject* parent = parentContainer())
         parent->ensureVisible(*this);
     if (QWidget* own = widget(); mToolTipOnFocus && own) {
         const QPoint at(0, own->height() - 16);

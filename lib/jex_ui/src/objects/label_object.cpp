@@ -22,7 +22,14 @@ constexpr const char16_t* kLabelName = u"JEX::Common::UI::Label";
 
 LabelObject::LabelObject(ActorContext& context, const Class& cls, const symbol_t& subType)
     : ClickStopping(context, cls, subType) {
-    mContainer = new QJEXCommonUiLabelWidget;
+    // A declared Label is first used at its link: its widgets are then made on its parent's
+    // container widget, and Qt resolves their font, palette and style once, not again at a move.
+    deferWidget([this] { return makeWidgets(); });
+    mValue = emptyValue();
+}
+
+QWidget* LabelObject::makeWidgets() {
+    mContainer = new QJEXCommonUiLabelWidget(parentWidgetForLink());
     mText = &mContainer->text();
     mText->setAttribute(Qt::WA_TranslucentBackground);
     mText->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -31,10 +38,18 @@ LabelObject::LabelObject(ActorContext& context, const Class& cls, const symbol_t
     mText->setTextFormat(Qt::PlainText);
     mText->setWordWrapMode(WRAPMODE_WORD);
     applyTextStyle();
-    setWidget(mContainer);
-    mValue = emptyValue();
-    setHorizontalAlign(0);
-    setVerticalAlign(0);
+    applyAlignment();
+    return mContainer;
+}
+
+QJEXWordWrapLabel* LabelObject::textWidget() const {
+    widget();
+    return mText.data();
+}
+
+QJEXCommonUiLabelWidget* LabelObject::labelWidget() const {
+    widget();
+    return mContainer.data();
 }
 
 LabelObject::~LabelObject() = default;
@@ -94,15 +109,15 @@ std::unique_ptr<Class> LabelObject::makeClass(ActorContext& context) {
     // Scripts before API 4 see wrapping as a switch, later ones as the wrap mode.
     if (context.apiVersion() < ApiVersion(4)) {
         cls->registerMemberProperty(
-            sym(u"wordWrap"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).mText->wordWrap()); },
+            sym(u"wordWrap"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).textWidget()->wordWrap()); },
             [of](IJEXObject* o, Variant&& v) {
-                of(o).mText->setWordWrapMode(v.toBoolean() ? WRAPMODE_WORD : WRAPMODE_NONE);
+                of(o).textWidget()->setWordWrapMode(v.toBoolean() ? WRAPMODE_WORD : WRAPMODE_NONE);
             },
             TypeInfo::Boolean(false), N);
     } else {
         cls->registerMemberProperty(
-            sym(u"wordWrap"), 4, [of, integer](IJEXObject* o) { return integer(of(o).mText->wordWrapMode()); },
-            [of](IJEXObject* o, Variant&& v) { of(o).mText->setWordWrapMode(v.toPrimitive().toInteger()); },
+            sym(u"wordWrap"), 4, [of, integer](IJEXObject* o) { return integer(of(o).textWidget()->wordWrapMode()); },
+            [of](IJEXObject* o, Variant&& v) { of(o).textWidget()->setWordWrapMode(v.toPrimitive().toInteger()); },
             TypeInfo::Integer(false), N);
     }
     cls->registerMemberProperty(
@@ -123,8 +138,8 @@ std::unique_ptr<Class> LabelObject::makeClass(ActorContext& context) {
     bind(u"imageHeight", &LabelObject::imageHeight, &LabelObject::setImageHeight);
     cls->registerMemberProperty(
         sym(u"richText"), 1,
-        [of, boolean](IJEXObject* o) { return boolean(of(o).mText->textFormat() == Qt::RichText); },
-        [of](IJEXObject* o, Variant&& v) { of(o).mText->setTextFormat(v.toBoolean() ? Qt::RichText : Qt::PlainText); },
+        [of, boolean](IJEXObject* o) { return boolean(of(o).textWidget()->textFormat() == Qt::RichText); },
+        [of](IJEXObject* o, Variant&& v) { of(o).textWidget()->setTextFormat(v.toBoolean() ? Qt::RichText : Qt::PlainText); },
         TypeInfo::Boolean(false), N);
     // Reads give the picture as shown, not as given.
     cls->registerMemberProperty(
@@ -139,8 +154,8 @@ std::unique_ptr<Class> LabelObject::makeClass(ActorContext& context) {
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"<isChildrenRectTarget>"), 5,
-        [of, boolean](IJEXObject* o) { return boolean(of(o).mContainer->isChildrenRectTarget()); },
-        [of](IJEXObject* o, Variant&& v) { of(o).mContainer->setChildrenRectTarget(v.toBoolean()); },
+        [of, boolean](IJEXObject* o) { return boolean(of(o).labelWidget()->isChildrenRectTarget()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).labelWidget()->setChildrenRectTarget(v.toBoolean()); },
         TypeInfo::Boolean(false), N);
     cls->registerMemberProperty(
         sym(u"<fitToImageSize>"), 5, [of, boolean](IJEXObject* o) { return boolean(of(o).fitToImageSize()); },
@@ -189,23 +204,30 @@ void LabelObject::applyTitle() {
         mText->setText(title());
 }
 
-// Text and picture share one alignment; numbers stand right unless told otherwise.
 void LabelObject::setHorizontalAlign(std::int64_t align) {
     mHorizontalAlign = align;
-    const Primitive::Type type = subType();
-    const bool numeric = type == Primitive::Type::Number || type == Primitive::Type::Fixed;
-    static const Qt::Alignment kFlags[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    const Qt::Alignment flag = align == 0 && numeric ? Qt::AlignRight : kFlags[align & 3];
-    mText->setAlignment((mText->alignment() & Qt::AlignVertical_Mask) | flag);
-    mContainer->setAlignment((mText->alignment() & Qt::AlignVertical_Mask) | flag);
+    applyAlignment();
 }
 
 void LabelObject::setVerticalAlign(std::int64_t align) {
     mVerticalAlign = align;
-    static const Qt::Alignment kFlags[] = {Qt::AlignTop, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    const Qt::Alignment flag = kFlags[align & 3];
-    mText->setAlignment((mText->alignment() & Qt::AlignHorizontal_Mask) | flag);
-    mContainer->setAlignment((mText->alignment() & Qt::AlignHorizontal_Mask) | flag);
+    applyAlignment();
+}
+
+// Text and picture share one alignment; numbers stand right unless told otherwise. Widgets
+// still to be made take it when they are.
+void LabelObject::applyAlignment() {
+    if (!mText || !mContainer)
+        return;
+    const Primitive::Type type = subType();
+    const bool numeric = type == Primitive::Type::Number || type == Primitive::Type::Fixed;
+    static const Qt::Alignment kHorizontal[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment kVertical[] = {Qt::AlignTop, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    const Qt::Alignment horizontal =
+        mHorizontalAlign == 0 && numeric ? Qt::AlignRight : kHorizontal[mHorizontalAlign & 3];
+    const Qt::Alignment alignment = horizontal | kVertical[mVerticalAlign & 3];
+    mText->setAlignment(alignment);
+    mContainer->setAlignment(alignment);
 }
 
 void LabelObject::setResize(std::int64_t resize) {
@@ -231,21 +253,21 @@ void LabelObject::setImage(const QPixmap& image) {
 // A frame that follows the shown picture is already scaled: the layout leaves it unscaled.
 void LabelObject::setFitToImageSize(bool fit) {
     mFitToImageSize = fit;
-    mContainer->setProperty("jex_ignore_horizontal_scaling", fit ? QVariant(true) : QVariant());
-    mContainer->setProperty("jex_ignore_vertical_scaling", fit ? QVariant(true) : QVariant());
+    labelWidget()->setProperty("jex_ignore_horizontal_scaling", fit ? QVariant(true) : QVariant());
+    labelWidget()->setProperty("jex_ignore_vertical_scaling", fit ? QVariant(true) : QVariant());
     updateImage();
 }
 
 // With the container as buddy "&" marks the mnemonic; without one every "&" shows.
 void LabelObject::setNoPrefix(bool noPrefix) {
     mNoPrefix = noPrefix;
-    mText->setBuddy(noPrefix ? nullptr : mContainer.data());
+    textWidget()->setBuddy(noPrefix ? nullptr : mContainer.data());
     applyTitle();
 }
 
 void LabelObject::updateImage() {
     mPicture.update(totalGeometryScale());
-    mContainer->setPixmap(mPicture.shown);
+    labelWidget()->setPixmap(mPicture.shown);
     if (mFitToImageSize && !mPicture.shown.isNull()) {
         const QRect fitted(frame().topLeft(), mPicture.shown.size());
         if (fitted != frame())
@@ -287,9 +309,9 @@ void LabelObject::onCloning(IJEXObject& clone) const {
     auto& target = dynamic_cast<LabelObject&>(clone);
     target.mValue = mValue;
     target.mFormat = mFormat;
-    target.mText->setTextFormat(mText->textFormat());
+    target.textWidget()->setTextFormat(textWidget()->textFormat());
     target.mPicture.copySettings(mPicture);
-    target.mText->setWordWrapMode(mText->wordWrapMode());
+    target.textWidget()->setWordWrapMode(textWidget()->wordWrapMode());
     target.mFitToImageSize = mFitToImageSize;
     target.setHorizontalAlign(mHorizontalAlign);
     target.setVerticalAlign(mVerticalAlign);

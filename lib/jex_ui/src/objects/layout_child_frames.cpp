@@ -32,7 +32,7 @@ LayoutContainerObject::Children LayoutContainerObject::displayChildren() const {
 void LayoutContainerObject::getLayoutSize(ScaleFactor* scale, std::int64_t* width, std::int64_t* height) const {
     const QJEXScalableLayout* layout = containerLayout();
     *scale = layout ? totalGeometryScale() : ScaleFactor();
-    if (dynamic_cast<const LayoutContainerObject*>(parentDisplayObject())) {
+    if (parentLayoutContainer()) {
         *width = std::int64_t(frame().width()) - padding().left() - padding().right();
         *height = std::int64_t(frame().height()) - padding().top() - padding().bottom();
     } else if (const QWidget* own = widget()) {
@@ -56,7 +56,7 @@ void LayoutContainerObject::getLayoutSize(ScaleFactor* scale, std::int64_t* widt
 }
 
 void LayoutContainerObject::getUpdateWidthHeight(const DisplayObject& child, bool* autoWidth, bool* autoHeight) const {
-    const auto* parent = dynamic_cast<const LayoutContainerObject*>(child.parentDisplayObject());
+    const auto* parent = child.parentLayoutContainer();
     const bool follows = parent && parent->childLayout() != CHILD_STACK;
     if (autoWidth)
         *autoWidth = follows && child.placement().width.isAuto();

@@ -161,7 +161,7 @@ void LayoutContainerObject::doLayout(DisplayObject& child) {
         regSyncUpdateLayout(false, false);
     }
     if (placement().width.isAuto() || placement().height.isAuto()) {
-        if (auto* parent = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+        if (LayoutContainerObject* parent = parentLayoutContainer())
             parent->doLayout(*this);
     }
 }
@@ -187,7 +187,7 @@ void LayoutContainerObject::regSyncUpdateLayout(bool updateSelf, bool updatePare
     mRequests |= LayoutPending;
     if (updateSelf)
         mRequests |= FullRelayout;
-    if (updateParent && dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+    if (updateParent && parentLayoutContainer())
         mRequests |= ParentUpdate;
     regSync();
 }

@@ -376,7 +376,7 @@ void LayoutContainerObject::updateLayoutGrid(const Area& area) {
 
 // A grid row places nothing itself: it asks its grid to lay the row's children out.
 void LayoutContainerObject::updateLayoutGridRow() {
-    auto* grid = dynamic_cast<LayoutContainerObject*>(parentDisplayObject());
+    LayoutContainerObject* grid = parentLayoutContainer();
     if (grid && grid->childLayout() == CHILD_GRID && !(grid->mRequests & FullRelayout) && !grid->mPassFullRelayout)
         grid->regSyncUpdateLayout(true, true);
 }

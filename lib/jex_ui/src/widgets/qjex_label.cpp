@@ -95,7 +95,8 @@ bool QJEXWordWrapLabel::sheetAboveMayStyle() const {
     return cachedMayStyle(qApp->styleSheet(), *this);
 }
 
-QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget() : mText(new QJEXWordWrapLabel(this)) {}
+QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget(QWidget* parent)
+    : QLabel(parent), mText(new QJEXWordWrapLabel(this)) {}
 
 void QJEXCommonUiLabelWidget::paintEvent(QPaintEvent* event) {
     if (!pixmap(Qt::ReturnByValue).isNull() || frameShape() != QFrame::NoFrame || testAttribute(Qt::WA_StyleSheet) ||

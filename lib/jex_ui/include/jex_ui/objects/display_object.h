@@ -57,6 +57,7 @@ namespace jex::objects::ui {
 
 class ContainerObject;
 class ImageObject;
+class LayoutContainerObject;
 
 namespace constants {
 
@@ -110,6 +111,11 @@ public:
 
     // The parent display object; null at the top or below something else.
     DisplayObject* parentDisplayObject() const;
+    // The parent as a container (a layout container); null when it is none.
+    ContainerObject* parentContainer() const;
+    LayoutContainerObject* parentLayoutContainer() const;
+    // Notes what the new parent is, so that the lookups above need no cast of their own.
+    void _setParent(const LocalReference& parent) override;
 
     // --- geometry and state (the unscaled frame the script sees); a class standing for
     // another window may answer with that window's ---
@@ -383,8 +389,9 @@ protected:
     // A class whose widget others find by a name of its own sets that name as the identifier
     // before the object is linked; it is then never computed.
     void storeStyleSheetIdentifier(const QString& id) { mStyleSheetId = id; }
-    // Or, for a widget that is not the object's own, the maker that gives it at its first
-    // use, set before the object is instanced: the widget's hooks are installed then.
+    // Or the maker that gives the widget at its first use (one that is not the object's own,
+    // or one made where the object is linked, under its parent's widget), set before the
+    // object is instanced: the widget's hooks are installed when it is made.
     void deferWidget(WidgetSlot::Maker&& make);
     QEventFilter* eventFilter() const { return mFilter.data(); }
     // The filter on a scroll area's viewport through which its drags reach this object.
@@ -557,6 +564,10 @@ private:
     void applyPendingStyleSheet();
 
     WidgetSlot mWidget;
+    // What the parent last given is: a cross cast from the object interface costs hundreds of
+    // instructions, and the sync pass asks for the parent many times per object.
+    enum class ParentKind : std::uint8_t { Other, Display, Container, LayoutContainer };
+    ParentKind mParentKind = ParentKind::Other;
     QPointer<QEventFilter> mFilter;
     // A scroll area's drags arrive at its viewport, watched by this filter.
     QPointer<QDnDEventFilter> mDnDFilter;

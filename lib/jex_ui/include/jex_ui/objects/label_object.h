@@ -50,7 +50,8 @@ public:
     void setFitToImageSize(bool fit);
     bool noPrefix() const { return mNoPrefix; }
     void setNoPrefix(bool noPrefix);
-    QJEXWordWrapLabel* textWidget() const { return mText.data(); }
+    // The text widget (made first where still to be made).
+    QJEXWordWrapLabel* textWidget() const;
     // Empties the value and the picture.
     void clear();
 
@@ -69,6 +70,10 @@ protected:
     bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) override;
 
 private:
+    // The two widgets, made at the first use of the object's widget.
+    QWidget* makeWidgets();
+    QJEXCommonUiLabelWidget* labelWidget() const;
+    void applyAlignment();
     // What the empty text is in the object's subtype.
     Primitive emptyValue() const;
     void showValue();

@@ -47,8 +47,9 @@ class QJEXCommonUiLabelWidget : public QLabel {
     Q_OBJECT
 public:
     // Makes the text label as its child: a label made without a parent would be a window until
-    // moved in, and the move resolves its font and palette once more.
-    QJEXCommonUiLabelWidget();
+    // moved in, and the move resolves its font and palette once more. The same holds for the
+    // container, made under the widget it is to sit on where that is known.
+    explicit QJEXCommonUiLabelWidget(QWidget* parent = nullptr);
 
     QJEXWordWrapLabel& text() const { return *mText; }
 
