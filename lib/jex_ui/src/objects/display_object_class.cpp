@@ -219,7 +219,8 @@ const ClassSpec& DisplayObject::spec() {
 std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
-    const auto of = [](IJEXObject* object) -> DisplayObject& { return *dynamic_cast<DisplayObject*>(object); };
+    // The class's members are reached on its own objects alone.
+    const auto of = [](IJEXObject* object) -> DisplayObject& { return *static_cast<DisplayObject*>(object); };
     const auto integer = [](std::int64_t value) { return Variant(Primitive::Integer(value)); };
     const auto text = [](const QString& value) { return Variant(Primitive::String(string_t(value))); };
 
