@@ -28,8 +28,10 @@ LabelObject::LabelObject(ActorContext& context, const Class& cls, const symbol_t
     mValue = emptyValue();
 }
 
+// A control array's prototype has its array's parent but is never linked itself: its widget
+// stays off the parent's, as the elements' widgets are the ones shown there.
 QWidget* LabelObject::makeWidgets() {
-    mContainer = new QJEXCommonUiLabelWidget(parentWidgetForLink());
+    mContainer = new QJEXCommonUiLabelWidget(isArrayPrototype() ? nullptr : parentWidgetForLink());
     mText = &mContainer->text();
     mText->setAttribute(Qt::WA_TranslucentBackground);
     mText->setAttribute(Qt::WA_TransparentForMouseEvents);
