@@ -1,6 +1,6 @@
 // Script events of the widgets' input beyond clicks and keys: the built-in function keys,
 // mouse moves by the object's flags, the context menu and scroll-bar moves of a form, and input
-// that arrives after its object is gone.
+// that arrives after its object was deleted.
 
 #include "ui_script_support.h"
 
@@ -100,8 +100,8 @@ TEST_F(DisplayEvents, AFormReportsItsScrollBars) {
 }
 
 // An edit box's text area keeps its filter until the box's widget is deleted, after the object
-// has gone: input arriving there in between calls nothing and is not consumed.
-TEST_F(DisplayEvents, InputAfterTheObjectIsGoneCallsNothing) {
+// was deleted: input arriving there in between raises no script event and breaks nothing.
+TEST_F(DisplayEvents, InputAfterTheObjectIsDeletedRaisesNothing) {
     ASSERT_EQ(run("Form f { EditBox e { x = 0; y = 0; width = 100; height = 50;\n"
                   "  function OnClicked(e) { root.out.report(\"Clicked\"); }\n"
                   "  function OnKeyDown(e) { root.out.report(\"KeyDown\"); return true; }\n"
