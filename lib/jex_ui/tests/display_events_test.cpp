@@ -1,15 +1,26 @@
 // Script events of the widgets' input beyond clicks and keys: the built-in function keys,
-// mouse moves by the object's flags, the context menu and scroll-bar moves of a form.
+// mouse moves by the object's flags, the context menu and scroll-bar moves of a form, and input
+// that arrives after its object was deleted or is gone.
 
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/display_object.h>
 
+#include <jexrt/runtime/reference_manager.h>
+#include <jexrt/widgets/event_filter.h>
+
+#include <QAbstractScrollArea>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 namespace jex::test {
 namespace {
@@ -92,6 +103,72 @@ TEST_F(DisplayEvents, AFormReportsItsScrollBars) {
     area->verticalScrollBar()->setValue(20);
     area->horizontalScrollBar()->setValue(30);
     EXPECT_EQ(lines, (std::vector<std::string>{"\"scrolled\" false", "\"scrolled\" true"}));
+}
+
+// An edit box's text area keeps its filter until the box's widget is deleted, after the object
+// was deleted: input arriving there in between raises no script event and breaks nothing.
+TEST_F(DisplayEvents, InputAfterTheObjectIsDeletedRaisesNothing) {
+    ASSERT_EQ(run("Form f { EditBox e { x = 0; y = 0; width = 100; height = 50;\n"
+                  "  function OnClicked(e) { root.out.report(\"Clicked\"); }\n"
+                  "  function OnKeyDown(e) { root.out.report(\"KeyDown\"); return true; }\n"
+                  "} }\n"),
+              std::vector<std::string>{});
+    base().show();
+    auto* edit = qobject_cast<QAbstractScrollArea*>(widget("f.e"));
+    ASSERT_NE(edit, nullptr);
+    const QPointer<QWidget> area = edit->viewport();
+    const auto press = [&area] {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &event);
+    };
+    const auto key = [&area] {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        QCoreApplication::sendEvent(area, &event);
+        return event.isAccepted();
+    };
+    press();
+    EXPECT_TRUE(key());
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Clicked\"", "\"KeyDown\""}));
+    lines.clear();
+    run("f.e.delete();\n");
+    ASSERT_EQ(object("f.e"), nullptr);
+    ASSERT_FALSE(area.isNull()) << "the widget goes later";
+    press();
+    key();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QCoreApplication::sendEvent(area, &menu);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+// A filter lives with the widget, which may outlast its object: once the object is gone the
+// filter calls nothing and consumes nothing.
+TEST_F(DisplayEvents, AFilterWhoseObjectIsGoneCallsNothing) {
+    ASSERT_EQ(run("Form f { Label l { x = 0; y = 0; width = 100; height = 50;\n"
+                  "  function OnClicked(e) { root.out.report(\"Clicked\"); return true; }\n"
+                  "  function OnKeyDown(e) { root.out.report(\"KeyDown\"); return true; }\n"
+                  "} }\n"),
+              std::vector<std::string>{});
+    QWidget* label = widget("f.l");
+    ASSERT_NE(label, nullptr);
+    std::unique_ptr<QEventFilter> filter(label->findChild<QEventFilter*>());
+    ASSERT_NE(filter, nullptr);
+    filter->setParent(nullptr);
+    QWidget watched;
+    const auto answers = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        QTimerEvent timer(7);
+        return std::vector<bool>{filter->eventFilter(&watched, &press), filter->eventFilter(&watched, &key),
+                                 filter->eventFilter(&watched, &timer)};
+    };
+    EXPECT_EQ(answers(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Clicked\"", "\"KeyDown\""}));
+    lines.clear();
+    run("f.delete();\n");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    context().referenceManager().fullGC(false);
+    EXPECT_EQ(answers(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(lines, std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The general event filter: the signals it turns input into, positions in the coordinates of
-// the watched widget also for inner widgets, what a consuming slot and the propagation
-// switches do, and what an inactive widget gets.
+// The general event filter: the signals it turns input into, or its client in their place,
+// positions in the coordinates of the watched widget also for inner widgets, what a consuming
+// slot and the propagation switches do, and what an inactive widget gets.
 
 #include "widgets_app_support.h"
 
@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,58 @@ TEST_F(EventFilterTest, TheViewportFilterReportsTheDropsOwnButtonsAndTheLeaving)
     report.taken = Qt::MoveAction;
     EXPECT_EQ(dragOnto(widget, Qt::RightButton), Qt::MoveAction);
     EXPECT_EQ(report.seen, std::vector<std::string>{"drop 2 0 6"});
+}
+
+// A client takes the reports in place of the signals, and its answers are the filter's.
+struct RecordingClient : EventFilterClient {
+    explicit RecordingClient(std::vector<std::string>& out) : seen(out) {}
+    bool onLButtonPress(const QPoint& p, Qt::KeyboardModifiers) override {
+        seen.push_back("client press " + std::to_string(p.x()) + "," + std::to_string(p.y()));
+        return consume;
+    }
+    bool onKeyPress(QKeyEvent*, int_t key, Qt::KeyboardModifiers) override {
+        seen.push_back("client key " + std::to_string(key));
+        return consume;
+    }
+    bool onDragEnter(const QMimeData*, Qt::DropAction a) override { return a == Qt::MoveAction; }
+    void onDrop(const QMimeData*, Qt::DropAction a, Qt::KeyboardModifiers, Qt::MouseButtons, const QPoint& p) override {
+        seen.push_back("client drop " + std::to_string(a) + " " + std::to_string(p.x()));
+    }
+    void onDragLeave() override { seen.push_back("client leave"); }
+    std::vector<std::string>& seen;
+    bool consume = false;
+};
+
+TEST_F(EventFilterTest, AClientTakesTheReportsInPlaceOfTheSignals) {
+    auto owned = std::make_unique<RecordingClient>(seen);
+    RecordingClient& client = *owned;
+    filter->setClient(std::move(owned));
+    filter->addFilteringChild(inner);
+    QTest::mousePress(inner, Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+    EXPECT_EQ(widget->presses, 1) << "an unanswered press goes on to the widget";
+    client.consume = true;
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    QTest::keyClick(widget, Qt::Key_A);
+    EXPECT_EQ(widget->presses, 1) << "a consumed press stays from the widget";
+    EXPECT_EQ(seen, (std::vector<std::string>{"client press 11,32", "client press 5,6",
+                                              "client key " + std::to_string(Qt::Key_A)}));
+    EXPECT_EQ(dragOnto(widget, Qt::LeftButton), Qt::MoveAction) << "Shift moves only, which the client takes";
+    EXPECT_EQ(seen.back(), "client drop 2 6");
+    seen.clear();
+    filter->setClient(nullptr);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    EXPECT_EQ(seen, std::vector<std::string>{"press 5,6"}) << "without a client the signals report again";
+}
+
+TEST_F(EventFilterTest, TheViewportFiltersClientHearsTheDropAndTheLeaving) {
+    QDnDEventFilter viewport(widget);
+    widget->removeEventFilter(filter);
+    widget->installEventFilter(&viewport);
+    viewport.setClient(std::make_unique<RecordingClient>(seen));
+    EXPECT_EQ(dragOnto(widget, Qt::RightButton), Qt::MoveAction);
+    QDragLeaveEvent leave;
+    EXPECT_TRUE(viewport.eventFilter(widget, &leave));
+    EXPECT_EQ(seen, (std::vector<std::string>{"client drop 2 6", "client leave"}));
 }
 
 // The scroller's prepare step gets what the receiver filled in, and the receiver's answer.

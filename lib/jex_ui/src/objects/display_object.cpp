@@ -12,6 +12,7 @@
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
+#include "objects/display_object_filter_client.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
@@ -34,7 +35,6 @@
 
 #include <cmath>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 namespace jex::objects::ui {
@@ -596,22 +596,6 @@ void DisplayObject::applyStyleSheet() {
 
 // --- life with the widget ---
 
-namespace {
-
-// Calls a handler of the object inside its actor's context; false when the object is gone.
-template <typename Call>
-auto inDisplayObjectContext(Handle::Id id, Call call) {
-    return [id, call](auto&&... args) -> bool {
-        const Reference::Local<DisplayObject> object(id);
-        if (!object)
-            return false;
-        const ActorContextScope scope = object->context().enter();
-        return call(*object, args...);
-    };
-}
-
-} // namespace
-
 void DisplayObject::onInstancing() {
     core::Object::onInstancing();
     // A deferred widget is hooked when it is made, which may have been already (an object
@@ -633,8 +617,32 @@ void DisplayObject::hookWidget() {
     mFilter->setPreventMouseEventPropagation(mPreventMouseEventPropagation);
     mFilter->setPreventKeyEventPropagation(mPreventKeyEventPropagation);
     mWidget->installEventFilter(mFilter);
-    connectFilter();
-    connectDragFilters();
+    // The filter lives with the widget; its client calls into this object only while the
+    // actor's context can be entered.
+    const Handle::Id id = handleId();
+    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
+    mFilter->setClient(std::make_unique<FilterClient>(id, area != nullptr));
+    if (!area)
+        return;
+    // A scroll area reports its scroll bars' moves, vertical and horizontal.
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, mFilter, [id](int) {
+        FilterClient::inContext(id, [](DisplayObject& o) {
+            o.performOnScrolled(false);
+            return false;
+        });
+    });
+    QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, mFilter, [id](int) {
+        FilterClient::inContext(id, [](DisplayObject& o) {
+            o.performOnScrolled(true);
+            return false;
+        });
+    });
+    // A scroll area's drags arrive at its viewport, which its own filter watches.
+    if (!area->viewport())
+        return;
+    mDnDFilter = new QDnDEventFilter(area->viewport());
+    area->viewport()->installEventFilter(mDnDFilter);
+    mDnDFilter->setClient(std::make_unique<FilterClient>(id, true));
 }
 
 // A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch begins
@@ -644,61 +652,6 @@ void DisplayObject::grabGestures() {
         QScroller::grabGesture(mWidget, QScroller::TouchGesture);
         mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
     }
-}
-
-// A scroll area's drags arrive at its viewport, which its own filter watches.
-void DisplayObject::connectDragFilters() {
-    const Handle::Id id = handleId();
-    using Mods = Qt::KeyboardModifiers;
-    using Buttons = Qt::MouseButtons;
-    using DragHandler = void (DisplayObject::*)(const QMimeData*, Qt::DropAction, Mods, Buttons, const QPoint&);
-    const auto dragCall = [id](DragHandler handler) {
-        return inDisplayObjectContext(
-            id, [handler](DisplayObject& o, const QMimeData* d, Qt::DropAction a, Mods m, Buttons b, QPoint p) {
-                (o.*handler)(d, a, m, b, p);
-                return false;
-            });
-    };
-    const auto connectDrags = [id, dragCall](auto* filter) {
-        using Filter = std::remove_pointer_t<decltype(filter)>;
-        QObject::connect(filter, &Filter::dragEnter, filter,
-                         inDisplayObjectContext(id, [](DisplayObject& o, const QMimeData* d, Qt::DropAction a) {
-                             return o.performOnDragEnter(d, a);
-                         }),
-                         Qt::DirectConnection);
-        QObject::connect(filter, &Filter::dragMove, filter, dragCall(&DisplayObject::performOnDragMove),
-                         Qt::DirectConnection);
-        QObject::connect(filter, &Filter::drop, filter, dragCall(&DisplayObject::performOnDropped),
-                         Qt::DirectConnection);
-    };
-    QEventFilter* filter = mFilter.data();
-    connectDrags(filter);
-    // Only a scroll area has a scroller (grabGestures), which asks its widget whether a drag
-    // scrolls it and then reports the scrolling.
-    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
-    if (!area)
-        return;
-    QObject::connect(filter, &QEventFilter::scrollPrepare, filter,
-                     inDisplayObjectContext(id, [](DisplayObject& o, QPointF start, QPointF* pos, QRectF* range,
-                                                   QSizeF* size) { return o.performOnScrollPrepare(start, pos, range, size); }),
-                     Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::scroll, filter,
-                     inDisplayObjectContext(id, [](DisplayObject& o, QPointF pos, QPointF overshoot,
-                                                   QScrollEvent::ScrollState state) {
-                         return o.performOnScroll(pos, overshoot, state);
-                     }),
-                     Qt::DirectConnection);
-    if (!area->viewport())
-        return;
-    mDnDFilter = new QDnDEventFilter(area->viewport());
-    area->viewport()->installEventFilter(mDnDFilter);
-    connectDrags(mDnDFilter.data());
-    QObject::connect(mDnDFilter.data(), &QDnDEventFilter::dragLeave, mDnDFilter.data(),
-                     inDisplayObjectContext(id, [](DisplayObject& o) {
-                         o.performOnDragLeave();
-                         return false;
-                     }),
-                     Qt::DirectConnection);
 }
 
 // A class may set the switches in its constructor, before the filter exists.
@@ -712,74 +665,6 @@ void DisplayObject::setPreventKeyEventPropagation(bool prevent) {
     mPreventKeyEventPropagation = prevent;
     if (mFilter)
         mFilter->setPreventKeyEventPropagation(prevent);
-}
-
-void DisplayObject::connectFilter() {
-    // The filter lives with the widget; the connections call into this object only while the
-    // actor's context can be entered.
-    const Handle::Id id = handleId();
-    const auto guarded = [id](auto&& call) { return inDisplayObjectContext(id, call); };
-    using Mods = Qt::KeyboardModifiers;
-    QEventFilter* filter = mFilter.data();
-    QObject::connect(filter, &QEventFilter::lButtonPress, filter,
-                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnLButtonPress(p, m); }),
-                     Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::lButtonRelease, filter,
-                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnLButtonRelease(p, m); }),
-                     Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::lButtonDblClick, filter,
-                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnLButtonDblClick(p, m); }),
-                     Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::rButtonPress, filter,
-                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnRButtonPress(p, m); }),
-                     Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::rButtonRelease, filter,
-                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnRButtonRelease(p, m); }),
-                     Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::keyPress, filter,
-                     guarded([](DisplayObject& o, QKeyEvent* e, int_t k, Mods m) { return o.performOnKeyDown(e, k, m); }),
-                     Qt::DirectConnection);
-    QObject::connect(
-        filter, &QEventFilter::keyRelease, filter,
-        guarded([](DisplayObject& o, QKeyEvent* e, int_t k, Mods m) { return o.performOnKeyUp(e, k, m); }),
-        Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::contextMenu, filter,
-                     guarded([](DisplayObject& o, QPoint p, Mods m, QContextMenuEvent::Reason r) {
-                         return o.performOnContextMenu(p, m, int(r));
-                     }),
-                     Qt::DirectConnection);
-    QObject::connect(
-        filter, &QEventFilter::mouseMove, filter,
-        guarded([](DisplayObject& o, QPoint p, Mods m, Qt::MouseButtons b) { return o.performOnMouseMove(p, m, b); }),
-        Qt::DirectConnection);
-    // Every timer of the widget is reported; the widget still gets the event.
-    QObject::connect(filter, &QEventFilter::timer, filter, guarded([](DisplayObject& o, int_t id) {
-                         o.performOnTimer(id);
-                         return false;
-                     }),
-                     Qt::DirectConnection);
-    // A scroll area reports its scroll bars' moves, vertical and horizontal.
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
-        QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, filter, guarded([](DisplayObject& o, int) {
-                             o.performOnScrolled(false);
-                             return false;
-                         }));
-        QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, filter,
-                         guarded([](DisplayObject& o, int) {
-                             o.performOnScrolled(true);
-                             return false;
-                         }));
-    }
-    QObject::connect(filter, &QEventFilter::enter, filter, guarded([](DisplayObject& o) {
-                         o.performOnEnter();
-                         return false;
-                     }),
-                     Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::leave, filter, guarded([](DisplayObject& o) {
-                         o.performOnLeave();
-                         return false;
-                     }),
-                     Qt::DirectConnection);
 }
 
 QWidget* DisplayObject::parentWidgetForLink() const {

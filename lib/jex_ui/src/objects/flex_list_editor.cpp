@@ -21,7 +21,23 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
+#include <functional>
+
 namespace jex::objects::ui {
+
+namespace {
+
+// The open list's filter reports its key presses.
+class MenuKeys : public EventFilterClient {
+public:
+    explicit MenuKeys(std::function<bool(int_t)> key) : mKey(std::move(key)) {}
+    bool onKeyPress(QKeyEvent*, int_t keyCode, Qt::KeyboardModifiers) override { return mKey(keyCode); }
+
+private:
+    std::function<bool(int_t)> mKey;
+};
+
+} // namespace
 
 FlexListBoxObject::~FlexListBoxObject() {
     delete mListMenu.data();
@@ -185,11 +201,8 @@ QJEXFlexComboBox* FlexListBoxObject::createMenu(FlexCellPtr& cell) {
             return action(*item, guarded.data(), args...);
         };
     };
-    QObject::connect(filter, &QEventFilter::keyPress, menu,
-                     handler([](FlexListBoxObject& o, QJEXFlexComboBox* m, QKeyEvent*, int_t key, Qt::KeyboardModifiers) {
-                         return o.onMenuReturn(m, key);
-                     }),
-                     Qt::DirectConnection);
+    filter->setClient(std::make_unique<MenuKeys>(
+        handler([](FlexListBoxObject& o, QJEXFlexComboBox* m, int_t key) { return o.onMenuReturn(m, key); })));
     QObject::connect(menu, QOverload<int>::of(&QComboBox::activated), menu,
                      handler([](FlexListBoxObject& o, QJEXFlexComboBox* m, int) {
                          o.onMenuActivated(m);

@@ -24,9 +24,27 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include <functional>
+
 namespace jex::objects::ui {
 
 namespace {
+
+// The open editor's filter reports its keys and its context menu.
+class EditorInput : public EventFilterClient {
+public:
+    using Key = std::function<bool(int_t, Qt::KeyboardModifiers)>;
+    using Menu = std::function<bool(const QPoint&)>;
+    EditorInput(Key key, Menu menu) : mKey(std::move(key)), mMenu(std::move(menu)) {}
+    bool onKeyPress(QKeyEvent*, int_t keyCode, Qt::KeyboardModifiers mods) override { return mKey(keyCode, mods); }
+    bool onContextMenu(const QPoint& pos, Qt::KeyboardModifiers, QContextMenuEvent::Reason) override {
+        return mMenu(pos);
+    }
+
+private:
+    Key mKey;
+    Menu mMenu;
+};
 
 Qt::Alignment flexEditorAlignment(std::int64_t horizontal, std::int64_t vertical) {
     const Qt::Alignment h = horizontal == 2 ? Qt::AlignHCenter : horizontal == 3 ? Qt::AlignRight : Qt::AlignLeft;
@@ -107,15 +125,11 @@ QJEXTextBox* FlexTextBoxObject::createWindow(FlexCellPtr& cell) {
                          o.onEditTextChanged();
                          return true;
                      }));
-    QObject::connect(filter, &QEventFilter::keyPress, editor,
-                     current([guarded](FlexTextBoxObject& o, QKeyEvent*, int_t key, Qt::KeyboardModifiers mods) {
-                         return o.onEditorKey(guarded.data(), key, mods);
-                     }),
-                     Qt::DirectConnection);
-    QObject::connect(filter, &QEventFilter::contextMenu, editor,
-                     current([guarded](FlexTextBoxObject& o, QPoint pos, Qt::KeyboardModifiers,
-                                       QContextMenuEvent::Reason) { return o.onEditorContextMenu(guarded.data(), pos); }),
-                     Qt::DirectConnection);
+    filter->setClient(std::make_unique<EditorInput>(
+        current([guarded](FlexTextBoxObject& o, int_t key, Qt::KeyboardModifiers mods) {
+            return o.onEditorKey(guarded.data(), key, mods);
+        }),
+        current([guarded](FlexTextBoxObject& o, const QPoint& pos) { return o.onEditorContextMenu(guarded.data(), pos); })));
     mEditedCell = cell.cell;
     return editor;
 }

@@ -17,6 +17,8 @@
 #include <QCursor>
 #include <QIcon>
 
+#include <functional>
+
 namespace jex::objects::ui {
 
 namespace {
@@ -24,6 +26,16 @@ namespace {
 QIcon defaultTrayIcon() {
     return QIcon(QStringLiteral(":/internal/rt/images/tamber.png"));
 }
+
+// The icon's filter reports its timers only.
+class TimerReport : public EventFilterClient {
+public:
+    explicit TimerReport(std::function<void(int_t)> report) : mReport(std::move(report)) {}
+    void onTimer(int_t timerId) override { mReport(timerId); }
+
+private:
+    std::function<void(int_t)> mReport;
+};
 
 } // namespace
 
@@ -50,10 +62,9 @@ TrayIconObject::TrayIconObject(ActorContext& context, const Class& cls, const sy
         [withObject] { withObject([](TrayIconObject& o) { o.performOnMessageClicked(); }); }, Qt::DirectConnection);
     auto* filter = new QEventFilter(mTrayIcon);
     mTrayIcon->installEventFilter(filter);
-    QObject::connect(
-        filter, &QEventFilter::timer, mTrayIcon,
-        [withObject](jex::int_t timerId) { withObject([timerId](TrayIconObject& o) { o.performOnTimer(int(timerId)); }); },
-        Qt::DirectConnection);
+    filter->setClient(std::make_unique<TimerReport>([withObject](int_t timerId) {
+        withObject([timerId](TrayIconObject& o) { o.performOnTimer(int(timerId)); });
+    }));
     setIcon();
 }
 

@@ -45,7 +45,88 @@ void logPrevented(const char* what, QObject* watched, bool active) {
 
 } // namespace
 
+EventFilterClient::~EventFilterClient() = default;
+
 QEventFilter::QEventFilter(QObject* parent) : QObject(parent) {}
+
+QEventFilter::~QEventFilter() = default;
+
+void QEventFilter::setClient(std::unique_ptr<EventFilterClient> client) {
+    mOwnClient = std::move(client);
+    mClient = mOwnClient ? mOwnClient.get() : this;
+}
+
+bool QEventFilter::onLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return emit lButtonPress(pos, mods);
+}
+
+bool QEventFilter::onLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return emit lButtonRelease(pos, mods);
+}
+
+bool QEventFilter::onLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return emit lButtonDblClick(pos, mods);
+}
+
+bool QEventFilter::onRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return emit rButtonPress(pos, mods);
+}
+
+bool QEventFilter::onRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return emit rButtonRelease(pos, mods);
+}
+
+bool QEventFilter::onContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason) {
+    return emit contextMenu(pos, mods, reason);
+}
+
+bool QEventFilter::onMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    return emit mouseMove(pos, mods, buttons);
+}
+
+void QEventFilter::onEnter() {
+    emit enter();
+}
+
+void QEventFilter::onLeave() {
+    emit leave();
+}
+
+bool QEventFilter::onKeyPress(QKeyEvent* event, int_t keyCode, Qt::KeyboardModifiers mods) {
+    return emit keyPress(event, keyCode, mods);
+}
+
+bool QEventFilter::onKeyRelease(QKeyEvent* event, int_t keyCode, Qt::KeyboardModifiers mods) {
+    return emit keyRelease(event, keyCode, mods);
+}
+
+void QEventFilter::onTimer(int_t timerId) {
+    emit timer(timerId);
+}
+
+bool QEventFilter::onDragEnter(const QMimeData* data, Qt::DropAction action) {
+    return emit dragEnter(data, action);
+}
+
+void QEventFilter::onDragMove(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                              Qt::MouseButtons buttons, const QPoint& pos) {
+    emit dragMove(data, action, mods, buttons, pos);
+}
+
+void QEventFilter::onDrop(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                          Qt::MouseButtons buttons, const QPoint& pos) {
+    emit drop(data, action, mods, buttons, pos);
+}
+
+bool QEventFilter::onScrollPrepare(const QPointF& startPos, QPointF* contentPos, QRectF* contentPosRange,
+                                   QSizeF* viewportSize) {
+    return emit scrollPrepare(startPos, contentPos, contentPosRange, viewportSize);
+}
+
+bool QEventFilter::onScroll(const QPointF& contentPos, const QPointF& overshootDistance,
+                            QScrollEvent::ScrollState scrollState) {
+    return emit scroll(contentPos, overshootDistance, scrollState);
+}
 
 void QEventFilter::setProcessDragDrop(bool process) {
     mProcessDragDrop = process;
@@ -100,23 +181,23 @@ bool QEventFilter::isAlreadyFiltered(QObject* watched, const QPoint& pos) const 
     return child && mFilteringChildren.contains(child);
 }
 
-bool QEventFilter::emitMouseEvent(QEvent::Type type, const QPoint& pos, Qt::KeyboardModifiers mods,
+bool QEventFilter::reportMouseEvent(QEvent::Type type, const QPoint& pos, Qt::KeyboardModifiers mods,
                                   Qt::MouseButton button) {
     switch (type) {
     case QEvent::MouseButtonPress:
         if (button == Qt::LeftButton)
-            return emit lButtonPress(pos, mods);
+            return mClient->onLButtonPress(pos, mods);
         if (button == Qt::RightButton)
-            return emit rButtonPress(pos, mods);
+            return mClient->onRButtonPress(pos, mods);
         return false;
     case QEvent::MouseButtonRelease:
         if (button == Qt::LeftButton)
-            return emit lButtonRelease(pos, mods);
+            return mClient->onLButtonRelease(pos, mods);
         if (button == Qt::RightButton)
-            return emit rButtonRelease(pos, mods);
+            return mClient->onRButtonRelease(pos, mods);
         return false;
     case QEvent::MouseButtonDblClick:
-        return button == Qt::LeftButton ? emit lButtonDblClick(pos, mods) : false;
+        return button == Qt::LeftButton ? mClient->onLButtonDblClick(pos, mods) : false;
     default:
         return false;
     }
@@ -129,7 +210,7 @@ bool QEventFilter::filterMouseButton(QObject* watched, QMouseEvent* event) {
     }
     bool result = false;
     if (!isAlreadyFiltered(watched, event->pos()))
-        result = emitMouseEvent(event->type(), adjustPosition(watched, event->pos()), event->modifiers(),
+        result = reportMouseEvent(event->type(), adjustPosition(watched, event->pos()), event->modifiers(),
                                 event->button());
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!keptAtWidget(mPreventMouseEventPropagation, result, isFilteringChild(watched), widget))
@@ -152,8 +233,8 @@ bool QEventFilter::filterMouseButton(QObject* watched, QMouseEvent* event) {
 
 bool QEventFilter::filterKey(QObject* watched, QKeyEvent* event) {
     const bool press = event->type() == QEvent::KeyPress;
-    const bool result = press ? emit keyPress(event, event->key(), event->modifiers())
-                              : emit keyRelease(event, event->key(), event->modifiers());
+    const bool result = press ? mClient->onKeyPress(event, event->key(), event->modifiers())
+                              : mClient->onKeyRelease(event, event->key(), event->modifiers());
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!keptAtWidget(mPreventKeyEventPropagation, result, isFilteringChild(watched), widget))
         return result;
@@ -176,7 +257,7 @@ bool QEventFilter::filterContextMenu(QObject* watched, QContextMenuEvent* event)
     }
     bool result = false;
     if (!isAlreadyFiltered(watched, event->pos()))
-        result = emit contextMenu(adjustPosition(watched, event->pos()), event->modifiers(), event->reason());
+        result = mClient->onContextMenu(adjustPosition(watched, event->pos()), event->modifiers(), event->reason());
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!keptAtWidget(mPreventMouseEventPropagation, result, isFilteringChild(watched), widget))
         return result;
@@ -205,18 +286,18 @@ bool QEventFilter::filterDrag(QObject* watched, QEvent* event) {
         return true;
     const QMimeData* data = drag->mimeData();
     const Qt::DropAction action =
-        chooseDropAction(*drag, [&](Qt::DropAction tried) { return emit dragEnter(data, tried); });
+        chooseDropAction(*drag, [&](Qt::DropAction tried) { return mClient->onDragEnter(data, tried); });
     if (action == Qt::IgnoreAction)
         return true;
     drag->setDropAction(action);
     drag->accept();
     if (event->type() == QEvent::DragMove) {
         mDragMouseButtons = drag->mouseButtons();
-        emit dragMove(data, action, drag->keyboardModifiers(), mDragMouseButtons, drag->pos());
+        mClient->onDragMove(data, action, drag->keyboardModifiers(), mDragMouseButtons, drag->pos());
     } else if (event->type() == QEvent::Drop) {
         const Qt::MouseButtons buttons = mDragMouseButtons;
         mDragMouseButtons = Qt::NoButton;
-        emit drop(data, action, drag->keyboardModifiers(), buttons, drag->pos());
+        mClient->onDrop(data, action, drag->keyboardModifiers(), buttons, drag->pos());
     }
     return true;
 }
@@ -232,13 +313,13 @@ bool QEventFilter::filterScroll(QObject* watched, QEvent* event) {
         QPointF pos = prepare->contentPos();
         QRectF range = prepare->contentPosRange();
         QSizeF size = prepare->viewportSize();
-        result = emit scrollPrepare(prepare->startPos(), &pos, &range, &size);
+        result = mClient->onScrollPrepare(prepare->startPos(), &pos, &range, &size);
         prepare->setContentPos(pos);
         prepare->setContentPosRange(range);
         prepare->setViewportSize(size);
     } else {
         auto* scrolled = static_cast<QScrollEvent*>(event);
-        result = emit scroll(scrolled->contentPos(), scrolled->overshootDistance(), scrolled->scrollState());
+        result = mClient->onScroll(scrolled->contentPos(), scrolled->overshootDistance(), scrolled->scrollState());
     }
     event->setAccepted(result);
     return true;
@@ -247,7 +328,7 @@ bool QEventFilter::filterScroll(QObject* watched, QEvent* event) {
 bool QEventFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Timer:
-        emit timer(static_cast<QTimerEvent*>(event)->timerId());
+        mClient->onTimer(static_cast<QTimerEvent*>(event)->timerId());
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -257,20 +338,20 @@ bool QEventFilter::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (isAlreadyFiltered(watched, mouse->pos()))
             return false;
-        return emit mouseMove(adjustPosition(watched, mouse->pos()), mouse->modifiers(), mouse->buttons());
+        return mClient->onMouseMove(adjustPosition(watched, mouse->pos()), mouse->modifiers(), mouse->buttons());
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return filterKey(watched, static_cast<QKeyEvent*>(event));
     case QEvent::Enter:
         if (isActive(watched) && !isFilteringChild(watched)) {
-            emit enter();
+            mClient->onEnter();
             return true;
         }
         return false;
     case QEvent::Leave:
         if (isActive(watched) && !isFilteringChild(watched)) {
-            emit leave();
+            mClient->onLeave();
             return true;
         }
         return false;

@@ -544,8 +544,8 @@ private:
     // The sheet of the current fragments with the colour fragment given.
     QString composeStyleSheet(const QString& fgColorStyle);
     void setFgColorOnPalette(bool onPalette);
-    void connectFilter();
-    void connectDragFilters();
+    // Takes the reports of the object's event filters to its handlers.
+    class FilterClient;
     // The object's filters and marks on its widget, once the widget exists.
     void hookWidget();
     void stopTimer();

@@ -1,13 +1,16 @@
 #pragma once
 
 // The general event filter of visible script objects: installed on a widget (its QObject
-// parent) and on registered inner widgets, it turns their input events into signals, so that
-// script objects react to input without subclassing the Qt widget they show. The bool
-// results of the connected slot (direct connections) tell whether the script consumed the
-// event; with no slot connected a bool signal gives false. Positions are reported in the
-// coordinates of the parent widget, also for events of inner widgets.
+// parent) and on registered inner widgets, it reports their input events, so that script
+// objects react to input without subclassing the Qt widget they show. The reports go to the
+// filter's client, called directly; a filter without one reports through its signals, for
+// receivers connected by name. The bool answer of the client (or of the slot, connected
+// directly) tells whether the script consumed the event; with no slot connected a bool
+// signal gives false. Positions are reported in the coordinates of the parent widget, also
+// for events of inner widgets.
 
 #include <jex/base.h>
+#include <jexrt/widgets/event_filter_client.h>
 
 #include <QContextMenuEvent>
 #include <QMimeData>
@@ -20,6 +23,7 @@
 #include <QSizeF>
 
 #include <functional>
+#include <memory>
 
 class QDropEvent;
 class QKeyEvent;
@@ -28,11 +32,16 @@ class QWidget;
 
 namespace jex {
 
-class QEventFilter : public QObject {
+class QEventFilter : public QObject, private EventFilterClient {
     Q_OBJECT
 
 public:
     Q_INVOKABLE explicit QEventFilter(QObject* parent = nullptr);
+    ~QEventFilter() override;
+
+    // The filter owns its client and reports to it from now on; null gives the reports back to
+    // the signals.
+    void setClient(std::unique_ptr<EventFilterClient> client);
 
     // Installs the filter on an inner widget as well; null is ignored.
     void addFilteringChild(QWidget* child);
@@ -80,8 +89,31 @@ signals:
     bool scroll(QPointF contentPos, QPointF overshootDistance, QScrollEvent::ScrollState scrollState);
 
 private:
+    // Without a client of its own the filter is its own, emitting the signals.
+    bool onLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool onLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool onLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool onRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool onRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool onContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason) override;
+    bool onMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) override;
+    void onEnter() override;
+    void onLeave() override;
+    bool onKeyPress(QKeyEvent* event, int_t keyCode, Qt::KeyboardModifiers mods) override;
+    bool onKeyRelease(QKeyEvent* event, int_t keyCode, Qt::KeyboardModifiers mods) override;
+    void onTimer(int_t timerId) override;
+    bool onDragEnter(const QMimeData* data, Qt::DropAction action) override;
+    void onDragMove(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                    Qt::MouseButtons buttons, const QPoint& pos) override;
+    void onDrop(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                Qt::MouseButtons buttons, const QPoint& pos) override;
+    bool onScrollPrepare(const QPointF& startPos, QPointF* contentPos, QRectF* contentPosRange,
+                         QSizeF* viewportSize) override;
+    bool onScroll(const QPointF& contentPos, const QPointF& overshootDistance,
+                  QScrollEvent::ScrollState scrollState) override;
+
     QPoint adjustPosition(QObject* watched, const QPoint& pos) const;
-    bool emitMouseEvent(QEvent::Type type, const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButton button);
+    bool reportMouseEvent(QEvent::Type type, const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButton button);
     bool isAlreadyFiltered(QObject* watched, const QPoint& pos) const;
     bool isFilteringChild(QObject* object) const;
     bool filterMouseButton(QObject* watched, QMouseEvent* event);
@@ -90,6 +122,8 @@ private:
     bool filterDrag(QObject* watched, QEvent* event);
     bool filterScroll(QObject* watched, QEvent* event);
 
+    std::unique_ptr<EventFilterClient> mOwnClient;
+    EventFilterClient* mClient = this;
     QSet<QWidget*> mFilteringChildren;
     bool mPreventMouseEventPropagation = false;
     bool mPreventKeyEventPropagation = false;
@@ -100,12 +134,15 @@ private:
 
 // The drag handling of a scroll area's viewport, where a scroll area's drags arrive: the
 // same drop-action choice, a drop reporting its own buttons, and the drag leaving reported.
-// It takes all four drag events.
-class QDnDEventFilter : public QObject {
+// It takes all four drag events, and reports them as the general filter does.
+class QDnDEventFilter : public QObject, private EventFilterClient {
     Q_OBJECT
 
 public:
     Q_INVOKABLE explicit QDnDEventFilter(QObject* parent = nullptr);
+    ~QDnDEventFilter() override;
+
+    void setClient(std::unique_ptr<EventFilterClient> client);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -116,6 +153,17 @@ signals:
     void dragMove(const QMimeData* mimeData, Qt::DropAction action, Qt::KeyboardModifiers mods,
                   Qt::MouseButtons buttons, QPoint pos);
     void dragLeave();
+
+private:
+    bool onDragEnter(const QMimeData* data, Qt::DropAction action) override;
+    void onDragMove(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                    Qt::MouseButtons buttons, const QPoint& pos) override;
+    void onDragLeave() override;
+    void onDrop(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                Qt::MouseButtons buttons, const QPoint& pos) override;
+
+    std::unique_ptr<EventFilterClient> mOwnClient;
+    EventFilterClient* mClient = this;
 };
 
 } // namespace jex
