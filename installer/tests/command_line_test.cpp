@@ -46,8 +46,9 @@ TEST(CommandLine, SilentAndDestinationBecomeInstallerValues) {
         ASSERT_TRUE(request.ok) << context << ": " << request.message.toStdString();
         EXPECT_EQ(request.values.value("SilentInstall"), c.silent) << context;
         EXPECT_EQ(request.values.contains("CustomTargetDir"), c.destination.has_value()) << context;
-        if (c.destination)
+        if (c.destination) {
             EXPECT_EQ(request.values.value("CustomTargetDir"), *c.destination) << context;
+        }
         EXPECT_TRUE(request.notCarriedOut.isEmpty()) << context;
     }
 }

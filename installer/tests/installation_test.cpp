@@ -165,8 +165,9 @@ TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemov
 
 TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
     // Run by a user without administrator rights: the installation is for that user alone.
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_TRUE(mWorld.handToNobody());
+    }
     const ProgramRun install = mWorld.run(INSTALLER, {"-s"});
     ASSERT_TRUE(install.finished);
     ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();

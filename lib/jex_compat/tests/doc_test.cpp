@@ -447,8 +447,8 @@ TEST_F(CompatDoc, APrinterNamedGetsTheRunOnTheDocumentsPaper) {
     const QString printer = cupsPdfPrinter();
     if (printer.isEmpty())
         GTEST_SKIP() << "no cups-pdf queue";
-    QDir folder(QDir::home().filePath(QStringLiteral("PDF")));
-    folder.mkpath(QStringLiteral("."));
+    const PrintedFolder folder;
+    ASSERT_TRUE(folder.held()) << "another test program kept the printed files' folder";
     ASSERT_EQ(run(kLabelClass), std::vector<std::string>{});
     struct Case {
         const char* format;
@@ -457,15 +457,14 @@ TEST_F(CompatDoc, APrinterNamedGetsTheRunOnTheDocumentsPaper) {
         bool across;
     };
     for (const Case& c : {Case{"A4V", "NorvaneDocA4V", {595, 842}, false}, Case{"A5H", "NorvaneDocA5H", {420, 595}, true}}) {
-        for (const QString& old : folder.entryList({QLatin1String(c.title) + QStringLiteral("*.pdf")}, QDir::Files))
-            folder.remove(old);
+        folder.removeJobsOf(QLatin1String(c.title));
         EXPECT_EQ(run(std::string("T::D p { JEX::Compatible::V51::Standard::Label l { x = 20; y = 20; width = 300; height = 60; } }\n"
                                   "p.l.Value = \"Printed\"; p.l.Border = true; p.Format = \"") + c.format +
                       "\"; p.Title = \"" + c.title + "\"; p.Printer = \"" + printer.toStdString() +
                       "\";\np.ShowPage(); p.Delete();\n"),
                   std::vector<std::string>{"PageChange 1"})
             << c.format;
-        const QString printed = waitForPrintedFile(folder, QLatin1String(c.title));
+        const QString printed = waitForPrintedFile(folder.dir(), QLatin1String(c.title));
         ASSERT_FALSE(printed.isEmpty()) << c.format;
         const PrintedPage first = firstPrintedPage(printed);
         EXPECT_EQ(first.pages, 1) << c.format;
@@ -480,7 +479,7 @@ TEST_F(CompatDoc, APrinterNamedGetsTheRunOnTheDocumentsPaper) {
             EXPECT_LT(first.ink.top(), first.pixels.height() / 4) << c.format;
             EXPECT_GT(first.ink.width(), first.ink.height()) << c.format;
         }
-        folder.remove(printed);
+        QFile::remove(printed);
     }
 }
 

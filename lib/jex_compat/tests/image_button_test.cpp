@@ -106,12 +106,15 @@ TEST_F(CompatImageButton, PlacementsPutThePictureAroundTheCaption) {
         const QRect picture = button().imageLabel()->geometry();
         const QRect caption = button().label()->geometry();
         EXPECT_EQ(picture.right() < caption.left(), c.pictureLeft) << c.horz << "/" << c.vert;
-        if (c.horz == 3)
+        if (c.horz == 3) {
             EXPECT_GT(picture.left(), caption.right());
-        if (c.vert == 1)
+        }
+        if (c.vert == 1) {
             EXPECT_LT(picture.bottom(), caption.top());
-        if (c.vert == 3)
+        }
+        if (c.vert == 3) {
             EXPECT_GT(picture.top(), caption.bottom());
+        }
     }
 }
 

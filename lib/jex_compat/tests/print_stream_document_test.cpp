@@ -217,8 +217,8 @@ TEST_F(CompatPrintStream, PrintsEveryPageOnANamedQueueAndReportsTheOutcome) {
     const QString printer = cupsPdfPrinter();
     if (printer.isEmpty())
         GTEST_SKIP() << "no cups-pdf queue";
-    QDir folder(QDir::home().filePath(QStringLiteral("PDF")));
-    folder.mkpath(QStringLiteral("."));
+    const PrintedFolder folder;
+    ASSERT_TRUE(folder.held()) << "another test program kept the printed files' folder";
     struct Case {
         const char* title;
         QByteArray paper;
@@ -227,15 +227,14 @@ TEST_F(CompatPrintStream, PrintsEveryPageOnANamedQueueAndReportsTheOutcome) {
     };
     for (const Case& c : {Case{"NorvaneA4Pss", "size=9\r\nwidth=2100\r\nheight=2970\r\norientation=1", {595, 842}, false},
                           Case{"NorvaneB4Pss", "size=12\r\nwidth=2570\r\nheight=3640\r\norientation=2", {729, 1032}, true}}) {
-        for (const QString& old : folder.entryList({QLatin1String(c.title) + QStringLiteral("*.pdf")}, QDir::Files))
-            folder.remove(old);
+        folder.removeJobsOf(QLatin1String(c.title));
         bodies["/all"] = info("3.0", c.title, c.paper) + largePage("first page") + largePage("second page") + kEnd;
         run("d.Clear();\n" + extract("d", "/all") + "d.PrintDocument(\"" + printer.toStdString() + "\");\n");
         const std::vector<std::string> seen = settled();
         ASSERT_FALSE(seen.empty()) << c.title;
         EXPECT_EQ(seen.back(), "\"PrintEnd\" 47 0") << c.title;
         EXPECT_EQ(run("out.report(d.Printer);"), std::vector<std::string>{printer.toStdString()});
-        const QString printed = waitForPrintedFile(folder, QLatin1String(c.title));
+        const QString printed = waitForPrintedFile(folder.dir(), QLatin1String(c.title));
         ASSERT_FALSE(printed.isEmpty()) << c.title;
         // The page view hands the queue each page as a picture, so the file has no text to
         // read: its page count shows that every page was printed.
@@ -254,7 +253,7 @@ TEST_F(CompatPrintStream, PrintsEveryPageOnANamedQueueAndReportsTheOutcome) {
             EXPECT_LT(first.ink.bottom(), sheet.height() / 4) << c.title;
             EXPECT_GT(first.ink.width(), first.ink.height()) << c.title;
         }
-        folder.remove(printed);
+        QFile::remove(printed);
     }
 }
 

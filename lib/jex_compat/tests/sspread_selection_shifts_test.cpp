@@ -77,8 +77,9 @@ TEST_P(SpreadSelectionShifts, TheActiveCellAndTheBlocksMoveWithTheirLines) {
     EXPECT_EQ(blocks(), c.blocks);
     // What the blocks say is what the sheet answers for a cell.
     for (const Block& b : c.blocks)
-        if (b.col != -1 && b.row != -1)
+        if (b.col != -1 && b.row != -1) {
             EXPECT_TRUE(SSIsCellInSelection(w, b.col2, b.row2)) << b;
+        }
 }
 
 const ShiftCase kShiftCases[] = {

@@ -163,8 +163,9 @@ TEST(EventSeriesHandlers, AScriptFunctionHandlerReplacedOrRemovedBetweenSendsIsF
             plain->removeChild(sym(u"OnTick"));
         const IJEXObject::EventResult sent = series.send({{sym(u"row"), Variant(Primitive::Integer(++row))}});
         EXPECT_EQ(sent.first, step.handled);
-        if (step.handled)
+        if (step.handled) {
             EXPECT_EQ(sent.second.toInteger(), step.answer);
+        }
     }
 }
 

@@ -139,8 +139,9 @@ TEST_F(ClassDocument, MirrorsANamespaceWithItsClassesAndTheirMembers) {
     for (const auto& e : expected) {
         SCOPED_TRACE(e.path);
         EXPECT_EQ(className(e.path), e.cls);
-        if (e.property)
+        if (e.property) {
             EXPECT_EQ(read(e.path, e.property), e.value);
+        }
     }
     EXPECT_EQ(childNames("shop.Plain"), std::vector<std::string>{});
     EXPECT_EQ(dynamic_cast<objects::ide::virtual_classes::ClassObject&>(*at("shop.Item")).superclass(),

@@ -106,8 +106,9 @@ TEST(NewProjectDialog, OnlyFilledFieldsAndAnAbsoluteFolderAreAccepted) {
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         EXPECT_TRUE(answers.done()) << c.folder.toStdString();
         EXPECT_EQ(answers.boxes, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
-        if (c.box)
+        if (c.box) {
             EXPECT_EQ(answers.boxIcons, std::vector<QMessageBox::Icon>{QMessageBox::Critical});
+        }
         EXPECT_EQ(dialog.result(), c.box ? QDialog::Rejected : QDialog::Accepted) << c.folder.toStdString();
         EXPECT_EQ(dialog.isVisible(), c.box != nullptr);
     }

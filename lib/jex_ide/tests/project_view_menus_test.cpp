@@ -201,12 +201,14 @@ TEST_F(ProjectViewMenus, NewFilesAreNamedByKindAndHandedToTheScriptsWithTheirTem
         const std::string tail = " 1 \"jex:b\" \"desk\"";
         ASSERT_GE(request.size(), head.size() + tail.size()) << request;
         EXPECT_EQ(request.substr(request.size() - tail.size()), tail) << request;
-        if (c.script)
+        if (c.script) {
             EXPECT_EQ(request.substr(head.size(), request.size() - head.size() - tail.size()),
                       quoted(QString::fromUtf8(c.script)))
                 << c.name;
-        if (ItemType::isDesign(c.type))
+        }
+        if (ItemType::isDesign(c.type)) {
             EXPECT_EQ(made->data(0, ItemRole::ProjectInfo).toHash().value(QStringLiteral("snapObject")), QVariant(true));
+        }
     }
     EXPECT_FALSE(designerProjectFile().isEmpty()) << "every new file saves the project";
     for (const char* unsavedName : {"form1", "class1", "resource1", "file1"})

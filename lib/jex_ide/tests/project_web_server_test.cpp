@@ -194,8 +194,9 @@ TEST_F(ProjectWebServer, GetsUnderABaseUrlAreAnsweredByTheScriptOrTheNotFoundPag
         EXPECT_EQ(a.body, c.body) << c.name;
         EXPECT_EQ(a.header("Content-Length").toInt(), c.body.size()) << c.name;
         EXPECT_EQ(a.header("X-Norvane-Archive-Emulation"), c.emulated ? QStringLiteral("on") : QString()) << c.name;
-        if (c.event)
+        if (c.event) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), c.event), lines.end()) << c.name;
+        }
     }
     EXPECT_EQ(answers[0].header("X-Norvane-Resource-Id"), QStringLiteral("res-7"));
     EXPECT_FALSE(answers[2].hasHeader("X-Norvane-Resource-Id"));

@@ -103,8 +103,9 @@ TEST_F(ToolBarOnScreen, DockedAtTheTopItsButtonsShowTheirPicturesSideBySide) {
         const QRect icon = iconCentre(shownButtons[i]);
         EXPECT_TRUE(strip.contains(icon));
         EXPECT_GT(share(shown, icon, kColours[i]), 0.9);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(shownButtons[i]->x(), shownButtons[i - 1]->x() + shownButtons[i - 1]->width() - 1);
+        }
     }
     // Below the strip the central area shows none of the pictures' colours.
     const QRect below(QPoint(strip.left() + 10, strip.bottom() + 20), QSize(100, 60));
@@ -131,8 +132,9 @@ TEST_F(ToolBarOnScreen, DockedOnTheLeftItsButtonsStandOneBelowAnother) {
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(share(shown, iconCentre(shownButtons[i]), kColours[i]), 0.9);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(shownButtons[i]->y(), shownButtons[i - 1]->y() + shownButtons[i - 1]->height() - 1);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Printing checks on a cups-pdf queue: the queue's name, and the PDF file it writes for a job,
-// waited for through a watcher on its folder with a deadline, never by sleeping.
+// Printing checks on a cups-pdf queue: the queue's name, the folder it writes into, held by one
+// test program at a time, and the PDF file it writes for a job, waited for through a watcher
+// on that folder with a deadline, never by sleeping.
 
 #include <QDir>
 #include <QEventLoop>
@@ -14,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -118,9 +121,42 @@ private:
     bool mRunning = false;
 };
 
-// A cups-pdf queue writes each job to ~/PDF under its title; the test waits for the file
-// through a watcher on that folder, with a deadline. The queue
-// is the test's own scheduler's where it can run, else one the machine has.
+// The folder a cups-pdf queue writes each job into under its title (~/PDF), held by this
+// program for as long as the object lives. Test programs running at once (the suites of
+// several trees on one machine) print the same titles there, each scheduler numbering its
+// jobs from one, and each removes the files of its titles: they take turns through a lock on
+// a file in the folder, which the system releases when a holder ends however it ends.
+class PrintedFolder {
+public:
+    PrintedFolder() : mDir(QDir::home().filePath(QStringLiteral("PDF"))) {
+        mDir.mkpath(QStringLiteral("."));
+        mLock = ::open(QFile::encodeName(mDir.filePath(QStringLiteral(".norvane-printing.lock"))).constData(),
+                       O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Another holder prints a few jobs and waits for each a bounded time.
+        mHeld = mLock >= 0 && QTest::qWaitFor([this] { return flock(mLock, LOCK_EX | LOCK_NB) == 0; }, 90000);
+    }
+    PrintedFolder(const PrintedFolder&) = delete;
+    PrintedFolder& operator=(const PrintedFolder&) = delete;
+    ~PrintedFolder() {
+        if (mLock >= 0)
+            ::close(mLock);
+    }
+
+    bool held() const { return mHeld; }
+    const QDir& dir() const { return mDir; }
+    // Removes the files of earlier jobs of the title.
+    void removeJobsOf(const QString& prefix) const {
+        for (const QString& old : mDir.entryList({prefix + QStringLiteral("*.pdf")}, QDir::Files))
+            QFile::remove(mDir.filePath(old));
+    }
+
+private:
+    QDir mDir;
+    int mLock = -1;
+    bool mHeld = false;
+};
+
+// The cups-pdf queue: the test's own scheduler's where it can run, else one the machine has.
 inline QString cupsPdfPrinter() {
     static const std::unique_ptr<PrivateCupsPdf> own = std::make_unique<PrivateCupsPdf>();
     if (own->running())

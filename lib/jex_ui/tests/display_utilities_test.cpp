@@ -55,8 +55,9 @@ TEST_P(TimerIntervals, AreWholeMillisecondsFromOneToTheIntRange) {
     EXPECT_EQ(seen, std::vector<std::string>{});
     ASSERT_NE(label->timerId(), 0);
     // Qt reports the intervals of timers above 20 s, which it keeps in seconds, wrapped.
-    if (GetParam().milliseconds <= 20000)
+    if (GetParam().milliseconds <= 20000) {
         EXPECT_EQ(registeredInterval(label->widget(), label->timerId()), GetParam().milliseconds);
+    }
 }
 
 const IntervalCase kIntervals[] = {

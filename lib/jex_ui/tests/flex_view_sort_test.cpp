@@ -56,8 +56,9 @@ TEST_P(FlexSortCases, OrdersTheRows) {
     ASSERT_EQ(run(kRows), std::vector<std::string>{});
     ASSERT_EQ(run(GetParam().call), std::vector<std::string>{}) << GetParam().call;
     EXPECT_EQ(column(0), GetParam().values) << GetParam().call;
-    if (*GetParam().names)
+    if (*GetParam().names) {
         EXPECT_EQ(column(1), GetParam().names) << GetParam().call;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

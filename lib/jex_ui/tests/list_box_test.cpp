@@ -484,8 +484,9 @@ TEST_F(ListBoxes, AnItemsValueIsItsSubtypesFormOfTheEmptyTextUntilGiven) {
         value.set(Variant(Primitive::String(string_t(u"12"))), false);
         const Primitive given = value.get().toPrimitive();
         EXPECT_EQ(given.type(), c.given) << str(string_t(c.subType));
-        if (c.given != Primitive::Type::Date)
+        if (c.given != Primitive::Type::Date) {
             EXPECT_EQ(str(given.toString()), "12") << str(string_t(c.subType));
+        }
     }
 }
 

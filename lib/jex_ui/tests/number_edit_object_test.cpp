@@ -197,8 +197,9 @@ TEST_P(SpinBoxCursorClamp, KeepsTheCursorWhereDigitsAreTyped) {
     QLineEdit& line = *spin.editWidget();
     line.setCursorPosition(c.requested);
     EXPECT_EQ(line.cursorPosition(), c.expected) << line.text().toStdString();
-    if (c.grouped)
+    if (c.grouped) {
         EXPECT_FALSE(spin.adjustCursorPosition(line.cursorPosition())) << "the position it chose stands";
+    }
 }
 
 const CursorClampCase kCursorClampCases[] = {

@@ -115,16 +115,15 @@ TEST_F(HardCopy, PrintsOnTheCupsPdfQueueAsTheJobNorvaneHardCopy) {
     const QString printer = cupsPdfPrinter();
     if (printer.isEmpty())
         GTEST_SKIP() << "no cups-pdf queue";
-    QDir folder(QDir::home().filePath(QStringLiteral("PDF")));
-    folder.mkpath(QStringLiteral("."));
-    for (const QString& old : folder.entryList({QStringLiteral("Norvane_HARD_COPY*.pdf")}, QDir::Files))
-        folder.remove(old);
+    const PrintedFolder folder;
+    ASSERT_TRUE(folder.held()) << "another test program kept the printed files' folder";
+    folder.removeJobsOf(QStringLiteral("Norvane_HARD_COPY"));
     EXPECT_EQ(run("Form f { width = 120; height = 80; }\nroot.hardCopy(HC_FORM, HC_USER + HC_COMMENT, \"c\", \"" +
                   printer.toStdString() + "\");\n"),
               std::vector<std::string>{});
-    const QString printed = waitForPrintedFile(folder, QStringLiteral("Norvane_HARD_COPY"));
+    const QString printed = waitForPrintedFile(folder.dir(), QStringLiteral("Norvane_HARD_COPY"));
     EXPECT_FALSE(printed.isEmpty());
-    folder.remove(printed);
+    QFile::remove(printed);
 }
 
 } // namespace

@@ -207,12 +207,15 @@ TEST_P(ImeModes, OpenAndConvertTheFocusedWidgetsInputMethod) {
     }
     EXPECT_EQ(open, GetParam().open);
     EXPECT_EQ(conversion, GetParam().conversion);
-    if (open == 0)
+    if (open == 0) {
         EXPECT_TRUE(box.inputMethodHints().testFlag(Qt::ImhLatinOnly));
-    if (open == 1 && (conversion & ImeBackend::kNative))
+    }
+    if (open == 1 && (conversion & ImeBackend::kNative)) {
         EXPECT_FALSE(box.inputMethodHints() & (Qt::ImhLatinOnly | Qt::ImhPreferLatin));
-    if (open == 1 && conversion >= 0 && !(conversion & ImeBackend::kNative))
+    }
+    if (open == 1 && conversion >= 0 && !(conversion & ImeBackend::kNative)) {
         EXPECT_TRUE(box.inputMethodHints().testFlag(Qt::ImhPreferLatin));
+    }
 }
 
 const ImeCase kImeModes[] = {

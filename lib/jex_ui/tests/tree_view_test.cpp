@@ -335,8 +335,14 @@ TEST_F(TreeViews, AClonedItemKeepsItsDataAndShowsWhereItIsAppended) {
                   "out.report(c.id == a.id, c.title, c.value, c.toolTip, c.child.title, c.parent.title);\n"),
               std::vector<std::string>{"true \"A\" 5 \"tip\" \"A1\" \"B\""});
     ASSERT_EQ(top(1)->childCount(), 1);
-    EXPECT_EQ(top(1)->child(0)->childCount(), 2);
-    EXPECT_NE(top(1)->child(0), top(0));
+    QTreeWidgetItem* copy = top(1)->child(0);
+    EXPECT_EQ(copy->childCount(), 2);
+    EXPECT_NE(copy, top(0));
+    // Neither shows an image; only the copy of the item with a tip has one.
+    for (QTreeWidgetItem* item : {top(0), copy, copy->child(0)}) {
+        EXPECT_FALSE(item->data(0, Qt::DecorationRole).isValid()) << item->text(0).toStdString();
+        EXPECT_EQ(item->data(0, Qt::ToolTipRole).isValid(), item != copy->child(0)) << item->text(0).toStdString();
+    }
 }
 
 // Each Qt item is deleted once, by its object, whichever goes first: a detached subtree, its

@@ -64,8 +64,9 @@ TEST_P(ImageFieldDrawing, DrawsOnThePageWhatTheWidgetShows) {
     ASSERT_NE(field, nullptr);
     QWidget* label = field->widget();
     ASSERT_NE(label, nullptr);
-    if (kind.pictureWidth > 0)
+    if (kind.pictureWidth > 0) {
         ASSERT_FALSE(field->shownImage().isNull());
+    }
     const QSize size(90, 60);
     ASSERT_EQ(label->size(), size);
     QImage widget = blank(size);

@@ -95,8 +95,9 @@ TEST_F(MediaPlayerScript, ThePlayersSignalsAreRaisedAsEvents) {
     EXPECT_EQ(reported("\"state\" 2"), 1u);
     lines.clear();
     run("m.position = 1500.9;\n");
-    if (reported("\"position\"") == 0)
+    if (reported("\"position\"") == 0) {
         ASSERT_TRUE(waitFor(player(), &QMediaPlayer::positionChanged));
+    }
     EXPECT_EQ(player().position(), 1500);
     EXPECT_GE(reported("\"position\""), 1u);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("\"duration\"", 0) == 0; }), 0)
@@ -112,8 +113,9 @@ TEST_F(MediaPlayerScript, AMissingMediumRaisesError) {
     lines.clear();
     run("m.url = \"" + QUrl::fromLocalFile(folder.filePath(QStringLiteral("none.wav"))).toString().toStdString() +
         "\"; m.play();\n");
-    if (lines.empty())
+    if (lines.empty()) {
         ASSERT_TRUE(waitFor(player(), QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error)));
+    }
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "\"error\" 1 true");
 }

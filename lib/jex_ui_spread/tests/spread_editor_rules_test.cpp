@@ -227,8 +227,9 @@ TEST_F(SpreadEditorRules, AComboBoxListTakesItsWidthFromTheStyle) {
         ASSERT_NE(combo, nullptr) << c.listWidth;
         EXPECT_EQ(combo->popupAlignRight, c.alignRight) << c.listWidth;
         EXPECT_EQ(combo->popupFitContents, c.fit) << c.listWidth;
-        if (c.minimum >= 0)
+        if (c.minimum >= 0) {
             EXPECT_EQ(combo->view()->minimumWidth(), c.minimum) << c.listWidth;
+        }
         if (c.alignRight && !c.fit) {
             // The list's right edge meets the combo box's.
             combo->showPopup();

@@ -110,8 +110,9 @@ TEST(SpreadFormulaParser, WritesTextBackOrRefusesIt) {
         SCOPED_TRACE(text.toStdString());
         auto p = parse(text, 1, 1, row.a1);
         ASSERT_EQ(p.ok, row.ok);
-        if (row.ok)
+        if (row.ok) {
             EXPECT_EQ(p.formula.toA1Text(), QString::fromUtf16(row.written));
+        }
     }
     EXPECT_EQ(parse(QStringLiteral("R[-1]C[1]"), 5, 5, false).formula.toR1C1Text(), QStringLiteral("R[-1]C[1]"));
     EXPECT_EQ(parse(QStringLiteral("R2"), 5, 5, false).formula.toR1C1Text(), QStringLiteral("R2"));

@@ -286,8 +286,9 @@ TEST(SpreadSheetLines, FormulasSharingATreeFollowLineEditsAsEachAlone) {
         // Copies below and to the right, up to three rows and two columns.
         for (std::int64_t r = top; r < std::min<std::int64_t>(top + 3, 40); ++r)
             for (std::int64_t cl = left; cl < std::min<std::int64_t>(left + 2, 10); ++cl)
-                if (r != top || cl != left)
+                if (r != top || cl != left) {
                     ASSERT_TRUE(sheet.copyRange(top, left, top, left, r, cl, UNDOPUSH_NONE));
+                }
         std::vector<std::pair<std::int64_t, QString>> alone;
         std::set<const SpreadSharedFormula*> trees;
         for (const auto& [r, cl] : formulaCells(sheet)) {

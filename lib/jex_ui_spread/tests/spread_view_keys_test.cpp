@@ -141,8 +141,9 @@ TEST_F(SpreadViewKeys, ReturnMovesByTheEnterAction) {
         }
         press(Qt::Key_Return, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(current(), c.landing) << "action " << c.action << " shift " << c.shift << " block " << c.inBlock;
-        if (c.inBlock)
+        if (c.inBlock) {
             EXPECT_EQ(sheet->view()->selectionModel()->selection().first(), QItemSelectionRange(cell(2, 2), cell(3, 3)));
+        }
     }
 }
 
@@ -210,8 +211,9 @@ TEST_F(SpreadViewKeys, DeleteClearsValuesAndKeepsFormulasUnlessAll) {
         EXPECT_TRUE(stored(2, 1)->value().isVoid());
         EXPECT_EQ(stored(1, 2)->isFormula(), c.formulaKept) << c.processDelete;
         sync();
-        if (c.formulaKept)
+        if (c.formulaKept) {
             EXPECT_EQ(stored(1, 2)->value(), Primitive::Integer(0)) << "the kept formula is recalculated";
+        }
     }
 }
 
@@ -269,10 +271,12 @@ TEST_F(SpreadViewKeys, TheViewsSelectionIsStoredUnderTheOperationModesRules) {
         EXPECT_EQ(sheet->sheet().selectedRanges(), c.stored) << "mode " << c.mode;
         const QItemSelection shown = sheet->view()->selectionModel()->selection();
         EXPECT_EQ(shown.size(), c.shownBlocks) << "mode " << c.mode;
-        if (c.mode == 2)
+        if (c.mode == 2) {
             EXPECT_TRUE(shown.contains(cell(2, 5)) && shown.contains(cell(3, 1))) << "whole rows are shown";
-        if (c.mode == 6)
+        }
+        if (c.mode == 6) {
             EXPECT_EQ(shown.first(), QItemSelectionRange(cell(int(c.stored[0].row1()), int(c.stored[0].column1()))));
+        }
     }
     sheet->setOperationMode(1);
     select(2, 2, 3, 3);

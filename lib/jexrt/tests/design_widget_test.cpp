@@ -361,8 +361,9 @@ TEST(DesignCopyBufferTest, TheReaderRefusesBrokenAndOversizedBuffers) {
         QList<DesignWidget::CopyObjectInfo> records;
         QDomDocument document;
         EXPECT_EQ(DesignWidget::decodeCopyBuffer(c.bytes, rect, records, document), c.accepted) << c.what;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(rect, QRect(1, 1, 1, 1)) << c.what << ": nothing taken";
+        }
     }
     // Children nest in the same layout.
     QRect rect;

@@ -243,8 +243,9 @@ TEST_F(IdeScriptWidgetTest, BreakpointsScopesAndToolsReachTheCoreWithTheDesignAc
         EXPECT_EQ(text(message, u"contextId"_key), contextId);
         EXPECT_EQ(std::any_cast<symbol_t>(message.at(u"resourceId"_key)), symbol_t(string_t(u"Script1")));
         EXPECT_EQ(message.count(u"line"_key), i < 2 ? 1u : 0u);
-        if (i < 2)
+        if (i < 2) {
             EXPECT_EQ(std::any_cast<std::int64_t>(message.at(u"line"_key)), 1);
+        }
     }
 
     const struct {

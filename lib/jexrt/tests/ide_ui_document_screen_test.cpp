@@ -132,12 +132,14 @@ TEST_F(UiDocumentOnScreen, ADraggedLabelMovesInFileAndPictureAndIsFramedThereWhe
     const QList<QByteArray> now = read(form).split('\n');
     ASSERT_EQ(now.size(), was.size()) << read(form).toStdString();
     for (int line = 0; line < was.size(); ++line) {
-        if (line + 1 < was.size())
+        if (line + 1 < was.size()) {
             EXPECT_TRUE(now[line].endsWith('\r')) << "line " << line << " keeps its CRLF";
-        if (was[line].contains("x = 16; y = 16"))
+        }
+        if (was[line].contains("x = 16; y = 16")) {
             EXPECT_TRUE(now[line].contains("32") && !now[line].contains("x = 16")) << now[line].toStdString();
-        else
+        } else {
             EXPECT_EQ(now[line], was[line]) << "line " << line;
+        }
     }
     const QImage picture(dir.filePath(QStringLiteral(".image_cache/forms/Main.jex.png")));
     ASSERT_EQ(picture.size(), QSize(320, 240));
@@ -199,8 +201,9 @@ TEST_F(UiDocumentOnScreen, AButtonDrawnOnTheFormMovedAndGivenATextAddsOnlyItsOwn
     ASSERT_GT(now.size(), was.size());
     int kept = 0;
     for (int line = 0; line < now.size(); ++line) {
-        if (line + 1 < now.size())
+        if (line + 1 < now.size()) {
             EXPECT_TRUE(now[line].endsWith('\r')) << "line " << line << " ends with CRLF";
+        }
         if (kept < was.size() && now[line] == was[kept])
             ++kept;
     }

@@ -283,6 +283,7 @@ TEST_F(ReferenceTest, StrongReferencesGiveTheWholeHandle) {
         Strong<Fake> moved(std::move(strong));
         EXPECT_TRUE(strong.handleId().empty());
         EXPECT_EQ(strong.handleId().tag().tag(), nullptr);
+        EXPECT_TRUE(strong.toLocal().empty());
         const Handle::Id id = moved.handleId();
         EXPECT_EQ(id.id(), target.handleId().id());
         EXPECT_EQ(id.tag(), owner->id());
@@ -315,6 +316,7 @@ TEST_F(ReferenceTest, StrongReferencesAreCountedOnTheirTarget) {
     EXPECT_FALSE(weakToPermanent.referenceId().empty());
     EXPECT_NE(toPermanent.referenceId(), weakToPermanent.referenceId());
     EXPECT_FALSE(toPermanent.toLocal());
+    EXPECT_EQ(toPermanent.toLocal().handleId(), manager.getPermanentHandle()) << "dead, naming its target";
 }
 
 TEST(StrongRefMapTest, KeepsItemsThroughGrowthAndRemovalInAnyOrder) {

@@ -45,8 +45,9 @@ TEST(ToolPanes, EachIsFoundAsItsFontInterfaceAndTakesTheStyleSheetAndFont) {
         for (const QAbstractItemView* view : pane->findChildren<QAbstractItemView*>())
             styled += view->styleSheet() == sheet ? 1 : 0;
         EXPECT_GE(styled, 1) << name;
-        if (QLatin1String(name) != QLatin1String("eval"))
+        if (QLatin1String(name) != QLatin1String("eval")) {
             EXPECT_TRUE(pane->styleSheet().startsWith(paneDockStyleSheet())) << name;
+        }
 
         config->setPaneFont(font);
         for (const QWidget* widget : {static_cast<QWidget*>(pane->findChild<QToolBar*>()),

@@ -694,11 +694,13 @@ TEST(NameCacheResolutions, StayInPlaceAndEqualOnesAreShared) {
         resolved.type = row.array ? TypeInfo::NullableArray(name) : TypeInfo::Nullable(name);
         resolved.boxKind = row.box;
         const vm::DeclaredType* got = cache.keepResolution(unit, std::move(resolved));
-        if (row.sameAs >= 0)
+        if (row.sameAs >= 0) {
             EXPECT_EQ(got, kept[row.sameAs]) << kept.size();
+        }
         for (const vm::DeclaredType* earlier : kept) {
-            if (row.sameAs < 0)
+            if (row.sameAs < 0) {
                 EXPECT_NE(got, earlier) << kept.size();
+            }
         }
         kept.push_back(got);
     }

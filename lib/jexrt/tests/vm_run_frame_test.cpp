@@ -47,8 +47,9 @@ TEST_F(RunFrames, RunsOfOneDepthOpenTheKeptActivationEachAsANewFrame) {
         SCOPED_TRACE(static_cast<int>(mode));
         const RunFrame run(context(), mode, unit, kMain, ObjectRef(), ns);
         ASSERT_TRUE(run.kept());
-        if (activation)
+        if (activation) {
             EXPECT_EQ(&*run, activation) << "no frame is made for the run";
+        }
         activation = &*run;
         EXPECT_EQ(run->mode, mode);
         EXPECT_TRUE(run->traced);

@@ -287,8 +287,10 @@ void TreeItemObject::onCloning(IJEXObject& target) const {
     auto& to = dynamic_cast<TreeItemObject&>(target);
     auto* item = new QTreeItem();
     item->setText(0, mItem->text(0));
-    item->setIcon(0, mItem->icon(0));
-    item->setToolTip(0, mItem->toolTip(0));
+    // Only what the original holds: an item without image or tip keeps no data for either.
+    for (const int role : {Qt::DecorationRole, Qt::ToolTipRole})
+        if (const QVariant data = mItem->data(0, role); data.isValid())
+            item->setData(0, role, data);
     item->setFlags(mItem->flags());
     if (mItem->flags() & Qt::ItemIsUserCheckable)
         item->setCheckState(0, mItem->checkState(0));

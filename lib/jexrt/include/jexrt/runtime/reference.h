@@ -196,6 +196,8 @@ public:
 private:
     template <typename U>
     friend class Local;
+    template <typename U>
+    friend class Strong;
 
     static constexpr std::uintptr_t kDead = 1;
 
@@ -277,8 +279,15 @@ public:
         mManager = nullptr;
     }
 
-    // Dead when the target is gone.
-    Local<T> toLocal() const { return Local<T>(handleId(), nullptr); }
+    // Dead when the target is gone. The one test for empty: a held target's manager exists.
+    Local<T> toLocal() const {
+        Local<T> ref;
+        if (mSerial != 0) {
+            const Handle::Id target(mSerial, mManager->id());
+            ref.take(target, mManager->getHandleableData(target));
+        }
+        return ref;
+    }
 
     bool empty() const noexcept { return mSerial == 0; }
     Handle::Id handleId() const noexcept {
