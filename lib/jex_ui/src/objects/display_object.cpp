@@ -10,6 +10,7 @@
 #include <jex_ui/widgets/application_palette.h>
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
+#include <jex_ui/widgets/touch_arrival.h>
 
 #include "base/ui_declaration.h"
 
@@ -609,10 +610,21 @@ void DisplayObject::hookWidget() {
 // A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch begins
 // do not reach it as mouse input.
 void DisplayObject::grabGestures() {
-    if (qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
-        QScroller::grabGesture(mWidget, QScroller::TouchGesture);
-        mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
-    }
+    QScroller::grabGesture(mWidget, QScroller::TouchGesture);
+    mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
+}
+
+// The grab may come from a touch, outside the actor's context.
+void DisplayObject::grabGesturesWhenTouched() {
+    if (!qobject_cast<QAbstractScrollArea*>(mWidget.data()))
+        return;
+    QJEXTouchArrival::grabWhenTouched(mWidget, [id = handleId()] {
+        const Reference::Local<DisplayObject> object(id);
+        if (!object || !object->widget())
+            return;
+        const ActorContextScope scope = object->context().enter();
+        object->grabGestures();
+    });
 }
 
 // A scroll area's drags arrive at its viewport, which its own filter watches.
@@ -851,7 +863,7 @@ void DisplayObject::onHeavySyncing() {
     applyPendingStyleSheet();
     if (mGestureGrab == GestureGrab::Pending) {
         mGestureGrab = GestureGrab::Done;
-        grabGestures();
+        grabGesturesWhenTouched();
     }
 }
 
