@@ -57,6 +57,14 @@ void ContainerObject::removeWidget(DisplayObject& child) {
         layout->removeWidget(child.widget());
 }
 
+// The children leave next, the last first, while the container widget and its layout live on
+// until the widget is deleted: emptied at once, the layout has nothing to search for each.
+void ContainerObject::onDestroying() {
+    if (QJEXScalableLayout* layout = containerLayout())
+        layout->clear();
+    DisplayObject::onDestroying();
+}
+
 void ContainerObject::ensureVisible(const DisplayObject& target) {
     if (auto* outer = dynamic_cast<ContainerObject*>(parentDisplayObject()))
         outer->ensureVisible(target);
