@@ -87,6 +87,11 @@ void BM_GridFormDelete(benchmark::State& state) {
 }
 BENCHMARK(BM_GridFormDelete)->Unit(benchmark::kMillisecond);
 
+// Never inlined, for the same count (callgrind --toggle-collect=*deleteQtGridPage*).
+__attribute__((noinline)) void deleteQtGridPage(QWidget* page) {
+    delete page;
+}
+
 void BM_QtGridDelete(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
     for (auto _ : state) {
@@ -94,7 +99,7 @@ void BM_QtGridDelete(benchmark::State& state) {
         QWidget* page = qtGridPage(ui.base.get());
         benchmark::DoNotOptimize(ui.base->grab());
         state.ResumeTiming();
-        delete page;
+        deleteQtGridPage(page);
     }
 }
 BENCHMARK(BM_QtGridDelete)->Unit(benchmark::kMillisecond);

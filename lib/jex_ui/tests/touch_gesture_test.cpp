@@ -75,12 +75,14 @@ TEST_F(WithoutTouchInput, AShownFormGrabsNothingAndAcceptsTouches) {
     EXPECT_TRUE(widget("f")->testAttribute(Qt::WA_AcceptTouchEvents));
 }
 
-// A device that comes up later: its first touch, on a Label of one Form, makes every waiting
-// Form grab, and that very touch presses the scroller of the Form under it.
+// A device that comes up later: its first touch, on a Label of one Form, makes every shown
+// Form grab, and that very touch presses the scroller of the Form under it; a Form not shown
+// yet grabs at its first show.
 TEST_F(WithoutTouchInput, TheFirstTouchGrabsForEveryFormAndPressesItsScroller) {
     ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100;\n"
                   "  Label big { x = 0; y = 0; width = 80; height = 2000; } }\n"
-                  "Form g { x = 200; y = 0; width = 100; height = 100; }\n"),
+                  "Form g { x = 200; y = 0; width = 100; height = 100; }\n"
+                  "Form h { x = 300; y = 0; width = 100; height = 100; visible = false; }\n"),
               std::vector<std::string>{});
     base().show();
     QCoreApplication::processEvents();
@@ -94,6 +96,9 @@ TEST_F(WithoutTouchInput, TheFirstTouchGrabsForEveryFormAndPressesItsScroller) {
     EXPECT_EQ(QScroller::scroller(widget("f"))->state(), QScroller::Pressed);
     QTest::touchEvent(label, device).release(0, QPoint(20, 20), label);
     EXPECT_NE(QScroller::scroller(widget("f"))->state(), QScroller::Pressed);
+    EXPECT_FALSE(QScroller::hasScroller(widget("h")));
+    ASSERT_EQ(run("h.visible = true;\n"), std::vector<std::string>{});
+    EXPECT_TRUE(QScroller::hasScroller(widget("h")));
 }
 
 // With a touch device, from the start.

@@ -605,6 +605,8 @@ void DisplayObject::hookWidget() {
     mWidget->installEventFilter(mFilter);
     connectFilter();
     connectDragFilters();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data()))
+        QJEXTouchArrival::waitForTouch(area);
 }
 
 // A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch begins
@@ -616,9 +618,10 @@ void DisplayObject::grabGestures() {
 
 // The grab may come from a touch, outside the actor's context.
 void DisplayObject::grabGesturesWhenTouched() {
-    if (!qobject_cast<QAbstractScrollArea*>(mWidget.data()))
+    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
+    if (!area)
         return;
-    QJEXTouchArrival::grabWhenTouched(mWidget, [id = handleId()] {
+    QJEXTouchArrival::grabWhenTouched(area, [id = handleId()] {
         const Reference::Local<DisplayObject> object(id);
         if (!object || !object->widget())
             return;

@@ -1,9 +1,9 @@
 #include <jex_ui/widgets/touch_arrival.h>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTouchDevice>
-#include <QWidget>
 
 #include <unordered_set>
 #include <vector>
@@ -24,16 +24,22 @@ bool QJEXTouchArrival::touchInputExists() {
     return !QTouchDevice::devices().isEmpty();
 }
 
-void QJEXTouchArrival::grabWhenTouched(QWidget* area, std::function<void()> grab) {
-    if (touchInputExists()) {
-        grab();
+void QJEXTouchArrival::waitForTouch(QAbstractScrollArea* area) {
+    if (touchInputExists())
         return;
-    }
+    area->viewport()->ungrabGesture(Qt::PanGesture);
     area->setAttribute(Qt::WA_AcceptTouchEvents);
-    area->installEventFilter(new QJEXTouchArrival(area, std::move(grab)));
+    area->installEventFilter(new QJEXTouchArrival(area));
 }
 
-QJEXTouchArrival::QJEXTouchArrival(QWidget* area, std::function<void()> grab) : QObject(area), mGrab(std::move(grab)) {
+void QJEXTouchArrival::grabWhenTouched(QAbstractScrollArea* area, std::function<void()> grab) {
+    if (auto* waiter = area->findChild<QJEXTouchArrival*>(QString(), Qt::FindDirectChildrenOnly))
+        waiter->mGrab = std::move(grab);
+    else
+        grab();
+}
+
+QJEXTouchArrival::QJEXTouchArrival(QAbstractScrollArea* area) : QObject(area) {
     waiting().insert(this);
 }
 
@@ -41,21 +47,29 @@ QJEXTouchArrival::~QJEXTouchArrival() {
     waiting().erase(this);
 }
 
-// The touch is delivered again through the gestures now grabbed, which take it (their
-// touch begins are consumed), and goes no further this time.
+// The touch is delivered again through the gestures now grabbed, which take it (their touch
+// begins are consumed), and goes no further this time.
 bool QJEXTouchArrival::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::TouchBegin)
         return false;
     const std::vector<QJEXTouchArrival*> all(waiting().begin(), waiting().end());
     waiting().clear();
-    for (QJEXTouchArrival* waiter : all) {
-        waiter->parent()->removeEventFilter(waiter);
-        const std::function<void()> grab = std::move(waiter->mGrab);
-        waiter->deleteLater();
-        grab();
-    }
+    for (QJEXTouchArrival* waiter : all)
+        waiter->arrive();
     QCoreApplication::sendEvent(watched, event);
     return true;
+}
+
+// An area not shown yet grabs its own gestures at its first show.
+void QJEXTouchArrival::arrive() {
+    auto* area = static_cast<QAbstractScrollArea*>(parent());
+    area->removeEventFilter(this);
+    area->viewport()->grabGesture(Qt::PanGesture);
+    const std::function<void()> grab = std::move(mGrab);
+    setParent(nullptr);
+    deleteLater();
+    if (grab)
+        grab();
 }
 
 } // namespace jex::objects::ui
