@@ -103,6 +103,8 @@ public:
 
     // --- IJEXDisplayObject ---
     QWidget* widget() const override { return mWidget.data(); }
+    // The widget if it is made; a pending one stays pending.
+    QWidget* madeWidget() const { return mWidget.made(); }
     // The object's unit scale times its parent display object's total.
     ScaleFactor totalGeometryScale() const override;
     double totalFontScale() const override;
