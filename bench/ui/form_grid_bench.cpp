@@ -67,7 +67,8 @@ BENCHMARK(BM_QtGridFirstLayout)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_GridFormFirstLayout, BM_QtGridFirstLayout);
 
 // Deletes the Form and all that only it held, down to its children's widgets, which go when
-// the collector frees their objects. Never inlined, so that a profiler can count this part
+// the collector frees their objects. Both deletions start with nothing posted, as after an
+// event loop's turn. Never inlined, so that a profiler can count this part
 // alone (callgrind --toggle-collect=*closeGridForm*).
 __attribute__((noinline)) void closeGridForm(UiWorld& ui, const QString& name) {
     ui.deleteForm(name);
@@ -81,6 +82,7 @@ void BM_GridFormDelete(benchmark::State& state) {
         state.PauseTiming();
         const QString name = QStringLiteral("d%1").arg(round++);
         benchmark::DoNotOptimize(ui.firstFrame(bench::gridFormSource(name)));
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
         closeGridForm(ui, name);
     }
@@ -98,6 +100,7 @@ void BM_QtGridDelete(benchmark::State& state) {
         state.PauseTiming();
         QWidget* page = qtGridPage(ui.base.get());
         benchmark::DoNotOptimize(ui.base->grab());
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
         deleteQtGridPage(page);
     }
