@@ -1,6 +1,6 @@
 // A grid Form of 50 x 40 Labels, each placed in its cell: its first layout (declared,
-// synchronised, drawn) and one relayout after a resize. The peer is a QGridLayout of 2000
-// QLabels, shown and then resized the same way.
+// synchronised, drawn), one relayout after a resize, and its deletion. The peer is a
+// QGridLayout of 2000 QLabels, shown, resized and deleted the same way.
 
 #include "../peer_ratios.h"
 #include "../script_generator.h"
@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -63,6 +65,48 @@ void BM_QtGridFirstLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_QtGridFirstLayout)->Unit(benchmark::kMillisecond);
 JEX_BENCH_PEER(BM_GridFormFirstLayout, BM_QtGridFirstLayout);
+
+// Deletes the Form and all that only it held, down to its children's widgets, which go when
+// the collector frees their objects. Both deletions start with nothing posted, as after an
+// event loop's turn. Never inlined, so that a profiler can count this part
+// alone (callgrind --toggle-collect=*closeGridForm*).
+__attribute__((noinline)) void closeGridForm(UiWorld& ui, const QString& name) {
+    ui.deleteForm(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_GridFormDelete(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString name = QStringLiteral("d%1").arg(round++);
+        benchmark::DoNotOptimize(ui.firstFrame(bench::gridFormSource(name)));
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        closeGridForm(ui, name);
+    }
+}
+BENCHMARK(BM_GridFormDelete)->Unit(benchmark::kMillisecond);
+
+// Never inlined, for the same count (callgrind --toggle-collect=*deleteQtGridPage*).
+__attribute__((noinline)) void deleteQtGridPage(QWidget* page) {
+    delete page;
+}
+
+void BM_QtGridDelete(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QWidget* page = qtGridPage(ui.base.get());
+        benchmark::DoNotOptimize(ui.base->grab());
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        deleteQtGridPage(page);
+    }
+}
+BENCHMARK(BM_QtGridDelete)->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_GridFormDelete, BM_QtGridDelete);
 
 void BM_QtGridResizeRelayout(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();

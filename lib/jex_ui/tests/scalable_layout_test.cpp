@@ -167,5 +167,25 @@ TEST_F(ScalableLayout, AWidgetItDoesNotHoldIsLeftAlone) {
     EXPECT_EQ(other.geometry(), QRect(5, 5, 5, 5));
 }
 
+// The widgets stay on the parent where they are; their later changes reach the layout no more,
+// and one added again is placed as before.
+TEST_F(ScalableLayout, ClearingLetsGoOfEveryItemAndLeavesTheWidgets) {
+    CountingWidget* first = child(QRect(10, 10, 20, 20));
+    CountingWidget* second = child(QRect(40, 10, 20, 20));
+    layout->setScale(ScaleFactor{2.0, 2.0});
+    layout->clear();
+    EXPECT_EQ(layout->count(), 0);
+    EXPECT_EQ(layout->itemAt(0), nullptr);
+    EXPECT_FALSE(layout->holds(first));
+    EXPECT_EQ(first->parentWidget(), parent.get());
+    EXPECT_EQ(second->geometry(), QRect(80, 20, 40, 40));
+    second->setProperty("jex_frame", QRect(0, 0, 5, 5));
+    layout->setScale(ScaleFactor{3.0, 3.0});
+    EXPECT_EQ(second->geometry(), QRect(80, 20, 40, 40));
+    layout->addWidget(second);
+    layout->doLayout(second);
+    EXPECT_EQ(second->geometry(), QRect(0, 0, 15, 15));
+}
+
 } // namespace
 } // namespace jex::test

@@ -1,13 +1,16 @@
 // What a scroll area of a display object does with touches: Qt's kinetic scroller takes the
 // touch drag, and the library's gesture keeps touch begins from reaching the widget, except on
-// embedded web content.
+// embedded web content. Without touch input nothing is grabbed until the first touch comes.
 
 #include "ui_script_support.h"
 
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 
+#include <QCoreApplication>
 #include <QGesture>
 #include <QScroller>
+#include <QTest>
+#include <QTouchDevice>
 #include <QTouchEvent>
 
 namespace QtWebEngineCore {
@@ -54,7 +57,58 @@ TEST(DummyGestureType, IsRegisteredOnce) {
     EXPECT_EQ(QJEXDummyGestureRecognizer::gestureType(), type);
 }
 
-class TouchScroller : public UiScript {};
+// The machine has no touch device until the test makes one.
+class WithoutTouchInput : public UiScript {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QTouchDevice::devices().isEmpty()) << "a touch device of an earlier test in this process";
+    }
+};
+
+// Qt creates its gesture manager, which then sees every event, with the first grab: a shown
+// Form grabs nothing while no touch device exists.
+TEST_F(WithoutTouchInput, AShownFormGrabsNothingAndAcceptsTouches) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100; Label l { x = 0; y = 0; } }\n"),
+              std::vector<std::string>{});
+    base().show();
+    EXPECT_FALSE(QScroller::hasScroller(widget("f")));
+    EXPECT_TRUE(widget("f")->testAttribute(Qt::WA_AcceptTouchEvents));
+}
+
+// A device that comes up later: its first touch, on a Label of one Form, makes every shown
+// Form grab, and that very touch presses the scroller of the Form under it; a Form not shown
+// yet grabs at its first show.
+TEST_F(WithoutTouchInput, TheFirstTouchGrabsForEveryFormAndPressesItsScroller) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100;\n"
+                  "  Label big { x = 0; y = 0; width = 80; height = 2000; } }\n"
+                  "Form g { x = 200; y = 0; width = 100; height = 100; }\n"
+                  "Form h { x = 300; y = 0; width = 100; height = 100; visible = false; }\n"),
+              std::vector<std::string>{});
+    base().show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(QScroller::hasScroller(widget("f")));
+    QTouchDevice* const device = QTest::createTouchDevice();
+    QWidget* const label = widget("f.big");
+    QTest::touchEvent(label, device).press(0, QPoint(20, 20), label);
+    ASSERT_TRUE(QScroller::hasScroller(widget("f")));
+    EXPECT_TRUE(QScroller::hasScroller(widget("g")));
+    EXPECT_NE(QScroller::grabbedGesture(widget("g")), Qt::GestureType(0));
+    EXPECT_EQ(QScroller::scroller(widget("f"))->state(), QScroller::Pressed);
+    QTest::touchEvent(label, device).release(0, QPoint(20, 20), label);
+    EXPECT_NE(QScroller::scroller(widget("f"))->state(), QScroller::Pressed);
+    EXPECT_FALSE(QScroller::hasScroller(widget("h")));
+    ASSERT_EQ(run("h.visible = true;\n"), std::vector<std::string>{});
+    EXPECT_TRUE(QScroller::hasScroller(widget("h")));
+}
+
+// With a touch device, from the start.
+class TouchScroller : public UiScript {
+protected:
+    void SetUp() override {
+        static QTouchDevice* const device = QTest::createTouchDevice();
+        ASSERT_NE(device, nullptr);
+    }
+};
 
 TEST_F(TouchScroller, ScrollAreasTakeTouchDragsAndOtherWidgetsDoNot) {
     ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100; Label l { x = 0; y = 0; } }\n"),

@@ -60,6 +60,17 @@ void ContainerObject::removeWidget(DisplayObject& child) {
         layout->removeWidget(child.widget());
 }
 
+// The children leave next, the last first, while the container widget and its layout live on
+// until the widget is deleted: emptied at once, the layout has nothing to search for each. A
+// widget never made (the root's of an actor that showed nothing) is not made for this.
+void ContainerObject::onDestroying() {
+    if (madeWidget()) {
+        if (QJEXScalableLayout* layout = containerLayout())
+            layout->clear();
+    }
+    DisplayObject::onDestroying();
+}
+
 void ContainerObject::ensureVisible(const DisplayObject& target) {
     if (ContainerObject* outer = parentContainer())
         outer->ensureVisible(target);

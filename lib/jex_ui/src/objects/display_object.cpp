@@ -10,6 +10,7 @@
 #include <jex_ui/widgets/application_palette.h>
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
+#include <jex_ui/widgets/touch_arrival.h>
 
 #include "base/ui_declaration.h"
 #include "objects/display_object_filter_client.h"
@@ -624,6 +625,7 @@ void DisplayObject::hookWidget() {
     mFilter->setClient(std::make_unique<FilterClient>(id, area != nullptr));
     if (!area)
         return;
+    QJEXTouchArrival::waitForTouch(area);
     // A scroll area reports its scroll bars' moves, vertical and horizontal.
     QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, mFilter, [id](int) {
         FilterClient::inContext(id, [](DisplayObject& o) {
@@ -648,10 +650,22 @@ void DisplayObject::hookWidget() {
 // A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch begins
 // do not reach it as mouse input.
 void DisplayObject::grabGestures() {
-    if (qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
-        QScroller::grabGesture(mWidget, QScroller::TouchGesture);
-        mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
-    }
+    QScroller::grabGesture(mWidget, QScroller::TouchGesture);
+    mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
+}
+
+// The grab may come from a touch, outside the actor's context.
+void DisplayObject::grabGesturesWhenTouched() {
+    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
+    if (!area)
+        return;
+    QJEXTouchArrival::grabWhenTouched(area, [id = handleId()] {
+        const Reference::Local<DisplayObject> object(id);
+        if (!object || !object->widget())
+            return;
+        const ActorContextScope scope = object->context().enter();
+        object->grabGestures();
+    });
 }
 
 // A class may set the switches in its constructor, before the filter exists.
@@ -766,7 +780,7 @@ void DisplayObject::onHeavySyncing() {
     applyPendingStyleSheet();
     if (mGestureGrab == GestureGrab::Pending) {
         mGestureGrab = GestureGrab::Done;
-        grabGestures();
+        grabGesturesWhenTouched();
     }
 }
 

@@ -90,6 +90,17 @@ QLayoutItem* QJEXScalableLayout::takeAt(int index) {
     return item;
 }
 
+void QJEXScalableLayout::clear() {
+    for (QLayoutItem* item : qAsConst(mItems)) {
+        if (QWidget* widget = item->widget())
+            widget->removeEventFilter(this);
+        delete item;
+    }
+    mItems.clear();
+    mMarks.clear();
+    invalidate();
+}
+
 // The smaller of (-1, -1) and the frames' right and bottom edges, unscaled: children at
 // non-negative places ask for no size, so the owner sizes the container as it wishes.
 QSize QJEXScalableLayout::sizeHint() const {

@@ -77,6 +77,7 @@ public:
     void ignoreSetFocus(bool ignore) { mIgnoreSetFocus = ignore; }
 
 protected:
+    void onDestroying() override;
     void onSyncing(bool& heavy) override;
     bool showWaits() override;
     // The container's first show was put off to its next sync, for new children to sync first,

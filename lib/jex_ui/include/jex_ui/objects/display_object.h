@@ -104,6 +104,8 @@ public:
 
     // --- IJEXDisplayObject ---
     QWidget* widget() const override { return mWidget.data(); }
+    // The widget if it is made; a pending one stays pending.
+    QWidget* madeWidget() const { return mWidget.made(); }
     // The object's unit scale times its parent display object's total.
     ScaleFactor totalGeometryScale() const override;
     double totalFontScale() const override;
@@ -417,10 +419,11 @@ protected:
     // frame that shows one page at a time leaves both to the frame.
     virtual void onRequestShow() { mWidget->show(); }
     virtual void onRequestHide();
-    // Grabs the touch gestures the widget takes (a scroll area's kinetic scrolling), once, at
-    // the end of the sync pass that first shows the object (a container lays its children out
-    // after its show): Qt hands every event of a widget and of all below it to the recognisers
-    // of each gesture grabbed on the way up, and touches reach only shown widgets.
+    // Grabs the touch gestures a scroll area takes (its kinetic scrolling), once, at the end of
+    // the sync pass that first shows the object (a container lays its children out after its
+    // show) and not before touch input exists: Qt hands every event of a widget and of all
+    // below it to the recognisers of each gesture grabbed on the way up, and touches reach only
+    // shown widgets.
     virtual void grabGestures();
     // True while the widget's first show should wait, later in the same sync pass (the object
     // is queued again); a container waits for its new children.
@@ -540,6 +543,8 @@ protected:
     void onAfterFirstSync() override;
 
 private:
+    // A scroll area's gestures are grabbed now or once touch input comes (grabGestures).
+    void grabGesturesWhenTouched();
     void onSyncingAll();
     // The sheet of the current fragments with the colour fragment given.
     QString composeStyleSheet(const QString& fgColorStyle);

@@ -41,6 +41,10 @@ public:
     // Places the one child widget now; a widget the layout does not hold is left alone.
     void doLayout(QWidget* widget);
     bool holds(const QWidget* widget) const { return mMarks.contains(widget); }
+    // Lets go of every item at once, the widgets staying where they are: Qt looks for a child
+    // that leaves its parent through the whole list, so a container whose children all leave
+    // empties its layout first.
+    void clear();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,88 @@
+// What a container's layout holds when its children go: a deleted Form lets go of all of them
+// at once and leaves no item and no widget behind; a child deleted from a Form that stays is
+// taken out of the layout, and the others close up.
+
+#include "ui_script_support.h"
+
+#include <jex_ui/objects/container_object.h>
+#include <jex_ui/widgets/scalable_layout.h>
+
+#include <jexrt/runtime/reference_manager.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QPointer>
+
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+class ContainerDelete : public UiScript {
+protected:
+    void make() {
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 100; childLayout = 1; horizontalSpacing = 10;\n"
+                      "  Label a { width = 50; height = 20; }\n"
+                      "  Label b { width = 50; height = 20; }\n"
+                      "  Label c { width = 50; height = 20; } }\n"),
+                      std::vector<std::string>{});
+        base().show();
+        settle();
+    }
+    void settle() {
+        sync();
+        sync();
+        sync();
+    }
+    QJEXScalableLayout* layoutOf(const char* path) {
+        QWidget* content = dynamic_cast<objects::ui::ContainerObject&>(*object(path)).containerWidget();
+        return qobject_cast<QJEXScalableLayout*>(content->layout());
+    }
+    // What the window's event loop and its idle collector do after a deletion.
+    void collect() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        context().referenceManager().fullGC(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(ContainerDelete, ADeletedFormLeavesNoItemAndNoWidget) {
+    make();
+    QPointer<QJEXScalableLayout> layout = layoutOf("f");
+    QPointer<QWidget> content = layout->parentWidget();
+    std::vector<QPointer<QWidget>> children{widget("f.a"), widget("f.b"), widget("f.c")};
+    ASSERT_EQ(layout->count(), 3);
+    ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
+    context().referenceManager().fullGC(false);
+    ASSERT_FALSE(layout.isNull()) << "the content widget goes later";
+    EXPECT_EQ(layout->count(), 0);
+    EXPECT_EQ(layout->itemAt(0), nullptr);
+    for (const QPointer<QWidget>& child : children) {
+        ASSERT_FALSE(child.isNull());
+        EXPECT_FALSE(layout->holds(child));
+        EXPECT_NE(child->parentWidget(), content.data());
+    }
+    collect();
+    EXPECT_TRUE(layout.isNull());
+    EXPECT_TRUE(content.isNull());
+    for (const QPointer<QWidget>& child : children)
+        EXPECT_TRUE(child.isNull());
+}
+
+TEST_F(ContainerDelete, AChildDeletedFromAFormThatStaysLeavesItsLayoutAndTheRowClosesUp) {
+    make();
+    ASSERT_EQ(object("f.c")->frame().left(), 120);
+    QPointer<QWidget> gone = widget("f.a");
+    ASSERT_EQ(run("f.a.delete();\n"), std::vector<std::string>{});
+    settle();
+    QJEXScalableLayout* layout = layoutOf("f");
+    EXPECT_EQ(layout->count(), 2);
+    EXPECT_FALSE(layout->holds(gone));
+    EXPECT_EQ(object("f.b")->frame().left(), 0);
+    EXPECT_EQ(object("f.c")->frame().left(), 60);
+    EXPECT_EQ(widget("f.c")->geometry().left(), 60);
+}
+
+} // namespace
+} // namespace jex::test
