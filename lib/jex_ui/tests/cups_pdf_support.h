@@ -132,8 +132,9 @@ public:
         mDir.mkpath(QStringLiteral("."));
         mLock = ::open(QFile::encodeName(mDir.filePath(QStringLiteral(".norvane-printing.lock"))).constData(),
                        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        // Another holder prints a few jobs and waits for each a bounded time.
-        mHeld = mLock >= 0 && QTest::qWaitFor([this] { return flock(mLock, LOCK_EX | LOCK_NB) == 0; }, 90000);
+        // Another holder prints a few jobs and waits for each a bounded time; the wait stays well
+        // inside a test's own time limit, so a long queue fails with this lock's message.
+        mHeld = mLock >= 0 && QTest::qWaitFor([this] { return flock(mLock, LOCK_EX | LOCK_NB) == 0; }, 40000);
     }
     PrintedFolder(const PrintedFolder&) = delete;
     PrintedFolder& operator=(const PrintedFolder&) = delete;

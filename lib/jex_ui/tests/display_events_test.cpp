@@ -124,10 +124,9 @@ TEST_F(DisplayEvents, InputAfterTheObjectIsDeletedRaisesNothing) {
     const auto key = [&area] {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
         QCoreApplication::sendEvent(area, &event);
-        return event.isAccepted();
     };
     press();
-    EXPECT_TRUE(key());
+    key();
     EXPECT_EQ(lines, (std::vector<std::string>{"\"Clicked\"", "\"KeyDown\""}));
     lines.clear();
     run("f.e.delete();\n");

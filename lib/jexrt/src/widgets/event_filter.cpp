@@ -172,7 +172,7 @@ bool QEventFilter::isFilteringChild(QObject* object) const {
     return widget && mFilteringChildren.contains(widget);
 }
 
-// An event that reached the filter first through an inner widget is not signalled again.
+// An event that reached the filter first through an inner widget is not reported again.
 bool QEventFilter::isAlreadyFiltered(QObject* watched, const QPoint& pos) const {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || mFilteringChildren.isEmpty())
