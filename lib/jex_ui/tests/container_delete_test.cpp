@@ -10,6 +10,7 @@
 #include <jexrt/runtime/reference_manager.h>
 
 #include <QCoreApplication>
+#include <QChildEvent>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
@@ -18,6 +19,23 @@
 
 namespace jex::test {
 namespace {
+
+// The layout's item count each time a widget leaves the content widget.
+class CountsAtChildRemoved : public QObject {
+public:
+    explicit CountsAtChildRemoved(QLayout* layout) : mLayout(layout) {}
+    std::vector<int> counts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildRemoved && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            counts.push_back(mLayout ? mLayout->count() : -1);
+        return false;
+    }
+
+private:
+    QPointer<QLayout> mLayout;
+};
 
 class ContainerDelete : public UiScript {
 protected:
@@ -53,8 +71,13 @@ TEST_F(ContainerDelete, ADeletedFormLeavesNoItemAndNoWidget) {
     QPointer<QWidget> content = layout->parentWidget();
     std::vector<QPointer<QWidget>> children{widget("f.a"), widget("f.b"), widget("f.c")};
     ASSERT_EQ(layout->count(), 3);
+    // Emptied before the first child leaves, not item by item as each goes.
+    CountsAtChildRemoved removals(layout);
+    content->installEventFilter(&removals);
     ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
     context().referenceManager().fullGC(false);
+    content->removeEventFilter(&removals);
+    EXPECT_EQ(removals.counts, std::vector<int>(3, 0));
     ASSERT_FALSE(layout.isNull()) << "the content widget goes later";
     EXPECT_EQ(layout->count(), 0);
     EXPECT_EQ(layout->itemAt(0), nullptr);

@@ -654,17 +654,16 @@ void DisplayObject::grabGestures() {
     mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
 }
 
-// The grab may come from a touch, outside the actor's context.
+// The grab may come from a touch in any actor's window; it is Qt's work alone and runs no
+// script, so it enters no actor's context (whose held exception would stop it half way).
 void DisplayObject::grabGesturesWhenTouched() {
     auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
     if (!area)
         return;
     QJEXTouchArrival::grabWhenTouched(area, [id = handleId()] {
         const Reference::Local<DisplayObject> object(id);
-        if (!object || !object->widget())
-            return;
-        const ActorContextScope scope = object->context().enter();
-        object->grabGestures();
+        if (object && object->widget())
+            object->grabGestures();
     });
 }
 

@@ -6,7 +6,8 @@
 // device a display object's scroll area lets go of that pan, grabs none of its own gestures and
 // accepts touch events instead; the first touch that reaches one of these areas (a device came
 // up since) makes every waiting area grab its gestures, and is then delivered to its area
-// again, so that the gestures see it from its start.
+// again, so that the gestures see it from its start. An area made or shown once a device
+// exists ends the waits too.
 
 #include <QObject>
 
@@ -34,7 +35,9 @@ protected:
 
 private:
     explicit QJEXTouchArrival(QAbstractScrollArea* area);
-    void arrive();
+    static void endAllWaits();
+    // Lets go of the area and gives the grab it kept.
+    std::function<void()> stopWaiting();
 
     std::function<void()> mGrab;
 };
