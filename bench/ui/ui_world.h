@@ -68,11 +68,13 @@ struct UiWorld {
     }
 
     // Deletes the named Form, then collects what only it held, as the window's idle collector
-    // would between rounds, so that the peak memory of many rounds is that of one.
+    // would between rounds, so that the peak memory of many rounds is that of one. The widgets
+    // go last: the collection is what lets most of them go, and left queued they would wait
+    // for the next round's deletion, a Form's worth of them alive through that round.
     void deleteForm(const QString& name) {
         run(name + QStringLiteral(".delete();\n"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         context().referenceManager().fullGC(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Times running the source of a new Form (named from the prefix and the round) and

@@ -20,6 +20,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
 #include <functional>
@@ -714,6 +715,59 @@ TEST(NameCacheResolutions, StayInPlaceAndEqualOnesAreShared) {
     again.type = TypeInfo::Nullable(qname_t::fromString(string_t(u"T::Box")));
     EXPECT_NE(cache.keepResolution(other, std::move(again)), kept[0]);
 }
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+// A script run again and again (a form declared round after round, an evaluation in a loop)
+// makes a new unit each time and drops the last one: the sites of ended units are forgotten
+// soon enough that the cache holds no more than a few units' worth, however large or small
+// the units are and however many rounds run.
+struct EndedUnitsRow {
+    const char* what;
+    int names;  // references of a name in the script, each one site or more
+    int rounds;
+};
+
+class NameCacheEndedUnits : public ::testing::TestWithParam<EndedUnitsRow> {};
+
+TEST_P(NameCacheEndedUnits, AreForgottenRoundAfterRound) {
+    const EndedUnitsRow& row = GetParam();
+    QString text;
+    for (int i = 0; i < row.names; ++i)
+        text += QStringLiteral("form.label%1.title;\n").arg(i);
+    vm::NameCache cache;
+    std::size_t perUnit = 0;
+    std::size_t most = 0;
+    for (int round = 0; round < row.rounds; ++round) {
+        const std::shared_ptr<const vm::Executable> unit = compileScript(text);
+        perUnit = unit->nameSiteCount() + unit->typeSiteCount();
+        ASSERT_NE(cache.sites(unit), nullptr);
+        most = std::max(most, cache.heldSiteCount());
+    }
+    ASSERT_GE(perUnit, std::size_t(row.names));
+    // Two units' worth beyond a fixed allowance for ended units not yet looked at; every row
+    // makes several times more sites in all.
+    constexpr std::size_t kAllowance = 4096;
+    ASSERT_GT(perUnit * std::size_t(row.rounds), 2 * (2 * perUnit + kAllowance));
+    EXPECT_LE(most, 2 * perUnit + kAllowance) << perUnit << " sites a unit";
+}
+
+const EndedUnitsRow kEndedUnits[] = {
+    {"large units", 3000, 12},
+    {"small units", 1, 4000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NameCacheEndedUnits, ::testing::ValuesIn(kEndedUnits),
+                         [](const ::testing::TestParamInfo<EndedUnitsRow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 } // namespace
 } // namespace jex::test

@@ -84,24 +84,28 @@ NameCache::UnitSites& NameCache::entryOf(const std::shared_ptr<const Executable>
         UnitSites& entry = it->second;
         if (!sameOwner(entry.unit, unit)) {
             // An ended unit's address taken by a new one: its answers belong to the old code.
+            mHeldSites -= siteCountOf(entry);
             entry.unit = unit;
             entry.sites.assign(unit->nameSiteCount(), NameSite());
             entry.types.assign(unit->typeSiteCount(), TypeSite());
             entry.resolutions.clear();
+            mHeldSites += siteCountOf(entry);
         }
         mLastKey = unit.get();
         mLast = &entry;
         return entry;
     }
     // Units made and dropped again (evaluations, reloaded scripts) would pile up otherwise.
-    if (mUnits.size() >= mForgetAt) {
+    if (mUnits.size() >= mForgetAt || mHeldSites >= mForgetSitesAt) {
         forgetEndedUnits();
-        mForgetAt = std::max<std::size_t>(64, mUnits.size() * 2);
+        mForgetAt = std::max(kForgetUnitsAtLeast, mUnits.size() * 2);
+        mForgetSitesAt = std::max(kForgetSitesAtLeast, mHeldSites * 2);
     }
     UnitSites& entry = mUnits[unit.get()];
     entry.unit = unit;
     entry.sites.assign(unit->nameSiteCount(), NameSite());
     entry.types.assign(unit->typeSiteCount(), TypeSite());
+    mHeldSites += siteCountOf(entry);
     mLastKey = unit.get();
     mLast = &entry;
     return entry;
@@ -112,6 +116,7 @@ void NameCache::forgetEndedUnits() {
         if (it->second.unit.expired()) {
             if (mLast == &it->second)
                 mLast = nullptr;
+            mHeldSites -= siteCountOf(it->second);
             it = mUnits.erase(it);
         } else {
             ++it;

@@ -184,6 +184,9 @@ public:
     }
     // How many answers the actor's sites have taken so far: each is one lookup made in full.
     std::uint64_t rememberedCount() const noexcept { return mRemembered; }
+    // How many name and type sites the cache holds, for live units and for ended ones not yet
+    // forgotten.
+    std::size_t heldSiteCount() const noexcept { return mHeldSites; }
 
     // The unit's sites on this actor (Executable::nameSiteCount of them), made on first use;
     // null when the unit has none. They stay in place while the unit lives.
@@ -219,6 +222,7 @@ private:
     template <typename Site>
     Site* partOf(const std::shared_ptr<const Executable>& unit, std::size_t count, std::vector<Site> UnitSites::*part);
     void forgetEndedUnits();
+    static std::size_t siteCountOf(const UnitSites& entry) noexcept { return entry.sites.size() + entry.types.size(); }
 
     NameSite made(const Handle::Id& holder, std::uint32_t bucket, NameSite::Kind kind) noexcept {
         ++mRemembered;
@@ -252,7 +256,15 @@ private:
     // The unit asked for last: a recursive function asks again at every call.
     const Executable* mLastKey = nullptr;
     UnitSites* mLast = nullptr;
-    std::size_t mForgetAt = 64;
+    // Ended units are forgotten when a new unit comes and the units, or their sites, have
+    // doubled since the last time: so a large unit made and dropped round after round (a
+    // script run again) leaves at most one ended copy behind, and the cost of looking stays a
+    // constant share of the entries made.
+    static constexpr std::size_t kForgetUnitsAtLeast = 64;
+    static constexpr std::size_t kForgetSitesAtLeast = 4096;
+    std::size_t mForgetAt = kForgetUnitsAtLeast;
+    std::size_t mForgetSitesAt = kForgetSitesAtLeast;
+    std::size_t mHeldSites = 0;
     std::uint64_t mGeneration = 1;
     std::array<std::uint64_t, 2 * std::size_t(kBuckets)> mBuckets{};
     std::uint64_t mRemembered = 0;
