@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "event_support.h"
 #include "vm_support.h"
 
@@ -402,12 +403,7 @@ const QuietCase kQuietCases[] = {
      u"Click", {}, false, "", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Sends, QuietSendCases, ::testing::ValuesIn(kQuietCases),
-                         [](const ::testing::TestParamInfo<QuietCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<QuietCase>& info) { return caseName(info.param.name); });
 
 // What a send writes in the logs shows even where nothing handles the event.
 TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {

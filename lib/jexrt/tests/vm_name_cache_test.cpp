@@ -2,6 +2,7 @@
 // instruction, change what that name means, and look it up there again. A stale answer shows
 // in what the program reports.
 
+#include "case_names.h"
 #include "class_support.h"
 #include "vm_support.h"
 
@@ -534,12 +535,7 @@ const Program kPrograms[] = {
 #undef PROGRAM_UNLINKING_ITSELF
 
 INSTANTIATE_TEST_SUITE_P(Programs, NameCacheProgramRuns, ::testing::ValuesIn(kPrograms),
-                         [](const ::testing::TestParamInfo<Program>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Program>& info) { return caseName(info.param.what); });
 
 // Changes of the object tree around an object that has looked `probe` up at one site (a
 // global function until the tree gives the name a nearer answer): after each change the
@@ -656,12 +652,7 @@ const TreeChange kTreeChanges[] = {
 #undef TREE_OF_THREE
 
 INSTANTIATE_TEST_SUITE_P(Links, NameCacheTreeChanges, ::testing::ValuesIn(kTreeChanges),
-                         [](const ::testing::TestParamInfo<TreeChange>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<TreeChange>& info) { return caseName(info.param.what); });
 
 } // namespace
 } // namespace jex::test
@@ -762,12 +753,7 @@ const EndedUnitsRow kEndedUnits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NameCacheEndedUnits, ::testing::ValuesIn(kEndedUnits),
-                         [](const ::testing::TestParamInfo<EndedUnitsRow>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<EndedUnitsRow>& info) { return caseName(info.param.what); });
 
 } // namespace
 } // namespace jex::test

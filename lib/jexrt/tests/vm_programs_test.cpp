@@ -1,6 +1,7 @@
 // Whole programs through the engine: each is compiled as a start script, logged in on an
 // actor with a root object and reports what it computed through the root's "report".
 
+#include "case_names.h"
 #include "class_support.h"
 #include "vm_support.h"
 #include "support/log_capture.h"
@@ -1407,12 +1408,7 @@ TEST_F(VmPrograms, TargetsPushedInACalleeLeaveWithItsFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),
-                         [](const ::testing::TestParamInfo<Program>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Program>& info) { return caseName(info.param.what); });
 
 } // namespace
 } // namespace jex::test
