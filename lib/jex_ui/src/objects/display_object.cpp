@@ -736,7 +736,9 @@ void DisplayObject::onDestroying() {
 void DisplayObject::applyGeometry() {
     const DisplayObject* parent = parentDisplayObject();
     const ScaleFactor scale = parent ? parent->totalGeometryScale() : ScaleFactor();
-    const ContainerObject* container = parentContainer();
+    // The parent looked up once: this runs for every object a sync pass moves.
+    const bool inContainer = mParentKind == ParentKind::Container || mParentKind == ParentKind::LayoutContainer;
+    const auto* container = inContainer ? static_cast<const ContainerObject*>(parent) : nullptr;
     QJEXScalableLayout* layout = container ? container->containerLayout() : nullptr;
     if (layout && layout->holds(mWidget)) {
         layout->setScale(scale);
@@ -849,8 +851,9 @@ void DisplayObject::applyShown() {
     // A top-level window shows with or without a parent widget.
     if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget))) {
         onRequestShow();
+        // Only a scroll area grabs gestures: no other object needs the heavy pass for it.
         if (mGestureGrab == GestureGrab::NotYet)
-            mGestureGrab = GestureGrab::Pending;
+            mGestureGrab = qobject_cast<QAbstractScrollArea*>(mWidget.data()) ? GestureGrab::Pending : GestureGrab::Done;
     } else {
         onRequestHide();
     }

@@ -36,7 +36,8 @@ public:
         fresh->core::Object::saveJsonValue(form);
         const QJsonObject freshForm = form.toObject();
         mFreshValue = freshForm.value(QStringLiteral("value"));
-        if (mFreshValue.isString())
+        mFreshValueIsText = mFreshValue.isString();
+        if (mFreshValueIsText)
             mFreshValueText = mFreshValue.toString();
         mFreshSubType = freshForm.value(QStringLiteral("subType")).toString();
         if (const Reference::Local<TreeViewObject> view = top.getTree(); view && view->treeWidget())
@@ -143,7 +144,7 @@ public:
                 break;
             case Member::Value:
                 // A text, the usual value, is compared and written as it is.
-                if (values.value.isString() && !mFreshValueText.isNull()) {
+                if (values.value.isString() && mFreshValueIsText) {
                     if (const QString value = values.value.toQString(); value != mFreshValueText)
                         text(value);
                     else
@@ -224,6 +225,7 @@ private:
     QJsonValue mFreshValue;
     // The fresh value when it is a text; null otherwise.
     QString mFreshValueText;
+    bool mFreshValueIsText = false;
     QString mFreshSubType;
     QList<QTreeWidgetItem*> mSelected;
     bool mInView = false;

@@ -32,9 +32,7 @@ public:
 
     // Comments and line breaks carry no meaning for a parser. Inline, so that a call bound
     // directly (the script lexer's is final) costs no call.
-    virtual bool isMeaningfulToken(TokenType type) const {
-        return type != TokenType::Comment && type != TokenType::NewLine;
-    }
+    virtual bool isMeaningfulToken(TokenType type) const { return Tokenizer::isMeaningfulTokenForTokenizer(type); }
 
     const std::vector<Token>& tokens() {
         ensureTokens();
