@@ -106,6 +106,19 @@ TEST_F(MainWindowIdeFiles, ANewScriptIsProjectNewFileBuiltInItsDesignActor) {
     EXPECT_EQ(document->scriptPane()->editorView()->position(), 3) << "line and column from 1";
 }
 
+TEST_F(MainWindowIdeFiles, AFailedBuildSaysWhyInTheStatusLineUntilABuildSucceeds) {
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("var a = null;\na.b = 1;\n"), {}, QString());
+    auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(window->statusMessage().contains(QStringLiteral("Script_AssignToNullReference")))
+        << window->statusMessage().toStdString();
+    EXPECT_FALSE(window->statusMessage().contains(QLatin1Char('\n'))) << "one line";
+    document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\n"));
+    ASSERT_TRUE(document->rebuild(false));
+    EXPECT_EQ(window->statusMessage(), QString());
+}
+
 TEST_F(MainWindowIdeFiles, ProjectFilesOpenAsTheirKindAndAnOpenIdIsOnlyBroughtForward) {
     EXPECT_FALSE(open(u"t1", MainWindow::IdeFile, dir.filePath(QStringLiteral("missing.txt"))));
     EXPECT_EQ(window->tabCount(), 0);

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""What a new user does with the IDE, on the X display of the environment (1280 x 800): starts
+`norvane -ide`, which shows the designer shell with its views; makes a project with the tool
+bar's New Project and a form in it with the project tree's menu; drags a Button from the class
+view onto the form and sets its title in the property view; saves; closes the IDE and starts it
+again on the project, where the form shows the button as it was. Screens go to OUT_DIR as PNG
+files named after the step; one "key value" line per finding; every wait is bounded and every
+process started here is ended by its id.
+  ide_walk.py NORVANE OUT_DIR"""
+import os
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+from ide_lib import Output, SCREEN, children, end, end_child, set_deadline, wait_until, windows_of
+
+sys.path.insert(0, SCREEN)
+import xwd_probe  # noqa: E402  (beside the screen scripts)
+
+# The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
+# of the rows its views show for the walk's project.
+NEW_PROJECT = (29, 20)
+FORM_FOLDER = (83, 186)
+FORM_EXPANDER = (30, 186)
+FORM_FILE = (106, 209)
+CLASSES_TAB = (106, 468)
+BUTTON_CLASS = (88, 164)
+PROPERTY_ROWS = (1060, 250)
+TITLE_VALUE = (1190, 192)
+SURFACE_SPOT = (700, 350)
+# The button's rectangle as the walk draws it, and the part of the surface that shows it.
+BUTTON_FROM, BUTTON_TO = (400, 180), (480, 207)
+BUTTON_AREA = (380, 160, 520, 240)
+
+
+class Walk:
+    def __init__(self, norvane, out):
+        self.norvane, self.out = norvane, out
+        self.home = os.path.join(out, "home")
+        os.makedirs(os.path.join(self.home, "Documents"), exist_ok=True)
+        self.environment = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=self.home, XDG_CONFIG_HOME=os.path.join(
+            self.home, ".config"), XDG_DATA_HOME=os.path.join(self.home, ".local", "share"))
+        self.started = []
+        self.logs = []
+
+    def start(self, *arguments):
+        ide = subprocess.Popen([self.norvane, "-ide", *arguments], env=self.environment, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+        self.started.append(ide)
+        output = Output(ide)
+        self.logs.append(output)
+        window = wait_until(lambda: (windows_of(ide.pid) or [None])[0], 30)
+        return ide, output, window
+
+    def screen(self, name):
+        """The screen as it shows now, also kept as OUT_DIR/name.png."""
+        dump = os.path.join(self.out, name + ".xwd")
+        subprocess.run(["/usr/bin/python3", os.path.join(SCREEN, "screen_dump.py"), dump], timeout=20, check=True)
+        image = xwd_probe.load(dump).convert("RGB")
+        os.remove(dump)
+        image.save(os.path.join(self.out, name + ".png"))
+        return image
+
+    def settled(self, name, condition=None, timeout=15):
+        """The screen once it stopped changing (and shows what `condition` asks for)."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while True:
+            image = self.screen(name)
+            if last is not None and image.tobytes() == last.tobytes() and (condition is None or condition(image)):
+                return image
+            if time.monotonic() > deadline:
+                return image
+            last = image
+            time.sleep(0.3)
+
+    def finish(self):
+        for process in reversed(self.started):
+            left_behind = children(process.pid)
+            end(process)
+            for pid in left_behind:
+                end_child(pid)
+        with open(os.path.join(self.out, "run.log"), "w", encoding="utf-8") as log:
+            for index, output in enumerate(self.logs):
+                log.write("--- ide %d\n%s\n" % (index, "\n".join(output.lines)))
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *[str(a) for a in arguments]], timeout=20)
+
+
+def click(at, button=1):
+    xdotool("mousemove", at[0], at[1], "click", button)
+
+
+def dark_pixels(image, box, level=100):
+    """How many pixels of the box are darker than the level: drawn icons and text."""
+    crop = image.crop(box).convert("L")
+    return sum(1 for value in crop.getdata() if value < level)
+
+
+def close(window):
+    subprocess.run(["/usr/bin/python3", os.path.join(SCREEN, "close_window.py"), window], timeout=10)
+
+
+def origin(window):
+    """The window's top left corner on the screen."""
+    shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True,
+                           timeout=10).stdout.split()
+    values = dict(item.split("=", 1) for item in shell if "=" in item)
+    return int(values.get("X", 0)), int(values.get("Y", 0))
+
+
+def named_window(name, timeout=10):
+    return wait_until(lambda: (subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                                              capture_output=True, text=True).stdout.split() or [None])[0], timeout)
+
+
+def contains(path, text):
+    try:
+        with open(path, encoding="utf-8-sig") as source:
+            return text in source.read()
+    except OSError:
+        return False
+
+
+def main():
+    norvane, out = sys.argv[1:3]
+    set_deadline(100)
+    walk = Walk(norvane, out)
+    try:
+        ide, output, window = walk.start()
+        print("window", window or "none")
+        if not window:
+            return
+        ox, oy = origin(window)
+        at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
+        # The shell: its tool bar's icons drawn, its views docked around the document tabs.
+        shown = walk.settled("shell", lambda image: dark_pixels(image, (ox + 10, oy + 5, ox + 360, oy + 35)) > 200)
+        print("toolbarInk", dark_pixels(shown, (ox + 10, oy + 5, ox + 360, oy + 35)))
+        print("notFound", "yes" if any("404" in line for line in output.lines) else "no")
+
+        # A new project from the tool bar: the dialog asks for its name only.
+        click(at(NEW_PROJECT))
+        print("newProjectDialog", "shown" if named_window("Create an empty project") else "none")
+        xdotool("type", "--delay", "20", "Walk")
+        xdotool("key", "Return")
+        folder = os.path.join(walk.home, "Documents", "Walk")
+        project = os.path.join(folder, "Walk.qdp")
+        print("project", "made" if wait_until(lambda: os.path.exists(project), 10) else "none")
+        walk.settled("project")
+
+        # A form from the project tree's menu opens on its design surface.
+        click(at(FORM_FOLDER), 3)
+        time.sleep(0.5)
+        xdotool("key", "Down", "Return")
+        walk.settled("form")
+        # A Button from the class view, drawn onto the form.
+        click(at(CLASSES_TAB))
+        time.sleep(0.5)
+        click(at(BUTTON_CLASS))
+        time.sleep(0.3)
+        xdotool("mousemove", *at(BUTTON_FROM), "mousedown", 1)
+        for step in range(1, 5):
+            xdotool("mousemove", ox + BUTTON_FROM[0] + (BUTTON_TO[0] - BUTTON_FROM[0]) * step // 4,
+                    oy + BUTTON_FROM[1] + (BUTTON_TO[1] - BUTTON_FROM[1]) * step // 4)
+            time.sleep(0.1)
+        xdotool("mouseup", 1)
+        walk.settled("placed")
+        # Its title in the property view: the rows end with the button's last properties.
+        xdotool("mousemove", *at(PROPERTY_ROWS))
+        for _ in range(30):
+            xdotool("click", 5)
+        xdotool("click", 4)
+        xdotool("click", 4)
+        time.sleep(0.3)
+        click(at(TITLE_VALUE))
+        time.sleep(0.3)
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", '"Hello"')
+        xdotool("key", "Return")
+        walk.settled("titled")
+        # Saved with Ctrl+S: the new file asks for its name in the project's folder.
+        click(at(SURFACE_SPOT))
+        xdotool("key", "ctrl+s")
+        print("saveDialog", "shown" if named_window("Save As") else "none")
+        xdotool("key", "Return")
+        form = os.path.join(folder, "form1.jex")
+        saved = wait_until(lambda: contains(form, 'title = "Hello";') and contains(form, "Button button1"), 10)
+        print("saved", "yes" if saved else "no")
+        walk.settled("designed")
+        print("designedOrigin", ox, oy)
+
+        # Closed as a person closes the window, the IDE ends well.
+        close(window)
+        try:
+            code = ide.wait(20)
+        except subprocess.TimeoutExpired:
+            code = "running"
+        print("firstExit", code)
+
+        # Started again on the project, the IDE lists it; the form shows the button as it was.
+        ide, output, window = walk.start(project)
+        print("reopenWindow", window or "none")
+        if not window:
+            return
+        ox, oy = origin(window)
+        walk.settled("reopened")
+        click(at(FORM_EXPANDER))
+        time.sleep(0.5)
+        xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
+        walk.settled("reopenedForm")
+        print("reopenedOrigin", ox, oy)
+        close(window)
+        try:
+            code = ide.wait(20)
+        except subprocess.TimeoutExpired:
+            code = "running"
+        print("secondExit", code)
+    finally:
+        walk.finish()
+
+
+if __name__ == "__main__":
+    main()

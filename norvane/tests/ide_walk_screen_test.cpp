@@ -1,0 +1,81 @@
+// The IDE as a new user meets it, on a virtual X display of 1280 x 800: `norvane -ide` shows the
+// designer shell (no load error) with its tool bar drawn; a project made with the tool bar's New
+// Project lands in the user's documents folder; a form added from the project tree gets a Button
+// from the class view, its title set in the property view, and is saved with Ctrl+S; the IDE
+// closed (exit status 0) and started again on the project shows the button where it was, with its
+// title, pixel for pixel. The walk itself is ide/ide_walk.py; this test reads what it found and
+// compares the screens it kept.
+
+#include "screen_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+class IdeWalk : public ScreenTest {
+protected:
+    QImage kept(const char* name) const { return QImage(out.filePath(QString::fromLatin1(name) + ".png")); }
+    // The part of a kept screen at the place given in window coordinates, for the window whose
+    // corner the walk printed under the key.
+    static QImage area(const QImage& screen, const ScreenRun& run, const char* originKey, const QRect& place) {
+        const QStringList corner = run.seen.value(QString::fromLatin1(originKey)).split(QLatin1Char(' '));
+        if (corner.size() != 2)
+            return QImage();
+        return screen.copy(place.translated(corner[0].toInt(), corner[1].toInt()));
+    }
+    // Pixels darker than mid grey: text and drawn lines.
+    static int ink(const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    }
+};
+
+TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty());
+    const ScreenRun run = ScreenRun::start(
+        world, out, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_walk.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path()},
+        QStringLiteral("1280x800x24"), 110000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    EXPECT_EQ(seen("notFound"), "no") << "the shell script loads\n" << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("ResourceLoading_"))) << run.context;
+
+    // The shell's screen: the tool bar's icons drawn on the top row, and the docks' title rows.
+    const QImage shell = kept("shell");
+    ASSERT_EQ(shell.size(), QSize(1280, 800)) << run.context;
+    EXPECT_GT(std::stoi(seen("toolbarInk")), 200) << "the tool bar's icons are drawn";
+
+    ASSERT_EQ(seen("newProjectDialog"), "shown") << run.context;
+    ASSERT_EQ(seen("project"), "made") << run.context;
+    ASSERT_EQ(seen("saveDialog"), "shown") << run.context;
+    ASSERT_EQ(seen("saved"), "yes") << "the form's file holds the button and its title\n" << run.context;
+    EXPECT_EQ(seen("firstExit"), "0") << run.context;
+    ASSERT_NE(seen("reopenWindow"), "none") << run.context;
+    EXPECT_EQ(seen("secondExit"), "0") << run.context;
+
+    // Where the button was drawn, the reopened form shows the same pixels: the button and its title.
+    const QRect button(380, 160, 140, 80);
+    const QImage designed = area(kept("designed"), run, "designedOrigin", button);
+    const QImage reopened = area(kept("reopenedForm"), run, "reopenedOrigin", button);
+    ASSERT_FALSE(designed.isNull()) << run.context;
+    EXPECT_GT(ink(designed), 40) << "the button's frame and title are drawn";
+    EXPECT_EQ(designed.convertToFormat(QImage::Format_RGB32), reopened.convertToFormat(QImage::Format_RGB32))
+        << "the reopened form shows the button as it was saved";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
