@@ -45,6 +45,28 @@ QByteArray onePagePdf() {
     return pdf;
 }
 
+// A chunk of a print stream: six little-endian 32-bit fields (reserved, size, stored size,
+// reserved, type, compression), then the payload stored as it is.
+QByteArray streamChunk(quint32 reserved, quint32 type, const QByteArray& payload) {
+    QByteArray chunk;
+    for (quint32 field : {reserved, quint32(payload.size()), quint32(payload.size()), quint32(0), type, quint32(0)})
+        for (int shift = 0; shift < 32; shift += 8)
+            chunk += char((field >> shift) & 0xFF);
+    return chunk + payload;
+}
+
+// A print stream of one A4 page with a blue rectangle on it: the paper information, the page's
+// SVG and the end chunk.
+QByteArray onePageStream() {
+    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=Blue page\r\ndatatype=svg\r\nkey=K\r\n\r\n"
+                            "[paper]\r\nsize=9\r\nwidth=2100\r\nheight=2970\r\norientation=1\r\n\r\n"
+                            "[origin]\r\nx=0\r\ny=0\r\n";
+    const QByteArray page = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
+                            "viewBox=\"0 0 210 297\"><rect x=\"30\" y=\"40\" width=\"150\" height=\"100\" "
+                            "fill=\"#0000ff\"/></svg>";
+    return streamChunk(1, 1, info) + streamChunk(0, 4, page) + QByteArray(24, '\0');
+}
+
 class StartPages : public ScreenTest {
 protected:
     ScreenRun run(const char* script, QStringList arguments) {
@@ -135,6 +157,36 @@ TEST_F(StartPages, LoginShowsAServedPageAndAPdfDocumentInNewTabs) {
     ASSERT_FALSE(drawn.isEmpty()) << run.context;
     EXPECT_GE(drawn.width(), 200) << run.context;
     EXPECT_NEAR(double(drawn.width()) / drawn.height(), 1.5, 0.05) << run.context;
+}
+
+TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
+    const QString stream = world.writeFile(QStringLiteral("blue.pss"), onePageStream());
+    ASSERT_FALSE(stream.isEmpty());
+    const ScreenRun run = this->run("print_stream_pages.sh", {out.path(), stream});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    // The first page in the preview: its rectangle, drawn at a readable size, by both roads.
+    for (const char* road : {"login", "direct"}) {
+        const QRect drawn = run.box(QString::fromLatin1(road));
+        EXPECT_GE(drawn.width(), 200) << road << "\n" << run.context;
+        EXPECT_GE(drawn.height(), 100) << road << "\n" << run.context;
+    }
+}
+
+TEST_F(StartPages, SettingsOpenOnceAndTheChangedStartPageIsUsedAtTheNextStart) {
+    const ScreenRun run = this->run("settings_app.sh", {out.path(), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).size(), QSize(640, 44)) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first")), QStringLiteral("1")) << run.context;
+    // The second "Settings..." finds the running application and tells it to come forward.
+    EXPECT_EQ(run.seen.value(QStringLiteral("awakened")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("saved")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(QSettings(world.userSettingsFile(), QSettings::IniFormat)
+                  .value(QStringLiteral("settings/login/startup_url"))
+                  .toString(),
+              QStringLiteral("blank"));
+    EXPECT_EQ(run.seen.value(QStringLiteral("restart")), QStringLiteral("yes")) << run.context;
 }
 
 } // namespace

@@ -29,15 +29,8 @@ wait_for() {
   done
   echo "$(pages) $(windows)"
 }
-# The menu button at the band's right end (604, 8, 28 x 28); the menu's items are chosen by
-# key, $1 times down from the first.
-choose() {
-  xdotool windowfocus "$win"
-  xdotool mousemove $((x0 + 618)) $((y0 + 22)) click 1
-  wait_for_named_window "" > /dev/null
-  for _ in $(seq 1 "$1"); do xdotool key Down; done
-  xdotool key Return
-}
+# The menu button at the band's right end (604, 8, 28 x 28).
+choose() { choose_menu_item $((x0 + 618)) $((y0 + 22)) "$1"; }
 
 echo "start $(wait_for 1 1)"
 choose 1

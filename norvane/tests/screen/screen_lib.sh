@@ -60,3 +60,42 @@ start_with_mark() {
   [ "$green" != none ] || return 1
   read -r x0 y0 _ _ <<< "$green"
 }
+
+# Clicks at ($1, $2) on the window $win, where a button pops a menu up, and chooses the menu's
+# $3-th item by key.
+choose_menu_item() {
+  xdotool windowfocus "$win"
+  xdotool mousemove "$1" "$2" click 1
+  for _ in $(seq 1 "$3"); do xdotool key Down; done
+  xdotool key Return
+}
+
+# Serves the folder $1 with Python's HTTP server on 127.0.0.1; sets $server to its process and
+# $port to its port (empty when it does not come up in five seconds). The caller ends it.
+serve_folder() {
+  /usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$out/server.log" 2>&1 &
+  server=$!
+  port=""
+  for _ in $(seq 1 50); do
+    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$out/server.log" | head -1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+}
+
+# Runs the launcher $1 on the script $2, prints the box of the colour $3 once it shows (fifteen
+# seconds at most: a web engine's first page takes a while on a loaded machine) or "none", the
+# last screen dumped into $4, and ends the launcher.
+run_and_find() {
+  start_program "$1" "$2" > /dev/null
+  local found=none
+  if [ -n "$win" ]; then
+    for _ in $(seq 1 3); do
+      found=$(wait_for_box "$4" "$3")
+      [ "$found" != none ] && break
+    done
+  fi
+  echo "$found"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
