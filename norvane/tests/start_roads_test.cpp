@@ -1,9 +1,12 @@
 // Every road to the runtime's own start pages ends at a page of its bundle, none in a 404: the
-// launcher run offscreen with the class libraries beside it, started without an address on
-// the login page and, as the user's setting asks, on the blank page; and a script that opens
-// every target of Application.login that starts a page of the runtime's own.
+// launcher of the build with the class libraries beside it, on a virtual X display (the home
+// page's web engine wants one), started without an address on the login page and, as the
+// user's setting asks, on the blank page; and a script that opens every target of
+// Application.login that starts a page of the runtime's own.
 
 #include "console_run.h"
+#include "support/xvfb_display.h"
+#include "support/xvfb_rerun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <string>
@@ -20,8 +24,17 @@ namespace {
 // The launcher of the build with the arguments, until its output holds the text or it ends (a
 // minute at most); its output.
 QString runUntil(const LauncherWorld& world, const QStringList& arguments, const QString& until) {
+    jex::test::XvfbDisplay display;
+    if (!display.start())
+        return QStringLiteral("Xvfb did not come up");
     QProcess process;
     world.prepareProcess(process);
+    QProcessEnvironment environment = display.environment(process.processEnvironment());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The home page's web engine without a sandbox (tests may run as root), drawing in software.
+    for (const auto& [name, value] : jex::test::webEngineVariables())
+        environment.insert(name, value);
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(NORVANE_EXECUTABLE), arguments);
     QString output;
@@ -36,13 +49,16 @@ QString runUntil(const LauncherWorld& world, const QStringList& arguments, const
 }
 
 int loads(const QString& output, const char* page) {
-    return output.count(QStringLiteral("Load from file - :/internal/rt/home/") + QString::fromLatin1(page) +
-                        QLatin1Char('\n'));
+    return output.count(QStringLiteral("Load from file - :/internal/rt/home/") + QString::fromLatin1(page));
 }
 
 class StartRoads : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(world.make()); }
+    void SetUp() override {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            << "Xvfb is missing: scripts/setup installs it";
+        ASSERT_TRUE(world.make());
+    }
     LauncherWorld world;
 };
 
@@ -82,9 +98,6 @@ TEST_F(StartRoads, EveryLoginTargetOfAStartPageFindsItsPage) {
          "_quit();\n")
             .toUtf8());
     ASSERT_FALSE(script.isEmpty());
-    // The web engine of the home page on an offscreen display, without a sandbox (tests may
-    // run as root).
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const QString output = runUntil(world, {script}, QStringLiteral("walked"));
     ASSERT_TRUE(output.contains(QStringLiteral("walked"))) << output.toStdString();
     // The new tab, the new window and the caller's own tab each get the login page.

@@ -13,37 +13,9 @@ here=$(dirname "$0")
 . "$here/screen_lib.sh"
 band="31 58 95"
 
-# Starts the launcher and waits for the page's band, dumping the screen into $out/$1.xwd; sets
-# $x0 and $y0 to the band's corner.
-show_page() {
-  start_program "$program" ""
-  [ -n "$win" ] || return 1
-  local found
-  found=$(wait_for_box "$out/$1.xwd" "$band")
-  echo "$1_band $found"
-  [ "$found" != none ] || return 1
-  read -r x0 y0 _ _ <<< "$found"
-}
-
 dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 
-# Waits ten seconds at most for the launcher to end and prints "$1 STATUS" or "$1 running".
-wait_for_end() {
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "$1 running"
-    kill "$pid"
-  else
-    wait "$pid"
-    echo "$1 $?"
-  fi
-}
-trap 'kill "$pid" 2>/dev/null' EXIT
-
-show_page first || exit 0
+start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || exit 0
 shot=$out/first.xwd
 # The field (20, 86, 420 x 28): white inside, its border around; the Open button (448, 86, 80 x 28).
 echo "field_inside $(echo "pixel $((x0 + 230)) $((y0 + 100))" | /usr/bin/python3 "$here/xwd_probe.py" "$shot")"
@@ -72,7 +44,7 @@ wait_for_end first_exit
 cp "$out/run.log" "$out/first.log"
 echo "first_hello $(grep -c 'Hello, world!' "$out/first.log")"
 
-show_page second || exit 0
+start_with_colour "$program" "" "$out/second.xwd" second_band "$band" || exit 0
 # The first row of the list (20, 174, 600 x 246) shows the address opened before.
 echo "offered_dark $(dark "$out/second.xwd" 24 176 616 194)"
 xdotool windowfocus "$win"

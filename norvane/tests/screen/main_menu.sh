@@ -11,13 +11,7 @@ here=$(dirname "$0")
 . "$here/screen_lib.sh"
 band="31 58 95"
 
-start_program "$program" ""
-trap 'kill "$pid" 2>/dev/null' EXIT
-[ -n "$win" ] || exit 0
-found=$(wait_for_box "$out/first.xwd" "$band")
-echo "band $found"
-[ "$found" != none ] || exit 0
-read -r x0 y0 _ _ <<< "$found"
+start_with_colour "$program" "" "$out/first.xwd" band "$band" || exit 0
 
 pages() { grep -ac 'Load from file - [^ ]*/login\.jex$' "$out/run.log"; }
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }

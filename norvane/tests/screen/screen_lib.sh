@@ -47,18 +47,37 @@ wait_for_named_window() {
 }
 
 # Starts the launcher as start_program does, ends it when the calling script ends, and waits
-# for the green mark the screen scripts put at their form's corner, dumping the screen into $3:
-# prints "green BOX" and sets $x0 and $y0 to the mark's corner. Fails when no window or no
-# mark shows.
-start_with_mark() {
+# for pixels of the colour $5, dumping the screen into $3: prints "$4 BOX" and sets $x0 and $y0
+# to their box's corner. Fails when no window or no such pixels show.
+start_with_colour() {
   start_program "$1" "$2"
   trap 'kill "$pid" 2>/dev/null' EXIT
   [ -n "$win" ] || return 1
-  local green
-  green=$(wait_for_box "$3" "0 255 0")
-  echo "green $green"
-  [ "$green" != none ] || return 1
-  read -r x0 y0 _ _ <<< "$green"
+  local found
+  found=$(wait_for_box "$3" "$5")
+  echo "$4 $found"
+  [ "$found" != none ] || return 1
+  read -r x0 y0 _ _ <<< "$found"
+}
+
+# start_with_colour for the green mark the screen scripts put at their form's corner: prints
+# "green BOX".
+start_with_mark() { start_with_colour "$1" "$2" "$3" green "0 255 0"; }
+
+# Waits ten seconds at most for the launcher to end and prints "$1 STATUS", or ends it and
+# prints "$1 running".
+wait_for_end() {
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "$1 running"
+    kill "$pid"
+  else
+    wait "$pid"
+    echo "$1 $?"
+  fi
 }
 
 # Clicks at ($1, $2) on the window $win, where a button pops a menu up, and chooses the menu's

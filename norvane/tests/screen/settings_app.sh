@@ -22,13 +22,7 @@ wait_for_log() {
 }
 pages() { grep -ac 'Load from file - [^ ]*/settings\.jex$' "$out/run.log"; }
 
-start_program "$program" ""
-trap 'kill "$pid" 2>/dev/null' EXIT
-[ -n "$win" ] || exit 0
-found=$(wait_for_box "$out/login.xwd" "$band")
-echo "band $found"
-[ "$found" != none ] || exit 0
-read -r x0 y0 _ _ <<< "$found"
+start_with_colour "$program" "" "$out/login.xwd" band "$band" || exit 0
 # "Settings..." is the menu's third item; the login page's menu button is at the band's right end.
 choose_menu_item $((x0 + 618)) $((y0 + 22)) 3
 wait_for_log 'Load from file - [^ ]*/settings\.jex$' > /dev/null
