@@ -21,9 +21,9 @@
 
 namespace {
 
-// A PDF document of one A4 page with a blue rectangle of 300 x 200 points on it.
+// A PDF document of one A4 page with a blue rectangle of 300 x 200 points near its top.
 QByteArray onePagePdf() {
-    const QByteArray content = "0 0 1 rg 100 400 300 200 re f";
+    const QByteArray content = "0 0 1 rg 100 600 300 200 re f";
     const std::vector<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -92,7 +92,7 @@ TEST_F(StartPages, LoginPageOpensTheTypedScriptAndOffersItAfterARestart) {
     EXPECT_EQ(run.seen.value(QStringLiteral("field_dark")), QStringLiteral("0")) << run.context;
     const QStringList column = colours(run, "field_column"); // rows 82 to 118
     ASSERT_EQ(column.size(), 37) << run.context;
-    for (int row : {0, 3, 5, 30, 32, 36})
+    for (int row : {0, 3, 8, 30, 32, 36})
         EXPECT_EQ(column[row], QStringLiteral("255 255 255")) << "row " << 82 + row << "\n" << run.context;
     for (int row : {4, 31})
         EXPECT_NE(column[row], QStringLiteral("255 255 255")) << "border row " << 82 + row << "\n" << run.context;

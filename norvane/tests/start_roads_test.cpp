@@ -17,13 +17,19 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <functional>
 #include <string>
 
 namespace {
 
-// The launcher of the build with the arguments, until its output holds the text or it ends (a
-// minute at most); its output.
-QString runUntil(const LauncherWorld& world, const QStringList& arguments, const QString& until) {
+int loads(const QString& output, const char* page) {
+    return output.count(QStringLiteral("Load from file - :/internal/rt/home/") + QString::fromLatin1(page));
+}
+
+// The launcher of the build with the arguments, until its output is done or it ends (a minute
+// at most); its output.
+QString runUntil(const LauncherWorld& world, const QStringList& arguments,
+                 const std::function<bool(const QString&)>& done) {
     jex::test::XvfbDisplay display;
     if (!display.start())
         return QStringLiteral("Xvfb did not come up");
@@ -39,17 +45,13 @@ QString runUntil(const LauncherWorld& world, const QStringList& arguments, const
     process.start(QStringLiteral(NORVANE_EXECUTABLE), arguments);
     QString output;
     const QDeadlineTimer deadline(kRunLimitMs);
-    while (!output.contains(until) && process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    while (!done(output) && process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
         output += QString::fromUtf8(process.readAll());
     }
     process.kill();
     process.waitForFinished(5000);
     return output + QString::fromUtf8(process.readAll());
-}
-
-int loads(const QString& output, const char* page) {
-    return output.count(QStringLiteral("Load from file - :/internal/rt/home/") + QString::fromLatin1(page));
 }
 
 class StartRoads : public ::testing::Test {
@@ -71,7 +73,8 @@ TEST_F(StartRoads, AStartWithoutAnAddressRunsTheStartPageOfTheSetting) {
         if (c.setting)
             QSettings(world.userSettingsFile(), QSettings::IniFormat)
                 .setValue(QStringLiteral("settings/login/startup_url"), QString::fromLatin1(c.setting));
-        const QString output = runUntil(world, {}, QStringLiteral("AppContext : Execute"));
+        const QString output =
+            runUntil(world, {}, [](const QString& out) { return out.contains(QStringLiteral("AppContext : Execute")); });
         EXPECT_EQ(loads(output, c.page), 1) << c.page << "\n" << output.toStdString();
         EXPECT_FALSE(output.contains(QStringLiteral("[404]"))) << output.toStdString();
     }
@@ -93,13 +96,12 @@ TEST_F(StartRoads, EveryLoginTargetOfAStartPageFindsItsPage) {
          "Application.login(\"" + documentUrl + "\", Application.TARGET_PDFWINDOW);\n"
          "Application.login(\"\", Application.TARGET_PSSTAB);\n"
          "Application.login(\"\", Application.TARGET_PSSWINDOW);\n"
-         "Application.login();\n"
-         "print(\"walked\");\n"
-         "_quit();\n")
+         "Application.login();\n")
             .toUtf8());
     ASSERT_FALSE(script.isEmpty());
-    const QString output = runUntil(world, {script}, QStringLiteral("walked"));
-    ASSERT_TRUE(output.contains(QStringLiteral("walked"))) << output.toStdString();
+    // The caller's own tab gets the login page last.
+    const QString output =
+        runUntil(world, {script}, [](const QString& out) { return loads(out, "login.jex") == 3; });
     // The new tab, the new window and the caller's own tab each get the login page.
     EXPECT_EQ(loads(output, "login.jex"), 3) << output.toStdString();
     EXPECT_EQ(loads(output, "home.jex"), 4) << output.toStdString();
