@@ -3,8 +3,12 @@
 // Project lands in the user's documents folder; a form added from the project tree gets a Button
 // from the class view, its title set in the property view, and is saved with Ctrl+S; the IDE
 // closed (exit status 0) and started again on the project shows the button where it was, with its
-// title, pixel for pixel. The walk itself is ide/ide_walk.py; this test reads what it found and
-// compares the screens it kept.
+// title, pixel for pixel. In the form's start-up code a breakpoint set with F9 stops the program
+// that F5 starts: the editor marks the line and the debug pane shows the variables; F10 moves the
+// mark to the next line; F5 runs the program to its end and its output reaches the IDE's output
+// pane. A property the form lacks shows in the error view and the status line; the search view
+// finds the button's title in the project. The walk itself is ide/ide_walk.py; this test reads
+// what it found and compares the screens it kept.
 
 #include "screen_run.h"
 
@@ -13,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +51,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
         QStringLiteral("1280x800x24"), 110000);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    // A number the walk found; 0 when it found none.
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toDouble(); };
+    const auto measured = [&seen](const char* key) { return !seen(key).empty() && seen(key) != "None"; };
     ASSERT_NE(seen("window"), "none") << run.context;
     EXPECT_EQ(seen("notFound"), "no") << "the shell script loads\n" << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("ResourceLoading_"))) << run.context;
@@ -52,7 +61,7 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     // The shell's screen: the tool bar's icons drawn on the top row, and the docks' title rows.
     const QImage shell = kept("shell");
     ASSERT_EQ(shell.size(), QSize(1280, 800)) << run.context;
-    EXPECT_GT(std::stoi(seen("toolbarInk")), 200) << "the tool bar's icons are drawn";
+    EXPECT_GT(number("toolbarInk"), 200) << "the tool bar's icons are drawn";
 
     ASSERT_EQ(seen("newProjectDialog"), "shown") << run.context;
     ASSERT_EQ(seen("project"), "made") << run.context;
@@ -70,6 +79,24 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_GT(ink(designed), 40) << "the button's frame and title are drawn";
     EXPECT_EQ(designed.convertToFormat(QImage::Format_RGB32), reopened.convertToFormat(QImage::Format_RGB32))
         << "the reopened form shows the button as it was saved";
+
+    ASSERT_EQ(seen("stopped"), "yes") << "F5 starts the program and it stops at the breakpoint\n" << run.context;
+    // How far the current-line arrow stands below the breakpoint's mark; "None" when either is missing.
+    ASSERT_TRUE(measured("pausedArrowBelowBreak")) << "the editor marks the line\n" << run.context;
+    EXPECT_LE(std::abs(number("pausedArrowBelowBreak")), 3) << "on the breakpoint's line\n" << run.context;
+    EXPECT_GT(number("variablesInk"), 20) << "the debug pane lists the variables";
+    ASSERT_TRUE(measured("pausedTicks")) << run.context;
+    EXPECT_LT(number("pausedTicks"), 20) << "the paused program sleeps (clock ticks in 2 s)\n" << run.context;
+    ASSERT_EQ(seen("stepped"), "yes") << "F10 steps over the line\n" << run.context;
+    ASSERT_TRUE(measured("steppedArrowBelowBreak")) << run.context;
+    EXPECT_GE(number("steppedArrowBelowBreak"), 8) << "the mark moves down a line\n" << run.context;
+    EXPECT_EQ(seen("printed"), "yes") << "the program's output reaches the IDE\n" << run.context;
+    EXPECT_EQ(seen("debuggeeEnded"), "yes") << run.context;
+    EXPECT_GT(number("outputInk"), 20) << "the output pane shows it";
+
+    EXPECT_GT(number("errorRedPixels"), 10) << "the error view lists the error";
+    EXPECT_GT(number("statusInk"), 20) << "the status line says why";
+    EXPECT_GT(number("searchYellowPixels"), 10) << "the search view marks the found text";
 }
 
 } // namespace

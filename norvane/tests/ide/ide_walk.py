@@ -12,8 +12,6 @@ import subprocess
 import sys
 import time
 
-from PIL import Image
-
 from ide_lib import Output, SCREEN, children, end, end_child, set_deadline, wait_until, windows_of
 
 sys.path.insert(0, SCREEN)
@@ -26,10 +24,27 @@ FORM_FOLDER = (83, 186)
 FORM_EXPANDER = (30, 186)
 FORM_FILE = (106, 209)
 CLASSES_TAB = (106, 468)
-BUTTON_CLASS = (88, 164)
+CLASS_ROWS = (150, 141)
 PROPERTY_ROWS = (1060, 250)
 TITLE_VALUE = (1190, 192)
 SURFACE_SPOT = (700, 350)
+SCRIPT_TAB = (406, 468)
+DESIGN_TAB = (340, 468)
+# The bottom panes' tabs and the places they show.
+OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
+SEARCH_TEXT = (145, 542)
+EDITOR_LINE_15 = (700, 371)
+MARKER_COLUMN = (338, 112, 358, 440)
+VARIABLES = (905, 584, 1278, 720)
+OUTPUT_TEXT = (2, 560, 512, 740)
+ERROR_ROWS = (2, 580, 512, 740)
+SEARCH_ROWS = (2, 580, 512, 740)
+STATUS_LINE = (20, 780, 960, 798)
+# What the walk types into the form's start-up code, below its comment: a function that the
+# debugger stops in at its second line (line 18 of the file).
+START_UP = ["function count() {", "var i = 1;", "i = i + 1;", 'print("i=" + str(i));', "}", "count();",
+            "_quit();"]
+BREAK_LINE = 18
 # The button's rectangle as the walk draws it, and the part of the surface that shows it.
 BUTTON_FROM, BUTTON_TO = (400, 180), (480, 207)
 BUTTON_AREA = (380, 160, 520, 240)
@@ -101,8 +116,27 @@ def dark_pixels(image, box, level=100):
     return sum(1 for value in crop.getdata() if value < level)
 
 
-def close(window):
+def shift(box, ox, oy):
+    return (box[0] + ox, box[1] + oy, box[2] + ox, box[3] + oy)
+
+
+def red_pixels(image, box):
+    crop = image.crop(box)
+    return sum(1 for r, g, b in crop.getdata() if r > 180 and g < 80 and b < 80)
+
+
+def yellow_pixels(image, box):
+    crop = image.crop(box)
+    return sum(1 for r, g, b in crop.getdata() if r > 200 and g > 200 and b < 80)
+
+
+def closed(window, process):
+    """The exit status once the window was closed as a person closes it; "running" when it did not end."""
     subprocess.run(["/usr/bin/python3", os.path.join(SCREEN, "close_window.py"), window], timeout=10)
+    try:
+        return process.wait(20)
+    except subprocess.TimeoutExpired:
+        return "running"
 
 
 def origin(window):
@@ -124,6 +158,27 @@ def contains(path, text):
             return text in source.read()
     except OSError:
         return False
+
+
+def mean_row(image, box, wanted):
+    """The mean row of the box's pixels that are wanted; None when there are none."""
+    rows = [y for y in range(box[1], box[3]) for x in range(box[0], box[2]) if wanted(image.getpixel((x, y))[:3])]
+    return sum(rows) / len(rows) if rows else None
+
+
+def arrow_below_break(image, box):
+    """How far the debugger's current-line arrow (black) stands below the breakpoint's mark (red)
+    in the editor's marker column, in pixels; None when either is missing."""
+    arrow = mean_row(image, box, lambda rgb: max(rgb) < 80)
+    mark = mean_row(image, box, lambda rgb: rgb[0] > 180 and rgb[1] < 80 and rgb[2] < 80)
+    return None if arrow is None or mark is None else round(arrow - mark)
+
+
+def ticks(pid):
+    """The processor time the process used so far, in clock ticks."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
 
 
 def main():
@@ -157,10 +212,12 @@ def main():
         time.sleep(0.5)
         xdotool("key", "Down", "Return")
         walk.settled("form")
-        # A Button from the class view, drawn onto the form.
+        # A Button picked in the class view (typed, as the rows' scroll varies), drawn onto the form.
         click(at(CLASSES_TAB))
         time.sleep(0.5)
-        click(at(BUTTON_CLASS))
+        click(at(CLASS_ROWS))
+        xdotool("key", "Home")
+        xdotool("type", "--delay", "20", "Button")
         time.sleep(0.3)
         xdotool("mousemove", *at(BUTTON_FROM), "mousedown", 1)
         for step in range(1, 5):
@@ -194,18 +251,15 @@ def main():
         print("designedOrigin", ox, oy)
 
         # Closed as a person closes the window, the IDE ends well.
-        close(window)
-        try:
-            code = ide.wait(20)
-        except subprocess.TimeoutExpired:
-            code = "running"
-        print("firstExit", code)
+        print("firstExit", closed(window, ide))
 
         # Started again on the project, the IDE lists it; the form shows the button as it was.
         ide, output, window = walk.start(project)
         print("reopenWindow", window or "none")
         if not window:
             return
+        # The window comes back where it was left; moved to the screen's corner, it shows whole.
+        xdotool("windowmove", "--sync", window, 0, 0)
         ox, oy = origin(window)
         walk.settled("reopened")
         click(at(FORM_EXPANDER))
@@ -213,12 +267,80 @@ def main():
         xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
         walk.settled("reopenedForm")
         print("reopenedOrigin", ox, oy)
-        close(window)
-        try:
-            code = ide.wait(20)
-        except subprocess.TimeoutExpired:
-            code = "running"
-        print("secondExit", code)
+
+        # The start-up code typed in the script, a breakpoint with F9, F5: the program stops there.
+        click(at(SCRIPT_TAB))
+        time.sleep(0.5)
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "End")
+        for line in START_UP:
+            xdotool("key", "Return")
+            xdotool("type", "--delay", "10", line)
+        xdotool("key", "ctrl+Home")
+        for _ in range(BREAK_LINE - 1):
+            xdotool("key", "Down")
+        xdotool("key", "F9")
+        xdotool("key", "ctrl+s")
+        time.sleep(0.5)
+        xdotool("key", "F5")
+        stopped = output.wait_for("Paused at %d," % BREAK_LINE, timeout=20)
+        print("stopped", "yes" if stopped else "no")
+        if not stopped:
+            return
+        debuggee = wait_until(lambda: children(ide.pid), 5)
+        # The program's window lies over the IDE's: the IDE comes forward, its debug pane shown.
+        xdotool("windowraise", window)
+        click(at(DEBUG_TAB))
+        paused = walk.settled("paused")
+        print("pausedArrowBelowBreak", arrow_below_break(paused, shift(MARKER_COLUMN, ox, oy)))
+        print("variablesInk", dark_pixels(paused, shift(VARIABLES, ox, oy)))
+        if debuggee:
+            before = ticks(debuggee[0])
+            time.sleep(2)
+            print("pausedTicks", ticks(debuggee[0]) - before)
+        # F10 steps over one line; F5 runs to the end, whose output reaches the output pane.
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "--window", window, "F10")
+        stepped = output.wait_for("Paused at %d," % (BREAK_LINE + 1), timeout=20)
+        print("stepped", "yes" if stepped else "no")
+        stepped_screen = walk.settled("stepped")
+        print("steppedArrowBelowBreak", arrow_below_break(stepped_screen, shift(MARKER_COLUMN, ox, oy)))
+        xdotool("key", "--window", window, "F5")
+        # The program's own log line has its actor's tag in brackets; the IDE's output pane line has none.
+        printed = wait_until(lambda: any("DbgL" in line and "i=2" in line and "[" not in line
+                                         for line in list(output.lines)), 20)
+        ended = wait_until(lambda: not children(ide.pid), 20)
+        print("printed", "yes" if printed else "no")
+        print("debuggeeEnded", "yes" if ended else "no")
+        click(at(OUTPUT_TAB))
+        shown = walk.settled("output")
+        print("outputInk", dark_pixels(shown, shift(OUTPUT_TEXT, ox, oy), 180))
+
+        # A property the form does not have, on the empty line after the button's block: the error
+        # view lists the error, the status line says it.
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "ctrl+Home")
+        for _ in range(12):
+            xdotool("key", "Down")
+        xdotool("key", "End")
+        xdotool("type", "--delay", "10", "bogus = 1;")
+        click(at(DESIGN_TAB))
+        time.sleep(1)
+        click(at(ERRORS_TAB))
+        shown = walk.settled("errors")
+        print("errorRedPixels", red_pixels(shown, shift(ERROR_ROWS, ox, oy)))
+        print("statusInk", dark_pixels(shown, shift(STATUS_LINE, ox, oy)))
+        # The search view finds the button's title in the project's files.
+        click(at(SEARCH_TAB))
+        time.sleep(0.3)
+        click(at(SEARCH_TEXT))
+        xdotool("type", "--delay", "10", "Hello")
+        xdotool("key", "Return")
+        shown = walk.settled("search")
+        print("searchYellowPixels", yellow_pixels(shown, shift(SEARCH_ROWS, ox, oy)))
+        xdotool("key", "ctrl+s")
+        time.sleep(0.5)
+        print("secondExit", closed(window, ide))
     finally:
         walk.finish()
 

@@ -3,10 +3,10 @@
 
 #include <jex_ui/objects/label_object.h>
 
+#include <jex_ui/objects/alignment_hints.h>
 #include <jex_ui/objects/image_object.h>
 
 #include "base/ui_declaration.h"
-#include "objects/alignment_hints.h"
 #include "objects/text_widget_style.h"
 
 #include <jexrt/runtime/actor_context.h>
@@ -19,7 +19,7 @@ namespace {
 
 // A label also has subtypes and paints itself in the designer.
 SpecMetadataImpl::Metadata labelHints() {
-    SpecMetadataImpl::Metadata hints = alignmentHints(u"value");
+    SpecMetadataImpl::Metadata hints = titledControlHints(u"value");
     hints.emplace(qname_t::fromString(string_t(u"ide.hassubtype")), true);
     hints.emplace(qname_t::fromString(string_t(u"ide.design.paint")), true);
     return hints;
