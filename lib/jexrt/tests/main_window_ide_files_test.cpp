@@ -33,6 +33,8 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace jex::test {
 namespace {
@@ -117,6 +119,24 @@ TEST_F(MainWindowIdeFiles, AFailedBuildSaysWhyInTheStatusLineUntilABuildSucceeds
     document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\n"));
     ASSERT_TRUE(document->rebuild(false));
     EXPECT_EQ(window->statusMessage(), QString());
+}
+
+TEST_F(MainWindowIdeFiles, EveryButtonOfAFormsAndAScriptsToolBarsShowsAnIcon) {
+    ASSERT_TRUE(open(u"f1", MainWindow::IdeForm, file("Form1.jex", "Form Form1 {\n}\n")));
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("var a = 1;\n"), {}, QString());
+    ASSERT_EQ(window->tabCount(), 2);
+    int buttons = 0;
+    for (const QToolButton* button : window->findChildren<QToolButton*>()) {
+        const QAction* action = button->defaultAction();
+        const QString text = action ? action->text() : button->text();
+        // The tool bars' own extension arrows and the tabs' scroll buttons draw Qt's.
+        if (text.isEmpty() || !qobject_cast<QToolBar*>(button->parentWidget()))
+            continue;
+        ++buttons;
+        EXPECT_FALSE(button->icon().pixmap(QSize(16, 16)).isNull()) << text.toStdString();
+    }
+    EXPECT_GT(buttons, 30) << "the form's designer tool bar and the editors' tool bars";
 }
 
 TEST_F(MainWindowIdeFiles, ProjectFilesOpenAsTheirKindAndAnOpenIdIsOnlyBroughtForward) {
