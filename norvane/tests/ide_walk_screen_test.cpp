@@ -4,11 +4,14 @@
 // from the class view, its title set in the property view, and is saved with Ctrl+S; the IDE
 // closed (exit status 0) and started again on the project shows the button where it was, with its
 // title, pixel for pixel. In the form's start-up code a breakpoint set with F9 stops the program
-// that F5 starts: the editor marks the line and the debug pane shows the variables; F10 moves the
-// mark to the next line; F5 runs the program to its end and its output reaches the IDE's output
-// pane. A property the form lacks shows in the error view and the status line; the search view
-// finds the button's title in the project. The walk itself is ide/ide_walk.py; this test reads
-// what it found and compares the screens it kept.
+// that F5 starts: the editor marks the line, the debug pane shows the variables and the paused
+// program uses no processor time; F10 moves the mark to the next line; F5 runs the program to its
+// end and its output reaches the IDE's output pane. A property the form lacks shows in the error
+// view and the status line; the search view finds the button's title in the project. The walk
+// itself is ide/ide_walk.py; this test reads what it found and compares the screens it kept. A
+// second walk, ide/ide_commands.py, tries the main window's commands that the shell answers (F8,
+// F1, a failed save), a resource file's object view and a second start that hands its project to
+// the running IDE.
 
 #include "screen_run.h"
 
@@ -97,6 +100,32 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_GT(number("errorRedPixels"), 10) << "the error view lists the error";
     EXPECT_GT(number("statusInk"), 20) << "the status line says why";
     EXPECT_GT(number("searchYellowPixels"), 10) << "the search view marks the found text";
+}
+
+TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
+    const ScreenRun run = ScreenRun::start(
+        world, out, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_commands.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path()},
+        QStringLiteral("1280x800x24"), 90000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    EXPECT_EQ(seen("maximizedPanesChanged"), "yes") << "F8 gives the editor the panes' room\n" << run.context;
+    EXPECT_EQ(seen("restoredPanesSame"), "yes") << "F8 again shows them as they were\n" << run.context;
+    EXPECT_EQ(seen("helpBox"), "shown") << "F1 shows the word's help\n" << run.context;
+    EXPECT_EQ(seen("saveFailedBox"), "shown") << "a failed save says so\n" << run.context;
+    // The object view shows the resource's four elements as an XML tree: no tool bar of its own,
+    // each row indented by its depth ("resource", "strings", then two "text" elements).
+    EXPECT_EQ(seen("objectToolsInk"), "0") << run.context;
+    const QStringList indents = run.seen.value(QStringLiteral("objectRowIndents")).split(QLatin1Char(' '));
+    ASSERT_EQ(indents.size(), 4) << seen("objectRowIndents") << "\n" << run.context;
+    EXPECT_LT(indents[0].toInt(), indents[1].toInt()) << seen("objectRowIndents");
+    EXPECT_LT(indents[1].toInt(), indents[2].toInt()) << seen("objectRowIndents");
+    EXPECT_EQ(indents[2], indents[3]) << "siblings";
+    EXPECT_EQ(seen("secondStartExit"), "0") << "a second start hands over and ends\n" << run.context;
+    EXPECT_EQ(seen("firstRowIconSame"), "yes") << "a project heads the tree\n" << run.context;
+    EXPECT_EQ(seen("firstRowNameSame"), "no") << "the handed project, sorted first\n" << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
 } // namespace
