@@ -1,8 +1,8 @@
 // The console examples as a user runs them: the launcher runs each examples/*.jex that has an
 // .expected file as a console application, the lines it prints match that file, and it logs no
 // warning or error. Also how such a run ends: at once without a script, and without waiting on
-// anyone when a script fails. The runs use a copy of the launcher beside the core library alone: with the UI
-// library beside it the launcher would run window actors.
+// anyone when a script fails. The runs use a copy of the launcher beside the core library alone:
+// with the UI library beside it the launcher would run window actors.
 
 #include "console_run.h"
 
