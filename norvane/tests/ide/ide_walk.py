@@ -97,7 +97,7 @@ def main():
         # The shell: its tool bar's icons drawn, its views docked around the document tabs.
         shown = walk.settled("shell", lambda image: dark_pixels(image, (ox + 10, oy + 5, ox + 360, oy + 35)) > 200)
         print("toolbarInk", dark_pixels(shown, (ox + 10, oy + 5, ox + 360, oy + 35)))
-        print("notFound", "yes" if any("404" in line for line in output.lines) else "no")
+        print("notFound", "yes" if any("[404]" in line for line in output.lines) else "no")
 
         # A new project from the tool bar: the dialog asks for its name only.
         click(at(NEW_PROJECT))
