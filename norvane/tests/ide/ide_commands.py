@@ -16,18 +16,16 @@ import sys
 import time
 
 from ide_lib import set_deadline, wait_until
-from ide_screen import Walk, click, closed, contains, dark_pixels, named_window, origin, shift, xdotool
+from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, named_window, open_first_form,
+                        origin, shift, xdotool)
 
-# The places of the shell's controls in its window (1280 x 800) and of the rows its views show
-# for the project below: its categories, each a row, the Form category opened first.
+# More places in the shell's window: the design surface's grid button; the project tree, with
+# the Form category open, scrolled to its end, where the Resource category is the third row from
+# the end.
 GRID_BUTTON = (762, 89)
-FORM_EXPANDER = (30, 186)
-FORM_FILE = (106, 209)
-# The project tree scrolled to its end: the Resource category three rows above its end.
 PROJECT_TREE = (150, 250)
 RESOURCE_EXPANDER = (30, 278)
 RESOURCE_FILE = (106, 301)
-SCRIPT_TAB = (406, 468)
 OBJECTS_TAB = (1108, 468)
 EDITOR_TEXT = (700, 180)
 # An empty part of the form's design surface, 160 pixels square.
@@ -157,9 +155,7 @@ def main():
         ox, oy = origin(window)
         at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
         walk.settled("opened")
-        click(at(FORM_EXPANDER))
-        time.sleep(0.5)
-        xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
+        open_first_form(at)
         # The form's surface shows the grid the project keeps for it; the tool bar's grid button
         # hides it, and the project keeps that.
         print("gridDots", dark_pixels(walk.settled("form"), shift(SURFACE_EMPTY, ox, oy)))
