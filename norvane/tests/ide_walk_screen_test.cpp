@@ -13,6 +13,7 @@
 // window's commands that the shell answers (F8, F1, a failed save), a resource file's object view
 // and a second start that hands its project to the running IDE.
 
+#include "docs_picture.h"
 #include "screen_run.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_GT(number("errorRedPixels"), 10) << "the error view lists the error";
     EXPECT_GT(number("statusInk"), 20) << "the status line says why";
     EXPECT_GT(number("searchYellowPixels"), 10) << "the search view marks the found text";
+
+    // The README shows the program paused at its breakpoint, 1000 pixels wide.
+    expectDocsPicture(kept("paused").scaledToWidth(1000, Qt::SmoothTransformation), QStringLiteral("ide"));
 }
 
 TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {

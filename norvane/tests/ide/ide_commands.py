@@ -5,12 +5,13 @@ surface shows the grid the project keeps for it, and the grid hidden with the to
 the project; F8 maximises the editor (the panes below go) and F8 again brings the layout back as
 it was; F1 on a word of the script shows its help in a box titled with the word; a save that
 cannot write the file says so in a box titled "Quillon"; a resource file's object view shows its
-XML elements, a row each; a second `norvane -ide` on another project hands it to the running IDE
-and ends, and the project view lists that project first; the IDE closed ends with 0. Screens go
+XML elements, a row each; a second `norvane -ide` on another project (examples/ide-project)
+hands it to the running IDE and ends, and the project view lists that project first; the IDE closed ends with 0. Screens go
 to OUT_DIR as PNG files named after the step; one "key value" line per finding; every wait is
 bounded and every process started here is ended by its id.
   ide_commands.py NORVANE OUT_DIR"""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -38,6 +39,8 @@ ROW_HEIGHT = 23
 # The project tree's first row, scrolled to its top: a project's icon and its name.
 FIRST_ICON = (24, 152, 42, 175)
 FIRST_NAME = (44, 152, 140, 175)
+# The tree's examples, beside the tests' folder.
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
 FORM = """Form form1 {
 \tx = 0;
@@ -142,10 +145,10 @@ def main():
     write(project, project_file("Shop", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'
                                         '<resourcefolder>\n<resource path="strings.xml"/>\n</resourcefolder>\n'))
     write(project + ".user", USER_FILE)
-    other = os.path.join(walk.home, "Documents", "Other")
-    os.makedirs(other)
-    other_project = os.path.join(other, "Other.qdp")
-    write(other_project, project_file("Other", ""))
+    # The second project is the IDE example of the tree, as a user copies it.
+    other = os.path.join(walk.home, "Documents", "Greeter")
+    shutil.copytree(os.path.join(EXAMPLES, "ide-project"), other)
+    other_project = os.path.join(other, "Greeter.qdp")
     try:
         ide, output, window = walk.start(project)
         print("window", window or "none")
