@@ -31,7 +31,9 @@ namespace jex {
 //   onReceiveMessage per ordinary message, in queue order, while running, idle and not finishing;
 //   onStopping       once, on the thread that asked for the stop (any thread);
 //   onFinishing      once, on the looper, state Finishing, before the actor leaves the manager;
-//   isBusy           polled on the looper; while true no queued message is delivered.
+//   isBusy           polled on the looper; while true no queued message is delivered, and
+//                    delivery waits (without polling) for the call that made the actor busy
+//                    to return.
 class AbstractActor : public Actor {
 public:
     AbstractActor(AppContext& appContext, Looper& looper, const ActorAddress& group, const ActorAddress& address);
@@ -52,6 +54,9 @@ public:
     // The stop sequence, on the looper.
     void stop() override;
     void dispatch(const ActorAddress& sender, Parcel&& parcel) override;
+    // The outermost call into the actor of that address on this thread has returned: a
+    // delivery that found the actor busy or not yet started is taken up again.
+    static void resumeHeldDelivery(const ActorAddress& address);
 
 protected:
     virtual void onInitializing() = 0;
@@ -79,6 +84,8 @@ private:
     static void deliver(AbstractActor* actor, const Flag& finish, const Flag& finished, std::uint32_t header,
                         std::thread::id thid);
     void deliveryPass(const Flag& finished);
+    // Until resumeHeldDelivery for this actor on this thread, no delivery task is posted.
+    void holdDelivery(const Flag& finished);
     // The first entry that is due; `earliestNotDue` is lowered to every entry passed over.
     std::optional<QueueEntry> popDueEntry(std::int64_t& earliestNotDue);
     void scheduleWakeUp(std::int64_t dueTime);
