@@ -9,10 +9,11 @@
 // end and its output reaches the IDE's output pane. A property the form lacks shows in the error
 // view and the status line; the search view finds the button's title in the project. The walk
 // itself is ide/ide_walk.py; this test reads what it found and compares the screens it kept. A
-// second walk, ide/ide_commands.py, tries the main window's commands that the shell answers (F8,
-// F1, a failed save), a resource file's object view and a second start that hands its project to
-// the running IDE.
+// second walk, ide/ide_commands.py, tries a form's grid as the project keeps it, the main
+// window's commands that the shell answers (F8, F1, a failed save), a resource file's object view
+// and a second start that hands its project to the running IDE.
 
+#include "docs_picture.h"
 #include "screen_run.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_GT(number("errorRedPixels"), 10) << "the error view lists the error";
     EXPECT_GT(number("statusInk"), 20) << "the status line says why";
     EXPECT_GT(number("searchYellowPixels"), 10) << "the search view marks the found text";
+
+    // The README shows the program paused at its breakpoint, 1000 pixels wide.
+    expectDocsPicture(kept("paused").scaledToWidth(1000, Qt::SmoothTransformation), QStringLiteral("ide"));
 }
 
 TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
@@ -110,6 +114,10 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
+    // The 16-pixel grid the project keeps for the form: 10 by 10 dots on 160 pixels square.
+    EXPECT_EQ(seen("gridDots"), "100") << run.context;
+    EXPECT_EQ(seen("hiddenGridDots"), "0") << run.context;
+    EXPECT_EQ(seen("keptGrid"), "hidden") << "the project keeps the hidden grid\n" << run.context;
     EXPECT_EQ(seen("maximizedPanesChanged"), "yes") << "F8 gives the editor the panes' room\n" << run.context;
     EXPECT_EQ(seen("restoredPanesSame"), "yes") << "F8 again shows them as they were\n" << run.context;
     EXPECT_EQ(seen("helpBox"), "shown") << "F1 shows the word's help\n" << run.context;

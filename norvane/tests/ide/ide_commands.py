@@ -1,33 +1,36 @@
 #!/usr/bin/env python3
 """The IDE's own commands on a project that lies ready in the user's documents, on the X display
-of the environment (1280 x 800): `norvane -ide` on its designer project file opens it; F8
-maximises the editor (the panes below go) and F8 again brings the layout back as it was; F1 on a
-word of the script shows its help in a box titled with the word; a save that cannot write the
-file says so in a box titled "Quillon"; a resource file's object view shows its XML elements, a row each;
-a second `norvane -ide` on another project hands it to the running IDE and ends, and the project
-view lists that project first; the IDE closed ends with 0. Screens go to OUT_DIR as PNG files named after the
-step; one "key value" line per finding; every wait is bounded and every process started here is
-ended by its id.
+of the environment (1280 x 800): `norvane -ide` on its designer project file opens it; the form's
+surface shows the grid the project keeps for it, and the grid hidden with the tool bar is kept in
+the project; F8 maximises the editor (the panes below go) and F8 again brings the layout back as
+it was; F1 on a word of the script shows its help in a box titled with the word; a save that
+cannot write the file says so in a box titled "Quillon"; a resource file's object view shows its
+XML elements, a row each; a second `norvane -ide` on another project (examples/ide-project)
+hands it to the running IDE and ends, and the project view lists that project first; the IDE closed ends with 0. Screens go
+to OUT_DIR as PNG files named after the step; one "key value" line per finding; every wait is
+bounded and every process started here is ended by its id.
   ide_commands.py NORVANE OUT_DIR"""
 import os
+import shutil
 import subprocess
 import sys
 import time
 
 from ide_lib import set_deadline, wait_until
-from ide_screen import Walk, click, closed, dark_pixels, named_window, origin, shift, xdotool
+from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, named_window, open_first_form,
+                        origin, shift, xdotool)
 
-# The places of the shell's controls in its window (1280 x 800) and of the rows its views show
-# for the project below: its categories, each a row, the Form category opened first.
-FORM_EXPANDER = (30, 186)
-FORM_FILE = (106, 209)
-# The project tree scrolled to its end: the Resource category three rows above its end.
+# More places in the shell's window: the design surface's grid button; the project tree, with
+# the Form category open, scrolled to its end, where the Resource category is the third row from
+# the end.
+GRID_BUTTON = (762, 89)
 PROJECT_TREE = (150, 250)
 RESOURCE_EXPANDER = (30, 278)
 RESOURCE_FILE = (106, 301)
-SCRIPT_TAB = (406, 468)
 OBJECTS_TAB = (1108, 468)
 EDITOR_TEXT = (700, 180)
+# An empty part of the form's design surface, 160 pixels square.
+SURFACE_EMPTY = (440, 200, 600, 360)
 # The panes below the documents, the object view's rows and the project view's rows.
 BOTTOM_PANES = (2, 500, 1278, 775)
 OBJECT_TOOLS = (985, 75, 1050, 100)
@@ -36,6 +39,8 @@ ROW_HEIGHT = 23
 # The project tree's first row, scrolled to its top: a project's icon and its name.
 FIRST_ICON = (24, 152, 42, 175)
 FIRST_NAME = (44, 152, 140, 175)
+# The tree's examples, beside the tests' folder.
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
 FORM = """Form form1 {
 \tx = 0;
@@ -53,6 +58,27 @@ FORM = """Form form1 {
 \tif (!Application.DESIGNTIME) {
 \t}
 }
+"""
+# The project's user file: the form's grid shown, 16 pixels apart.
+USER_FILE = """<?xml version="1.0" encoding="UTF-8"?>
+<quillon fileversion="06.00.00">
+<project startup="0">
+<startupjex use="0" path=""/>
+<server url=""/>
+<references>
+</references>
+<files>
+<form path="form1.jex">
+<grid show="1" snap="1" size="16,16" snapObject="0" />
+<design lock="0" />
+<breakpoints>
+</breakpoints>
+<bookmarks>
+</bookmarks>
+</form>
+</files>
+</project>
+</quillon>
 """
 RESOURCE = """<?xml version="1.0" encoding="UTF-8"?>
 <resource>
@@ -118,10 +144,11 @@ def main():
     project = os.path.join(folder, "Shop.qdp")
     write(project, project_file("Shop", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'
                                         '<resourcefolder>\n<resource path="strings.xml"/>\n</resourcefolder>\n'))
-    other = os.path.join(walk.home, "Documents", "Other")
-    os.makedirs(other)
-    other_project = os.path.join(other, "Other.qdp")
-    write(other_project, project_file("Other", ""))
+    write(project + ".user", USER_FILE)
+    # The second project is the IDE example of the tree, as a user copies it.
+    other = os.path.join(walk.home, "Documents", "Greeter")
+    shutil.copytree(os.path.join(EXAMPLES, "ide-project"), other)
+    other_project = os.path.join(other, "Greeter.qdp")
     try:
         ide, output, window = walk.start(project)
         print("window", window or "none")
@@ -131,10 +158,15 @@ def main():
         ox, oy = origin(window)
         at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
         walk.settled("opened")
-        click(at(FORM_EXPANDER))
-        time.sleep(0.5)
-        xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
-        shown = walk.settled("form")
+        open_first_form(at)
+        # The form's surface shows the grid the project keeps for it; the tool bar's grid button
+        # hides it, and the project keeps that.
+        print("gridDots", dark_pixels(walk.settled("form"), shift(SURFACE_EMPTY, ox, oy)))
+        click(at(GRID_BUTTON))
+        shown = walk.settled("gridHidden")
+        print("hiddenGridDots", dark_pixels(shown, shift(SURFACE_EMPTY, ox, oy)))
+        stored = wait_until(lambda: contains(project + ".user", '<grid show="0" snap="1" size="16,16"'), 5)
+        print("keptGrid", "hidden" if stored else "other")
 
         # F8: the editor takes the window; F8 again: the views come back where they were.
         xdotool("key", "--window", window, "F8")

@@ -11,6 +11,12 @@ from ide_lib import Output, SCREEN, children, end, end_child, wait_until, window
 sys.path.insert(0, SCREEN)
 import xwd_probe  # noqa: E402  (beside the screen scripts)
 
+# Places in the shell's window (1280 x 800) that every walk uses: in the project tree, the Form
+# category's expander and its first file, with the project's row first; the document's Script tab.
+FORM_EXPANDER = (30, 186)
+FORM_FILE = (106, 209)
+SCRIPT_TAB = (406, 468)
+
 
 class Walk:
     """The IDE processes a walk starts, in a home folder of their own below OUT_DIR, with their
@@ -73,6 +79,14 @@ def xdotool(*arguments):
 
 def click(at, button=1):
     xdotool("mousemove", at[0], at[1], "click", button)
+
+
+def open_first_form(at):
+    """Opens the first form of the project tree's first project, its Form category closed; `at`
+    turns a place in the window into one on the screen."""
+    click(at(FORM_EXPANDER))
+    time.sleep(0.5)
+    xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
 
 
 def dark_pixels(image, box, level=100):

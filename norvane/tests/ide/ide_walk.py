@@ -17,20 +17,18 @@ import sys
 import time
 
 from ide_lib import children, set_deadline, wait_until
-from ide_screen import Walk, click, closed, contains, dark_pixels, named_window, origin, shift, xdotool
+from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, named_window, open_first_form,
+                        origin, shift, xdotool)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
 NEW_PROJECT = (29, 20)
 FORM_FOLDER = (83, 186)
-FORM_EXPANDER = (30, 186)
-FORM_FILE = (106, 209)
 CLASSES_TAB = (106, 468)
 CLASS_ROWS = (150, 141)
 PROPERTY_ROWS = (1060, 250)
 TITLE_VALUE = (1190, 192)
 SURFACE_SPOT = (700, 350)
-SCRIPT_TAB = (406, 468)
 DESIGN_TAB = (340, 468)
 # The bottom panes' tabs and the places they show.
 OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
@@ -164,9 +162,7 @@ def main():
         xdotool("windowmove", "--sync", window, 0, 0)
         ox, oy = origin(window)
         walk.settled("reopened")
-        click(at(FORM_EXPANDER))
-        time.sleep(0.5)
-        xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
+        open_first_form(at)
         walk.settled("reopenedForm")
         print("reopenedOrigin", ox, oy)
 
