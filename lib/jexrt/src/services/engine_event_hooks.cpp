@@ -15,8 +15,8 @@ symbol_t Engine::eventHandlerName(const symbol_t& eventName) {
     // Every send asks twice (whether it is heard, then its walk), and a widget's sends come in
     // turns of a few events (a click's press, release and touch): each event's handler name
     // is made once a thread and then found by the event's text, compared exactly (the
-    // handler's name keeps the event's spelling). A thread that sends more kinds of event
-    // than the list holds makes the oldest name again.
+    // handler's name keeps the event's spelling) where the hashes agree. A thread that sends
+    // more kinds of event than the list holds makes the oldest name again.
     constexpr std::size_t kKept = 32;
     struct Named {
         symbol_t event;
@@ -25,8 +25,9 @@ symbol_t Engine::eventHandlerName(const symbol_t& eventName) {
     thread_local std::vector<Named> kept;
     thread_local std::size_t oldest = 0;
     const string_t& text = eventName.str();
+    const std::size_t hash = eventName.hash();
     for (const Named& named : kept) {
-        if (named.event.str() == text)
+        if (named.event.hash() == hash && named.event.str() == text)
             return named.handler;
     }
     string_t handlerText(u"On");
