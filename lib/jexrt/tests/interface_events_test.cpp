@@ -464,6 +464,58 @@ const HeardAgainCase kHeardAgainCases[] = {
 INSTANTIATE_TEST_SUITE_P(Sends, HeardAgainCases, ::testing::ValuesIn(kHeardAgainCases),
                          [](const ::testing::TestParamInfo<HeardAgainCase>& info) { return caseName(info.param.name); });
 
+// A send found heard is answered again from its walk, up to the object that hears it, until
+// something the walk met changes. Each case sends twice to a handler above the sender before its
+// change (the second answered from the first's walk) and once after it.
+struct KeptHeardCase {
+    const char* name;
+    // Given the class of the callable children, which the handler above the sender is of.
+    std::function<void(QuietSends&, const Class&)> change;
+    bool heard;
+};
+
+void PrintTo(const KeptHeardCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptHeardCases : public QuietSends, public ::testing::WithParamInterface<KeptHeardCase> {};
+
+TEST_P(KeptHeardCases, AHeardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
+    const KeptHeardCase& c = GetParam();
+    const Class& handlers = callable();
+    side->appendChild(make(handlers, u"OnTap"), sym(u"OnTap"), Handle::Id());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(engine().sendIsHeard(leaf, sym(u"Tap")));
+        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr).first);
+    }
+    c.change(*this, handlers);
+    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
+    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
+    const std::size_t made = eventsMade;
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+    EXPECT_EQ(eventsMade - made, c.heard ? 1u : 0u) << "an event is made only for a heard send";
+}
+
+const KeptHeardCase kKeptHeardCases[] = {
+    {"the handler taken away", [](QuietSends& t, const Class&) { t.side->removeChild(sym(u"OnTap")); }, false},
+    {"the sender moved out from under the handler",
+     [](QuietSends& t, const Class&) {
+         t.side->removeChild(sym(u"leaf"));
+         t.root->appendChild(t.leaf, sym(u"leaf"), Handle::Id());
+     },
+     false},
+    {"a generic handler come on the sender",
+     [](QuietSends& t, const Class& handlers) {
+         t.leaf->appendChild(t.make(handlers, u"OnEvent"), sym(u"OnEvent"), Handle::Id());
+     },
+     true},
+    {"a child of another name come on the sender",
+     [](QuietSends& t, const Class& handlers) {
+         t.leaf->appendChild(t.make(handlers, u"OnTip"), sym(u"OnTip"), Handle::Id());
+     },
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Sends, KeptHeardCases, ::testing::ValuesIn(kKeptHeardCases),
+                         [](const ::testing::TestParamInfo<KeptHeardCase>& info) { return caseName(info.param.name); });
+
 // What a send writes in the logs shows even where nothing handles the event.
 TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {
     {

@@ -45,15 +45,16 @@ const symbol_t& kOnEvent() {
     return name;
 }
 
-// A walk of sendIsHeard that found nothing, kept for the sends after it: a widget raises the
-// same few events on every input, most of them unheard (a click's press and release), and
-// each walk asks two names of every object up to the root. The answer holds while no link or
-// unlink has moved any object (the walk meets the same objects) and both names of every
-// object it met still hold their answer, none, in the actor's name cache; lookups run no
-// script, so the stamps taken after them see what they saw. Only generic objects, whose names
-// the cache follows, are kept. Serials are never reused, so a walk kept for an object that
-// has gone is never met again; the thread's list is emptied when it grows past its bound.
-struct UnheardWalk {
+// A walk of sendIsHeard, kept for the sends after it: a widget raises the same few events on
+// every input (a click's press, release and touch), and each walk asks two names of every object
+// up to the first that hears it, or to the root. The answer holds while no link or unlink has
+// moved any object (the walk meets the same objects) and both names of every object it met still
+// hold their answer in the actor's name cache (none, and on the last object of a heard walk the
+// handler found); lookups run no script, so the stamps taken after them see what they saw. Only
+// walks over generic objects, whose names the cache follows, are kept. Serials are never reused,
+// so a walk kept for an object that has gone is never met again; the thread's list is emptied
+// when it grows past its bound.
+struct KeptWalk {
     struct Met {
         vm::NameSite onEvent;
         vm::NameSite handler;
@@ -61,58 +62,59 @@ struct UnheardWalk {
     std::uint64_t sender = 0;
     symbol_t handlerName;
     std::uint64_t links = 0;
+    bool heard = false;
     std::vector<Met> met;
 };
 
-constexpr std::size_t kKeptUnheardWalks = 1024;
+constexpr std::size_t kKeptWalks = 1024;
 
-std::unordered_map<std::uint64_t, std::vector<UnheardWalk>>& unheardWalks() {
-    thread_local std::unordered_map<std::uint64_t, std::vector<UnheardWalk>> walks;
+std::unordered_map<std::uint64_t, std::vector<KeptWalk>>& keptWalks() {
+    thread_local std::unordered_map<std::uint64_t, std::vector<KeptWalk>> walks;
     return walks;
 }
 
-std::size_t& unheardWalkCount() {
+std::size_t& keptWalkCount() {
     thread_local std::size_t count = 0;
     return count;
 }
 
-UnheardWalk* keptUnheardWalk(std::uint64_t sender, const symbol_t& handlerName) {
-    auto& walks = unheardWalks();
+KeptWalk* keptWalk(std::uint64_t sender, const symbol_t& handlerName) {
+    auto& walks = keptWalks();
     const auto found = walks.find(sender);
     if (found == walks.end())
         return nullptr;
-    for (UnheardWalk& walk : found->second) {
+    for (KeptWalk& walk : found->second) {
         if (walk.handlerName.str() == handlerName.str())
             return &walk;
     }
     return nullptr;
 }
 
-bool stillUnheard(const UnheardWalk& walk, const vm::NameCache& names) {
+bool stillHolds(const KeptWalk& walk, const vm::NameCache& names) {
     if (walk.links != objects::builtin::SimpleObject::linkGeneration())
         return false;
-    for (const UnheardWalk::Met& met : walk.met) {
+    for (const KeptWalk::Met& met : walk.met) {
         if (!names.holds(met.onEvent, met.onEvent.holder) || !names.holds(met.handler, met.handler.holder))
             return false;
     }
     return true;
 }
 
-void keepUnheardWalk(UnheardWalk&& made) {
-    auto& walks = unheardWalks();
-    if (unheardWalkCount() >= kKeptUnheardWalks) {
+void keepWalk(KeptWalk&& made) {
+    auto& walks = keptWalks();
+    if (keptWalkCount() >= kKeptWalks) {
         walks.clear();
-        unheardWalkCount() = 0;
+        keptWalkCount() = 0;
     }
-    std::vector<UnheardWalk>& ofSender = walks[made.sender];
-    for (UnheardWalk& walk : ofSender) {
+    std::vector<KeptWalk>& ofSender = walks[made.sender];
+    for (KeptWalk& walk : ofSender) {
         if (walk.handlerName.str() == made.handlerName.str()) {
             walk = std::move(made);
             return;
         }
     }
     ofSender.push_back(std::move(made));
-    ++unheardWalkCount();
+    ++keptWalkCount();
 }
 
 // What a send writes before it looks for handlers: sendEventObject's line in the runtime log
@@ -300,29 +302,30 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     vm::NameCache& names = context().nameCache();
     const bool keeps = !context().isCompatMode();
     if (keeps) {
-        if (const UnheardWalk* kept = keptUnheardWalk(from.handleId().id(), handlerName); kept && stillUnheard(*kept, names))
-            return false;
+        if (const KeptWalk* kept = keptWalk(from.handleId().id(), handlerName); kept && stillHolds(*kept, names))
+            return kept->heard;
     }
     const std::uint64_t links = objects::builtin::SimpleObject::linkGeneration();
     bool followed = keeps;
+    bool heard = false;
     std::vector<Handle::Id> met;
     for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
-        if (findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first)
-            return true;
+        heard = findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first;
         followed = followed && knownCast<objects::builtin::SimpleObject>(target.get()) != nullptr;
         if (followed)
             met.push_back(target.handleId());
+        if (heard)
+            break;
     }
-    // Stamped only for a walk that heard nothing: a heard one takes no site of the cache.
     if (followed) {
-        UnheardWalk made{from.handleId().id(), handlerName, links, {}};
+        KeptWalk made{from.handleId().id(), handlerName, links, heard, {}};
         made.met.reserve(met.size());
         for (const Handle::Id& id : met)
             made.met.push_back({names.remember(id, kOnEvent(), vm::NameSite::Kind::Method),
                                 names.remember(id, handlerName, vm::NameSite::Kind::Method)});
-        keepUnheardWalk(std::move(made));
+        keepWalk(std::move(made));
     }
-    return false;
+    return heard;
 }
 
 Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
