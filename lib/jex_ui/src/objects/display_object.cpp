@@ -8,6 +8,7 @@
 #include <jex_ui/objects/root_object.h>
 #include <jex_ui/objects/window_object.h>
 #include <jex_ui/widgets/application_palette.h>
+#include <jex_ui/widgets/child_shelter.h>
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
 #include <jex_ui/widgets/touch_arrival.h>
@@ -71,8 +72,12 @@ void DisplayObject::releaseWidget() {
         mWidget->removeEventFilter(mFilter);
     if (mDnDFilter && mDnDFilter->parent())
         mDnDFilter->parent()->removeEventFilter(mDnDFilter);
-    mWidget->hide();
-    mWidget->deleteLater();
+    if (ChildShelter* shelter = ChildShelter::of(*mWidget)) {
+        shelter->release(mWidget);
+    } else {
+        mWidget->hide();
+        mWidget->deleteLater();
+    }
     mWidget = nullptr;
 }
 
@@ -719,7 +724,8 @@ void DisplayObject::onUnlinking() {
         container->childRemoved();
     if (ContainerObject* container = parentContainer())
         container->removeFromTabOrder(handleId());
-    if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false) {
+    // A container that goes has sheltered its children's widgets already.
+    if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false && !ChildShelter::of(*mWidget)) {
         mWidget->hide();
         mWidget->setParent(nullptr);
     }

@@ -3,11 +3,11 @@
 
 #include <jexrt/runtime/class_manager.h>
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
 #include <jex/logging/log.h>
-#include <jex/types/assert.h>
 
 #include <QTextStream>
 
@@ -18,9 +18,11 @@ namespace jex {
 
 void ClassManager::registerDeferredClass(const ClassSpec& spec, ClassLoad load) {
     const qname_t& name = spec.name();
-    JEX_ASSERT(mClassMaster.find(name) == mClassMaster.end());
+    // A library imported again offers its classes again: the error that making one again
+    // gives, whether the first offer was built meanwhile or still waits.
+    if (mClassMaster.count(name) != 0 || mDeferredClasses.count(name) != 0)
+        throw exceptions::SYS::ClassDefinition_DuplicatedClassName(name);
     const auto entry = mDeferredClasses.emplace(name, DeferredClass{&spec, std::move(load)});
-    JEX_ASSERT(entry.second);
     mClassIndex.insert(entry.first->first);
     ++mClassGeneration;
     Log::v(LogType::Runtime, [&](QTextStream& s) { s << "register class " << name << " (on first use)"; });

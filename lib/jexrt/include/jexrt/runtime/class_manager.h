@@ -98,7 +98,8 @@ public:
     // opened only when a script needs the class: every lookup by name, by short name through
     // a using-declaration or by declaration, and every enumeration, first calls load, which
     // registers it. A load that registers nothing leaves the class unknown, as if it had
-    // never been offered. Its namespace exists from now on, as for a registered class.
+    // never been offered. Its namespace exists from now on, as for a registered class. A name
+    // registered or offered already is ClassDefinition_DuplicatedClassName.
     void registerDeferredClass(const ClassSpec& spec, ClassLoad load);
     // Whether the class waits for its first use.
     bool isDeferred(const qname_t& name) const { return mDeferredClasses.count(name) != 0; }
