@@ -1,12 +1,14 @@
 #pragma once
 
-// What a class library offers an actor by default (the classes of its unnamed records), read
+// What a class library offers an actor by default (the classes of its unnamed records, and
+// which actors need its extras from their start), read
 // from a small text file written beside the library when it is built, so that an actor can
 // offer those classes without opening the library: lib<name>.classes beside lib<name>.so. The
 // file names the build identity of the library it was written from; a file of another build,
 // a missing one or a malformed one is not used, and the library is opened as without an index.
 
 #include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/plugin_loader.h>
 
 #include <jex/types/qname.h>
 #include <jex/types/string.h>
@@ -18,8 +20,6 @@
 #include <vector>
 
 namespace jex::plugin {
-
-class Loader;
 
 class ClassIndex {
 public:
@@ -44,9 +44,11 @@ public:
     static std::optional<ClassIndex> parse(const QByteArray& text, const QByteArray& buildId, QString* reason);
 
     const std::vector<Entry>& entries() const noexcept { return mEntries; }
+    ExtrasNeed extrasNeed() const noexcept { return mExtrasNeed; }
 
 private:
     std::vector<Entry> mEntries;
+    ExtrasNeed mExtrasNeed = ExtrasNeed::None;
 };
 
 } // namespace jex::plugin

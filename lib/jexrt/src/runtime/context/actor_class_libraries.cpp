@@ -12,14 +12,30 @@ namespace jex {
 
 using namespace context_literals;
 
+namespace {
+
+bool needsExtrasAtStart(plugin::ExtrasNeed need, const ActorContext& context) noexcept {
+    switch (need) {
+    case plugin::ExtrasNeed::None:
+        return false;
+    case plugin::ExtrasNeed::CompatActors:
+        return context.isCompatMode();
+    case plugin::ExtrasNeed::EveryActor:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
 void ActorContext::_setupAdditionalClasses() {
     // A library with an index is opened at the first use of one of its classes, so that an
-    // actor that needs none of them never loads it (nor what it links); without one it is
-    // imported now.
-    ClassManager& manager = classManager();
+    // actor that needs none of them never loads it (nor what it links); without one, or when
+    // this actor needs its extras from the start, it is imported now.
+    ClassManager& classes = classManager();
     for (const string_t& library : mClassLibraries) {
         const std::shared_ptr<const plugin::ClassIndex> index = appContext().classIndex(library);
-        if (!index) {
+        if (!index || needsExtrasAtStart(index->extrasNeed(), *this)) {
             engine().importFromPlugin(library, symbol_t());
             continue;
         }
@@ -29,7 +45,7 @@ void ActorContext::_setupAdditionalClasses() {
         for (const plugin::ClassIndex::Entry& entry : index->entries()) {
             if (entry.mode == ContextMode::Window && mMode != ContextMode::Window)
                 continue;
-            manager.registerIndexedClass(entry.name, entry.super, library, open);
+            classes.registerIndexedClass(entry.name, entry.super, library, open);
         }
     }
 
@@ -37,7 +53,6 @@ void ActorContext::_setupAdditionalClasses() {
     if (isCompatMode())
         return;
 
-    ClassManager& classes = manager;
     classes.addUsingNamespace(literalNamespace(u"JEX::Common::Core"));
     classes.addUsingNamespace(literalNamespace(u"JEX::Common::Convert"));
     classes.addUsingNamespace(literalNamespace(u"JEX::Common::Net"));

@@ -13,6 +13,27 @@ namespace {
 
 const QByteArray kFirstLine = QByteArrayLiteral("norvane class index 1");
 const QByteArray kBuildKey = QByteArrayLiteral("build ");
+const QByteArray kExtrasKey = QByteArrayLiteral("extras ");
+
+QByteArray needText(ExtrasNeed need) {
+    switch (need) {
+    case ExtrasNeed::None:
+        return QByteArrayLiteral("none");
+    case ExtrasNeed::CompatActors:
+        return QByteArrayLiteral("compat");
+    case ExtrasNeed::EveryActor:
+        break;
+    }
+    return QByteArrayLiteral("every");
+}
+
+std::optional<ExtrasNeed> needOf(const QByteArray& line) {
+    for (const ExtrasNeed need : {ExtrasNeed::None, ExtrasNeed::CompatActors, ExtrasNeed::EveryActor}) {
+        if (line == kExtrasKey + needText(need))
+            return need;
+    }
+    return std::nullopt;
+}
 
 QByteArray modeText(ContextMode mode) {
     return mode == ContextMode::Window ? QByteArrayLiteral("window") : QByteArrayLiteral("console");
@@ -35,9 +56,10 @@ QByteArray ClassIndex::write(const Loader& loader, const QString& libraryPath) {
     const QByteArray id = buildId(libraryPath);
     if (id.isEmpty())
         return QByteArray();
-    QByteArray text = kFirstLine + '\n' + kBuildKey + id + '\n';
+    const symbol_t unnamed;
+    QByteArray text = kFirstLine + '\n' + kBuildKey + id + '\n' + kExtrasKey + needText(loader.extrasNeed(unnamed)) + '\n';
     // The classes an actor's default import asks for: those of the unnamed records.
-    for (const auto& [spec, mode] : loader.getSpecs(symbol_t())) {
+    for (const auto& [spec, mode] : loader.getSpecs(unnamed)) {
         text += modeText(mode) + '\t' + spec->name().str().q_str().toUtf8() + '\t' +
                 spec->super().str().q_str().toUtf8() + '\n';
     }
@@ -47,7 +69,7 @@ QByteArray ClassIndex::write(const Loader& loader, const QString& libraryPath) {
 std::optional<ClassIndex> ClassIndex::parse(const QByteArray& text, const QByteArray& id, QString* reason) {
     const QList<QByteArray> lines = text.split('\n');
     // The text ends with a line break: the last piece is empty.
-    if (lines.size() < 3 || lines.front() != kFirstLine || !lines.back().isEmpty()) {
+    if (lines.size() < 4 || lines.front() != kFirstLine || !lines.back().isEmpty()) {
         *reason = QStringLiteral("not a class index");
         return std::nullopt;
     }
@@ -56,8 +78,14 @@ std::optional<ClassIndex> ClassIndex::parse(const QByteArray& text, const QByteA
         return std::nullopt;
     }
     ClassIndex index;
-    index.mEntries.reserve(std::size_t(lines.size() - 3));
-    for (int i = 2; i < lines.size() - 1; ++i) {
+    const std::optional<ExtrasNeed> need = needOf(lines[2]);
+    if (!need) {
+        *reason = QStringLiteral("line 3 is malformed");
+        return std::nullopt;
+    }
+    index.mExtrasNeed = *need;
+    index.mEntries.reserve(std::size_t(lines.size() - 4));
+    for (int i = 3; i < lines.size() - 1; ++i) {
         const QList<QByteArray> fields = lines[i].split('\t');
         const bool window = !fields.isEmpty() && fields[0] == modeText(ContextMode::Window);
         if (fields.size() != 3 || (!window && fields[0] != modeText(ContextMode::Console)) || fields[1].isEmpty()) {
