@@ -32,9 +32,9 @@ constexpr qint64 kReplyBufferSize = 1 << 20;
 
 HttpAsyncPromise::HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
-                                   std::int64_t sizeLimit)
+                                   std::int64_t sizeLimit, std::unique_ptr<ResponseBody> body)
     : mRequest(request), mContext(context), mReply(reply), mCanceled(std::move(canceled)), mLimit(limit),
-      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {
+      mSizeLimit(sizeLimit), mBody(std::move(body)) {
     if (mReply)
         mReply->setReadBufferSize(kReplyBufferSize);
 }

@@ -84,6 +84,10 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
     mLoader.throwIfCanceled();
     Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : request"; });
     auto [wire, body] = makeRequest(request, context);
+    // The response's body is in place (a target file opened and emptied) before the request
+    // goes out, and the reply's read bound is set as soon as the reply exists: Qt's network
+    // thread reads without bound until then. A body that cannot be made sends nothing.
+    std::unique_ptr<ResponseBody> responseBody = request.createResponseBody(binary_t());
 
     QNetworkAccessManager* const manager = broker().manager();
     JEX_ASSERT(manager != nullptr);
@@ -121,6 +125,8 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
     default:
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
     }
+    auto promise = std::make_unique<HttpAsyncPromise>(reply, request, context, mLoader.mCanceled, limit,
+                                                      mLoader.bodySizeLimit(request), std::move(responseBody));
     if (context.options(ContextOptions::DebuggingEnabled)) {
         // The debugger shows the request as it went out: with the default headers and the
         // encoded parameters.
@@ -132,8 +138,7 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
         context.debugInterface().postUpdateRequestLog(sent);
     }
     Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] Async response is created."; });
-    return std::make_unique<HttpAsyncPromise>(reply, request, context, mLoader.mCanceled, limit,
-                                              mLoader.bodySizeLimit(request));
+    return promise;
 }
 
 } // namespace jex::loader

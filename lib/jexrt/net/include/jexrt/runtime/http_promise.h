@@ -25,9 +25,10 @@ class HttpAsyncPromise final : public Promise {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // `body` is the response's, made before the request was issued (Request::createResponseBody).
     HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
                      std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
-                     std::int64_t sizeLimit);
+                     std::int64_t sizeLimit, std::unique_ptr<ResponseBody> body);
     ~HttpAsyncPromise() override;
 
     bool isAsync() const override { return true; }
