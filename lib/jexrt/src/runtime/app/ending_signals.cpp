@@ -1,5 +1,6 @@
 #include "ending_signals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -51,8 +52,8 @@ void cleanUpOnEndingSignals(std::function<void()> cleanUp) {
     work() = std::move(cleanUp);
     if (sPipe[0] >= 0 || ::pipe2(sPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    // Lives as long as the process; the main thread's event loop serves it.
-    auto* taken = new QSocketNotifier(sPipe[0], QSocketNotifier::Read);
+    // The main thread's event loop serves it; it goes with the application.
+    auto* taken = new QSocketNotifier(sPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(taken, &QSocketNotifier::activated, [] { onSignalTaken(); });
     for (const int signal : kEndingSignals) {
         struct sigaction action {};
