@@ -4,6 +4,8 @@
 // project in the tree or a message; a project that was read is written and read back, and
 // that second read must succeed, as must a class configuration written from a table read.
 
+#include "fuzz_world.h"
+
 #include <jex_ide/project/design_config.h>
 #include <jex_ide/project/project_files.h>
 #include <jex_ide/project/project_tree.h>
@@ -11,14 +13,12 @@
 
 #include <jexrt/widgets/filter_tree_widget.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -34,11 +34,8 @@ const char kProject[] = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\
 
 struct World {
     World() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        // The application and the runtime's settings (a project names its API level).
+        (void)jex::fuzz::windowWorld({});
         tree = new QFilterTreeWidget();
         tree->setColumnCount(2);
         tree->header()->setSortIndicator(0, Qt::AscendingOrder);
@@ -101,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(w.write("c.xml", bytes));
         NamingTable table;
         if (loadClassConfigFile(w.hooks, w.path("c.xml"), table)) {
-            const QString again = writeClassSettings(table);
+            // Written inside a document element, as the configuration file holds it.
+            const QString again = QStringLiteral("<quillon>") + writeClassSettings(table) + QStringLiteral("</quillon>");
             QDomDocument document;
             check(document.setContent(again));
             NamingTable read;
