@@ -5,7 +5,7 @@
 //
 // Held: a mask's display text of any value has the mask's length and passes the mask's own
 // test, and its value text reads back to the same display; a number format's stripped text is
-// made of "-", digits and "." only.
+// empty or a number.
 
 #include "fuzz_world.h"
 
@@ -67,8 +67,10 @@ void number(jex::ActorContext& context, const QString& pattern, const QString& t
     const QByteArray bytes = text.toUtf8();
     std::memcpy(&value, bytes.leftJustified(sizeof value, '\0').constData(), sizeof value);
     (void)format.render(value, flags & 1, (flags & 2) ? std::optional<std::size_t>(flags >> 4) : std::nullopt, flags & 4);
-    for (const QChar c : format.strip(text))
-        check(c == QLatin1Char('-') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')));
+    const QString stripped = format.strip(text);
+    bool isNumber = false;
+    (void)stripped.toDouble(&isNumber);
+    check(stripped.isEmpty() || isNumber);
 }
 
 void date(jex::ActorContext& context, const QString& pattern, const QString& text, std::uint8_t flags) {
