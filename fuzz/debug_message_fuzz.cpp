@@ -48,17 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jex::DebugPane& view = pane();
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), int(size - 1));
     QByteArray message = bytes;
-    QJsonObject typed;
     if (data[0] & 1) {
-        // Qt's JSON text reader leaks the first of two members of the same name; this text is
-        // only the fuzzer's way to the wire form, which is read below with the checks on.
+        // Qt's JSON text reader leaks the first of two members of the same name, and a member
+        // whose name holds a NUL does not find its own value in the object it makes: this text
+        // is only the fuzzer's way to the wire form, which is read below with the checks on.
         __lsan::ScopedDisabler textOnly;
-        typed = QJsonDocument::fromJson(bytes).object();
-        message = jex::debugger::encodeMessage(typed);
+        message = jex::debugger::encodeMessage(QJsonDocument::fromJson(bytes).object());
     }
     const QJsonObject object = jex::debugger::decodeMessage(message);
-    if (data[0] & 1)
-        check(object == typed);
+    // What the IDE read, written again, reads the same.
+    check(jex::debugger::decodeMessage(jex::debugger::encodeMessage(object)) == object);
     const QJsonObject params = object.value(QStringLiteral("params")).toObject();
     const jex::string_t token(u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
     (void)jex::debugger::answerChallenge(params.value(QStringLiteral("key")).toString(), token);

@@ -25,6 +25,7 @@
 
 #include <jexc/common/source_holder.h>
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <atomic>
@@ -91,10 +92,13 @@ bool wouldForward(const http::Request& request) {
 
 bool resolvedHasNoDotSegment(const QString& url) {
     const QString resolved = http::withoutDotSegments(url);
-    int from = resolved.indexOf(QLatin1String("://"));
-    from = from < 0 ? 0 : resolved.indexOf(QLatin1Char('/'), from + 3);
-    if (from < 0)
-        return true;
+    // The path of an absolute URL starts after its authority, which a "/", "?" or "#" ends.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    const QRegularExpressionMatch absolute = scheme.match(resolved);
+    int from = absolute.hasMatch() ? absolute.capturedEnd() : 0;
+    while (absolute.hasMatch() && from < resolved.size() && resolved.at(from) != QLatin1Char('/') &&
+           resolved.at(from) != QLatin1Char('?') && resolved.at(from) != QLatin1Char('#'))
+        ++from;
     int to = from;
     while (to < resolved.size() && resolved.at(to) != QLatin1Char('?') && resolved.at(to) != QLatin1Char('#'))
         ++to;
