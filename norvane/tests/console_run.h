@@ -61,8 +61,9 @@ inline QStringList printedLines(const QString& output) {
     return lines;
 }
 
-// A copy of the launcher in the world's program folder with the core library beside it; the
-// log folder is made there too, not in the build. Empty when the copy fails.
+// A copy of the launcher in the world's program folder with the core library beside it (and its
+// network part, where the test names it); the log folder is made there too, not in the build.
+// Empty when the copy fails.
 inline QString consoleProgram(const LauncherWorld& world) {
     const QString program = world.path(QStringLiteral("bin/norvane"));
     const QString library =
@@ -71,6 +72,13 @@ inline QString consoleProgram(const LauncherWorld& world) {
         return QString();
     if (!QFile::exists(library) && !QFile::copy(QStringLiteral(CORE_LIBRARY), library))
         return QString();
+#ifdef CORE_NET_LIBRARY
+    // The core library's network part, which it opens from beside itself.
+    const QString net =
+        world.path(QStringLiteral("bin/")) + QFileInfo(QStringLiteral(CORE_NET_LIBRARY)).fileName();
+    if (!QFile::exists(net) && !QFile::copy(QStringLiteral(CORE_NET_LIBRARY), net))
+        return QString();
+#endif
     return program;
 }
 

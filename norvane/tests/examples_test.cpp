@@ -1,8 +1,8 @@
 // The console examples as a user runs them: the launcher runs each examples/*.jex that has an
-// .expected file as a console application, and the lines it prints match that file. Also how
-// such a run ends: at once without a script, and without waiting on anyone when a script
-// fails. The runs use a copy of the launcher beside the core library alone: with the UI
-// library beside it the launcher would run window actors.
+// .expected file as a console application, the lines it prints match that file, and it logs no
+// warning or error. Also how such a run ends: at once without a script, and without waiting on
+// anyone when a script fails. The runs use a copy of the launcher beside the core library alone:
+// with the UI library beside it the launcher would run window actors.
 
 #include "console_run.h"
 
@@ -63,6 +63,10 @@ TEST_P(Example, PrintsItsExpectedLinesAndEnds) {
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_EQ(shown(printedLines(run.output)), shown(expectedLines(base + QStringLiteral(".expected"))))
         << run.output.toStdString();
+    // An example shows the language as it should be written: nothing in it is warned about.
+    static const QRegularExpression complaint(QStringLiteral("^[0-9:.']+ [WEF] "),
+                                              QRegularExpression::MultilineOption);
+    EXPECT_FALSE(run.output.contains(complaint)) << run.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(exampleNames()),
