@@ -13,6 +13,7 @@
 #include <jexrt/runtime/app_context.h>
 
 #include <QDomElement>
+#include <QList>
 
 namespace jex::test {
 namespace {
@@ -23,40 +24,48 @@ class XmlExit : public CoreScript {
 protected:
     XmlExit() : CoreScript(ContextOptions::None, ApiVersion(8)) {}
 
+    struct Held {
+        QDomElement first;      // whether its document still links it shows the tree was left whole
+        QList<QDomNode> nodes;  // shares the list object's nodes while that list is kept
+    };
+
     // Runs a script that holds a document through a node list, the script's objects no longer
-    // held by anything but the actor: the first listed element, handed out so the test can
-    // see whether its document still links it after the actor's objects have gone.
-    QDomElement holdDocument() {
+    // held by anything but the actor: what the test holds of them to look at after the
+    // actor's objects have gone.
+    Held holdDocument() {
         run("var l = XML <<-<r><a x=\"1\"><b/></a><a/></r>->>.getElementsByTagName(\"a\");\n"
             "out.report(l, l[0], l[0].attributes);");
         const auto* list = values.size() == 1 ? dynamic_cast<XmlNodeListObject*>(values[0][0].object()) : nullptr;
         if (!list || list->getNodeList().isEmpty())
             return {};
-        QDomElement first = list->getNodeList().front().toElement();
+        Held held{list->getNodeList().front().toElement(), list->getNodeList()};
         values.clear();
-        return first;
+        return held;
     }
 };
 
 TEST_F(XmlExit, AnActorEndingAloneFreesItsDocuments) {
     ASSERT_FALSE(ContextWorld::app().isQuitting());
-    const QDomElement first = holdDocument();
-    ASSERT_FALSE(first.isNull()) << ::testing::PrintToString(lines);
-    ASSERT_EQ(first.parentNode().nodeName(), QStringLiteral("r"));
+    Held held = holdDocument();
+    ASSERT_FALSE(held.first.isNull()) << ::testing::PrintToString(lines);
+    ASSERT_EQ(held.first.parentNode().nodeName(), QStringLiteral("r"));
     context().dispose();
     // Freeing a document unlinks the nodes that are still held from it.
-    EXPECT_TRUE(first.parentNode().isNull());
+    EXPECT_TRUE(held.first.parentNode().isNull());
+    EXPECT_TRUE(held.nodes.isDetached());
 }
 
 TEST_F(XmlExit, TheShutdownAfterQuittingLeavesDocumentsToTheExit) {
-    const QDomElement first = holdDocument();
-    ASSERT_FALSE(first.isNull()) << ::testing::PrintToString(lines);
+    Held held = holdDocument();
+    ASSERT_FALSE(held.first.isNull()) << ::testing::PrintToString(lines);
     ContextWorld::app().quit();
     context().dispose();
     // A freed document would leave the node unlinked and its owner dangling.
-    ASSERT_EQ(first.parentNode().nodeName(), QStringLiteral("r"));
-    EXPECT_EQ(first.firstChild().nodeName(), QStringLiteral("b"));
-    EXPECT_EQ(first.ownerDocument().documentElement().childNodes().count(), 2);
+    ASSERT_EQ(held.first.parentNode().nodeName(), QStringLiteral("r"));
+    EXPECT_EQ(held.first.firstChild().nodeName(), QStringLiteral("b"));
+    EXPECT_EQ(held.first.ownerDocument().documentElement().childNodes().count(), 2);
+    // The list's nodes were not let go one by one either.
+    EXPECT_FALSE(held.nodes.isDetached());
 }
 
 } // namespace

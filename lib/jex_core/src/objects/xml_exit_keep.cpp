@@ -15,6 +15,7 @@ namespace {
 struct KeptDocuments {
     std::mutex mutex;
     std::vector<QDomDocument> documents;
+    std::vector<QList<QDomNode>> lists;
 };
 
 // Never destroyed: the process's exit, not a static destructor, ends what it holds (and a leak
@@ -25,6 +26,17 @@ KeptDocuments& kept() {
 }
 
 } // namespace
+
+void keepNodesAtExit(const ActorContext& context, const QList<QDomNode>& nodes, const QDomNode& owner) {
+    if (!context.appContext().isQuitting())
+        return;
+    keepDocumentAtExit(context, owner);
+    if (nodes.isEmpty())
+        return;
+    KeptDocuments& k = kept();
+    const std::lock_guard<std::mutex> lock(k.mutex);
+    k.lists.push_back(nodes); // shares the list: no node is touched
+}
 
 void keepDocumentAtExit(const ActorContext& context, const QDomNode& node) {
     if (!context.appContext().isQuitting())

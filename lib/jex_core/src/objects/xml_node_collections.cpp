@@ -30,7 +30,7 @@ XmlNodeListObject::XmlNodeListObject(ActorContext& context, const Class& cls, co
       mOwner(mNodes.isEmpty() || mNodes.front().isDocument() ? QDomDocument() : mNodes.front().ownerDocument()) {}
 
 XmlNodeListObject::~XmlNodeListObject() {
-    keepDocumentAtExit(context(), mOwner);
+    keepNodesAtExit(context(), mNodes, mOwner);
 }
 
 Reference::Local<IJEXObject> XmlNodeListObject::make(ActorContext& context, QList<QDomNode>&& nodes) {

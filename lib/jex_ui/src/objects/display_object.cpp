@@ -36,6 +36,8 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstddef>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -868,8 +870,12 @@ void DisplayObject::applyShown() {
 // --- events ---
 
 bool DisplayObject::raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments) {
-    const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(LocalReference(self()), symbol_t(string_t(name)), std::move(arguments), nullptr);
+    // The thread's one record of the name: no text is copied, and the handler look-ups meet
+    // the same record again.
+    const std::size_t length = std::char_traits<char16_t>::length(name);
+    const IJEXObject::EventResult result = IJEXObject::sendEvent(
+        LocalReference(self()), symbol_t::intern(name, length, symbol_t::calcHash(name, length)), std::move(arguments),
+        nullptr);
     return result.first && !result.second.isVoid() && result.second.isPrimitive() &&
            result.second.getPrimitive().isBoolean() && result.second.toBoolean();
 }

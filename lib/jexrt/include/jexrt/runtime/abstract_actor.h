@@ -88,7 +88,8 @@ private:
     void deliveryPass(const Flag& finished);
     // Until resumeHeldDelivery for this actor on this thread, no delivery task is posted.
     void holdDelivery(const Flag& finished);
-    // A delivery that found the actor not running yet or busy comes back after a pause.
+    // A delivery that found the actor busy, with nothing of it on this stack, comes back
+    // after a pause.
     void retryDelivery();
     // The first entry that is due; `earliestNotDue` is lowered to every entry passed over.
     std::optional<QueueEntry> popDueEntry(std::int64_t& earliestNotDue);

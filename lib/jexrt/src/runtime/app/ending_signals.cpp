@@ -117,10 +117,11 @@ bool makeEndingPipe(int (&ends)[2], int readFlags) {
 void installEndingHandlers() {
     if (!makeEndingPipe(sLoopPipe, O_NONBLOCK) || !makeEndingPipe(sWatchPipe, 0))
         return;
-    // Both live as long as the process; the notifier is served by the main thread's event loop.
+    // The pipes live as long as the process; the notifier is served by the main thread's event
+    // loop and goes with the application.
     if (QCoreApplication* application = QCoreApplication::instance();
         application && application->thread() == QThread::currentThread()) {
-        auto* taken = new QSocketNotifier(sLoopPipe[0], QSocketNotifier::Read);
+        auto* taken = new QSocketNotifier(sLoopPipe[0], QSocketNotifier::Read, application);
         QObject::connect(taken, &QSocketNotifier::activated, [] { onSignalTaken(); });
     }
     std::thread(watchEndingSignals).detach();
