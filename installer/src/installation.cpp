@@ -52,6 +52,14 @@ bool within(const QString& path, const QString& folder) {
     return !folder.isEmpty() && (clean == folder || clean.startsWith(folder + QLatin1Char('/')));
 }
 
+// Removes the folders made for the installation (its own folder and those above it included)
+// that are empty by now, innermost first.
+void removeMadeFolders(const Manifest& manifest, const QString& target, const std::function<bool(const QString&)>& ours) {
+    for (auto it = manifest.folders.crbegin(); it != manifest.folders.crend(); ++it)
+        if (within(QDir::cleanPath(target), QDir::cleanPath(*it)) || ours(*it))
+            QDir().rmdir(*it);
+}
+
 // Removes what the manifest lists. Only what lies in the installation's folder or the user's
 // data folder (desktop entries, file types) is removed: a manifest that names anything else
 // was not written by this installer, and nothing of it is touched.
@@ -77,10 +85,7 @@ void removeInstalled(const Manifest& manifest, const QString& target, const Log&
     for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
         if (ours(*it) && QFileInfo::exists(*it) && !QFile::remove(*it))
             log(QStringLiteral("*** could not remove ") + *it);
-    // The folders made for the installation's folder go as well, when they are empty.
-    for (auto it = manifest.folders.crbegin(); it != manifest.folders.crend(); ++it)
-        if (within(QDir::cleanPath(target), QDir::cleanPath(*it)) || ours(*it))
-            QDir().rmdir(*it);
+    removeMadeFolders(manifest, target, ours);
 }
 
 void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUsers) {
@@ -256,6 +261,8 @@ QString uninstall(InstallerCore& core, const QString& folder) {
     removeInstalled(manifest, folder, [&core](const QString& line) { core.log(line); });
     QFile::remove(manifestPath(folder));
     QDir().rmdir(folder);
+    // Those above the folder could not go while the manifest held it.
+    removeMadeFolders(manifest, folder, [](const QString&) { return false; });
     return QString();
 }
 

@@ -78,6 +78,27 @@ INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(exampleNames()),
                              return name;
                          });
 
+// An application folder with a project file runs from its folder and, packed by the archiver,
+// from its archive: the same lines either way, its import and data file read from the archive.
+TEST(PackedExample, RunsFromItsFolderAndFromItsArchive) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString folder = QStringLiteral(EXAMPLES_FOLDER "/packed_app");
+    const QString archive = world.path(QStringLiteral("packed_app.vesk"));
+    QProcess vesk;
+    vesk.start(QStringLiteral(VESK_EXECUTABLE), {QStringLiteral("-o"), archive, folder});
+    ASSERT_TRUE(vesk.waitForFinished(kRunLimitMs)) << "vesk still running";
+    ASSERT_EQ(vesk.exitCode(), 0) << vesk.readAllStandardError().toStdString();
+    const QStringList expected = expectedLines(QStringLiteral(EXAMPLES_FOLDER "/packed_app.expected"));
+    for (const QString& start : {folder + QStringLiteral("/main.jex"), archive}) {
+        SCOPED_TRACE(start.toStdString());
+        const Outcome run = runLauncher(world, consoleProgram(world), {start});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(shown(printedLines(run.output)), shown(expected)) << run.output.toStdString();
+    }
+}
+
 class ConsoleRun : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mWorld.make()); }

@@ -24,6 +24,7 @@
 
 #include <jex/types/exception.h>
 
+#include <support/fifo.h>
 #include <support/log_capture.h>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace jex::test {
 namespace {
@@ -106,6 +109,37 @@ TEST_F(MainWindowIdeFiles, ANewScriptIsProjectNewFileBuiltInItsDesignActor) {
     EXPECT_EQ(document->scriptPane()->editorView()->position(), 3) << "line and column from 1";
 }
 
+TEST_F(MainWindowIdeFiles, AFailedBuildSaysWhyInTheStatusLineUntilABuildSucceeds) {
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("var a = null;\na.b = 1;\n"), {}, QString());
+    auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(window->statusMessage().contains(QStringLiteral("Script_AssignToNullReference")))
+        << window->statusMessage().toStdString();
+    EXPECT_FALSE(window->statusMessage().contains(QLatin1Char('\n'))) << "one line";
+    document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\n"));
+    ASSERT_TRUE(document->rebuild(false));
+    EXPECT_EQ(window->statusMessage(), QString());
+}
+
+TEST_F(MainWindowIdeFiles, EveryButtonOfAFormsAndAScriptsToolBarsShowsAnIcon) {
+    ASSERT_TRUE(open(u"f1", MainWindow::IdeForm, file("Form1.jex", "Form Form1 {\n}\n")));
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("var a = 1;\n"), {}, QString());
+    ASSERT_EQ(window->tabCount(), 2);
+    int buttons = 0;
+    for (const QToolButton* button : window->findChildren<QToolButton*>()) {
+        const QAction* action = button->defaultAction();
+        const QString text = action ? action->text() : button->text();
+        // The tool bars' own extension arrows and the tabs' scroll buttons draw Qt's.
+        if (text.isEmpty() || !qobject_cast<QToolBar*>(button->parentWidget()))
+            continue;
+        ++buttons;
+        EXPECT_FALSE(button->icon().pixmap(QSize(16, 16)).isNull()) << text.toStdString();
+    }
+    EXPECT_GT(buttons, 30) << "the form's designer tool bar and the editors' tool bars";
+}
+
 TEST_F(MainWindowIdeFiles, ProjectFilesOpenAsTheirKindAndAnOpenIdIsOnlyBroughtForward) {
     EXPECT_FALSE(open(u"t1", MainWindow::IdeFile, dir.filePath(QStringLiteral("missing.txt"))));
     EXPECT_EQ(window->tabCount(), 0);
@@ -155,6 +189,14 @@ TEST_F(MainWindowIdeFiles, DocumentsAreFoundByTheFileAndClosedByProject) {
     EXPECT_TRUE(answering(QMessageBox::Ok, [this] {
                     EXPECT_FALSE(window->openCommonFileIde(dir.filePath(QStringLiteral("none.cfg")), 1));
                 }).front().startsWith(QStringLiteral("Cannot read file ")));
+    // Neither a FIFO (whose open would wait) nor a device (which never ends) is read.
+    const Fifo fifo(dir.filePath(QStringLiteral("fifo.cfg")));
+    ASSERT_TRUE(fifo.made);
+    for (const QString& special : {dir.filePath(QStringLiteral("fifo.cfg")), QStringLiteral("/dev/zero")}) {
+        EXPECT_EQ(answering(QMessageBox::Ok, [&] { EXPECT_FALSE(window->openCommonFileIde(special, 1)); }),
+                  QStringList{QStringLiteral("Cannot read file %1. Not a regular file").arg(special)});
+    }
+    EXPECT_EQ(window->tabCount(), 4);
 
     QString path = a;
     EXPECT_EQ(answering(QMessageBox::Ok, [&] { EXPECT_TRUE(window->saveFileAs(path)); }),
