@@ -17,7 +17,19 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+// The leak checker's switch exists only where a sanitizer runtime is linked (not in the tree
+// that only checks that the targets build).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define JEX_FUZZ_HAS_LSAN 1
+#endif
+#endif
+#if defined(JEX_FUZZ_HAS_LSAN)
 #include <sanitizer/lsan_interface.h>
+using LeaksIgnored = __lsan::ScopedDisabler;
+#else
+struct LeaksIgnored {};
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Qt's JSON text reader leaks the first of two members of the same name, and a member
         // whose name holds a NUL does not find its own value in the object it makes: this text
         // is only the fuzzer's way to the wire form, which is read below with the checks on.
-        __lsan::ScopedDisabler textOnly;
+        const LeaksIgnored textOnly;
         message = jex::debugger::encodeMessage(QJsonDocument::fromJson(bytes).object());
     }
     const QJsonObject object = jex::debugger::decodeMessage(message);
