@@ -570,7 +570,7 @@ TEST(VersionInfo, TheLineTheSizeAndTheLicenceTabsInTheListsOrder) {
     for (int i = 0; i < tabs->count(); ++i)
         names << tabs->tabText(i);
     EXPECT_EQ(names, (QStringList{"Norvane KQ", "SafeInt", "OpenSSL", "PDF.js", "PEGTL", "Eigen", "QScintilla",
-                                  "QtHttpServer"}));
+                                  "QtHttpServer", "Adwaita icon theme"}));
     EXPECT_EQ(tabs->currentIndex(), 0);
     auto* eigen = qobject_cast<QTextBrowser*>(tabs->widget(5));
     ASSERT_NE(eigen, nullptr);
