@@ -2,7 +2,7 @@
 // fixture application in a window actor, which first imports the compatibility archive
 // beside the launcher; the lines the application prints are compared with its expected log.
 
-#include "console_run.h"
+#include "compat_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,8 @@ QStringList expectedLines() {
 TEST(CompatApplication, RunsThroughTheCompatibilityArchiveAndPrintsItsLog) {
     LauncherWorld world;
     ASSERT_TRUE(world.make());
-    const QString program = world.path(QStringLiteral("bin/norvane"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program));
-    for (const char* library : {"jex_core", "jex_ui", "jex_ui_spread", "jex_ui_extra", "jex_ui_extra_print", "jex_compat",
-                                "jex_compat_print", "spr64du80"}) {
-        const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, world.path(QStringLiteral("bin/")) + file));
-    }
-    ASSERT_TRUE(QFile::copy(QStringLiteral(COMPAT_ARCHIVE), world.path(QStringLiteral("bin/jex_compat.vesk"))));
+    const QString program = compatProgram(world);
+    ASSERT_FALSE(program.isEmpty());
     const QString start = world.path(QStringLiteral("start.jex"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(APP_FOLDER "/start.jex"), start));
 

@@ -78,6 +78,7 @@ std::unique_ptr<Class> HtmlViewCompatObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
         [](ActorContext& c, const Class& k, const symbol_t& name) {
+            ui::requireWebEngine();
             return Reference::Local<IJEXObject>(Reference::Local<HtmlViewCompatObject>::make(c, k, name));
         },
         mixinsInitializer(spec()));

@@ -1,0 +1,134 @@
+// Every class of the compatibility library's groups made in an actor that the launcher started
+// with "--compatNorvaneV": the launcher's style set-up (an application style sheet) is in place
+// as for a user, each object is made, shown on a form and deleted, and the process ends well.
+
+#include "compat_launch.h"
+
+#include <jex_compat/class_groups.h>
+
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace jex;
+
+// The groups' classes that are not mixins, in the order the groups load.
+QStringList makeableClasses() {
+    objects::compatible::registerClassFactories();
+    QStringList names;
+    for (const symbol_t& group : objects::compatible::classGroups()) {
+        plugin::SpecList specs;
+        objects::compatible::appendClassSpecs(group, specs);
+        for (const plugin::SpecEntry& entry : specs)
+            if ((std::uint32_t(entry.first->features()) & std::uint32_t(ClassFeature::Mixin)) == 0)
+                names << entry.first->name().str().q_str();
+    }
+    return names;
+}
+
+// One statement per class: made, appended to a shown form and shown, then deleted. Whatever
+// cannot be made says why; a class that is no display object is only made and deleted.
+QByteArray controlsScript(const QStringList& names) {
+    QString text = QStringLiteral("var out = JEX::Common::Core::Functions;\n"
+                                  "JEX::Common::UI::Form f { width = 400; height = 300; }\n"
+                                  "f.visible = true;\n");
+    for (int i = 0; i < names.size(); ++i) {
+        const QString o = QStringLiteral("o%1").arg(i);
+        text += QStringLiteral("try { var %1 = new %2(); out.print(\"made %2\");\n"
+                               "  try { f.append(%1, \"c%3\"); %1.visible = true; out.print(\"shown %2\"); } catch (e) { }\n"
+                               "  %1.delete(); out.print(\"deleted %2\");\n"
+                               "} catch (e) { out.print(\"not made %2 \", e.Message); }\n")
+                    .arg(o, names[i], QString::number(i));
+    }
+    text += QStringLiteral("out.print(\"end\");\nout._quit();\n");
+    return text.toUtf8();
+}
+
+TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString program = compatProgram(world);
+    ASSERT_FALSE(program.isEmpty());
+    // The groups' classes and the image label that the compatibility scripts build on them.
+    const QStringList names = makeableClasses() << QStringLiteral("JEX::Compatible::V51::Extension4::ImageLabel");
+    const QString script = world.writeFile(QStringLiteral("controls.jex"), controlsScript(names));
+    ASSERT_FALSE(script.isEmpty());
+
+    const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), script});
+    ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QStringList lines = printedLines(run.output);
+    ASSERT_FALSE(lines.isEmpty()) << run.output.toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("end")) << run.output.toStdString();
+    const QSet<QString> printed(lines.begin(), lines.end());
+    // What cannot be made here: by a script's own `new` (indirect classes, those that need
+    // arguments) and, off screen, the HTML view (its own test says why).
+    const QSet<QString> notMadeHere = {
+        "Global::Functions",    "System::Exception",   "System::RegexMatcher", "System::RegexPattern",
+        "Security::Encryptor",  "Security::Decryptor", "Security::Hash",       "Extension5::HtmlView",
+        "Extension5::_SSpreadProp"};
+    for (const QString& name : names) {
+        const QString local = name.section(QStringLiteral("::"), 3);
+        if (notMadeHere.contains(local))
+            EXPECT_FALSE(printed.contains(QStringLiteral("made ") + name)) << local.toStdString();
+        else
+            EXPECT_TRUE(printed.contains(QStringLiteral("deleted ") + name)) << local.toStdString();
+    }
+    for (const char* control :
+         {"Extension3::NumberEdit", "Extension3::DateEdit", "Extension4::MaskEdit", "Extension4::ImageLabel"}) {
+        const QString name = QStringLiteral("JEX::Compatible::V51::") + QLatin1String(control);
+        EXPECT_TRUE(printed.contains(QStringLiteral("shown ") + name)) << control;
+    }
+}
+
+// Off screen no OpenGL context can be made, and Qt WebEngine would end the process when it
+// draws: both HTML views are refused with the catalogued error, and the log says why. Run as
+// root, the engine is told to start without its sandbox, and the log says so.
+TEST(CompatControlsLaunch, AnHtmlViewThatCannotShowPagesIsRefusedWithTheReason) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString program = compatProgram(world);
+    ASSERT_FALSE(program.isEmpty());
+    const QString script = world.writeFile(
+        QStringLiteral("views.jex"),
+        "var out = JEX::Common::Core::Functions;\n"
+        "JEX::Common::UI::Form f { width = 400; height = 300; }\n"
+        "f.visible = true;\n"
+        "try { var a = new JEX::Compatible::V51::Extension5::HtmlView(); out.print(\"made\"); }\n"
+        "catch (e) { out.print(\"refused \", e.Message); }\n"
+        "try { var b = new JEX::Common::UI::HtmlView(); out.print(\"made\"); }\n"
+        "catch (e) { out.print(\"refused \", e.Message); }\n"
+        "out._quit();\n");
+    ASSERT_FALSE(script.isEmpty());
+
+    const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), script});
+    ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString refused =
+        QStringLiteral("refused ResourceLoading_RequestFailed(the HTML view cannot show pages: no OpenGL context can be "
+                       "made on the platform \"offscreen\")");
+    EXPECT_EQ(printedLines(run.output), (QStringList{refused, refused})) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("the HTML view cannot show pages: no OpenGL context")))
+        << run.output.toStdString();
+    EXPECT_EQ(run.output.contains(QStringLiteral("Qt WebEngine runs without its sandbox: the process runs as root")),
+              ::geteuid() == 0)
+        << run.output.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

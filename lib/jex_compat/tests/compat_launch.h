@@ -1,0 +1,26 @@
+#pragma once
+
+// A copy of the launcher in a private world with every class library and the compatibility
+// archive beside it, so that "--compatNorvaneV" runs an application as a user's installation
+// would.
+
+#include "console_run.h"
+
+#include <QFile>
+#include <QString>
+
+// The copied launcher's path; empty when a file could not be copied.
+inline QString compatProgram(const LauncherWorld& world) {
+    const QString program = world.path(QStringLiteral("bin/norvane"));
+    if (!QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program))
+        return QString();
+    for (const char* library : {"jex_core", "jex_ui", "jex_ui_spread", "jex_ui_extra", "jex_ui_extra_print", "jex_ui_extra_web", "jex_compat",
+                                "jex_compat_print", "jex_compat_web", "spr64du80"}) {
+        const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
+        if (!QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, world.path(QStringLiteral("bin/")) + file))
+            return QString();
+    }
+    if (!QFile::copy(QStringLiteral(COMPAT_ARCHIVE), world.path(QStringLiteral("bin/jex_compat.vesk"))))
+        return QString();
+    return program;
+}
