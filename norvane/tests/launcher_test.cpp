@@ -35,7 +35,7 @@ protected:
     QString program() const { return path(QStringLiteral("bin/norvane")); }
 
     // The per-user settings store of the product.
-    QString userSettingsFile() const { return path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/NorvaneKQ.ini")); }
+    QString userSettingsFile() const { return mWorld.userSettingsFile(); }
 
     // The UI class library beside the program: the launcher then starts in the window mode.
     void provideUiLibrary() const {

@@ -34,6 +34,8 @@ public:
             return QString();
         return where;
     }
+    // The user's own settings file of the runtime, which the launcher reads at its start.
+    QString userSettingsFile() const { return path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/NorvaneKQ.ini")); }
     // The processes' temporary folder: their table's key files and their sockets.
     QString tempPath() const { return mTemp.path(); }
 

@@ -105,6 +105,14 @@ TEST_F(RootInMainWindow, StateFrontBringsTheActorsTabToTheFront) {
     EXPECT_EQ(tabs->currentWidget(), &base());
 }
 
+TEST_F(RootInMainWindow, TitleIsTheActorsTabText) {
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(run("root.title = \"Home page\"; out.report(root.title);\n"),
+              std::vector<std::string>{"\"Home page\""});
+    EXPECT_EQ(context().shell().title(), QStringLiteral("Home page"));
+    EXPECT_EQ(mainWindow()->tabText(&base()), QStringLiteral("Home page"));
+}
+
 TEST(RootDeclaration, DeclaresItsEvents) {
     std::vector<std::string> events;
     for (const EventSpec& e : objects::ui::RootObject::spec().events())

@@ -1,5 +1,6 @@
 #include <jexrt/runtime/global_settings.h>
 
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 
 #include "settings_support.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 
 using namespace jex;
 using Level = ContextProperty::Level;
@@ -101,10 +103,20 @@ TEST(GlobalSettings, PerUserValuesTakeTheTableTypes) {
     EXPECT_EQ(GlobalSettings::get(key(u"app.settings.graphics_driver"), Primitive()), Primitive::Integer(2));
     ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.debug_enabled"), Primitive::Integer(1)));
     EXPECT_EQ(GlobalSettings::get(key(u"app.settings.debug_enabled"), Primitive()), Primitive::True());
+    // The settings application's start page and local debugger switch.
+    ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.login.startup_url"), Primitive::String(u"blank")));
+    EXPECT_EQ(GlobalSettings::get(key(u"app.login.startup_url"), Primitive()), Primitive::String(u"blank"));
+    EXPECT_EQ(AppContext::defaultLoginJEX(), QUrl(QStringLiteral("assets:/internal/rt/home/blank.jex")));
+    ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.local_debugger.enabled"), Primitive::Integer(1)));
+    EXPECT_EQ(GlobalSettings::get(key(u"app.local_debugger.enabled"), Primitive()), Primitive::True());
 
     QSettings ini(iniFile(), QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("settings/graphics/driver")).toLongLong(), 2);
     EXPECT_TRUE(ini.value(QStringLiteral("settings/debug/enabled")).toBool());
+    EXPECT_EQ(ini.value(QStringLiteral("settings/login/startup_url")).toString(), QStringLiteral("blank"));
+    EXPECT_TRUE(ini.value(QStringLiteral("settings/debug/local_enabled")).toBool());
+    ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.login.startup_url"), Primitive::String(u"")));
+    EXPECT_EQ(AppContext::defaultLoginJEX(), QUrl(QStringLiteral("assets:/internal/rt/home/login.jex")));
 }
 
 TEST(GlobalSettings, PerUserStoreRefusesWhatItDoesNotKeep) {

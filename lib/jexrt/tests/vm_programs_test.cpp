@@ -1225,6 +1225,34 @@ TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
     EXPECT_EQ(context().engine().getStackDepth(), 0u);
 }
 
+// Calls that fill the actor's value region to within a few hundred cells of its end, then a
+// call of a function with more variables than are left (its parameters and locals written
+// last): the frame opens, its variables keep what is written, and the region
+// gives every cell back. A frame's variables are not bounded by the region's size.
+TEST_F(VmPrograms, AFrameWithMoreVariablesThanTheRegionHasLeftRuns) {
+    context().engine().setMaxStackDepth(0);
+    std::string arguments;
+    for (int i = 0; i < 149; ++i)
+        arguments += "n, ";
+    std::string locals;
+    for (int i = 0; i < 600; ++i)
+        locals += "var v" + std::to_string(i) + " = a;\n";
+    const std::string nearEnd = std::to_string(vm::ValueRegion::kCells - 400);
+    const std::string program =
+        "function big(a, b) {\n" + locals +
+        "  v599 = v599 + b * 10;\n"
+        "  return [v0, v599, regionCells() > " + nearEnd + "]; }\n"
+        "function last(rest...) { return rest[149]; }\n"
+        "function wide(n) { if (regionCells() > " + nearEnd + ") return big(n, 2);\n"
+        "  return last(" + arguments + "wide(n + 1)); }\n"
+        "var before = regionCells();\n"
+        "var seen = wide(0);\n"
+        "var after = regionCells();\n"
+        "report(seen[0] > 6000, seen[1] - seen[0], seen[2], after - before);\n";
+    EXPECT_EQ(run(program.c_str()), std::vector<std::string>{"true 20 true 0"});
+    EXPECT_EQ(context().engine().getStackDepth(), 0u);
+}
+
 // Deep recursion in place without a depth limit ends at the records' bound with the stack
 // overflow error, well before the value region or the native stack runs out; what the
 // deepest frames touched of the region stays within the frames' own cells.

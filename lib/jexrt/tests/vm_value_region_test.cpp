@@ -28,6 +28,8 @@ long long integerAt(const EvaluationStack& stack, std::size_t i) {
     return const_cast<Variable&>(stack[i]).plainValue()->getPrimitive().toInteger();
 }
 
+long long integerAt(Variable& cell) { return cell.plainValue()->getPrimitive().toInteger(); }
+
 void pushIntegers(EvaluationStack& stack, long long first, int count) {
     for (int i = 0; i < count; ++i)
         stack.pushVoid() = Primitive::Integer(first + i);
@@ -103,6 +105,55 @@ TEST(ValueRegion, APushPastTheEndRaisesTheStackOverflowError) {
     stack.close();
     EXPECT_EQ(region.top(), below.end());
     below.close();
+}
+
+// Variables more than the region has cells left take a block of their own: the window opens
+// with them all (a window's variables may outnumber the region's cells), its stack in the
+// region where the window below ends, and a window opened over arguments takes its parameters
+// into the block. Closing gives the region back as before.
+TEST(ValueRegion, VariablesBeyondTheRegionsRoomTakeABlockOfTheirOwn) {
+    ValueRegion region;
+    EvaluationStack big(region);
+    const std::size_t many = ValueRegion::kCells + 3;
+    big.open(many);
+    ASSERT_EQ(big.variableCount(), many);
+    EXPECT_EQ(region.top(), region.base());
+    big.variables()[many - 1].plainValue()->getPrimitive() = Primitive::Integer(7);
+    EXPECT_TRUE(big.variables()[0].plainValue()->isVoid());
+    pushIntegers(big, 40, 3);
+    EXPECT_EQ(big.begin(), region.base());
+    big.pushVoid() = Primitive::Integer(2); // the count cell of a call of two arguments
+    struct Case {
+        std::size_t parameters;
+        std::size_t variables;
+        bool apart;
+    };
+    const Case cases[] = {{2, ValueRegion::kCells, true}, {1, ValueRegion::kCells, true}, {2, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        EvaluationStack callee(region);
+        callee.openOver(2, c.parameters, c.variables);
+        ASSERT_EQ(callee.variableCount(), c.variables);
+        EXPECT_EQ(integerAt(callee.variables()[0]), 41);
+        if (c.parameters == 2)
+            EXPECT_EQ(integerAt(callee.variables()[1]), 42);
+        else
+            EXPECT_TRUE(callee.variables()[1].plainValue()->isVoid());
+        EXPECT_EQ(big.size(), 1u);
+        // The stack of a callee whose variables live apart starts where its arguments were.
+        if (c.apart)
+            EXPECT_EQ(callee.begin(), big.end());
+        pushIntegers(callee, 0, 2);
+        callee.close();
+        EXPECT_EQ(region.top(), big.end());
+        pushIntegers(big, 41, 2);
+        big.pushVoid() = Primitive::Integer(2);
+    }
+    EXPECT_EQ(integerAt(big.variables()[many - 1]), 7);
+    big.destroyVariables();
+    EXPECT_EQ(big.variableCount(), 0u);
+    big.close();
+    EXPECT_EQ(region.top(), region.base());
 }
 
 // Frames nest: a window that closes while one above it is open is a broken invariant.

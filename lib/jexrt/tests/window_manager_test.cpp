@@ -1,5 +1,6 @@
 #include "context_support.h"
 
+#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
@@ -109,6 +110,9 @@ TEST_F(WindowManagerTest, NewWindowCommandOpensAShownRegisteredWindow) {
     EXPECT_NE(opened, first);
     EXPECT_TRUE(opened->isVisible());
     EXPECT_EQ(opened->windowMode(), MainWindow::WindowMode::Normal);
+    // Its tab runs the start page, whose actor ends before its window goes, as at the end of a
+    // run.
+    app().actorManager().shutdown();
 }
 
 TEST_F(WindowManagerTest, AnUnknownHolderHasNoActor) {

@@ -23,13 +23,4 @@ xdotool mousemove $((x0 + dx)) $((y0 + dy)) click 1
 echo "green $(wait_for_box "$out/after.xwd" "0 255 0")"
 
 /usr/bin/python3 "$here/close_window.py" "$win"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "exit running"
-  finish
-fi
-wait "$pid"
-echo "exit $?"
+wait_for_end exit

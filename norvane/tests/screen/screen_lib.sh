@@ -19,11 +19,11 @@ wait_for_box() {
   echo "$found"
 }
 
-# Runs the launcher $1 on the script $2 into $out/run.log; sets $pid, and $win to its first
-# visible window (empty when none shows in thirty seconds: a loaded machine starts slowly), and
-# prints "window ID" or "window none".
+# Runs the launcher $1 on the script $2 (none when $2 is empty) into $out/run.log; sets $pid,
+# and $win to its first visible window (empty when none shows in thirty seconds: a loaded
+# machine starts slowly), and prints "window ID" or "window none".
 start_program() {
-  QT_QPA_PLATFORM=xcb "$1" "$2" > "$out/run.log" 2>&1 &
+  QT_QPA_PLATFORM=xcb "$1" ${2:+"$2"} > "$out/run.log" 2>&1 &
   pid=$!
   win=""
   for _ in $(seq 1 300); do
@@ -47,16 +47,74 @@ wait_for_named_window() {
 }
 
 # Starts the launcher as start_program does, ends it when the calling script ends, and waits
-# for the green mark the screen scripts put at their form's corner, dumping the screen into $3:
-# prints "green BOX" and sets $x0 and $y0 to the mark's corner. Fails when no window or no
-# mark shows.
-start_with_mark() {
+# for pixels of the colour $5, dumping the screen into $3: prints "$4 BOX" and sets $x0 and $y0
+# to their box's corner. Fails when no window or no such pixels show.
+start_with_colour() {
   start_program "$1" "$2"
   trap 'kill "$pid" 2>/dev/null' EXIT
   [ -n "$win" ] || return 1
-  local green
-  green=$(wait_for_box "$3" "0 255 0")
-  echo "green $green"
-  [ "$green" != none ] || return 1
-  read -r x0 y0 _ _ <<< "$green"
+  local found
+  found=$(wait_for_box "$3" "$5")
+  echo "$4 $found"
+  [ "$found" != none ] || return 1
+  read -r x0 y0 _ _ <<< "$found"
+}
+
+# start_with_colour for the green mark the screen scripts put at their form's corner: prints
+# "green BOX".
+start_with_mark() { start_with_colour "$1" "$2" "$3" green "0 255 0"; }
+
+# Waits ten seconds at most for the launcher to end and prints "$1 STATUS", or ends it and
+# prints "$1 running".
+wait_for_end() {
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "$1 running"
+    kill "$pid"
+  else
+    wait "$pid"
+    echo "$1 $?"
+  fi
+}
+
+# Clicks at ($1, $2) on the window $win, where a button pops a menu up, and chooses the menu's
+# $3-th item by key.
+choose_menu_item() {
+  xdotool windowfocus "$win"
+  xdotool mousemove "$1" "$2" click 1
+  for _ in $(seq 1 "$3"); do xdotool key Down; done
+  xdotool key Return
+}
+
+# Serves the folder $1 with Python's HTTP server on 127.0.0.1; sets $server to its process and
+# $port to its port (empty when it does not come up in five seconds). The caller ends it.
+serve_folder() {
+  /usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$out/server.log" 2>&1 &
+  server=$!
+  port=""
+  for _ in $(seq 1 50); do
+    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$out/server.log" | head -1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+}
+
+# Runs the launcher $1 on the script $2, prints the box of the colour $3 once it shows (fifteen
+# seconds at most: a web engine's first page takes a while on a loaded machine) or "none", the
+# last screen dumped into $4, and ends the launcher.
+run_and_find() {
+  start_program "$1" "$2" > /dev/null
+  local found=none
+  if [ -n "$win" ]; then
+    for _ in $(seq 1 3); do
+      found=$(wait_for_box "$4" "$3")
+      [ "$found" != none ] && break
+    done
+  fi
+  echo "$found"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
 }

@@ -17,6 +17,7 @@
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
 
@@ -351,6 +352,16 @@ void RootObject::setUnitGeometryScale(const ScaleFactor& scale) {
 void RootObject::setUnitFontScale(double scale) {
     if (mUnitScales.setFont(scale))
         regSync();
+}
+
+void RootObject::setTitle(const QString& title) {
+    ContainerObject::setTitle(title);
+    Shell& shell = context().shell();
+    shell.setTitle(title);
+    MainWindow* window = shell.mainWindow();
+    BaseWidget* tab = shell.baseWidget();
+    if (window && tab)
+        window->setTabText(tab, title, title);
 }
 
 void RootObject::onSyncing(bool& heavy) {

@@ -9,7 +9,9 @@
 
 #include <sys/mman.h>
 
+#include <cstddef>
 #include <new>
+#include <utility>
 
 namespace jex::vm {
 
@@ -39,6 +41,38 @@ void EvaluationStack::overflow() const {
     if (!isOpen())
         assertion_failed(__FILE__, __LINE__, "evaluation stack open");
     regionFull();
+}
+
+void EvaluationStack::openApart(EvaluationStack* outer, Variable* floor, std::size_t arguments,
+                                std::size_t parameters, std::size_t variables) {
+    Variable* const block = static_cast<Variable*>(::operator new(variables * sizeof(Variable), std::nothrow));
+    if (!block)
+        regionFull();
+    const std::size_t moved = arguments < parameters ? arguments : parameters;
+    for (std::size_t i = 0; i < moved; ++i)
+        ::new (static_cast<void*>(block + i)) Variable(std::move(floor[i]));
+    for (std::size_t i = moved; i < variables; ++i)
+        ::new (static_cast<void*>(block + i)) Variable();
+    // The count cell under the arguments holds nothing to destroy.
+    for (std::size_t i = 0; i < arguments; ++i)
+        floor[i].~Variable();
+    if (outer)
+        outer->mEnd = floor;
+    mOuter = outer;
+    mApart = mFloor = block;
+    mApartCount = variables;
+    mBegin = mEnd = floor;
+    mLimit = mRegion.mLimit;
+    mRegion.mInnermost = this;
+}
+
+void EvaluationStack::freeApart() noexcept {
+    for (std::size_t i = 0; i < mApartCount; ++i)
+        mApart[i].~Variable();
+    ::operator delete(mApart);
+    mApart = nullptr;
+    mApartCount = 0;
+    mFloor = mBegin;
 }
 
 void EvaluationStack::regionFull() {

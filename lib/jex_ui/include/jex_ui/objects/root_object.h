@@ -51,6 +51,8 @@ public:
     // a frame given to it changes nothing.
     const QRect& frame() const override;
     void setFrame(const QRect&) override {}
+    // The title is the actor's: its shell's, shown as the text of its tab.
+    void setTitle(const QString& title) override;
     // The base scales of every visible object of the actor; a change reaches them at the
     // next sync.
     ScaleFactor unitGeometryScale() const override { return mUnitScales.geometry(); }

@@ -4,7 +4,9 @@
 // vector of cells. Its cells are a window of the actor's value region, opened at the region's
 // top when the frame starts and closed when it ends, innermost first; the window never moves,
 // so a cell's address holds while the frame lasts. The window begins with the frame's
-// variables, a fixed number of cells below the stack's first one. Pushing and popping are inline and small, so
+// variables, a fixed number of cells below the stack's first one; variables more than the
+// region has room for take a block of their own instead, so a frame's variable count has no
+// bound but memory. Pushing and popping are inline and small, so
 // that the interpreter's short roads keep them in the dispatch loop; only the push past the
 // region's end is out of line.
 
@@ -40,8 +42,10 @@ public:
     void open(std::size_t variables = 0) {
         EvaluationStack* const outer = mRegion.mInnermost;
         Variable* const floor = outer ? outer->mEnd : mRegion.mBase;
-        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false))
-            regionFull();
+        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false)) {
+            openApart(outer, floor, 0, 0, variables);
+            return;
+        }
         for (Variable *cell = floor, *end = floor + variables; cell != end; ++cell)
             ::new (static_cast<void*>(cell)) Variable();
         mOuter = outer;
@@ -60,8 +64,10 @@ public:
     [[gnu::always_inline]] void openOver(std::size_t arguments, std::size_t parameters, std::size_t variables) {
         EvaluationStack* const outer = mRegion.mInnermost;
         Variable* const floor = outer->mEnd - (arguments + 1);
-        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false))
-            regionFull();
+        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false)) {
+            openApart(outer, floor, arguments, parameters, variables);
+            return;
+        }
         const std::size_t kept = arguments < variables ? arguments : variables;
         for (std::size_t i = arguments < parameters ? arguments : parameters; i < kept; ++i)
             floor[i].resetVariable();
@@ -78,6 +84,10 @@ public:
     }
     // The variables' cells destroyed; the stack's cells stay until the window closes.
     void destroyVariables() noexcept {
+        if (__builtin_expect(mApart != nullptr, false)) {
+            freeApart();
+            return;
+        }
         for (Variable* cell = mFloor; cell != mBegin; ++cell)
             cell->~Variable();
         mFloor = mBegin;
@@ -95,9 +105,11 @@ public:
     }
     bool isOpen() const noexcept { return mLimit != nullptr; }
 
-    // The frame's variables: the cells of the window below the stack.
+    // The frame's variables: the cells of the window below the stack, or of their own block.
     Variable* variables() const noexcept { return mFloor; }
-    std::size_t variableCount() const noexcept { return static_cast<std::size_t>(mBegin - mFloor); }
+    std::size_t variableCount() const noexcept {
+        return __builtin_expect(mApart != nullptr, false) ? mApartCount : static_cast<std::size_t>(mBegin - mFloor);
+    }
 
     bool empty() const noexcept { return mEnd == mBegin; }
     std::size_t size() const noexcept { return static_cast<std::size_t>(mEnd - mBegin); }
@@ -169,6 +181,13 @@ private:
     // invariant.
     [[noreturn, gnu::noinline, gnu::cold]] void overflow() const;
     [[noreturn, gnu::noinline, gnu::cold]] static void regionFull();
+    // The window opened as open and openOver open it, for variables more than the region has
+    // cells left: they take a block of their own, the parameters moved into it, and the
+    // window in the region holds the stack alone. Script_StackOverFlow, with nothing changed,
+    // when the block cannot be had.
+    [[gnu::noinline, gnu::cold]] void openApart(EvaluationStack* outer, Variable* floor, std::size_t arguments,
+                                                std::size_t parameters, std::size_t variables);
+    [[gnu::noinline, gnu::cold]] void freeApart() noexcept;
 
     ValueRegion& mRegion;
     Variable* mFloor = nullptr; // the window's first cell, the first variable's
@@ -176,6 +195,8 @@ private:
     Variable* mEnd = nullptr;
     Variable* mLimit = nullptr; // the region's end while open; null while closed
     EvaluationStack* mOuter = nullptr; // the window open below this one
+    Variable* mApart = nullptr; // the variables' own block, where the region had not room for them
+    std::size_t mApartCount = 0;
 };
 
 } // namespace jex::vm

@@ -22,7 +22,7 @@ public:
     void forEach(Visitor visitor) const override;
     bool set(const qname_t& key, const Primitive& value) override;
 
-    static constexpr std::size_t KeyCount = 7;
+    static constexpr std::size_t KeyCount = 9;
 
 private:
     // Index into the key table; KeyCount for a key outside it.

@@ -28,6 +28,9 @@ const KeyTable& perUserKeyTable() {
         entry(u"app.settings.alpha_buffer_size", "settings/graphics/alpha", Primitive::Type::Boolean),
         // Kept by the user: scripts never write the security family (hasPermission).
         entry(u"security.external_execution", "security/external_execution", Primitive::Type::Boolean),
+        // Changed by the user in the settings application: the start page and the local debugger.
+        entry(u"app.login.startup_url", "settings/login/startup_url", Primitive::Type::String),
+        entry(u"app.local_debugger.enabled", "settings/debug/local_enabled", Primitive::Type::Boolean),
     };
     return table;
 }

@@ -1,0 +1,202 @@
+// The runtime's own start pages as a person meets them on a virtual X display: started without
+// an address the launcher shows the login page, whose address field and Open button are where
+// the page puts them; Return on the empty field says so in the page; the path of
+// examples/hello.jex typed and Return runs it in the same tab; started again the page offers
+// that address, and a click on it runs it again. The blank start page shows an empty tab and no
+// error, and the main menu's "New Tab" and "New Window" open the login page. Application.login
+// opens a page that Python's HTTP server serves with TARGET_WEBTAB in a new tab, and a PDF
+// document with TARGET_PDFTAB, whose first page the viewer beside the launcher draws.
+
+#include "screen_run.h"
+#include "support/xvfb_rerun.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QRect>
+#include <QByteArray>
+#include <QSettings>
+
+#include <vector>
+
+namespace {
+
+// A PDF document of one A4 page with a blue rectangle of 300 x 200 points near its top.
+QByteArray onePagePdf() {
+    const QByteArray content = "0 0 1 rg 100 600 300 200 re f";
+    const std::vector<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    std::vector<int> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += QByteArray::number(int(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(int(objects.size() + 1)) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(int(objects.size() + 1)) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// A chunk of a print stream: six little-endian 32-bit fields (reserved, size, stored size,
+// reserved, type, compression), then the payload stored as it is.
+QByteArray streamChunk(quint32 reserved, quint32 type, const QByteArray& payload) {
+    QByteArray chunk;
+    for (quint32 field : {reserved, quint32(payload.size()), quint32(payload.size()), quint32(0), type, quint32(0)})
+        for (int shift = 0; shift < 32; shift += 8)
+            chunk += char((field >> shift) & 0xFF);
+    return chunk + payload;
+}
+
+// A print stream of one A4 page with a blue rectangle on it: the paper information, the page's
+// SVG and the end chunk.
+QByteArray onePageStream() {
+    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=Blue page\r\ndatatype=svg\r\nkey=K\r\n\r\n"
+                            "[paper]\r\nsize=9\r\nwidth=2100\r\nheight=2970\r\norientation=1\r\n\r\n"
+                            "[origin]\r\nx=0\r\ny=0\r\n";
+    const QByteArray page = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
+                            "viewBox=\"0 0 210 297\"><rect x=\"30\" y=\"40\" width=\"150\" height=\"100\" "
+                            "fill=\"#0000ff\"/></svg>";
+    return streamChunk(1, 1, info) + streamChunk(0, 4, page) + QByteArray(24, '\0');
+}
+
+class StartPages : public ScreenTest {
+protected:
+    ScreenRun run(const char* script, QStringList arguments) {
+        arguments.prepend(QStringLiteral(NORVANE_EXECUTABLE));
+        return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/") + QString::fromLatin1(script),
+                                arguments);
+    }
+    static QStringList colours(const ScreenRun& run, const char* key) {
+        return run.seen.value(QString::fromLatin1(key)).split(QLatin1Char(','));
+    }
+};
+
+TEST_F(StartPages, LoginPageOpensTheTypedScriptAndOffersItAfterARestart) {
+    const ScreenRun run =
+        this->run("login_page.sh", {QStringLiteral(EXAMPLES_FOLDER "/hello.jex"), out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    // The page's band spans the form's width at its top.
+    const QRect band = run.box(QStringLiteral("first_band"));
+    ASSERT_EQ(band.size(), QSize(640, 44)) << run.context;
+    // The address field (20, 86, 420 x 28): white, empty, with its border on its top and
+    // bottom rows.
+    EXPECT_EQ(run.seen.value(QStringLiteral("field_inside")), QStringLiteral("255 255 255")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("field_dark")), QStringLiteral("0")) << run.context;
+    const QStringList column = colours(run, "field_column"); // rows 82 to 118
+    ASSERT_EQ(column.size(), 37) << run.context;
+    for (int row : {0, 3, 8, 30, 32, 36})
+        EXPECT_EQ(column[row], QStringLiteral("255 255 255")) << "row " << 82 + row << "\n" << run.context;
+    for (int row : {4, 31})
+        EXPECT_NE(column[row], QStringLiteral("255 255 255")) << "border row " << 82 + row << "\n" << run.context;
+    // The Open button's caption.
+    EXPECT_GE(run.seen.value(QStringLiteral("open_dark")).toInt(), 20) << run.context;
+    // Return on the empty field: the page's message line, below the field.
+    const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
+    ASSERT_FALSE(message.isEmpty()) << run.context;
+    EXPECT_TRUE(QRect(20, 120, 600, 22).contains(message)) << run.context;
+
+    // The typed path ran in the page's tab and ended the application.
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_hello")), QStringLiteral("1")) << run.context;
+
+    // Started again, the first row offers the address; a click runs it.
+    EXPECT_EQ(run.box(QStringLiteral("second_band")), band) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("offered_dark")).toInt(), 100) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("Hello, world!")), 1) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("caught: negative price for ghost")), 1) << run.context;
+}
+
+TEST_F(StartPages, BlankStartPageShowsAnEmptyTab) {
+    QSettings(world.userSettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("settings/login/startup_url"), QStringLiteral("blank"));
+    const ScreenRun run = this->run("blank_page.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    // One window, no error box, and one colour from the tab bar down.
+    EXPECT_EQ(run.seen.value(QStringLiteral("windows")), QStringLiteral("1")) << run.context;
+    const QStringList column = colours(run, "column");
+    ASSERT_GE(column.size(), 100) << run.context;
+    EXPECT_EQ(column.count(column.first()), column.size()) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral(":/internal/rt/home/blank.jex"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral(" E "))) << run.context;
+}
+
+TEST_F(StartPages, MainMenuOpensTheLoginPageInANewTabAndANewWindow) {
+    const ScreenRun run = this->run("main_menu.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).size(), QSize(640, 44)) << run.context;
+    // Login pages run, and the program's windows.
+    EXPECT_EQ(run.seen.value(QStringLiteral("start")), QStringLiteral("1 1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_tab")), QStringLiteral("2 1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_window")), QStringLiteral("3 2")) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral(" E "))) << run.context;
+}
+
+TEST_F(StartPages, LoginShowsAServedPageAndAPdfDocumentInNewTabs) {
+    const QString pdf = world.writeFile(QStringLiteral("doc.pdf"), onePagePdf());
+    ASSERT_FALSE(pdf.isEmpty());
+    const ScreenRun run = this->run("web_pages.sh", {out.path(), pdf});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    // The page fills the tab below the tab bar.
+    const QRect web = run.box(QStringLiteral("web"));
+    EXPECT_GE(web.width(), 600) << run.context;
+    EXPECT_GE(web.height(), 400) << run.context;
+    // The rectangle of the first page, as wide as it is high and a half, drawn at a readable
+    // size.
+    const QRect drawn = run.box(QStringLiteral("pdf"));
+    ASSERT_FALSE(drawn.isEmpty()) << run.context;
+    EXPECT_GE(drawn.width(), 200) << run.context;
+    EXPECT_NEAR(double(drawn.width()) / drawn.height(), 1.5, 0.05) << run.context;
+}
+
+TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
+    const QString stream = world.writeFile(QStringLiteral("blue.pss"), onePageStream());
+    ASSERT_FALSE(stream.isEmpty());
+    const ScreenRun run = this->run("print_stream_pages.sh", {out.path(), stream});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    // The first page in the preview: its rectangle, drawn at a readable size, by both roads.
+    for (const char* road : {"login", "direct"}) {
+        const QRect drawn = run.box(QString::fromLatin1(road));
+        EXPECT_GE(drawn.width(), 200) << road << "\n" << run.context;
+        EXPECT_GE(drawn.height(), 100) << road << "\n" << run.context;
+    }
+}
+
+TEST_F(StartPages, SettingsOpenOnceAndTheChangedStartPageIsUsedAtTheNextStart) {
+    const ScreenRun run = this->run("settings_app.sh", {out.path(), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).size(), QSize(640, 44)) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first")), QStringLiteral("1")) << run.context;
+    // The second "Settings..." finds the running application and tells it to come forward.
+    EXPECT_EQ(run.seen.value(QStringLiteral("awakened")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("saved")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(QSettings(world.userSettingsFile(), QSettings::IniFormat)
+                  .value(QStringLiteral("settings/login/startup_url"))
+                  .toString(),
+              QStringLiteral("blank"));
+    EXPECT_EQ(run.seen.value(QStringLiteral("restart")), QStringLiteral("yes")) << run.context;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The launchers' web engines on the virtual display: without a sandbox (tests may run as
+    // root), drawing in software.
+    for (const auto& [name, value] : jex::test::webEngineVariables())
+        qputenv(name.toLatin1().constData(), value.toUtf8());
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
