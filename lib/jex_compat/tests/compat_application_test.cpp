@@ -13,12 +13,6 @@
 
 namespace {
 
-QStringList expectedLines() {
-    QFile file(QStringLiteral(APP_FOLDER "/expected.log"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 TEST(CompatApplication, RunsThroughTheCompatibilityArchiveAndPrintsItsLog) {
     LauncherWorld world;
@@ -32,7 +26,7 @@ TEST(CompatApplication, RunsThroughTheCompatibilityArchiveAndPrintsItsLog) {
                                                      QStringLiteral("d"), start});
     ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const QStringList expected = expectedLines();
+    const QStringList expected = expectedLines(QStringLiteral(APP_FOLDER "/expected.log"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(printedLines(run.output), expected) << run.output.toStdString();
 }

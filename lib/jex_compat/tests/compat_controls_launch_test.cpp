@@ -3,6 +3,7 @@
 // as for a user, each object is made, shown on a form and deleted, and the process ends well.
 
 #include "compat_launch.h"
+#include "support/xvfb_display.h"
 
 #include <jex_compat/class_groups.h>
 
@@ -12,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -123,6 +128,45 @@ TEST(CompatControlsLaunch, AnHtmlViewThatCannotShowPagesIsRefusedWithTheReason) 
     EXPECT_EQ(run.output.contains(QStringLiteral("Qt WebEngine runs without its sandbox: the process runs as root")),
               ::geteuid() == 0)
         << run.output.toStdString();
+}
+
+// The log's warning lines, without their colours.
+QStringList warnings(const QString& output) {
+    static const QRegularExpression warning(QStringLiteral("^\\S+ W "));
+    QStringList found;
+    for (QString line : output.split(QLatin1Char('\n'))) {
+        line.remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;]*m")));
+        if (warning.match(line).hasMatch())
+            found << line;
+    }
+    return found;
+}
+
+// The compatibility examples as a user runs them, on a display: each examples/compat/*.jex
+// with an .expected file prints its expected lines, logs no warning, and ends well (its
+// window goes under the pointer's nose, which is no fault either).
+TEST(CompatControlsLaunch, TheCompatibilityExamplesPrintTheirExpectedLinesAndNoWarning) {
+    jex::test::XvfbDisplay display;
+    if (!display.start(QStringLiteral("1024x768x24")))
+        GTEST_SKIP() << "Xvfb did not come up";
+    const QDir folder(QStringLiteral(EXAMPLES_FOLDER));
+    const QFileInfoList examples = folder.entryInfoList({QStringLiteral("*.jex")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(examples.isEmpty());
+    for (const QFileInfo& example : examples) {
+        const QStringList expected =
+            expectedLines(folder.filePath(example.completeBaseName() + QStringLiteral(".expected")));
+        ASSERT_FALSE(expected.isEmpty()) << example.fileName().toStdString();
+        LauncherWorld world;
+        ASSERT_TRUE(world.make());
+        const QString program = compatProgram(world);
+        ASSERT_FALSE(program.isEmpty());
+        const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), example.filePath()},
+                                        [&display](QProcessEnvironment env) { return display.environment(env); });
+        ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(printedLines(run.output), expected) << run.output.toStdString();
+        EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
+    }
 }
 
 } // namespace

@@ -8,6 +8,15 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
+
+// The lines of a text file of expected output, without empty ones; none when it cannot be read.
+inline QStringList expectedLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 // The copied launcher's path; empty when a file could not be copied.
 inline QString compatProgram(const LauncherWorld& world) {

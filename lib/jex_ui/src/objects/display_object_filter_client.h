@@ -8,6 +8,7 @@
 #include <jex_ui/objects/display_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/widgets/event_filter_client.h>
 
 namespace jex::objects::ui {
@@ -20,6 +21,10 @@ public:
     // Calls a handler of the object inside its actor's context; false when the object is gone.
     template <typename Call>
     static bool inContext(Handle::Id id, Call&& call) {
+        // The widget outlives the actor while it is torn down (a leave event as it goes): no
+        // one is left to tell.
+        if (!ReferenceManager::isValidReferenceManagerId(id.tag()))
+            return false;
         const Reference::Local<DisplayObject> object(id);
         if (!object)
             return false;
