@@ -201,6 +201,31 @@ TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
 }
 
+// The installed product runs an application of the previous generation: the compatibility
+// scripts and the spreadsheet control's library lie beside the launcher.
+TEST_F(Installation, TheInstalledLauncherRunsACompatibilityApplication) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(mWorld.write("app.jex",
+                             "var out = JEX::Common::Core::Functions;\n"
+                             "JEX::Common::UI::Form f { width = 300; height = 200;\n"
+                             "  JEX::Compatible::V51::Extension5::SSpreadBase s { width = 300; height = 100; }\n"
+                             "  JEX::Compatible::V51::Extension3::NumberEdit n { y = 100; width = 100; height = 24; }\n"
+                             "  JEX::Compatible::V51::Extension4::ImageLabel l { y = 130; width = 100; height = 24; }\n"
+                             "}\n"
+                             "f.s.SetText(1, 1, \"cell\");\n"
+                             "f.n.value = 12;\n"
+                             "out.print(\"compatible \", f.n.value, \" \", f.n.verticalAlign);\n"
+                             "out._quit();\n"));
+    const ProgramRun run = mWorld.run(prefix + "/norvane", {"--compatNorvaneV", mWorld.path("app.jex")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("compatible 12 1")) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("unhandled exception")) << run.output.toStdString();
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
 TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
     const QString prefix = mWorld.path("opt/norvane");
     ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);

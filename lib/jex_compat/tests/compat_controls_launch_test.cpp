@@ -1,6 +1,8 @@
 // Every class of the compatibility library's groups made in an actor that the launcher started
 // with "--compatNorvaneV": the launcher's style set-up (an application style sheet) is in place
 // as for a user, each object is made, shown on a form and deleted, and the process ends well.
+// The compatibility examples run the same way, off screen and on a display, and a correct run
+// logs no warning.
 
 #include "compat_launch.h"
 #include "support/xvfb_display.h"
@@ -20,6 +22,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -142,13 +146,9 @@ QStringList warnings(const QString& output) {
     return found;
 }
 
-// The compatibility examples as a user runs them, on a display: each examples/compat/*.jex
-// with an .expected file prints its expected lines, logs no warning, and ends well (its
-// window goes under the pointer's nose, which is no fault either).
-TEST(CompatControlsLaunch, TheCompatibilityExamplesPrintTheirExpectedLinesAndNoWarning) {
-    jex::test::XvfbDisplay display;
-    if (!display.start(QStringLiteral("1024x768x24")))
-        GTEST_SKIP() << "Xvfb did not come up";
+// Runs each examples/compat/*.jex with an .expected file as a user does: it prints its
+// expected lines, logs no warning, and ends well. `screen` gives the environment to draw in.
+void expectExamplesRun(const std::function<QProcessEnvironment(QProcessEnvironment)>& screen) {
     const QDir folder(QStringLiteral(EXAMPLES_FOLDER));
     const QFileInfoList examples = folder.entryInfoList({QStringLiteral("*.jex")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(examples.isEmpty());
@@ -160,13 +160,54 @@ TEST(CompatControlsLaunch, TheCompatibilityExamplesPrintTheirExpectedLinesAndNoW
         ASSERT_TRUE(world.make());
         const QString program = compatProgram(world);
         ASSERT_FALSE(program.isEmpty());
-        const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), example.filePath()},
-                                        [&display](QProcessEnvironment env) { return display.environment(env); });
+        const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), example.filePath()}, screen);
         ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         EXPECT_EQ(printedLines(run.output), expected) << run.output.toStdString();
         EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
     }
+}
+
+TEST(CompatControlsLaunch, TheCompatibilityExamplesRunOffScreen) { expectExamplesRun({}); }
+
+// On a display the windows are really shown, and the pointer's leave events reach widgets
+// whose actor has already ended.
+TEST(CompatControlsLaunch, TheCompatibilityExamplesRunOnADisplay) {
+    jex::test::XvfbDisplay display;
+    if (!display.start(QStringLiteral("1024x768x24")))
+        GTEST_SKIP() << "Xvfb did not come up";
+    expectExamplesRun([&display](QProcessEnvironment env) { return display.environment(env); });
+}
+
+// A workbook saved from the spreadsheet control logs nothing; when the script then fails, the
+// dump of its objects reads every property of the control for display, and that logs no
+// warning either: the log holds the script's error alone.
+TEST(CompatControlsLaunch, AWorkbookSaveLogsNoWarningAlsoWhenTheScriptThenFails) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString program = compatProgram(world);
+    ASSERT_FALSE(program.isEmpty());
+    const QString script = world.writeFile(
+        QStringLiteral("save.jex"),
+        "var out = JEX::Common::Core::Functions;\n"
+        "namespace W { class Sink extends JEX::Common::UI::Form {\n"
+        "  property received { get { return v; } set(x) { v = x; } var v = null; }\n"
+        "  function Write(d) { received = d; } } }\n"
+        "W::Sink sink { }\n"
+        "JEX::Common::UI::Form f { width = 400; height = 300;\n"
+        "  JEX::Compatible::V51::Extension5::SSpreadBase s { x = 0; y = 0; width = 400; height = 300; }\n"
+        "}\n"
+        "f.s.SetText(1, 1, \"hello\");\n"
+        "f.s.SetFloat(2, 2, 3.5);\n"
+        "f.s.SaveExcel2007File(sink, \"\", 0);\n"
+        "out.print(\"saved \", sink.received.length > 0);\n"
+        "JEX::Compatible::V51::System::Exception.throwRangeException(\"f\", \"s\");\n");
+    ASSERT_FALSE(script.isEmpty());
+    const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), script});
+    ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("saved 1")}) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
+    EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
 }
 
 } // namespace

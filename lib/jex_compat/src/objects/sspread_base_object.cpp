@@ -481,6 +481,10 @@ void SSpreadBaseObject::checkRange(const symbol_t& property, std::int64_t value,
 void SSpreadBaseObject::warning(const string_t& text) const {
     if ((context().options() & ContextOptions::DebuggingEnabled) != ContextOptions::None)
         return;
+    // A digest (the dump of an unhandled exception) reads every property for display only:
+    // what the library refuses then is no fault of the application's.
+    if (context().isStackDigestMode())
+        return;
     Log::w(LogType::ClsLib, text);
 }
 
