@@ -5,6 +5,7 @@
 // the run's outcome, and the lines the script printed.
 
 #include "launcher_world.h"
+#include "printed_lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,24 +52,9 @@ inline Outcome runLauncher(const LauncherWorld& world, const QString& program, c
     return run;
 }
 
-// The texts that print wrote: the debug entries of the DbgLog category, without the colours,
-// time, thread and actor that the terminal's line form puts around them.
-inline QStringList printedLines(const QString& output) {
-    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
-    static const QRegularExpression entry(
-        QStringLiteral("^\\d{2,}:\\d{2}\\.\\d{3}'\\d{3} D DbgL [0-9a-f]{4} \\[[0-9a-f]{6}\\] (.*)$"));
-    QStringList lines;
-    for (QString line : output.split(QLatin1Char('\n'))) {
-        line.remove(colour);
-        const QRegularExpressionMatch m = entry.match(line);
-        if (m.hasMatch())
-            lines << m.captured(1);
-    }
-    return lines;
-}
-
-// A copy of the launcher in the world's program folder with the core library beside it; the
-// log folder is made there too, not in the build. Empty when the copy fails.
+// A copy of the launcher in the world's program folder with the core library beside it (and its
+// network part, where the test names it); the log folder is made there too, not in the build.
+// Empty when the copy fails.
 inline QString consoleProgram(const LauncherWorld& world) {
     const QString program = world.path(QStringLiteral("bin/norvane"));
     const QString library =
@@ -77,6 +63,13 @@ inline QString consoleProgram(const LauncherWorld& world) {
         return QString();
     if (!QFile::exists(library) && !QFile::copy(QStringLiteral(CORE_LIBRARY), library))
         return QString();
+#ifdef CORE_NET_LIBRARY
+    // The core library's network part, which it opens from beside itself.
+    const QString net =
+        world.path(QStringLiteral("bin/")) + QFileInfo(QStringLiteral(CORE_NET_LIBRARY)).fileName();
+    if (!QFile::exists(net) && !QFile::copy(QStringLiteral(CORE_NET_LIBRARY), net))
+        return QString();
+#endif
     return program;
 }
 

@@ -1,8 +1,8 @@
 // The console examples as a user runs them: the launcher runs each examples/*.jex that has an
-// .expected file as a console application, and the lines it prints match that file. Also how
-// such a run ends: at once without a script, and without waiting on anyone when a script
-// fails. The runs use a copy of the launcher beside the core library alone: with the UI
-// library beside it the launcher would run window actors.
+// .expected file as a console application, the lines it prints match that file, and it logs no
+// warning or error. Also how such a run ends: at once without a script, and without waiting on
+// anyone when a script fails. The runs use a copy of the launcher beside the core library alone:
+// with the UI library beside it the launcher would run window actors.
 
 #include "console_run.h"
 
@@ -63,6 +63,10 @@ TEST_P(Example, PrintsItsExpectedLinesAndEnds) {
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_EQ(shown(printedLines(run.output)), shown(expectedLines(base + QStringLiteral(".expected"))))
         << run.output.toStdString();
+    // An example shows the language as it should be written: nothing in it is warned about.
+    static const QRegularExpression complaint(QStringLiteral("^[0-9:.']+ [WEF] "),
+                                              QRegularExpression::MultilineOption);
+    EXPECT_FALSE(run.output.contains(complaint)) << run.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(exampleNames()),
@@ -73,6 +77,27 @@ INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(exampleNames()),
                                      c = '_';
                              return name;
                          });
+
+// An application folder with a project file runs from its folder and, packed by the archiver,
+// from its archive: the same lines either way, its import and data file read from the archive.
+TEST(PackedExample, RunsFromItsFolderAndFromItsArchive) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString folder = QStringLiteral(EXAMPLES_FOLDER "/packed_app");
+    const QString archive = world.path(QStringLiteral("packed_app.vesk"));
+    QProcess vesk;
+    vesk.start(QStringLiteral(VESK_EXECUTABLE), {QStringLiteral("-o"), archive, folder});
+    ASSERT_TRUE(vesk.waitForFinished(kRunLimitMs)) << "vesk still running";
+    ASSERT_EQ(vesk.exitCode(), 0) << vesk.readAllStandardError().toStdString();
+    const QStringList expected = expectedLines(QStringLiteral(EXAMPLES_FOLDER "/packed_app.expected"));
+    for (const QString& start : {folder + QStringLiteral("/main.jex"), archive}) {
+        SCOPED_TRACE(start.toStdString());
+        const Outcome run = runLauncher(world, consoleProgram(world), {start});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(shown(printedLines(run.output)), shown(expected)) << run.output.toStdString();
+    }
+}
 
 class ConsoleRun : public ::testing::Test {
 protected:

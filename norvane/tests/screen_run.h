@@ -27,12 +27,13 @@ struct ScreenRun {
     std::string context;
 
     // Runs SCREEN_FOLDER/script with the launcher, the script, the output folder and the
-    // arguments; waits a minute at most.
+    // arguments on a screen of that size; waits `limitMs` (a minute) at most.
     static ScreenRun start(const LauncherWorld& world, const QTemporaryDir& out, const QString& script,
-                           const QStringList& arguments) {
+                           const QStringList& arguments, const QString& screen = QStringLiteral("1024x768x24"),
+                           int limitMs = 60000) {
         ScreenRun result;
         jex::test::XvfbDisplay display;
-        if (!display.start(QStringLiteral("1024x768x24"))) {
+        if (!display.start(screen)) {
             result.context = "Xvfb did not come up";
             return result;
         }
@@ -41,7 +42,7 @@ struct ScreenRun {
         run.setProcessEnvironment(display.environment(run.processEnvironment()));
         run.setProcessChannelMode(QProcess::SeparateChannels);
         run.start(script, arguments);
-        result.finished = run.waitForFinished(60000);
+        result.finished = run.waitForFinished(limitMs);
         for (const QString& line : QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             const int blank = line.indexOf(QLatin1Char(' '));
             if (blank > 0)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRect>
 #include <QByteArray>
 #include <QSettings>
@@ -172,6 +173,44 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
         EXPECT_GE(drawn.height(), 100) << road << "\n" << run.context;
     }
 }
+
+#if COMPAT_LIBRARY_BUILT
+// The previous generation's print document shown at the end of its run: its pages reach the
+// print-stream page in a new window through PrintPreview.previewDirect. The compatibility
+// actor loads every class library and imports the compatibility archive beside the launcher:
+// a copy of the launcher runs beside copies of them.
+TEST_F(StartPages, ACompatibilityDocumentShowsItsPagesInThePrintStreamPage) {
+    const QString bin = world.path(QStringLiteral("bin/"));
+    for (const char* library : {"jex_core", "jex_core_net", "jex_ui", "jex_ui_spread", "jex_ui_extra",
+                                "jex_ui_extra_print", "jex_compat", "jex_compat_print"}) {
+        const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, bin + file)) << library;
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(COMPAT_ARCHIVE), bin + QStringLiteral("jex_compat.vesk")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), bin + QStringLiteral("norvane")));
+    // A page whose overlay is a blue rectangle, shown (Preview 2) when the document is deleted.
+    const QString script = world.writeFile(
+        QStringLiteral("doc.jexkqc"),
+        "namespace T { class D extends JEX::Compatible::V51::Standard::Doc { } }\n"
+        "T::D d { }\n"
+        "var ov = new JEX::Common::Core::XmlDocument();\n"
+        "ov.parse(\"<svg xmlns=\\\"http://www.w3.org/2000/svg\\\"><rect x=\\\"100\\\" y=\\\"100\\\" "
+        "width=\\\"600\\\" height=\\\"400\\\" fill=\\\"#0000ff\\\"/></svg>\");\n"
+        "d.OverLay = ov;\n"
+        "d.Preview = 2;\n"
+        "d.ShowPage();\n"
+        "d.Delete();\n");
+    ASSERT_FALSE(script.isEmpty());
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/colour_shown.sh"),
+                                           {bin + QStringLiteral("norvane"), script, out.path(),
+                                            QStringLiteral("0 0 255")});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect shown = run.box(QStringLiteral("shown"));
+    EXPECT_GE(shown.width(), 200) << run.context;
+    EXPECT_GE(shown.height(), 200) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("Load from file - :/internal/rt/home/pss.jex"))) << run.context;
+}
+#endif
 
 TEST_F(StartPages, SettingsOpenOnceAndTheChangedStartPageIsUsedAtTheNextStart) {
     const ScreenRun run = this->run("settings_app.sh", {out.path(), world.userSettingsFile()});

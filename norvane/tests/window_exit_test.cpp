@@ -48,4 +48,33 @@ const ExitCase kExits[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Controls, WindowExit, ::testing::ValuesIn(kExits));
 
+// A project view that opened a project holds the project's script actor until the view goes,
+// after the shut-down has ended every actor.
+const char kProject[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<quillon fileversion=\"06.00.00\">\n"
+                        "<project name=\"x\"><files><formfolder></formfolder></files></project>\n"
+                        "</quillon>\n";
+
+class ProjectViewExit : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
+    LauncherWorld mWorld;
+};
+
+TEST_F(ProjectViewExit, AnOpenedProjectEndsWithStatusZero) {
+    const QString project = mWorld.writeFile(QStringLiteral("home/x.qdp"), kProject);
+    const QString script = mWorld.writeFile(
+        QStringLiteral("home/exit.jex"),
+        QStringLiteral("Form f { JEX::IDE::ProjectView pv([]) { width = 200; height = 200; } }\n"
+                       "f.pv.openProject(\"%1\");\nprint(\"made\");\n_quit();\n")
+            .arg(project)
+            .toUtf8());
+    ASSERT_FALSE(script.isEmpty());
+    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_FALSE(run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("made")}) << run.output.toStdString();
+}
+
 } // namespace

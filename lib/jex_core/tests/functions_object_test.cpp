@@ -290,5 +290,17 @@ TEST_F(QuitFunction, AsksTheApplicationToQuit) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// In a design-time actor of the IDE, _quit ends that actor and leaves the application running.
+class DesignTimeQuitFunction : public CoreScript {
+protected:
+    DesignTimeQuitFunction() : CoreScript(ContextOptions::IdeMode) {}
+};
+
+TEST_F(DesignTimeQuitFunction, LeavesTheApplicationRunning) {
+    ASSERT_FALSE(context().appContext().isQuitting());
+    EXPECT_EQ(run("_quit();\n"), std::vector<std::string>{});
+    EXPECT_FALSE(context().appContext().isQuitting());
+}
+
 } // namespace
 } // namespace jex::test

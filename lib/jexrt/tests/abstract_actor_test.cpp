@@ -171,14 +171,28 @@ TEST_F(AbstractActorTest, BusyActorHoldsMessagesUntilIdle) {
     actor->busy = true;
     const int pollsBefore = actor->busyPolls;
     actor->post(ActorAddress(), message(kMsg, 1), 0);
-    // The wake-up keeps circulating through the looper while the actor is busy.
-    while (actor->busyPolls < pollsBefore + 5)
-        mLooper->send([] {});
+    // The wake-up keeps coming back while the actor is busy.
+    ASSERT_TRUE(pumpUntil([&] { return actor->busyPolls >= pollsBefore + 5; }));
     EXPECT_EQ(mJournal->count("message"), 0u);
 
     actor->busy = false;
     ASSERT_TRUE(mJournal->waitForCount("message", 1));
     EXPECT_EQ(mJournal->values("message"), std::vector<std::int64_t>{1});
+}
+
+TEST_F(AbstractActorTest, ABusyActorIsPolledEverLessOften) {
+    auto actor = startProbe();
+    actor->busy = true;
+    const int pollsBefore = actor->busyPolls;
+    const auto posted = std::chrono::steady_clock::now();
+    actor->post(ActorAddress(), message(kMsg, 1), 0);
+    // The pauses between the polls double: 1 + 2 + 4 + 8 + 16 + 32 ms pass before the seventh.
+    ASSERT_TRUE(pumpUntil([&] { return actor->busyPolls >= pollsBefore + 7; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - posted, std::chrono::milliseconds(63));
+    EXPECT_EQ(mJournal->count("message"), 0u);
+
+    actor->busy = false;
+    ASSERT_TRUE(mJournal->waitForCount("message", 1));
 }
 
 TEST_F(AbstractActorTest, StopIsHandledAtOnceDropsQueuedMessagesAndOnlyOnce) {

@@ -8,6 +8,8 @@
 
 #include <jexrt/objects/builtin_simple_object.h>
 
+#include "support/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -60,7 +62,10 @@ protected:
 };
 
 TEST_F(DesignDragTest, ADragMovesTheObjectAndWritesItsScriptOnce) {
+    LogRecorder log;
     drag(design->viewport(), QPoint(70, 75), QPoint(110, 75));
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::Other, QString()).empty())
+        << "a drag is no reason for a warning: " << log.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(property(u"x"), 20) << "40 pixels at scale 2";
     EXPECT_EQ(property(u"y"), 20);
     EXPECT_EQ(widgetOf(button)->geometry(), QRect(40, 40, 100, 50));

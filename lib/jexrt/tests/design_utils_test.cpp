@@ -55,6 +55,15 @@ TEST_F(DesignUtilsTest, AWrongValueTypeIsABrokenContract) {
     EXPECT_THROW(DesignUtils::isMovable(child(parent, wrong, u"a")), std::bad_any_cast);
 }
 
+TEST_F(DesignUtilsTest, IntegersAreReadInEitherWidth) {
+    const Class& narrow = cls(SpecDraft(u"T::Narrow").meta(u"ide.child.count", std::int32_t(2)));
+    const Class& wide = cls(SpecDraft(u"T::Wide").meta(u"ide.child.count", std::int64_t(3)));
+    EXPECT_EQ(DesignUtils::readRule<int>(narrow, u"ide.child.count", 0), 2);
+    EXPECT_EQ(DesignUtils::readRule<long long>(narrow, u"ide.child.count", 0), 2);
+    EXPECT_EQ(DesignUtils::readRule<int>(wide, u"ide.child.count", 0), 3);
+    EXPECT_EQ(DesignUtils::readRule<long long>(wide, u"ide.child.count", 0), 3);
+}
+
 TEST_F(DesignUtilsTest, MaxCountLimitsTheLimitedClassesTogether) {
     const Class& form = cls(SpecDraft(u"T::Form"));
     const Class& other = cls(SpecDraft(u"T::Other"));

@@ -306,6 +306,24 @@ TEST_F(DesignWidgetTest, CopyPutsTheBufferOnTheClipboardInItsOneFormat) {
     EXPECT_TRUE(rect.isNull());
 }
 
+TEST_F(DesignWidgetTest, TheBufferKeepsTheLineBreaksAndIndentsOfTheCopiedSource) {
+    // What the script manager's tree holds: the text between the statements as nodes of their own.
+    QDomDocument copied;
+    QDomElement root = copied.createElement(QStringLiteral("copybuffer"));
+    copied.appendChild(root);
+    QDomElement object = copied.createElement(QStringLiteral("object"));
+    root.appendChild(object);
+    for (const char* text : {"x = 18;", "\r\n\t", "y = 18;", " "})
+        object.appendChild(copied.createTextNode(QString::fromLatin1(text)));
+    root.appendChild(copied.createTextNode(QStringLiteral("\r\n")));
+    QRect rect;
+    QList<DesignWidget::CopyObjectInfo> records;
+    QDomDocument document;
+    ASSERT_TRUE(DesignWidget::decodeCopyBuffer(DesignWidget::encodeCopyBuffer(QRect(), {}, copied), rect, records,
+                                               document));
+    EXPECT_EQ(document.documentElement().text(), QStringLiteral("x = 18;\r\n\ty = 18; \r\n"));
+}
+
 TEST_F(DesignWidgetTest, PathCopyLeavesOutTheRoot) {
     const Object second = place(form, buttonClass, u"Button2", QRect(160, 40, 60, 30));
     attach();

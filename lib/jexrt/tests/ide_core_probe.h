@@ -2,7 +2,8 @@
 
 // A probe registered as the IDE's core (service "Quillon.core", port "message") on the main
 // looper: the designer messages it is sent, as "command" followed by the texts and numbers of
-// the entries asked for.
+// the entries asked for. Only the value types of the designer message format are read: the IDE
+// actor's conversion leaves any other out of the script's map.
 
 #include "actor_support.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +59,7 @@ private:
                 return QString();
             if (const auto* text = std::any_cast<string_t>(&found->second))
                 return QLatin1Char(' ') + text->q_str();
-            if (const auto* number = std::any_cast<int>(&found->second))
+            if (const auto* number = std::any_cast<std::int64_t>(&found->second))
                 return QLatin1Char(' ') + QString::number(*number);
             return QStringLiteral(" ?");
         };

@@ -33,6 +33,8 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace jex::test {
 namespace {
@@ -104,6 +106,37 @@ TEST_F(MainWindowIdeFiles, ANewScriptIsProjectNewFileBuiltInItsDesignActor) {
     EXPECT_EQ(document->scriptPane()->editorView()->plainText(), QStringLiteral("xvar a = 1;\n"));
     window->goToLineOnScript(id(u"s1"), 1, 4, false);
     EXPECT_EQ(document->scriptPane()->editorView()->position(), 3) << "line and column from 1";
+}
+
+TEST_F(MainWindowIdeFiles, AFailedBuildSaysWhyInTheStatusLineUntilABuildSucceeds) {
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("var a = null;\na.b = 1;\n"), {}, QString());
+    auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(window->statusMessage().contains(QStringLiteral("Script_AssignToNullReference")))
+        << window->statusMessage().toStdString();
+    EXPECT_FALSE(window->statusMessage().contains(QLatin1Char('\n'))) << "one line";
+    document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\n"));
+    ASSERT_TRUE(document->rebuild(false));
+    EXPECT_EQ(window->statusMessage(), QString());
+}
+
+TEST_F(MainWindowIdeFiles, EveryButtonOfAFormsAndAScriptsToolBarsShowsAnIcon) {
+    ASSERT_TRUE(open(u"f1", MainWindow::IdeForm, file("Form1.jex", "Form Form1 {\n}\n")));
+    window->newFileIde(id(u"s1"), MainWindow::IdeScript, project, QStringLiteral("project"),
+                       QStringLiteral("Script1.jex"), QStringLiteral("var a = 1;\n"), {}, QString());
+    ASSERT_EQ(window->tabCount(), 2);
+    int buttons = 0;
+    for (const QToolButton* button : window->findChildren<QToolButton*>()) {
+        const QAction* action = button->defaultAction();
+        const QString text = action ? action->text() : button->text();
+        // The tool bars' own extension arrows and the tabs' scroll buttons draw Qt's.
+        if (text.isEmpty() || !qobject_cast<QToolBar*>(button->parentWidget()))
+            continue;
+        ++buttons;
+        EXPECT_FALSE(button->icon().pixmap(QSize(16, 16)).isNull()) << text.toStdString();
+    }
+    EXPECT_GT(buttons, 30) << "the form's designer tool bar and the editors' tool bars";
 }
 
 TEST_F(MainWindowIdeFiles, ProjectFilesOpenAsTheirKindAndAnOpenIdIsOnlyBroughtForward) {

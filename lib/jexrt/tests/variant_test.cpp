@@ -421,6 +421,18 @@ TEST_F(VariantTest, WarningNamesAnUnnamedObjectByClassAndSerial) {
     EXPECT_EQ(texts[0], QString("'Test::Fake<%1>'(Test::Fake) has no default property").arg(unnamed.handleId().id()));
 }
 
+// A stack digest (an exception's trace, the debugger) reads every variable for display: an
+// object without a value is shown as empty without the warning a script's own read gets.
+TEST_F(VariantTest, ADisplayReadOfAnObjectWithoutDefaultPropertyWarnsNothing) {
+    auto basket = make(u"", u"Test::Basket");
+    context().enterStackDigestMode();
+    EXPECT_TRUE(Variant(basket).toPrimitive().isNull());
+    context().leaveStackDigestMode();
+    EXPECT_TRUE(warnings("has no default property").empty());
+    (void)Variant(basket).toPrimitive();
+    EXPECT_EQ(warnings("has no default property").size(), 1u);
+}
+
 TEST_F(VariantTest, ReferencesWithoutObjectConvertLikeTheEmptyValueWithoutWarning) {
     const Variant dead = deadReference();
     const Variant empty{Variant::LocalReference()};

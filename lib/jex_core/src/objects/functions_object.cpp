@@ -95,9 +95,12 @@ Variant Functions::fncLsh(ActorContext&, Args&& args) {
     return integer(static_cast<std::int64_t>(bits << shiftCount(args[1])));
 }
 
+// A document's design-time actor, which the IDE runs to show the document, ends alone: the IDE
+// and the other open documents go on.
 Variant Functions::fncQuit(ActorContext& context, Args&&) {
     context.quit();
-    context.appContext().quit();
+    if (!context.options(ContextOptions::IdeMode))
+        context.appContext().quit();
     return Variant();
 }
 

@@ -17,6 +17,7 @@
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
 #include <jex/types/host_locator.h>
+#include <jex/types/parcel.h>
 #include <jex/types/virtual_path.h>
 
 #include <QIcon>
@@ -36,19 +37,21 @@ void logScriptError(const jex_exception& e) {
 
 } // namespace
 
-JEXExecutor::JEXExecutor(AppContext& appContext, const QUrl& baseUrl) : mContext(nullptr), mBaseUrl(baseUrl) {
+JEXExecutor::JEXExecutor(AppContext& appContext, const QUrl& baseUrl)
+    : mAppContext(appContext), mContext(nullptr), mBaseUrl(baseUrl) {
     MainWindow* hidden = appContext.windowManager().hiddenMainWindow();
     JEX_ASSERT_X(hidden, "a widget application with a hidden main window");
     BaseWidget* tab = hidden->addTab(QString(), QIcon(), -1);
     ActorManager& actors = appContext.actorManager();
-    const ActorAddress address = actors.makeWindowActor(ActorAddress(), tab, Actor::InitParams());
-    const std::shared_ptr<Actor> actor = actors.findSameThreadActor(address);
+    mAddress = actors.makeWindowActor(ActorAddress(), tab, Actor::InitParams());
+    const std::shared_ptr<Actor> actor = actors.findSameThreadActor(mAddress);
     JEX_ASSERT(actor);
     mContext = &actor->context();
 }
 
 JEXExecutor::~JEXExecutor() {
-    mContext->quit();
+    // By address: a stop to an actor that has ended reaches nobody.
+    mAppContext.actorManager().unicast(ActorAddress(), mAddress, Parcel(Actor::PH_Actor_Stop));
 }
 
 bool JEXExecutor::execute(const string_t& script) {

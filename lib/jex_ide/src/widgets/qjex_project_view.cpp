@@ -61,6 +61,9 @@ QJEXProjectView::QJEXProjectView(AppContext& app, QWidget* parent) : QSplitter(Q
     preview->setMinimumSize(100, 100);
     mPreview = preview;
     addWidget(preview);
+    // The trees take most of the height, and what the pane gains or loses; the preview keeps its own.
+    setStretchFactor(0, 1);
+    setSizes({400, 100});
 
     mCategoryTree->setColumnCount(2);
     mCategoryTree->setHeaderLabels({tr("Name"), tr("Filename")});

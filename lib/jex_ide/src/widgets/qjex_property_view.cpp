@@ -84,6 +84,9 @@ QJEXPropertyView::QJEXPropertyView(QWidget* parent) : QWidget(parent) {
     lowerLayout->addWidget(mCommentEdit);
     mSplitter->addWidget(upper);
     mSplitter->addWidget(lower);
+    // The rows take most of the height, and what the pane gains or loses; the comment keeps its own.
+    mSplitter->setStretchFactor(0, 1);
+    mSplitter->setSizes({400, 100});
 
     mTree->setAlternatingRowColors(true);
     mTree->setColumnCount(4);

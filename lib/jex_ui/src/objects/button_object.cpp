@@ -3,6 +3,7 @@
 
 #include <jex_ui/objects/button_object.h>
 
+#include <jex_ui/objects/alignment_hints.h>
 #include <jex_ui/objects/image_object.h>
 
 #include "base/ui_declaration.h"
@@ -93,7 +94,7 @@ const ClassSpec& ButtonObject::spec() {
             EventSpec(ApiInfo(1), sym(u"Released"), EventModel::Send),
             EventSpec(ApiInfo(1), sym(u"Toggled"), EventModel::Send),
         },
-        sym(u"title"), {});
+        sym(u"title"), titledControlHints(u"title"));
     return spec;
 }
 

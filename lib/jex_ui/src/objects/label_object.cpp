@@ -3,6 +3,7 @@
 
 #include <jex_ui/objects/label_object.h>
 
+#include <jex_ui/objects/alignment_hints.h>
 #include <jex_ui/objects/image_object.h>
 
 #include "base/ui_declaration.h"
@@ -15,6 +16,14 @@
 namespace jex::objects::ui {
 
 namespace {
+
+// A label also has subtypes and paints itself in the designer.
+SpecMetadataImpl::Metadata labelHints() {
+    SpecMetadataImpl::Metadata hints = titledControlHints(u"value");
+    hints.emplace(qname_t::fromString(string_t(u"ide.hassubtype")), true);
+    hints.emplace(qname_t::fromString(string_t(u"ide.design.paint")), true);
+    return hints;
+}
 
 constexpr const char16_t* kLabelName = u"JEX::Common::UI::Label";
 
@@ -90,7 +99,7 @@ const ClassSpec& LabelObject::spec() {
             declareProperty(ApiInfo::hidden(5), u"<fitToImageSize>", RW, u"bool"),
             declareProperty(ApiInfo::hidden(8), u"<noPrefix>", RW, u"bool"),
         },
-        {declareMethod(ApiInfo(1), u"clear", MethodModifier::None, signature(u"void ()"))}, {}, sym(u"value"), {});
+        {declareMethod(ApiInfo(1), u"clear", MethodModifier::None, signature(u"void ()"))}, {}, sym(u"value"), labelHints());
     return spec;
 }
 

@@ -192,6 +192,15 @@ bool MainWindow::setStatusBarIcon(const QIcon& icon) {
     return true;
 }
 
+void MainWindow::showStatusMessage(const QString& text) {
+    if (mStatusBar)
+        mStatusBar->showMessage(text);
+}
+
+QString MainWindow::statusMessage() const {
+    return mStatusBar ? mStatusBar->currentMessage() : QString();
+}
+
 bool MainWindow::setStatusBarIcon(QMovie& movie) {
     if (mStatusIcon) {
         mStatusIcon->setMovie(&movie);

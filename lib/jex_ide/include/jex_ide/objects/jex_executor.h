@@ -6,6 +6,8 @@
 // the runtime's hidden main window, so nothing of it shows. Everything it does builds on what
 // earlier calls left: imports and declared classes stay. GUI thread only.
 
+#include <jexrt/runtime/actor_address.h>
+
 #include <jex/types/string.h>
 
 #include <QUrl>
@@ -25,7 +27,9 @@ class JEXExecutor {
 public:
     // The actor exists and is started when the constructor returns.
     JEXExecutor(AppContext& appContext, const QUrl& baseUrl);
-    // Asks the actor to quit; it ends later on the main looper.
+    // Asks the actor to quit, when it still runs; it ends later on the main looper. The actor
+    // may be gone already: the application's shut-down stops every actor before the widgets
+    // that hold executors are deleted.
     virtual ~JEXExecutor();
     JEXExecutor(const JEXExecutor&) = delete;
     JEXExecutor& operator=(const JEXExecutor&) = delete;
@@ -42,6 +46,8 @@ public:
     std::shared_ptr<const archive::Archive> findImportedArchive(const QUrl& url) const;
 
 private:
+    AppContext& mAppContext;
+    ActorAddress mAddress;
     ActorContext* mContext;
     QUrl mBaseUrl;
 };

@@ -31,7 +31,8 @@ namespace jex {
 //   onReceiveMessage per ordinary message, in queue order, while running, idle and not finishing;
 //   onStopping       once, on the thread that asked for the stop (any thread);
 //   onFinishing      once, on the looper, state Finishing, before the actor leaves the manager;
-//   isBusy           polled on the looper; while true no queued message is delivered.
+//   isBusy           polled on the looper; while true no queued message is delivered, and the
+//                    polls grow sparser (up to every 50 ms) the longer it lasts.
 class AbstractActor : public Actor {
 public:
     AbstractActor(AppContext& appContext, Looper& looper, const ActorAddress& group, const ActorAddress& address);
@@ -68,6 +69,7 @@ private:
     // Steady-clock nanoseconds.
     static constexpr std::int64_t kDueAtOnce = std::numeric_limits<std::int64_t>::min();
     static constexpr std::int64_t kNoWakeTime = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int32_t kMaxRetryPauseMs = 50;
 
     struct QueueEntry {
         std::int64_t dueTime;
@@ -79,6 +81,8 @@ private:
     static void deliver(AbstractActor* actor, const Flag& finish, const Flag& finished, std::uint32_t header,
                         std::thread::id thid);
     void deliveryPass(const Flag& finished);
+    // A delivery that found the actor not running yet or busy comes back after a pause.
+    void retryDelivery();
     // The first entry that is due; `earliestNotDue` is lowered to every entry passed over.
     std::optional<QueueEntry> popDueEntry(std::int64_t& earliestNotDue);
     void scheduleWakeUp(std::int64_t dueTime);
@@ -103,6 +107,8 @@ private:
     EventSignal mTimerSignal;
     std::mutex mTimerMutex;
     std::int64_t mNextWakeTime = kNoWakeTime;
+    // The pause before the next retry of a held delivery; 0 once a delivery got through.
+    std::atomic<std::int32_t> mRetryPauseMs{0};
 };
 
 } // namespace jex

@@ -14,6 +14,8 @@
 #include <QList>
 
 #include <any>
+#include <cstdint>
+#include <type_traits>
 #include <list>
 #include <vector>
 
@@ -70,11 +72,22 @@ public:
     static bool isValidSymbol(const symbol_t& symbol);
 
     // The inherited read: the value of the first class on the chain whose declaration has
-    // the key (which must hold exactly T: std::bad_any_cast otherwise), else the default.
+    // the key (which must hold exactly T: std::bad_any_cast otherwise), else the default. An
+    // integer is read from either width the declarations write (32 or 64 bits).
     template <typename T>
     static T readRule(const Class& cls, const char16_t* key, const T& defaultValue) {
         const std::any* value = findRule(cls, key);
-        return value ? std::any_cast<const T&>(*value) : defaultValue;
+        if (!value)
+            return defaultValue;
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (const auto* narrow = std::any_cast<std::int32_t>(value))
+                return T(*narrow);
+            if (const auto* wide = std::any_cast<std::int64_t>(value))
+                return T(*wide);
+            if (const auto* wide = std::any_cast<long long>(value))
+                return T(*wide);
+        }
+        return std::any_cast<const T&>(*value);
     }
     // The inherited read of a rule of any type; an empty value when no class declares it.
     static std::any readAnyRule(const Class& cls, const char16_t* key) {

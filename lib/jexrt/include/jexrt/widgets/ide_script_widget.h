@@ -121,6 +121,9 @@ private:
     // A reference outside the project folder and off this machine runs only with the user's yes.
     bool mayImport(const QUrl& url);
     void reportRunError(const std::shared_ptr<jex_exception_info>& info);
+    // Why the build failed, where the user looks: the log's Ide category, which the error view
+    // lists, and the main window's status line.
+    void reportBuildFailure(const string_t& text);
     static string_t formatErrorText(const std::shared_ptr<jex_exception_info>& info);
     void sendSelectedText(const char16_t* command);
 

@@ -82,6 +82,9 @@ public:
     void switchToIdeMode();
     bool setStatusBarIcon(const QIcon& icon);
     bool setStatusBarIcon(QMovie& movie);
+    // The status line's text (a document's failed build says why there); empty clears it.
+    void showStatusMessage(const QString& text);
+    QString statusMessage() const;
 
     // Tabs. A negative index appends, and an empty title then shows the product's name.
     BaseWidget* addTab(const QString& title, const QIcon& icon, int index = -1);

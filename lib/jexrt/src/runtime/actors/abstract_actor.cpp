@@ -44,6 +44,14 @@ void AbstractActor::start() {
             mStartFailed.store(true);
         throw;
     }
+    // Messages that came while the actor started are delivered now, not at their next retry.
+    bool queued = false;
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        queued = !mQueue.empty();
+    }
+    if (queued)
+        AbstractActor::post(address(), Parcel(PH_RT_Awaken), 0);
 }
 
 void AbstractActor::startHooks() {

@@ -92,11 +92,20 @@ void AbstractActor::deliver(AbstractActor* actor, const Flag& finish, const Flag
         // Finishing: the stop sequence is on this thread's stack; nothing is delivered any more.
         return;
     }
-    // Not running yet, or busy: try again on a later turn of the looper.
-    actor->AbstractActor::post(actor->address(), Parcel(PH_RT_Awaken), 0);
+    // Not running yet, or busy: try again a little later.
+    actor->retryDelivery();
+}
+
+void AbstractActor::retryDelivery() {
+    // The pause doubles while the actor stays busy, so that a long wait inside it (a modal
+    // question, a debugger's stop) sleeps instead of keeping the looper turning.
+    const std::int32_t pauseMs = std::min(kMaxRetryPauseMs, std::max<std::int32_t>(1, mRetryPauseMs.load() * 2));
+    mRetryPauseMs.store(pauseMs);
+    scheduleWakeUp(steadyNowNs() + static_cast<std::int64_t>(pauseMs) * 1'000'000);
 }
 
 void AbstractActor::deliveryPass(const Flag& finished) {
+    mRetryPauseMs.store(0);
     std::int64_t earliestNotDue = kNoWakeTime;
     for (;;) {
         earliestNotDue = kNoWakeTime;
@@ -153,7 +162,8 @@ void AbstractActor::timerLoop() {
             if (next == kNoWakeTime)
                 mTimerSignal.wait();
             else
-                mTimerSignal.wait_for(std::chrono::milliseconds((next - now) / 1'000'000));
+                // Rounded up: a wait cut short would only turn the loop again.
+                mTimerSignal.wait_for(std::chrono::milliseconds((next - now + 999'999) / 1'000'000));
         }
     }
 }

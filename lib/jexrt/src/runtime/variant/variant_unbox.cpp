@@ -68,6 +68,9 @@ public:
     DigestNesting& operator=(const DigestNesting&) = delete;
 
     bool tooDeep() const noexcept { return mCounted && sDepth > kLimit; }
+    // A display read takes an object without a value as empty, and says nothing: the script
+    // asked for no value, the digest shows the object anyway.
+    bool forDisplay() const noexcept { return mCounted; }
 
 private:
     static thread_local int sDepth;
@@ -109,7 +112,8 @@ Primitive Variant::toPrimitive(const LocalReference& reference) {
             return emptyValue();
         const Property::Accessor accessor = object->property(variant_detail::defaultPropertyName(), -1);
         if (!accessor) {
-            variant_detail::warnNoDefaultProperty(*object);
+            if (!nesting.forDisplay())
+                variant_detail::warnNoDefaultProperty(*object);
             return emptyValue();
         }
         Variant value = accessor.get();

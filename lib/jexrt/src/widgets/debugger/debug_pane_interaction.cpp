@@ -260,7 +260,7 @@ void DebugPane::markDebugLine(const QString& resourceId, int line) {
         return;
     }
     sendDownStreamMessage(QStringLiteral("markDebugLineOnScript"),
-                          {{key(u"resourceId"), std::any(str(resourceId))}, {key(u"line"), std::any(line)}});
+                          {{key(u"resourceId"), std::any(str(resourceId))}, {key(u"line"), std::any(std::int64_t(line))}});
 }
 
 void DebugPane::unmarkDebugLine(const QString& resourceId) {

@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QDataStream>
 #include <QMimeData>
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
 
 namespace jex {
 
@@ -42,6 +44,19 @@ bool readCopyRecord(QDataStream& stream, DesignWidget::CopyObjectInfo& info, int
         info.children.append(std::move(child));
     }
     return true;
+}
+
+// The fragment keeps its whitespace-only text nodes, the line breaks and indents between the
+// copied statements: a paste writes the copied source text itself.
+bool readFragment(const QString& fragment, QDomDocument& document) {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlInputSource source;
+    source.setData(fragment);
+    QXmlSimpleReader reader;
+    reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), true);
+    return document.setContent(&source, &reader);
+    QT_WARNING_POP
 }
 
 const QMimeData* clipboardData() {
@@ -96,7 +111,7 @@ bool DesignWidget::decodeCopyBuffer(const QByteArray& bytes, QRect& rect, QList<
     rect = bounds;
     objects = std::move(records);
     document.clear();
-    if (!document.setContent(fragment))
+    if (!readFragment(fragment, document))
         document.clear();
     return true;
 }

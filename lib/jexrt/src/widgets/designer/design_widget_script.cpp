@@ -246,7 +246,6 @@ bool DesignWidget::onItemRectChanged(QGraphicsTrackerItem* tracker) {
     // script and design-time objects do not drift apart.
     if (!executeJex(string_t(getJexArrayExtracted(path, statements)), false))
         return false;
-    Log::w(LogType::Other, [&](QTextStream& s) { s << __FILE__ << ':' << __LINE__ << " - " << old[2] << ", " << old[3]; });
     Log::v(LogType::Other, [this](QTextStream& s) { s << mScriptManager.dump(); });
     for (int i = 0; i < 4; ++i)
         if (!qFuzzyCompare(old[i], values[i]))

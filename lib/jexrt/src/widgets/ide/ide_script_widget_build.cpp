@@ -26,6 +26,7 @@
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/script_pane.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -106,6 +107,8 @@ bool IdeScriptWidget::rebuild(bool force) {
     if (!executeInNewActor(context, executable) || !completeBuild(baseWidget()->rootWidget()->context(), text, url))
         return false;
     mBuiltScript = text;
+    if (MainWindow* window = findMainWindow(this))
+        window->showStatusMessage(QString());
     sendDownStreamMessage(string_t(u"rebuild"), {{u"id"_key, getId()}});
     return true;
 }
@@ -123,7 +126,7 @@ std::shared_ptr<vm::Executable> IdeScriptWidget::compile(Engine& engine, const Q
                               CompileOption::FixedEncoding);
     } catch (const jex_exception& e) {
         const QString message = AppContext::formatExceptionString(e.info()).q_str();
-        Log::e(LogType::Ide, string_t(message));
+        reportBuildFailure(string_t(message));
         // The compiler names the place as "[line, column" at the end of its message; a message
         // that names it after "@" and the source's URL reads the same.
         static const QRegularExpression place(
@@ -167,9 +170,8 @@ bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr
         if (deadline.expired()) {
             // Raised from the watcher: the status shows it from here, the GUI thread.
             engine.abort();
-            Log::e(LogType::Ide, [](QTextStream& s) {
-                s << "The design-time run took longer than " << designTimeout() << " ms and was stopped.";
-            });
+            reportBuildFailure(string_t(QStringLiteral("The design-time run took longer than %1 ms and was stopped.")
+                                            .arg(designTimeout())));
             return false;
         }
     } catch (const jex_exception& e) {
@@ -201,7 +203,7 @@ void IdeScriptWidget::importReferences(ActorContext& context, const std::vector<
         try {
             context.engine().importFromUrl(url, string_t());
         } catch (const jex_exception& e) {
-            Log::e(LogType::Ide, formatErrorText(e.info()));
+            reportBuildFailure(formatErrorText(e.info()));
             return;
         }
     }
@@ -233,8 +235,14 @@ bool IdeScriptWidget::mayImport(const QUrl& url) {
     return yes;
 }
 
+void IdeScriptWidget::reportBuildFailure(const string_t& text) {
+    Log::e(LogType::Ide, text);
+    if (MainWindow* window = findMainWindow(this))
+        window->showStatusMessage(text.q_str().section(QLatin1Char('\n'), 0, 0));
+}
+
 void IdeScriptWidget::reportRunError(const std::shared_ptr<jex_exception_info>& info) {
-    Log::e(LogType::Ide, formatErrorText(info));
+    reportBuildFailure(formatErrorText(info));
     const std::vector<vm::StackDigest>* trace = stackTraceOf(info);
     if (!trace || trace->empty())
         return;

@@ -1,0 +1,114 @@
+// The README and the pages under docs/ name files, programs and launcher options: each named one
+// must exist, so that a reader following them never meets a stale path.
+
+#include <jexrt/runtime/command_line_options.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QString kSource = QStringLiteral(SOURCE_FOLDER);
+const QString kBin = QStringLiteral(BIN_FOLDER);
+
+struct Page {
+    QString path; // relative to the checkout
+    QString text;
+};
+
+std::vector<Page> pages() {
+    std::vector<Page> result;
+    QStringList names{QStringLiteral("README.md")};
+    for (const QString& name : QDir(kSource + QStringLiteral("/docs")).entryList({QStringLiteral("*.md")}, QDir::Files))
+        names << QStringLiteral("docs/") + name;
+    for (const QString& name : names) {
+        QFile file(kSource + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            result.push_back({name, QString::fromUtf8(file.readAll())});
+    }
+    return result;
+}
+
+// A placeholder such as NAME, DIR or FILE-OR-URL stands for something the reader chooses.
+bool isPlaceholder(const QString& path) {
+    static const QRegularExpression placeholder(QStringLiteral("(^|/)[A-Z][A-Z_-]{2,}(\\.|/|$)"));
+    return placeholder.match(path).hasMatch();
+}
+
+// A path, or a pattern with "*" in its last part that some file matches.
+bool exists(const QString& path) {
+    if (!path.contains(QLatin1Char('*')))
+        return QFileInfo::exists(path);
+    const QFileInfo pattern(path);
+    return !QDir(pattern.path()).entryList({pattern.fileName()}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+}
+
+TEST(Docs, EveryPageIsThere) {
+    const std::vector<Page> all = pages();
+    ASSERT_GE(all.size(), 7u);
+    for (const char* name : {"README.md", "docs/building.md", "docs/libraries.md", "docs/security.md",
+                             "docs/architecture.md", "docs/benchmarks.md", "docs/tools.md"})
+        EXPECT_TRUE(QFileInfo::exists(kSource + QLatin1Char('/') + QLatin1String(name))) << name;
+}
+
+TEST(Docs, LinksLeadToFilesOfTheCheckout) {
+    static const QRegularExpression link(QStringLiteral("\\]\\(([^)#\\s]+)(#[^)]*)?\\)"));
+    for (const Page& page : pages()) {
+        const QString folder = QFileInfo(kSource + QLatin1Char('/') + page.path).absolutePath();
+        for (auto it = link.globalMatch(page.text); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            if (target.contains(QLatin1String("://")))
+                continue;
+            EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + target)) << page.path.toStdString() << ": "
+                                                                                 << target.toStdString();
+        }
+    }
+}
+
+TEST(Docs, NamedFilesAndProgramsExist) {
+    // A path of the checkout or a program of the build tree, wherever a page names one.
+    static const QRegularExpression named(QStringLiteral(
+        "(?<![\\w./-])((?:build/bin|examples|scripts|bench|docs|lib|util|fuzz|cmake|norvane|installer|"
+        "print_preview|archive|\\.ci)/[\\w./*-]*[\\w/*])"));
+    int checked = 0;
+    for (const Page& page : pages()) {
+        for (auto it = named.globalMatch(page.text); it.hasNext();) {
+            const QString path = it.next().captured(1);
+            if (isPlaceholder(path) || path.startsWith(QLatin1String("build/bin/logs")))
+                continue;
+            const QString file = path.startsWith(QLatin1String("build/bin/"))
+                                     ? kBin + QLatin1Char('/') + path.mid(10)
+                                     : kSource + QLatin1Char('/') + path;
+            EXPECT_TRUE(exists(file)) << page.path.toStdString() << ": " << path.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
+}
+
+// The README's table of options: every option it lists is one the launcher takes.
+TEST(Docs, TheReadmesOptionsAreTheLaunchers) {
+    const std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    static const QRegularExpression row(QStringLiteral("^\\| `(-\\w+)( [A-Z:]+)?`"),
+                                        QRegularExpression::MultilineOption);
+    int options = 0;
+    for (auto it = row.globalMatch(all.front().text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QStringList arguments{QStringLiteral("norvane"), match.captured(1)};
+        if (!match.captured(2).isEmpty())
+            arguments << QStringLiteral("1");
+        jex::CommandLineOptions parsed;
+        const QString error = jex::CommandLineOptions::parse(arguments, parsed);
+        EXPECT_FALSE(error.contains(QLatin1String("Unknown option"))) << error.toStdString();
+        ++options;
+    }
+    EXPECT_GE(options, 9);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""The IDE's own commands on a project that lies ready in the user's documents, on the X display
+of the environment (1280 x 800): `norvane -ide` on its designer project file opens it; the form's
+surface shows the grid the project keeps for it, and the grid hidden with the tool bar is kept in
+the project; F8 maximises the editor (the panes below go) and F8 again brings the layout back as
+it was; F1 on a word of the script shows its help in a box titled with the word; a save that
+cannot write the file says so in a box titled "Quillon"; a resource file's object view shows its
+XML elements, a row each; a second `norvane -ide` on another project hands it to the running IDE
+and ends, and the project view lists that project first; the IDE closed ends with 0. Screens go
+to OUT_DIR as PNG files named after the step; one "key value" line per finding; every wait is
+bounded and every process started here is ended by its id.
+  ide_commands.py NORVANE OUT_DIR"""
+import os
+import subprocess
+import sys
+import time
+
+from ide_lib import set_deadline, wait_until
+from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, named_window, open_first_form,
+                        origin, shift, xdotool)
+
+# More places in the shell's window: the design surface's grid button; the project tree, with
+# the Form category open, scrolled to its end, where the Resource category is the third row from
+# the end.
+GRID_BUTTON = (762, 89)
+PROJECT_TREE = (150, 250)
+RESOURCE_EXPANDER = (30, 278)
+RESOURCE_FILE = (106, 301)
+OBJECTS_TAB = (1108, 468)
+EDITOR_TEXT = (700, 180)
+# An empty part of the form's design surface, 160 pixels square.
+SURFACE_EMPTY = (440, 200, 600, 360)
+# The panes below the documents, the object view's rows and the project view's rows.
+BOTTOM_PANES = (2, 500, 1278, 775)
+OBJECT_TOOLS = (985, 75, 1050, 100)
+OBJECT_ROWS = (1000, 91, 1278, 275)
+ROW_HEIGHT = 23
+# The project tree's first row, scrolled to its top: a project's icon and its name.
+FIRST_ICON = (24, 152, 42, 175)
+FIRST_NAME = (44, 152, 140, 175)
+
+FORM = """Form form1 {
+\tx = 0;
+\ty = 0;
+\twidth = 800;
+\theight = 600;
+\tButton button1 {
+\t\tx = 40;
+\t\ty = 40;
+\t\twidth = 80;
+\t\theight = 27;
+\t\ttitle = "Hello";
+\t}
+
+\tif (!Application.DESIGNTIME) {
+\t}
+}
+"""
+# The project's user file: the form's grid shown, 16 pixels apart.
+USER_FILE = """<?xml version="1.0" encoding="UTF-8"?>
+<quillon fileversion="06.00.00">
+<project startup="0">
+<startupjex use="0" path=""/>
+<server url=""/>
+<references>
+</references>
+<files>
+<form path="form1.jex">
+<grid show="1" snap="1" size="16,16" snapObject="0" />
+<design lock="0" />
+<breakpoints>
+</breakpoints>
+<bookmarks>
+</bookmarks>
+</form>
+</files>
+</project>
+</quillon>
+"""
+RESOURCE = """<?xml version="1.0" encoding="UTF-8"?>
+<resource>
+<strings>
+<text id="greeting">Hello</text>
+<text id="farewell">Goodbye</text>
+</strings>
+</resource>
+"""
+
+
+def project_file(name, files):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<quillon fileversion="06.00.00">\n<project name="%s">\n'
+            "<files>\n%s</files>\n</project>\n</quillon>\n" % (name, files))
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+def close_box(window, title):
+    """Closes the message box of the title with its default button. The display has no window
+    manager to give the IDE's window the keyboard back, so the walk gives it."""
+    xdotool("key", "Return")
+    wait_until(lambda: not named_window(title, 0.5), 5)
+    xdotool("windowfocus", "--sync", window)
+
+
+def row_indents(image, box):
+    """Where the text of each of the box's rows (a tree's rows from its top) begins, from the
+    box's left edge, for the rows that show text."""
+    indents = []
+    for top in range(box[1], box[3] - ROW_HEIGHT + 1, ROW_HEIGHT):
+        row = image.crop((box[0], top, box[2], top + ROW_HEIGHT)).convert("L")
+        inked = [x for x in range(row.width) if any(row.getpixel((x, y)) < 100 for y in range(row.height))]
+        if len(inked) > 3:
+            indents.append(inked[0])
+    return indents
+
+
+def tree_top(walk, at, name):
+    """The screen with the project tree scrolled to its top."""
+    xdotool("mousemove", *at(PROJECT_TREE))
+    for _ in range(20):
+        xdotool("click", 4)
+    return walk.settled(name)
+
+
+def same(first, second, box):
+    return first.crop(box).tobytes() == second.crop(box).tobytes()
+
+
+def main():
+    norvane, out = sys.argv[1:3]
+    set_deadline(80)
+    walk = Walk(norvane, out)
+    folder = os.path.join(walk.home, "Documents", "Shop")
+    os.makedirs(folder)
+    form = os.path.join(folder, "form1.jex")
+    write(form, FORM)
+    write(os.path.join(folder, "strings.xml"), RESOURCE)
+    project = os.path.join(folder, "Shop.qdp")
+    write(project, project_file("Shop", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'
+                                        '<resourcefolder>\n<resource path="strings.xml"/>\n</resourcefolder>\n'))
+    write(project + ".user", USER_FILE)
+    other = os.path.join(walk.home, "Documents", "Other")
+    os.makedirs(other)
+    other_project = os.path.join(other, "Other.qdp")
+    write(other_project, project_file("Other", ""))
+    try:
+        ide, output, window = walk.start(project)
+        print("window", window or "none")
+        if not window:
+            return
+        xdotool("windowmove", "--sync", window, 0, 0)
+        ox, oy = origin(window)
+        at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
+        walk.settled("opened")
+        open_first_form(at)
+        # The form's surface shows the grid the project keeps for it; the tool bar's grid button
+        # hides it, and the project keeps that.
+        print("gridDots", dark_pixels(walk.settled("form"), shift(SURFACE_EMPTY, ox, oy)))
+        click(at(GRID_BUTTON))
+        shown = walk.settled("gridHidden")
+        print("hiddenGridDots", dark_pixels(shown, shift(SURFACE_EMPTY, ox, oy)))
+        stored = wait_until(lambda: contains(project + ".user", '<grid show="0" snap="1" size="16,16"'), 5)
+        print("keptGrid", "hidden" if stored else "other")
+
+        # F8: the editor takes the window; F8 again: the views come back where they were.
+        xdotool("key", "--window", window, "F8")
+        maximized = walk.settled("maximized")
+        print("maximizedPanesChanged", "no" if same(shown, maximized, shift(BOTTOM_PANES, ox, oy)) else "yes")
+        xdotool("key", "--window", window, "F8")
+        restored = walk.settled("restored")
+        print("restoredPanesSame", "yes" if same(shown, restored, shift(BOTTOM_PANES, ox, oy)) else "no")
+
+        # F1 on the word "Button" of the script: its help in a box titled with the word.
+        click(at(SCRIPT_TAB))
+        time.sleep(0.5)
+        click(at(EDITOR_TEXT))
+        xdotool("key", "ctrl+Home", "Down", "Down", "Down", "Down", "Down", "Home", "Right", "Right")
+        xdotool("key", "F1")
+        help_box = named_window("^Button$")
+        print("helpBox", "shown" if help_box else "none")
+        walk.settled("help")
+        if help_box:
+            close_box(window, "^Button$")
+        walk.settled("helpClosed")
+
+        # The form's file replaced by a folder: Ctrl+S cannot write it and says so. The file comes
+        # back as it was, with its time, before the IDE's window is active again and looks for
+        # changes made outside it.
+        kept = os.stat(form)
+        os.remove(form)
+        os.mkdir(form)
+        xdotool("key", "End", "space")
+        xdotool("key", "ctrl+s")
+        failed = named_window("^Quillon$")
+        print("saveFailedBox", "shown" if failed else "none")
+        walk.settled("saveFailed")
+        os.rmdir(form)
+        write(form, FORM)
+        os.utime(form, ns=(kept.st_atime_ns, kept.st_mtime_ns))
+        if failed:
+            close_box(window, "^Quillon$")
+        xdotool("key", "ctrl+z")
+
+        # The resource file: the object view lists its XML elements, a row each.
+        xdotool("mousemove", *at(PROJECT_TREE))
+        for _ in range(10):
+            xdotool("click", 5)
+        time.sleep(0.3)
+        click(at(RESOURCE_EXPANDER))
+        time.sleep(0.5)
+        xdotool("mousemove", *at(RESOURCE_FILE), "click", "--repeat", 2, "--delay", 80, 1)
+        time.sleep(1)
+        click(at(OBJECTS_TAB))
+        resource = walk.settled("resource")
+        # An XML tree shows no tool bar of its own; its rows are indented by depth.
+        print("objectToolsInk", dark_pixels(resource, shift(OBJECT_TOOLS, ox, oy)))
+        print("objectRowIndents", " ".join(str(x) for x in row_indents(resource, shift(OBJECT_ROWS, ox, oy))))
+
+        # A second start on another project hands it to this IDE and ends; the tree then begins
+        # with that project (the projects are sorted by name).
+        projects_before = tree_top(walk, at, "beforeHandOver")
+        second = subprocess.Popen([norvane, "-ide", other_project], env=walk.environment, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        walk.started.append(second)
+        try:
+            print("secondStartExit", second.wait(20))
+        except subprocess.TimeoutExpired:
+            print("secondStartExit", "running")
+        walk.settled("handedOver")
+        handed = tree_top(walk, at, "handedOverTop")
+        print("firstRowIconSame", "yes" if same(handed, projects_before, shift(FIRST_ICON, ox, oy)) else "no")
+        print("firstRowNameSame", "yes" if same(handed, projects_before, shift(FIRST_NAME, ox, oy)) else "no")
+        print("exit", closed(window, ide))
+    finally:
+        walk.finish()
+
+
+if __name__ == "__main__":
+    main()

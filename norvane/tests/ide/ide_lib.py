@@ -1,0 +1,121 @@
+"""What the IDE's screen tests share: the lines a process writes, its windows on the X display,
+keys pressed in them, the processes it started, and ending processes by their ids. Every wait
+is bounded by the caller's deadline (`set_deadline`)."""
+import os
+import signal
+import socket
+import subprocess
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCREEN = os.path.join(HERE, "..", "screen")
+DEADLINE = time.monotonic() + 45
+
+
+def set_deadline(seconds):
+    """Every wait ends by then, well inside the time the caller gives the whole run."""
+    global DEADLINE
+    DEADLINE = time.monotonic() + seconds
+
+
+def remaining(timeout):
+    return max(0.0, min(timeout, DEADLINE - time.monotonic()))
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Output:
+    """The lines a process writes, read on a thread of their own."""
+
+    def __init__(self, process):
+        self.lines = []
+        self.changed = threading.Condition()
+        self.thread = threading.Thread(target=self.read, args=(process.stdout,), daemon=True)
+        self.thread.start()
+
+    def read(self, stream):
+        for raw in stream:
+            with self.changed:
+                self.lines.append(raw.decode("utf-8", "replace").rstrip("\n"))
+                self.changed.notify_all()
+
+    def wait_for(self, *parts, timeout=30.0):
+        """The first line holding every part, or None when none came in time."""
+        deadline = time.monotonic() + remaining(timeout)
+        with self.changed:
+            while True:
+                for line in self.lines:
+                    if all(part in line for part in parts):
+                        return line
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return None
+                self.changed.wait(left)
+
+    def has(self, part):
+        with self.changed:
+            return any(part in line for line in self.lines)
+
+
+def windows_of(pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True, timeout=10)
+    return [line for line in found.stdout.split() if line]
+
+
+def wait_until(condition, timeout):
+    deadline = time.monotonic() + remaining(timeout)
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def box_of(window):
+    """The window's box on the screen, "x0 y0 x1 y1"."""
+    shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True,
+                           timeout=10).stdout.split()
+    values = dict(item.split("=", 1) for item in shell if "=" in item)
+    x, y = int(values.get("X", 0)), int(values.get("Y", 0))
+    return "%d %d %d %d" % (x, y, x + int(values.get("WIDTH", 0)) - 1, y + int(values.get("HEIGHT", 0)) - 1)
+
+
+def press(window, key):
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=10)
+    subprocess.run(["xdotool", "key", "--window", window, key], timeout=10)
+
+
+def children(pid):
+    """The processes a process started (the IDE's debuggee), by their ids."""
+    found = []
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/children" % (pid, task)) as listed:
+                found += [int(child) for child in listed.read().split()]
+    except OSError:
+        pass
+    return found
+
+
+def end_child(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except OSError:
+        pass
+
+
+def end(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(10)

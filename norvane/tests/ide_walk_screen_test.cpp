@@ -1,0 +1,141 @@
+// The IDE as a new user meets it, on a virtual X display of 1280 x 800: `norvane -ide` shows the
+// designer shell (no load error) with its tool bar drawn; a project made with the tool bar's New
+// Project lands in the user's documents folder; a form added from the project tree gets a Button
+// from the class view, its title set in the property view, and is saved with Ctrl+S; the IDE
+// closed (exit status 0) and started again on the project shows the button where it was, with its
+// title, pixel for pixel. In the form's start-up code a breakpoint set with F9 stops the program
+// that F5 starts: the editor marks the line, the debug pane shows the variables and the paused
+// program uses no processor time; F10 moves the mark to the next line; F5 runs the program to its
+// end and its output reaches the IDE's output pane. A property the form lacks shows in the error
+// view and the status line; the search view finds the button's title in the project. The walk
+// itself is ide/ide_walk.py; this test reads what it found and compares the screens it kept. A
+// second walk, ide/ide_commands.py, tries a form's grid as the project keeps it, the main
+// window's commands that the shell answers (F8, F1, a failed save), a resource file's object view
+// and a second start that hands its project to the running IDE.
+
+#include "screen_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include <cstdlib>
+
+namespace {
+
+class IdeWalk : public ScreenTest {
+protected:
+    QImage kept(const char* name) const { return QImage(out.filePath(QString::fromLatin1(name) + ".png")); }
+    // The part of a kept screen at the place given in window coordinates, for the window whose
+    // corner the walk printed under the key.
+    static QImage area(const QImage& screen, const ScreenRun& run, const char* originKey, const QRect& place) {
+        const QStringList corner = run.seen.value(QString::fromLatin1(originKey)).split(QLatin1Char(' '));
+        if (corner.size() != 2)
+            return QImage();
+        return screen.copy(place.translated(corner[0].toInt(), corner[1].toInt()));
+    }
+    // Pixels darker than mid grey: text and drawn lines.
+    static int ink(const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    }
+};
+
+TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty());
+    const ScreenRun run = ScreenRun::start(
+        world, out, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_walk.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path()},
+        QStringLiteral("1280x800x24"), 110000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    // A number the walk found; 0 when it found none.
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toDouble(); };
+    const auto measured = [&seen](const char* key) { return !seen(key).empty() && seen(key) != "None"; };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    EXPECT_EQ(seen("notFound"), "no") << "the shell script loads\n" << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("ResourceLoading_"))) << run.context;
+
+    // The shell's screen: the tool bar's icons drawn on the top row, and the docks' title rows.
+    const QImage shell = kept("shell");
+    ASSERT_EQ(shell.size(), QSize(1280, 800)) << run.context;
+    EXPECT_GT(number("toolbarInk"), 200) << "the tool bar's icons are drawn";
+
+    ASSERT_EQ(seen("newProjectDialog"), "shown") << run.context;
+    ASSERT_EQ(seen("project"), "made") << run.context;
+    ASSERT_EQ(seen("saveDialog"), "shown") << run.context;
+    ASSERT_EQ(seen("saved"), "yes") << "the form's file holds the button and its title\n" << run.context;
+    EXPECT_EQ(seen("firstExit"), "0") << run.context;
+    ASSERT_NE(seen("reopenWindow"), "none") << run.context;
+    EXPECT_EQ(seen("secondExit"), "0") << run.context;
+
+    // Where the button was drawn, the reopened form shows the same pixels: the button and its title.
+    const QRect button(380, 160, 140, 80);
+    const QImage designed = area(kept("designed"), run, "designedOrigin", button);
+    const QImage reopened = area(kept("reopenedForm"), run, "reopenedOrigin", button);
+    ASSERT_FALSE(designed.isNull()) << run.context;
+    EXPECT_GT(ink(designed), 40) << "the button's frame and title are drawn";
+    EXPECT_EQ(designed.convertToFormat(QImage::Format_RGB32), reopened.convertToFormat(QImage::Format_RGB32))
+        << "the reopened form shows the button as it was saved";
+
+    ASSERT_EQ(seen("stopped"), "yes") << "F5 starts the program and it stops at the breakpoint\n" << run.context;
+    // How far the current-line arrow stands below the breakpoint's mark; "None" when either is missing.
+    ASSERT_TRUE(measured("pausedArrowBelowBreak")) << "the editor marks the line\n" << run.context;
+    EXPECT_LE(std::abs(number("pausedArrowBelowBreak")), 3) << "on the breakpoint's line\n" << run.context;
+    EXPECT_GT(number("variablesInk"), 20) << "the debug pane lists the variables";
+    ASSERT_TRUE(measured("pausedTicks")) << run.context;
+    EXPECT_LT(number("pausedTicks"), 20) << "the paused program sleeps (clock ticks in 2 s)\n" << run.context;
+    ASSERT_EQ(seen("stepped"), "yes") << "F10 steps over the line\n" << run.context;
+    ASSERT_TRUE(measured("steppedArrowBelowBreak")) << run.context;
+    EXPECT_GE(number("steppedArrowBelowBreak"), 8) << "the mark moves down a line\n" << run.context;
+    EXPECT_EQ(seen("printed"), "yes") << "the program's output reaches the IDE\n" << run.context;
+    EXPECT_EQ(seen("debuggeeEnded"), "yes") << run.context;
+    EXPECT_GT(number("outputInk"), 20) << "the output pane shows it";
+
+    EXPECT_GT(number("errorRedPixels"), 10) << "the error view lists the error";
+    EXPECT_GT(number("statusInk"), 20) << "the status line says why";
+    EXPECT_GT(number("searchYellowPixels"), 10) << "the search view marks the found text";
+}
+
+TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
+    const ScreenRun run = ScreenRun::start(
+        world, out, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_commands.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path()},
+        QStringLiteral("1280x800x24"), 90000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // The 16-pixel grid the project keeps for the form: 10 by 10 dots on 160 pixels square.
+    EXPECT_EQ(seen("gridDots"), "100") << run.context;
+    EXPECT_EQ(seen("hiddenGridDots"), "0") << run.context;
+    EXPECT_EQ(seen("keptGrid"), "hidden") << "the project keeps the hidden grid\n" << run.context;
+    EXPECT_EQ(seen("maximizedPanesChanged"), "yes") << "F8 gives the editor the panes' room\n" << run.context;
+    EXPECT_EQ(seen("restoredPanesSame"), "yes") << "F8 again shows them as they were\n" << run.context;
+    EXPECT_EQ(seen("helpBox"), "shown") << "F1 shows the word's help\n" << run.context;
+    EXPECT_EQ(seen("saveFailedBox"), "shown") << "a failed save says so\n" << run.context;
+    // The object view shows the resource's four elements as an XML tree: no tool bar of its own,
+    // each row indented by its depth ("resource", "strings", then two "text" elements).
+    EXPECT_EQ(seen("objectToolsInk"), "0") << run.context;
+    const QStringList indents = run.seen.value(QStringLiteral("objectRowIndents")).split(QLatin1Char(' '));
+    ASSERT_EQ(indents.size(), 4) << seen("objectRowIndents") << "\n" << run.context;
+    EXPECT_LT(indents[0].toInt(), indents[1].toInt()) << seen("objectRowIndents");
+    EXPECT_LT(indents[1].toInt(), indents[2].toInt()) << seen("objectRowIndents");
+    EXPECT_EQ(indents[2], indents[3]) << "siblings";
+    EXPECT_EQ(seen("secondStartExit"), "0") << "a second start hands over and ends\n" << run.context;
+    EXPECT_EQ(seen("firstRowIconSame"), "yes") << "a project heads the tree\n" << run.context;
+    EXPECT_EQ(seen("firstRowNameSame"), "no") << "the handed project, sorted first\n" << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
