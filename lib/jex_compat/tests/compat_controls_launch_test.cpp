@@ -63,17 +63,26 @@ QByteArray controlsScript(const QStringList& names) {
     return text.toUtf8();
 }
 
-TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell) {
+using Screen = std::function<QProcessEnvironment(QProcessEnvironment)>;
+
+// Runs a launcher copy in a world of its own with "--compatNorvaneV" on the start file: the
+// file `start` when `text` is null, else a file of that name in the world holding `text`.
+// `screen` as for runLauncher. The outcome has not finished when the world could not be made.
+Outcome runCompat(const QString& start, const QByteArray& text = QByteArray(), const Screen& screen = {}) {
     LauncherWorld world;
-    ASSERT_TRUE(world.make());
+    if (!world.make())
+        return Outcome();
     const QString program = compatProgram(world);
-    ASSERT_FALSE(program.isEmpty());
+    const QString file = text.isNull() ? start : world.writeFile(start, text);
+    if (program.isEmpty() || file.isEmpty())
+        return Outcome();
+    return runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), file}, screen);
+}
+
+TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell) {
     // The groups' classes and the image label that the compatibility scripts build on them.
     const QStringList names = makeableClasses() << QStringLiteral("JEX::Compatible::V51::Extension4::ImageLabel");
-    const QString script = world.writeFile(QStringLiteral("controls.jex"), controlsScript(names));
-    ASSERT_FALSE(script.isEmpty());
-
-    const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), script});
+    const Outcome run = runCompat(QStringLiteral("controls.jex"), controlsScript(names));
     ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     const QStringList lines = printedLines(run.output);
@@ -104,11 +113,7 @@ TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell)
 // draws: both HTML views are refused with the catalogued error, and the log says why. Run as
 // root, the engine is told to start without its sandbox, and the log says so.
 TEST(CompatControlsLaunch, AnHtmlViewThatCannotShowPagesIsRefusedWithTheReason) {
-    LauncherWorld world;
-    ASSERT_TRUE(world.make());
-    const QString program = compatProgram(world);
-    ASSERT_FALSE(program.isEmpty());
-    const QString script = world.writeFile(
+    const Outcome run = runCompat(
         QStringLiteral("views.jex"),
         "var out = JEX::Common::Core::Functions;\n"
         "JEX::Common::UI::Form f { width = 400; height = 300; }\n"
@@ -118,9 +123,6 @@ TEST(CompatControlsLaunch, AnHtmlViewThatCannotShowPagesIsRefusedWithTheReason) 
         "try { var b = new JEX::Common::UI::HtmlView(); out.print(\"made\"); }\n"
         "catch (e) { out.print(\"refused \", e.Message); }\n"
         "out._quit();\n");
-    ASSERT_FALSE(script.isEmpty());
-
-    const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), script});
     ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     const QString refused =
@@ -128,6 +130,44 @@ TEST(CompatControlsLaunch, AnHtmlViewThatCannotShowPagesIsRefusedWithTheReason) 
                        "made on the platform \"offscreen\")");
     EXPECT_EQ(printedLines(run.output), (QStringList{refused, refused})) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("the HTML view cannot show pages: no OpenGL context")))
+        << run.output.toStdString();
+    EXPECT_EQ(run.output.contains(QStringLiteral("Qt WebEngine runs without its sandbox: the process runs as root")),
+              ::geteuid() == 0)
+        << run.output.toStdString();
+}
+
+// On a display both HTML views show their pages, also run as root without the sandbox switched
+// off beforehand: the runtime switches it off itself and says so.
+TEST(CompatControlsLaunch, BothHtmlViewsShowPagesOnADisplay) {
+    jex::test::XvfbDisplay display;
+    if (!display.start(QStringLiteral("1024x768x24")))
+        GTEST_SKIP() << "Xvfb did not come up";
+    const Outcome run = runCompat(
+        QStringLiteral("shown.jex"),
+        "namespace T { class Views extends JEX::Common::UI::Form {\n"
+        "  JEX::Common::Core::Number mPending = 2;\n"
+        "  function done(what) { JEX::Common::Core::Functions.print(what); mPending = mPending - 1;\n"
+        "    if (mPending == 0) JEX::Common::Core::Functions._quit(); }\n"
+        "} }\n"
+        "T::Views f { width = 400; height = 300;\n"
+        "  JEX::Common::UI::HtmlView h { x = 0; y = 0; width = 200; height = 300;\n"
+        "    function OnDocumentComplete(e) { root.f.done(\"complete\"); } }\n"
+        "  JEX::Compatible::V51::Extension5::HtmlView c { x = 200; y = 0; width = 200; height = 300;\n"
+        "    function OnDocumentComplete(e) { root.f.done(\"compatible complete\"); } }\n"
+        "}\n"
+        "f.visible = true;\n"
+        "f.h.value = \"<p>hello</p>\";\n"
+        "f.c.GoUrl(\"about:blank\");\n",
+        [&display](QProcessEnvironment env) {
+            env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+            env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+            return display.environment(env);
+        });
+    ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QStringList printed = printedLines(run.output);
+    printed.sort();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("compatible complete"), QStringLiteral("complete")}))
         << run.output.toStdString();
     EXPECT_EQ(run.output.contains(QStringLiteral("Qt WebEngine runs without its sandbox: the process runs as root")),
               ::geteuid() == 0)
@@ -148,7 +188,7 @@ QStringList warnings(const QString& output) {
 
 // Runs each examples/compat/*.jex with an .expected file as a user does: it prints its
 // expected lines, logs no warning, and ends well. `screen` gives the environment to draw in.
-void expectExamplesRun(const std::function<QProcessEnvironment(QProcessEnvironment)>& screen) {
+void expectExamplesRun(const Screen& screen) {
     const QDir folder(QStringLiteral(EXAMPLES_FOLDER));
     const QFileInfoList examples = folder.entryInfoList({QStringLiteral("*.jex")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(examples.isEmpty());
@@ -156,11 +196,7 @@ void expectExamplesRun(const std::function<QProcessEnvironment(QProcessEnvironme
         const QStringList expected =
             expectedLines(folder.filePath(example.completeBaseName() + QStringLiteral(".expected")));
         ASSERT_FALSE(expected.isEmpty()) << example.fileName().toStdString();
-        LauncherWorld world;
-        ASSERT_TRUE(world.make());
-        const QString program = compatProgram(world);
-        ASSERT_FALSE(program.isEmpty());
-        const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), example.filePath()}, screen);
+        const Outcome run = runCompat(example.filePath(), QByteArray(), screen);
         ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         EXPECT_EQ(printedLines(run.output), expected) << run.output.toStdString();
@@ -183,11 +219,7 @@ TEST(CompatControlsLaunch, TheCompatibilityExamplesRunOnADisplay) {
 // dump of its objects reads every property of the control for display, and that logs no
 // warning either: the log holds the script's error alone.
 TEST(CompatControlsLaunch, AWorkbookSaveLogsNoWarningAlsoWhenTheScriptThenFails) {
-    LauncherWorld world;
-    ASSERT_TRUE(world.make());
-    const QString program = compatProgram(world);
-    ASSERT_FALSE(program.isEmpty());
-    const QString script = world.writeFile(
+    const Outcome run = runCompat(
         QStringLiteral("save.jex"),
         "var out = JEX::Common::Core::Functions;\n"
         "namespace W { class Sink extends JEX::Common::UI::Form {\n"
@@ -202,8 +234,6 @@ TEST(CompatControlsLaunch, AWorkbookSaveLogsNoWarningAlsoWhenTheScriptThenFails)
         "f.s.SaveExcel2007File(sink, \"\", 0);\n"
         "out.print(\"saved \", sink.received.length > 0);\n"
         "JEX::Compatible::V51::System::Exception.throwRangeException(\"f\", \"s\");\n");
-    ASSERT_FALSE(script.isEmpty());
-    const Outcome run = runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), script});
     ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
     EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("saved 1")}) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
