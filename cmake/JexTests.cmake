@@ -25,6 +25,14 @@ function(jex_test_target_setup target)
     ${PROJECT_SOURCE_DIR}/lib/jexbase/tests)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest)
   target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-O0;-g1>")
+  # The sanitizer tree checks the dynamic type of every cast and member call of test code,
+  # which needs the type of each class named there from the library that holds it. The other
+  # trees check the types of test code the same way, so that a test reaching a class whose
+  # type its library keeps to itself fails to link in every tree, not only there.
+  if(NOT JEX_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=vptr -fno-sanitize-recover=vptr)
+    target_link_options(${target} PRIVATE -fsanitize=vptr)
+  endif()
 endfunction()
 
 # jex_link_closure(OUT TARGETS...): the targets and every target they link publicly.

@@ -104,6 +104,8 @@ int run(const Options& options) {
             return 1;
         }
         std::printf("%s\n", text.c_str());
+        // Out at once, not at the exit: a caller can time the shutdown that follows.
+        std::fflush(stdout);
     } catch (const jex_exception& e) {
         std::fprintf(stderr, "jexrun: %s\n", e.what());
         return 1;

@@ -3,8 +3,10 @@
 // to the end of the first recalculation (where "AfterCalc" is raised), and the sheet's own part
 // alone (worksheet to sheet, from a workbook already in memory). The file is the one named by
 // JEX_EXCEL_IMPORT_FILE (bench/run_excel_import passes openpyxl's), else one written here.
+// Beside it, a worksheet whose only value is one number at A1048576, the last row.
 
 #include "../bench_actor.h"
+#include "../resident_memory.h"
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -125,5 +127,32 @@ void BM_ExcelWorkbookLoadOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExcelWorkbookLoadOnly)->Unit(benchmark::kMillisecond);
+
+// The last-row worksheet read into a Spread of its own five times (the sheet takes the
+// worksheet's full height each time): the time of one transfer to the end of its
+// recalculation, and how far the peak memory rose over the five. With 200, cells B1:B200
+// also hold =SUM(A:A), each summing the whole column.
+void BM_ExcelLastRowCellIntoSpread(benchmark::State& state) {
+    ImportFixture& fixture = ImportFixture::get();
+    const Class& cls = fixture.world.context().classManager().get(SpreadObject::spec());
+    const Reference::Local<IJEXObject> object = cls.instantiation({}, symbol_t(), symbol_t(), true);
+    auto* sheet = dynamic_cast<SpreadObject*>(object.get());
+    ExcelDocument document;
+    document.clear();
+    objects::core::ExcelSheet* cells = document.getSheet(0);
+    const ExcelFormat plain;
+    cells->setCellData(1048576, 1, 7, plain);
+    for (int r = 1; r <= int(state.range(0)); ++r)
+        cells->setCellData(r, 2, QStringLiteral("=SUM(A:A)"), plain);
+    const auto worksheet = ExcelSheetObject::fromExcelSheet(fixture.world.context(), document.getSheet(0));
+    const bench::PeakGrowth growth;
+    for (auto _ : state) {
+        sheet->importFromExcel(*worksheet);
+        sheet->updateDependencyExec();
+    }
+    state.counters["peak_mib"] = growth.mib();
+    state.counters["rows"] = double(sheet->maxRows());
+}
+BENCHMARK(BM_ExcelLastRowCellIntoSpread)->Arg(0)->Arg(200)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // A process started to wait for the IDE, as the IDE meets it: the start waits until an IDE
 // has logged in with the token the process keeps for it, goes on to run, and ends when the
-// logged-in IDE asks it to.
+// logged-in IDE asks it to. A debugged process not told to wait runs its window actor, which
+// waits paused before its script until the IDE's breakpoints come.
 
 #include "launcher_world.h"
 
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
@@ -46,26 +48,63 @@ protected:
 
     QString program() const { return mWorld.path(QStringLiteral("bin/norvane")); }
 
-    void start() {
+    // Started to wait for the IDE; or, with a script, to run it once the IDE is there, by the
+    // launcher beside the UI library, whose window actor waits paused.
+    void start(const QString& script = QString()) {
         mWorld.prepareProcess(mProcess);
         mProcess.setProcessChannelMode(QProcess::MergedChannels);
-        mProcess.start(program(), {QStringLiteral("-waitIDE"), QStringLiteral("-debug"), QString::number(mPort),
-                                   QStringLiteral("-proxy"), QStringLiteral("http://127.0.0.1:9/"),
-                                   QStringLiteral("-logLevel"), QStringLiteral("i")});
+        QStringList args{QStringLiteral("-debug"), QString::number(mPort), QStringLiteral("-proxy"),
+                         QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("-logLevel"), QStringLiteral("i")};
+        if (script.isEmpty())
+            args.prepend(QStringLiteral("-waitIDE"));
+        else
+            args << script;
+        mProcess.start(script.isEmpty() ? program() : QStringLiteral(NORVANE_EXECUTABLE), args);
         ASSERT_TRUE(mProcess.waitForStarted(kWaitMs));
+    }
+
+    // Connects as the IDE does and asks to log in; the receiver's challenge.
+    QJsonObject askToLogIn(QWebSocket& ide, QSignalSpy& events) {
+        QSignalSpy connected(&ide, &QWebSocket::connected);
+        ide.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(mPort)));
+        if (!connected.wait(kWaitMs))
+            return {};
+        send(ide, "enable");
+        const QJsonObject ready = next(events);
+        EXPECT_EQ(ready.value(QStringLiteral("event")).toString(), QStringLiteral("readyToLogin"));
+        return ready;
+    }
+
+    // Answers the challenge with the key of the process's token file; the login's answer.
+    QJsonObject logIn(QWebSocket& ide, QSignalSpy& events) { return answer(ide, events, askToLogIn(ide, events)); }
+
+    QJsonObject answer(QWebSocket& ide, QSignalSpy& events, const QJsonObject& ready) {
+        QFile token(tokenFile());
+        if (!token.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << tokenFile().toStdString();
+            return {};
+        }
+        const jex::string_t key(QString::fromLatin1(token.readAll()));
+        jex::binary_t plain;
+        const QString challenge = ready.value(QStringLiteral("params")).toObject().value(QStringLiteral("key")).toString();
+        if (jex::crypto::Cipher::decryptData(jex::binary_t(QByteArray::fromBase64(challenge.toUtf8())), plain, key) !=
+            jex::crypto::DecryptStatus::Success)
+            return {};
+        send(ide, "login", {{QStringLiteral("key"), QUuid::fromRfc4122(*plain).toString()}});
+        return next(events);
+    }
+
+    // The process's token file in the user's runtime folder, where the IDE finds it.
+    QString tokenFile() const {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mWorld.path(QStringLiteral("runtime"))));
+        const QString path = jex::debugger::loginTokenPath(mPort);
+        qunsetenv("XDG_RUNTIME_DIR");
+        return path;
     }
 
     // Runs this program's events until the process has printed the text, at most `waitMs`.
     bool waitForOutput(const QString& text, int waitMs = kWaitMs) {
-        QDeadlineTimer deadline(waitMs);
-        for (;;) {
-            mOutput += QString::fromUtf8(mProcess.readAll());
-            if (mOutput.contains(text))
-                return true;
-            QSignalSpy output(&mProcess, &QProcess::readyRead);
-            if (deadline.hasExpired() || !output.wait(int(std::max<qint64>(deadline.remainingTime(), 1))))
-                return false;
-        }
+        return ::waitForOutput(mProcess, mOutput, text, waitMs);
     }
 
     void send(QWebSocket& ide, const char* method, const QJsonObject& params = {}) {
@@ -93,30 +132,10 @@ TEST_F(DebuggedStart, WaitsForTheIdeAndEndsOnItsRequest) {
     EXPECT_FALSE(mOutput.contains(QStringLiteral("AppContext : Execute"))) << "the start waits";
 
     QWebSocket ide;
-    QSignalSpy connected(&ide, &QWebSocket::connected);
     QSignalSpy events(&ide, &QWebSocket::binaryMessageReceived);
-    ide.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(mPort)));
-    ASSERT_TRUE(connected.wait(kWaitMs));
-
-    send(ide, "enable");
-    const QJsonObject ready = next(events);
-    ASSERT_EQ(ready.value(QStringLiteral("event")).toString(), QStringLiteral("readyToLogin"));
+    const QJsonObject ready = askToLogIn(ide, events);
     EXPECT_FALSE(waitForOutput(QStringLiteral("Debug session is established"), 1000)) << "asking is no login";
-
-    // The IDE finds the key in the process's token file of the user's runtime folder.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mWorld.path(QStringLiteral("runtime"))));
-    const QString tokenFile = jex::debugger::loginTokenPath(mPort);
-    qunsetenv("XDG_RUNTIME_DIR");
-    QFile token(tokenFile);
-    ASSERT_TRUE(token.open(QIODevice::ReadOnly)) << tokenFile.toStdString();
-    const jex::string_t key(QString::fromLatin1(token.readAll()));
-    ASSERT_FALSE(key.empty());
-    jex::binary_t plain;
-    const QString challenge = ready.value(QStringLiteral("params")).toObject().value(QStringLiteral("key")).toString();
-    ASSERT_EQ(jex::crypto::Cipher::decryptData(jex::binary_t(QByteArray::fromBase64(challenge.toUtf8())), plain, key),
-              jex::crypto::DecryptStatus::Success);
-    send(ide, "login", {{QStringLiteral("key"), QUuid::fromRfc4122(*plain).toString()}});
-    const QJsonObject login = next(events);
+    const QJsonObject login = answer(ide, events, ready);
     EXPECT_EQ(login.value(QStringLiteral("event")).toString(), QStringLiteral("loginSucceeded"));
     EXPECT_EQ(login.value(QStringLiteral("params")).toObject().value(QStringLiteral("actorStarted")), QJsonValue(false))
         << "a debugged start runs no actor until the IDE starts one";
@@ -129,7 +148,26 @@ TEST_F(DebuggedStart, WaitsForTheIdeAndEndsOnItsRequest) {
     ASSERT_TRUE(finished.count() > 0 || finished.wait(kWaitMs)) << mOutput.toStdString();
     EXPECT_EQ(mProcess.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mProcess.exitCode(), 0);
-    EXPECT_FALSE(QFile::exists(tokenFile)) << "the token ends with its process";
+    EXPECT_FALSE(QFile::exists(tokenFile())) << "the token ends with its process";
+}
+
+// Without the wait for the IDE the start goes on, and the window actor waits paused before
+// its script for the IDE's breakpoints: nothing runs while no IDE comes; the IDE's breakpoints
+// let the script run.
+TEST_F(DebuggedStart, WithoutTheWaitTheScriptWaitsPausedForTheIdesBreakpoints) {
+    const QString script = mWorld.writeFile(QStringLiteral("home/hello.jex"), "print(\"script-ran\");\n");
+    ASSERT_FALSE(script.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(start(script));
+    ASSERT_TRUE(waitForOutput(QStringLiteral("DebugInterface : Paused at"))) << mOutput.toStdString();
+    EXPECT_FALSE(waitForOutput(QStringLiteral("script-ran"), 1000)) << "no script runs before the IDE's breakpoints";
+
+    QWebSocket ide;
+    QSignalSpy events(&ide, &QWebSocket::binaryMessageReceived);
+    const QJsonObject login = logIn(ide, events);
+    ASSERT_EQ(login.value(QStringLiteral("event")).toString(), QStringLiteral("loginSucceeded")) << mOutput.toStdString();
+    EXPECT_EQ(login.value(QStringLiteral("params")).toObject().value(QStringLiteral("actorStarted")), QJsonValue(true));
+    send(ide, "setBreakPoints", {{QStringLiteral("breakPoints"), QJsonArray()}});
+    EXPECT_TRUE(waitForOutput(QStringLiteral("script-ran"))) << mOutput.toStdString();
 }
 
 } // namespace

@@ -9,10 +9,11 @@
 // end and its output reaches the IDE's output pane. A property the form lacks shows in the error
 // view and the status line; the search view finds the button's title in the project. The walk
 // itself is ide/ide_walk.py; this test reads what it found and compares the screens it kept. A
-// second walk, ide/ide_commands.py, tries a form's grid as the project keeps it, the main
-// window's commands that the shell answers (F8, F1, a failed save), a resource file's object view
-// and a second start that hands its project to the running IDE.
+// second walk, ide/ide_commands.py, tries a form's grid as the project keeps it, the commands that
+// the shell answers (F8, F1, the editing dialog of the script's Tools menu, a failed save), a
+// resource file's object view and a second start that hands its project to the running IDE.
 
+#include "docs_picture.h"
 #include "screen_run.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_GT(number("errorRedPixels"), 10) << "the error view lists the error";
     EXPECT_GT(number("statusInk"), 20) << "the status line says why";
     EXPECT_GT(number("searchYellowPixels"), 10) << "the search view marks the found text";
+
+    // The README shows the program paused at its breakpoint, 1000 pixels wide.
+    expectDocsPicture(kept("paused").scaledToWidth(1000, Qt::SmoothTransformation), QStringLiteral("ide"));
 }
 
 TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
@@ -117,6 +121,8 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     EXPECT_EQ(seen("maximizedPanesChanged"), "yes") << "F8 gives the editor the panes' room\n" << run.context;
     EXPECT_EQ(seen("restoredPanesSame"), "yes") << "F8 again shows them as they were\n" << run.context;
     EXPECT_EQ(seen("helpBox"), "shown") << "F1 shows the word's help\n" << run.context;
+    EXPECT_EQ(seen("editDialog"), "shown") << "Tools, Font opens the editing dialog\n" << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("editDialogTextInk")).toInt(), 20) << "on the selected text";
     EXPECT_EQ(seen("saveFailedBox"), "shown") << "a failed save says so\n" << run.context;
     // The object view shows the resource's four elements as an XML tree: no tool bar of its own,
     // each row indented by its depth ("resource", "strings", then two "text" elements).

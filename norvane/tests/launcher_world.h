@@ -5,11 +5,19 @@
 // running processes and its sockets live in a temporary folder of their own, so processes of
 // other tests never meet these.
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <unistd.h>
 
 class LauncherWorld {
 public:
@@ -56,3 +64,46 @@ private:
     // Short: the local sockets' paths in it must stay within the system's limit.
     QTemporaryDir mTemp{QDir::tempPath() + QStringLiteral("/nv-XXXXXX")};
 };
+
+// Runs this program's events until the process has written the text (gathered into `output`),
+// at most `waitMs`.
+inline bool waitForOutput(QProcess& process, QString& output, const QString& text, int waitMs) {
+    QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        output += QString::fromUtf8(process.readAll());
+        if (output.contains(text))
+            return true;
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+            return false;
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::readyRead, &loop, &QEventLoop::quit);
+        QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(std::max<qint64>(deadline.remainingTime(), 1)), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// The processor time, user and system, that the running process has used so far, in seconds;
+// negative when it cannot be read.
+inline double processorSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's closing parenthesis, from the state on: utime and stime
+    // are the 12th and 13th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// The processor time the process uses while this program's events run for `ms`.
+inline double processorSecondsOver(qint64 pid, int ms) {
+    const double before = processorSeconds(pid);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double after = processorSeconds(pid);
+    return before < 0 || after < 0 ? -1 : after - before;
+}

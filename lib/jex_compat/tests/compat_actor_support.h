@@ -7,6 +7,7 @@
 #include "ui_script_support.h"
 
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/engine.h>
 
 #include <string>
 #include <vector>
@@ -16,9 +17,14 @@ namespace jex::test {
 class CompatWindowScript : public UiScript {
 protected:
     // A test of the previous generation's rules runs its actor in compatibility mode.
+    // Beside its class index the library waits for a script's first use of one of its classes,
+    // except in a compatibility-mode actor: the tests have its globals from the start.
     explicit CompatWindowScript(ContextOptions options = ContextOptions::None)
         : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread"), string_t(u"jex_ui_extra"), string_t(u"jex_compat")},
-                   false, options) {}
+                   false, options) {
+        if (!context().isCompatMode())
+            context().engine().importFromPlugin(string_t(u"jex_compat"), symbol_t());
+    }
 
     bool hasClass(const char16_t* name) { return context().classManager().find(qn(name)) != nullptr; }
 };

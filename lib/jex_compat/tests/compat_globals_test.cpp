@@ -47,6 +47,19 @@ TEST_F(CompatGlobals, ScriptsNameTheConstantsUnqualifiedInAnyLetterCase) {
                                         "21 21 21 1 1 23 98"}));
 }
 
+// The previous generation's scripts name the constants from their first line: a compatibility
+// actor opens the library at its start, also where the library's class index would let it wait.
+class CompatModeGlobals : public CompatWindowScript {
+protected:
+    CompatModeGlobals() : CompatWindowScript(ContextOptions::CompatMode) {}
+};
+
+TEST_F(CompatModeGlobals, AreThereBeforeAnyOfTheLibrarysClassesIsUsed) {
+    EXPECT_EQ(run("out.report($TRUE, Clicked, JEX::Compatible::V51::Global.colorTable[20].value);\n"),
+              std::vector<std::string>{"1 22 4294954188"});
+    EXPECT_EQ(colorTableValue(context(), 21), 4294954188);
+}
+
 // Each palette name spells the colour its number stands for in the colour table.
 TEST_F(CompatGlobals, PaletteNamesSpellTheirColourTableEntries) {
     int palette = 0;

@@ -57,9 +57,15 @@ TEST_F(CompatWindowImport, EveryGroupLoadsInOrderOnceTheScriptsMixinExists) {
         for (const plugin::SpecEntry& entry : specs)
             EXPECT_TRUE(context().classManager().find(entry.first->name())) << entry.first->name().str().toStdString();
     }
-    // A class loaded again is the runtime's duplicate error, not a failed assertion.
-    EXPECT_NE(run("import \"plugin://jex_compat/Extension3/Prepare\";\n")[0].find("DuplicatedClassName"),
-              std::string::npos);
+    // A group imported again is the runtime's duplicate error, not a failed assertion, for the
+    // groups whose classes are made at the import and those built on their first use alike.
+    for (const symbol_t& group : objects::compatible::classGroups()) {
+        if (group.empty())
+            continue;
+        const std::vector<std::string> again = run("import \"plugin://jex_compat" + group.str().toStdString() + "\";\n");
+        ASSERT_EQ(again.size(), 1u) << group.str().toStdString();
+        EXPECT_NE(again[0].find("DuplicatedClassName"), std::string::npos) << again[0];
+    }
 }
 
 // Value classes are their base's objects.

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
+
 // The lines of a text file of expected output, without empty ones; none when it cannot be read.
 inline QStringList expectedLines(const QString& path) {
     QFile file(path);
@@ -18,16 +20,26 @@ inline QStringList expectedLines(const QString& path) {
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Whether the class libraries' indexes lie beside them, as an installation has them.
+enum class ClassIndexes { With, Without };
+
 // The copied launcher's path; empty when a file could not be copied.
-inline QString compatProgram(const LauncherWorld& world) {
+inline QString compatProgram(const LauncherWorld& world, ClassIndexes indexes = ClassIndexes::With) {
     const QString program = world.path(QStringLiteral("bin/norvane"));
     if (!QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program))
         return QString();
-    for (const char* library : {"jex_core", "jex_ui", "jex_ui_spread", "jex_ui_extra", "jex_ui_extra_print", "jex_ui_extra_web", "jex_compat",
-                                "jex_compat_print", "jex_compat_web", "spr64du80"}) {
-        const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
-        if (!QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, world.path(QStringLiteral("bin/")) + file))
-            return QString();
+    // The class libraries first; the others are their parts and the control they drive.
+    const char* const libraries[] = {"jex_core", "jex_ui", "jex_ui_spread", "jex_ui_extra", "jex_compat",
+                                     "jex_ui_extra_print", "jex_ui_extra_web", "jex_compat_print", "jex_compat_web",
+                                     "spr64du80"};
+    constexpr int kClassLibraries = 5;
+    for (int i = 0; i < int(std::size(libraries)); ++i) {
+        QStringList files = {QStringLiteral("lib%1.so").arg(QLatin1String(libraries[i]))};
+        if (indexes == ClassIndexes::With && i < kClassLibraries)
+            files << QStringLiteral("lib%1.classes").arg(QLatin1String(libraries[i]));
+        for (const QString& file : files)
+            if (!QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, world.path(QStringLiteral("bin/")) + file))
+                return QString();
     }
     if (!QFile::copy(QStringLiteral(COMPAT_ARCHIVE), world.path(QStringLiteral("bin/jex_compat.vesk"))))
         return QString();

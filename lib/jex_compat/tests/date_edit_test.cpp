@@ -110,6 +110,7 @@ TEST_F(CompatDateEdit, TextsReadAsDatesByTheYearAndCalendarRules) {
         {"YYYY/MM/DD", "202/01/01", false, ""},           {"YYYY/MM/DD", "", true, ""},
         {"YYYY/MM/DD", "2024/2_/03", true, "2024-02-03"}, {"WSWYY/MM/DD", "H31/04/30", true, "2019-04-30"},
         {"WSWYY/MM/DD", "H31/05/01", false, ""},          {"WSWYY/MM/DD", "R01/05/01", true, "2019-05-01"},
+        {"YYYYYYYYYYYYYYYYYYYYYYYY/MM/DD", "666666666666666666666666/01/02", false, ""},
     };
     for (const auto& c : cases) {
         const QString format = QString::fromLatin1(c.format);

@@ -10,12 +10,17 @@
 
 #include "core_script_support.h"
 #include "loopback_http_server.h"
+#include "resident_memory.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/file_system_manager.h>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTcpServer>
 
 #include <string>
@@ -179,6 +184,62 @@ TEST_F(HttpSessionScript, ARefusedConnectionIsAResponseCarryingItsError) {
                       "out.report(r.status, r.getError().code + 0, r.getError().message + \"\");\n"),
               (std::vector<std::string>{"0 " + std::to_string(int(QNetworkReply::ConnectionRefusedError)) +
                                         " \"Connection refused\""}));
+}
+
+// A download into a path is bounded from its first byte: the target is opened (an existing one
+// truncated, which takes a while for a large file) before the request goes out, so Qt's network
+// thread never reads ahead of the reply's buffer meanwhile. The peer sends as fast as the
+// connection takes it; what the process holds stays near the reply's buffer either way.
+TEST_F(HttpSessionScript, ADownloadIntoAPathHoldsLittleMoreThanTheReplysBuffer) {
+    constexpr qint64 kBody = qint64(128) << 20;
+    struct Case {
+        const char* name;
+        qint64 existing; // the size of the target file before the download; -1 for none
+    } const cases[] = {{"new file", -1}, {"existing large file", qint64(256) << 20}};
+    // The script names the target in the public root of its file system.
+    const QDir root(context().fileSystemManager().queryPublicRootPath().q_str());
+    ASSERT_TRUE(root.mkpath(QStringLiteral(".")));
+    const QString target = root.filePath(QStringLiteral("body.bin"));
+    // The first request loads the network part of the library, which is not what is measured.
+    ASSERT_EQ(runHere("out.report(HttpSession.getSession().get(\"/x\").status);"), std::vector<std::string>{"200"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        QFile::remove(target);
+        if (c.existing >= 0) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const QByteArray piece(1 << 20, 'o');
+            for (qint64 written = 0; written < c.existing; written += piece.size())
+                ASSERT_EQ(file.write(piece), piece.size());
+        }
+        QProcess peer;
+        peer.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import socket\n"
+                                   "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(1)\n"
+                                   "print(s.getsockname()[1], flush=True)\n"
+                                   "c, _ = s.accept(); c.recv(65536)\n"
+                                   "c.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: %1\\r\\nConnection: close\\r\\n\\r\\n')\n"
+                                   "piece = b'x' * (1 << 20)\n"
+                                   "for _ in range(%1 >> 20):\n"
+                                   "    c.sendall(piece)\n"
+                                   "c.close()\n")
+                        .arg(kBody)});
+        ASSERT_TRUE(peer.waitForReadyRead(20000));
+        const int port = peer.readLine().trimmed().toInt();
+        ASSERT_GT(port, 0);
+        bench::resetPeakResidentMemory();
+        const std::int64_t before = bench::readResidentMemory().rssKb;
+        EXPECT_EQ(runHere("var s = HttpSession.findSession(\"http://127.0.0.1:" + std::to_string(port) + "/\");\n"
+                          "var r = s.createRequest(\"/body\"); r.setDownloadPath(new FileSystem(), \"body.bin\");\n"
+                          "out.report(s.get(r).status);"),
+                  std::vector<std::string>{"200"});
+        // The reply's buffer of 1 MiB, what passes through to the file, the library's own use.
+        EXPECT_LT(bench::readResidentMemory().peakKb - before, 24 * 1024);
+        EXPECT_EQ(QFile(target).size(), kBody);
+        ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(20000));
+    }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Attributes as the bounded reader puts them into a document: every one of many, keeping
-// blank text or not, and a name given twice (or one name twice in one namespace) refused as
-// the error it is.
+// blank text or not, a name given twice (or one name twice in one namespace) refused as the
+// error it is, and names without a local part read as Qt's own reader reads them.
 
 #include <jex_core/xml_bounded_reader.h>
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
 
 namespace {
 
@@ -50,6 +52,40 @@ TEST(XmlAttributes, ANameTwiceIsAnError) {
             EXPECT_EQ(failure.line, 1);
         }
     }
+}
+
+// The prefix's colon with nothing after it, alone or among other attributes: the document the
+// bounded reader makes is the one Qt's own reader makes of the same text.
+TEST(XmlAttributes, NamesWithoutALocalPartReadAsQtReadsThem) {
+    const char* const cases[] = {
+        "<a :=\"\"/>",
+        "<a b:=\"\"/>",
+        "<a :=\"1\" b:=\"2\" c=\"3\"/>",
+        "<r xmlns:p=\"urn:p\"><e p:=\"x\" q=\"y\" p:z=\"w\"/></r>",
+        "<a :=\"\"><b c:=\"\">t</b></a>",
+    };
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    for (const bool keepBlankText : {false, true}) {
+        for (const char* text : cases) {
+            SCOPED_TRACE(std::string(text) + (keepBlankText ? " keeping blank text" : ""));
+            QDomDocument qt;
+            if (keepBlankText) {
+                QXmlInputSource source;
+                source.setData(QByteArray(text));
+                QXmlSimpleReader reader;
+                ASSERT_TRUE(qt.setContent(&source, &reader));
+            } else {
+                ASSERT_TRUE(qt.setContent(QByteArray(text), true));
+            }
+            QDomDocument bounded;
+            ParseFailure failure;
+            ASSERT_TRUE(parseBounded(bounded, QByteArray(text), keepBlankText, failure));
+            EXPECT_EQ(bounded.toString(-1).toStdString(), qt.toString(-1).toStdString());
+            EXPECT_EQ(bounded.documentElement().attributes().count(), qt.documentElement().attributes().count());
+        }
+    }
+    QT_WARNING_POP
 }
 
 } // namespace

@@ -409,7 +409,7 @@ TEST_F(XmlScript, DeepTextFailsInsteadOfExhaustingTheStack) {
 }
 
 // A local file and a loopback server, both named by the document: neither is read.
-// Counts the requests for anything but its two documents.
+// Counts the requests for anything but its documents.
 const char* const kPeerProgram = R"(
     hits = 0
     def do_GET(self):
@@ -417,6 +417,8 @@ const char* const kPeerProgram = R"(
             return self.reply(200, b'<n>%d</n>' % H.hits)
         if self.path == '/doc.xml':
             return self.reply(200, b'<r><v>1</v></r>')
+        if self.path == '/colon.xml':
+            return self.reply(200, b'<a :="1"/>')
         H.hits += 1
         self.reply(404, b'<missing/>')
     def do_POST(self):
@@ -440,6 +442,19 @@ TEST_F(XmlPeer, GetReadsPostsAndRefusesOtherStatuses) {
                   "out.report(d.documentElement.text);"),
               (std::vector<std::string>{"\"1\"", "\"a=1\"",
                                         "\"ResourceLoading_CommunicationError(http status failed [404])\"", "\"a=1\""}));
+}
+
+// An attribute named by a colon alone has no local part: every reader keeps it as Qt's own
+// reader does, none fails on it.
+TEST_F(XmlPeer, AnAttributeWithoutALocalPartIsReadByEveryReader) {
+    ASSERT_NE(mPort, 0);
+    const std::string report = "out.report(d.documentElement.attributes.length, d.documentElement.attributes.item(0).value);\n";
+    EXPECT_EQ(run("var t = \"<a :=\\\"1\\\"/>\"; var d = new XmlDocument(); d.parse(t);\n" + report +
+                  "d = new XmlDocument(); d.load(new ByteStream(new ByteArray(t)));\n" + report +
+                  "d = new XmlDocument(); d.__invokeMethod(\"<load>\", new ByteStream(new ByteArray(t)));\n" + report +
+                  "d = XML <<-<a :=\"1\"/>->>;\n" + report + "d = new XmlDocument(); d.get(" + url("colon.xml") +
+                  ");\n" + report),
+              (std::vector<std::string>(5, "1 \"1\"")));
 }
 
 TEST_F(XmlPeer, ExternalEntitiesAndDtdsAreNeverRead) {

@@ -10,8 +10,10 @@
 #include <jexrt/runtime/locale_manager.h>
 
 #include <QDrag>
+#include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -91,10 +93,17 @@ TEST_F(ClassView, StartsWithThePlaceableClassesOfItsOwnActorByNamespace) {
     EXPECT_EQ(edit->data(0, QJEXClassView::DragTextRole).toString(), QStringLiteral("JEX::Common::UI::EditBox"));
     // No abstract, unplaceable or hidden class, and nothing coloured.
     EXPECT_EQ(row("JEX::Common::UI::WindowObject"), nullptr);
-    EXPECT_EQ(row("JEX::Common::UI::Button"), nullptr);
+    EXPECT_EQ(row("JEX::Experimental::UI::Slider"), nullptr);
     EXPECT_EQ(row("JEX::IDE::ClassView"), nullptr);
     for (QFilterTreeWidgetItemIterator it(&tree()); *it; ++it)
         EXPECT_FALSE(colour(*it).isValid()) << (*it)->text(0).toStdString();
+    // Each placeable control of the UI library shows a picture of its own, not the style's icon
+    // for a class without one.
+    const QImage fallback = view->style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(16).toImage();
+    for (int i = 0; i < edit->parent()->childCount(); ++i) {
+        const QFilterTreeWidgetItem* control = edit->parent()->child(i);
+        EXPECT_FALSE(control->icon(0).pixmap(16).toImage() == fallback) << control->text(0).toStdString();
+    }
     // Rows of one namespace are sorted by name.
     std::vector<QString> names;
     for (int i = 0; i < edit->parent()->childCount(); ++i)
@@ -131,15 +140,16 @@ TEST_F(ClassView, ShowsADesignTimeActorsClassesInEachModeWithTheirColours) {
     } cases[] = {
         {"Placeable Classes", false,
          {{"JEX::Common::UI::EditBox", true, QColor(), "JEX::Common::UI"},
+          {"JEX::Common::UI::Button", true, QColor(), "JEX::Common::UI"},
           {"Design::MyEdit", true, QColor(), "Design"},
-          {"JEX::Common::UI::Button", false, {}, ""},
+          {"JEX::Experimental::UI::Slider", false, {}, ""},
           {"Design::Helper", false, {}, ""},
           {"Design::Shape", false, {}, ""},
           {"JEX::Common::UI::WindowObject", false, {}, ""}}},
         {"Instantiable Classes", false,
          {{"JEX::Common::UI::EditBox", true, QColor(), "JEX::Common::UI"},
           {"Design::MyEdit", true, QColor(), "Design"},
-          {"JEX::Common::UI::Button", true, kGreen, "JEX::Common::UI"},
+          {"JEX::Experimental::UI::Slider", true, kGreen, "JEX::Experimental::UI"},
           {"Design::Helper", true, kGreen, "Design"},
           {"Design::Tool", true, kGreen, "Design"},
           {"Design::Shape", false, {}, ""},
@@ -147,14 +157,14 @@ TEST_F(ClassView, ShowsADesignTimeActorsClassesInEachModeWithTheirColours) {
         {"Class Hierarchy", false,
          {{"JEX::Common::UI::EditBox", true, QColor(), "EditObject"},
           {"Design::MyEdit", true, QColor(), "EditBox"},
-          {"JEX::Common::UI::Button", true, kGreen, "FocusObject"},
+          {"JEX::Experimental::UI::Slider", true, kGreen, "FocusObject"},
           {"Design::Helper", true, kGreen, "Object"},
           {"Design::Shape", true, kGrey, "Object"},
           {"Design::Tool", true, kGreen, "Helper"},
           {"JEX::Common::UI::WindowObject", true, kGrey, "ContainerObject"}}},
         {"Instantiable Classes", true,
          {{"JEX::Common::UI::EditBox", false, {}, ""},
-          {"JEX::Common::UI::Button", false, {}, ""},
+          {"JEX::Experimental::UI::Slider", false, {}, ""},
           {"Design::MyEdit", true, QColor(), "Design"},
           {"Design::Helper", true, kGreen, "Design"}}},
         {"Class Hierarchy", true,

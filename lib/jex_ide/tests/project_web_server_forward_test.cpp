@@ -133,7 +133,7 @@ TEST_F(ProjectWebServerForwarding, CookiesAreJoinedAndHopByHopHeadersStayBehind)
     const QByteArray target = "/" + QUrl::toPercentEncoding(peer(QStringLiteral("/app/echo")));
     const RawExchange exchange = exchangeRaw(
         port(),
-        "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: a=1\r\nCookie: b=2\r\nConnection: close, X-Drop\r\n"
+        "GET " + target + " HTTP/1.1\r\n" + hostLine() + "Cookie: a=1\r\nCookie: b=2\r\nConnection: close, X-Drop\r\n"
         "X-Drop: secret\r\nKeep-Alive: 5\r\nProxy-Authorization: Basic c2VjcmV0\r\nTE: trailers\r\nUpgrade: h2c\r\n"
         "X-Kept: yes\r\n\r\n");
     ASSERT_TRUE(exchange.closed);
@@ -190,22 +190,43 @@ TEST_F(ProjectWebServerForwarding, AnUnreachableTargetIsABadGatewayAndLocalTarge
     }
 }
 
-TEST_F(ProjectWebServerForwarding, ForwardsNestedBeyondEightAreRefused) {
-    // Each level asks this server to fetch the level below through itself. The loader keeps a
-    // few connections a host at most, so the levels take turns between two names of this host.
-    auto nested = [this](int levels) {
+// Each level asks this server to fetch the level below through itself, naming it always the
+// same way (the loader keeps a few connections a host, held by the levels above) or taking
+// turns between its names. A chain longer than the limit is refused before anything is
+// forwarded; every shorter one reaches the peer.
+TEST_F(ProjectWebServerForwarding, ForwardChainsThroughThisServerBeyondTheLimitAreRefusedAtOnce) {
+    auto nested = [this](int levels, bool alternate) {
         QString url = peer(QStringLiteral("/app/deep"));
         for (int i = 0; i < levels; ++i)
-            url = QStringLiteral("http://%1:%2/").arg(i % 2 ? QStringLiteral("localhost") : QStringLiteral("127.0.0.1"))
-                      .arg(port()) + quoted(url);
+            url = QStringLiteral("http://%1:%2/")
+                      .arg(alternate && i % 2 ? QStringLiteral("localhost") : QStringLiteral("127.0.0.1"))
+                      .arg(port()) +
+                  quoted(url);
         return url;
     };
+    // The client's own request is the first level; each further one is a forward to itself.
+    const int limit = objects::ide::ProjectWebServerObject::kMaxForwardsToItself + 1;
+    std::vector<std::pair<int, bool>> chains;
+    for (int levels = 1; levels <= limit + 2; ++levels)
+        chains.emplace_back(levels, false);
+    chains.emplace_back(limit, true);
+    chains.emplace_back(limit + 4, true);
+    std::vector<HttpAsk> asks;
+    for (const auto& [levels, alternate] : chains)
+        asks.push_back(HttpAsk{nested(levels, alternate)});
     std::string failure;
-    const std::vector<HttpAnswerSeen> answers = askWithUrllib({HttpAsk{nested(8)}, HttpAsk{nested(10)}}, &failure);
-    ASSERT_EQ(answers.size(), 2u) << failure;
-    EXPECT_EQ(answers[0].status, 200) << answers[0].body.toStdString();
-    EXPECT_EQ(echoed(answers[0]).value("path").toString(), QStringLiteral("/app/deep"));
-    EXPECT_EQ(answers[1].status, 503);
+    const std::vector<HttpAnswerSeen> answers = askWithUrllib(asks, &failure);
+    ASSERT_EQ(answers.size(), chains.size()) << failure;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        const auto& [levels, alternate] = chains[i];
+        if (levels <= limit) {
+            EXPECT_EQ(answers[i].status, 200) << levels << " levels: " << answers[i].body.toStdString();
+            EXPECT_EQ(echoed(answers[i]).value("path").toString(), QStringLiteral("/app/deep")) << levels << " levels";
+        } else {
+            EXPECT_EQ(answers[i].status, 503) << levels << " levels";
+            EXPECT_TRUE(answers[i].body.contains("too many nested forwards")) << levels << " levels";
+        }
+    }
 }
 
 // The destination never answers; the client leaves while the server waits for it. The
@@ -229,7 +250,7 @@ TEST_F(ProjectWebServerForwarding, AnAnswerForAClientThatLeftIsDropped) {
     LogRecorder log;
     server()->setTimeout(1000);
     const QString held = QStringLiteral("http://127.0.0.1:%1/held").arg(destination.serverPort());
-    client.write("POST /" + QUrl::toPercentEncoding(held) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi");
+    client.write("POST /" + QUrl::toPercentEncoding(held) + " HTTP/1.1\r\n" + hostLine() + "Content-Length: 2\r\n\r\nhi");
     const QString closedLine = QStringLiteral("ProjectWebServer::processProxy: connection already closed");
     EXPECT_TRUE(pumpUntil([&] { return !log.find(LogLevel::Verbose, LogType::ClsLib, closedLine).empty(); }))
         << log.texts().join("\n").toStdString();

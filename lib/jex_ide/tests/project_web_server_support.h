@@ -188,6 +188,8 @@ protected:
     }
 
     quint16 port() { return quint16(server()->listeningPort()); }
+    // The "Host" line of a request that names this server, as every local client sends it.
+    QByteArray hostLine() { return "Host: 127.0.0.1:" + QByteArray::number(port()) + "\r\n"; }
     QString serverUrl() { return QStringLiteral("http://127.0.0.1:%1/").arg(port()); }
     // The URL of the server for an absolute URL, as the runtime's loaders ask for it.
     QString via(const QString& absolute) { return serverUrl() + quoted(absolute); }

@@ -203,6 +203,54 @@ TEST_F(ProjectWebServer, GetsUnderABaseUrlAreAnsweredByTheScriptOrTheNotFoundPag
     EXPECT_EQ(requestLines().size(), cases.size() - 1) << "every GET under a non-empty base raised one event";
 }
 
+struct PathCase {
+    const char* name;
+    QByteArray url;    // the absolute URL asked for
+    bool encoded;      // sent percent-encoded after "/", as the runtime's loaders send it
+    const char* status;
+    const char* event; // the Request line reported, or null for none
+};
+
+// A path is resolved before it is matched to a base, dots that came percent-encoded as well;
+// one that would still lead out of its base once decoded, or holds a NUL, is refused.
+TEST_F(ProjectWebServer, PathsAreResolvedBeforeTheBaseIsMatchedAndNoneLeavesItsBase) {
+    ASSERT_TRUE(startServing());
+    const char* strictX =
+        "\"Request\" \"strict\" \"http://project.invalid/strict\" \"x.jex\" \"http://project.invalid/strict/x.jex\"";
+    const char* shopX =
+        "\"Request\" \"project\" \"http://project.invalid/shop\" \"x.jex\" \"http://project.invalid/shop/x.jex\"";
+    const std::vector<PathCase> cases = {
+        {"dot segments", "http://project.invalid/shop/../strict/x.jex", false, "200 OK", strictX},
+        {"dot segments encoded", "http://project.invalid/shop/../strict/x.jex", true, "200 OK", strictX},
+        {"encoded dots", "http://project.invalid/shop/%2e%2E/strict/x.jex", false, "200 OK", strictX},
+        {"encoded dots and slash", "http://project.invalid/shop/%2e%2e%2fstrict/x.jex", false, "200 OK", strictX},
+        {"single dots", "http://project.invalid/shop/./a/./../x.jex", true, "200 OK", shopX},
+        {"above the root", "http://project.invalid/../../shop/x.jex", false, "200 OK", shopX},
+        {"encoded letters", "http://project.invalid/%73hop/x.jex", true, "200 OK", shopX},
+        {"dots in names", "http://project.invalid/shop/t/..a/b..c/...", true, "200 OK",
+         "\"Request\" \"project\" \"http://project.invalid/shop\" \"t/..a/b..c/...\" \"http://project.invalid/shop/t/..a/b..c/...\""},
+        {"dots in the query", "http://project.invalid/shop/t/x?up=../../y", true, "200 OK", nullptr},
+        {"encoded dots and slash twice", "http://project.invalid/shop/%2e%2e%2fstrict/x.jex", true, "400 Bad Request", nullptr},
+        {"back slashes", "http://project.invalid/shop/a/..%5c..%5cx.jex", true, "400 Bad Request", nullptr},
+        {"encoded three times", "http://project.invalid/shop/%252e%252e%252f..%252fx.jex", true, "400 Bad Request", nullptr},
+        {"NUL", "http://project.invalid/shop/a%00b", false, "400 Bad Request", nullptr},
+        {"NUL encoded", "http://project.invalid/shop/a%00b", true, "400 Bad Request", nullptr},
+        {"NUL in a forward", "http://project.invalid/other/a%00b", false, "400 Bad Request", nullptr},
+    };
+    for (const PathCase& c : cases) {
+        lines.clear();
+        const QByteArray target = "/" + (c.encoded ? QUrl::toPercentEncoding(QString::fromLatin1(c.url)) : c.url);
+        const RawExchange exchange =
+            exchangeRaw(port(), "GET " + target + " HTTP/1.1\r\n" + hostLine() + "Connection: close\r\n\r\n");
+        EXPECT_TRUE(exchange.received.startsWith(QByteArray("HTTP/1.1 ") + c.status + "\r\n"))
+            << c.name << ": " << exchange.received.toStdString();
+        if (c.event)
+            EXPECT_EQ(requestLines(), std::vector<std::string>{c.event}) << c.name;
+        else if (std::string(c.status) != "200 OK")
+            EXPECT_EQ(requestLines(), std::vector<std::string>{}) << c.name;
+    }
+}
+
 TEST_F(ProjectWebServer, ABodyIsDeflatedWhenTheClientAcceptsIt) {
     ASSERT_TRUE(startServing());
     QByteArray text;
@@ -228,7 +276,7 @@ TEST_F(ProjectWebServer, ABodyIsDeflatedWhenTheClientAcceptsIt) {
 TEST_F(ProjectWebServer, AFailingHandlerAnswers500AndClosesTheConnection) {
     ASSERT_TRUE(startServing());
     const QByteArray target = "/" + QUrl::toPercentEncoding(base() + "/boom.jex");
-    const RawExchange failed = exchangeRaw(port(), "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    const RawExchange failed = exchangeRaw(port(), "GET " + target + " HTTP/1.1\r\n" + hostLine() + "\r\n");
     EXPECT_TRUE(failed.closed);
     EXPECT_TRUE(failed.received.startsWith("HTTP/1.1 500 Internal Server Error\r\n")) << failed.received.toStdString();
     EXPECT_TRUE(failed.received.contains("\r\nConnection: close\r\n"));

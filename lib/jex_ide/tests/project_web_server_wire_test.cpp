@@ -19,7 +19,7 @@ protected:
     }
     // A GET of a file under the project's base URL.
     QByteArray get(const char* file, const QByteArray& extra = QByteArray(), const char* method = "GET") {
-        return QByteArray(method) + " /" + QUrl::toPercentEncoding(base() + "/" + file) + " HTTP/1.1\r\nHost: x\r\n" +
+        return QByteArray(method) + " /" + QUrl::toPercentEncoding(base() + "/" + file) + " HTTP/1.1\r\n" + hostLine() +
                extra + "\r\n";
     }
 };
@@ -77,6 +77,59 @@ TEST_F(ProjectWebServerWire, BadRequestsAreAnsweredWithTheirStatusAndTheConnecti
     }
     EXPECT_TRUE(requestLines().empty());
     EXPECT_TRUE(server()->isListening());
+}
+
+struct HostCase {
+    const char* name;
+    QByteArray head; // the request line and headers, "PORT" standing for the server's port
+    const char* status;
+};
+
+// A page whose name resolves to 127.0.0.1 makes a browser send this server requests naming the
+// page's host: none of them reaches the script or the forwarding.
+TEST_F(ProjectWebServerWire, OnlyRequestsThatNameThisServerAreServed) {
+    const QByteArray target = "/" + QUrl::toPercentEncoding(base() + "/x.jex");
+    const QByteArray get = "GET " + target + " HTTP/1.1\r\n";
+    const std::vector<HostCase> cases = {
+        {"address and port", get + "Host: 127.0.0.1:PORT\r\n", "HTTP/1.1 200 OK"},
+        {"name and port", get + "Host: localhost:PORT\r\n", "HTTP/1.1 200 OK"},
+        {"name in capitals", get + "host: LocalHost:PORT\r\n", "HTTP/1.1 200 OK"},
+        {"IPv6 loopback", get + "Host: [::1]:PORT\r\n", "HTTP/1.1 200 OK"},
+        {"old client", "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1:PORT\r\n", "HTTP/1.1 200 OK"},
+        {"proxy form naming its target", "GET " + (base() + "/x.jex").toUtf8() + " HTTP/1.1\r\nHost: project.invalid\r\n",
+         "HTTP/1.1 200 OK"},
+        {"another host", get + "Host: attacker.example:PORT\r\n", "HTTP/1.1 421 Misdirected Request"},
+        {"another host without port", get + "Host: attacker.example\r\n", "HTTP/1.1 421 Misdirected Request"},
+        {"loopback name as a prefix", get + "Host: 127.0.0.1.attacker.example:PORT\r\n", "HTTP/1.1 421 Misdirected Request"},
+        {"name with a dot", get + "Host: localhost.:PORT\r\n", "HTTP/1.1 421 Misdirected Request"},
+        {"no port", get + "Host: 127.0.0.1\r\n", "HTTP/1.1 421 Misdirected Request"},
+        {"another port", get + "Host: 127.0.0.1:1PORT\r\n", "HTTP/1.1 421 Misdirected Request"},
+        {"empty port", get + "Host: localhost:\r\n", "HTTP/1.1 421 Misdirected Request"},
+        {"proxy form naming another host",
+         "GET " + (base() + "/x.jex").toUtf8() + " HTTP/1.1\r\nHost: attacker.example\r\n",
+         "HTTP/1.1 421 Misdirected Request"},
+        {"forward to a local service", "GET /http://127.0.0.1:9/ HTTP/1.1\r\nHost: attacker.example:PORT\r\n",
+         "HTTP/1.1 421 Misdirected Request"},
+        {"no host", get, "HTTP/1.1 400 Bad Request"},
+        {"old client without host", "GET " + target + " HTTP/1.0\r\n", "HTTP/1.1 400 Bad Request"},
+        {"empty host", get + "Host:\r\n", "HTTP/1.1 400 Bad Request"},
+        {"two hosts", get + "Host: 127.0.0.1:PORT\r\nHost: attacker.example\r\n", "HTTP/1.1 400 Bad Request"},
+    };
+    int served = 0;
+    for (const HostCase& c : cases) {
+        QByteArray head = c.head;
+        head.replace("PORT", QByteArray::number(port()));
+        const RawExchange exchange = exchangeRaw(port(), head + "\r\n", [](const QByteArray& r) { return r.endsWith("x.jex"); });
+        EXPECT_EQ(statusLines(exchange.received), std::vector<std::string>{c.status}) << c.name;
+        if (std::string(c.status) == "HTTP/1.1 200 OK") {
+            ++served;
+            EXPECT_TRUE(exchange.received.endsWith("x.jex")) << c.name;
+        } else {
+            EXPECT_TRUE(exchange.closed) << c.name;
+            EXPECT_TRUE(exchange.received.contains("\r\nConnection: close\r\n")) << c.name;
+        }
+    }
+    EXPECT_EQ(requestLines().size(), std::size_t(served)) << "a refused request asks nothing of the script";
 }
 
 TEST_F(ProjectWebServerWire, RequestsOnOneConnectionAreAnsweredInTurn) {
@@ -138,10 +191,10 @@ TEST_F(ProjectWebServerWire, PipelinedRequestsBeyondTheWriteBacklogAreAllAnswere
 
 TEST_F(ProjectWebServerWire, AnOldClientIsAnsweredAndClosedUnlessItKeepsTheConnection) {
     const QByteArray target = "/" + QUrl::toPercentEncoding(base() + "/x.jex");
-    const RawExchange once = exchangeRaw(port(), "GET " + target + " HTTP/1.0\r\n\r\n");
+    const RawExchange once = exchangeRaw(port(), "GET " + target + " HTTP/1.0\r\n" + hostLine() + "\r\n");
     EXPECT_TRUE(once.closed);
     EXPECT_TRUE(once.received.endsWith("Connection: close\r\n\r\nx.jex")) << once.received.toStdString();
-    const RawExchange kept = exchangeRaw(port(), "GET " + target + " HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+    const RawExchange kept = exchangeRaw(port(), "GET " + target + " HTTP/1.0\r\n" + hostLine() + "Connection: keep-alive\r\n\r\n",
                                          [](const QByteArray& r) { return r.endsWith("x.jex"); });
     EXPECT_FALSE(kept.closed);
     EXPECT_TRUE(kept.received.contains("Connection: keep-alive\r\n")) << kept.received.toStdString();
@@ -163,7 +216,7 @@ TEST_F(ProjectWebServerWire, AClientThatExpectsContinueIsToldToSendItsBody) {
 TEST_F(ProjectWebServerWire, SlowAndIdleClientsAreCutOffAfterTheReadTimeout) {
     server()->setReadTimeout(std::chrono::milliseconds(150));
     // A request that never ends is answered 408; an idle kept connection just closes.
-    const RawExchange partial = exchangeRaw(port(), "GET /slow HTTP/1.1\r\nHost: x\r\n");
+    const RawExchange partial = exchangeRaw(port(), "GET /slow HTTP/1.1\r\n" + hostLine());
     EXPECT_TRUE(partial.closed);
     EXPECT_EQ(statusLines(partial.received), std::vector<std::string>{"HTTP/1.1 408 Request Timeout"});
     const RawExchange idle = exchangeRaw(port(), get("x.jex"));
@@ -178,8 +231,9 @@ TEST_F(ProjectWebServerWire, ClientsStillConnectedAreServedAfterTheServerStops) 
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port());
     ASSERT_TRUE(pumpUntil([&socket] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    const QByteArray request = get("x.jex"); // names the port, which a stopped server no longer reports
     EXPECT_EQ(run("server.stop(); out.report(server.isListening);"), std::vector<std::string>{"false"});
-    socket.write(get("x.jex"));
+    socket.write(request);
     QByteArray received;
     ASSERT_TRUE(pumpUntil([&] { return (received += socket.readAll()).endsWith("x.jex"); }));
     EXPECT_EQ(statusLines(received), std::vector<std::string>{"HTTP/1.1 200 OK"});

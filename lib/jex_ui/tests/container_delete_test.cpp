@@ -1,6 +1,7 @@
 // What a container's layout holds when its children go: a deleted Form lets go of all of them
-// at once and leaves no item and no widget behind; a child deleted from a Form that stays is
-// taken out of the layout, and the others close up.
+// at once and leaves no item and no widget behind; its children's widgets leave its window
+// together, and one the script keeps shows in the Form it joins; a child deleted from a Form
+// that stays is taken out of the layout, and the others close up.
 
 #include "ui_script_support.h"
 
@@ -91,6 +92,51 @@ TEST_F(ContainerDelete, ADeletedFormLeavesNoItemAndNoWidget) {
     EXPECT_TRUE(content.isNull());
     for (const QPointer<QWidget>& child : children)
         EXPECT_TRUE(child.isNull());
+}
+
+// Together, into one hidden widget outside any window, rather than each into a window of its
+// own: Qt walks the whole window for each widget that leaves it.
+TEST_F(ContainerDelete, ADeletedFormsChildrenLeaveItsWindowTogether) {
+    make();
+    const std::vector<QPointer<QWidget>> children{widget("f.a"), widget("f.b"), widget("f.c")};
+    ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
+    context().referenceManager().fullGC(false);
+    ASSERT_FALSE(children.front().isNull());
+    const QPointer<QWidget> holder = children.front()->parentWidget();
+    ASSERT_FALSE(holder.isNull());
+    EXPECT_TRUE(holder->isWindow());
+    EXPECT_TRUE(holder->isHidden());
+    for (const QPointer<QWidget>& child : children) {
+        ASSERT_FALSE(child.isNull());
+        EXPECT_EQ(child->parentWidget(), holder.data());
+        EXPECT_FALSE(child->isVisible());
+    }
+    collect();
+    for (const QPointer<QWidget>& child : children)
+        EXPECT_TRUE(child.isNull());
+    EXPECT_TRUE(holder.isNull());
+}
+
+TEST_F(ContainerDelete, AChildKeptFromADeletedFormShowsInTheFormItJoins) {
+    make();
+    const QPointer<QWidget> gone = widget("f.a");
+    const QPointer<QWidget> kept = widget("f.b");
+    const Reference::Local<IJEXObject> keeping(object("f.b")->handleId());
+    ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
+    collect();
+    EXPECT_TRUE(gone.isNull());
+    ASSERT_FALSE(kept.isNull());
+    const QPointer<QWidget> holder = kept->parentWidget();
+    ASSERT_EQ(run("Form g { x = 0; y = 0; width = 200; height = 50; }\n"), std::vector<std::string>{});
+    context().rootObject()->getChild(symbol_t(u"g"))->appendChild(keeping, symbol_t(u"k"), Handle::Id());
+    settle();
+    EXPECT_EQ(widget("g.k"), kept.data());
+    EXPECT_EQ(kept->parentWidget(), layoutOf("g")->parentWidget());
+    EXPECT_TRUE(layoutOf("g")->holds(kept));
+    EXPECT_TRUE(kept->isVisible());
+    collect();
+    EXPECT_TRUE(holder.isNull()) << "what held the widget goes once it has left";
+    EXPECT_FALSE(kept.isNull());
 }
 
 TEST_F(ContainerDelete, AChildDeletedFromAFormThatStaysLeavesItsLayoutAndTheRowClosesUp) {

@@ -115,6 +115,9 @@ TEST_F(SpreadExcel, CellsImportWithTheirFormulasLocksAndStyles) {
     for (std::int64_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(value(*s, i, i).isVoid());
         EXPECT_TRUE(s->sheet().cellRef(i, 3)->value().isVoid());
+        // A position the worksheet holds no cell for is locked all the same.
+        EXPECT_TRUE(s->sheet().cellRef(i, i)->lock());
+        EXPECT_TRUE(s->sheet().isLocked(i, i, false));
     }
     EXPECT_EQ(value(*s, 2, 2).toInteger(), 4);
     EXPECT_FALSE(s->sheet().cellRef(2, 2)->lock());
@@ -210,7 +213,7 @@ TEST_F(SpreadExcel, AFailedLoadKeepsTheSheet) {
     sheet->setCellData(3, 3, QVariant(1), std::any(ExcelFormat()));
     AlteredWorksheet broken(*sheet);
     broken.cellFormats = [](std::int64_t row, std::int64_t column) {
-        return row == 2 && column == 2 ? std::any(5) : std::any(ExcelFormat());
+        return row == 3 && column == 3 ? std::any(5) : std::any(ExcelFormat());
     };
     EXPECT_THROW(s->importFromExcel(broken), std::bad_any_cast);
     AlteredWorksheet huge(*sheet);

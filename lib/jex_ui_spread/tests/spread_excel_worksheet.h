@@ -90,6 +90,9 @@ public:
     bool unmergeCells(std::int64_t row, std::int64_t column) override { return mReal.unmergeCells(row, column); }
     void clear() override { mReal.clear(); }
     void clearContents() override { mReal.clearContents(); }
+    void visitCells(const std::function<void(std::int64_t row, std::int64_t column)>& visit) const override {
+        mReal.visitCells(visit);
+    }
 
 private:
     IJEXExcelSheetObject& mReal;

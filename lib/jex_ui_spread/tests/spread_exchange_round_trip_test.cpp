@@ -99,6 +99,20 @@ protected:
     SpreadObject* t = nullptr;
 };
 
+// One cell at the last row: the sheet takes the worksheet's height but makes only that cell,
+// as a script setting the cell would, not one per row above it.
+TEST_F(SpreadExchangeRoundTrip, ALastRowCellMakesOneCellNotAColumnOfThem) {
+    ASSERT_TRUE(s);
+    putFile(QStringLiteral("book.xlsx"), openpyxl("wb = openpyxl.Workbook(); wb.active['A1048576'] = 7; wb.save(dst)\n").file);
+    EXPECT_EQ(run("var d = new ExcelDocument(); d.load(new ByteStream(new FileSystem().open(\"book.xlsx\", 1)));\n"
+                  "d.getSheet(0) >> s; s.update(); out.report(s.maxRows, s.maxColumns, s.cell(1048576, 1).value);\n"),
+              std::vector<std::string>{"1048576 1 7"});
+    const SpreadSheet& sheet = s->sheet();
+    EXPECT_TRUE(sheet.isMaterialised(1048575, 0));
+    for (const std::int64_t row : {std::int64_t(0), std::int64_t(524287), std::int64_t(1048574)})
+        EXPECT_FALSE(sheet.isMaterialised(row, 0)) << row;
+}
+
 TEST_F(SpreadExchangeRoundTrip, AWorkbookThroughTheSheetAndBackReadsAsOpenpyxlWroteIt) {
     ASSERT_TRUE(s && t);
     const QByteArray book = loadWorkbook();

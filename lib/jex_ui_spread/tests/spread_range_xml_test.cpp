@@ -283,6 +283,8 @@ TEST_F(SpreadRangeXmlInActor, WhatIsNoCopyBufferPastesNothing) {
         "</cells></copybuffer>",
         "<copybuffer><copyrange><range>nowhere</range></copyrange><cells/></copybuffer>",
         "<copybuffer><copyrange><range>A0:B2</range></copyrange><cells/></copybuffer>",
+        // An attribute without a local part is read as Qt's reader reads it.
+        "<copybuffer :=\"\"><copyrange b:=\"\"><range>nowhere</range></copyrange><cells/></copybuffer>",
     };
     for (const char* text : texts) {
         LogRecorder log;

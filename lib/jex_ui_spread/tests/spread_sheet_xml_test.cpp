@@ -375,11 +375,17 @@ TEST_F(SpreadSheetXml, WhatIsNoSheetDocumentIsReportedOrClears) {
     EXPECT_EQ(sheet.cellRef(1, 1)->value(), Primitive::Integer(5));
     EXPECT_TRUE(sheet.protect());
 
-    EXPECT_TRUE(sheet.loadXml(owner(), SpreadRange(), QByteArray("<other><protect>true</protect></other>")));
-    EXPECT_FALSE(sheet.isMaterialised(1, 1));
-    EXPECT_FALSE(sheet.protect());
-    EXPECT_EQ(sheet.maxRows(), 4);
-    EXPECT_EQ(sheet.maxColumns(), 3);
+    // An attribute without a local part is read as any other (Qt's reader takes it).
+    for (const char* text : {"<other><protect>true</protect></other>", "<other :=\"\"><protect b:=\"\">true</protect></other>"}) {
+        SCOPED_TRACE(text);
+        sheet.cell(1, 1)->setValue(Primitive::Integer(5));
+        sheet.setProtect(true);
+        EXPECT_TRUE(sheet.loadXml(owner(), SpreadRange(), QByteArray(text)));
+        EXPECT_FALSE(sheet.isMaterialised(1, 1));
+        EXPECT_FALSE(sheet.protect());
+        EXPECT_EQ(sheet.maxRows(), 4);
+        EXPECT_EQ(sheet.maxColumns(), 3);
+    }
 }
 
 // Python's own XML parser reads the document as the format describes it.

@@ -48,6 +48,23 @@ set(JEX_DESIGNER_ICONS
   # The script editor's tool bar: the breakpoint toggle and the tools menu.
   "codeeditor/breakpoint-add.png=actions/media-record-symbolic.symbolic.png"
   "codeeditor/tool.png=categories/applications-system-symbolic.symbolic.png"
+  # The class view's pictures of the UI library's placeable controls (Form, Button and Label
+  # have drawings of their own).
+  "designer/classes/JEX_Common_UI_Calendar.png=mimetypes/x-office-calendar-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_CheckBox.png=ui/checkbox-checked-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_ComboBox.png=ui/pan-down-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_DateEdit.png=actions/appointment-new-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_EditBox.png=actions/insert-text-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_FlexView.png=mimetypes/x-office-spreadsheet-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_GroupBox.png=actions/insert-object-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_IconView.png=actions/view-app-grid-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_ListBox.png=actions/view-list-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_NumberEdit.png=actions/view-list-ordered-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_OptionButton.png=ui/radio-checked-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_SplitterFrame.png=actions/sidebar-show-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_TabFrame.png=actions/tab-new-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_TextBox.png=mimetypes/text-x-generic-symbolic.symbolic.png"
+  "designer/classes/JEX_Common_UI_TreeView.png=actions/view-list-bullet-symbolic.symbolic.png"
 )
 
 set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/internal/rt\">\n")

@@ -8,6 +8,8 @@
 
 #include <jex/threading/thread_looper.h>
 
+#include <QEventLoop>
+
 #include <future>
 #include <stdexcept>
 
@@ -176,6 +178,41 @@ TEST_F(AbstractActorTest, BusyActorHoldsMessagesUntilIdle) {
     EXPECT_EQ(mJournal->count("message"), 0u);
 
     actor->busy = false;
+    ASSERT_TRUE(mJournal->waitForCount("message", 1));
+    EXPECT_EQ(mJournal->values("message"), std::vector<std::int64_t>{1});
+}
+
+// A call into the actor that waits in a nested event loop on its looper holds delivery back
+// without a turn of the looper per wait: the busy test runs once, not once a turn; the call's
+// return delivers what came meanwhile.
+TEST_F(AbstractActorTest, ACallWaitingInANestedLoopHoldsDeliveryWithoutPolling) {
+    auto actor = startProbe();
+    std::promise<QEventLoop*> waiting;
+    std::future<void> call = mLooper->sendAsync([&] {
+        const auto scope = actor->context().enter();
+        actor->busy = true;
+        QEventLoop loop;
+        waiting.set_value(&loop);
+        loop.exec();
+        actor->busy = false;
+    });
+    std::future<QEventLoop*> loopFuture = waiting.get_future();
+    ASSERT_EQ(loopFuture.wait_for(kWaitLimit), std::future_status::ready);
+    QEventLoop* loop = loopFuture.get();
+    const int pollsBefore = actor->busyPolls;
+    actor->post(ActorAddress(), message(kMsg, 1), 0);
+    // Two turns of the nested loop after the delivery task: a wake-up circulating through the
+    // looper would have asked the actor again.
+    for (int turn = 0; turn < 2; ++turn) {
+        std::promise<void> turned;
+        mLooper->post([&turned] { turned.set_value(); });
+        ASSERT_EQ(turned.get_future().wait_for(kWaitLimit), std::future_status::ready);
+    }
+    EXPECT_EQ(actor->busyPolls - pollsBefore, 1);
+    EXPECT_EQ(mJournal->count("message"), 0u);
+
+    mLooper->post([loop] { loop->quit(); });
+    ASSERT_EQ(call.wait_for(kWaitLimit), std::future_status::ready);
     ASSERT_TRUE(mJournal->waitForCount("message", 1));
     EXPECT_EQ(mJournal->values("message"), std::vector<std::int64_t>{1});
 }

@@ -166,6 +166,28 @@ TEST_F(DeferredClassTest, ALoadThatFailsLeavesTheClassUnknown) {
     EXPECT_EQ(manager().getAllClasses().count(qn(u"w::Silent")), 0u);
 }
 
+// A name offered again, waiting or built meanwhile, or registered outright, is the error that
+// making a class of a taken name gives; what was there stays.
+TEST_F(DeferredClassTest, OfferingATakenNameIsTheDuplicateError) {
+    const ClassSpec& waiting = offer(SpecDraft(u"d::Waiting"));
+    const ClassSpec& built = offer(SpecDraft(u"d::Built"));
+    manager().get(qn(u"d::Built"));
+    const ClassSpec& registered = define(SpecDraft(u"d::Registered")).spec();
+    for (const ClassSpec* spec : {&waiting, &built, &registered}) {
+        SCOPED_TRACE(spec->name().str().toStdString());
+        try {
+            manager().registerDeferredClass(*spec, [](ActorContext&, const qname_t&) {});
+            ADD_FAILURE() << "offered twice";
+        } catch (const jex_exception& e) {
+            EXPECT_TRUE(exceptions::SYS::is_ClassDefinition_DuplicatedClassName(e)) << e.what();
+        }
+    }
+    EXPECT_TRUE(manager().isDeferred(qn(u"d::Waiting")));
+    EXPECT_EQ(&manager().get(qn(u"d::Waiting")).spec(), &waiting);
+    EXPECT_EQ(&manager().get(qn(u"d::Built")).spec(), &built);
+    EXPECT_EQ(buildsOf(u"d::Waiting") + buildsOf(u"d::Built"), 2);
+}
+
 // What a class name means changes with registrations, offers, builds and using-declarations of
 // classes: each counts the class generation up, under which resolved names are remembered;
 // lookups that find what was there, and other registrations, leave it.

@@ -164,10 +164,11 @@ protected:
     Reference::Local<IJEXObject> object(const Class& cls);
 
 private:
+    // Before the actor: its classes read their declarations up to its final collection.
+    std::deque<ClassSpec> mSpecs;
     // With a shell: mutating instructions repaint after they ran.
     ShellActor mActor;
     ActorContextScope mScope;
-    std::deque<ClassSpec> mSpecs;
 };
 
 } // namespace jex::test

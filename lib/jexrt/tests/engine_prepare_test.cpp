@@ -295,6 +295,30 @@ TEST_F(EnginePrepare, StaticMembersRunOnTheClassInstance) {
     EXPECT_NO_THROW(c.findStaticProperty(sym(u"v")).set(Variant(Primitive::Integer(1)), false));
 }
 
+// A static property's own variable lives with the instance of its class's namespace that the
+// actor holds now: one registered in place of the first starts without the value written before.
+TEST_F(EnginePrepare, AStaticPropertysOwnVariableLivesWithTheNamespaceInstanceHeldNow) {
+    prepare(compileModule(QStringLiteral(
+        "namespace S { class C { static property v { get { return k; } set(x) { k = x; } var k = 7; } } }\n")));
+    const Property::Accessor v = cls(u"S::C").findStaticProperty(sym(u"v"));
+    EXPECT_EQ(v.get().toInteger(), 7);
+    v.set(Variant(Primitive::Integer(8)), false);
+    EXPECT_EQ(v.get().toInteger(), 8) << "read again from the same instance";
+
+    const Reference::Local<IJEXObject> first = manager().findNamespaceInstance(namespace_t::fromString(string_t(u"S")));
+    ASSERT_TRUE(first);
+    context().objectManager().unregisterPermanentReference(Kind::NamespaceInstance, qn(u"S"));
+    const Reference::Local<IJEXObject> second = make(first->cls(), u"S");
+    context().objectManager().registerPermanentReference(Kind::NamespaceInstance, qn(u"S"), second);
+    EXPECT_TRUE(v.get().isVoid()) << "the new instance holds no value yet";
+    v.set(Variant(Primitive::Integer(9)), false);
+    EXPECT_EQ(v.get().toInteger(), 9);
+
+    context().objectManager().unregisterPermanentReference(Kind::NamespaceInstance, qn(u"S"));
+    context().objectManager().registerPermanentReference(Kind::NamespaceInstance, qn(u"S"), first);
+    EXPECT_EQ(v.get().toInteger(), 8) << "the first instance kept its own";
+}
+
 TEST_F(EnginePrepare, MetaAnnotationsFillTheMetadata) {
     prepare(compileModule(QStringLiteral(
         "namespace Meta { @meta(ide.count = 5) @meta(ide.title = \"t\") @meta(ide.gone = 1) @meta(ide.gone = void) class C { } }")));

@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QNetworkProxy>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -225,6 +226,26 @@ TEST_F(HttpTransportTest, AServerThatRefusesTheConnectionIsACommunicationError) 
         failure([&] { load(loader::Request(url)); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
     EXPECT_TRUE(catalogued);
     EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [1] "))) << text.toStdString();
+}
+
+TEST_F(HttpTransportTest, ARequestWhoseBodyCannotBeSavedIsNeverSent) {
+    // The body is made before the request goes out: a POST whose answer has nowhere to go
+    // does not reach the server, which by the answer of a later GET has had that one only.
+    LoopbackHttpServer server;
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    loader::Request post(server.url(QStringLiteral("/post")));
+    post.setVerb(loader::Verb::Post);
+    post.setBody(bytes("order=1"));
+    post.setResponseBodySavePath(string_t(dir.filePath(QStringLiteral("no/such/folder/answer"))));
+    const auto [catalogued, text] =
+        failure([&] { load(std::move(post)); }, exceptions::SYS::is_ResourceLoading_RequestFailed);
+    EXPECT_TRUE(catalogued);
+    EXPECT_TRUE(text.contains(QStringLiteral("Failed to save response body"))) << text.toStdString();
+
+    ASSERT_EQ(load(loader::Request(server.url(QStringLiteral("/get")))).statusCode(), 200);
+    ASSERT_EQ(server.received.size(), 1u);
+    EXPECT_EQ(server.received.front().target, QByteArray("/get"));
 }
 
 TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {

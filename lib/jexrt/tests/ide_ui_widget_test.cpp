@@ -405,17 +405,21 @@ TEST_F(IdeUiWidgetTest, TheSelectionsActionsFollowHowManyObjectsAreSelectedAndWh
                 on << it.key();
         return on.join(QLatin1Char(','));
     };
-    const QString fonts = QStringLiteral("fontBold,fontItalic,fontUnderline");
+    // A label takes fonts and both alignments of its text.
+    const QString fonts = QStringLiteral("fontBold,fontItalic,fontUnderline,hAlignCenter,hAlignLeft,hAlignRight");
     const QString layout1 = QStringLiteral("layout1Bottom,layout1Center,layout1Left,layout1Middle,layout1Right,layout1Top");
+    const QString vertical = QStringLiteral(",vAlignBottom,vAlignMiddle,vAlignTop");
     struct Case {
         int selected;
         QString expected; // the enabled keys in key order
     };
     const Case cases[] = {
-        {1, fonts + QLatin1Char(',') + layout1},
-        {2, fonts + QLatin1Char(',') + layout1 + QStringLiteral(",layout2HPos,layout2Height,layout2VPos,layout2Width")},
+        {1, fonts + QLatin1Char(',') + layout1 + vertical},
+        {2, fonts + QLatin1Char(',') + layout1 + QStringLiteral(",layout2HPos,layout2Height,layout2VPos,layout2Width") +
+                vertical},
         {3, fonts + QLatin1Char(',') + layout1 +
-                QStringLiteral(",layout2HPos,layout2Height,layout2VPos,layout2Width,layout3HSpacing,layout3VSpacing")},
+                QStringLiteral(",layout2HPos,layout2Height,layout2VPos,layout2Width,layout3HSpacing,layout3VSpacing") +
+                vertical},
         {0, QString()},
     };
     for (const Case& c : cases) {

@@ -288,6 +288,27 @@ TEST(InterProcessMessenger, OnlyTheSameUserMayConnect) {
         << std::hex << int(permissions);
 }
 
+// A temporary folder whose server path is too long for a socket: the messenger stays inert and
+// leaves none of the table's files it made on the way.
+TEST(InterProcessMessenger, AServerPathTooLongLeavesNoFile) {
+    QTemporaryDir temporary(QStringLiteral("/tmp/ipm-XXXXXX"));
+    ASSERT_TRUE(temporary.isValid());
+    const QString folder = temporary.path() + QLatin1Char('/') + QString(40, QLatin1Char('t'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    {
+        Messenger messenger(freshApp(), BootupMode::Normal);
+        EXPECT_FALSE(messenger.isLive());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+    if (saved.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
+}
+
 // The child of the test below: a messenger of the named application, then the event loop
 // until a signal ends the process (or, should none come, a time-out ends it with 2).
 constexpr const char* kChildVariable = "JEX_IPM_TEST_CHILD";

@@ -297,7 +297,10 @@ public:
     using EventTest::actor;
     using EventTest::button;
     using EventTest::callable;
+    using EventTest::engine;
+    using EventTest::form;
     using EventTest::make;
+    using EventTest::root;
 
     QuietSends() : EventTest(ContextOptions::None, false) {
         side = make(*plain, u"side");
@@ -404,6 +407,114 @@ const QuietCase kQuietCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Sends, QuietSendCases, ::testing::ValuesIn(kQuietCases),
                          [](const ::testing::TestParamInfo<QuietCase>& info) { return caseName(info.param.name); });
+
+// A send found unheard is answered again from what its walk met, until something it met
+// changes: a handler that comes on the sender or above it, the sender moved under a handler,
+// a hook; a handler that goes leaves the send unheard again. Each case sends twice before
+// its change (the second answered from the first's walk) and once after it.
+struct HeardAgainCase {
+    const char* name;
+    std::function<void(QuietSends&)> change;
+    bool heard;
+    // Whether another event is heard after the change: a generic handler hears every event.
+    bool otherHeard;
+};
+
+void PrintTo(const HeardAgainCase& c, std::ostream* os) { *os << c.name; }
+
+class HeardAgainCases : public QuietSends, public ::testing::WithParamInterface<HeardAgainCase> {};
+
+TEST_P(HeardAgainCases, AnUnheardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
+    const HeardAgainCase& c = GetParam();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(engine().sendIsHeard(leaf, sym(u"Tap")));
+        EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr).first);
+    }
+    c.change(*this);
+    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
+    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+    EXPECT_EQ(eventsMade, c.heard ? 1u : 0u);
+    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Other")), c.otherHeard) << "another event's walk is its own";
+}
+
+const HeardAgainCase kHeardAgainCases[] = {
+    {"a callable child named after the handler on the sender",
+     [](QuietSends& t) { t.leaf->appendChild(t.make(t.callable(), u"OnTap"), sym(u"OnTap"), Handle::Id()); }, true, false},
+    {"a generic callable child on the root, two levels up",
+     [](QuietSends& t) { t.root->appendChild(t.make(t.callable(), u"OnEvent"), sym(u"OnEvent"), Handle::Id()); },
+     true, true},
+    {"the sender moved under a parent with a generic handler",
+     [](QuietSends& t) {
+         t.side->removeChild(sym(u"leaf"));
+         t.form->appendChild(t.leaf, sym(u"leaf"), Handle::Id());
+     },
+     true, true},
+    {"a hook of the sender", [](QuietSends& t) { t.hook(t.leaf, u"Tap", std::nullopt); }, true, false},
+    {"a handler that came and went",
+     [](QuietSends& t) {
+         t.side->appendChild(t.make(t.callable(), u"OnTap"), sym(u"OnTap"), Handle::Id());
+         EXPECT_TRUE(t.engine().sendIsHeard(t.leaf, sym(u"Tap")));
+         t.side->removeChild(sym(u"OnTap"));
+     },
+     false, false},
+    {"a child of another name", [](QuietSends& t) { t.side->appendChild(t.make(t.callable(), u"OnTip"), sym(u"OnTip"), Handle::Id()); },
+     false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Sends, HeardAgainCases, ::testing::ValuesIn(kHeardAgainCases),
+                         [](const ::testing::TestParamInfo<HeardAgainCase>& info) { return caseName(info.param.name); });
+
+// A send found heard is answered again from its walk, up to the object that hears it, until
+// something the walk met changes. Each case sends twice to a handler above the sender before its
+// change (the second answered from the first's walk) and once after it.
+struct KeptHeardCase {
+    const char* name;
+    // Given the class of the callable children, which the handler above the sender is of.
+    std::function<void(QuietSends&, const Class&)> change;
+    bool heard;
+};
+
+void PrintTo(const KeptHeardCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptHeardCases : public QuietSends, public ::testing::WithParamInterface<KeptHeardCase> {};
+
+TEST_P(KeptHeardCases, AHeardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
+    const KeptHeardCase& c = GetParam();
+    const Class& handlers = callable();
+    side->appendChild(make(handlers, u"OnTap"), sym(u"OnTap"), Handle::Id());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(engine().sendIsHeard(leaf, sym(u"Tap")));
+        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr).first);
+    }
+    c.change(*this, handlers);
+    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
+    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
+    const std::size_t made = eventsMade;
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+    EXPECT_EQ(eventsMade - made, c.heard ? 1u : 0u) << "an event is made only for a heard send";
+}
+
+const KeptHeardCase kKeptHeardCases[] = {
+    {"the handler taken away", [](QuietSends& t, const Class&) { t.side->removeChild(sym(u"OnTap")); }, false},
+    {"the sender moved out from under the handler",
+     [](QuietSends& t, const Class&) {
+         t.side->removeChild(sym(u"leaf"));
+         t.root->appendChild(t.leaf, sym(u"leaf"), Handle::Id());
+     },
+     false},
+    {"a generic handler come on the sender",
+     [](QuietSends& t, const Class& handlers) {
+         t.leaf->appendChild(t.make(handlers, u"OnEvent"), sym(u"OnEvent"), Handle::Id());
+     },
+     true},
+    {"a child of another name come on the sender",
+     [](QuietSends& t, const Class& handlers) {
+         t.leaf->appendChild(t.make(handlers, u"OnTip"), sym(u"OnTip"), Handle::Id());
+     },
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Sends, KeptHeardCases, ::testing::ValuesIn(kKeptHeardCases),
+                         [](const ::testing::TestParamInfo<KeptHeardCase>& info) { return caseName(info.param.name); });
 
 // What a send writes in the logs shows even where nothing handles the event.
 TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {

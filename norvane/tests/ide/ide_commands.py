@@ -3,19 +3,21 @@
 of the environment (1280 x 800): `norvane -ide` on its designer project file opens it; the form's
 surface shows the grid the project keeps for it, and the grid hidden with the tool bar is kept in
 the project; F8 maximises the editor (the panes below go) and F8 again brings the layout back as
-it was; F1 on a word of the script shows its help in a box titled with the word; a save that
-cannot write the file says so in a box titled "Quillon"; a resource file's object view shows its
-XML elements, a row each; a second `norvane -ide` on another project hands it to the running IDE
-and ends, and the project view lists that project first; the IDE closed ends with 0. Screens go
-to OUT_DIR as PNG files named after the step; one "key value" line per finding; every wait is
-bounded and every process started here is ended by its id.
+it was; F1 on a word of the script shows its help in a box titled with the word; the Tools
+menu's Font opens the shell's editing dialog on the selected text; a save that cannot write the
+file says so in a box titled "Quillon"; a resource file's object view shows its XML elements, a
+row each; a second `norvane -ide` on another project (examples/ide-project) hands it to the
+running IDE and ends, and the project view lists that project first; the IDE closed ends with 0.
+Screens go to OUT_DIR as PNG files named after the step; one "key value" line per finding; every
+wait is bounded and every process started here is ended by its id.
   ide_commands.py NORVANE OUT_DIR"""
 import os
+import shutil
 import subprocess
 import sys
 import time
 
-from ide_lib import set_deadline, wait_until
+from ide_lib import set_deadline, wait_until, windows_of
 from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, named_window, open_first_form,
                         origin, shift, xdotool)
 
@@ -28,6 +30,12 @@ RESOURCE_EXPANDER = (30, 278)
 RESOURCE_FILE = (106, 301)
 OBJECTS_TAB = (1108, 468)
 EDITOR_TEXT = (700, 180)
+# The script tool bar's Tools button and its menu's Font entry, while the line and column it
+# shows are short; in the editing dialog, its text and its Cancel button.
+TOOLS_BUTTON = (837, 89)
+FONT_ENTRY = (862, 168)
+DIALOG_TEXT = (10, 10, 100, 35)
+DIALOG_CANCEL = (389, 193)
 # An empty part of the form's design surface, 160 pixels square.
 SURFACE_EMPTY = (440, 200, 600, 360)
 # The panes below the documents, the object view's rows and the project view's rows.
@@ -38,6 +46,8 @@ ROW_HEIGHT = 23
 # The project tree's first row, scrolled to its top: a project's icon and its name.
 FIRST_ICON = (24, 152, 42, 175)
 FIRST_NAME = (44, 152, 140, 175)
+# The tree's examples, beside the tests' folder.
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
 FORM = """Form form1 {
 \tx = 0;
@@ -142,10 +152,10 @@ def main():
     write(project, project_file("Shop", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'
                                         '<resourcefolder>\n<resource path="strings.xml"/>\n</resourcefolder>\n'))
     write(project + ".user", USER_FILE)
-    other = os.path.join(walk.home, "Documents", "Other")
-    os.makedirs(other)
-    other_project = os.path.join(other, "Other.qdp")
-    write(other_project, project_file("Other", ""))
+    # The second project is the IDE example of the tree, as a user copies it.
+    other = os.path.join(walk.home, "Documents", "Greeter")
+    shutil.copytree(os.path.join(EXAMPLES, "ide-project"), other)
+    other_project = os.path.join(other, "Greeter.qdp")
     try:
         ide, output, window = walk.start(project)
         print("window", window or "none")
@@ -185,6 +195,23 @@ def main():
         if help_box:
             close_box(window, "^Button$")
         walk.settled("helpClosed")
+
+        # The script tool bar's Tools menu, Font: the shell's editing dialog shows the selected
+        # text ("Bu", the word's first letters); Cancel closes it.
+        xdotool("key", "shift+Home")
+        click(at(TOOLS_BUTTON))
+        time.sleep(0.5)
+        click(at(FONT_ENTRY))
+        dialog = wait_until(lambda: [w for w in windows_of(ide.pid) if w != window], 10)
+        print("editDialog", "shown" if dialog else "none")
+        if dialog:
+            dx, dy = origin(dialog[0])
+            edited = walk.settled("editDialog")
+            print("editDialogTextInk", dark_pixels(edited, shift(DIALOG_TEXT, dx, dy)))
+            click((dx + DIALOG_CANCEL[0], dy + DIALOG_CANCEL[1]))
+            wait_until(lambda: not [w for w in windows_of(ide.pid) if w != window], 5)
+            xdotool("windowfocus", "--sync", window)
+        xdotool("key", "End")
 
         # The form's file replaced by a folder: Ctrl+S cannot write it and says so. The file comes
         # back as it was, with its time, before the IDE's window is active again and looks for

@@ -22,6 +22,9 @@ JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
             if (group.empty())
                 registerGlobals(context);
         };
+        // The previous generation's scripts name the constants from their first line; other
+        // actors get them with the library, at the first use of one of its classes.
+        functions.extrasNeed = group.empty() ? plugin::ExtrasNeed::CompatActors : plugin::ExtrasNeed::None;
         records.emplace_back(group, std::move(functions));
     }
 }

@@ -287,8 +287,12 @@ bool DateEditField::readDateParts(DateParts& parts, const date_t& defaultDate, c
     if (has(u'Y')) {
         int count = 0;
         std::int64_t value = 0;
-        while (count < yearText.size() && count < digits && yearText[count].isDigit() && yearText[count].unicode() < 128)
-            value = value * 10 + (yearText[count++].unicode() - '0');
+        while (count < yearText.size() && count < digits && yearText[count].isDigit() && yearText[count].unicode() < 128) {
+            // A year of more than four digits is none: its digits are counted, not added up.
+            if (count < 4)
+                value = value * 10 + (yearText[count].unicode() - '0');
+            ++count;
+        }
         anyValue = count > 0;
         if (count == 0 || count < digits)
             parts.year = 0, invalid = true;

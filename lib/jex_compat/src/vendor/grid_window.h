@@ -23,7 +23,9 @@
 
 namespace jex::vendor {
 
-class GridWindow : public QWidget {
+// Outside the library only its "SS…" functions are called; the class is visible besides
+// because the tests read its cells, and a checked cast or call needs the class's type.
+class Q_DECL_EXPORT GridWindow : public QWidget {
     Q_OBJECT
 public:
     explicit GridWindow(QWidget* parent);

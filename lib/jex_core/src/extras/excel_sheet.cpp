@@ -136,6 +136,10 @@ bool ExcelSheet::cellisRichString(int row, int column) const {
     return cell && cell->isString() && cell->rich.isRichString();
 }
 
+void ExcelSheet::visitCells(const std::function<void(int row, int column)>& visit) const {
+    mWorksheet->visitCells(visit);
+}
+
 int ExcelSheet::firstRow() const { return mWorksheet->firstRow(); }
 int ExcelSheet::lastRow() const { return mWorksheet->lastRow(); }
 int ExcelSheet::firstColumn() const { return mWorksheet->firstColumn(); }

@@ -89,6 +89,11 @@ const Cell* Worksheet::cellAt(int row, int column) const {
     return it == mCells.end() ? nullptr : &it->second;
 }
 
+void Worksheet::visitCells(const std::function<void(int row, int column)>& visit) const {
+    for (const auto& entry : mCells)
+        visit(int(entry.first >> 14), int(entry.first & 0x3FFF) + 1);
+}
+
 bool Worksheet::setCellAt(int row, int column, Cell&& cell) {
     if (!inside(row, column))
         return false;

@@ -106,6 +106,9 @@ bool ExcelSheetObject::unmergeCells(std::int64_t row, std::int64_t column) {
 }
 void ExcelSheetObject::clear() { sheet().clear(); }
 void ExcelSheetObject::clearContents() { sheet().clearContents(); }
+void ExcelSheetObject::visitCells(const std::function<void(std::int64_t row, std::int64_t column)>& visit) const {
+    sheet().visitCells([&visit](int row, int column) { visit(row, column); });
+}
 
 void ExcelSheetObject::initialize(std::int64_t, std::int64_t) {}
 

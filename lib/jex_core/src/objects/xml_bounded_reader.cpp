@@ -75,6 +75,12 @@ public:
         mOpen.push_back(element);
         for (int i = 0; i < atts.count(); ++i) {
             QDomAttr attribute = mDocument.createAttributeNS(atts.uri(i), mTexts.share(atts.qName(i)));
+            // The document makes no attribute of a name without a local part (":", "p:"); the
+            // element takes it as Qt's own reader gives it to the element.
+            if (attribute.isNull()) {
+                element.setAttributeNS(atts.uri(i), atts.qName(i), atts.value(i));
+                continue;
+            }
             attribute.setValue(mTexts.share(atts.value(i)));
             element.setAttributeNode(attribute);
         }

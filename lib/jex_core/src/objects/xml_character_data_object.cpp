@@ -7,6 +7,8 @@
 #include "xml_class_support.h"
 #include "xml_wrap.h"
 
+#include <jex/xml/dom_split_text.h>
+
 namespace jex::objects::core {
 
 using namespace xml;
@@ -114,19 +116,8 @@ std::unique_ptr<Class> XmlTextObject::makeClass(ActorContext& context) {
 }
 
 Variant XmlTextObject::fncSplitText(std::vector<Variant>&& args) {
-    // QDomText::splitText with the public DOM, as Qt's own never frees the node it makes: the
-    // rest of the text, from the offset on, becomes a text node after this one.
-    const int offset = static_cast<int>(low32(args[0]));
     QDomText text = node().toText();
-    QDomNode parent = text.parentNode();
-    if (text.isNull() || parent.isNull())
-        return xmlValue<XmlTextObject>(context(), QDomText());
-    QString head = text.data();
-    QDomText rest = text.ownerDocument().createTextNode(head.mid(offset));
-    head.truncate(offset);
-    text.setData(head);
-    parent.insertAfter(rest, text);
-    return xmlValue<XmlTextObject>(context(), rest);
+    return xmlValue<XmlTextObject>(context(), splitDomText(text, static_cast<int>(low32(args[0]))));
 }
 
 XmlCDATASectionObject::XmlCDATASectionObject(ActorContext& context, const Class& cls, const symbol_t& name,

@@ -4,6 +4,7 @@
 #include <jex_core/objects/xml_document_object.h>
 
 #include "xml_class_support.h"
+#include "xml_exit_keep.h"
 #include "xml_wrap.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -28,7 +29,9 @@ XmlNodeListObject::XmlNodeListObject(ActorContext& context, const Class& cls, co
     : Object(context, cls, name), mNodes(std::move(nodes)),
       mOwner(mNodes.isEmpty() || mNodes.front().isDocument() ? QDomDocument() : mNodes.front().ownerDocument()) {}
 
-XmlNodeListObject::~XmlNodeListObject() = default;
+XmlNodeListObject::~XmlNodeListObject() {
+    keepNodesAtExit(context(), mNodes, mOwner);
+}
 
 Reference::Local<IJEXObject> XmlNodeListObject::make(ActorContext& context, QList<QDomNode>&& nodes) {
     return Reference::Local<IJEXObject>(Reference::Local<XmlNodeListObject>::make(
@@ -101,7 +104,9 @@ XmlNamedNodeMapObject::XmlNamedNodeMapObject(ActorContext& context, const Class&
     : Object(context, cls, name), mMap(map.length() > 0 ? map : QDomNamedNodeMap()), mHolder(holder),
       mOwner(holder.ownerDocument()) {}
 
-XmlNamedNodeMapObject::~XmlNamedNodeMapObject() = default;
+XmlNamedNodeMapObject::~XmlNamedNodeMapObject() {
+    keepDocumentAtExit(context(), mOwner);
+}
 
 Reference::Local<IJEXObject> XmlNamedNodeMapObject::make(ActorContext& context, const QDomNamedNodeMap& map,
                                                          const QDomNode& holder) {

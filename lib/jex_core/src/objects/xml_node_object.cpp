@@ -4,6 +4,7 @@
 #include <jex_core/objects/xml_document_object.h>
 
 #include "xml_class_support.h"
+#include "xml_exit_keep.h"
 #include "xml_wrap.h"
 
 #include <jexrt/runtime/actor_context.h>
@@ -19,7 +20,9 @@ using namespace xml;
 XmlNodeObject::XmlNodeObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomNode& node)
     : Object(context, cls, name), mNode(node), mOwner(node.isDocument() ? QDomDocument() : node.ownerDocument()) {}
 
-XmlNodeObject::~XmlNodeObject() = default;
+XmlNodeObject::~XmlNodeObject() {
+    keepDocumentAtExit(context(), mNode);
+}
 
 const ClassSpec& XmlNodeObject::spec() {
     using MM = MethodModifier;

@@ -172,7 +172,7 @@ CodeEditorObject::CodeEditorObject(ActorContext& context, const Class& cls, cons
     mEditor->setMarginClickable(true);
 
     // Completion knows the classes of every library the process has loaded by now.
-    mEditor->setClassSpecs(QCodeEditorFactory::loadedClassSpecs(context.appContext()));
+    mEditor->setClassSpecs(QCodeEditorFactory::allLibraryClassSpecs(context.appContext()));
     connectEditor();
 }
 

@@ -6,6 +6,7 @@
 #include <jex_ide/objects/project_web_server_object.h>
 
 #include "extras/http_server/http_message.h"
+#include "extras/http_server/http_target_path.h"
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/objects/map_object.h>
@@ -42,6 +43,9 @@ const char kBadGatewayPage[] = "<html>\r\n    <head>\r\n        <title>Norvane I
 const char kTooDeepPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Proxy Server</title>\r\n"
                             "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Proxy Server</h1>\r\n"
                             "        <h2>too many nested forwards</h2>\r\n    </body>\r\n</html>\r\n";
+const char kBadRequestPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Web Server</title>\r\n"
+                              "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Web Server</h1>\r\n"
+                              "        <h2>bad request</h2>\r\n    </body>\r\n</html>\r\n";
 const char kServerErrorPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Web Server</title>\r\n"
                                 "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Web Server</h1>\r\n"
                                 "        <h2>internal server error</h2>\r\n    </body>\r\n</html>\r\n";
@@ -94,10 +98,34 @@ std::int64_t forwardTimeoutSeconds(std::int64_t milliseconds) {
 } // namespace
 
 QString ProjectWebServerObject::requestUrlOf(const http::Request& request) {
-    QString url = QString::fromUtf8(QByteArray::fromPercentEncoding(request.target));
+    return urlOfTarget(request.target);
+}
+
+QString ProjectWebServerObject::urlOfTarget(const QByteArray& target) {
+    // Sized: a decoded NUL must stay in the URL for the checks to see it.
+    const QByteArray decoded = QByteArray::fromPercentEncoding(target);
+    QString url = QString::fromUtf8(decoded.constData(), decoded.size());
     if (url.startsWith(QLatin1String("/http")))
         url.remove(0, 1);
-    return url;
+    return http::withoutDotSegments(url);
+}
+
+bool ProjectWebServerObject::namesThisServer(const QUrl& url) const {
+    const QString host = url.host().toLower();
+    return url.scheme().toLower() == QLatin1String("http") && url.port(80) == listeningPort() &&
+           (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1"));
+}
+
+int ProjectWebServerObject::forwardsToItselfInChain(QUrl url) const {
+    int forwards = 0;
+    while (forwards <= kMaxForwardsToItself && namesThisServer(url)) {
+        ++forwards;
+        QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
+        if (url.hasQuery())
+            target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+        url = QUrl(urlOfTarget(target));
+    }
+    return forwards;
 }
 
 string_t ProjectWebServerObject::guessType(const string_t& fileName) {
@@ -130,6 +158,12 @@ void ProjectWebServerObject::processRequest(const http::ConnectedFlag& connected
         if (!scope) {
             // The actor is shutting down: no script answers and nothing is forwarded any more.
             answerPage(reply, 503, kServerErrorPage);
+            return;
+        }
+        // A NUL would end the name early wherever it is read as a file name or a C text.
+        if (http::holdsNul(requestUrlOf(request))) {
+            Log::v(LogType::ClsLib, u"ProjectWebServer::processRequest: refused, the URL holds a NUL");
+            answerPage(reply, 400, kBadRequestPage);
             return;
         }
         if (processServer(connected, request, reply)) {
@@ -188,6 +222,16 @@ bool ProjectWebServerObject::processServer(const http::ConnectedFlag&, const htt
     QString path = url.mid(baseUrl->size());
     if (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
+    // Resolved, the URL lies under its base; a ".." that a slash or a dot hid from the
+    // resolution ("..%2f") would still lead the script out of it once decoded.
+    if (http::climbsAboveStart(path)) {
+        Log::v(LogType::ClsLib, [&](QTextStream& s) {
+            s << "ProjectWebServer::processServer: refused, the path leaves its base, baseUrl=" << *baseUrl
+              << ", path=" << path;
+        });
+        answerPage(reply, 400, kBadRequestPage);
+        return true;
+    }
     Log::v(LogType::ClsLib, [&](QTextStream& s) {
         s << "ProjectWebServer::processServer: post OnRequest event, baseUrl=" << *baseUrl << ", path=" << path;
     });
@@ -231,7 +275,10 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
         answerPage(reply, 404, kNotFoundPage);
         return;
     }
-    if (mForwardDepth >= kMaxNestedForwards) {
+    // Each level of a chain through this server holds its connection while the next one
+    // waits: the whole chain is counted before its first forward.
+    const int toItself = forwardsToItselfInChain(url);
+    if (mForwardDepth >= kMaxNestedForwards || mForwardsToItself + toItself > kMaxForwardsToItself) {
         Log::v(LogType::ClsLib, u"ProjectWebServer::processProxy: too many nested forwards");
         answerPage(reply, 503, kTooDeepPage);
         return;
@@ -271,14 +318,19 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
             loader::NetworkSource& network;
             bool managing;
             int& depth;
+            int& toItself;
+            int own;
             ~Restore() {
                 --depth;
+                toItself -= own;
                 if (managing)
                     network.enableManageCookie();
             }
         };
+        const int own = toItself > 0 ? 1 : 0;
         ++mForwardDepth;
-        const Restore restore{network, managing, mForwardDepth};
+        mForwardsToItself += own;
+        const Restore restore{network, managing, mForwardDepth, mForwardsToItself, own};
         response.emplace(resources.load(std::move(forward)));
     } catch (const jex_exception& e) {
         Log::v(LogType::ClsLib, [&e](QTextStream& s) {

@@ -71,6 +71,15 @@ void ContainerObject::removeFromTabOrder(Handle::Id child) {
         top->requestRebuildTabOrder();
 }
 
+void ContainerObject::clearTabOrder() {
+    mRecalcTabOrderIds.clear();
+    if (mTabOrder.empty())
+        return;
+    mTabOrder.clear();
+    if (ContainerObject* top = getTopLevelWidget())
+        top->requestRebuildTabOrder();
+}
+
 void ContainerObject::requestRebuildTabOrder() {
     assertTopLevel(*this);
     mRebuildTabOrderRequested = true;

@@ -8,6 +8,7 @@
 #include <jex_ui/objects/root_object.h>
 #include <jex_ui/objects/window_object.h>
 #include <jex_ui/widgets/application_palette.h>
+#include <jex_ui/widgets/child_shelter.h>
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
 #include <jex_ui/widgets/touch_arrival.h>
@@ -35,6 +36,8 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstddef>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -69,8 +72,12 @@ void DisplayObject::releaseWidget() {
         mWidget->removeEventFilter(mFilter);
     if (mDnDFilter && mDnDFilter->parent())
         mDnDFilter->parent()->removeEventFilter(mDnDFilter);
-    mWidget->hide();
-    mWidget->deleteLater();
+    if (ChildShelter* shelter = ChildShelter::of(*mWidget)) {
+        shelter->release(mWidget);
+    } else {
+        mWidget->hide();
+        mWidget->deleteLater();
+    }
     mWidget = nullptr;
 }
 
@@ -717,7 +724,8 @@ void DisplayObject::onUnlinking() {
         container->childRemoved();
     if (ContainerObject* container = parentContainer())
         container->removeFromTabOrder(handleId());
-    if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false) {
+    // A container that goes has sheltered its children's widgets already.
+    if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false && !ChildShelter::of(*mWidget)) {
         mWidget->hide();
         mWidget->setParent(nullptr);
     }
@@ -862,8 +870,12 @@ void DisplayObject::applyShown() {
 // --- events ---
 
 bool DisplayObject::raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments) {
-    const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(LocalReference(self()), symbol_t(string_t(name)), std::move(arguments), nullptr);
+    // The thread's one record of the name: no text is copied, and the handler look-ups meet
+    // the same record again.
+    const std::size_t length = std::char_traits<char16_t>::length(name);
+    const IJEXObject::EventResult result = IJEXObject::sendEvent(
+        LocalReference(self()), symbol_t::intern(name, length, symbol_t::calcHash(name, length)), std::move(arguments),
+        nullptr);
     return result.first && !result.second.isVoid() && result.second.isPrimitive() &&
            result.second.getPrimitive().isBoolean() && result.second.toBoolean();
 }

@@ -99,5 +99,6 @@ JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
     // does nothing.
     plugin::Functions functions = sLibrary.functions();
     functions.extrasLoader = [](ActorContext&) {};
+    functions.extrasNeed = plugin::ExtrasNeed::None;
     records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
 }

@@ -29,8 +29,8 @@ constexpr double kDefaultColumnCharacters = 8.38;
 // Excel's tallest row and widest column.
 constexpr double kMaxRowPoints = 409.0;
 constexpr double kMaxColumnCharacters = 255.0;
-// Each position of the used area is read and made: a workbook whose used area is larger is
-// refused rather than read for hours.
+// A workbook whose used area is larger is refused; the import itself reads only the cells a
+// worksheet holds.
 constexpr std::int64_t kMaxImportedPositions = std::int64_t(1) << 22;
 
 // Pixels for a size of the worksheet; an empty, negative or unreadable size is the default.
@@ -66,6 +66,9 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
             line.setStyle(styleFor(format, false));
         line.setSize(importedSize(sheet.rowHeight(r), kDefaultRowPoints, kMaxRowPoints, kPixelsPerPoint));
         line.setVisible(!sheet.isRowHidden(r));
+        // A worksheet's position without a cell of its own is locked, as a cell without a
+        // format is: the sheet makes no cell for it, its row gives the lock.
+        line.setDefaultLockValue(true);
     }
     for (std::int64_t c = 1; c <= columns; ++c) {
         SpreadLine& line = mColumns[std::size_t(c - 1)];
@@ -79,31 +82,32 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     // The workbook writes formulas in A1 style whatever the sheet shows.
     const std::int64_t shownStyle = referenceStyle();
     setReferenceStyle(constants::REFERENCESTYLE_A1);
+    // Only the cells the worksheet holds are made: the sheet stays as sparse as the worksheet,
+    // whose used range may reach the last row with a single cell.
     try {
-        for (std::int64_t r = 1; r <= rows; ++r) {
-            for (std::int64_t c = 1; c <= columns; ++c) {
-                SpreadCell* target = cell(r - 1, c - 1);
-                const bool isFormula = sheet.cellisFormulaValid(r, c);
-                if (isFormula) {
-                    setFormula(r - 1, c - 1, string_t(sheet.cellFormulaText(r, c)));
-                    // The result comes from the next calculation.
-                    target->setValue(Primitive::Void());
-                } else if (sheet.cellisRichString(r, c)) {
-                    target->setHtml(string_t(sheet.cellRichStringHtml(r, c)));
-                } else {
-                    const QVariant value = sheet.getCell(r, c);
-                    target->setValue(value.isValid() ? core::ExcelSheet::qvariantToPrimitive(value)
-                                                     : Primitive::Void());
-                }
-                const ExcelFormat format = formatOf(sheet.cellFormat(r, c));
-                if (format.isValid()) {
-                    target->setLock(format.locked());
-                    target->setStyle(styleFor(format, isFormula));
-                } else {
-                    target->setLock(true);
-                }
+        sheet.visitCells([&](std::int64_t r, std::int64_t c) {
+            if (r < 1 || r > rows || c < 1 || c > columns)
+                return;
+            SpreadCell* target = cell(r - 1, c - 1);
+            const bool isFormula = sheet.cellisFormulaValid(r, c);
+            if (isFormula) {
+                setFormula(r - 1, c - 1, string_t(sheet.cellFormulaText(r, c)));
+                // The result comes from the next calculation.
+                target->setValue(Primitive::Void());
+            } else if (sheet.cellisRichString(r, c)) {
+                target->setHtml(string_t(sheet.cellRichStringHtml(r, c)));
+            } else {
+                const QVariant value = sheet.getCell(r, c);
+                target->setValue(value.isValid() ? core::ExcelSheet::qvariantToPrimitive(value) : Primitive::Void());
             }
-        }
+            const ExcelFormat format = formatOf(sheet.cellFormat(r, c));
+            if (format.isValid()) {
+                target->setLock(format.locked());
+                target->setStyle(styleFor(format, isFormula));
+            } else {
+                target->setLock(true);
+            }
+        });
     } catch (...) {
         setReferenceStyle(shownStyle);
         throw;

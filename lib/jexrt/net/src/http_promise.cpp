@@ -30,11 +30,14 @@ constexpr qint64 kReplyBufferSize = 1 << 20;
 
 } // namespace
 
-HttpAsyncPromise::HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
+HttpAsyncPromise::HttpAsyncPromise(const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
                                    std::int64_t sizeLimit)
-    : mRequest(request), mContext(context), mReply(reply), mCanceled(std::move(canceled)), mLimit(limit),
-      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {
+    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit), mSizeLimit(sizeLimit),
+      mBody(request.createResponseBody(binary_t())) {}
+
+void HttpAsyncPromise::start(QNetworkReply* reply) {
+    mReply = reply;
     if (mReply)
         mReply->setReadBufferSize(kReplyBufferSize);
 }

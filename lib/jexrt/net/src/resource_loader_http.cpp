@@ -87,6 +87,8 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
 
     QNetworkAccessManager* const manager = broker().manager();
     JEX_ASSERT(manager != nullptr);
+    auto promise = std::make_unique<HttpAsyncPromise>(request, context, mLoader.mCanceled, limit,
+                                                      mLoader.bodySizeLimit(request));
     QNetworkReply* reply = nullptr;
     const bool oldApi = std::uint8_t(context.apiVersion()) < 4;
     switch (request.verb()) {
@@ -121,6 +123,7 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
     default:
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
     }
+    promise->start(reply);
     if (context.options(ContextOptions::DebuggingEnabled)) {
         // The debugger shows the request as it went out: with the default headers and the
         // encoded parameters.
@@ -132,8 +135,7 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
         context.debugInterface().postUpdateRequestLog(sent);
     }
     Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] Async response is created."; });
-    return std::make_unique<HttpAsyncPromise>(reply, request, context, mLoader.mCanceled, limit,
-                                              mLoader.bodySizeLimit(request));
+    return promise;
 }
 
 } // namespace jex::loader

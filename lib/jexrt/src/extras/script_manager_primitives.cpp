@@ -4,6 +4,8 @@
 #include "script_edit_scope.h"
 #include "script_model_tags.h"
 
+#include <jex/xml/dom_split_text.h>
+
 #include <QRegularExpression>
 
 #include <map>
@@ -37,7 +39,7 @@ QDomNode afterTerminator(const QDomElement& member) {
     if (member.tagName() != kObject || after.isNull() || !after.data().startsWith(u';'))
         return member;
     if (after.length() > 1)
-        after.splitText(1);
+        splitDomText(after, 1);
     return after;
 }
 
@@ -99,8 +101,10 @@ QDomNode ScriptManager::findInsertPosition(const QDomElement& parent, const QStr
                 return afterTerminator(n.toElement());
         static const QRegularExpression closing(QStringLiteral("\\r?\\n?[\\t ]*\\}$"));
         const QRegularExpressionMatch m = closing.match(last.toText().data());
-        if (m.hasMatch() && m.capturedStart() > 0)
-            last = last.toText().splitText(m.capturedStart());
+        if (m.hasMatch() && m.capturedStart() > 0) {
+            QDomText text = last.toText();
+            last = splitDomText(text, m.capturedStart());
+        }
     }
     return last.previousSibling();
 }

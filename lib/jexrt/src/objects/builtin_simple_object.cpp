@@ -5,6 +5,7 @@
 #include "objects/recycled_nodes.h"
 
 #include "objects/builtin_shared.h"
+#include "runtime/known_cast.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,8 +271,33 @@ bool SimpleObject::isTemporaryObject() const {
     return !context().referenceManager().isHeldByReferences(self) && !context().engine().isReferencedFromStack(self);
 }
 
+// A widget asks this for every event it raises (a click asks it three times), and the walk to the
+// root passes every ancestor. A walk that met only generic objects, whose parents move only with
+// the link generation, holds while that generation stays; the thread keeps its last one.
+// Serials are never reused, so a kept walk of an object that has gone is never met again. The
+// previous generation's parents (compatibility mode) move otherwise: those walks are not kept.
 bool SimpleObject::isValidEventSender() const {
-    return isConnectedToRoot(context().isCompatMode());
+    if (context().isCompatMode())
+        return isConnectedToRoot(true);
+    struct Walk {
+        std::uint64_t serial = 0;
+        std::uint64_t links = 0;
+    };
+    thread_local Walk kept;
+    const std::uint64_t links = linkGeneration();
+    const std::uint64_t serial = handleId().id();
+    if (kept.serial == serial && kept.links == links)
+        return true;
+    const std::uint64_t root = context().rootObjectId().id();
+    bool followed = true;
+    bool connected = serial == root;
+    for (Reference::Local<IJEXObject> current = getParent(); current && !connected; current = current->getParent()) {
+        connected = current.handleId().id() == root;
+        followed = followed && knownCast<SimpleObject>(current.get()) != nullptr;
+    }
+    if (connected && followed)
+        kept = {serial, links};
+    return connected;
 }
 
 bool SimpleObject::holdsNothingOfItsOwn() const noexcept {

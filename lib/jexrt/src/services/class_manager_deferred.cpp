@@ -3,11 +3,11 @@
 
 #include <jexrt/runtime/class_manager.h>
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
 #include <jex/logging/log.h>
-#include <jex/types/assert.h>
 
 #include <QTextStream>
 
@@ -17,16 +17,38 @@
 namespace jex {
 
 void ClassManager::registerDeferredClass(const ClassSpec& spec, ClassLoad load) {
-    const qname_t& name = spec.name();
-    JEX_ASSERT(mClassMaster.find(name) == mClassMaster.end());
-    const auto entry = mDeferredClasses.emplace(name, DeferredClass{&spec, std::move(load)});
-    JEX_ASSERT(entry.second);
+    offerDeferred(spec.name(), DeferredClass{&spec, std::move(load), qname_t(), string_t()});
+}
+
+void ClassManager::registerIndexedClass(const qname_t& name, const qname_t& super, const string_t& library,
+                                        ClassLoad load) {
+    offerDeferred(name, DeferredClass{nullptr, std::move(load), super, library});
+}
+
+void ClassManager::offerDeferred(const qname_t& name, DeferredClass&& waiting) {
+    // A library imported again offers its classes again: the error that making one again
+    // gives, whether the first offer was built meanwhile or still waits.
+    if (mClassMaster.count(name) != 0 || mDeferredClasses.count(name) != 0)
+        throw exceptions::SYS::ClassDefinition_DuplicatedClassName(name);
+    const auto entry = mDeferredClasses.emplace(name, std::move(waiting));
     mClassIndex.insert(entry.first->first);
     ++mClassGeneration;
     Log::v(LogType::Runtime, [&](QTextStream& s) { s << "register class " << name << " (on first use)"; });
     // As registerClass does when it attaches the class.
     if (!name.ns().empty() && !findNamespaceInstance(name.ns()))
         registerNamespace(name.ns());
+}
+
+void ClassManager::dropIndexedClasses(const string_t& library) {
+    for (auto waiting = mDeferredClasses.begin(); waiting != mDeferredClasses.end();) {
+        if (waiting->second.spec || waiting->second.library != library) {
+            ++waiting;
+            continue;
+        }
+        mClassIndex.erase(waiting->first);
+        waiting = mDeferredClasses.erase(waiting);
+        ++mClassGeneration;
+    }
 }
 
 // Lookups are const to their callers; building a waiting class is the one change they make,

@@ -35,7 +35,14 @@ const Class* ClassManager::find(const ClassSpec& spec) const {
     if (it != mClassesBySpec.end())
         return it->second;
     const auto waiting = mDeferredClasses.find(spec.name());
-    return waiting != mDeferredClasses.end() && waiting->second.spec == &spec ? makeDeferred(spec.name()) : nullptr;
+    if (waiting == mDeferredClasses.end())
+        return nullptr;
+    // An indexed class has no declaration to compare yet: its library brings the one it is built from.
+    if (!waiting->second.spec) {
+        const Class* built = makeDeferred(spec.name());
+        return built && &built->spec() == &spec ? built : nullptr;
+    }
+    return waiting->second.spec == &spec ? makeDeferred(spec.name()) : nullptr;
 }
 
 const Class& ClassManager::get(const qname_t& name) const {

@@ -1,5 +1,7 @@
 #include <jexrt/runtime/debug_protocol.h>
 
+#include "../runtime/app/ending_signals.h"
+
 #include <jex/crypto/cipher.h>
 #include <jex/types/assert.h>
 
@@ -10,6 +12,8 @@
 #include <QStandardPaths>
 
 #include <array>
+#include <mutex>
+#include <set>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +51,24 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+// The token files this process has put in place and not withdrawn: an ending signal removes
+// them as the receiver's end would.
+std::mutex& publishedTokensMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<QByteArray>& publishedTokens() {
+    static std::set<QByteArray> paths;
+    return paths;
+}
+
+void removePublishedTokens() {
+    const std::lock_guard<std::mutex> lock(publishedTokensMutex());
+    for (const QByteArray& path : publishedTokens())
+        ::unlink(path.constData());
+}
+
 } // namespace
 
 QString loginTokenPath(int port) {
@@ -69,13 +91,21 @@ string_t publishLoginToken(int port) {
     const string_t token = newLoginToken();
     if (!writePrivateFile(path, token.q_str().toLatin1()))
         return string_t();
+    {
+        const std::lock_guard<std::mutex> lock(publishedTokensMutex());
+        publishedTokens().insert(QFile::encodeName(path));
+    }
+    cleanUpOnEndingSignals("debug login tokens", removePublishedTokens);
     return token;
 }
 
 void withdrawLoginToken(int port) {
     const QString path = loginTokenPath(port);
-    if (!path.isEmpty())
-        QFile::remove(path);
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    const std::lock_guard<std::mutex> lock(publishedTokensMutex());
+    publishedTokens().erase(QFile::encodeName(path));
 }
 
 string_t takeTokenFromEnvironment() {

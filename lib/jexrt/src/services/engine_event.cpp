@@ -22,6 +22,12 @@
 
 #include <QTextStream>
 
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace jex {
 
 namespace {
@@ -37,6 +43,78 @@ IJEXEventObject& eventOf(const Reference::Local<IJEXObject>& event) {
 const symbol_t& kOnEvent() {
     static const symbol_t& name = symbol_t::fromStringLiteral(u"OnEvent", 7);
     return name;
+}
+
+// A walk of sendIsHeard, kept for the sends after it: a widget raises the same few events on
+// every input (a click's press, release and touch), and each walk asks two names of every object
+// up to the first that hears it, or to the root. The answer holds while no link or unlink has
+// moved any object (the walk meets the same objects) and both names of every object it met still
+// hold their answer in the actor's name cache (none, and on the last object of a heard walk the
+// handler found); lookups run no script, so the stamps taken after them see what they saw. Only
+// walks over generic objects, whose names the cache follows, are kept. Serials are never reused,
+// so a walk kept for an object that has gone is never met again; the thread's list is emptied
+// when it grows past its bound.
+struct KeptWalk {
+    struct Met {
+        vm::NameSite onEvent;
+        vm::NameSite handler;
+    };
+    std::uint64_t sender = 0;
+    symbol_t handlerName;
+    std::uint64_t links = 0;
+    bool heard = false;
+    std::vector<Met> met;
+};
+
+constexpr std::size_t kKeptWalks = 1024;
+
+std::unordered_map<std::uint64_t, std::vector<KeptWalk>>& keptWalks() {
+    thread_local std::unordered_map<std::uint64_t, std::vector<KeptWalk>> walks;
+    return walks;
+}
+
+std::size_t& keptWalkCount() {
+    thread_local std::size_t count = 0;
+    return count;
+}
+
+KeptWalk* keptWalk(std::uint64_t sender, const symbol_t& handlerName) {
+    auto& walks = keptWalks();
+    const auto found = walks.find(sender);
+    if (found == walks.end())
+        return nullptr;
+    for (KeptWalk& walk : found->second) {
+        if (walk.handlerName.str() == handlerName.str())
+            return &walk;
+    }
+    return nullptr;
+}
+
+bool stillHolds(const KeptWalk& walk, const vm::NameCache& names) {
+    if (walk.links != objects::builtin::SimpleObject::linkGeneration())
+        return false;
+    for (const KeptWalk::Met& met : walk.met) {
+        if (!names.holds(met.onEvent, met.onEvent.holder) || !names.holds(met.handler, met.handler.holder))
+            return false;
+    }
+    return true;
+}
+
+void keepWalk(KeptWalk&& made) {
+    auto& walks = keptWalks();
+    if (keptWalkCount() >= kKeptWalks) {
+        walks.clear();
+        keptWalkCount() = 0;
+    }
+    std::vector<KeptWalk>& ofSender = walks[made.sender];
+    for (KeptWalk& walk : ofSender) {
+        if (walk.handlerName.str() == made.handlerName.str()) {
+            walk = std::move(made);
+            return;
+        }
+    }
+    ofSender.push_back(std::move(made));
+    ++keptWalkCount();
 }
 
 // What a send writes before it looks for handlers: sendEventObject's line in the runtime log
@@ -221,11 +299,33 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     // Asked in place: whether the key has a list, without taking it.
     if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
         return true;
-    for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
-        if (findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first)
-            return true;
+    vm::NameCache& names = context().nameCache();
+    const bool keeps = !context().isCompatMode();
+    if (keeps) {
+        if (const KeptWalk* kept = keptWalk(from.handleId().id(), handlerName); kept && stillHolds(*kept, names))
+            return kept->heard;
     }
-    return false;
+    const std::uint64_t links = objects::builtin::SimpleObject::linkGeneration();
+    bool followed = keeps;
+    bool heard = false;
+    std::vector<Handle::Id> met;
+    for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
+        heard = findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first;
+        followed = followed && knownCast<objects::builtin::SimpleObject>(target.get()) != nullptr;
+        if (followed)
+            met.push_back(target.handleId());
+        if (heard)
+            break;
+    }
+    if (followed) {
+        KeptWalk made{from.handleId().id(), handlerName, links, heard, {}};
+        made.met.reserve(met.size());
+        for (const Handle::Id& id : met)
+            made.met.push_back({names.remember(id, kOnEvent(), vm::NameSite::Kind::Method),
+                                names.remember(id, handlerName, vm::NameSite::Kind::Method)});
+        keepWalk(std::move(made));
+    }
+    return heard;
 }
 
 Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,

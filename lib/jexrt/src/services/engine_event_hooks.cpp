@@ -5,22 +5,41 @@
 
 #include <jex/types/assert.h>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace jex {
 
 symbol_t Engine::eventHandlerName(const symbol_t& eventName) {
-    // Every send asks twice (whether it is heard, then its walk), mostly for the event of the
-    // send before. The spelling is compared exactly: the handler's name keeps the event's.
-    thread_local symbol_t lastEvent;
-    thread_local symbol_t lastHandler;
-    if (lastHandler.empty() || lastEvent.str() != eventName.str()) {
-        string_t text(u"On");
-        text += eventName.str();
-        lastHandler = symbol_t(text);
-        lastEvent = eventName;
+    // Every send asks twice (whether it is heard, then its walk), and a widget's sends come in
+    // turns of a few events (a click's press, release and touch): each event's handler name
+    // is made once a thread and then found by the event's text, compared exactly (the
+    // handler's name keeps the event's spelling) where the hashes agree. A thread that sends
+    // more kinds of event than the list holds makes the oldest name again.
+    constexpr std::size_t kKept = 32;
+    struct Named {
+        symbol_t event;
+        symbol_t handler;
+    };
+    thread_local std::vector<Named> kept;
+    thread_local std::size_t oldest = 0;
+    const string_t& text = eventName.str();
+    const std::size_t hash = eventName.hash();
+    for (const Named& named : kept) {
+        if (named.event.hash() == hash && named.event.str() == text)
+            return named.handler;
     }
-    return lastHandler;
+    string_t handlerText(u"On");
+    handlerText += text;
+    Named made{eventName, symbol_t::intern(symbol_t(std::move(handlerText)))};
+    if (kept.size() < kKept) {
+        kept.push_back(made);
+    } else {
+        kept[oldest] = made;
+        oldest = (oldest + 1) % kKept;
+    }
+    return made.handler;
 }
 
 Engine::event_hook_id_t Engine::addEventHook(const Reference::Local<IJEXObject>& target, const symbol_t& eventName,

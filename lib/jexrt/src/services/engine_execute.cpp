@@ -168,9 +168,16 @@ void Engine::execute(vm::StackFrame& frame) {
 }
 
 std::chrono::nanoseconds Engine::inputTimeout() const {
+    // Counted before the read: a write meanwhile leaves the value read as outdated.
+    const std::uint64_t changes = ContextProperty::changes();
+    if (changes == mInputTimeoutRead)
+        return mInputTimeout;
     static const qname_t timeoutKey = qname_t::fromString(string_t(u"app.input.timeout"));
     const Primitive timeout = context().property().get(timeoutKey, Primitive());
-    return timeout.isVoid() ? InputHook::DEFAULT_INPUT_TIMEOUT : std::chrono::milliseconds(timeout.toInteger());
+    mInputTimeout =
+        timeout.isVoid() ? InputHook::DEFAULT_INPUT_TIMEOUT : std::chrono::milliseconds(timeout.toInteger());
+    mInputTimeoutRead = changes;
+    return mInputTimeout;
 }
 
 void Engine::noteTopFrame() noexcept {

@@ -7,6 +7,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -146,6 +147,10 @@ void Engine::importFromPlugin(const string_t& fileName, const symbol_t& libraryN
     Log::d(LogType::Runtime,
            [&](QTextStream& s) { s << "loading class library : " << fileName << libraryName.str(); });
     ActorContext& ctx = context();
+    // The library's classes that its index offered stand aside for the library's own, also
+    // when it cannot be loaded: they are unknown then, as for a library that is not there.
+    if (libraryName.empty())
+        ctx.classManager().dropIndexedClasses(fileName);
     // Only bare library names of the application's own folder load (the loader refuses folder
     // parts); a library that cannot be loaded fails this import, not the process.
     const std::shared_ptr<plugin::Loader> loader = ctx.appContext().loadPlugin(fileName);

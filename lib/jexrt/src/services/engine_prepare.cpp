@@ -234,12 +234,59 @@ void bindPropertyCaptures(vm::StackFrame& frame, const void* data) {
                              frame.targetStack.empty() ? nullptr : frame.targetStack.back().get());
 }
 
-// A static property's own variables live once, with the instance of its class's namespace,
-// where the class's preparation gave them their initial values (the class object holds none).
+// The two objects a static property's getter and setter run with: the object of its class,
+// which the call runs on, and the instance of the class's namespace, where the property's own
+// variables live once (the class's preparation gave them their initial values; the class object
+// holds none). Both are permanent references, whose registering or dropping counts the actor's
+// name generation up: found once, they are held by their handles while the generation stays
+// and they live. A counter's handler reads and writes such a property on every event.
+class StaticHolders {
+public:
+    ObjectRef classObject(ActorContext& context, const Binding& binding) {
+        renew(context, binding);
+        return kept(mClass, [&] { return classInstance(context, binding.cls); });
+    }
+    ObjectRef namespaceInstance(ActorContext& context, const Binding& binding) {
+        renew(context, binding);
+        return kept(mNamespace, [&] { return context.classManager().findNamespaceInstance(binding.cls.ns()); });
+    }
+
+private:
+    // The handles forgotten when the generation has moved since they were found, or another
+    // actor asks. The site's stamp, made on no object, moves with the generation alone.
+    void renew(ActorContext& context, const Binding& binding) {
+        if (mContext == &context && context.nameCache().holds(mStamp, 0))
+            return;
+        mContext = &context;
+        // Stamped before the lookups, which a change made meanwhile then outdates.
+        mStamp = context.nameCache().remember(Handle::Id(), binding.member, vm::NameSite::Kind::Object);
+        mClass = Handle::Id();
+        mNamespace = Handle::Id();
+    }
+    template <class Find>
+    static ObjectRef kept(Handle::Id& handle, Find&& find) {
+        if (ObjectRef object(handle, nullptr); object)
+            return object;
+        ObjectRef object = find();
+        handle = object.handleId();
+        return object;
+    }
+
+    ActorContext* mContext = nullptr;
+    vm::NameSite mStamp;
+    Handle::Id mClass;
+    Handle::Id mNamespace;
+};
+
+// What a static getter or setter hands its frame's binding step.
+struct StaticCall {
+    const Binding& binding;
+    IJEXObject* holder;
+};
+
 void bindStaticPropertyCaptures(vm::StackFrame& frame, const void* data) {
-    const Binding& binding = *static_cast<const Binding*>(data);
-    const ObjectRef holder = frame.ctx.classManager().findNamespaceInstance(binding.cls.ns());
-    frame.bindPropertyValues(binding.propertyValueKeys, holder.get());
+    const StaticCall& call = *static_cast<const StaticCall*>(data);
+    frame.bindPropertyValues(call.binding.propertyValueKeys, call.holder);
 }
 
 Property::Getter memberGetter(BindingPtr b) {
@@ -262,24 +309,28 @@ Property::Setter memberSetter(BindingPtr b) {
 
 // Without the class's instance object nothing runs: the value is void, a write is lost.
 Class::StaticGetter staticGetter(BindingPtr b) {
-    return [b](ActorContext& context) {
-        const ObjectRef target = classInstance(context, b->cls);
+    return [b, holders = std::make_shared<StaticHolders>()](ActorContext& context) {
+        const ObjectRef target = holders->classObject(context, *b);
         if (!target)
             return Variant();
+        const ObjectRef holder = holders->namespaceInstance(context, *b);
+        const StaticCall call{*b, holder.get()};
         const Caption caption{*b, nullptr, u"<getter>"};
         return context.engine().callSection(b->executable, b->section, target, b->cls.ns(), {}, &Caption::make,
-                                            &caption, &bindStaticPropertyCaptures, b.get());
+                                            &caption, &bindStaticPropertyCaptures, &call);
     };
 }
 
 Class::StaticSetter staticSetter(BindingPtr b) {
-    return [b](ActorContext& context, Variant&& value) {
-        const ObjectRef target = classInstance(context, b->cls);
+    return [b, holders = std::make_shared<StaticHolders>()](ActorContext& context, Variant&& value) {
+        const ObjectRef target = holders->classObject(context, *b);
         if (!target)
             return;
+        const ObjectRef holder = holders->namespaceInstance(context, *b);
+        const StaticCall call{*b, holder.get()};
         const Caption caption{*b, nullptr, u"<setter>"};
         context.engine().callSection(b->executable, b->section, target, b->cls.ns(), vm::CallArguments(value),
-                                     &Caption::make, &caption, &bindStaticPropertyCaptures, b.get());
+                                     &Caption::make, &caption, &bindStaticPropertyCaptures, &call);
     };
 }
 

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace jex::xlsx {
 class Worksheet;
 }
@@ -201,6 +203,8 @@ public:
     void clear();
     // Empties cells, merges and row and column records; name, view and print settings stay.
     void clearContents();
+    // Each cell the worksheet holds, row by row.
+    void visitCells(const std::function<void(int row, int column)>& visit) const;
 
     static QVariant primitiveToQVariant(const Primitive& primitive);
     static Primitive qvariantToPrimitive(const QVariant& variant);

@@ -83,6 +83,7 @@ public:
     bool unmergeCells(std::int64_t row, std::int64_t column) override;
     void clear() override;
     void clearContents() override;
+    void visitCells(const std::function<void(std::int64_t row, std::int64_t column)>& visit) const override;
 
     // The table interface: table row r, column c is worksheet row r + 1, column c + 1; cells
     // are written as text in the default format, never as formulas.

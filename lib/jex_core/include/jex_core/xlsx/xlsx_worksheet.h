@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 class QXmlStreamWriter;
@@ -93,6 +94,8 @@ public:
     bool setCellAt(int row, int column, Cell&& cell);
     bool removeCell(int row, int column);
     const std::map<std::uint64_t, Cell>& cells() const { return mCells; }
+    // The position of each cell, row by row.
+    void visitCells(const std::function<void(int row, int column)>& visit) const;
 
     // Writers of the cell kinds; false outside the limits or for a value they cannot store.
     // The general writer turns a text that starts like a web, mail or file address, and a URL,

@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+class QUrl;
+
 namespace jex::objects::ide::http {
 class Reply;
 class Server;
@@ -43,9 +45,14 @@ public:
         bool return404 = false;
     };
 
-    // A forward that would nest deeper than this (a request forwarded to this server
-    // itself, over and over) is answered 503.
+    // A forward that would nest deeper than this (requests handled re-entrantly while
+    // forwards wait) is answered 503.
     static constexpr int kMaxNestedForwards = 8;
+    // A request whose forwards to this server itself would hold more connections to it than
+    // this is answered 503 before anything is forwarded: the loader opens at most six
+    // connections to one host, and each level of a chain through this server holds one while
+    // it waits for the next, so a longer chain would wait on itself.
+    static constexpr int kMaxForwardsToItself = 6;
     // The time-out of a forward when the script sets none.
     static constexpr std::int64_t kDefaultForwardTimeoutMs = 30000;
 
@@ -85,6 +92,10 @@ public:
 
     void onCloning(IJEXObject& target) const override;
 
+    // The URL a request target asks for: percent-decoded, the absolute URL itself when the
+    // target is "/" followed by one, and its path's dot segments resolved.
+    static QString urlOfTarget(const QByteArray& target);
+
     // The addresses listened on for a requested one: both loopback addresses for any address,
     // the loopback address of one family for that family's any address, a loopback address
     // itself; none for any other address.
@@ -104,9 +115,13 @@ protected:
 
 private:
     static string_t guessType(const string_t& fileName);
-    // The requested URL of a target: percent-decoded, and the absolute URL itself when the
-    // target is "/" followed by one.
+    // The URL the request asks for (`urlOfTarget` of its target).
     static QString requestUrlOf(const http::Request& request);
+    // Whether the URL is one of this server's own (http on a loopback name, its port).
+    bool namesThisServer(const QUrl& url) const;
+    // The forwards to this server itself that a forward of the URL sets off: one for each
+    // level of the chain that names this server (counted up to one past the limit).
+    int forwardsToItselfInChain(QUrl url) const;
 
     QHostAddress mAddress;
     std::int64_t mPort;
@@ -114,6 +129,8 @@ private:
     std::unique_ptr<http::Server> mServer;
     std::map<string_t, InternalUrlEntry> mInternalUrls;
     int mForwardDepth = 0;
+    // The forwards under way whose URL names this server itself.
+    int mForwardsToItself = 0;
 
     JEX_CORE_CLASS_GLUE(ProjectWebServerObject)
 };

@@ -4,9 +4,12 @@
 // only after the handler has returned.
 
 #include "http_connection.h"
+#include "http_host.h"
 #include "http_server.h"
 
 #include <jex/logging/log.h>
+
+#include <QTextStream>
 
 namespace jex::objects::ide::http {
 
@@ -114,6 +117,14 @@ void Connection::processBuffered() {
 
 void Connection::dispatch(const Request& request) {
     mTimer.stop();
+    const HostCheck host = checkHost(request, mSocket->localPort());
+    if (host != HostCheck::Served) {
+        Log::v(LogType::ClsLib, [&request](QTextStream& s) {
+            s << "ProjectWebServer::processRequest: refused, host=" << QString::fromLatin1(request.header("Host"));
+        });
+        answerError(host == HostCheck::Missing ? 400 : 421);
+        return;
+    }
     mKeepAlive = request.keepAlive();
     mCurrent = &request;
     Reply reply(this, request);

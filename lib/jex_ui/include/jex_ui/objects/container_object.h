@@ -57,6 +57,8 @@ public:
     void requestRecalcTabOrder(Handle::Id child);
     // A child leaves the order (it is unlinked); its window's chain is rebuilt.
     void removeFromTabOrder(Handle::Id child);
+    // Every child leaves the order at once: the container goes.
+    void clearTabOrder();
     // A top-level container rebuilds its focus chain at the next sync.
     void requestRebuildTabOrder();
     // The children in order, the topmost and first in tab order first.

@@ -94,13 +94,14 @@ private:
     // gives the rows a look of their own.
     int rowWidthLimit() const;
 
+    // Before the delegate: making it, a child, sends this widget an event, which reads it.
+    bool mLayoutSkipped = false;
     IListBox* mListBox;
     ListBoxRowDelegate* mRowDelegate;
 
     QPoint mLastPosition;
     Qt::MouseButtons mHeldButtons = Qt::NoButton;
     Qt::KeyboardModifiers mLastModifiers = Qt::NoModifier;
-    bool mLayoutSkipped = false;
 };
 
 } // namespace jex::objects::ui

@@ -10,6 +10,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 
 namespace jex {
 
@@ -81,6 +82,10 @@ public:
     virtual void clear() = 0;
     // Removes the cell contents only.
     virtual void clearContents() = 0;
+
+    // Calls `visit` with the row and column of each cell the worksheet holds, row by row and
+    // left to right: a reader of a sparse worksheet need not ask every position of its used range.
+    virtual void visitCells(const std::function<void(std::int64_t row, std::int64_t column)>& visit) const = 0;
 };
 
 // A sheet that can write itself into a worksheet.

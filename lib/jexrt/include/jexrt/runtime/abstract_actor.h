@@ -31,8 +31,10 @@ namespace jex {
 //   onReceiveMessage per ordinary message, in queue order, while running, idle and not finishing;
 //   onStopping       once, on the thread that asked for the stop (any thread);
 //   onFinishing      once, on the looper, state Finishing, before the actor leaves the manager;
-//   isBusy           polled on the looper; while true no queued message is delivered, and the
-//                    polls grow sparser (up to every 50 ms) the longer it lasts.
+//   isBusy           polled on the looper; while true no queued message is delivered: a
+//                    delivery waits (without polling) for a call into the actor on the
+//                    looper's stack to return, or else is polled ever less often (up to
+//                    every 50 ms) the longer the actor stays busy.
 class AbstractActor : public Actor {
 public:
     AbstractActor(AppContext& appContext, Looper& looper, const ActorAddress& group, const ActorAddress& address);
@@ -53,6 +55,9 @@ public:
     // The stop sequence, on the looper.
     void stop() override;
     void dispatch(const ActorAddress& sender, Parcel&& parcel) override;
+    // The outermost call into the actor of that address on this thread has returned: a
+    // delivery that found the actor busy or not yet started is taken up again.
+    static void resumeHeldDelivery(const ActorAddress& address);
 
 protected:
     virtual void onInitializing() = 0;
@@ -81,7 +86,10 @@ private:
     static void deliver(AbstractActor* actor, const Flag& finish, const Flag& finished, std::uint32_t header,
                         std::thread::id thid);
     void deliveryPass(const Flag& finished);
-    // A delivery that found the actor not running yet or busy comes back after a pause.
+    // Until resumeHeldDelivery for this actor on this thread, no delivery task is posted.
+    void holdDelivery(const Flag& finished);
+    // A delivery that found the actor busy, with nothing of it on this stack, comes back
+    // after a pause.
     void retryDelivery();
     // The first entry that is due; `earliestNotDue` is lowered to every entry passed over.
     std::optional<QueueEntry> popDueEntry(std::int64_t& earliestNotDue);

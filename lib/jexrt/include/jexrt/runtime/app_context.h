@@ -52,6 +52,7 @@ class TypeInfo;
 class WindowManager;
 
 namespace plugin {
+class ClassIndex;
 class Loader;
 }
 namespace vm {
@@ -132,6 +133,11 @@ public:
     // ends the process. Safe from any thread.
     std::shared_ptr<plugin::Loader> loadPlugin(const string_t& name);
     LoaderList getAllPluginLoaders() const;
+    // Loads every available class library that has a file (loadPlugin); those stay loaded.
+    void loadAllPlugins();
+    // The class index of the named library (plugin::ClassIndex), read once per process; null
+    // when it has none that fits its file. Safe from any thread.
+    std::shared_ptr<const plugin::ClassIndex> classIndex(const string_t& name);
 
     // Writes the declarations of every class this runtime knows into one XML file, in the
     // full form or the shorter digest form. Loads every available class library first; those
@@ -227,6 +233,7 @@ private:
     std::vector<string_t> mAvailablePlugins;
     mutable std::mutex mMutex;
     LoaderList mLoaders;
+    std::vector<std::pair<string_t, std::shared_ptr<const plugin::ClassIndex>>> mClassIndexes;
     QLocale mDefaultLocale;
     mutable std::once_flag mCookieJarMade;
     // The jar, whose class is the network module's.

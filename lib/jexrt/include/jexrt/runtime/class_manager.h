@@ -98,8 +98,16 @@ public:
     // opened only when a script needs the class: every lookup by name, by short name through
     // a using-declaration or by declaration, and every enumeration, first calls load, which
     // registers it. A load that registers nothing leaves the class unknown, as if it had
-    // never been offered. Its namespace exists from now on, as for a registered class.
+    // never been offered. Its namespace exists from now on, as for a registered class. A name
+    // registered or offered already is ClassDefinition_DuplicatedClassName.
     void registerDeferredClass(const ClassSpec& spec, ClassLoad load);
+    // A class of a library that this actor has not opened, offered by the library's index
+    // (plugin::ClassIndex) by its name and base alone: it waits as a deferred class does, and
+    // its load opens the library into the actor (which first drops what still waits of it).
+    void registerIndexedClass(const qname_t& name, const qname_t& super, const string_t& library, ClassLoad load);
+    // Forgets the library's indexed classes that still wait, before the library registers its
+    // own; using-declarations that name them find what the library registers.
+    void dropIndexedClasses(const string_t& library);
     // Whether the class waits for its first use.
     bool isDeferred(const qname_t& name) const { return mDeferredClasses.count(name) != 0; }
     // Creates the namespace's instance from the instance class (enclosing namespaces first),
@@ -191,9 +199,12 @@ private:
     std::unordered_map<const ClassSpec*, const Class*> mClassesBySpec;
     UsingClassMap mUsingClasses;
     struct DeferredClass {
-        const ClassSpec* spec;
+        const ClassSpec* spec; // null for an indexed class
         ClassLoad load;
+        qname_t super;    // an indexed class's base (the declaration's otherwise)
+        string_t library; // an indexed class's library
     };
+    void offerDeferred(const qname_t& name, DeferredClass&& waiting);
     // Offered but not built yet; their names are in mClassIndex too, so lookups from a
     // namespace find them at the same step as a built class.
     std::unordered_map<qname_t, DeferredClass> mDeferredClasses;

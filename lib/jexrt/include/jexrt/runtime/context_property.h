@@ -5,6 +5,7 @@
 #include <jex/types/qname.h>
 #include <jex/types/string.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -65,9 +66,18 @@ public:
     Map getAll() const;
     bool set(Level level, const qname_t& key, const Primitive& value);
     static bool hasPermission(Level level, const qname_t& key);
+    // Counts the writes of every level of every store of the process (sets and loaded files):
+    // a value read while the count stood where it stands now still holds. Never 0.
+    static std::uint64_t changes() noexcept { return sChanges.load(std::memory_order_acquire); }
 
 protected:
+    // Every level's storage calls it after it has written.
+    static void noteChange() noexcept { sChanges.fetch_add(1, std::memory_order_acq_rel); }
+
     virtual Element* element(Level level) const = 0;
+
+private:
+    static std::atomic<std::uint64_t> sChanges;
 };
 
 class ContextProperty::InMemoryElement final : public Element {

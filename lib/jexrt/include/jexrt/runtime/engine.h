@@ -414,6 +414,7 @@ private:
     // Object synchronisation and idle report after the outermost execution.
     void finishOutermost();
     // The time-out of an outermost run's input guard: "app.input.timeout", else the default.
+    // Every event that reaches a handler asks; the settings are read again only after a write.
     std::chrono::nanoseconds inputTimeout() const;
     // "app.coredump.mode" decides; never in IDE mode.
     void conditionalCoreDump(const jex_exception& e) const;
@@ -453,6 +454,10 @@ private:
     // the stack; whether a formula ran under it, so that its end synchronises the objects.
     bool mRunHeld = false;
     bool mHeldRunSyncs = false;
+    // The input guard's time-out as last read, and the settings' count of writes
+    // (ContextProperty::changes) when it was read; 0 until the first read.
+    mutable std::chrono::nanoseconds mInputTimeout{0};
+    mutable std::uint64_t mInputTimeoutRead = 0;
 
     // --- compiling, login and imports: state ---
     struct BodyHash {

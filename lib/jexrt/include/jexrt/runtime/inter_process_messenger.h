@@ -13,6 +13,7 @@
 #include <QSharedMemory>
 #include <QUuid>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -65,7 +66,7 @@ public:
     bool handOverToBrowser(const InterProcessMessageParam& param);
 
     // Whether the table is attached and the server listens.
-    bool isLive() const noexcept { return mLive; }
+    bool isLive() const noexcept { return mLive.load(); }
     const QUuid& processUuid() const noexcept { return mUuid; }
 
 signals:
@@ -102,9 +103,15 @@ private:
     // running process holds. The caller holds the table lock.
     void dropEndedProcesses();
     void unregisterProcess();
+    // Lets go of the shared segment and removes the file of its lock when no process uses the
+    // segment any more.
+    void detachProcessList();
     // Leaves the table, closes the server and lets go of the shared segment; the messenger is
     // no longer live.
     void leave();
+    // The same for a process that ends at once, from any thread: the table entry and the files
+    // go, the server's socket is left to the end of the process.
+    void leaveAtEnd();
     // Decodes what a connection brought and announces a message with entries.
     void onMessageBytes(const QByteArray& bytes);
     // The first registered other process that the predicate accepts.
@@ -122,7 +129,8 @@ private:
     QSharedMemory mProcessList;
     const QUuid mUuid;
     LocalMessageServer* mServer; // a child of this messenger
-    bool mLive = false;
+    // Read and cleared by the clean-up of an ending signal too, which may run on another thread.
+    std::atomic<bool> mLive{false};
 };
 
 } // namespace jex

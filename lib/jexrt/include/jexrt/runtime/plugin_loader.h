@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -32,6 +33,14 @@ namespace plugin {
 using SpecEntry = std::pair<const ClassSpec*, ContextMode>;
 using SpecList = std::vector<SpecEntry>;
 
+// Which actors need a record's extras from their start. A library with a class index waits in
+// an actor for the first use of one of its classes unless the actor is one of these.
+enum class ExtrasNeed : std::uint8_t {
+    None,          // no extras, or none that an actor could observe
+    CompatActors,  // what the previous generation's scripts use from their first line
+    EveryActor,
+};
+
 // The callbacks of one library record.
 struct Functions {
     // Appends one entry per class the library offers; the declarations live for the process.
@@ -40,6 +49,8 @@ struct Functions {
     std::function<void(ActorContext&, const qname_t&)> classLoader;
     // Registers what is not a class (literal parsers, global objects); may be empty.
     std::function<void(ActorContext&)> extrasLoader;
+    // Read only when there is an extras loader.
+    ExtrasNeed extrasNeed = ExtrasNeed::EveryActor;
 };
 
 using Record = std::pair<symbol_t, Functions>;
@@ -68,8 +79,12 @@ public:
     // or lacks the function (the reason left alone). Logs nothing: callers say what failed.
     static QFunctionPointer openFunction(const QString& path, const char* functionName, QString* reason);
     // The files openFunction has opened in this process, each once, in the order of their first
-    // opening: the record of which class libraries and parts a run has needed.
+    // opening: the record of which class libraries and parts a run has needed. The files that
+    // one links from its own folder are opened from there just before it and recorded too.
     static std::vector<QString> openedFiles();
+    // The file names that the ELF file at that path links (its needed entries), in order; empty
+    // when it cannot be read. Nothing is opened as a library.
+    static std::vector<QString> linkedFiles(const QString& path);
 
     // The absolute file that load opens for a library name; empty for a name with folder parts.
     static string_t libraryPath(const string_t& fileName);
@@ -92,6 +107,8 @@ public:
     void loadClass(const symbol_t& libraryName, ActorContext& context, const qname_t& className) const;
     // Asks each record of that name with an extras loader to register its extras.
     void loadExtras(const symbol_t& libraryName, ActorContext& context) const;
+    // The widest need among the extras of the records of that name.
+    ExtrasNeed extrasNeed(const symbol_t& libraryName) const;
 
 private:
     Loader(string_t fileName, RecordList&& records) : mFileName(std::move(fileName)), mRecords(std::move(records)) {}

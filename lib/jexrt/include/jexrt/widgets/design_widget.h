@@ -178,6 +178,9 @@ public:
     void delayedSetup(DesignWidgetHost* host, bool notify);
     void delayedSetup(bool notify) { delayedSetup(nullptr, notify); }
     DesignWidgetHost* host() const;
+    // The document is being destroyed: the surface and its scene, which may outlive its own
+    // parts while its children go, ask it nothing more.
+    void forgetHost();
     ScriptManager& scriptManager() { return mScriptManager; }
     const ScriptManager& scriptManager() const { return mScriptManager; }
     // The design-time actor's context; null without a host or actor.

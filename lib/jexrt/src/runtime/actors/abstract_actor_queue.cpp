@@ -1,11 +1,13 @@
 #include <jexrt/runtime/abstract_actor.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
 
 #include <jex/threading/looper.h>
 #include <jex/types/assert.h>
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace jex {
 
@@ -14,6 +16,19 @@ namespace {
 std::int64_t steadyNowNs() noexcept {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The actors of this thread whose delivery waits for a call into them to return. The flag
+// tells whether the actor is gone meanwhile.
+struct HeldDelivery {
+    ActorAddress address;
+    AbstractActor* actor;
+    std::shared_ptr<std::atomic<bool>> finished;
+};
+
+std::vector<HeldDelivery>& heldDeliveries() {
+    thread_local std::vector<HeldDelivery> held;
+    return held;
 }
 
 } // namespace
@@ -76,9 +91,18 @@ void AbstractActor::deliver(AbstractActor* actor, const Flag& finish, const Flag
 
     const ActorState state = actor->mState.load();
     if (state == ActorState::Running) {
-        ActorContextScope scope(actor->context());
-        if (!actor->isBusy()) {
-            actor->deliveryPass(finished);
+        {
+            ActorContextScope scope(actor->context());
+            if (!actor->isBusy()) {
+                actor->deliveryPass(finished);
+                return;
+            }
+        }
+        // A call into the actor further down this stack (a script waiting in a nested event
+        // loop) makes it busy: delivery waits until that call has returned, without a turn of
+        // the looper until then.
+        if (AppContext::isCallingActorContextAvailable(actor->address()) != 0) {
+            actor->holdDelivery(finished);
             return;
         }
     } else if (actor->mStartFailed.load()) {
@@ -88,20 +112,44 @@ void AbstractActor::deliver(AbstractActor* actor, const Flag& finish, const Flag
         if (finish->load() && state != ActorState::Finishing)
             actor->deliveryPass(finished);
         return;
-    } else if (state != ActorState::Initializing && state != ActorState::Starting) {
+    } else if (state == ActorState::Initializing || state == ActorState::Starting) {
+        // The start takes delivery up when it has ended.
+        actor->holdDelivery(finished);
+        return;
+    } else {
         // Finishing: the stop sequence is on this thread's stack; nothing is delivered any more.
         return;
     }
-    // Not running yet, or busy: try again a little later.
+    // Busy with nothing of it on this stack: try again a little later.
     actor->retryDelivery();
 }
 
 void AbstractActor::retryDelivery() {
-    // The pause doubles while the actor stays busy, so that a long wait inside it (a modal
-    // question, a debugger's stop) sleeps instead of keeping the looper turning.
+    // The pause doubles while the actor stays busy, so that a long busy spell sleeps instead
+    // of keeping the looper turning.
     const std::int32_t pauseMs = std::min(kMaxRetryPauseMs, std::max<std::int32_t>(1, mRetryPauseMs.load() * 2));
     mRetryPauseMs.store(pauseMs);
     scheduleWakeUp(steadyNowNs() + static_cast<std::int64_t>(pauseMs) * 1'000'000);
+}
+
+void AbstractActor::holdDelivery(const Flag& finished) {
+    std::vector<HeldDelivery>& held = heldDeliveries();
+    const ActorAddress own = address();
+    const bool waiting = std::any_of(held.begin(), held.end(), [&own](const HeldDelivery& h) { return h.address == own; });
+    if (!waiting)
+        held.push_back({own, this, finished});
+}
+
+void AbstractActor::resumeHeldDelivery(const ActorAddress& address) {
+    std::vector<HeldDelivery>& held = heldDeliveries();
+    const auto found =
+        std::find_if(held.begin(), held.end(), [&address](const HeldDelivery& h) { return h.address == address; });
+    if (found == held.end())
+        return;
+    const HeldDelivery resumed = std::move(*found);
+    held.erase(found);
+    if (!resumed.finished->load())
+        resumed.actor->AbstractActor::post(address, Parcel(PH_RT_Awaken), 0);
 }
 
 void AbstractActor::deliveryPass(const Flag& finished) {

@@ -112,16 +112,18 @@ InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, Bootu
         mProcessList.unlock();
     }
     if (!registered) {
-        // The process runs on without taking or handing over requests.
+        // The process runs on without taking or handing over requests, and leaves no file of
+        // the table behind (a server path too long for the system fails here, say).
         Log::e(LogType::Runtime, u"InterProcessMessenger : initializing failed.");
         mServer->close();
+        detachProcessList();
         return;
     }
     mLive = true;
     liveMessengers().insert(this);
-    cleanUpOnEndingSignals([] {
+    cleanUpOnEndingSignals("inter-process messengers", [] {
         for (InterProcessMessenger* messenger : liveMessengers())
-            messenger->leave();
+            messenger->leaveAtEnd();
     });
 }
 
@@ -153,9 +155,16 @@ InterProcessMessenger::~InterProcessMessenger() {
 }
 
 void InterProcessMessenger::leave() {
-    if (std::exchange(mLive, false))
+    if (mLive.exchange(false))
         unregisterProcess();
     mServer->close();
+}
+
+void InterProcessMessenger::leaveAtEnd() {
+    if (mLive.exchange(false)) {
+        unregisterProcess();
+        mServer->removeSocketFile();
+    }
 }
 
 InterProcessMessenger::ProcessListEntry InterProcessMessenger::readEntry(std::uint64_t index) const {
@@ -241,7 +250,12 @@ void InterProcessMessenger::unregisterProcess() {
     if (found != entry_npos)
         writeEmptyEntry(found);
     mProcessList.unlock();
-    mProcessList.detach();
+    detachProcessList();
+}
+
+void InterProcessMessenger::detachProcessList() {
+    if (mProcessList.isAttached())
+        mProcessList.detach();
     // The segment's last user removes its file, but Qt leaves the file of the segment's lock
     // behind: without the segment no process uses it.
     const QString key = tableKey(mAppIdentifier);

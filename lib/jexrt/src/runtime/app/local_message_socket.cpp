@@ -92,6 +92,7 @@ bool LocalMessageServer::listen(const QString& path, int receiveTimeoutMs, Recei
     if (mFd < 0)
         return false;
     mPath = path;
+    mEncodedPath = QFile::encodeName(path);
     mReceiveTimeoutMs = receiveTimeoutMs;
     mReceiver = std::move(receiver);
     mNotifier = new QSocketNotifier(mFd, QSocketNotifier::Read, this);
@@ -106,8 +107,14 @@ void LocalMessageServer::close() {
     mNotifier = nullptr;
     ::close(mFd);
     mFd = -1;
-    ::unlink(QFile::encodeName(mPath).constData());
+    removeSocketFile();
     mPath.clear();
+    mEncodedPath.clear();
+}
+
+void LocalMessageServer::removeSocketFile() const {
+    if (!mEncodedPath.isEmpty())
+        ::unlink(mEncodedPath.constData());
 }
 
 void LocalMessageServer::acceptPending() {

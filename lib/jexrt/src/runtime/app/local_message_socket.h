@@ -29,12 +29,15 @@ public:
     bool listen(const QString& path, int receiveTimeoutMs, Receiver receiver);
     // Stops listening and removes the socket file.
     void close();
+    // Removes the socket file only, from any thread: for a process that ends at once.
+    void removeSocketFile() const;
 
 private:
     void acceptPending();
 
     int mFd = -1;
     QString mPath;
+    QByteArray mEncodedPath;
     int mReceiveTimeoutMs = 0;
     Receiver mReceiver;
     QSocketNotifier* mNotifier = nullptr;

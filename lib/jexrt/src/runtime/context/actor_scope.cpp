@@ -1,3 +1,4 @@
+#include <jexrt/runtime/abstract_actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 
@@ -105,6 +106,9 @@ void ActorContextScope::reset() noexcept {
     AppContext::popCurrentActorContext(mAddress);
     setThreadLocalConvertionMode(mSavedConversionMode);
     mReleased = true;
+    // Only the address is used: the stop sequence may have destroyed the context meanwhile.
+    if (AppContext::isCallingActorContextAvailable(mAddress) == 0)
+        AbstractActor::resumeHeldDelivery(mAddress);
 }
 
 ActorContextScope::operator bool() const {

@@ -1,5 +1,6 @@
 #include <jexrt/runtime/app_context.h>
 
+#include <jexrt/runtime/class_index.h>
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/network_services.h>
@@ -131,6 +132,24 @@ std::shared_ptr<plugin::Loader> AppContext::loadPlugin(const string_t& name) {
     // Fatal logs name the new library's functions from now on.
     CppCallStack::updateDebugSymbols();
     return loader;
+}
+
+void AppContext::loadAllPlugins() {
+    for (const string_t& name : mAvailablePlugins) {
+        if (plugin::Loader::isPresent(name))
+            loadPlugin(name);
+    }
+}
+
+std::shared_ptr<const plugin::ClassIndex> AppContext::classIndex(const string_t& name) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const auto& [read, index] : mClassIndexes) {
+        if (read == name)
+            return index;
+    }
+    std::optional<plugin::ClassIndex> index = plugin::ClassIndex::read(name);
+    mClassIndexes.emplace_back(name, index ? std::make_shared<const plugin::ClassIndex>(std::move(*index)) : nullptr);
+    return mClassIndexes.back().second;
 }
 
 AppContext::LoaderList AppContext::getAllPluginLoaders() const {

@@ -6,6 +6,8 @@
 
 namespace jex {
 
+std::atomic<std::uint64_t> ContextProperty::sChanges{1};
+
 Primitive ContextProperty::get(const qname_t& key, Primitive&& defaultValue) const {
     for (int level = LevelCount - 1; level >= 0; --level) {
         const Element* e = element(static_cast<Level>(level));

@@ -41,6 +41,7 @@ void ContextProperty::InMemoryElement::forEach(Visitor visitor) const {
 bool ContextProperty::InMemoryElement::set(const qname_t& key, const Primitive& value) {
     Lock lock(mMutex);
     mValues.insert_or_assign(key, value);
+    noteChange();
     return true;
 }
 
@@ -51,6 +52,7 @@ bool ContextProperty::InMemoryElement::loadText(const QUrl& source, const binary
         if (accept == nullptr || accept(key))
             mValues.insert_or_assign(key, std::move(value));
     }
+    noteChange();
     return true;
 }
 

@@ -130,6 +130,7 @@ bool ContextProperty::QSettingsElement::set(const qname_t& key, const Primitive&
     mStore.sync(); // other processes and later runs see the value at once
     mCache[index] = std::move(converted);
     mCached[index] = true;
+    noteChange();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <jex/logging/log.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -35,6 +36,33 @@ void recordOpened(const QString& path) {
     std::lock_guard<std::mutex> lock(record.mutex);
     if (std::find(record.files.begin(), record.files.end(), path) == record.files.end())
         record.files.push_back(path);
+}
+
+bool wasOpened(const QString& path) {
+    OpenedFiles& record = openedFileRecord();
+    std::lock_guard<std::mutex> lock(record.mutex);
+    return std::find(record.files.begin(), record.files.end(), path) != record.files.end();
+}
+
+// Opens the files that the file at that path links from its own folder, theirs first. A class
+// library opened before a library it links would otherwise have the dynamic loader take that
+// one from the run path it was built with, and a second copy of a library holds a second set
+// of its classes' declarations. Failures are left to the opening of the file itself. `seen`
+// holds the files on the way here, so that files that link each other end the walk.
+void openLinkedNeighbours(const QString& path, std::vector<QString>& seen) {
+    seen.push_back(path);
+    const QDir folder = QFileInfo(path).dir();
+    for (const QString& name : Loader::linkedFiles(path)) {
+        const QString neighbour = folder.filePath(name);
+        if (std::find(seen.begin(), seen.end(), neighbour) != seen.end() || wasOpened(neighbour) ||
+            !QFileInfo::exists(neighbour))
+            continue;
+        openLinkedNeighbours(neighbour, seen);
+        QLibrary library(neighbour);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (library.load())
+            recordOpened(neighbour);
+    }
 }
 
 } // namespace
@@ -82,6 +110,8 @@ QFunctionPointer Loader::resolve(const string_t& fileName, const char* functionN
 }
 
 QFunctionPointer Loader::openFunction(const QString& path, const char* functionName, QString* reason) {
+    std::vector<QString> seen;
+    openLinkedNeighbours(path, seen);
     QLibrary library(path);
     // Unresolved symbols fail the load here instead of ending the process at the first call.
     library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
@@ -139,6 +169,15 @@ void Loader::loadExtras(const symbol_t& libraryName, ActorContext& context) cons
         if (record.first == libraryName && record.second.extrasLoader)
             record.second.extrasLoader(context);
     }
+}
+
+ExtrasNeed Loader::extrasNeed(const symbol_t& libraryName) const {
+    ExtrasNeed need = ExtrasNeed::None;
+    for (const Record& record : mRecords) {
+        if (record.first == libraryName && record.second.extrasLoader)
+            need = std::max(need, record.second.extrasNeed);
+    }
+    return need;
 }
 
 } // namespace jex::plugin

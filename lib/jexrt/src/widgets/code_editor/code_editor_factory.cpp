@@ -17,7 +17,8 @@ ICodeEditor* QCodeEditorFactory::createCodeEditor(constants::CodeEditorType type
     return new QCodeEditorScintilla(parent);
 }
 
-std::vector<const ClassSpec*> QCodeEditorFactory::loadedClassSpecs(const AppContext& app) {
+std::vector<const ClassSpec*> QCodeEditorFactory::allLibraryClassSpecs(AppContext& app) {
+    app.loadAllPlugins();
     std::vector<const ClassSpec*> specs;
     for (const auto& [name, loader] : app.getAllPluginLoaders())
         for (const plugin::SpecEntry& entry : loader->getAllSpecs())

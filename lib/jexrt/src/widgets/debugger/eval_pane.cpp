@@ -69,7 +69,7 @@ EvalPane::EvalPane(AppContext& context, const QString& title, QWidget* parent)
     mEvalAction->setEnabled(false);
 
     mEditor->setJexLexer();
-    mEditor->setClassSpecs(QCodeEditorFactory::loadedClassSpecs(mContext));
+    mEditor->setClassSpecs(QCodeEditorFactory::allLibraryClassSpecs(mContext));
     mEditor->addEventTriggerKey(eval_panel::evalKey());
 
     auto* scintilla = static_cast<QCodeEditorScintilla*>(mEditor->widget());

@@ -185,7 +185,7 @@ void ScriptPane::setClassDescriptions(const QHash<QString, QString>& description
 void ScriptPane::prepareEditors() {
     for (ICodeEditor* editor : {editorView(), secondEditor()})
         editor->setJexLexer();
-    const std::vector<const ClassSpec*> specs = QCodeEditorFactory::loadedClassSpecs(mContext);
+    const std::vector<const ClassSpec*> specs = QCodeEditorFactory::allLibraryClassSpecs(mContext);
     for (ICodeEditor* editor : {editorView(), secondEditor()})
         editor->setClassSpecs(specs);
 }

@@ -91,6 +91,13 @@ DesignWidgetHost* DesignWidget::host() const {
     return mHostObject ? mHost : nullptr;
 }
 
+void DesignWidget::forgetHost() {
+    if (mSetupTimer)
+        mSetupTimer->stop();
+    mHostObject = nullptr;
+    mHost = nullptr;
+}
+
 ActorContext* DesignWidget::designContext() const {
     DesignWidgetHost* document = host();
     RootWidget* root = document ? document->designRootWidget() : nullptr;

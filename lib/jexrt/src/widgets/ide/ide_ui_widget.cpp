@@ -49,7 +49,12 @@ bool focusInside(const QWidget* widget) {
 
 IdeUiWidget::IdeUiWidget(AppContext& context, QWidget* parent) : IdeScriptWidget(context, parent) {}
 
-IdeUiWidget::~IdeUiWidget() = default;
+IdeUiWidget::~IdeUiWidget() {
+    // The surface is a grandchild: it and its scene go only with the widget's children, once
+    // this document's own parts are gone.
+    if (mDesignWidget)
+        mDesignWidget->forgetHost();
+}
 
 DesignWidget* IdeUiWidget::designWidget() const {
     return mDesignWidget;

@@ -17,9 +17,10 @@ class QCodeEditorFactory {
 public:
     // PlainTextEdit or Scintilla; any other value is a broken invariant that ends the process.
     static ICodeEditor* createCodeEditor(constants::CodeEditorType type, QWidget* parent);
-    // The declarations of every class library the process has loaded, libraries in the order
-    // of their loading: what an editor's completion is given (setClassSpecs).
-    static std::vector<const ClassSpec*> loadedClassSpecs(const AppContext& app);
+    // The declarations of every available class library, libraries in the order of their
+    // loading: what an editor's completion is given (setClassSpecs). Loads those that actors
+    // have not needed yet.
+    static std::vector<const ClassSpec*> allLibraryClassSpecs(AppContext& app);
 };
 
 } // namespace jex

@@ -25,10 +25,16 @@ class HttpAsyncPromise final : public Promise {
 public:
     using Clock = std::chrono::steady_clock;
 
-    HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
-                     std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
-                     std::int64_t sizeLimit);
+    // Made before the request goes out, with its response body (a download's target file
+    // opened) in place, so that nothing is left to do between issuing the request and bounding
+    // what its reply holds.
+    HttpAsyncPromise(const Request& request, ActorContext& context, std::shared_ptr<std::atomic<bool>> canceled,
+                     Clock::time_point limit, std::int64_t sizeLimit);
     ~HttpAsyncPromise() override;
+
+    // Takes the reply of the request just issued and bounds what it holds, before anything
+    // else runs on this thread: Qt's network thread gets the bound right after the request.
+    void start(QNetworkReply* reply);
 
     bool isAsync() const override { return true; }
     // Moves the bytes that arrived into the body; true once the reply has finished. A body

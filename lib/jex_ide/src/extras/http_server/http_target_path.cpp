@@ -1,0 +1,117 @@
+// Dot segments and decoded bytes of requested paths.
+
+#include "http_target_path.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace jex::objects::ide::http {
+
+namespace {
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+bool isUnreserved(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+QString withUnreservedDecoded(const QString& path) {
+    QString out;
+    out.reserve(path.size());
+    for (int i = 0; i < path.size(); ++i) {
+        if (path.at(i) == QLatin1Char('%') && i + 2 < path.size() && hexValue(path.at(i + 1)) >= 0 &&
+            hexValue(path.at(i + 2)) >= 0) {
+            const int c = hexValue(path.at(i + 1)) * 16 + hexValue(path.at(i + 2));
+            if (isUnreserved(c)) {
+                out += QChar(c);
+                i += 2;
+                continue;
+            }
+        }
+        out += path.at(i);
+    }
+    return out;
+}
+
+// RFC 3986's removal of dot segments, on a path whose dots are plain.
+QString resolvedPath(const QString& path) {
+    const bool rooted = path.startsWith(QLatin1Char('/'));
+    const QStringList segments = (rooted ? path.mid(1) : path).split(QLatin1Char('/'));
+    QStringList kept;
+    for (int i = 0; i < segments.size(); ++i) {
+        const QString& segment = segments.at(i);
+        const bool last = i + 1 == segments.size();
+        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+            if (segment == QLatin1String("..") && !kept.isEmpty())
+                kept.removeLast();
+            if (last)
+                kept.append(QString()); // "a/.." names the folder: "a/"'s parent, with its slash
+            continue;
+        }
+        kept.append(segment);
+    }
+    return (rooted ? QStringLiteral("/") : QString()) + kept.join(QLatin1Char('/'));
+}
+
+// The text decoded as often as it decodes further, as bytes read as UTF-8.
+QByteArray fullyDecoded(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    for (int round = 0; round < 8; ++round) {
+        const QByteArray decoded = QByteArray::fromPercentEncoding(bytes);
+        if (decoded == bytes)
+            break;
+        bytes = decoded;
+    }
+    return bytes;
+}
+
+} // namespace
+
+QString withoutDotSegments(const QString& url) {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    int from = 0;
+    const QRegularExpressionMatch match = scheme.match(url);
+    if (match.hasMatch()) {
+        from = match.capturedEnd();
+        while (from < url.size() && url.at(from) != QLatin1Char('/') && url.at(from) != QLatin1Char('?') &&
+               url.at(from) != QLatin1Char('#'))
+            ++from;
+    }
+    int to = from;
+    while (to < url.size() && url.at(to) != QLatin1Char('?') && url.at(to) != QLatin1Char('#'))
+        ++to;
+    return url.left(from) + resolvedPath(withUnreservedDecoded(url.mid(from, to - from))) + url.mid(to);
+}
+
+bool holdsNul(const QString& text) {
+    return text.contains(QChar(0)) || fullyDecoded(text).contains('\0');
+}
+
+bool climbsAboveStart(const QString& path) {
+    const int query = path.indexOf(QLatin1Char('?'));
+    const QByteArray decoded = fullyDecoded(query < 0 ? path : path.left(query));
+    int depth = 0;
+    for (const QByteArray& part : decoded.split('/')) {
+        for (const QByteArray& name : part.split('\\')) {
+            if (name.isEmpty() || name == ".")
+                continue;
+            depth += name == ".." ? -1 : 1;
+            if (depth < 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace jex::objects::ide::http

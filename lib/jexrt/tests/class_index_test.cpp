@@ -1,0 +1,150 @@
+// A class library's index: written from the opened library, read back for the same build
+// only; the build identity is the one binutils reads, and stripping (as the installer
+// strips) keeps it; anything else is refused with its reason. The files a library links are
+// read from the same file as binutils reads them.
+
+#include <jexrt/runtime/class_index.h>
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+const string_t kLibrary(u"jexrt_test_class_library");
+
+QString libraryFile(const char16_t* name) {
+    return plugin::Loader::libraryPath(string_t(name)).q_str();
+}
+
+// What readelf prints as the file's needed entries, in order.
+std::vector<QString> readelfNeeded(const QString& path) {
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), path});
+    EXPECT_TRUE(readelf.waitForFinished(30000));
+    std::vector<QString> names;
+    static const QRegularExpression needed(QStringLiteral("\\(NEEDED\\)\\s+Shared library: \\[([^\\]]+)\\]"));
+    for (auto it = needed.globalMatch(QString::fromLatin1(readelf.readAll())); it.hasNext();)
+        names.push_back(it.next().captured(1));
+    return names;
+}
+
+// A file that starts as an ELF file and is none.
+QString notAnElfFile(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("text.so"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x7f" "ELF but not really");
+    return path;
+}
+
+// What readelf prints as the file's build identity.
+QByteArray readelfBuildId(const QString& path) {
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-n"), path});
+    EXPECT_TRUE(readelf.waitForFinished(30000));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Build ID: ([0-9a-f]+)")).match(QString::fromLatin1(readelf.readAll()));
+    return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
+}
+
+TEST(ClassIndex, ItsBuildIdentityIsBinutilsAndStrippingKeepsIt) {
+    const QString library = libraryFile(u"jexrt_test_class_library");
+    const QByteArray id = plugin::ClassIndex::buildId(library);
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(id, readelfBuildId(library));
+    EXPECT_NE(plugin::ClassIndex::buildId(libraryFile(u"jexrt_no_entry_point")), id);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString stripped = dir.filePath(QStringLiteral("libstripped.so"));
+    ASSERT_TRUE(QFile::copy(library, stripped));
+    EXPECT_EQ(QProcess::execute(QStringLiteral("strip"), {stripped}), 0);
+    EXPECT_NE(QFile(stripped).size(), QFile(library).size());
+    EXPECT_EQ(plugin::ClassIndex::buildId(stripped), id);
+    // Not an ELF file, or none at all.
+    const QString text = notAnElfFile(dir);
+    EXPECT_TRUE(plugin::ClassIndex::buildId(text).isEmpty());
+    EXPECT_TRUE(plugin::ClassIndex::buildId(dir.filePath(QStringLiteral("none.so"))).isEmpty());
+}
+
+TEST(ClassIndex, ALibrarysLinkedFilesAreTheNeededEntriesBinutilsReads) {
+    const QString library = libraryFile(u"jexrt_test_class_library");
+    const std::vector<QString> linked = plugin::Loader::linkedFiles(library);
+    EXPECT_EQ(linked, readelfNeeded(library));
+    EXPECT_NE(std::find(linked.begin(), linked.end(), QStringLiteral("libjexrt.so")), linked.end());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = notAnElfFile(dir);
+    EXPECT_TRUE(plugin::Loader::linkedFiles(text).empty());
+    EXPECT_TRUE(plugin::Loader::linkedFiles(dir.filePath(QStringLiteral("none.so"))).empty());
+}
+
+TEST(ClassIndex, HoldsTheUnnamedRecordsClassesAndReadsBackForItsBuildOnly) {
+    const std::unique_ptr<plugin::Loader> loader = plugin::Loader::load(kLibrary, nullptr);
+    ASSERT_TRUE(loader);
+    const QString library = libraryFile(u"jexrt_test_class_library");
+    const QByteArray id = plugin::ClassIndex::buildId(library);
+    const QByteArray text = plugin::ClassIndex::write(*loader, library);
+    QString reason;
+    const std::optional<plugin::ClassIndex> index = plugin::ClassIndex::parse(text, id, &reason);
+    ASSERT_TRUE(index) << reason.toStdString();
+    const plugin::SpecList specs = loader->getSpecs(symbol_t());
+    ASSERT_EQ(index->entries().size(), specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        EXPECT_EQ(index->entries()[i].name, specs[i].first->name());
+        EXPECT_EQ(index->entries()[i].super, specs[i].first->super());
+        EXPECT_EQ(index->entries()[i].mode, specs[i].second);
+    }
+    // The unnamed record brings extras, which every actor needs from its start.
+    EXPECT_EQ(index->extrasNeed(), plugin::ExtrasNeed::EveryActor);
+    EXPECT_EQ(loader->extrasNeed(symbol_t(string_t(u"NoSuchRecord"))), plugin::ExtrasNeed::None);
+    EXPECT_TRUE(plugin::ClassIndex::indexPath(library).endsWith(QStringLiteral("/libjexrt_test_class_library.classes")));
+
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QByteArray id;
+        const char* reason;
+    };
+    const QByteArray head = "norvane class index 1\nbuild " + id + "\nextras none\n";
+    const Case refused[] = {
+        {"another build", text, "00" + id, "written for another build of the library"},
+        {"a library without identity", text, QByteArray(), "written for another build of the library"},
+        {"another format", "norvane class index 2\nbuild " + id + "\n", id, "not a class index"},
+        {"cut short", text.left(text.size() - 1), id, "not a class index"},
+        {"empty", QByteArray(), id, "not a class index"},
+        {"no extras line", "norvane class index 1\nbuild " + id + "\nconsole\tA::B\t\n", id, "line 3 is malformed"},
+        {"an unknown need", "norvane class index 1\nbuild " + id + "\nextras some\n", id, "line 3 is malformed"},
+        {"a field missing", head + "console\tA::B\n", id, "line 4 is malformed"},
+        {"an unknown mode", head + "console\tA::B\t\ndialog\tA::C\t\n", id, "line 5 is malformed"},
+        {"no name", head + "window\t\tA::B\n", id, "line 4 is malformed"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        EXPECT_FALSE(plugin::ClassIndex::parse(c.text, c.id, &why));
+        EXPECT_EQ(why, QString::fromLatin1(c.reason));
+    }
+    QString why;
+    const std::optional<plugin::ClassIndex> empty = plugin::ClassIndex::parse(head, id, &why);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->entries().empty());
+    EXPECT_EQ(empty->extrasNeed(), plugin::ExtrasNeed::None);
+    const std::optional<plugin::ClassIndex> compat =
+        plugin::ClassIndex::parse("norvane class index 1\nbuild " + id + "\nextras compat\n", id, &why);
+    ASSERT_TRUE(compat);
+    EXPECT_EQ(compat->extrasNeed(), plugin::ExtrasNeed::CompatActors);
+}
+
+} // namespace
+} // namespace jex::test
