@@ -94,7 +94,14 @@ StartRequest readCommandLine(QCommandLineParser& parser, const QStringList& argu
     request.values.insert(QStringLiteral("SilentInstall"),
                           parser.isSet(QStringLiteral("silent")) ? QStringLiteral("true") : QStringLiteral("false"));
     if (parser.isSet(QStringLiteral("destination"))) {
-        request.values.insert(QStringLiteral("CustomTargetDir"), parser.value(QStringLiteral("destination")));
+        const QString destination = parser.value(QStringLiteral("destination"));
+        // An empty one would fall back to the default folder, which nobody asked for.
+        if (destination.trimmed().isEmpty()) {
+            request.ok = false;
+            request.message = QStringLiteral("installer: the destination is empty; give the folder to install into");
+            return request;
+        }
+        request.values.insert(QStringLiteral("CustomTargetDir"), destination);
     }
     return request;
 }

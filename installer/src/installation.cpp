@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
 
 namespace norvane::installer {
 
@@ -52,6 +53,14 @@ bool makeFolder(const QString& folder, Manifest& manifest) {
 bool within(const QString& path, const QString& folder) {
     const QString clean = QDir::cleanPath(path);
     return !folder.isEmpty() && (clean == folder || clean.startsWith(folder + QLatin1Char('/')));
+}
+
+// Removes the folders made for the installation (its own folder and those above it included)
+// that are empty by now, innermost first.
+void removeMadeFolders(const Manifest& manifest, const QString& target, const std::function<bool(const QString&)>& ours) {
+    for (auto it = manifest.folders.crbegin(); it != manifest.folders.crend(); ++it)
+        if (within(QDir::cleanPath(target), QDir::cleanPath(*it)) || ours(*it))
+            QDir().rmdir(*it);
 }
 
 QString dataFolder() {
@@ -113,10 +122,7 @@ void removeInstalled(const Manifest& manifest, const QString& target, const Log&
     for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
         if (ours(*it) && QFileInfo::exists(*it) && !QFile::remove(*it))
             log(QStringLiteral("*** could not remove ") + *it);
-    // The folders made for the installation's folder go as well, when they are empty.
-    for (auto it = manifest.folders.crbegin(); it != manifest.folders.crend(); ++it)
-        if (within(QDir::cleanPath(target), QDir::cleanPath(*it)) || ours(*it))
-            QDir().rmdir(*it);
+    removeMadeFolders(manifest, target, ours);
 }
 
 // A machine registry left without keys goes with the folders made for it.
@@ -141,6 +147,8 @@ void removeInstallation(const Manifest& manifest, const QString& folder, const L
         removeEmptyMachineRegistry(folder);
     QFile::remove(manifestPath(folder));
     QDir().rmdir(folder);
+    // Those above the folder could not go while the manifest held it.
+    removeMadeFolders(manifest, folder, [](const QString&) { return false; });
 }
 
 void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUsers) {

@@ -87,9 +87,15 @@ TargetDirectoryPage::TargetDirectoryPage(InstallerCore& core) : mCore(core) {
     });
 }
 
-bool TargetDirectoryPage::isComplete() const {
+bool TargetDirectoryPage::isComplete() const { return incompleteness().isEmpty(); }
+
+QString TargetDirectoryPage::incompleteness() const {
     const QString text = mField->text().trimmed();
-    return !text.isEmpty() && QDir::isAbsolutePath(text);
+    if (text.isEmpty())
+        return QStringLiteral("no installation folder is given");
+    if (!QDir::isAbsolutePath(text))
+        return QStringLiteral("the installation folder \"%1\" is not an absolute path").arg(text);
+    return QString();
 }
 
 void TargetDirectoryPage::addItem(QWidget* item) { static_cast<QVBoxLayout*>(layout())->addWidget(item); }
@@ -228,6 +234,11 @@ QObject* Gui::findChild(QObject* parent, const QString& name) const {
     return parent ? parent->findChild<QObject*>(name) : nullptr;
 }
 
-void Gui::rejectWithoutPrompt() { mWizard.fail(QStringLiteral("the installation was ended by the script")); }
+void Gui::rejectWithoutPrompt() {
+    // A script that ends the run on a page that cannot go on: the page says why.
+    const auto* page = qobject_cast<const Page*>(mWizard.currentPage());
+    const QString reason = page ? page->incompleteness() : QString();
+    mWizard.fail(reason.isEmpty() ? QStringLiteral("the installation was ended by the script") : reason);
+}
 
 } // namespace norvane::installer

@@ -25,6 +25,8 @@ public:
     using QWizardPage::QWizardPage;
     // Why the page last refused to go on; empty when it did not.
     const QString& refusal() const { return mRefusal; }
+    // Why the page is not complete; empty when it is, or when it cannot say.
+    virtual QString incompleteness() const { return QString(); }
 
 protected:
     QString mRefusal;
@@ -38,6 +40,7 @@ class TargetDirectoryPage : public Page {
 public:
     explicit TargetDirectoryPage(InstallerCore& core);
     bool isComplete() const override;
+    QString incompleteness() const override;
     bool validatePage() override;
     void addItem(QWidget* item);
 

@@ -38,7 +38,6 @@ TEST(CommandLine, SilentAndDestinationBecomeInstallerValues) {
         {{"installer", "-d", "/opt/x y"}, "false", "/opt/x y"},
         {{"installer", "--destination", "/opt/x y"}, "false", "/opt/x y"},
         {{"installer", "--destination=/opt/x y", "-s"}, "true", "/opt/x y"},
-        {{"installer", "--destination", ""}, "false", ""},
     };
     for (const ValuesCase& c : cases) {
         const StartRequest request = read(c.arguments);
@@ -93,6 +92,13 @@ TEST(CommandLine, DeclaresTheOptionsInTheirOrder) {
 TEST(CommandLine, FaultsAreTheParsersAndKeyValuesAreInstallerValues) {
     EXPECT_FALSE(read({"installer", "-D"}).ok);
     EXPECT_FALSE(read({"installer", "--script", "x.qs"}).ok);
+    // An empty destination would silently become the default folder.
+    for (const QStringList& empty : {QStringList{"installer", "--destination", ""}, QStringList{"installer", "-D", " "},
+                                     QStringList{"installer", "--destination=", "-s"}}) {
+        const StartRequest refused = read(empty);
+        EXPECT_FALSE(refused.ok) << empty.join(' ').toStdString();
+        EXPECT_EQ(refused.message, "installer: the destination is empty; give the folder to install into");
+    }
     const StartRequest request = read({"installer", "UserApplicationsDir=/srv/apps", "AllUsers=false"});
     ASSERT_TRUE(request.ok);
     EXPECT_EQ(request.values.value("AllUsers"), "false");

@@ -304,6 +304,40 @@ TEST_F(Installation, WithoutAScreenTheHelpIsShownAndTheWizardSaysWhatItNeeds) {
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("home/.local/opt/norvane")));
 }
 
+// The folders the installer made above its own go with the removal; those it found stay.
+// (For one user: the machine's registry of an installation for all users lies beside it.)
+TEST_F(Installation, TheRemovalTakesTheFoldersMadeAboveTheInstallationsFolder) {
+    ASSERT_TRUE(QDir().mkpath(mWorld.path("opt")));
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(mWorld.handToNobody());
+    }
+    const QString prefix = mWorld.path("opt/new/dir with spaces/x");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(QFileInfo(prefix + "/maintenancetool").isExecutable());
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/new")));
+    EXPECT_TRUE(QFileInfo(mWorld.path("opt")).isDir());
+}
+
+// A destination the installer cannot take ends the run with the reason.
+TEST_F(Installation, ADestinationThatIsNoFolderToInstallIntoIsRefusedWithTheReason) {
+    const struct {
+        QString destination;
+        const char* says;
+    } cases[] = {
+        {"relative/dest", "the installation folder \"relative/dest\" is not an absolute path"},
+        {"", "installer: the destination is empty; give the folder to install into"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = mWorld.run(INSTALLER, {"--silent", "--destination", c.destination});
+        EXPECT_EQ(run.exitCode, 1) << c.says;
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.says))) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("ended by the script")) << run.output.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
+}
+
 TEST_F(Installation, TheRemovalTouchesNothingOutsideWhatTheInstallationMayWrite) {
     const QString prefix = mWorld.path("opt/norvane");
     ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);

@@ -74,6 +74,8 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_EQ(seen("firstExit"), "0") << run.context;
     ASSERT_NE(seen("reopenWindow"), "none") << run.context;
     EXPECT_EQ(seen("secondExit"), "0") << run.context;
+    // The actors end with nothing of theirs still held.
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("force destroying"))) << run.context;
 
     // Where the button was drawn, the reopened form shows the same pixels: the button and its title.
     const QRect button(380, 160, 140, 80);

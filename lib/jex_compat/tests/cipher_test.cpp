@@ -124,6 +124,11 @@ const ScriptCase kErrors[] = {
     {"no null data for a provider kind", ENC ".EncryptString(null, \"password\", 1);\n", {"! SEC-1"}},
     {"an empty text is no Blowfish cipher text", DEC ".DecryptString(\"\", \"password\", 0);\n", {"! SEC-11"}},
     {"bad data", DEC ".DecryptString(\"AAAA\", \"password\", 1);\n", {"! SEC-11"}},
+    // No message table holds these: the caught error still says what it is.
+    {"a caught provider error has a text",
+     "try { " DEC ".DecryptString(\"AAAA\", \"password\", 1); } catch (e) { out.report(e.code, e.message); }\n"
+     "try { " ENC ".EncryptString(\"x\", \"abc\", 4); } catch (e) { out.report(e.code, e.message); }\n",
+     {"11 \"SEC-11\"", "3 \"SEC-3\""}},
     {"bad data of a stream, which keeps it",
      "var b = new " BA "(1, 2, 3); var d = new " DEC "(b, \"password\", 3);\n"
      "try { d.Read(); } catch (e) { out.report(e.code); } out.report(b.length);\n",

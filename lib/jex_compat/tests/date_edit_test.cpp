@@ -110,7 +110,6 @@ TEST_F(CompatDateEdit, TextsReadAsDatesByTheYearAndCalendarRules) {
         {"YYYY/MM/DD", "202/01/01", false, ""},           {"YYYY/MM/DD", "", true, ""},
         {"YYYY/MM/DD", "2024/2_/03", true, "2024-02-03"}, {"WSWYY/MM/DD", "H31/04/30", true, "2019-04-30"},
         {"WSWYY/MM/DD", "H31/05/01", false, ""},          {"WSWYY/MM/DD", "R01/05/01", true, "2019-05-01"},
-        {"YYYYYYYYYYYYYYYYYYYYYYYY/MM/DD", "666666666666666666666666/01/02", false, ""},
     };
     for (const auto& c : cases) {
         const QString format = QString::fromLatin1(c.format);
@@ -124,6 +123,16 @@ TEST_F(CompatDateEdit, TextsReadAsDatesByTheYearAndCalendarRules) {
         EXPECT_EQ(date.valid() ? date->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : std::string(), c.date)
             << c.format << " " << c.text;
     }
+}
+
+// A year element longer than any year: its digits, more than a 64-bit number holds, make no date.
+TEST_F(CompatDateEdit, AYearOfMoreDigitsThanAnyYearIsNoDate) {
+    const QString format = QString(24, QLatin1Char('Y')) + QStringLiteral("/MM/DD");
+    DateEditField field(context(), format, objects::compatible::dateEditKindMask(context(), format), false);
+    field.splitText(QString(24, QLatin1Char('6')) + QStringLiteral("/01/02"));
+    date_t date;
+    field.readDate(date, date_t());
+    EXPECT_FALSE(date.valid());
 }
 
 TEST_F(CompatDateEdit, AFormatWithoutDayCompletesFromTheDefaultDayWithinTheMonth) {

@@ -212,6 +212,26 @@ TEST_F(LocalDBScript, ErrorsSayWhatHappenedToTheFile) {
     EXPECT_EQ(pythonOn(file(), "print(c.execute('SELECT count(*) FROM t').fetchone()[0])"), QStringLiteral("0"));
 }
 
+// SQLite rolls a transaction back itself after some errors (here the full disk at the commit):
+// the rollback that follows is refused, and says why.
+TEST_F(LocalDBScript, ARollbackAfterSQLiteRolledBackSaysSo) {
+    run(std::string(kOpen) + "db.exec(\"CREATE TABLE t (x)\");");
+    std::vector<std::string> seen;
+    {
+        const DiskLimit full(16384);
+        seen = run(std::string(kOpen) +
+                   "db.begin(); db.exec(\"INSERT INTO t VALUES (zeroblob(400000))\");\n"
+                   "try { db.commit(); } catch (e) { out.report(e.code); }\n"
+                   "try { db.rollback(); } catch (e) { out.report(e.message); }\n"
+                   "db.rollback();");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "1", "\"General_CannotExecuteInTransaction(SQLite rolled the transaction back already, after an "
+                             "earlier error)\"",
+                        "! JEX::Experimental::Core::LocalDB-1:5 General_CannotExecuteInTransaction"}))
+        << "a second rollback has no transaction of its own to name";
+}
+
 TEST_F(LocalDBScript, ReadOnlyNeedsAnExistingFile) {
     EXPECT_EQ(run("new FileSystem().createFolder(\"d\"); new JEX::Experimental::Core::LocalDB(new FileSystem(), \"d/missing.db\", 0);"),
               (std::vector<std::string>{"! JEX::Experimental::Core::LocalDB-1:2 General_DbFileCannotOpen"}));

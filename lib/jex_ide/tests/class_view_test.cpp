@@ -8,6 +8,7 @@
 #include "class_view_support.h"
 
 #include <jexrt/runtime/locale_manager.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <QDrag>
 #include <QImage>
@@ -222,6 +223,25 @@ TEST_F(ClassView, DescribesClassesByAnnotationOrFromTheGivenMap) {
     EXPECT_EQ(run("cv.buildTree(\"" + design.id() + "\", 5);\n"), std::vector<std::string>{});
     EXPECT_EQ(row("Design::MyEdit")->text(1), QString());
     EXPECT_EQ(row("Design::Helper")->text(1), QStringLiteral("local help"));
+}
+
+// The descriptions Map is held from the class view object, not as a root: once the script lets
+// go of it, the view's reference alone does not keep it from the collector's reach, so the
+// actor's end does not find it still held.
+TEST_F(ClassView, HoldsTheDescriptionsFromItsObjectAndNotAsARoot) {
+    DesignActor design;
+    ASSERT_TRUE(design.start(locale()));
+    EXPECT_EQ(run("function give() { var d = new Map(); d[\"Design::MyEdit\"] = \"from map\";\n"
+                  "cv.buildTree(\"" + design.id() + "\", d); }\ngive();\n"),
+              std::vector<std::string>{});
+    click("Instantiable Classes");
+    ASSERT_NE(row("Design::MyEdit"), nullptr);
+    EXPECT_EQ(row("Design::MyEdit")->text(1), QStringLiteral("from map"));
+    const IJEXObject* descriptions = view->descriptions();
+    ASSERT_NE(descriptions, nullptr);
+    const ReferenceManager& references = context().referenceManager();
+    EXPECT_EQ(references.getLocalReferencedCount(descriptions->handleId()), 0u);
+    EXPECT_EQ(references.getStrongReferencedCount(descriptions->handleId()), 1u) << "from the class view";
 }
 
 // The view holds the chosen actor by its address: once that actor has ended, a mode switch

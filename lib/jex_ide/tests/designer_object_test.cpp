@@ -16,7 +16,9 @@
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/main_window.h>
 
+#include <support/fifo.h>
 #include <support/log_capture.h>
+#include <support/memory_limit.h>
 
 #include <jex/archive/archive.h>
 #include <jex/archive/entry.h>
@@ -160,6 +162,16 @@ TEST_F(Designer, OpensFilesOutsideTheProjectFromDiskBytesAndArchives) {
               std::vector<std::string>{"true false"});
     EXPECT_EQ(mainWindow()->tabCount(), tabs + 3);
     EXPECT_EQ(mainWindow()->currentPath(), dir.filePath(QStringLiteral("p.vesk/docs/readme.txt")));
+
+    // Neither a FIFO (whose open would wait) nor a device (read whole, it would fill the memory,
+    // bounded here) is taken for an archive.
+    const Fifo fifo(dir.filePath(QStringLiteral("fifo.vesk")));
+    ASSERT_TRUE(fifo.made);
+    const MemoryLimit memory(rlim_t(1) << 30);
+    EXPECT_EQ(run("out.report(d.openCommonFile(" + quoted(dir.filePath(QStringLiteral("fifo.vesk"))) +
+                  ", \"/a.txt\", 1), d.openCommonFile(\"/dev/zero\", \"/a.txt\", 1));\n"),
+              std::vector<std::string>{"false false"});
+    EXPECT_EQ(mainWindow()->tabCount(), tabs + 3);
 }
 
 TEST_F(Designer, TheInternalProxyTakesOnlyPortsThatNameAServer) {

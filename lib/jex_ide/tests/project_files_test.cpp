@@ -4,6 +4,8 @@
 
 #include "context_support.h"
 #include "support/fatal_log.h"
+#include "support/fifo.h"
+#include "support/memory_limit.h"
 #include "project_tree_support.h"
 #include "widgets_app_support.h"
 
@@ -387,6 +389,28 @@ TEST(DesignerProjectFileVersions, OpeningAConvertedProjectRewritesItInTheCurrent
     EXPECT_EQ(tree.added.size(), 2u);
     EXPECT_EQ(infoText(tree.project(), ProjectInfoKey::Server), "http://127.0.0.1:1/");
     EXPECT_EQ(infoText(tree.project(), ProjectInfoKey::StartUp), "false");
+}
+
+// Only regular files are read as project files: a FIFO's open would wait for a writer, and
+// a device read whole would fill the memory (bounded here). Neither is taken for a project,
+// and a user file that is neither is as good as none.
+TEST(ProjectFiles, APathThatIsNoRegularFileIsNoProject) {
+    ProjectTree tree;
+    const Fifo fifo(tree.path("fifo.qdp"));
+    ASSERT_TRUE(fifo.made);
+    const MemoryLimit memory(rlim_t(1) << 30);
+    for (const QString& path : {tree.path("fifo.qdp"), QStringLiteral("/dev/zero")}) {
+        EXPECT_EQ(readDesignerProjectFile(tree.hooks, path), ProjectReadFailed) << path.toStdString();
+        EXPECT_EQ(tree.messageTexts(), std::vector<std::string>{}) << path.toStdString();
+    }
+    EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
+
+    ASSERT_TRUE(tree.write("p.qdp", "<quillon fileversion=\"06.00.00\"><project name=\"p\"/></quillon>"));
+    const Fifo user(tree.path("p.qdp.user"));
+    ASSERT_TRUE(user.made);
+    ASSERT_TRUE(addProjectFromFile(tree.hooks, tree.path("p.qdp"), false));
+    EXPECT_EQ(tree.messageTexts(), std::vector<std::string>{});
+    EXPECT_TRUE(tree.project()->data(0, ItemRole::ProjectInfo).toHash().value(ProjectInfoKey::ServerIsAutomated).toBool());
 }
 
 TEST(UserFile, RejectedFilesLeaveTheProjectWithItsDesignerValuesOnly) {

@@ -226,6 +226,12 @@ TEST_F(SpreadExcel, AFailedLoadKeepsTheSheet) {
     } catch (const jex_exception& e) {
         EXPECT_TRUE(e.hitTest(refused.category(), refused.code()));
         EXPECT_EQ(e.sub_code(), refused.sub_code());
+        // The script that catches it learns why.
+        EXPECT_EQ(e.message().q_str(),
+                  QStringLiteral("General_InvalidValue(the worksheet's used area of %1 rows and %2 columns passes the "
+                                 "4194304 positions a transfer reads)")
+                      .arg(SpreadSheet::MAX_ROWS)
+                      .arg(SpreadSheet::MAX_COLUMNS));
     }
     sync();
     EXPECT_EQ(s->maxRows(), 2);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -244,6 +245,54 @@ TEST_F(DebugServerTest, AConnectionThatDoesNotLogInInTimeIsClosed) {
     ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
     QSignalSpy closed(&ide.socket(), &QWebSocket::disconnected);
     EXPECT_FALSE(closed.wait(600)) << "a logged-in IDE stays";
+}
+
+// Idle peers that queue up behind the served one: each is closed a login time-out after it
+// came, not one time-out after the other, so the IDE behind them is not kept out for long.
+TEST_F(DebugServerTest, EveryWaitingConnectionHasTheLoginTimeoutFromItsArrival) {
+    constexpr auto kTimeout = std::chrono::milliseconds(1000);
+    mServer.setLoginTimeout(kTimeout);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<Ide>> idle;
+    for (int i = 0; i < 5; ++i) {
+        idle.push_back(std::make_unique<Ide>(port()));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    for (const auto& peer : idle) {
+        ASSERT_TRUE(peer->waitDisconnected());
+        EXPECT_EQ(peer->socket().closeReason(), QStringLiteral("login timed out"));
+    }
+    // Served in turn, the fifth would end after five time-outs.
+    EXPECT_LT(clock.elapsed(), 3 * kTimeout.count());
+
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    EXPECT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
+}
+
+// Connections beyond the bound are closed at once, with a log line; those that wait stay.
+TEST_F(DebugServerTest, ConnectionsBeyondTheWaitingBoundAreClosed) {
+    LogRecorder log;
+    Ide served(port());
+    ASSERT_TRUE(served.connected());
+    std::vector<std::unique_ptr<Ide>> waiting;
+    for (std::size_t i = 0; i < DebugServer::kMaxWaiting; ++i) {
+        waiting.push_back(std::make_unique<Ide>(port()));
+        ASSERT_TRUE(waiting.back()->connected());
+    }
+    Ide beyond(port());
+    ASSERT_TRUE(beyond.connected());
+    ASSERT_TRUE(beyond.waitDisconnected());
+    EXPECT_EQ(beyond.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    EXPECT_EQ(beyond.socket().closeReason(), QStringLiteral("too many connections"));
+    EXPECT_FALSE(log.find(LogLevel::Warning, LogType::App, QStringLiteral("connections wait already")).empty());
+
+    // The oldest waiting one still comes next.
+    served.close();
+    EXPECT_EQ(eventName(waiting.front()->login()), QStringLiteral("loginSucceeded"));
+    for (std::size_t i = 1; i < waiting.size(); ++i)
+        EXPECT_TRUE(waiting[i]->waitDisconnected()) << "the session is in use now";
 }
 
 // Neither the served connection nor one that waits makes the receiver hold a huge message:

@@ -162,7 +162,7 @@ TEST_F(EngineImport, TheSameBodyUnderTwoUrlsRunsOnce) {
 
 TEST_F(EngineImport, FailuresComeBeforeAnythingIsRecorded) {
     expectSysError([&] { engine().importFromUrl(url(QStringLiteral("missing.jex")), string_t()); },
-                   exceptions::SYS::is_ResourceLoading_CommunicationError, QStringLiteral("http status failed [404]"));
+                   exceptions::SYS::is_ResourceLoading_CommunicationError, QStringLiteral("missing.jex was not found [404]"));
     // A script that does not compile stays recorded: it was recorded before it was used.
     const QUrl bad = write(QStringLiteral("bad.jex"), "x = ;");
     EXPECT_THROW(engine().importFromUrl(bad, string_t()), jex_exception);
@@ -294,7 +294,7 @@ TEST_F(EngineImport, LoginRunsTheStartScriptWithoutRecordingIt) {
     engine().login(QUrl());
     EXPECT_EQ(executed().size(), 1u);
     expectSysError([&] { engine().login(url(QStringLiteral("missing.jex"))); },
-                   exceptions::SYS::is_ResourceLoading_CommunicationError, QStringLiteral("http status failed [404]"));
+                   exceptions::SYS::is_ResourceLoading_CommunicationError, QStringLiteral("missing.jex was not found [404]"));
 }
 
 TEST_F(EngineImport, LoginToAnArchiveRunsItsStartScriptFromTheArchive) {

@@ -248,6 +248,48 @@ TEST_F(HttpTransportTest, ARequestWhoseBodyCannotBeSavedIsNeverSent) {
     EXPECT_EQ(server.received.front().target, QByteArray("/get"));
 }
 
+// A connection that closes before the body is complete fails the load at once: the part that
+// came is no response to run. (A chunked body cut at a chunk's end is not among the cases: Qt's
+// client takes the closed connection for its end now and then, which no reply shows.)
+TEST_F(HttpTransportTest, ABodyCutShortByTheClosedConnectionIsACommunicationError) {
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"short of its Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhello", false},
+        {"chunked and ended", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", true},
+        {"as long as its Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true},
+        {"ended by the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhello", true},
+    };
+    setSetting(u"app.http.timeout", Primitive::Integer(3600));
+    for (const Case& c : cases) {
+        // Only the first request is answered, so a request sent again would wait.
+        bool answered = false;
+        LoopbackHttpServer server([&](const HttpExchange&) {
+            HttpAnswer answer;
+            answer.raw = answered ? QByteArray() : QByteArray(c.answer);
+            answer.hold = std::exchange(answered, true);
+            return answer;
+        });
+        loader::Request request(server.url());
+        // Bounds the test should the load wait for the time-out.
+        request.setTimeout(20);
+        const auto start = std::chrono::steady_clock::now();
+        if (c.complete) {
+            const loader::Response response = load(std::move(request));
+            EXPECT_EQ(response.statusCode(), 200) << c.name;
+            EXPECT_EQ(*response.body(), QByteArray("hello")) << c.name;
+            continue;
+        }
+        const auto [catalogued, text] = failure([&] { load(std::move(request)); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued) << c.name << ": " << text.toStdString();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.name;
+    }
+}
+
 TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
     struct Case {
         const char* name;

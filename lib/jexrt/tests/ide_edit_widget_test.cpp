@@ -3,6 +3,8 @@
 // "*" of unsaved changes; the backup; the questions before closing; text that does not decode.
 
 #include "context_support.h"
+#include "support/fifo.h"
+#include "support/log_capture.h"
 #include "ide_document_support.h"
 #include "widgets_app_support.h"
 
@@ -182,17 +184,32 @@ TEST_F(EditDocument, ANewDocumentWhoseSaveDialogIsCancelledStaysOpen) {
 }
 
 // Bytes that do not decode are reported, and the document is not written back with their
-// replacement characters.
+// replacement characters. Off screen the report is a log line: a box would wait for ever.
 TEST_F(EditDocument, TextThatDoesNotDecodeOpensReadOnly) {
     const QByteArray broken("var s = \"\xE6\x97\";\nvar t = \"\xFF\xFE\xFD\";\n");
     ASSERT_TRUE(write(mPath, broken));
     IdeEditWidget* made = document();
-    const QStringList asked = open(made);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("read-only"))) << asked[0].toStdString();
+    LogRecorder log;
+    EXPECT_TRUE(open(made).isEmpty()) << "no box off screen";
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("it is opened read-only")).size(), 1u);
     EXPECT_TRUE(made->editPane()->editorView()->isReadOnly());
     EXPECT_FALSE(made->save(true));
     EXPECT_EQ(read(mPath), broken) << "the file as it was";
+}
+
+// Only a regular file is read: a FIFO would block the open, a device would never end.
+TEST_F(EditDocument, APathThatIsNoRegularFileIsReportedAndNotRead) {
+    const Fifo fifo(mDir.filePath(QStringLiteral("fifo.jex")));
+    ASSERT_TRUE(fifo.made);
+    for (const QString& path : {mDir.filePath(QStringLiteral("fifo.jex")), QStringLiteral("/dev/zero")}) {
+        mPath = path;
+        IdeEditWidget* made = document();
+        const QStringList asked = open(made, QMessageBox::Ok);
+        ASSERT_EQ(asked.size(), 1) << path.toStdString();
+        EXPECT_EQ(asked[0], QStringLiteral("Cannot read file %1:\nNot a regular file.").arg(path));
+        EXPECT_TRUE(made->editPane()->editorView()->plainText().isEmpty());
+        delete made;
+    }
 }
 
 TEST_F(EditDocument, RecoveryReplacesTheFileByItsBackup) {

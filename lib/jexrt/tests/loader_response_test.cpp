@@ -202,19 +202,27 @@ TEST(LoaderFuture, CompletedFuturesHandTheirResponseOutOnce) {
     EXPECT_DEATH(placeholder.get({}), "assert\\(mValid\\) failed");
 }
 
+// A file of the disk or of the program is named: there was no HTTP request to tell of.
 TEST(LoaderFuture, AcceptedStatusesFailOthers) {
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/app/missing.jex"));
+    const QUrl asset(QStringLiteral("assets:/images/missing.png"));
+    const QUrl http(QStringLiteral("http://127.0.0.1:9/a.jex"));
     const struct {
+        QUrl url;
         std::int64_t status;
         std::set<int> accepted;
         const char16_t* failure; // null: accepted
     } cases[] = {
-        {404, {}, nullptr},
-        {200, {200}, nullptr},
-        {404, {200}, u"http status failed [404]"},
-        {0, {200}, u"http request failed [7] refused"},
+        {http, 404, {}, nullptr},
+        {http, 200, {200}, nullptr},
+        {http, 404, {200}, u"(http status failed [404])"},
+        {http, 0, {200}, u"(http request failed [7] refused)"},
+        {file, 404, {200}, u"(/tmp/app/missing.jex was not found [404])"},
+        {file, 403, {200}, u"(/tmp/app/missing.jex cannot be read [403])"},
+        {asset, 404, {200}, u"(assets:/images/missing.png was not found [404])"},
     };
     for (const auto& c : cases) {
-        Future future(Response(Request(kUrl), c.status, binary_t(), 7, string_t(u"refused")));
+        Future future(Response(Request(c.url), c.status, binary_t(), 7, string_t(u"refused")));
         try {
             EXPECT_EQ(future.get(c.accepted).statusCode(), c.status);
             EXPECT_EQ(c.failure, nullptr);

@@ -38,6 +38,7 @@ struct HttpAnswer {
     qint64 streamedBytes = 0; // extra body bytes sent in chunks as the client takes them
     bool hold = false;        // never answer
     qint64 withheldBytes = 0; // counted in Content-Length but never sent: the body stays open
+    QByteArray raw;           // when set, sent as it is instead of all above; the connection then closes
 };
 
 class LoopbackHttpServer : public QTcpServer {
@@ -125,6 +126,11 @@ private:
     }
 
     static void respond(QTcpSocket* socket, const HttpAnswer& answer) {
+        if (!answer.raw.isEmpty()) {
+            socket->write(answer.raw);
+            socket->disconnectFromHost();
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";
         for (const auto& [name, value] : answer.headers)
             head += name + ": " + value + "\r\n";

@@ -24,6 +24,7 @@
 
 #include <jex/types/exception.h>
 
+#include <support/fifo.h>
 #include <support/log_capture.h>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,14 @@ TEST_F(MainWindowIdeFiles, DocumentsAreFoundByTheFileAndClosedByProject) {
     EXPECT_TRUE(answering(QMessageBox::Ok, [this] {
                     EXPECT_FALSE(window->openCommonFileIde(dir.filePath(QStringLiteral("none.cfg")), 1));
                 }).front().startsWith(QStringLiteral("Cannot read file ")));
+    // Neither a FIFO (whose open would wait) nor a device (which never ends) is read.
+    const Fifo fifo(dir.filePath(QStringLiteral("fifo.cfg")));
+    ASSERT_TRUE(fifo.made);
+    for (const QString& special : {dir.filePath(QStringLiteral("fifo.cfg")), QStringLiteral("/dev/zero")}) {
+        EXPECT_EQ(answering(QMessageBox::Ok, [&] { EXPECT_FALSE(window->openCommonFileIde(special, 1)); }),
+                  QStringList{QStringLiteral("Cannot read file %1. Not a regular file").arg(special)});
+    }
+    EXPECT_EQ(window->tabCount(), 4);
 
     QString path = a;
     EXPECT_EQ(answering(QMessageBox::Ok, [&] { EXPECT_TRUE(window->saveFileAs(path)); }),

@@ -224,6 +224,18 @@ TEST_F(ParseArgumentsTest, OnlyARegularFileMayStandAtTheOutput) {
     EXPECT_TRUE(QFileInfo(QStringLiteral("folder/keep.txt")).exists());
 }
 
+// Extraction needs a folder that is not there yet: the message says so rather than that the
+// folder cannot be deleted.
+TEST_F(ParseArgumentsTest, ExtractIntoAnExistingFolderAsksForANewOne) {
+    writeTreeHere();
+    const ArchiverParams p = parse({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("folder"), QStringLiteral("file.vesk")});
+    EXPECT_TRUE(p.failed);
+    EXPECT_TRUE(log.mentions(QString::fromUtf8("Error : 展開先folderは既にあるフォルダです。展開先にはまだないフォルダを指定して下さい")))
+        << log.texts().join('\n').toStdString();
+    EXPECT_FALSE(log.mentions(QString::fromUtf8("削除できません")));
+    EXPECT_TRUE(QFileInfo(QStringLiteral("folder/keep.txt")).exists());
+}
+
 TEST_F(ParseArgumentsTest, ExtractOutputMustNotBeTheArchive) {
     writeTreeHere();
     const ArchiverParams p = parse({QStringLiteral("-x"), QStringLiteral("-o"), temp.filePath(QStringLiteral("file.vesk")),

@@ -137,7 +137,11 @@ string_t ExceptionObject::formatMessage(const ActorContext& context, const strin
 void ExceptionObject::throwException(const ActorContext& context, const string_t& ns, std::int64_t code,
                                      const string_t& arg1, const string_t& arg2, const string_t& arg3,
                                      const string_t& arg4) {
-    raise(ns, code, formatMessage(context, ns, code, arg1, arg2, arg3, arg4));
+    string_t message = formatMessage(context, ns, code, arg1, arg2, arg3, arg4);
+    // Without a loaded text the error still tells what it is, as a catalogued one does.
+    if (message.empty())
+        message = string_t(QStringLiteral("%1-%2").arg(ns.q_str()).arg(code));
+    raise(ns, code, std::move(message));
 }
 
 void ExceptionObject::throwRangeException(const ActorContext& context, const symbol_t& objectName,

@@ -60,9 +60,7 @@ Variant Application::fncCache(ActorContext& context, Args&& args) {
     loader::Request request(QUrl(args.at(0).toQString(), QUrl::TolerantMode));
     request.setCacheMode(loader::CacheControl::Cache);
     const loader::Response response = context.resourceLoader().load(std::move(request));
-    if (response.statusCode() != 200)
-        throw exceptions::SYS::ResourceLoading_CommunicationError(
-            string_t(QStringLiteral("http status failed [%1]").arg(response.statusCode())));
+    loader::checkStatus(response, {200});
     // Compiled only to prove that the body is script code; a compile error reaches the caller.
     context.engine().compile(response);
     return Variant();

@@ -372,7 +372,7 @@ Variant CsvDocumentObject::fncGet(std::vector<Variant>&& args) {
     if (args.size() > 1)
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
-    checkHttpStatus(response.statusCode());
+    checkHttpStatus(response);
     clearAll();
     long long line = 0;
     long long column = 0;

@@ -194,7 +194,7 @@ Variant ExcelDocumentObject::fncGet(std::vector<Variant>&& args) {
     if (args.size() > 1)
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
-    checkHttpStatus(response.statusCode());
+    checkHttpStatus(response);
     loadBytes(*response.body());
     return Variant();
 }

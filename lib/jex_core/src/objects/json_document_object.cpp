@@ -209,7 +209,7 @@ Variant JsonDocumentObject::fncGet(std::vector<Variant>&& args) {
     if (args.size() > 1)
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
-    checkHttpStatus(response.statusCode());
+    checkHttpStatus(response);
     readJson(*response.body());
     return Variant();
 }

@@ -105,10 +105,8 @@ bool Object::addChildParamCompatV(loader::Request& request) {
     return true;
 }
 
-void Object::checkHttpStatus(std::int64_t status) {
-    if (status != 200)
-        throw exceptions::SYS::ResourceLoading_CommunicationError(
-            string_t(QStringLiteral("http status failed [") + QString::number(status) + QLatin1Char(']')));
+void Object::checkHttpStatus(const loader::Response& response) {
+    loader::checkStatus(response, {200});
 }
 
 Variant Object::fncGet(std::vector<Variant>&& args) {
@@ -123,7 +121,7 @@ Variant Object::fncGet(std::vector<Variant>&& args) {
     if (args.size() >= 2)
         makeRequestParams(request, std::move(args));
     const loader::Response response = actor.resourceLoader().load(std::move(request));
-    checkHttpStatus(response.statusCode());
+    checkHttpStatus(response);
     Engine& engine = actor.engine();
     vm::StackFrame frame(actor, vm::StackFrame::Mode::Get, engine.compile(response),
                          compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()),

@@ -289,7 +289,7 @@ Variant XmlDocumentObject::fncGet(std::vector<Variant>&& args) {
     if (args.size() > 1)
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
-    checkHttpStatus(response.statusCode());
+    checkHttpStatus(response);
     setContent(*response.body(), false);
     return Variant();
 }

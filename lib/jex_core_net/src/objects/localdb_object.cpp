@@ -47,14 +47,19 @@ LocalDBObject& localDbOf(IJEXObject* object) { return *static_cast<LocalDBObject
 // failed (the driver's own transaction calls drop it): refused by SQLite's rules (its plain
 // error, such as a commit without a transaction) or by what happened to the database (a
 // full disk, a lock, a damaged file), which the database's own error then tells.
-void runTransactionStep(const QSqlDatabase& database, const QString& step) {
+// A refusal of a commit or rollback whose transaction SQLite had ended already gives `ended`
+// as its reason.
+void runTransactionStep(const QSqlDatabase& database, const QString& step, const QString& ended = QString()) {
     QSqlQuery query(database);
     if (query.exec(step))
         return;
     const QSqlError error = query.lastError();
     const QString code = error.nativeErrorCode();
-    if (code.isEmpty() || code == QLatin1String("1"))
+    if (code.isEmpty() || code == QLatin1String("1")) {
+        if (!ended.isEmpty())
+            throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction(string_t(ended));
         throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction();
+    }
     raiseDatabaseError(error);
 }
 
@@ -138,7 +143,24 @@ Variant LocalDBObject::constructor(std::vector<Variant>&& args) {
 Variant LocalDBObject::fncBegin(std::vector<Variant>&&) {
     checkOpen();
     runTransactionStep(mDatabase, QStringLiteral("BEGIN"));
+    mTransactionBegun = true;
     return Variant();
+}
+
+void LocalDBObject::endTransaction(const QString& step) {
+    checkOpen();
+    try {
+        runTransactionStep(mDatabase, step,
+                           mTransactionBegun
+                               ? QStringLiteral("SQLite rolled the transaction back already, after an earlier error")
+                               : QString());
+    } catch (const jex_exception& error) {
+        // A commit that failed on the disk may leave the transaction open for a rollback.
+        if (exceptions::Core::LocalDB::is_General_CannotExecuteInTransaction(error))
+            mTransactionBegun = false;
+        throw;
+    }
+    mTransactionBegun = false;
 }
 
 Variant LocalDBObject::fncClose(std::vector<Variant>&&) {
@@ -148,14 +170,12 @@ Variant LocalDBObject::fncClose(std::vector<Variant>&&) {
 }
 
 Variant LocalDBObject::fncCommit(std::vector<Variant>&&) {
-    checkOpen();
-    runTransactionStep(mDatabase, QStringLiteral("COMMIT"));
+    endTransaction(QStringLiteral("COMMIT"));
     return Variant();
 }
 
 Variant LocalDBObject::fncRollback(std::vector<Variant>&&) {
-    checkOpen();
-    runTransactionStep(mDatabase, QStringLiteral("ROLLBACK"));
+    endTransaction(QStringLiteral("ROLLBACK"));
     return Variant();
 }
 

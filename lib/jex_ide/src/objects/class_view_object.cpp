@@ -31,7 +31,7 @@ ClassViewObject::ClassViewObject(ActorContext& context, const Class& cls, const 
     updateFontConfig();
 }
 
-// The display base deletes the view; the view lets the descriptions go.
+// The display base deletes the view.
 ClassViewObject::~ClassViewObject() = default;
 
 const ClassSpec& ClassViewObject::spec() {
@@ -116,8 +116,11 @@ Variant ClassViewObject::fncBuildTree(std::vector<Variant>&& args) {
         return Variant();
     mView->setClassActor(address);
     const bool isMap = args.size() > 1 && dynamic_cast<const core::MapObject*>(args[1].object()) != nullptr;
-    mView->setDescriptions(isMap ? Reference::Local<IJEXObject>(args[1].getReference())
-                                 : Reference::Local<IJEXObject>());
+    if (isMap)
+        mDescriptions.assign(handleId(), args[1].object()->handleId());
+    else
+        mDescriptions.reset();
+    mView->setDescriptions(isMap ? args[1].object() : nullptr);
     mView->setHideBuiltins(args.size() > 2 && args[2].toBoolean());
     mView->rebuildTree();
     return Variant();

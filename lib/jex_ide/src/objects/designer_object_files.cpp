@@ -15,13 +15,13 @@
 #include <jexrt/widgets/main_window.h>
 
 #include <jex/archive/archive.h>
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 #include <jex/types/virtual_path.h>
 
 #include <QCursor>
 #include <QDir>
 #include <QDockWidget>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStringList>
@@ -107,11 +107,12 @@ Variant DesignerObject::fncOpenCommonFile(std::vector<Variant>&& args) {
         return Primitive::Boolean(true);
     }
     const QString archiveFile = designerText(args[0]);
-    QFile file(archiveFile);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString error;
+    if (!files::readRegularFile(archiveFile, bytes, error))
         return Primitive::Boolean(false);
     // Bytes that are no archive make an empty one, which has no entry.
-    const std::shared_ptr<archive::Archive> bundle = archive::Archive::loadFromBinary(binary_t(file.readAll()));
+    const std::shared_ptr<archive::Archive> bundle = archive::Archive::loadFromBinary(binary_t(bytes));
     const archive::Archive::EntryPtr entry = bundle->findEntry(VirtualPath(args[1].toString()));
     if (!entry)
         return Primitive::Boolean(false);

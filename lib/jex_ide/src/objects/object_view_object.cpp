@@ -18,12 +18,12 @@
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 
 #include <jex/archive/archive.h>
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QUuid>
@@ -194,12 +194,9 @@ void ObjectViewObject::archiveBuildTree(const QString& projectId, const QString&
     mArchiveFile = string_t();
     mArchiveHasPassword = false;
     QByteArray bytes;
-    QFile file(archiveFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        file.close();
-    } else {
-        Log::w(LogType::Other, string_t(QStringLiteral("archive file open failed: ") + archiveFile));
+    if (QString error; !files::readRegularFile(archiveFile, bytes, error)) {
+        Log::w(LogType::Other, string_t(QStringLiteral("archive file open failed: ") + archiveFile +
+                                        QStringLiteral(": ") + error));
         mView->clearTree();
     }
     // Bytes that are no archive give an empty one.

@@ -17,8 +17,8 @@
 #include <jexrt/runtime/actor_context.h>
 
 #include <jex/archive/archive.h>
+#include <jex/files/regular_file.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -202,13 +202,13 @@ Variant ProjectViewObject::fileData(const QString& id, const QString& filePath) 
     }
     if (filePath.isEmpty())
         return Variant();
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (QString error; !files::readRegularFile(filePath, bytes, error))
         return Variant();
     const Reference::Local<IJEXObject> made = context().makeMapObject();
     auto& data = static_cast<core::MapObject&>(*made);
     data.setMapElement(string_t(u"id"), Primitive::String(string_t(id)));
-    data.setMapElement(string_t(u"data"), Primitive::Binary(binary_t(file.readAll())));
+    data.setMapElement(string_t(u"data"), Primitive::Binary(binary_t(bytes)));
     return Variant(made);
 }
 
@@ -217,10 +217,12 @@ Variant ProjectViewObject::fileData(const QString& id, const QString& filePath) 
 Variant ProjectViewObject::emulatedArchive(QFilterTreeWidgetItem* project) {
     const std::shared_ptr<archive::Archive> made = archive::Archive::create(string_t());
     const QString local = mView->projectFolder(project).absoluteFilePath(QStringLiteral("project.xml"));
-    QFile file(local);
     std::shared_ptr<archive::Entry> entry;
-    if (!mView->findItemsByRole(project, ItemRole::Path, local).isEmpty() && file.open(QIODevice::ReadOnly)) {
-        entry = archive::Entry::create(VirtualPath(string_t(u"/project.xml")), binary_t(file.readAll()));
+    QByteArray bytes;
+    QString error;
+    if (!mView->findItemsByRole(project, ItemRole::Path, local).isEmpty() &&
+        files::readRegularFile(local, bytes, error)) {
+        entry = archive::Entry::create(VirtualPath(string_t(u"/project.xml")), binary_t(bytes));
         entry->setLastModified(date_t(QFileInfo(local).lastModified()));
     } else {
         entry = archive::Entry::create(VirtualPath(string_t(u"/project.xml")), binary_t(generateProjectXml(project)));

@@ -6,13 +6,13 @@
 
 #include <jexrt/runtime/detect_char_encode.h>
 
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -246,10 +246,9 @@ SearchViewObject::FileText SearchViewObject::getFileData(const QString& filename
         if (answer.first && !answer.second.isVoid() && !answer.second.isNull())
             return {answer.second.toQString(), QStringLiteral("internal"), false};
     }
-    QFile file(filename);
-    if (filename.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (QString error; filename.isEmpty() || !files::readRegularFile(filename, bytes, error))
         return {};
-    const QByteArray bytes = file.readAll();
     const QString encoding = DetectCharEncode::detect(bytes);
     QTextCodec* codec = QTextCodec::codecForName(encoding.toLatin1());
     if (!codec)

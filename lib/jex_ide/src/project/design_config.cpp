@@ -11,8 +11,9 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/widgets/filter_tree_widget.h>
 
+#include <jex/files/regular_file.h>
+
 #include <QDomDocument>
-#include <QFile>
 #include <QSaveFile>
 #include <QSize>
 #include <QVariantMap>
@@ -127,11 +128,11 @@ bool setObjectNaming(NamingTable& table, const Variant& map) {
 }
 
 bool loadClassConfigFile(const ProjectViewHooks& hooks, const QString& path, NamingTable& table) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (QString error; !files::readRegularFile(path, bytes, error))
         return false;
     QDomDocument document;
-    if (!document.setContent(&file, false)) {
+    if (!document.setContent(bytes, false)) {
         showProjectMessage(hooks, QMessageBox::Critical, "Invalid format");
         return false;
     }

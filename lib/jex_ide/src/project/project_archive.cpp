@@ -10,10 +10,10 @@
 #include <jex/archive/archive.h>
 #include <jex/archive/archive_file.h>
 #include <jex/archive/entry.h>
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 #include <jex/types/virtual_path.h>
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -90,10 +90,10 @@ bool writeProjectArchive(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* p
         }
         const VirtualPath name(string_t(QLatin1Char('/') + folder.relativeFilePath(path)));
         logArchiving(QStringLiteral("  ") + name.toString().q_str());
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        QByteArray content;
+        if (QString error; !files::readRegularFile(path, content, error))
             return archivingFailed(hooks, "File cannot be opened");
-        const std::shared_ptr<archive::Entry> entry = archive::Entry::create(name, binary_t(file.readAll()));
+        const std::shared_ptr<archive::Entry> entry = archive::Entry::create(name, binary_t(content));
         entry->setLastModified(date_t(QFileInfo(path).lastModified()));
         bundle->addEntry(entry);
         hasProjectXml = hasProjectXml ||

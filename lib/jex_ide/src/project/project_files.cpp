@@ -10,6 +10,7 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/widgets/filter_tree_widget.h>
 
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QDomDocument>
@@ -260,15 +261,14 @@ int readDesignerProjectFile(const ProjectViewHooks& hooks, const QString& path) 
     for (int i = 0; i < hooks.tree->topLevelItemCount(); ++i)
         if (QFileInfo(hooks.tree->topLevelItem(i)->data(0, ItemRole::Path).toString()) == QFileInfo(path))
             return ProjectRead;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (QString error; !files::readRegularFile(path, bytes, error))
         return ProjectReadFailed;
     QDomDocument document;
-    if (!document.setContent(&file, false)) {
+    if (!document.setContent(bytes, false)) {
         showProjectMessage(hooks, QMessageBox::Critical, "Invalid format");
         return ProjectReadFailed;
     }
-    file.close();
     QDomElement root = document.elementsByTagName(QStringLiteral("quillon")).item(0).toElement();
     if (root.isNull())
         root = document.elementsByTagName(QStringLiteral("Quillon")).item(0).toElement();
@@ -309,8 +309,8 @@ bool readUserFile(const ProjectViewHooks& hooks, const QString& projectPath, boo
     if (!project)
         return false;
     ProjectInfo info = project->data(0, ItemRole::ProjectInfo).toHash();
-    QFile file(projectPath + QStringLiteral(".user"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (QString error; !files::readRegularFile(projectPath + QStringLiteral(".user"), bytes, error)) {
         info.insert(QLatin1String(key::StartUp), false);
         info.insert(QLatin1String(key::Server), makePseudoServerUrl());
         info.insert(QLatin1String(key::ServerIsAutomated), true);
@@ -318,7 +318,7 @@ bool readUserFile(const ProjectViewHooks& hooks, const QString& projectPath, boo
         return true;
     }
     QDomDocument document;
-    const bool wellFormed = document.setContent(&file, false);
+    const bool wellFormed = document.setContent(bytes, false);
     const QDomElement root = document.elementsByTagName(QStringLiteral("quillon")).item(0).toElement();
     if (!wellFormed || root.isNull()) {
         showProjectMessage(hooks, QMessageBox::Critical, "Invalid format");

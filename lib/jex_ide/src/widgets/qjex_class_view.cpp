@@ -248,7 +248,7 @@ void QJEXClassView::fillClassItem(ActorContext& classes, QFilterTreeWidgetItem& 
 // An annotation of the class chain, the locale's first, wins over the descriptions Map.
 QString QJEXClassView::description(ActorContext& classes, const Class& cls) const {
     QString text;
-    if (const auto* map = dynamic_cast<const core::MapObject*>(mDescriptions.get())) {
+    if (const auto* map = dynamic_cast<const core::MapObject*>(mDescriptions)) {
         const Variant element = map->getMapElement(cls.name().str());
         if (!element.isVoid() && !element.isNull())
             text = element.toQString();

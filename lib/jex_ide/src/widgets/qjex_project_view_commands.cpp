@@ -16,8 +16,9 @@
 #include <jexrt/runtime/script_manager.h>
 #include <jexrt/widgets/project_file_dialog.h>
 
+#include <jex/files/regular_file.h>
+
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -86,11 +87,11 @@ bool parseScript(ScriptManager& manager, const QString& text, const QUrl& url) {
 }
 
 bool holdsResourceElement(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (QString error; !files::readRegularFile(path, bytes, error))
         return false;
     QDomDocument document;
-    return document.setContent(&file) && document.elementsByTagName(QStringLiteral("resource")).count() > 0;
+    return document.setContent(bytes) && document.elementsByTagName(QStringLiteral("resource")).count() > 0;
 }
 
 QString addFileFilter() {
@@ -170,12 +171,11 @@ QJEXProjectView::AddedFileKind QJEXProjectView::addedFileKind(QFilterTreeWidgetI
     const bool script = suffix.startsWith(QLatin1String("jex"), Qt::CaseInsensitive) &&
                         suffix.compare(QLatin1String("jexconf"), Qt::CaseInsensitive) != 0;
     if (script) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QByteArray bytes;
+        if (QString error; !files::readRegularFile(path, bytes, error)) {
             kind.readable = false;
             return kind;
         }
-        const QByteArray bytes = file.readAll();
         QTextCodec* codec = QTextCodec::codecForName(DetectCharEncode::detect(bytes).toLatin1());
         const QString text = codec ? codec->toUnicode(bytes) : QString::fromUtf8(bytes);
         const QUrl url = QUrl::fromLocalFile(path);

@@ -185,7 +185,7 @@ binary_t ImageObject::readData(ActorContext& context, Variant&& value) {
     if (IJEXObject* object = value.object(); object && object->cls().inheritsFrom(xmlDocument))
         return binary_t(expandSvgImage(value.toReference(context, TypeInfo())).toByteArray(1));
     const loader::Response response = fetch(context, QUrl(value.toQString(), QUrl::TolerantMode));
-    checkHttpStatus(response.statusCode());
+    checkHttpStatus(response);
     return response.body();
 }
 

@@ -53,7 +53,12 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     const std::int64_t rows = std::clamp<std::int64_t>(sheet.lastRow(), 0, MAX_ROWS);
     const std::int64_t columns = std::clamp<std::int64_t>(sheet.lastColumn(), 0, MAX_COLUMNS);
     if (rows * columns > kMaxImportedPositions)
-        throw exceptions::Core::General_InvalidValue();
+        throw exceptions::Core::General_InvalidValue(
+            string_t(QStringLiteral("the worksheet's used area of %1 rows and %2 columns passes the %3 positions a "
+                                    "transfer reads")
+                         .arg(rows)
+                         .arg(columns)
+                         .arg(kMaxImportedPositions)));
     allocate(rows, columns);
     setProtect(sheet.isProtected());
 

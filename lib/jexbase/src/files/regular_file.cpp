@@ -46,6 +46,39 @@ bool openRegularFile(QFile& file, QIODevice::OpenMode mode) {
     return true;
 }
 
+bool readRegularFile(const QString& path, QByteArray& bytes, QString& error, qint64 limit) {
+    QFile file(path);
+    if (!openRegularFile(file)) {
+        const QFileInfo info(path);
+        error = !info.exists() ? QStringLiteral("No such file or directory")
+                : info.isFile() ? QStringLiteral("Permission denied")
+                                : QStringLiteral("Not a regular file");
+        return false;
+    }
+    const auto tooLarge = [&] {
+        error = QStringLiteral("The file is larger than %1 bytes").arg(limit);
+        return false;
+    };
+    if (file.size() > limit)
+        return tooLarge();
+    QByteArray read;
+    QByteArray buffer(int(kCopyStep), Qt::Uninitialized);
+    for (;;) {
+        const qint64 count = file.read(buffer.data(), kCopyStep);
+        if (count < 0) {
+            error = file.errorString();
+            return false;
+        }
+        if (count == 0)
+            break;
+        if (read.size() + count > limit)
+            return tooLarge();
+        read.append(buffer.constData(), int(count));
+    }
+    bytes = std::move(read);
+    return true;
+}
+
 bool copyFileReplacing(const QString& from, const QString& to) {
     QFile source(from);
     if (!openRegularFile(source))

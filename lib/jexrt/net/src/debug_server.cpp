@@ -112,10 +112,7 @@ constexpr quint64 kMaxMessageBytes = quint64(16) << 20;
 } // namespace
 
 DebugServer::DebugServer(QObject* parent)
-    : DebugReceiver(parent), mUuid(QUuid::createUuid()), mLoginTimer(new QTimer(this)) {
-    mLoginTimer->setSingleShot(true);
-    connect(mLoginTimer, &QTimer::timeout, this, [this] { performOnLoginTimeout(); }, Qt::DirectConnection);
-}
+    : DebugReceiver(parent), mUuid(QUuid::createUuid()) {}
 
 DebugServer::~DebugServer() {
     if (mSocket) {
@@ -207,6 +204,17 @@ void DebugServer::performOnNewConnection() {
                 socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("session already in use"));
                 continue;
             }
+            // Idle peers that queue up must neither hold every descriptor nor keep the IDE
+            // behind them for a login time-out each.
+            mWaiting.erase(std::remove(mWaiting.begin(), mWaiting.end(), nullptr), mWaiting.end());
+            if (mWaiting.size() >= kMaxWaiting) {
+                Log::w(LogType::App, [](QTextStream& s) {
+                    s << "Debug Receiver: " << kMaxWaiting << " connections wait already; a new one is closed";
+                });
+                socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many connections"));
+                continue;
+            }
+            QTimer::singleShot(mLoginTimeout, socket, [this, socket] { performOnLoginTimeout(socket); });
             mWaiting.emplace_back(socket);
         }
     }
@@ -238,14 +246,13 @@ void DebugServer::serve(QWebSocket* socket) {
     connect(socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray& message) { performOnBinaryMessageReceived(message); }, Qt::DirectConnection);
     connect(socket, &QWebSocket::disconnected, this, [this] { performOnDisconnected(); }, Qt::DirectConnection);
-    mLoginTimer->start(mLoginTimeout);
 }
 
-void DebugServer::performOnLoginTimeout() {
-    if (!mSocket || mLoggedIn)
+void DebugServer::performOnLoginTimeout(QWebSocket* socket) {
+    if ((socket == mSocket && mLoggedIn) || socket->state() != QAbstractSocket::ConnectedState)
         return;
     Log::w(LogType::App, u"Debug Receiver: the connection did not log in in time and is closed");
-    mSocket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("login timed out"));
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("login timed out"));
 }
 
 void DebugServer::performOnBinaryMessageReceived(const QByteArray& message) {
@@ -258,7 +265,6 @@ void DebugServer::performOnBinaryMessageReceived(const QByteArray& message) {
 }
 
 void DebugServer::performOnDisconnected() {
-    mLoginTimer->stop();
     if (mSocket)
         mSocket->deleteLater();
     mSocket = nullptr;
@@ -284,7 +290,6 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
             return;
         }
         mLoggedIn = true;
-        mLoginTimer->stop();
         // Those that waited behind this IDE would now wait for as long as it debugs.
         for (const QPointer<QWebSocket>& waiting : mWaiting) {
             if (waiting)

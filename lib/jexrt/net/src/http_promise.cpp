@@ -43,6 +43,7 @@ void HttpAsyncPromise::start(QNetworkReply* reply) {
 }
 
 void HttpAsyncPromise::take(const QByteArray& bytes) {
+    mWireBytes += bytes.size();
     if (!mCodingKnown) {
         mCodingKnown = true;
         ContentInflater::Coding coding;
@@ -85,6 +86,24 @@ bool HttpAsyncPromise::update() {
 void HttpAsyncPromise::abort() {
     if (mReply)
         mReply->abort();
+}
+
+QString HttpAsyncPromise::incompleteness() const {
+    // Failures of the transfer itself are below 100; those above are statuses and proxy
+    // answers, which are complete answers.
+    const QNetworkReply::NetworkError error = mReply->error();
+    if (error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError)
+        return mReply->errorString();
+    // Qt takes a closed connection for the end of the body even when its length says more
+    // is to come. It drops the length of a body it decoded itself.
+    const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (mRequest.verb() == Verb::Head || status == 204 || status == 304 || (status >= 100 && status < 200))
+        return QString();
+    bool declared = false;
+    const qint64 length = mReply->rawHeader(QByteArrayLiteral("Content-Length")).trimmed().toLongLong(&declared);
+    if (declared && mWireBytes < length)
+        return QStringLiteral("the connection ended after %1 of the %2 bytes of the body").arg(mWireBytes).arg(length);
+    return QString();
 }
 
 void HttpAsyncPromise::waitForEvents() {
@@ -160,6 +179,13 @@ Response HttpAsyncPromise::get() {
     }
 
     update();
+    // Part of a body is no answer: run as a script it would be a wrong one.
+    if (const QString cut = incompleteness(); !cut.isEmpty()) {
+        mTransportError = mReply->error() != QNetworkReply::NoError ? mReply->error()
+                                                                    : QNetworkReply::RemoteHostClosedError;
+        Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : incomplete body - " << cut; });
+        throw transportFailure(std::int64_t(mTransportError), string_t(cut));
+    }
     mBody->finalize();
     Response response(mRequest, status, std::move(mBody), failed ? std::int64_t(mReply->error()) : 0,
                       failed ? string_t(mReply->errorString()) : string_t());

@@ -2,7 +2,6 @@
 
 // What the engine's login and imports share about the resources they load.
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <jex/logging/log.h>
@@ -19,15 +18,14 @@ inline bool isArchiveExtension(const symbol_t& extension) {
 }
 
 // Only a found resource is used: anything else fails before it is compiled or recorded. The
-// error's text holds only the status, so the log names the URL that failed.
+// log names the URL that failed; the error names it too for a file of the disk or the program.
 inline void requireFound(const loader::Response& response, const QUrl& url) {
     if (response.statusCode() == 200)
         return;
     Log::e(LogType::Runtime, [&](QTextStream& s) {
         s << "Engine : cannot load " << url.toString(QUrl::RemoveUserInfo) << " [" << response.statusCode() << "]";
     });
-    throw exceptions::SYS::ResourceLoading_CommunicationError(
-        string_t(QStringLiteral("http status failed [%1]").arg(response.statusCode())));
+    loader::checkStatus(response, {200});
 }
 
 // The URL as a folder, so that relative addresses resolve below it (an archive stands for a

@@ -40,16 +40,31 @@ Future& Future::operator=(Future&& other) noexcept {
 
 Future::~Future() = default;
 
+void checkStatus(const Response& response, const std::set<int>& accepted) {
+    const std::int64_t status = response.statusCode();
+    if (accepted.count(int(status)) > 0)
+        return;
+    const QUrl& url = response.url();
+    const bool disk = url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+    if (status != 0 && (disk || url.scheme().compare(QLatin1String("assets"), Qt::CaseInsensitive) == 0)) {
+        // The user must learn which file it was, not an HTTP status of no request.
+        const QString file = disk ? url.toLocalFile() : url.toString();
+        throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(
+            (status == 404 ? QStringLiteral("%1 was not found [%2]") : QStringLiteral("%1 cannot be read [%2]"))
+                .arg(file)
+                .arg(status)));
+    }
+    if (status != 0)
+        throw exceptions::SYS::ResourceLoading_CommunicationError(
+            string_t(QStringLiteral("http status failed [%1]").arg(status)));
+    throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(
+        QStringLiteral("http request failed [%1] ").arg(response.errorCode()) + response.errorMessage().q_str()));
+}
+
 Response Future::get(const std::set<int>& acceptedStatus) {
     Response response = mPromise->get();
-    if (!acceptedStatus.empty() && acceptedStatus.count(int(response.statusCode())) == 0) {
-        if (response.statusCode() != 0)
-            throw exceptions::SYS::ResourceLoading_CommunicationError(
-                string_t(QStringLiteral("http status failed [%1]").arg(response.statusCode())));
-        throw exceptions::SYS::ResourceLoading_CommunicationError(
-            string_t(QStringLiteral("http request failed [%1] ").arg(response.errorCode()) +
-                     response.errorMessage().q_str()));
-    }
+    if (!acceptedStatus.empty())
+        checkStatus(response, acceptedStatus);
     return response;
 }
 

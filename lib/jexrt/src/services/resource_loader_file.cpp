@@ -25,7 +25,7 @@ namespace {
 // Files are read in steps of this size into one reused buffer.
 constexpr qint64 kReadStep = 262144;
 
-constexpr std::int64_t kDefaultBodySizeLimit = std::int64_t(256) << 20;
+constexpr std::int64_t kDefaultBodySizeLimit = files::kReadLimit;
 
 } // namespace
 

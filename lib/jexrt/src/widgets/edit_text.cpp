@@ -1,8 +1,11 @@
 #include "edit_text.h"
 
 #include <jexrt/runtime/detect_char_encode.h>
+#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/edit_pane.h>
+
+#include <jex/logging/log.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -25,6 +28,14 @@ struct WaitCursor {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("jex::IdeEditWidget", text);
+}
+
+// A box where someone looks at the screen; off screen nobody would close it, so the log has it.
+void warn(QWidget* document, const QString& text) {
+    if (canShowModalDialog())
+        QMessageBox::warning(document, QString(), text, QMessageBox::Ok);
+    else
+        Log::w(LogType::Ide, string_t(text));
 }
 
 } // namespace
@@ -55,9 +66,7 @@ void showOpened(QWidget* document, EditPane& pane, const QByteArray& bytes, cons
         pane.setEditorLexerByFileName(lexerFileName);
     }
     if (invalid > 0) {
-        QMessageBox::warning(document, QString(),
-                             tr("%1 could not be read as %2 without errors; it is opened read-only.").arg(path, encoding),
-                             QMessageBox::Ok);
+        warn(document, tr("%1 could not be read as %2 without errors; it is opened read-only.").arg(path, encoding));
     }
 }
 
@@ -77,8 +86,7 @@ bool showReloaded(QWidget* document, EditPane& pane, const QByteArray& bytes, co
     }
     if (invalid == 0)
         return true;
-    QMessageBox::warning(document, QString(),
-                         tr("Could not reload file %1 with new text encoding %2.").arg(path, encoding), QMessageBox::Ok);
+    warn(document, tr("Could not reload file %1 with new text encoding %2.").arg(path, encoding));
     return false;
 }
 

@@ -6,7 +6,8 @@
 #include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/imageviewer.h>
 
-#include <QFile>
+#include <jex/files/regular_file.h>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -121,9 +122,9 @@ bool IdeCommonEditWidget::saveAs(QString& path) {
 bool IdeCommonEditWidget::reload(const QString& textEncoding) {
     if (!mPane)
         return false;
-    QFile file(filePath());
-    if (file.open(QIODevice::ReadOnly))
-        mData = file.readAll();
+    QString error;
+    if (QByteArray bytes; files::readRegularFile(filePath(), bytes, error))
+        mData = std::move(bytes);
     const QString encoding = textEncoding.isEmpty() ? mPane->textEncoding() : textEncoding;
     return edit_text::showReloaded(this, *mPane, mData, encoding, filePath(), lexerFileName());
 }

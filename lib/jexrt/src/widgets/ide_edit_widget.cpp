@@ -11,6 +11,7 @@
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/project_file_dialog.h>
 
+#include <jex/files/regular_file.h>
 #include <jex/types/parcel.h>
 
 #include <QApplication>
@@ -76,14 +77,12 @@ void IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QSt
     IdeManagedWidget::open(id, projectId, path, projectName, name);
     if (!mPane)
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(this, QString(), tr("Cannot read file %1:\n%2.").arg(path, file.errorString()),
-                              QMessageBox::Ok);
+    QByteArray bytes;
+    QString error;
+    if (!files::readRegularFile(path, bytes, error)) {
+        QMessageBox::critical(this, QString(), tr("Cannot read file %1:\n%2.").arg(path, error), QMessageBox::Ok);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     updateLastModified();
     edit_text::showOpened(this, *mPane, bytes, path, QFileInfo(path).fileName());
 }
@@ -157,14 +156,14 @@ void IdeEditWidget::restore() {
 bool IdeEditWidget::reload(const QString& encoding) {
     if (!mPane)
         return false;
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(this, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), file.errorString()),
-                              QMessageBox::Ok);
+    QByteArray bytes;
+    QString error;
+    if (!files::readRegularFile(filePath(), bytes, error)) {
+        QMessageBox::critical(this, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), error), QMessageBox::Ok);
         return false;
     }
     const QString chosen = encoding.isEmpty() ? mPane->textEncoding() : encoding;
-    return edit_text::showReloaded(this, *mPane, file.readAll(), chosen, filePath(), QFileInfo(filePath()).fileName());
+    return edit_text::showReloaded(this, *mPane, bytes, chosen, filePath(), QFileInfo(filePath()).fileName());
 }
 
 void IdeEditWidget::reloadFromFile() {

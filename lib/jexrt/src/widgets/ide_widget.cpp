@@ -2,6 +2,8 @@
 
 #include <jexrt/widgets/main_window.h>
 
+#include <jex/files/regular_file.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +17,7 @@ namespace {
 // Empty for a file that cannot be read.
 QByteArray digestOf(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!files::openRegularFile(file))
         return QByteArray();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))

@@ -23,10 +23,10 @@
 #include <jexrt/widgets/tab_area.h>
 
 #include <jex/archive/entry.h>
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -226,14 +226,12 @@ bool MainWindow::bringForward(const QString& path, int line) {
 bool MainWindow::openCommonFileIde(const QString& path, int line) {
     if (bringForward(path, line))
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(this, QString(), tr("Cannot read file %1. %2").arg(path, file.errorString()),
-                              QMessageBox::Ok);
+    QByteArray bytes;
+    QString error;
+    if (!files::readRegularFile(path, bytes, error)) {
+        QMessageBox::critical(this, QString(), tr("Cannot read file %1. %2").arg(path, error), QMessageBox::Ok);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     IdeWidget* document = openCommonFileIde(QFileInfo(path).suffix(), bytes, QString(), line);
     document->setFilePath(path);
     document->updateLastModified();

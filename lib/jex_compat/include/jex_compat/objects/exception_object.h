@@ -38,6 +38,8 @@ public:
     static string_t formatMessage(const ActorContext& context, const string_t& ns, std::int64_t code,
                                   const string_t& arg1, const string_t& arg2, const string_t& arg3,
                                   const string_t& arg4);
+    // Raises the error with that text, or, when no text is loaded for it, with its namespace
+    // and code ("SEC-11").
     [[noreturn]] static void throwException(const ActorContext& context, const string_t& ns, std::int64_t code,
                                             const string_t& arg1, const string_t& arg2, const string_t& arg3,
                                             const string_t& arg4);

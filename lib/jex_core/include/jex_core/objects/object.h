@@ -20,6 +20,10 @@
 class QDomDocument;
 class QDomElement;
 class QDomNode;
+
+namespace jex::loader {
+class Response;
+}
 class QJsonValue;
 class QString;
 
@@ -60,8 +64,8 @@ protected:
     // The form fields of the arguments after the first ("arg0", "arg1", ... unless a text
     // names its field as "name=value"); the request becomes a POST.
     void makeRequestParams(loader::Request& request, std::vector<Variant>&& args);
-    // A status other than 200 raises ResourceLoading_CommunicationError "http status failed [N]".
-    static void checkHttpStatus(std::int64_t status);
+    // A status other than 200 raises ResourceLoading_CommunicationError (see loader::checkStatus).
+    static void checkHttpStatus(const loader::Response& response);
 
     // The script operators "<<" and ">>", and "truncate" on an array prototype; derived
     // classes change what the script members do by overriding these.

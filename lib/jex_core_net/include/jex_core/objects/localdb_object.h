@@ -48,9 +48,15 @@ private:
     Variant fncIsTableExists(std::vector<Variant>&& args) const;
     Variant fncRollback(std::vector<Variant>&& args);
 
+    // Ends the transaction that begin started with the step ("COMMIT" or "ROLLBACK").
+    void endTransaction(const QString& step);
+
     string_t mFileName; // as the script gave it, before mapping
     QString mConnectionName;
     QSqlDatabase mDatabase;
+    // Whether begin started a transaction that commit or rollback has not ended yet: SQLite
+    // may have ended it meanwhile, rolling it back after an error such as a full disk.
+    bool mTransactionBegun = false;
 
     JEX_CORE_CLASS_GLUE(LocalDBObject)
 };

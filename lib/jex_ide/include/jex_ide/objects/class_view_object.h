@@ -12,6 +12,8 @@
 
 #include <jex_core/class_glue.h>
 
+#include <jexrt/runtime/reference.h>
+
 #include <QPointer>
 
 namespace jex::objects::ide {
@@ -45,6 +47,8 @@ private:
     void connectView(void (QJEXClassView::*signal)(), void (ClassViewObject::*handler)());
 
     QPointer<QJEXClassView> mView;
+    // The descriptions Map of the last `buildTree`, which the view reads.
+    Reference::Strong<IJEXObject> mDescriptions;
 
     JEX_CORE_CLASS_GLUE(ClassViewObject)
 };

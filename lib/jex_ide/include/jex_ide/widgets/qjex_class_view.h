@@ -53,8 +53,10 @@ public:
     // The context whose classes are shown; null when the chosen actor has ended.
     ActorContext* classContext() const;
 
-    // A Map of descriptions by qualified class name, or null for none; held while set.
-    void setDescriptions(Reference::Local<IJEXObject>&& map) { mDescriptions = std::move(map); }
+    // A Map of descriptions by qualified class name, or null for none. The script object that
+    // owns this view holds it; a reference from here would make it a root of the collector.
+    void setDescriptions(const IJEXObject* map) { mDescriptions = map; }
+    const IJEXObject* descriptions() const { return mDescriptions; }
     void setHideBuiltins(bool hide) { mHideBuiltins = hide; }
 
     ClassViewMode viewMode() const { return mViewMode; }
@@ -102,7 +104,7 @@ private:
     QPointer<QAction> mPlaceableAction;
     QPointer<QAction> mInstantiableAction;
     QPointer<QAction> mHierarchyAction;
-    Reference::Local<IJEXObject> mDescriptions;
+    const IJEXObject* mDescriptions = nullptr;
     bool mHideBuiltins = false;
 };
 

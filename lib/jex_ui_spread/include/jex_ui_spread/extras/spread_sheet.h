@@ -222,7 +222,7 @@ public:
     // --- one worksheet of a workbook (spread_sheet_excel.cpp)
     // Fills a cleared sheet from the worksheet; the styles it makes are held by `owner`. A
     // format that is no workbook format raises std::bad_any_cast, a used area past the import
-    // limit the core library's General_InvalidValue; the sheet is then partly filled.
+    // limit the core library's General_InvalidValue, which says so; the sheet is then partly filled.
     void loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet);
     // Empties the worksheet's contents and writes the sheet into it.
     void saveExcel(IJEXExcelSheetObject& sheet) const;

@@ -36,6 +36,12 @@ public:
 // passes `limit`.
 void checkBodySize(std::int64_t size, std::int64_t limit);
 
+// Fails with ResourceLoading_CommunicationError when the response's status is not one of
+// `accepted`. The text names a file of the disk or of the program (file: and assets: URLs)
+// that is missing or cannot be read; for others it gives the HTTP status, or without one the
+// transport's error.
+void checkStatus(const Response& response, const std::set<int>& accepted);
+
 // A body held in memory.
 class BasicResponseBody final : public ResponseBody {
 public:

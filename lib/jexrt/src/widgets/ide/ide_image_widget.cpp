@@ -3,7 +3,8 @@
 #include <jexrt/widgets/imageviewer.h>
 #include <jexrt/widgets/main_window.h>
 
-#include <QFile>
+#include <jex/files/regular_file.h>
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QPrinter>
@@ -33,10 +34,10 @@ bool IdeImageWidget::print(QPrinter* printer) const {
 }
 
 QPair<QByteArray, QString> IdeImageWidget::getEditingData() const {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (QString error; !files::readRegularFile(filePath(), bytes, error))
         return {};
-    return {file.readAll(), QString()};
+    return {bytes, QString()};
 }
 
 void IdeImageWidget::open(const symbol_t& id, const QString& projectId, const QString& path,

@@ -11,10 +11,11 @@
 // environment, else a random token of this start, kept in a file of the user's runtime folder
 // that only the user can read (see debug_protocol.h). Every connection is challenged with a
 // UUID of its own. A connection is served nothing but the login until it has logged in, and is
-// closed when it has not done so within the login time-out; no frame or message above 16 MB is
-// taken. While an IDE is logged in, further connections are closed with code 1008 ("session
-// already in use"); those that come while the served one has not logged in yet wait, and the
-// oldest is served as soon as the served one ends.
+// closed when it has not done so within the login time-out of its arrival, whether it was
+// served or waited meanwhile; no frame or message above 16 MB is taken. While an IDE is logged
+// in, further connections are closed with code 1008 ("session already in use"); those that come
+// while the served one has not logged in yet wait, up to `kMaxWaiting` of them (any more are
+// closed with code 1008 and a log line), and the oldest is served as soon as the served one ends.
 
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/debug_receiver.h>
@@ -30,7 +31,6 @@
 #include <deque>
 #include <memory>
 
-class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -51,7 +51,10 @@ public:
     // Opens the port and writes the login token's file; false when either fails (the port is
     // then never served). Once per process: a second call is fatal. Port 0 takes a free port.
     bool listen(int port) override;
-    // How long a connection may take to log in; 10 seconds unless set.
+    // The most connections that wait behind the served one.
+    static constexpr std::size_t kMaxWaiting = 8;
+
+    // How long a connection may take to log in from its arrival; 10 seconds unless set.
     void setLoginTimeout(std::chrono::milliseconds timeout) { mLoginTimeout = timeout; }
     // The port listened on; 0 when not listening.
     int serverPort() const override;
@@ -75,11 +78,12 @@ public:
 
 private:
     void performOnNewConnection();
-    // Serves the connection: its messages reach `invokeMethod`, its login is timed.
+    // Serves the connection: its messages reach `invokeMethod`.
     void serve(QWebSocket* socket);
     // Serves the oldest waiting connection that is still open, when none is served.
     void serveNextWaiting();
-    void performOnLoginTimeout();
+    // Closes the connection unless it is the logged-in one.
+    void performOnLoginTimeout(QWebSocket* socket);
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
     void invokeMethod(const symbol_t& method, const QJsonObject& params);
@@ -107,7 +111,6 @@ private:
     string_t mToken;
     int mTokenPort = 0;
     std::chrono::milliseconds mLoginTimeout{10000};
-    QTimer* mLoginTimer;
     bool mLoggedIn = false;
     QUuid mAttachedHolderId;
     std::atomic<bool> mAvailable{false};

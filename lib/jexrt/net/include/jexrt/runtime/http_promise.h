@@ -42,7 +42,8 @@ public:
     bool update() override;
     void abort() override;
     // Waits for the reply. Status 408 when the time limit passes; a reply without any HTTP
-    // status (host not found, refused, TLS failure) fails with ResourceLoading_CommunicationError.
+    // status (host not found, refused, TLS failure), or whose connection ended before its body
+    // did, fails with ResourceLoading_CommunicationError.
     Response get() override;
     // The reply's error when it ended without any HTTP status; NoError otherwise.
     QNetworkReply::NetworkError transportError() const noexcept { return mTransportError; }
@@ -52,6 +53,9 @@ private:
     // size limit the reply is aborted and ResourceLoading_RequestFailed raised.
     void take(const QByteArray& bytes);
     void waitForEvents();
+    // Why the body that came is not the whole body: the transfer failed on the way, or fewer
+    // bytes came than its Content-Length says. Empty when it is whole.
+    QString incompleteness() const;
     Response makeTimeoutResponse();
     // Under the actor's debugging option, into the debugger's network log.
     void postToDebugger(const Response& response) const;
@@ -64,6 +68,7 @@ private:
     std::int64_t mSizeLimit;
     std::unique_ptr<ResponseBody> mBody;
     std::int64_t mReceived = 0;
+    std::int64_t mWireBytes = 0; // as they came, before any decoding
     std::unique_ptr<ContentInflater> mInflater; // for a compressed body
     bool mCodingKnown = false;
     QNetworkReply::NetworkError mTransportError = QNetworkReply::NoError;
