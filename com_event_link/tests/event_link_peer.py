@@ -1,6 +1,7 @@
 """A peer of the event link's running object table, written with Python's standard library:
 it connects to a listener's socket, asks its service, port and state, fires events and sends
-a broken frame, printing one line per answer."""
+a broken frame, printing one line per answer. With "once" after the socket's path it fires one
+event, prints the answer and whether the connection stays open."""
 
 import socket
 import struct
@@ -57,4 +58,20 @@ def main(path):
             print("closed")
 
 
-main(sys.argv[1])
+def once(path):
+    conn = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    conn.settimeout(20)
+    conn.connect(path)
+    conn.sendall(struct.pack("<i", 6) + text("StopOnly") + text(""))
+    print(read_int(conn))
+    try:
+        conn.sendall(struct.pack("<i", 3))
+        print("closed" if read_int(conn) is None else "open")
+    except (BrokenPipeError, ConnectionResetError):
+        print("closed")
+
+
+if len(sys.argv) > 2 and sys.argv[2] == "once":
+    once(sys.argv[1])
+else:
+    main(sys.argv[1])

@@ -14,6 +14,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <functional>
+
 namespace norvane::installer {
 
 namespace {
@@ -60,32 +63,92 @@ void removeMadeFolders(const Manifest& manifest, const QString& target, const st
             QDir().rmdir(*it);
 }
 
-// Removes what the manifest lists. Only what lies in the installation's folder or the user's
-// data folder (desktop entries, file types) is removed: a manifest that names anything else
-// was not written by this installer, and nothing of it is touched.
-void removeInstalled(const Manifest& manifest, const QString& target, const Log& log) {
-    const QString data = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+QString dataFolder() {
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString applicationsFolder() { return dataFolder() + QStringLiteral("/applications"); }
+
+// The folder of the installation whose launcher the user's desktop starts: every installation
+// writes the same entry, so the last one written owns the user's registrations. Empty when
+// there is none.
+QString currentInstallation() {
+    const QString program = programOfEntry(applicationsFolder() + QStringLiteral("/norvane.desktop"));
+    return program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
+}
+
+QString machineRegistryOf(const QString& target) {
+    return QDir::cleanPath(target + QStringLiteral("/../etc/norvane/registry"));
+}
+
+// What of an installation the maintenance tool removes: always its own files; the user's
+// registrations (desktop entries, file types, default programs, the user's registry) only
+// while they are still its own; the machine's registry entries unless another installation
+// keeps its entries in the same place.
+struct Scope {
+    bool userRegistrations = true;
+    bool machineRegistry = true;
+};
+
+// Removes what the manifest lists, in the scope. Only what lies in the installation's folder
+// or the user's data folder (desktop entries, file types) is removed: a manifest that names
+// anything else was not written by this installer, and nothing of it is touched.
+void removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope = {}) {
+    const QString data = dataFolder();
     const auto ours = [&](const QString& path) {
         if (within(path, QDir::cleanPath(target)) || within(path, data))
             return true;
         log(QStringLiteral("*** left alone, not of this installation: ") + path);
         return false;
     };
+    const auto inScope = [&scope](registry::Root root) {
+        return root == registry::Root::CurrentUser ? scope.userRegistrations : scope.machineRegistry;
+    };
     for (auto it = manifest.operations.rbegin(); it != manifest.operations.rend(); ++it) {
+        const bool machine = it->name == QLatin1String("RegisterModule");
+        if (!(machine ? scope.machineRegistry : scope.userRegistrations))
+            continue;
         const bool removesFile = it->name == QLatin1String("CreateShortcut") || it->name == QLatin1String("MimePackage");
         if (!removesFile || ours(it->arguments.value(0)))
             undo(*it, log);
     }
     for (const RegistryEntry& value : manifest.registryValues)
-        registry::removeValue(value.root, value.key, value.name);
+        if (inScope(value.root))
+            registry::removeValue(value.root, value.key, value.name);
     for (auto it = manifest.keys.rbegin(); it != manifest.keys.rend(); ++it)
-        if (registry::keyExists(it->root, it->key))
+        if (inScope(it->root) && registry::keyExists(it->root, it->key))
             registry::removeKey(it->root, it->key);
     registry::flush();
     for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
         if (ours(*it) && QFileInfo::exists(*it) && !QFile::remove(*it))
             log(QStringLiteral("*** could not remove ") + *it);
     removeMadeFolders(manifest, target, ours);
+}
+
+// A machine registry left without keys goes with the folders made for it.
+void removeEmptyMachineRegistry(const QString& target) {
+    const QString file = registry::storeFile(registry::Root::LocalMachine);
+    if (!registry::subkeys(registry::Root::LocalMachine, QString()).isEmpty() || !QFileInfo::exists(file))
+        return;
+    QFile::remove(file);
+    const QString prefix = QDir::cleanPath(target + QStringLiteral("/.."));
+    for (QString folder = QFileInfo(file).path(); within(folder, prefix) && folder != prefix;
+         folder = QFileInfo(folder).path())
+        if (!QDir().rmdir(folder))
+            break;
+}
+
+// Removes an installation's manifest, then what it made, in the scope.
+void removeInstallation(const Manifest& manifest, const QString& folder, const Log& log, Scope scope) {
+    if (isTrue(manifest.values.value(QStringLiteral("AllUsers")).toString()))
+        useMachineRegistryOf(folder);
+    removeInstalled(manifest, folder, log, scope);
+    if (scope.machineRegistry)
+        removeEmptyMachineRegistry(folder);
+    QFile::remove(manifestPath(folder));
+    QDir().rmdir(folder);
+    // Those above the folder could not go while the manifest held it.
+    removeMadeFolders(manifest, folder, [](const QString&) { return false; });
 }
 
 void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUsers) {
@@ -122,9 +185,7 @@ void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUse
 
 } // namespace
 
-void useMachineRegistryOf(const QString& target) {
-    registry::setMachineFolder(QDir::cleanPath(target + QStringLiteral("/../etc/norvane/registry")));
-}
+void useMachineRegistryOf(const QString& target) { registry::setMachineFolder(machineRegistryOf(target)); }
 
 bool isTrue(const QString& value) {
     return !value.isEmpty() && value != QLatin1String("0") && value.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
@@ -195,6 +256,13 @@ QString install(InstallerCore& core, PackageArchive& archive,
     if (check.verdict == TargetCheck::Refuse)
         return check.message;
     const bool allUsers = isTrue(core.value(QStringLiteral("AllUsers")));
+    // An installation in another folder that owns the user's registrations: this one takes
+    // them over, and the other's files go once this one is complete (one installation of the
+    // product per user, as its one uninstall entry says).
+    const QString current = currentInstallation();
+    Manifest replaced;
+    const bool replaces = !current.isEmpty() && QDir::cleanPath(current) != target &&
+                          replaced.load(manifestPath(current));
     Manifest earlier;
     if (earlier.load(manifestPath(target))) {
         // The earlier installation goes first, so the new manifest holds all that is there.
@@ -247,8 +315,25 @@ QString install(InstallerCore& core, PackageArchive& archive,
     writeUninstallEntry(core, target, allUsers);
     if (!registry::flush())
         return failed(QStringLiteral("the registry could not be written"));
+    // The replaced installation's machine entries go with it unless they lie where this one
+    // keeps its own; the keys it made where this one writes too are this one's to remove now.
+    const bool ownMachineRegistry = replaces && isTrue(replaced.values.value(QStringLiteral("AllUsers")).toString()) &&
+                                    (!allUsers || machineRegistryOf(current) != machineRegistryOf(target));
+    std::vector<RegistryEntry> adopted;
+    for (const RegistryEntry& key : replaced.keys)
+        if ((key.root == registry::Root::CurrentUser || !ownMachineRegistry) &&
+            std::find(manifest.keys.begin(), manifest.keys.end(), key) == manifest.keys.end())
+            adopted.push_back(key);
+    manifest.keys.insert(manifest.keys.begin(), adopted.begin(), adopted.end());
     if (!manifest.save(manifestPath(target)))
         return failed(QStringLiteral("the manifest could not be written into \"%1\"").arg(target));
+    refreshDesktopEntries(applicationsFolder(), log);
+    if (replaces) {
+        log(QStringLiteral("the installation in \"%1\" is replaced by this one").arg(current));
+        removeInstallation(replaced, current, log, Scope{false, ownMachineRegistry});
+        if (allUsers)
+            useMachineRegistryOf(target);
+    }
     return QString();
 }
 
@@ -256,13 +341,17 @@ QString uninstall(InstallerCore& core, const QString& folder) {
     Manifest manifest;
     if (!manifest.load(manifestPath(folder)))
         return QStringLiteral("\"%1\" holds no installation of Norvane KQ").arg(folder);
-    if (isTrue(manifest.values.value(QStringLiteral("AllUsers")).toString()))
-        useMachineRegistryOf(folder);
-    removeInstalled(manifest, folder, [&core](const QString& line) { core.log(line); });
-    QFile::remove(manifestPath(folder));
-    QDir().rmdir(folder);
-    // Those above the folder could not go while the manifest held it.
-    removeMadeFolders(manifest, folder, [](const QString&) { return false; });
+    const Log log = [&core](const QString& line) { core.log(line); };
+    // The user's registrations belong to the installation that wrote them last.
+    const QString current = currentInstallation();
+    const bool owner = current.isEmpty() || QDir::cleanPath(current) == QDir::cleanPath(folder);
+    if (!owner)
+        log(QStringLiteral("the desktop entries, file types and scheme handlers are left alone: they belong to the "
+                           "installation in \"%1\"").arg(current));
+    removeInstallation(manifest, folder, log,
+                       Scope{owner, owner || machineRegistryOf(current) != machineRegistryOf(folder)});
+    if (owner)
+        refreshDesktopEntries(applicationsFolder(), log);
     return QString();
 }
 

@@ -18,26 +18,37 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     declareOptions(parser);
     StartRequest request = readCommandLine(parser, arguments);
-    // A silent run needs no screen: without one it draws nowhere.
-    if (request.ok && request.values.value(QStringLiteral("SilentInstall")) == QLatin1String("true") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Norvane KQ"));
-    QApplication::setApplicationVersion(QStringLiteral(NORVANE_PRODUCT_VERSION));
-    if (!request.ok) {
-        QTextStream(stderr) << request.message << Qt::endl;
-        return 1;
-    }
-    if (request.help)
-        parser.showHelp(0);
-    if (request.version)
-        parser.showVersion();
-    if (!request.notCarriedOut.isEmpty()) {
+    const bool silent = request.values.value(QStringLiteral("SilentInstall")) == QLatin1String("true");
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    // Answers about the command line need no screen.
+    if (!request.ok || request.help || request.version || !request.notCarriedOut.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Norvane KQ"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(NORVANE_PRODUCT_VERSION));
+        if (!request.ok) {
+            QTextStream(stderr) << request.message << Qt::endl;
+            return 1;
+        }
+        if (request.help)
+            parser.showHelp(0);
+        if (request.version)
+            parser.showVersion();
         QTextStream(stderr) << "installer: \"" << request.notCarriedOut.join(QStringLiteral("\", \""))
                             << "\" is not implemented by this installer" << Qt::endl;
         return 1;
     }
+    if (!display) {
+        // A silent run draws nowhere; the wizard needs a screen to be seen on.
+        if (!silent) {
+            QTextStream(stderr) << "installer: the installation wizard needs a display; --silent installs without one"
+                                << Qt::endl;
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Norvane KQ"));
+    QApplication::setApplicationVersion(QStringLiteral(NORVANE_PRODUCT_VERSION));
     return run(request);
 }

@@ -139,7 +139,56 @@ QString withoutHandler(const QString& associations, const QString& desktopEntry,
         else
             lines[i] = line.left(equals + 1) + entries.join(QLatin1Char(';')) + QLatin1Char(';');
     }
+    // A list left without entries goes with its heading.
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString heading = lines[i].trimmed();
+        if (heading != QLatin1String("[Default Applications]") && heading != QLatin1String("[Added Associations]"))
+            continue;
+        int next = i + 1;
+        while (next < lines.size() && lines[next].trimmed().isEmpty())
+            ++next;
+        if (next == lines.size() || lines[next].trimmed().startsWith(QLatin1Char('[')))
+            lines.erase(lines.begin() + i, lines.begin() + next), --i;
+    }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString programOfEntry(const QString& entryPath) {
+    QFile file(entryPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("Exec=")))
+            continue;
+        QString exec = line.mid(5).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        if (!exec.startsWith(QLatin1Char('"')))
+            return exec.section(QLatin1Char(' '), 0, 0);
+        QString program;
+        for (int i = 1; i < exec.size() && exec[i] != QLatin1Char('"'); ++i) {
+            if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size())
+                ++i;
+            program += exec[i];
+        }
+        return program;
+    }
+    return QString();
+}
+
+void refreshDesktopEntries(const QString& folder, const Log& log) {
+    const QDir entries(folder);
+    if (entries.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty()) {
+        // Nothing left for the cache to list: it goes, as the folder would without the product.
+        removeFile(entries.filePath(QStringLiteral("mimeinfo.cache")), log);
+        return;
+    }
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+    if (program.isEmpty()) {
+        log(QStringLiteral("update-desktop-database is not installed: menus learn of the change when they look again"));
+        return;
+    }
+    const QString error = run(program, {folder}, log);
+    if (!error.isEmpty())
+        log(QStringLiteral("*** ") + error);
 }
 
 QString perform(const RecordedOperation& operation, Manifest& manifest, const Log& log) {
@@ -190,6 +239,10 @@ bool undo(const RecordedOperation& operation, const Log& log) {
     if (name == QLatin1String("MimePackage")) {
         if (!removeFile(mimePackagePath(a), log))
             return false;
+        // Without another package the database holds only what the tool made from ours.
+        QDir database(a.value(0));
+        if (QDir(database.filePath(QStringLiteral("packages"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            return database.removeRecursively();
         const QString error = run(QStringLiteral("update-mime-database"), {a.value(0)}, log);
         if (!error.isEmpty())
             log(QStringLiteral("*** ") + error);

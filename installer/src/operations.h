@@ -36,7 +36,15 @@ bool undo(const RecordedOperation& operation, const Log& log);
 // A desktop entry's Exec value: the program and its options quoted as freedesktop.org's
 // desktop entry format asks, then "--" and the field code.
 QString execLine(const QString& program, const QStringList& options, const QString& fieldCode);
-// The associations file without `desktopEntry` for `types`; other programs' entries stay.
+// The associations file without `desktopEntry` for `types`; other programs' entries stay, and
+// a list left empty goes with its heading.
 QString withoutHandler(const QString& associations, const QString& desktopEntry, const QStringList& types);
+
+// The program a desktop entry starts (its Exec value's first word, unquoted); empty when the
+// entry cannot be read.
+QString programOfEntry(const QString& entryPath);
+// After desktop entries were written or removed in `folder`: its cache of their file types is
+// made anew, so that "Open with" lists follow; a folder without entries keeps no cache.
+void refreshDesktopEntries(const QString& folder, const Log& log);
 
 } // namespace norvane::installer

@@ -67,9 +67,20 @@ public:
         return chown.waitForFinished(30000) && chown.exitCode() == 0;
     }
 
+    // Without a screen: no display and no platform chosen, as on a server's terminal.
+    ProgramRun runWithoutScreen(const QString& program, const QStringList& arguments) const {
+        QProcessEnvironment env = environment();
+        env.remove("QT_QPA_PLATFORM");
+        return run(program, arguments, env);
+    }
+
     ProgramRun run(const QString& program, const QStringList& arguments) const {
+        return run(program, arguments, environment());
+    }
+
+    ProgramRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) const {
         QProcess process;
-        process.setProcessEnvironment(environment());
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(mRoot.path());
         if (mNobody)

@@ -105,6 +105,8 @@ TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemov
     EXPECT_EQ(mWorld.xdgMime({"query", "filetype", mWorld.path("b.jex")}), "application/jex");
     EXPECT_EQ(mWorld.defaultFor("application/jexkqc"), "norvane-compat.desktop");
     EXPECT_EQ(mWorld.defaultFor("application/jex"), "norvane.desktop");
+    // "Open with" lists know the entries: their cache was made anew.
+    EXPECT_TRUE(contents(mWorld.path("data/applications/mimeinfo.cache")).contains("application/jexkqc=norvane-compat.desktop"));
     for (const char* entry : {"norvane.desktop", "norvane-compat.desktop"}) {
         const ProgramRun validate = mWorld.run("desktop-file-validate", {mWorld.path("data/applications/") + entry});
         EXPECT_EQ(validate.exitCode, 0) << entry << ": " << validate.output.toStdString();
@@ -154,6 +156,12 @@ TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemov
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications/norvane.desktop")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications/norvane-compat.desktop")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime/packages/norvane.xml")));
+    // Nothing made for the product stays: the file types' database, the machine's registry
+    // and its folders, the entries' cache, an emptied list of default programs.
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
+    EXPECT_FALSE(contents(mWorld.path("data/applications/mimeinfo.cache")).contains("norvane"));
+    EXPECT_FALSE(contents(mWorld.path("config/mimeapps.list")).contains("x-scheme-handler/norvane"));
     EXPECT_NE(mWorld.xdgMime({"query", "filetype", mWorld.path("a.jexkqc")}), "application/jexkqc");
     EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
     EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/jex"), "other.desktop");
@@ -193,6 +201,31 @@ TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
 }
 
+// The installed product runs an application of the previous generation: the compatibility
+// scripts and the spreadsheet control's library lie beside the launcher.
+TEST_F(Installation, TheInstalledLauncherRunsACompatibilityApplication) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(mWorld.write("app.jex",
+                             "var out = JEX::Common::Core::Functions;\n"
+                             "JEX::Common::UI::Form f { width = 300; height = 200;\n"
+                             "  JEX::Compatible::V51::Extension5::SSpreadBase s { width = 300; height = 100; }\n"
+                             "  JEX::Compatible::V51::Extension3::NumberEdit n { y = 100; width = 100; height = 24; }\n"
+                             "  JEX::Compatible::V51::Extension4::ImageLabel l { y = 130; width = 100; height = 24; }\n"
+                             "}\n"
+                             "f.s.SetText(1, 1, \"cell\");\n"
+                             "f.n.value = 12;\n"
+                             "out.print(\"compatible \", f.n.value, \" \", f.n.verticalAlign);\n"
+                             "out._quit();\n"));
+    const ProgramRun run = mWorld.run(prefix + "/norvane", {"--compatNorvaneV", mWorld.path("app.jex")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("compatible 12 1")) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("unhandled exception")) << run.output.toStdString();
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
 TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
     const QString prefix = mWorld.path("opt/norvane");
     ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
@@ -210,6 +243,65 @@ TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
     EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
     EXPECT_EQ(QDir(mWorld.path("data/applications")).entryList(QDir::Files), QStringList());
+}
+
+// The product has one installation per user: a second one in another folder takes the first
+// one's place, and its removal leaves nothing of either.
+TEST_F(Installation, AnInstallationInAnotherFolderReplacesTheEarlierOne) {
+    const QString first = mWorld.path("opt/first");
+    const QString second = mWorld.path("opt/second");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", first}).exitCode, 0);
+    const ProgramRun again = mWorld.run(INSTALLER, {"--silent", "-D", second, "--verbose"});
+    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    EXPECT_TRUE(again.output.contains("the installation in \"" + first + "\" is replaced by this one"))
+        << again.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo(second + "/norvane").isExecutable());
+    EXPECT_TRUE(contents(mWorld.path("data/applications/norvane.desktop")).contains(QFile::encodeName(second)));
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+
+    ASSERT_EQ(mWorld.run(second + "/maintenancetool", {"--silent"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
+    EXPECT_EQ(QDir(mWorld.path("data/applications")).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(contents(mWorld.path("config/mimeapps.list")).contains("[Default Applications]"));
+    for (const QString& prefix : {first, second}) {
+        readMachineRegistryOf(prefix);
+        EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList()) << prefix.toStdString();
+    }
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
+}
+
+// An installation whose registrations another one has taken over removes its own files only.
+TEST_F(Installation, TheRemovalLeavesRegistrationsThatAnotherInstallationOwns) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    const QString entry = mWorld.path("data/applications/norvane.desktop");
+    QByteArray other = contents(entry);
+    other.replace(QFile::encodeName(prefix + "/norvane"), QFile::encodeName(mWorld.path("elsewhere/norvane")));
+    ASSERT_TRUE(mWorld.write("data/applications/norvane.desktop", other));
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent", "--verbose"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_TRUE(removal.output.contains("they belong to the installation in \"" + mWorld.path("elsewhere") + "\""))
+        << removal.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_EQ(contents(entry), other);
+    EXPECT_TRUE(QFileInfo::exists(mWorld.path("data/applications/norvane-compat.desktop")));
+    EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+}
+
+TEST_F(Installation, WithoutAScreenTheHelpIsShownAndTheWizardSaysWhatItNeeds) {
+    const ProgramRun help = mWorld.runWithoutScreen(INSTALLER, {"--help"});
+    ASSERT_TRUE(help.finished);
+    EXPECT_EQ(help.exitCode, 0) << help.output.toStdString();
+    EXPECT_TRUE(help.output.contains("--silent")) << help.output.toStdString();
+    const ProgramRun wizard = mWorld.runWithoutScreen(INSTALLER, {});
+    ASSERT_TRUE(wizard.finished);
+    EXPECT_EQ(wizard.exitCode, 1) << wizard.output.toStdString();
+    EXPECT_TRUE(wizard.output.contains("installer: the installation wizard needs a display; --silent installs without one"))
+        << wizard.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("home/.local/opt/norvane")));
 }
 
 // The folders the installer made above its own go with the removal; those it found stay.

@@ -45,6 +45,35 @@ TEST(Associations, ARemovalTakesOnlyTheEntriesThatNameTheDesktopEntry) {
     EXPECT_EQ(withoutHandler(after, "norvane.desktop", {"x-scheme-handler/norvane", "x-scheme-handler/jex"}), after);
 }
 
+// A list that held only the product's entries goes with its heading; other sections stay.
+TEST(Associations, AListLeftEmptyGoesWithItsHeading) {
+    const QString before = "[Default Applications]\n"
+                           "x-scheme-handler/norvane=norvane.desktop\n"
+                           "\n[Added Associations]\n"
+                           "x-scheme-handler/jex=other.desktop;norvane.desktop;\n"
+                           "[Removed Associations]\n";
+    EXPECT_EQ(withoutHandler(before, "norvane.desktop", {"x-scheme-handler/norvane", "x-scheme-handler/jex"}),
+              "[Added Associations]\nx-scheme-handler/jex=other.desktop;\n[Removed Associations]\n");
+    EXPECT_EQ(withoutHandler("[Default Applications]\nx-scheme-handler/norvane=norvane.desktop\n", "norvane.desktop",
+                             {"x-scheme-handler/norvane"}),
+              "");
+}
+
+// The program of an entry as execLine wrote it, quoted or not.
+TEST(DesktopEntries, TheProgramIsReadBackFromTheExecLine) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* program : {"/opt/norvane/norvane", "/opt/nor vane/norvane", "/opt/a\\b \"c\"/norvane"}) {
+        QFile entry(folder.filePath("e.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QString exec = execLine(QString::fromUtf8(program), {"-compatNorvaneV"}, "%u");
+        entry.write(("[Desktop Entry]\nType=Application\nExec=" + QString(exec).replace("\\", "\\\\") + "\n").toUtf8());
+        entry.close();
+        EXPECT_EQ(programOfEntry(entry.fileName()), QString::fromUtf8(program)) << exec.toStdString();
+    }
+    EXPECT_EQ(programOfEntry(folder.filePath("missing.desktop")), QString());
+}
+
 TEST(Operations, AProgramRunsAndItsUndoCommandUndoesIt) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Every run ends well within this; one that does not is killed and fails.
 inline constexpr int kRunLimitMs = 60000;
 
@@ -25,9 +27,13 @@ struct Outcome {
     QString output; // the terminal's text: the log lines, as Qt's message handler writes them
 };
 
-inline Outcome runLauncher(const LauncherWorld& world, const QString& program, const QStringList& args) {
+// `screen` replaces the world's environment (one drawing on a display, say) when given.
+inline Outcome runLauncher(const LauncherWorld& world, const QString& program, const QStringList& args,
+                           const std::function<QProcessEnvironment(QProcessEnvironment)>& screen = {}) {
     QProcess process;
     world.prepareProcess(process);
+    if (screen)
+        process.setProcessEnvironment(screen(process.processEnvironment()));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, args);
     Outcome run;

@@ -111,8 +111,9 @@ protected:
     // Runs a copy of the launcher, beside copies of the core class library and its network
     // part (and of the compatibility actor's libraries and archive when they are built), in
     // the world (its log file is written there), on the start file that ends at once. The code
-    // page given is the environment's choice of the local one.
-    Outcome run(const char* program, const char* codePage = nullptr) {
+    // page given is the environment's choice of the local one. Without the archive the
+    // compatibility actor cannot start.
+    Outcome run(const char* program, const char* codePage = nullptr, bool withArchive = true) {
         const QString bin = mWorld.path(QStringLiteral("bin/"));
         const QString copy = bin + QFileInfo(QString::fromUtf8(program)).fileName();
         for (const char* file : {program, CORE_LIBRARY, CORE_NET_LIBRARY}) {
@@ -128,7 +129,7 @@ protected:
             if (!QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, bin + file))
                 return Outcome();
         }
-        if (!QFile::copy(QStringLiteral(COMPAT_ARCHIVE), bin + QStringLiteral("jex_compat.vesk")))
+        if (withArchive && !QFile::copy(QStringLiteral(COMPAT_ARCHIVE), bin + QStringLiteral("jex_compat.vesk")))
             return Outcome();
 #endif
         if (codePage)
@@ -160,6 +161,24 @@ TEST_F(SelfCheck, PassesWithTheLocalCodePage) { expectPassingRun(run(NORVANE_INT
 
 // The native-string rows run too: they name code page 932's bytes.
 TEST_F(SelfCheck, PassesWithCodePage932) { expectPassingRun(run(NORVANE_INTERNAL_EXECUTABLE, "932")); }
+
+// A check script that cannot run its checks fails the run instead of letting it pass.
+TEST_F(SelfCheck, FailsWhenACheckScriptEndsOnAnUnhandledException) {
+#if COMPAT_LIBRARY_BUILT
+    const Outcome outcome = run(NORVANE_INTERNAL_EXECUTABLE, nullptr, false);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_TRUE(outcome.crashed || outcome.exitCode != 0) << outcome.output.toStdString();
+    const QStringList texts = logTexts(outcome.output);
+    EXPECT_FALSE(texts.contains(QStringLiteral("jexrt - Unit Test Passed"))) << outcome.output.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Unit Test : after NorvaneV Compat (Native Mode) ...")))
+        << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains(
+        QStringLiteral("failed [NorvaneV Compat: the script ended on an unhandled exception].")))
+        << outcome.output.toStdString();
+#else
+    GTEST_SKIP() << "the compatibility class library is not built";
+#endif
+}
 
 TEST_F(SelfCheck, ProductReleaseBuildSkipsTheSuite) {
     const Outcome outcome = run(NORVANE_EXECUTABLE);

@@ -38,6 +38,8 @@ enum Operation : std::int32_t { kService = 1, kPortId = 2, kIsListening = 3, kFi
 constexpr std::int32_t kMaxText = 8192;
 constexpr HRESULT kTimeout = static_cast<HRESULT>(0x800705B4u);
 constexpr HRESULT kDisconnected = static_cast<HRESULT>(0x800706BAu);
+// How long a stopped listener's last answer may take to leave.
+constexpr int kAnswerWriteMs = 5000;
 
 void appendInt(QByteArray& bytes, std::int32_t value) {
     char raw[4];
@@ -275,12 +277,16 @@ public:
         mServer.setSocketOptions(QLocalServer::UserAccessOption);
         connect(&mServer, &QLocalServer::newConnection, this, &Server::accept);
     }
-    ~Server() override {
-        {
-            const std::lock_guard<std::mutex> lock(servedLock());
-            served().remove(mName);
+    ~Server() override { unpublish(); }
+
+    // Ends the registration. A call being answered keeps the server until its answer is
+    // written: a handler that stops the listener must not cut off the sender waiting for it.
+    static void end(std::unique_ptr<Server> server) {
+        server->unpublish();
+        if (server->mAnswering > 0) {
+            server->mEnded = true;
+            server.release();
         }
-        mServer.close();
     }
 
     bool listen() {
@@ -297,6 +303,15 @@ public:
     }
 
 private:
+    // No one finds or reaches it any more; connections already made stay.
+    void unpublish() {
+        {
+            const std::lock_guard<std::mutex> lock(servedLock());
+            served().remove(mName);
+        }
+        mServer.close();
+    }
+
     void accept() {
         while (QLocalSocket* socket = mServer.nextPendingConnection()) {
             // The folder keeps others out; the peer's own credentials are checked as well.
@@ -314,6 +329,8 @@ private:
     }
 
     void serve(QLocalSocket* socket) {
+        if (mEnded)
+            return;
         QByteArray pending = mPending.take(socket) + socket->readAll();
         for (;;) {
             Reader reader(pending);
@@ -337,16 +354,19 @@ private:
                 if (!bad && !param)
                     break;
                 if (!bad) {
-                    // The sender waits for this answer until every handler has run. A handler
-                    // may stop the listener, which ends this server and its sockets.
-                    const QPointer<Server> self(this);
+                    // The sender waits for this answer until every handler has run; a handler
+                    // may stop the listener (`end` then waits for the answer) or release it.
                     const QPointer<QLocalSocket> alive(socket);
                     ITamberEventListener* const object = mObject;
                     object->AddRef();
+                    ++mAnswering;
                     const HRESULT hr = object->_FireEvent(*name, *param);
+                    --mAnswering;
                     object->Release();
-                    if (!self || !alive)
+                    if (!alive) {
+                        finishIfEnded();
                         return;
+                    }
                     appendInt(answer, hr);
                 }
             } else {
@@ -359,20 +379,34 @@ private:
             pending.remove(0, reader.consumed());
             socket->write(answer);
             socket->flush();
+            if (mEnded) {
+                // The last answer of a stopped listener: written out before its connections close.
+                if (socket->bytesToWrite() > 0)
+                    socket->waitForBytesWritten(kAnswerWriteMs);
+                finishIfEnded();
+                return;
+            }
         }
         if (!pending.isEmpty())
             mPending.insert(socket, pending);
+    }
+
+    void finishIfEnded() {
+        if (mEnded && mAnswering == 0)
+            deleteLater();
     }
 
     const QString mName;
     ITamberEventListener* const mObject;
     QLocalServer mServer;
     QHash<QLocalSocket*, QByteArray> mPending;
+    int mAnswering = 0;
+    bool mEnded = false;
 };
 
 Registration::Registration(std::unique_ptr<Server> server) : mServer(std::move(server)) {}
 
-Registration::~Registration() = default;
+Registration::~Registration() { Server::end(std::move(mServer)); }
 
 std::unique_ptr<Registration> Registration::add(const QString& name, ITamberEventListener* object) {
     auto server = std::make_unique<Server>(name, object);

@@ -56,6 +56,18 @@ TEST_F(CompatEditMixin, ANewEditShowsItsBorderAndAlignsToOneWithoutTouchingTheHo
     EXPECT_EQ(drawnKind("f.a"), drawnKind("f.plain"));
 }
 
+// The library's own edits carry the mixin too: made in a form or on their own, each aligns to 1.
+TEST_F(CompatEditMixin, EveryEditOfTheLibraryAlignsToOneWhenMade) {
+    run("import \"plugin://jex_compat/Extension3/Prepare\";\n");
+    for (const char* cls : {"Extension3::NumberEdit", "Extension3::DateEdit", "Extension4::MaskEdit"}) {
+        const std::string name = std::string("JEX::Compatible::V51::") + cls;
+        EXPECT_EQ(run("Form g { " + name + " e { } }\nvar n = new " + name + "();\n"
+                      "out.report(g.e.verticalAlign, n.verticalAlign);\ng.delete();\n"),
+                  std::vector<std::string>{"1 1"})
+            << cls;
+    }
+}
+
 // The host's border follows whichever of the two was written last.
 TEST_F(CompatEditMixin, TheBorderIsTheKindWhileShownAndNoneOtherwise) {
     run("f.a.border = false;\n");

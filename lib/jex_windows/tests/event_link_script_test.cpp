@@ -115,6 +115,27 @@ TEST_F(EventLinkScript, APostFromAnotherProcessReturnsAfterTheHandlerRan) {
     EXPECT_EQ(run("l.stop();"), std::vector<std::string>{});
 }
 
+// A handler that stops its own listener: the sender in the other process still learns that
+// the event arrived, and the listener is stopped afterwards.
+TEST_F(EventLinkScript, AHandlerThatStopsItsListenerStillAnswersTheSender) {
+    ASSERT_EQ(run("namespace T {\n"
+                  "  class S extends JEX::Option::Windows::EventListener {\n"
+                  "    property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+                  "    function OnStopOnly(e) { stop(); sink.report(\"StopOnly\", isListening); }\n"
+                  "  }\n"
+                  "}\n"
+                  "T::S lis;\n"
+                  "lis.sink = out;\n"
+                  "lis.start(\"Shop\", \"Main\");"),
+              std::vector<std::string>{});
+    EXPECT_EQ(runElsewhere("out.report(EventSender.postExternalEvent(\"Shop\", \"Main\", \"StopOnly\", \"\"));\n"
+                           "out.report(EventSender.postExternalEvent(\"Shop\", \"Main\", \"StopOnly\", \"\"));"),
+              (std::vector<std::string>{"true", "false"}));
+    EXPECT_EQ(lines, std::vector<std::string>{"\"StopOnly\" false"});
+    lines.clear();
+    EXPECT_EQ(run("out.report(lis.isListening);"), std::vector<std::string>{"false"});
+}
+
 TEST_F(EventLinkScript, NamesAndTheParameterAreChecked) {
     const ScriptCase cases[] = {
         {"thirty units", "out.report(EventSender.postExternalEvent(\"abcdefghijklmnopqrstuvwxyzabcd\", \"*\", \"P\", \"\"));",

@@ -162,6 +162,37 @@ TEST_F(Instantiation, CompatibilityVariantAppendsBeforeInitialising) {
                                                 "init(1) named child"}));
 }
 
+// A library class has no body to run its mixins' initializers: the runtime runs each once,
+// after the class's own, also a mixin's that another mixin brings along.
+TEST_F(Instantiation, ALibraryClassRunsItsMixinsInitializersOnceAfterItsOwn) {
+    const auto tracedMixin = [this](const char16_t* name, const char* tag, const char16_t* inner) {
+        SpecDraft draft(name);
+        draft.with(ClassFeature::Mixin);
+        if (inner)
+            draft.mixin(inner);
+        std::unique_ptr<Class> cls = Class::makeMixin(
+            context(), keep(draft), [](IJEXObject&) { return nullptr; },
+            [this, tag](const Reference::Local<IJEXObject>& object) {
+                mTrace.push_back(std::string(tag) + " named " + nameOf(object.get()));
+            });
+        manager().registerClass(std::move(cls), false);
+    };
+    tracedMixin(u"Test::Shown", "shown", nullptr);
+    tracedMixin(u"Test::Focused", "focused", u"Test::Shown");
+    tracedMixin(u"Test::Valued", "valued", nullptr);
+    SpecDraft draft(u"Test::Edit");
+    draft.mixin(u"Test::Focused").mixin(u"Test::Valued");
+    std::unique_ptr<Class> made =
+        Class::make(context(), keep(draft), testFactory(), [this](const Reference::Local<IJEXObject>& object) {
+            mTrace.push_back("fields named " + nameOf(object.get()));
+        });
+    const Class& cls = manager().registerClass(std::move(made), false);
+
+    cls.instantiation({}, sym(u"e"), symbol_t(), false);
+    EXPECT_EQ(mTrace, (std::vector<std::string>{"fields named e", "shown named e", "focused named e",
+                                                "valued named e"}));
+}
+
 class InstantiationDeathTest : public Instantiation {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }

@@ -402,6 +402,17 @@ TEST_F(VariantTest, AnObjectWithoutDefaultPropertyIsTheEmptyValueWithAWarning) {
     EXPECT_EQ(warnings("has no default property").size(), 4u);
 }
 
+// A digest reads values for display: an object without a value then logs nothing.
+TEST_F(VariantTest, ADigestReadsAnObjectWithoutDefaultPropertyWithoutAWarning) {
+    const Variant v(make(u"main.panel.title", u"JEX::Common::UI::Label"));
+    context().enterStackDigestMode();
+    EXPECT_TRUE(v.toPrimitive().isNull());
+    context().leaveStackDigestMode();
+    EXPECT_TRUE(warnings("has no default property").empty());
+    (void)v.toPrimitive();
+    EXPECT_EQ(warnings("has no default property").size(), 1u);
+}
+
 TEST_F(VariantTest, WarningNamesAnUnnamedObjectByClassAndSerial) {
     auto unnamed = make();
     (void)Variant(unnamed).toPrimitive();

@@ -31,16 +31,6 @@ ClassSpec declaredSpec(const char16_t* name, const char16_t* base, const ClassSp
                      features, {}, {}, {}, {}, {}, {}, symbol_t(), {});
 }
 
-std::function<void(const Reference::Local<IJEXObject>&)> mixinsInitializer(const ClassSpec& spec) {
-    return [&spec](const Reference::Local<IJEXObject>& object) {
-        const Class* own = object->cls().findInheritedClass(spec);
-        if (!own)
-            return;
-        for (const Class* mixin : own->mixins())
-            mixin->invokeFieldInitializer(object);
-    };
-}
-
 std::unique_ptr<Class> makeDeclared(ActorContext& context, const ClassSpec& spec, Making making) {
     switch (making) {
     case Making::Mixin: {

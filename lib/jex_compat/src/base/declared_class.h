@@ -9,8 +9,6 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/reference.h>
 
-#include <functional>
-
 #include <memory>
 #include <vector>
 
@@ -33,10 +31,6 @@ enum class Making {
 // when `making` is Mixin (no base).
 ClassSpec declaredSpec(const char16_t* name, const char16_t* base, const ClassSpec* baseSpec,
                        const std::vector<const char16_t*>& mixins, Making making);
-
-// The field initializer of a native class that names mixins: it runs the mixins' initializers
-// on each new object, as a script class's initializer does for its own.
-std::function<void(const Reference::Local<IJEXObject>&)> mixinsInitializer(const ClassSpec& spec);
 
 // Makes the declared class for an actor, unregistered; the class-definition errors of
 // Class::make (a missing base or mixin, a name already taken) pass out.

@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QColor>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 #include <memory>
@@ -26,12 +28,16 @@ QString readOnlyBackgroundRule(ActorContext& context, const QString& id, std::in
 }
 
 QEditStyle* installEditStyle(ActorContext& context, QWidget* widget) {
-    QStyle* previous = widget->style();
+    // The styles the widget owns (the focus object's among them). Its style() cannot tell them:
+    // under a style sheet it is a proxy that setStyle() itself deletes.
+    QList<QPointer<QStyle>> owned;
+    for (QStyle* style : widget->findChildren<QStyle*>(QString(), Qt::FindDirectChildrenOnly))
+        owned.append(style);
     auto* style = new QEditStyle(QString(context.appContext().styleManager().styleKey().str()));
     style->setParent(widget);
     widget->setStyle(style);
-    if (previous && previous->parent() == widget)
-        delete previous;
+    for (const QPointer<QStyle>& previous : owned)
+        delete previous.data();
     return style;
 }
 

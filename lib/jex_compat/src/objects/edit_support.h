@@ -26,7 +26,7 @@ class QEditStyle;
 // "#id:read-only { background-color: ...; }": the colour-table entry, or #f0f0f0 for 0.
 QString readOnlyBackgroundRule(ActorContext& context, const QString& id, std::int64_t number);
 
-// Replaces the widget's style (deleted when the widget owns it) by an edit style it owns.
+// Replaces the widget's style by an edit style it owns; the styles it owned before are deleted.
 QEditStyle* installEditStyle(ActorContext& context, QWidget* widget);
 
 // Shows the line edit's standard menu with every entry disconnected, so that none acts by

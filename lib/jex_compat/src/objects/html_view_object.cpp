@@ -6,7 +6,6 @@
 #include <jex_compat/objects/exception_object.h>
 #include <jex_compat/widgets/small_helpers.h>
 
-#include "base/declared_class.h"
 
 #include <jex_ui_extra/objects/in_context.h>
 #include <jex_ui_extra/widgets/web_view_support.h>
@@ -78,9 +77,10 @@ std::unique_ptr<Class> HtmlViewCompatObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
         [](ActorContext& c, const Class& k, const symbol_t& name) {
+            ui::requireWebEngine();
             return Reference::Local<IJEXObject>(Reference::Local<HtmlViewCompatObject>::make(c, k, name));
         },
-        mixinsInitializer(spec()));
+        {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
         sym(u"AllowAction"), 8, [](IJEXObject* o) { return Variant(Primitive::Integer(viewOf(o).allowAction())); },

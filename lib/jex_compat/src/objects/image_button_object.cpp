@@ -7,7 +7,6 @@
 #include <jex_compat/globals.h>
 #include <jex_compat/widgets/small_helpers.h>
 
-#include "base/declared_class.h"
 #include "objects/edit_support.h"
 
 #include <jex_core/declaration_text.h>
@@ -131,7 +130,7 @@ std::unique_ptr<Class> ImageButtonObject::makeClass(ActorContext& context) {
         [](ActorContext& c, const Class& k, const symbol_t& name) {
             return Reference::Local<IJEXObject>(Reference::Local<ImageButtonObject>::make(c, k, name));
         },
-        mixinsInitializer(spec()));
+        {});
     constexpr NodeType N = NodeType::Normal;
     const auto integer = [](std::int64_t n) { return Variant(Primitive::Integer(n)); };
     const auto boolean = [](bool b) { return Variant(Primitive::Boolean(b)); };

@@ -5,7 +5,6 @@
 #include <jex_compat/globals.h>
 #include <jex_compat/widgets/small_helpers.h>
 
-#include "base/declared_class.h"
 #include "objects/edit_support.h"
 #include "objects/mask_pattern.h"
 
@@ -88,7 +87,7 @@ std::unique_ptr<Class> MaskEditObject::makeClass(ActorContext& context) {
         [](ActorContext& c, const Class& k, const symbol_t& name) {
             return Reference::Local<IJEXObject>(Reference::Local<MaskEditObject>::make(c, k, name));
         },
-        mixinsInitializer(spec()));
+        {});
     constexpr NodeType N = NodeType::Normal;
     const auto integer = [](std::int64_t n) { return Variant(Primitive::Integer(n)); };
     const auto native = [](const std::string& s) { return Variant(Primitive::NativeString(s)); };

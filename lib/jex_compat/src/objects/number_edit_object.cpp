@@ -4,7 +4,6 @@
 #include <jex_compat/objects/number_edit_object.h>
 #include <jex_compat/widgets/small_helpers.h>
 
-#include "base/declared_class.h"
 #include "objects/edit_support.h"
 #include "objects/number_edit_format.h"
 
@@ -85,7 +84,7 @@ std::unique_ptr<Class> NumberEditObject::makeClass(ActorContext& context) {
         [](ActorContext& c, const Class& k, const symbol_t& name) {
             return Reference::Local<IJEXObject>(Reference::Local<NumberEditObject>::make(c, k, name));
         },
-        mixinsInitializer(spec()));
+        {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
         sym(u"isNull"), 5, [](IJEXObject* o) { return Variant(Primitive::Boolean(numberEditOf(o).isNull())); },

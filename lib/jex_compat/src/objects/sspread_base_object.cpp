@@ -16,6 +16,7 @@
 
 #include <jexrt/runtime/local_calendar.h>
 #include <jexrt/runtime/locale_manager.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <QLocale>
 #include <QPalette>
@@ -35,6 +36,14 @@ SS_COLORREF spreadNativeColour(const QColor& c) {
     return SSpreadBaseObject::colorRefOf(c);
 }
 
+// The object a grid message is for, while it lives: the grid window outlives its actor while
+// it is torn down, and its last messages then reach no one.
+Reference::Local<SSpreadBaseObject> receiverOf(Handle::Id id) {
+    if (!ReferenceManager::isValidReferenceManagerId(id.tag()))
+        return Reference::Local<SSpreadBaseObject>();
+    return Reference::Local<SSpreadBaseObject>(id);
+}
+
 } // namespace
 
 SSpreadBaseObject::SSpreadBaseObject(ActorContext& context, const Class& cls, const symbol_t& name)
@@ -47,7 +56,7 @@ SSpreadBaseObject::SSpreadBaseObject(ActorContext& context, const Class& cls, co
     QObject::connect(
         frame, &QSpreadCom::onMessage, frame,
         [id](std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result) {
-            const Reference::Local<SSpreadBaseObject> object(id);
+            const Reference::Local<SSpreadBaseObject> object = receiverOf(id);
             if (!object)
                 return false;
             const ActorContextScope scope = object->context().enter();
@@ -57,7 +66,7 @@ SSpreadBaseObject::SSpreadBaseObject(ActorContext& context, const Class& cls, co
     QObject::connect(
         frame, &QSpreadCom::onMessageAfter, frame,
         [id](std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) {
-            const Reference::Local<SSpreadBaseObject> object(id);
+            const Reference::Local<SSpreadBaseObject> object = receiverOf(id);
             if (!object)
                 return;
             const ActorContextScope scope = object->context().enter();
@@ -471,6 +480,10 @@ void SSpreadBaseObject::checkRange(const symbol_t& property, std::int64_t value,
 
 void SSpreadBaseObject::warning(const string_t& text) const {
     if ((context().options() & ContextOptions::DebuggingEnabled) != ContextOptions::None)
+        return;
+    // A digest (the dump of an unhandled exception) reads every property for display only:
+    // what the library refuses then is no fault of the application's.
+    if (context().isStackDigestMode())
         return;
     Log::w(LogType::ClsLib, text);
 }

@@ -5,7 +5,6 @@
 #include <jex_compat/objects/sspread_prop_object.h>
 #include <jex_compat/widgets/qspread_com.h>
 
-#include "base/declared_class.h"
 #include "objects/sspread_cell_type_props.h"
 #include "objects/sspread_binding_values.h"
 #include "objects/sspread_members.h"
@@ -443,7 +442,7 @@ std::unique_ptr<Class> SSpreadBaseObject::makeClass(ActorContext& context) {
         [](ActorContext& c, const Class& k, const symbol_t& name) {
             return Reference::Local<IJEXObject>(Reference::Local<SSpreadBaseObject>::make(c, k, name));
         },
-        mixinsInitializer(spec()));
+        {});
     static const QHash<QString, SpreadAccessors> built = SpreadBinding::properties();
     for (const SpreadProperty& p : spreadProperties()) {
         const auto found = built.constFind(p.name);

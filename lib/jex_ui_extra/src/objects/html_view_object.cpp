@@ -71,6 +71,7 @@ std::unique_ptr<Class> HtmlViewObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
         [](ActorContext& c, const Class& k, const symbol_t& name) {
+            requireWebEngine();
             return Reference::Local<IJEXObject>(Reference::Local<HtmlViewObject>::make(c, k, name));
         },
         {});

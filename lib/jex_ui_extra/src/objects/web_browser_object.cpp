@@ -6,6 +6,7 @@
 
 #include "base/extra_declaration.h"
 #include <jex_ui_extra/objects/in_context.h>
+#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
@@ -72,6 +73,7 @@ std::unique_ptr<Class> WebBrowserObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
         [](ActorContext& c, const Class& k, const symbol_t& name) {
+            requireWebEngine();
             return Reference::Local<IJEXObject>(Reference::Local<WebBrowserObject>::make(c, k, name));
         },
         {});

@@ -7,14 +7,52 @@
 #include <jex/logging/log.h>
 #include <jex/threading/attached_looper.h>
 
+#include <jexrt/exceptions/sys_errors.h>
+
 #include <QAuthenticator>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPrinter>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace jex::objects::ui {
+
+namespace {
+
+// Why this process cannot show web pages; empty when it can. Asked once.
+QString webEngineObstacle() {
+    static const QString obstacle = [] {
+        if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
+            !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"))) {
+            // The engine refuses to start as root with its sandbox on.
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            Log::i(LogType::Runtime, u"Qt WebEngine runs without its sandbox: the process runs as root "
+                                     u"(QTWEBENGINE_DISABLE_SANDBOX=1)");
+        }
+        QOpenGLContext probe;
+        if (probe.create())
+            return QString();
+        return QStringLiteral("no OpenGL context can be made on the platform \"%1\"")
+            .arg(QGuiApplication::platformName());
+    }();
+    return obstacle;
+}
+
+} // namespace
+
+void requireWebEngine() {
+    const QString obstacle = webEngineObstacle();
+    if (obstacle.isEmpty())
+        return;
+    Log::w(LogType::Runtime, [&](QTextStream& s) { s << "the HTML view cannot show pages: " << obstacle; });
+    throw exceptions::SYS::ResourceLoading_RequestFailed(
+        string_t(QStringLiteral("the HTML view cannot show pages: ") + obstacle));
+}
 
 QWidget* renderWidgetOf(QWebEngineView* view) {
     return view ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;

@@ -27,6 +27,12 @@ class QEventFilter;
 
 namespace jex::objects::ui {
 
+// Run by the views' factories before a view object is made. Run as root, the engine gets the
+// flag that lets it start without its sandbox (logged once). Where no OpenGL context can be
+// made (the offscreen platform) the engine would end the process when it draws: the view is
+// refused with the resource-loading error that says why, and the reason is logged.
+void requireWebEngine();
+
 // A new web view named "jex-htmlview-view" filling the frame (no margins), showing the page
 // that makePage gives for it, with the PDF viewer on; the frame takes the focus strongly and
 // hands it to the render widget once there is one.

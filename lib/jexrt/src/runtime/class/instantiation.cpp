@@ -95,6 +95,12 @@ Reference::Local<IJEXObject> Class::instantiationAndAppend_compat_norvaneV(std::
 void Class::invokeFieldInitializer(const Reference::Local<IJEXObject>& object) const {
     if (mFieldInitializer)
         mFieldInitializer(object);
+    // A library's class has no body that runs its mixins' initializers, as a script class's
+    // initializer does: they run here, after its own.
+    if (flagged(features() & ClassFeature::ScriptDefined) || (features() & ClassFeature::KindMask) == ClassFeature::Mixin)
+        return;
+    for (const Class* mixin : mMixins)
+        mixin->invokeFieldInitializer(object);
 }
 
 } // namespace jex

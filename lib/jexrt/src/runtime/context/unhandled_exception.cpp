@@ -1,3 +1,5 @@
+#include "runtime/context/unhandled_count.h"
+
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/interactive_screen.h>
@@ -26,7 +28,11 @@ const T* findAttribute(const jex_exception_info& info, const char16_t* key) {
 // Set while a box is open: a second unhandled exception meanwhile is only logged.
 std::atomic<bool> sBoxOpen{false};
 
+std::atomic<int> sUnhandled{0};
+
 } // namespace
+
+int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
 
 void AppContext::onUnhandledException(const jex_exception& e) {
     const std::shared_ptr<jex_exception_info> info = e.info();
@@ -38,6 +44,8 @@ void AppContext::onUnhandledException(const jex_exception& e) {
     Log::e(LogType::Runtime, [&](QTextStream& s) {
         s << "unhandled exception[" << actor.shortString() << "] : " << text << "\n" << trace;
     });
+    if (!(handled && *handled))
+        ++sUnhandled;
     if ((handled && *handled) || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     auto showBox = [this, text, trace] {

@@ -29,6 +29,10 @@ void writeObjectName(QTextStream& s, const IJEXObject& object) {
 } // namespace
 
 void warnNoDefaultProperty(const IJEXObject& object) {
+    // A digest (the dump of an unhandled exception) reads every value for display only: an
+    // object without a value is then no fault of the script's.
+    if (object.cls().context().isStackDigestMode())
+        return;
     Log::w(LogType::Runtime, [&object](QTextStream& s) {
         writeObjectName(s, object);
         s << " has no default property";

@@ -1,0 +1,249 @@
+// Every class of the compatibility library's groups made in an actor that the launcher started
+// with "--compatNorvaneV": the launcher's style set-up (an application style sheet) is in place
+// as for a user, each object is made, shown on a form and deleted, and the process ends well.
+// The compatibility examples run the same way, off screen and on a display, and a correct run
+// logs no warning.
+
+#include "compat_launch.h"
+#include "support/xvfb_display.h"
+
+#include <jex_compat/class_groups.h>
+
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace jex;
+
+// The groups' classes that are not mixins, in the order the groups load.
+QStringList makeableClasses() {
+    objects::compatible::registerClassFactories();
+    QStringList names;
+    for (const symbol_t& group : objects::compatible::classGroups()) {
+        plugin::SpecList specs;
+        objects::compatible::appendClassSpecs(group, specs);
+        for (const plugin::SpecEntry& entry : specs)
+            if ((std::uint32_t(entry.first->features()) & std::uint32_t(ClassFeature::Mixin)) == 0)
+                names << entry.first->name().str().q_str();
+    }
+    return names;
+}
+
+// One statement per class: made, appended to a shown form and shown, then deleted. Whatever
+// cannot be made says why; a class that is no display object is only made and deleted.
+QByteArray controlsScript(const QStringList& names) {
+    QString text = QStringLiteral("var out = JEX::Common::Core::Functions;\n"
+                                  "JEX::Common::UI::Form f { width = 400; height = 300; }\n"
+                                  "f.visible = true;\n");
+    for (int i = 0; i < names.size(); ++i) {
+        const QString o = QStringLiteral("o%1").arg(i);
+        text += QStringLiteral("try { var %1 = new %2(); out.print(\"made %2\");\n"
+                               "  try { f.append(%1, \"c%3\"); %1.visible = true; out.print(\"shown %2\"); } catch (e) { }\n"
+                               "  %1.delete(); out.print(\"deleted %2\");\n"
+                               "} catch (e) { out.print(\"not made %2 \", e.Message); }\n")
+                    .arg(o, names[i], QString::number(i));
+    }
+    text += QStringLiteral("out.print(\"end\");\nout._quit();\n");
+    return text.toUtf8();
+}
+
+using Screen = std::function<QProcessEnvironment(QProcessEnvironment)>;
+
+// Runs a launcher copy in a world of its own with "--compatNorvaneV" on the start file: the
+// file `start` when `text` is null, else a file of that name in the world holding `text`.
+// `screen` as for runLauncher. The outcome has not finished when the world could not be made.
+Outcome runCompat(const QString& start, const QByteArray& text = QByteArray(), const Screen& screen = {}) {
+    LauncherWorld world;
+    if (!world.make())
+        return Outcome();
+    const QString program = compatProgram(world);
+    const QString file = text.isNull() ? start : world.writeFile(start, text);
+    if (program.isEmpty() || file.isEmpty())
+        return Outcome();
+    return runLauncher(world, program, {QStringLiteral("--compatNorvaneV"), file}, screen);
+}
+
+TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell) {
+    // The groups' classes and the image label that the compatibility scripts build on them.
+    const QStringList names = makeableClasses() << QStringLiteral("JEX::Compatible::V51::Extension4::ImageLabel");
+    const Outcome run = runCompat(QStringLiteral("controls.jex"), controlsScript(names));
+    ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QStringList lines = printedLines(run.output);
+    ASSERT_FALSE(lines.isEmpty()) << run.output.toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("end")) << run.output.toStdString();
+    const QSet<QString> printed(lines.begin(), lines.end());
+    // What cannot be made here: by a script's own `new` (indirect classes, those that need
+    // arguments) and, off screen, the HTML view (its own test says why).
+    const QSet<QString> notMadeHere = {
+        "Global::Functions",    "System::Exception",   "System::RegexMatcher", "System::RegexPattern",
+        "Security::Encryptor",  "Security::Decryptor", "Security::Hash",       "Extension5::HtmlView",
+        "Extension5::_SSpreadProp"};
+    for (const QString& name : names) {
+        const QString local = name.section(QStringLiteral("::"), 3);
+        if (notMadeHere.contains(local))
+            EXPECT_FALSE(printed.contains(QStringLiteral("made ") + name)) << local.toStdString();
+        else
+            EXPECT_TRUE(printed.contains(QStringLiteral("deleted ") + name)) << local.toStdString();
+    }
+    for (const char* control :
+         {"Extension3::NumberEdit", "Extension3::DateEdit", "Extension4::MaskEdit", "Extension4::ImageLabel"}) {
+        const QString name = QStringLiteral("JEX::Compatible::V51::") + QLatin1String(control);
+        EXPECT_TRUE(printed.contains(QStringLiteral("shown ") + name)) << control;
+    }
+}
+
+// Off screen no OpenGL context can be made, and Qt WebEngine would end the process when it
+// draws: both HTML views are refused with the catalogued error, and the log says why. Run as
+// root, the engine is told to start without its sandbox, and the log says so.
+TEST(CompatControlsLaunch, AnHtmlViewThatCannotShowPagesIsRefusedWithTheReason) {
+    const Outcome run = runCompat(
+        QStringLiteral("views.jex"),
+        "var out = JEX::Common::Core::Functions;\n"
+        "JEX::Common::UI::Form f { width = 400; height = 300; }\n"
+        "f.visible = true;\n"
+        "try { var a = new JEX::Compatible::V51::Extension5::HtmlView(); out.print(\"made\"); }\n"
+        "catch (e) { out.print(\"refused \", e.Message); }\n"
+        "try { var b = new JEX::Common::UI::HtmlView(); out.print(\"made\"); }\n"
+        "catch (e) { out.print(\"refused \", e.Message); }\n"
+        "out._quit();\n");
+    ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString refused =
+        QStringLiteral("refused ResourceLoading_RequestFailed(the HTML view cannot show pages: no OpenGL context can be "
+                       "made on the platform \"offscreen\")");
+    EXPECT_EQ(printedLines(run.output), (QStringList{refused, refused})) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("the HTML view cannot show pages: no OpenGL context")))
+        << run.output.toStdString();
+    EXPECT_EQ(run.output.contains(QStringLiteral("Qt WebEngine runs without its sandbox: the process runs as root")),
+              ::geteuid() == 0)
+        << run.output.toStdString();
+}
+
+// On a display both HTML views show their pages, also run as root without the sandbox switched
+// off beforehand: the runtime switches it off itself and says so.
+TEST(CompatControlsLaunch, BothHtmlViewsShowPagesOnADisplay) {
+    jex::test::XvfbDisplay display;
+    if (!display.start(QStringLiteral("1024x768x24")))
+        GTEST_SKIP() << "Xvfb did not come up";
+    const Outcome run = runCompat(
+        QStringLiteral("shown.jex"),
+        "namespace T { class Views extends JEX::Common::UI::Form {\n"
+        "  JEX::Common::Core::Number mPending = 2;\n"
+        "  function done(what) { JEX::Common::Core::Functions.print(what); mPending = mPending - 1;\n"
+        "    if (mPending == 0) JEX::Common::Core::Functions._quit(); }\n"
+        "} }\n"
+        "T::Views f { width = 400; height = 300;\n"
+        "  JEX::Common::UI::HtmlView h { x = 0; y = 0; width = 200; height = 300;\n"
+        "    function OnDocumentComplete(e) { root.f.done(\"complete\"); } }\n"
+        "  JEX::Compatible::V51::Extension5::HtmlView c { x = 200; y = 0; width = 200; height = 300;\n"
+        "    function OnDocumentComplete(e) { root.f.done(\"compatible complete\"); } }\n"
+        "}\n"
+        "f.visible = true;\n"
+        "f.h.value = \"<p>hello</p>\";\n"
+        "f.c.GoUrl(\"about:blank\");\n",
+        [&display](QProcessEnvironment env) {
+            env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+            env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+            return display.environment(env);
+        });
+    ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QStringList printed = printedLines(run.output);
+    printed.sort();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("compatible complete"), QStringLiteral("complete")}))
+        << run.output.toStdString();
+    EXPECT_EQ(run.output.contains(QStringLiteral("Qt WebEngine runs without its sandbox: the process runs as root")),
+              ::geteuid() == 0)
+        << run.output.toStdString();
+}
+
+// The log's warning lines, without their colours.
+QStringList warnings(const QString& output) {
+    static const QRegularExpression warning(QStringLiteral("^\\S+ W "));
+    QStringList found;
+    for (QString line : output.split(QLatin1Char('\n'))) {
+        line.remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;]*m")));
+        if (warning.match(line).hasMatch())
+            found << line;
+    }
+    return found;
+}
+
+// Runs each examples/compat/*.jex with an .expected file as a user does: it prints its
+// expected lines, logs no warning, and ends well. `screen` gives the environment to draw in.
+void expectExamplesRun(const Screen& screen) {
+    const QDir folder(QStringLiteral(EXAMPLES_FOLDER));
+    const QFileInfoList examples = folder.entryInfoList({QStringLiteral("*.jex")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(examples.isEmpty());
+    for (const QFileInfo& example : examples) {
+        const QStringList expected =
+            expectedLines(folder.filePath(example.completeBaseName() + QStringLiteral(".expected")));
+        ASSERT_FALSE(expected.isEmpty()) << example.fileName().toStdString();
+        const Outcome run = runCompat(example.filePath(), QByteArray(), screen);
+        ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(printedLines(run.output), expected) << run.output.toStdString();
+        EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
+    }
+}
+
+TEST(CompatControlsLaunch, TheCompatibilityExamplesRunOffScreen) { expectExamplesRun({}); }
+
+// On a display the windows are really shown, and the pointer's leave events reach widgets
+// whose actor has already ended.
+TEST(CompatControlsLaunch, TheCompatibilityExamplesRunOnADisplay) {
+    jex::test::XvfbDisplay display;
+    if (!display.start(QStringLiteral("1024x768x24")))
+        GTEST_SKIP() << "Xvfb did not come up";
+    expectExamplesRun([&display](QProcessEnvironment env) { return display.environment(env); });
+}
+
+// A workbook saved from the spreadsheet control logs nothing; when the script then fails, the
+// dump of its objects reads every property of the control for display, and that logs no
+// warning either: the log holds the script's error alone.
+TEST(CompatControlsLaunch, AWorkbookSaveLogsNoWarningAlsoWhenTheScriptThenFails) {
+    const Outcome run = runCompat(
+        QStringLiteral("save.jex"),
+        "var out = JEX::Common::Core::Functions;\n"
+        "namespace W { class Sink extends JEX::Common::UI::Form {\n"
+        "  property received { get { return v; } set(x) { v = x; } var v = null; }\n"
+        "  function Write(d) { received = d; } } }\n"
+        "W::Sink sink { }\n"
+        "JEX::Common::UI::Form f { width = 400; height = 300;\n"
+        "  JEX::Compatible::V51::Extension5::SSpreadBase s { x = 0; y = 0; width = 400; height = 300; }\n"
+        "}\n"
+        "f.s.SetText(1, 1, \"hello\");\n"
+        "f.s.SetFloat(2, 2, 3.5);\n"
+        "f.s.SaveExcel2007File(sink, \"\", 0);\n"
+        "out.print(\"saved \", sink.received.length > 0);\n"
+        "JEX::Compatible::V51::System::Exception.throwRangeException(\"f\", \"s\");\n");
+    ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("saved 1")}) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
+    EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
