@@ -8,6 +8,7 @@
 
 #include <jex_core/declaration_text.h>
 
+#include <jex_ui_extra/objects/print_page_view.h>
 #include <printwell/qsvg_page_view.h>
 
 #include <QApplication>
@@ -47,7 +48,7 @@ Variant PrintStreamDocumentObject::fncPrintDocument(Args&& args) {
     if (from > last)
         fail(10);
 
-    const std::unique_ptr<QSvgPageView> view(new QSvgPageView(QApplication::activeWindow()));
+    const std::unique_ptr<QSvgPageView> view(printing::makePrintPageView(QApplication::activeWindow()));
     view->setPageRange(int(from), int(last));
     view->setNumCopies(int(copies));
     view->setTitle(title().q_str());

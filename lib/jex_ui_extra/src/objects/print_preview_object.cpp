@@ -3,6 +3,7 @@
 // number or as SVG text, and the paper conversions from print-stream values to Qt's.
 
 #include <jex_ui_extra/objects/print_preview_object.h>
+#include <jex_ui_extra/objects/print_page_view.h>
 
 #include <jex_ui_extra/exceptions/extra_errors.h>
 
@@ -68,7 +69,7 @@ bool PrintPreviewObject::AppliedPaper::operator==(const AppliedPaper& other) con
 }
 
 PrintPreviewObject::PrintPreviewObject(ActorContext& context, const Class& cls, const symbol_t& name)
-    : FocusObject(context, cls, name), mView(new QSvgPageView) {
+    : FocusObject(context, cls, name), mView(makePrintPageView()) {
     setWidget(mView);
 }
 

@@ -4,6 +4,7 @@
 // methods collect the document's pages first, waiting with the actor's events running.
 
 #include <jex_ui_extra/objects/print_preview_object.h>
+#include <jex_ui_extra/objects/print_page_view.h>
 
 #include "objects/printing_declaration.h"
 
@@ -173,7 +174,7 @@ Variant PrintPreviewObject::fncPrintDialogDirect(ActorContext& context, std::vec
     checkPrintRange(from, to);
     if (copies < 1)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
-    const std::unique_ptr<QSvgPageView> view(new QSvgPageView(QApplication::activeWindow()));
+    const std::unique_ptr<QSvgPageView> view(makePrintPageView(QApplication::activeWindow()));
     view->setPageRange(int(from), int(to));
     view->setNumCopies(int(copies));
     view->setTitle(doc->title().q_str());

@@ -5,6 +5,7 @@
 #include <jexrt/widgets/http_auth_dialog.h>
 
 #include <jex/logging/log.h>
+#include <jex/platform/web_engine_sandbox.h>
 #include <jex/threading/attached_looper.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -18,8 +19,6 @@
 #include <QPrinter>
 #include <QWebEngineView>
 
-#include <unistd.h>
-
 namespace jex::objects::ui {
 
 namespace {
@@ -27,13 +26,7 @@ namespace {
 // Why this process cannot show web pages; empty when it can. Asked once.
 QString webEngineObstacle() {
     static const QString obstacle = [] {
-        if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
-            !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"))) {
-            // The engine refuses to start as root with its sandbox on.
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-            Log::i(LogType::Runtime, u"Qt WebEngine runs without its sandbox: the process runs as root "
-                                     u"(QTWEBENGINE_DISABLE_SANDBOX=1)");
-        }
+        allowWebEngineUnderRoot();
         QOpenGLContext probe;
         if (probe.create())
             return QString();
