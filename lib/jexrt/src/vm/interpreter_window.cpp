@@ -68,10 +68,15 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
     if (!pool || !Window::enabled() || context.options(ContextOptions::DebuggingEnabled))
         return false;
     Window& window = pool->window();
-    JEX_ASSERT(window.depth == 0);
+    // While open calls are spilled, what the records' entry runs takes the common road.
+    if (window.depth != 0)
+        return false;
     const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
     if (!mFrame->mNameSites)
         mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
+    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t depth = engine->getStackDepth();
+    window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
     if (!openWindowCall(window, call, callee, section, mFrame->calcStack, count, mFrame->executable().get(),
                         mFrame->mNameSites))
         return false;
@@ -90,7 +95,7 @@ WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction
     const Variable* const floor = caller.end() - (count + 1);
     if (section.variableCount + Window::kStackRoom > static_cast<std::size_t>(window.region().limit() - floor))
         return nullptr;
-    if (engine->getStackDepth() + window.depth >= overflowDepth(*engine))
+    if (window.depth >= window.depthLimit)
         return nullptr;
     WindowCall& open = window.at(window.depth);
     open.stack.openOver(count, count, section.variableCount);
@@ -167,12 +172,31 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
             spill.push_back(std::move(cell));
         stack.close();
     }
-    window.depth = 0;
     // Outermost first, each call entered as the common road enters it, over argument cells
     // pushed again where they lay; the frame's cells then take the call's values back, so that
-    // every cell ends where it was.
-    using DirectAdmission = Method::Accessor::DirectAdmission;
-    for (std::size_t i = 0; i < open; ++i) {
+    // every cell ends where it was. Entering a record reflects pending changes when safe-point
+    // work waits; the common road would have entered these calls when none waited, so the flag
+    // stays down meanwhile, what it stands for kept for the next safe point.
+    struct Ended {
+        Window& window;
+        ReferenceManager& references;
+        const std::size_t open;
+        const bool workWaits;
+        std::size_t entered = 0;
+        // Calls not entered when an entry fails give back what they hold.
+        ~Ended() {
+            for (std::size_t i = entered; i < open; ++i) {
+                if (_ref_info* held = std::exchange(window.at(i).held, nullptr))
+                    references.releaseEntry(held);
+            }
+            window.spill.clear();
+            window.depth = 0;
+            if (workWaits)
+                references.raiseSafePointWork();
+        }
+    } ended{window, mReferences, open, mReferences.safePointWorkWaits()};
+    mReferences.lowerSafePointWork();
+    for (std::size_t& i = ended.entered; i < open; ++i) {
         WindowCall& call = window.at(i);
         EvaluationStack& caller = mFrame->calcStack;
         for (std::uint32_t k = 0; k < call.count; ++k)
@@ -198,7 +222,6 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
             mFrame->calcStack.push_back(std::move(spill[call.spillAt + variables + k]));
         mFrame->pc = call.pc;
     }
-    spill.clear();
 }
 
 bool Interpreter::runWindow(Window& window) {
@@ -213,6 +236,11 @@ bool Interpreter::runWindow(Window& window) {
     WindowCall* at = &window.at(window.depth - 1);
     // One turn per call that runs: a call opened and a return switch within the loop.
     for (;;) {
+        // A call whose last instruction was a CALL ends where the common road looks at ended frames.
+        if (at->pc >= at->section->instructionCount) {
+            spillWindow(window, at->pc);
+            return false;
+        }
         EvaluationStack& stack = at->stack;
         Variable* const vars = stack.variables();
         const RegisterInstruction* const code = at->section->registers.data();
@@ -291,40 +319,45 @@ bool Interpreter::runWindow(Window& window) {
                     }
                     // What the engine's check of a frame that ran to its end asks.
                     const bool last = static_cast<std::size_t>(ip - code) >= at->section->instructionCount;
-                    Variant result;
+                    // The call ended and its result delivered; the callee lives until then.
+                    const auto deliver = [&](Variant&& result) __attribute__((always_inline)) {
+                        stack.close();
+                        --window.depth;
+                        if (receiver)
+                            assignValue(*receiver, std::move(result));
+                        else if (acc != OpFlags::AccDiscard)
+                            (caller ? caller->stack : mFrame->calcStack).emplace_back(std::move(result));
+                        if (at->held)
+                            mReferences.releaseEntry(std::exchange(at->held, nullptr));
+                    };
                     switch (d.source<0>()) {
                     case OperandSource::Stack: {
                         Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
                         if (!value || (last && stack.size() != 1))
                             return leave(ip - 1);
-                        result = std::move(*value);
+                        Variant result(std::move(*value));
                         stack.pop_back();
+                        deliver(std::move(result));
                         break;
                     }
                     case OperandSource::Variable: {
                         const Variant* const value = slotValue(operandSlot<0>(vars, d));
                         if (!value || (last && !stack.empty()))
                             return leave(ip - 1);
-                        result = *value;
+                        deliver(Variant(*value));
                         break;
                     }
-                    case OperandSource::Constant:
+                    case OperandSource::Constant: {
                         if (last && !stack.empty())
                             return leave(ip - 1);
+                        Variant result;
                         result.testedPrimitive().setInteger(d.operand<0>());
+                        deliver(std::move(result));
                         break;
+                    }
                     default:
                         return leave(ip - 1);
                     }
-                    stack.close();
-                    --window.depth;
-                    // The callee lives until its result is delivered.
-                    if (receiver)
-                        assignValue(*receiver, std::move(result));
-                    else if (acc != OpFlags::AccDiscard)
-                        (caller ? caller->stack : mFrame->calcStack).emplace_back(std::move(result));
-                    if (at->held)
-                        mReferences.releaseEntry(std::exchange(at->held, nullptr));
                     if (!caller)
                         return true;
                     const bool sideEffect = at->sideEffect;

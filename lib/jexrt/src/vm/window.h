@@ -107,8 +107,10 @@ public:
     // them off, read once per process.
     static bool enabled() noexcept;
 
-    // Calls open.
+    // Calls open, and how many may be open at most: the engine's depth limit seen from the
+    // frame the window opened on, found when the first call opens.
     std::size_t depth = 0;
+    std::size_t depthLimit = 0;
     // The cells of the open calls while their frames are made.
     std::vector<Variable> spill;
 
