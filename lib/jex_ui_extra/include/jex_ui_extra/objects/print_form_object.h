@@ -14,6 +14,7 @@
 
 #include <jexrt/runtime/scale_factor.h>
 
+#include <QByteArray>
 #include <QFrame>
 #include <QPointer>
 #include <QScrollArea>
@@ -125,6 +126,8 @@ protected:
     virtual void syncAll();
 
     PrintInfo& printInfo() { return mPrintInfo; }
+    // The page as Qt's SVG generator writes it, before any rewrite.
+    QByteArray drawOnGenerator(std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex);
     void setUnitGeometryScale(const ScaleFactor& scale);
     void setUnitFontScale(double scale);
 
@@ -136,6 +139,8 @@ private:
     // Sends a form event; the handlers run before the run goes on.
     void sendFormEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
     std::int64_t splitCount(std::int64_t (PrintRegionObject::*count)() const) const;
+    // The background, the hooks and the children drawn on the painter.
+    void paintPage(QPainter* painter, std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex);
 
     QPointer<QFrame> mPageFrame;
     QPointer<QGridScrollArea> mScrollArea;
