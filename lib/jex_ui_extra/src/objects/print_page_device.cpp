@@ -25,10 +25,36 @@ namespace jex::objects::printing {
 
 namespace {
 
-// Appends a real number as Qt's text stream writes it, with six significant digits; a whole
-// number of up to six digits (nearly every number of a page) is written digit by digit.
-void appendNumber(QString& out, qreal value) {
-    if (std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+// A short text built in place and appended to the page in one piece when done (or full),
+// rather than in a call for every name, quote and digit.
+class Piece {
+public:
+    explicit Piece(QString& out) : mOut(out) {}
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+    ~Piece() { flush(); }
+
+    Piece& operator<<(char c) {
+        if (mSize == kCapacity)
+            flush();
+        mText[mSize++] = QChar(uchar(c));
+        return *this;
+    }
+    Piece& operator<<(const char* text) {
+        for (; *text != 0; ++text)
+            *this << *text;
+        return *this;
+    }
+    Piece& operator<<(const QString& text) {
+        flush();
+        mOut += text;
+        return *this;
+    }
+    // A real number as Qt's text stream writes it, with six significant digits; a whole
+    // number of up to six digits (nearly every number of a page) is written digit by digit.
+    Piece& operator<<(qreal value) {
+        if (!(std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value))))
+            return *this << QString::number(value);
         char digits[8];
         int at = int(sizeof digits);
         auto rest = static_cast<unsigned long>(std::fabs(value));
@@ -38,11 +64,31 @@ void appendNumber(QString& out, qreal value) {
         } while (rest != 0);
         if (value < 0)
             digits[--at] = '-';
-        out.append(QLatin1String(digits + at, int(sizeof digits) - at));
-        return;
+        for (; at < int(sizeof digits); ++at)
+            *this << digits[at];
+        return *this;
     }
-    out += QString::number(value);
-}
+    Piece& operator<<(const QColor& color) {
+        static const char kDigits[] = "0123456789abcdef";
+        *this << '#';
+        for (const int part : {color.red(), color.green(), color.blue()})
+            *this << kDigits[part >> 4] << kDigits[part & 15];
+        return *this;
+    }
+
+private:
+    void flush() {
+        mOut.append(mText, mSize);
+        mSize = 0;
+    }
+
+    static constexpr int kCapacity = 96;
+    QString& mOut;
+    QChar mText[kCapacity];
+    int mSize = 0;
+};
+
+void appendNumber(QString& out, qreal value) { Piece(out) << value; }
 
 QString number(qreal value) {
     QString out;
@@ -57,41 +103,13 @@ int markerCoordinate(qreal value) {
     return number(value).toInt();
 }
 
-// ` name="` ... `"`: the values written here need no escapes.
-void openAttribute(QString& out, const char* name) {
-    out += QLatin1Char(' ');
-    out += QLatin1String(name);
-    out += QLatin1String("=\"");
+// ` name="value"`: the values written here need no escapes.
+template <typename Value>
+void appendAttribute(QString& out, const char* name, const Value& value) {
+    Piece(out) << ' ' << name << "=\"" << value << '"';
 }
 
-void appendAttribute(QString& out, const char* name, const QString& value) {
-    openAttribute(out, name);
-    out += value;
-    out += QLatin1Char('"');
-}
-
-void appendAttribute(QString& out, const char* name, const char* value) {
-    openAttribute(out, name);
-    out += QLatin1String(value);
-    out += QLatin1Char('"');
-}
-
-void appendNumberAttribute(QString& out, const char* name, qreal value) {
-    openAttribute(out, name);
-    appendNumber(out, value);
-    out += QLatin1Char('"');
-}
-
-void appendColour(QString& out, const QColor& color) {
-    static const char kDigits[] = "0123456789abcdef";
-    char text[7] = {'#'};
-    const int parts[] = {color.red(), color.green(), color.blue()};
-    for (int i = 0; i < 3; ++i) {
-        text[1 + 2 * i] = kDigits[parts[i] >> 4];
-        text[2 + 2 * i] = kDigits[parts[i] & 15];
-    }
-    out.append(QLatin1String(text, 7));
-}
+void appendNumberAttribute(QString& out, const char* name, qreal value) { appendAttribute(out, name, value); }
 
 const QString& elementName(const char* name) {
     static const QString kNames[] = {QStringLiteral("g"),     QStringLiteral("svg"),      QStringLiteral("title"),
@@ -210,6 +228,7 @@ private:
     void brushAttributes(const QBrush& brush);
     const QString& fontAttributes(const QFont& font);
     void vectorEffect(QString& out) const;
+    void writePathData(const QPainterPath& path);
     void refuse() { mRefused = true; }
 
     const QSize mSize;
@@ -333,9 +352,7 @@ void PrintPageEngine::brushAttributes(const QBrush& brush) {
     mBrush.withText.resize(0);
     switch (brush.style()) {
     case Qt::SolidPattern:
-        openAttribute(mBrush.all, "fill");
-        appendColour(mBrush.all, brush.color());
-        mBrush.all += QLatin1Char('"');
+        appendAttribute(mBrush.all, "fill", brush.color());
         appendNumberAttribute(mBrush.withText, "fill-opacity", brush.color().alphaF());
         mBrush.all += mBrush.withText;
         break;
@@ -372,7 +389,7 @@ void PrintPageEngine::penAttributes(const QPen& pen) {
     case Qt::DashDotLine:
     case Qt::DashDotDotLine:
     case Qt::CustomDashLine:
-        appendColour(mStroke, pen.color());
+        Piece(mStroke) << pen.color();
         appendNumber(mStrokeOpacity, pen.color().alphaF());
         appendAttribute(all, "stroke", mStroke);
         appendAttribute(all, "stroke-opacity", mStrokeOpacity);
@@ -428,12 +445,10 @@ const QString& PrintPageEngine::fontAttributes(const QFont& font) {
     out.resize(0);
     static const QString kFamily = QStringLiteral("font-family");
     PrintPageWriter::appendAttribute(out, QStringRef(&kFamily), QStringRef(&family));
-    openAttribute(out, "font-size");
     if (font.pixelSize() == -1)
-        appendNumber(out, font.pointSizeF() * mResolution / 72);
+        appendNumberAttribute(out, "font-size", font.pointSizeF() * mResolution / 72);
     else
-        out += QString::number(font.pixelSize());
-    out += QLatin1Char('"');
+        appendAttribute(out, "font-size", QString::number(font.pixelSize()));
     int weight = font.weight();
     switch (weight) {
     case QFont::Light: weight = 100; break;
@@ -441,7 +456,7 @@ const QString& PrintPageEngine::fontAttributes(const QFont& font) {
     case QFont::Bold: weight = 700; break;
     default: weight *= 10; break;
     }
-    appendNumberAttribute(out, "font-weight", weight);
+    appendNumberAttribute(out, "font-weight", qreal(weight));
     appendAttribute(out, "font-style", font.italic() ? "italic" : "normal");
     return out;
 }
@@ -462,14 +477,8 @@ void PrintPageEngine::updateState(const QPaintEngineState& given) {
     kept += mPen.withText;
     const int transform = mOut.size();
     const QTransform matrix = given.transform();
-    openAttribute(mOut, "transform");
-    mOut += QLatin1String("matrix(");
-    for (const qreal value : {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx()}) {
-        appendNumber(mOut, value);
-        mOut += QLatin1Char(',');
-    }
-    appendNumber(mOut, matrix.dy());
-    mOut += QLatin1String(")\"");
+    Piece(mOut) << " transform=\"matrix(" << matrix.m11() << ',' << matrix.m12() << ',' << matrix.m21() << ','
+                << matrix.m22() << ',' << matrix.dx() << ',' << matrix.dy() << ")\"";
     kept += mOut.midRef(transform);
     kept += font;
     if (!qFuzzyIsNull(given.opacity() - 1)) {
@@ -525,26 +534,28 @@ void PrintPageEngine::drawPath(const QPainterPath& path) {
     startElement("path");
     vectorEffect(mOut);
     appendAttribute(mOut, "fill-rule", path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero");
-    openAttribute(mOut, "d");
+    writePathData(path);
+    mWriter.endElement();
+}
+
+void PrintPageEngine::writePathData(const QPainterPath& path) {
+    Piece d(mOut);
+    d << " d=\"";
     const int count = path.elementCount();
-    const auto point = [&](const QPainterPath::Element& e) {
-        appendNumber(mOut, e.x);
-        mOut += QLatin1Char(',');
-        appendNumber(mOut, e.y);
-    };
+    const auto point = [&](const QPainterPath::Element& e) { d << e.x << ',' << e.y; };
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            mOut += QLatin1Char('M');
+            d << 'M';
             point(e);
             break;
         case QPainterPath::LineToElement:
-            mOut += QLatin1Char('L');
+            d << 'L';
             point(e);
             break;
         case QPainterPath::CurveToElement:
-            mOut += QLatin1Char('C');
+            d << 'C';
             point(e);
             ++i;
             while (i < count) {
@@ -553,7 +564,7 @@ void PrintPageEngine::drawPath(const QPainterPath& path) {
                     --i;
                     break;
                 }
-                mOut += QLatin1Char(' ');
+                d << ' ';
                 point(data);
                 ++i;
             }
@@ -562,10 +573,9 @@ void PrintPageEngine::drawPath(const QPainterPath& path) {
             break;
         }
         if (i != count - 1)
-            mOut += QLatin1Char(' ');
+            d << ' ';
     }
-    mOut += QLatin1Char('"');
-    mWriter.endElement();
+    d << '"';
 }
 
 void PrintPageEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {
@@ -574,14 +584,13 @@ void PrintPageEngine::drawPolygon(const QPointF* points, int count, PolygonDrawM
         startElement("polyline");
         appendAttribute(mOut, "fill", "none");
         vectorEffect(mOut);
-        openAttribute(mOut, "points");
-        for (int i = 0; i < count; ++i) {
-            appendNumber(mOut, points[i].x());
-            mOut += QLatin1Char(',');
-            appendNumber(mOut, points[i].y());
-            mOut += QLatin1Char(' ');
+        {
+            Piece list(mOut);
+            list << " points=\"";
+            for (int i = 0; i < count; ++i)
+                list << points[i].x() << ',' << points[i].y() << ' ';
+            list << '"';
         }
-        mOut += QLatin1Char('"');
         mWriter.endElement();
         return;
     }
@@ -609,8 +618,7 @@ void PrintPageEngine::drawImage(const QRectF& rect, const QImage& image, const Q
     appendNumberAttribute(mOut, "width", rect.width());
     appendNumberAttribute(mOut, "height", rect.height());
     appendAttribute(mOut, "preserveAspectRatio", "none");
-    openAttribute(mOut, "xlink:href");
-    mOut += QLatin1String("data:image/png;base64,");
+    mOut += QLatin1String(" xlink:href=\"data:image/png;base64,");
     mOut += QLatin1String(data.toBase64());
     mOut += QLatin1Char('"');
     mWriter.endElement();
