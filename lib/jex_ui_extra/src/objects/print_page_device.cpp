@@ -182,6 +182,18 @@ struct WrittenPart {
     bool plain = true; // written as the generator writes it
     QString all;
     QString withText;
+
+    // False for the value last written; otherwise the value is taken, to be written anew.
+    bool renew(const Value& given) {
+        if (made && given == value)
+            return false;
+        value = given;
+        made = true;
+        plain = true;
+        all.resize(0);
+        withText.resize(0);
+        return true;
+    }
 };
 
 } // namespace
@@ -343,13 +355,8 @@ void PrintPageEngine::vectorEffect(QString& out) const {
 }
 
 void PrintPageEngine::brushAttributes(const QBrush& brush) {
-    if (mBrush.made && brush == mBrush.value)
+    if (!mBrush.renew(brush))
         return;
-    mBrush.value = brush;
-    mBrush.made = true;
-    mBrush.plain = true;
-    mBrush.all.resize(0);
-    mBrush.withText.resize(0);
     switch (brush.style()) {
     case Qt::SolidPattern:
         appendAttribute(mBrush.all, "fill", brush.color());
@@ -366,15 +373,10 @@ void PrintPageEngine::brushAttributes(const QBrush& brush) {
 }
 
 void PrintPageEngine::penAttributes(const QPen& pen) {
-    if (mPen.made && pen == mPen.value)
+    if (!mPen.renew(pen))
         return;
-    mPen.value = pen;
-    mPen.made = true;
-    mPen.plain = true;
     QString& all = mPen.all;
     QString& kept = mPen.withText;
-    all.resize(0);
-    kept.resize(0);
     mNoPen = pen.style() == Qt::NoPen;
     mStroke.resize(0);
     mStrokeOpacity.resize(0);
@@ -435,14 +437,11 @@ void PrintPageEngine::penAttributes(const QPen& pen) {
 
 // The four font attributes; a group holding a text keeps them, any other group loses them.
 const QString& PrintPageEngine::fontAttributes(const QFont& font) {
-    if (mFont.made && font == mFont.value)
+    if (!mFont.renew(font))
         return mFont.all;
-    mFont.value = font;
-    mFont.made = true;
     const QString family = font.family();
     mFont.plain = isPlainName(family, true);
     QString& out = mFont.all;
-    out.resize(0);
     static const QString kFamily = QStringLiteral("font-family");
     PrintPageWriter::appendAttribute(out, QStringRef(&kFamily), QStringRef(&family));
     if (font.pixelSize() == -1)
