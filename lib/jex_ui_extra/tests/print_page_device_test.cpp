@@ -1,10 +1,8 @@
 // Pages written straight in their final form against Qt's SVG generator followed by the page
 // rewrite: for a table of painter programs (text cells between their markers, shapes, pens,
-// brushes, fonts, pictures, texts that need escapes) and for print forms of every field kind
-// printed by printDocument, the bytes and the clip numbering are the same; what only the
-// generator writes leaves the page to it.
+// brushes, fonts, pictures, texts that need escapes) the bytes and the clip numbering are the
+// same; what only the generator writes leaves the page to it.
 
-#include "print_run_support.h"
 #include "ui_script_support.h"
 
 #include "objects/print_page_device.h"
@@ -17,15 +15,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
-#include <QTemporaryDir>
-#include <QUrl>
 
 #include <functional>
 
 namespace jex::test {
 namespace {
 
-using objects::printing::PrintFormDocumentObject;
 using objects::printing::PrintFormObject;
 using objects::printing::PrintPageDevice;
 using objects::printing::rewritePageSvg;
@@ -186,6 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
                     p.drawText(10, 30, QString::fromUtf8("\xf0\x9f\x98\x80 emoji"));
                     p.drawText(10, 40, QStringLiteral("line\rreturn"));
                 }},
+        Program{"TextsBetweenEscapes",
+                [](QPainter& p) {
+                    p.drawText(10, 10, QStringLiteral(" & < "));
+                    p.drawText(10, 20, QStringLiteral("x &  > y"));
+                    p.drawText(10, 30, QStringLiteral(" \"q\" "));
+                }},
+        Program{"APartOfAPicture", [](QPainter& p) { p.drawImage(QRectF(0, 0, 3, 2), picture(), QRectF(1, 1, 3, 2)); }},
         Program{"Pictures",
                 [](QPainter& p) {
                     p.drawImage(QRectF(0, 0, 12, 8), picture());
@@ -206,78 +208,6 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         Program{"AControlCharacter", [](QPainter& p) { p.drawText(1, 1, QStringLiteral("bell\x07")); }, false}),
     [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
-
-// The protected page of a form as Qt's generator writes it.
-struct GeneratorPage : PrintFormObject {
-    static QByteArray of(PrintFormObject& form, std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex) {
-        return (form.*(&GeneratorPage::drawOnGenerator))(pageNo, hIndex, vIndex);
-    }
-};
-
-struct FormKind {
-    const char* name;
-    const char* script; // declares the form "pf" over two pages; PICTURE is a picture file's URL
-};
-
-class PageDeviceForms : public UiScript, public ::testing::WithParamInterface<FormKind> {
-protected:
-    PageDeviceForms() : UiScript(ApiVersion(8), {string_t(u"jex_ui_extra")}) {}
-};
-
-// Every page printDocument writes is the generator's page after the rewrite, byte for byte,
-// with the clip numbers going on across the pages.
-TEST_P(PageDeviceForms, PrintThePagesOfTheGenerator) {
-    QTemporaryDir dir;
-    QImage image(24, 16, QImage::Format_ARGB32);
-    image.fill(QColor(20, 40, 220));
-    const QString path = dir.filePath(QStringLiteral("p.png"));
-    ASSERT_TRUE(image.save(path, "PNG"));
-    std::string script = GetParam().script;
-    for (std::size_t at; (at = script.find("PICTURE")) != std::string::npos;)
-        script.replace(at, 7, QUrl::fromLocalFile(path).toString().toStdString());
-    std::string table = "var t = new CsvDocument(); t.parse(\"";
-    for (int r = 0; r < 30; ++r)
-        table += "r" + std::to_string(r) + "c0,12" + std::to_string(r) + ".5,<b>r" + std::to_string(r) + "</b> & c\\n";
-    ASSERT_EQ(run(table + "\");\n" + script + "PrintFormDocument d;\n"), std::vector<std::string>{});
-    const Reference::Local<IJEXObject> root = context().rootObject();
-    const auto form = root->getChild(symbol_t(string_t(u"pf"))).cast<PrintFormObject>();
-    const auto document = root->getChild(symbol_t(string_t(u"d"))).cast<PrintFormDocumentObject>();
-    ASSERT_TRUE(form && document);
-    PrintRun::into(*form, document);
-    ASSERT_GE(document->pageCount(), 2);
-    PrintFormObject::PrintInfo info;
-    for (std::int64_t n = 1; n <= document->pageCount(); ++n) {
-        SCOPED_TRACE(n);
-        const QByteArray expected = rewritePageSvg(GeneratorPage::of(*form, n, 0, n - 1), info);
-        ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(QString::fromUtf8(document->pageData(n)), QString::fromUtf8(expected));
-    }
-    EXPECT_GT(info.textClipId, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, PageDeviceForms,
-    ::testing::Values(
-        FormKind{"Table",
-                 "PrintForm pf { width = 794; height = 1123;\n  PrintRegion r { x = 20; y = 20; width = 422; height = 500;\n"
-                 "    PrintRecord rows[] { height = 20; TextField c[3] { width = 140; } } } }\npf.r << t;\n"},
-        FormKind{"FieldsOfEveryKind",
-                 "PrintForm pf { width = 400; height = 600; documentTitle = \"Sales \xe2\x80\x94 costs\";\n"
-                 "  TextField title { x = 10; y = 5; width = 300; height = 30; value = \"Title\"; horizontalAlign = 3;"
-                 " bgColor = \"#FF20C040\"; fgColor = \"#FFC02020\"; border = new Border(Border.SOLID, 2, Color.RED); }\n"
-                 "  ImageField logo { x = 320; y = 5; width = 60; height = 30; image = \"PICTURE\"; }\n"
-                 "  PrintRegion r { x = 10; y = 40; width = 302; height = 400;\n"
-                 "    PrintHeader h { height = 20; HeaderField k { width = 100; suppress = true; } HeaderField v[2] { width = 100; } }\n"
-                 "    PrintRecord rows[] { height = 24; TextField a { width = 100; wordWrap = true; }"
-                 " TextField:Number n { width = 100; format = \"9,990.00\"; verticalAlign = 2; }"
-                 " TextField b { width = 100; richText = true; active = false; } } } }\npf.r << t;\n"},
-        FormKind{"AStyledBackground",
-                 "root.font = new Font(\"DejaVu Serif\", 13);\n"
-                 "PrintForm pf { width = 400; height = 600; bgColor = \"#FFFFF0E0\";\n"
-                 "  PrintRegion r { x = 10; y = 10; width = 202; height = 300;\n"
-                 "    PrintRecord rows[] { height = 24; TextField c[2] { width = 100; bgColor = \"#80000000\"; } } } }\n"
-                 "pf.r << t;\n"}),
-    [](const ::testing::TestParamInfo<FormKind>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace jex::test

@@ -3,7 +3,9 @@
 // written for it as it comes out of the rewrite. The generator writes a group for every state
 // change inside its group of defaults; a group here stays open until the next state change,
 // when it is taken back if nothing in it stayed, or given the attributes of a group that holds
-// a text.
+// a text. A cell of a table changes the state several times, so the attributes of the last
+// brush, pen and font are kept written out, and whole numbers are written without the
+// general conversion.
 
 #include "objects/print_page_device.h"
 
@@ -16,103 +18,101 @@
 #include <QSvgGenerator>
 #include <QTextItem>
 
+#include <array>
 #include <cmath>
-#include <vector>
 
 namespace jex::objects::printing {
 
 namespace {
 
-// A real number as Qt's text stream writes it: six significant digits.
-QString number(qreal value) { return QString::number(value); }
-
-struct Names {
-    QString g = QStringLiteral("g");
-    QString svg = QStringLiteral("svg");
-    QString title = QStringLiteral("title");
-    QString desc = QStringLiteral("desc");
-    QString defs = QStringLiteral("defs");
-    QString rect = QStringLiteral("rect");
-    QString path = QStringLiteral("path");
-    QString polyline = QStringLiteral("polyline");
-    QString text = QStringLiteral("text");
-    QString image = QStringLiteral("image");
-    QString circle = QStringLiteral("circle");
-    QString ellipse = QStringLiteral("ellipse");
-    QString x = QStringLiteral("x");
-    QString y = QStringLiteral("y");
-    QString width = QStringLiteral("width");
-    QString height = QStringLiteral("height");
-    QString fill = QStringLiteral("fill");
-    QString fillOpacity = QStringLiteral("fill-opacity");
-    QString fillRule = QStringLiteral("fill-rule");
-    QString stroke = QStringLiteral("stroke");
-    QString strokeOpacity = QStringLiteral("stroke-opacity");
-    QString strokeWidth = QStringLiteral("stroke-width");
-    QString strokeDashArray = QStringLiteral("stroke-dasharray");
-    QString strokeDashOffset = QStringLiteral("stroke-dashoffset");
-    QString strokeLineCap = QStringLiteral("stroke-linecap");
-    QString strokeLineJoin = QStringLiteral("stroke-linejoin");
-    QString strokeMiterLimit = QStringLiteral("stroke-miterlimit");
-    QString transform = QStringLiteral("transform");
-    QString fontFamily = QStringLiteral("font-family");
-    QString fontSize = QStringLiteral("font-size");
-    QString fontWeight = QStringLiteral("font-weight");
-    QString fontStyle = QStringLiteral("font-style");
-    QString opacity = QStringLiteral("opacity");
-    QString vectorEffect = QStringLiteral("vector-effect");
-    QString xmlSpace = QStringLiteral("xml:space");
-    QString points = QStringLiteral("points");
-    QString d = QStringLiteral("d");
-    QString cx = QStringLiteral("cx");
-    QString cy = QStringLiteral("cy");
-    QString r = QStringLiteral("r");
-    QString rx = QStringLiteral("rx");
-    QString ry = QStringLiteral("ry");
-    QString preserveAspectRatio = QStringLiteral("preserveAspectRatio");
-    QString href = QStringLiteral("xlink:href");
-    QString none = QStringLiteral("none");
-    QString preserve = QStringLiteral("preserve");
-    QString nonScaling = QStringLiteral("non-scaling-stroke");
-    QString evenOdd = QStringLiteral("evenodd");
-    QString nonZero = QStringLiteral("nonzero");
-    QString one = QStringLiteral("1");
-    QString black = QStringLiteral("black");
-    QString square = QStringLiteral("square");
-    QString bevel = QStringLiteral("bevel");
-};
-
-const Names& names() {
-    static const Names made;
-    return made;
+// Appends a real number as Qt's text stream writes it, with six significant digits; a whole
+// number of up to six digits (nearly every number of a page) is written digit by digit.
+void appendNumber(QString& out, qreal value) {
+    if (std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        char digits[8];
+        int at = int(sizeof digits);
+        auto rest = static_cast<unsigned long>(std::fabs(value));
+        do {
+            digits[--at] = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (value < 0)
+            digits[--at] = '-';
+        out.append(QLatin1String(digits + at, int(sizeof digits) - at));
+        return;
+    }
+    out += QString::number(value);
 }
 
-struct Attribute {
-    const QString* name;
-    QString value;
-};
-using Attributes = std::vector<Attribute>;
-
-QString colour(const QColor& color) {
-    static const char kDigits[] = "0123456789abcdef";
-    QString out(7, QLatin1Char('#'));
-    const int parts[] = {color.red(), color.green(), color.blue()};
-    for (int i = 0; i < 3; ++i) {
-        out[1 + 2 * i] = QLatin1Char(kDigits[parts[i] >> 4]);
-        out[2 + 2 * i] = QLatin1Char(kDigits[parts[i] & 15]);
-    }
+QString number(qreal value) {
+    QString out;
+    appendNumber(out, value);
     return out;
 }
 
+// A marker's corner as the rewrite reads it: the number's text taken as an integer.
+int markerCoordinate(qreal value) {
+    if (std::fabs(value) < 1e6 && value == std::trunc(value))
+        return int(value);
+    return number(value).toInt();
+}
+
+// ` name="` ... `"`: the values written here need no escapes.
+void openAttribute(QString& out, const char* name) {
+    out += QLatin1Char(' ');
+    out += QLatin1String(name);
+    out += QLatin1String("=\"");
+}
+
+void appendAttribute(QString& out, const char* name, const QString& value) {
+    openAttribute(out, name);
+    out += value;
+    out += QLatin1Char('"');
+}
+
+void appendAttribute(QString& out, const char* name, const char* value) {
+    openAttribute(out, name);
+    out += QLatin1String(value);
+    out += QLatin1Char('"');
+}
+
+void appendNumberAttribute(QString& out, const char* name, qreal value) {
+    openAttribute(out, name);
+    appendNumber(out, value);
+    out += QLatin1Char('"');
+}
+
+void appendColour(QString& out, const QColor& color) {
+    static const char kDigits[] = "0123456789abcdef";
+    char text[7] = {'#'};
+    const int parts[] = {color.red(), color.green(), color.blue()};
+    for (int i = 0; i < 3; ++i) {
+        text[1 + 2 * i] = kDigits[parts[i] >> 4];
+        text[2 + 2 * i] = kDigits[parts[i] & 15];
+    }
+    out.append(QLatin1String(text, 7));
+}
+
+const QString& elementName(const char* name) {
+    static const QString kNames[] = {QStringLiteral("g"),     QStringLiteral("svg"),      QStringLiteral("title"),
+                                     QStringLiteral("desc"),  QStringLiteral("defs"),     QStringLiteral("rect"),
+                                     QStringLiteral("path"),  QStringLiteral("polyline"), QStringLiteral("text"),
+                                     QStringLiteral("image"), QStringLiteral("circle"),   QStringLiteral("ellipse")};
+    for (const QString& known : kNames)
+        if (known == QLatin1String(name))
+            return known;
+    Q_UNREACHABLE();
+}
+
 // Whether the text reads back as the same characters: XML takes no other control
-// characters, no non-characters and no lone surrogates, and a carriage return is read as a
-// line feed.
-bool isPlainXmlText(const QString& text) {
+// characters, no non-characters and no lone surrogates; a carriage return is read as a line
+// feed, which the caller allows for when it passes returns.
+bool isPlainXmlText(const QString& text, bool returns = false) {
     const QChar* data = text.unicode();
     const int size = text.size();
     for (int i = 0; i < size; ++i) {
         const char16_t c = data[i].unicode();
-        if (c < 0x20 ? c != u'\t' && c != u'\n' : c == 0xfffe || c == 0xffff)
+        if (c < 0x20 ? c != u'\t' && c != u'\n' && !(returns && c == u'\r') : c == 0xfffe || c == 0xffff)
             return false;
         if (QChar::isHighSurrogate(c)) {
             if (i + 1 >= size || !QChar::isLowSurrogate(data[i + 1].unicode()))
@@ -155,6 +155,17 @@ QPaintEngine::PaintEngineFeatures svgFeatures() {
     return features;
 }
 
+// The attributes of one part of a state (brush, pen or font) as a group without texts keeps
+// them and as a group holding a text does, kept while the painter gives the same value again.
+template <typename Value>
+struct WrittenPart {
+    Value value;
+    bool made = false;
+    bool plain = true; // written as the generator writes it
+    QString all;
+    QString withText;
+};
+
 } // namespace
 
 class PrintPageEngine final : public QPaintEngine {
@@ -182,21 +193,23 @@ public:
     Type type() const override { return QPaintEngine::SVG; }
 
 private:
+    // The group of the defaults and the group of the current state inside it.
     struct Group {
-        Attributes attributes;
+        QString withText; // its attributes, should it hold a text
         bool stays = false;
         bool holdsText = false;
     };
 
-    void openGroup(Attributes&& attributes);
+    void openGroup();
     void closeGroup();
     // The group the next element goes in learns that something stayed in it.
     void noteElement(bool text);
-    void writeAttributes(const Attributes& attributes);
-    void element(const QString& name, const Attributes& attributes);
-    void penAttributes(Attributes& out, const QPen& pen);
-    void fontAttributes(Attributes& out, const QFont& font) const;
-    const QString& vectorEffect() const;
+    // An element without content: its start, then its attributes appended, then endElement.
+    void startElement(const char* name);
+    void penAttributes(const QPen& pen);
+    void brushAttributes(const QBrush& brush);
+    const QString& fontAttributes(const QFont& font);
+    void vectorEffect(QString& out) const;
     void refuse() { mRefused = true; }
 
     const QSize mSize;
@@ -208,8 +221,12 @@ private:
     PrintFormObject::PrintInfo mInfo;
     QString mOut;
     PrintPageWriter mWriter;
-    std::vector<Group> mGroups;
+    std::array<Group, 2> mGroups;
+    std::size_t mDepth = 0;
     PageMarkerState mMarkers;
+    WrittenPart<QBrush> mBrush;
+    WrittenPart<QPen> mPen;
+    WrittenPart<QFont> mFont;
     // The last state's pen: texts are filled with its colour, and none are drawn without one.
     QString mStroke;
     QString mStrokeOpacity;
@@ -220,45 +237,47 @@ private:
 };
 
 bool PrintPageEngine::begin(QPaintDevice*) {
-    const Names& n = names();
     if (!isPlainName(mTitle, false) && !mTitle.isEmpty())
         refuse();
     if (!isPlainName(mDescription, false) && !mDescription.isEmpty())
         refuse();
-    mOut.reserve(1 << 16);
+    mOut.reserve(1 << 18);
     mOut += QStringLiteral("<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n");
-    mWriter.startElement(n.svg);
+    mWriter.startElement(elementName("svg"));
     if (mSize.isValid()) {
-        mWriter.attribute(n.width, number(mSize.width() * 25.4 / mResolution) + QStringLiteral("mm"));
-        mWriter.attribute(n.height, number(mSize.height() * 25.4 / mResolution) + QStringLiteral("mm"));
+        mWriter.attribute(QStringLiteral("width"), number(mSize.width() * 25.4 / mResolution) + QStringLiteral("mm"));
+        mWriter.attribute(QStringLiteral("height"), number(mSize.height() * 25.4 / mResolution) + QStringLiteral("mm"));
     }
     if (mViewBox.isValid())
         mWriter.attribute(QStringLiteral("viewBox"), number(mViewBox.left()) + QLatin1Char(' ') + number(mViewBox.top()) +
                                                          QLatin1Char(' ') + number(mViewBox.width()) + QLatin1Char(' ') +
                                                          number(mViewBox.height()));
-    mWriter.attribute(QStringLiteral("xmlns"), QStringLiteral("http://www.w3.org/2000/svg"));
-    mWriter.attribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
-    mWriter.attribute(QStringLiteral("version"), QStringLiteral("1.2"));
-    mWriter.attribute(QStringLiteral("baseProfile"), QStringLiteral("tiny"));
-    for (const auto& [tag, value] : {std::pair{&n.title, &mTitle}, std::pair{&n.desc, &mDescription}})
+    appendAttribute(mOut, "xmlns", "http://www.w3.org/2000/svg");
+    appendAttribute(mOut, "xmlns:xlink", "http://www.w3.org/1999/xlink");
+    appendAttribute(mOut, "version", "1.2");
+    appendAttribute(mOut, "baseProfile", "tiny");
+    for (const auto& [tag, value] : {std::pair{"title", &mTitle}, std::pair{"desc", &mDescription}})
         if (!value->isEmpty()) {
-            mWriter.startElement(*tag);
+            mWriter.startElement(elementName(tag));
             mWriter.characters(QStringRef(value));
             mWriter.endElement();
         }
-    mWriter.startElement(n.defs);
+    startElement("defs");
     mWriter.endElement();
-    openGroup({{&n.fill, n.none},
-               {&n.stroke, n.black},
-               {&n.strokeWidth, n.one},
-               {&n.fillRule, n.evenOdd},
-               {&n.strokeLineCap, n.square},
-               {&n.strokeLineJoin, n.bevel}});
+    // The generator's defaults; the stroke ones would go from a group holding a text.
+    openGroup();
+    appendAttribute(mOut, "fill", "none");
+    appendAttribute(mOut, "stroke", "black");
+    appendAttribute(mOut, "stroke-width", "1");
+    appendAttribute(mOut, "fill-rule", "evenodd");
+    appendAttribute(mOut, "stroke-linecap", "square");
+    appendAttribute(mOut, "stroke-linejoin", "bevel");
+    appendAttribute(mGroups[0].withText, "fill-rule", "evenodd");
     return true;
 }
 
 bool PrintPageEngine::end() {
-    while (!mGroups.empty())
+    while (mDepth > 0)
         closeGroup();
     mWriter.endElement();
     mWriter.finish();
@@ -271,114 +290,150 @@ bool PrintPageEngine::end() {
     return true;
 }
 
-void PrintPageEngine::writeAttributes(const Attributes& attributes) {
-    for (const Attribute& attribute : attributes)
-        mWriter.attribute(*attribute.name, attribute.value);
-}
-
-void PrintPageEngine::openGroup(Attributes&& attributes) {
-    mWriter.startElement(names().g);
-    for (const Attribute& attribute : attributes)
-        if (!isDroppedGroupAttribute(QStringRef(attribute.name), false))
-            mWriter.attribute(*attribute.name, attribute.value);
-    mGroups.push_back(Group{std::move(attributes)});
+void PrintPageEngine::openGroup() {
+    Group& group = mGroups[mDepth++];
+    group.withText.resize(0);
+    group.stays = false;
+    group.holdsText = false;
+    mWriter.startElement(elementName("g"));
 }
 
 void PrintPageEngine::closeGroup() {
-    const Group group = std::move(mGroups.back());
-    mGroups.pop_back();
+    Group& group = mGroups[--mDepth];
     if (!group.stays) {
         mWriter.dropElement();
         return;
     }
-    if (group.holdsText) {
-        QString kept;
-        for (const Attribute& attribute : group.attributes)
-            if (!isDroppedGroupAttribute(QStringRef(attribute.name), true))
-                PrintPageWriter::appendAttribute(kept, QStringRef(attribute.name), QStringRef(&attribute.value));
-        mWriter.replaceAttributes(kept);
-    }
+    if (group.holdsText)
+        mWriter.replaceAttributes(group.withText);
     mWriter.endElement();
-    if (!mGroups.empty())
-        mGroups.back().stays = true;
+    if (mDepth > 0)
+        mGroups[mDepth - 1].stays = true;
 }
 
 void PrintPageEngine::noteElement(bool text) {
-    mGroups.back().stays = true;
-    mGroups.back().holdsText = mGroups.back().holdsText || text;
+    Group& group = mGroups[mDepth - 1];
+    group.stays = true;
+    group.holdsText = group.holdsText || text;
 }
 
-void PrintPageEngine::element(const QString& name, const Attributes& attributes) {
-    noteElement(false);
-    mWriter.startElement(name);
-    writeAttributes(attributes);
-    mWriter.endElement();
+void PrintPageEngine::startElement(const char* name) { mWriter.startElement(elementName(name)); }
+
+void PrintPageEngine::vectorEffect(QString& out) const {
+    appendAttribute(out, "vector-effect", state->pen().isCosmetic() ? "non-scaling-stroke" : "none");
 }
 
-const QString& PrintPageEngine::vectorEffect() const {
-    return state->pen().isCosmetic() ? names().nonScaling : names().none;
+void PrintPageEngine::brushAttributes(const QBrush& brush) {
+    if (mBrush.made && brush == mBrush.value)
+        return;
+    mBrush.value = brush;
+    mBrush.made = true;
+    mBrush.plain = true;
+    mBrush.all.resize(0);
+    mBrush.withText.resize(0);
+    switch (brush.style()) {
+    case Qt::SolidPattern:
+        openAttribute(mBrush.all, "fill");
+        appendColour(mBrush.all, brush.color());
+        mBrush.all += QLatin1Char('"');
+        appendNumberAttribute(mBrush.withText, "fill-opacity", brush.color().alphaF());
+        mBrush.all += mBrush.withText;
+        break;
+    case Qt::NoBrush:
+        appendAttribute(mBrush.all, "fill", "none");
+        break;
+    default:
+        mBrush.plain = false;
+        break;
+    }
 }
 
-void PrintPageEngine::penAttributes(Attributes& out, const QPen& pen) {
-    const Names& n = names();
+void PrintPageEngine::penAttributes(const QPen& pen) {
+    if (mPen.made && pen == mPen.value)
+        return;
+    mPen.value = pen;
+    mPen.made = true;
+    mPen.plain = true;
+    QString& all = mPen.all;
+    QString& kept = mPen.withText;
+    all.resize(0);
+    kept.resize(0);
     mNoPen = pen.style() == Qt::NoPen;
+    mStroke.resize(0);
+    mStrokeOpacity.resize(0);
     switch (pen.style()) {
     case Qt::NoPen:
-        out.push_back({&n.stroke, n.none});
-        mStroke = n.none;
-        mStrokeOpacity.clear();
+        mStroke = QStringLiteral("none");
+        appendAttribute(all, "stroke", "none");
         return;
     case Qt::SolidLine:
-        mStroke = colour(pen.color());
-        mStrokeOpacity = number(pen.color().alphaF());
-        out.push_back({&n.stroke, mStroke});
-        out.push_back({&n.strokeOpacity, mStrokeOpacity});
-        break;
     case Qt::DashLine:
     case Qt::DotLine:
     case Qt::DashDotLine:
     case Qt::DashDotDotLine:
-    case Qt::CustomDashLine: {
-        const qreal width = pen.width() == 0 ? qreal(1) : pen.widthF();
-        QString pattern;
-        for (const qreal entry : pen.dashPattern())
-            pattern += QString::fromLatin1("%1,").arg(entry * width);
-        pattern.chop(1);
-        mStroke = colour(pen.color());
-        mStrokeOpacity = number(pen.color().alphaF());
-        out.push_back({&n.stroke, mStroke});
-        out.push_back({&n.strokeOpacity, mStrokeOpacity});
-        out.push_back({&n.strokeDashArray, pattern});
-        out.push_back({&n.strokeDashOffset, number(pen.dashOffset() * width)});
+    case Qt::CustomDashLine:
+        appendColour(mStroke, pen.color());
+        appendNumber(mStrokeOpacity, pen.color().alphaF());
+        appendAttribute(all, "stroke", mStroke);
+        appendAttribute(all, "stroke-opacity", mStrokeOpacity);
+        if (pen.style() != Qt::SolidLine) {
+            const qreal width = pen.width() == 0 ? qreal(1) : pen.widthF();
+            QString pattern;
+            for (const qreal entry : pen.dashPattern())
+                pattern += QString::fromLatin1("%1,").arg(entry * width);
+            pattern.chop(1);
+            appendAttribute(kept, "stroke-dasharray", pattern);
+            appendNumberAttribute(kept, "stroke-dashoffset", pen.dashOffset() * width);
+            all += kept;
+        }
         break;
-    }
     default:
-        refuse();
+        mPen.plain = false;
         return;
     }
-    out.push_back({&n.strokeWidth, pen.widthF() == 0 ? n.one : number(pen.widthF())});
+    if (pen.widthF() == 0)
+        appendAttribute(all, "stroke-width", "1");
+    else
+        appendNumberAttribute(all, "stroke-width", pen.widthF());
     switch (pen.capStyle()) {
-    case Qt::FlatCap: out.push_back({&n.strokeLineCap, QStringLiteral("butt")}); break;
-    case Qt::SquareCap: out.push_back({&n.strokeLineCap, n.square}); break;
-    case Qt::RoundCap: out.push_back({&n.strokeLineCap, QStringLiteral("round")}); break;
-    default: refuse(); break;
+    case Qt::FlatCap: appendAttribute(all, "stroke-linecap", "butt"); break;
+    case Qt::SquareCap: appendAttribute(all, "stroke-linecap", "square"); break;
+    case Qt::RoundCap: appendAttribute(all, "stroke-linecap", "round"); break;
+    default: mPen.plain = false; break;
     }
     switch (pen.joinStyle()) {
     case Qt::SvgMiterJoin:
-    case Qt::MiterJoin:
-        out.push_back({&n.strokeLineJoin, QStringLiteral("miter")});
-        out.push_back({&n.strokeMiterLimit, number(pen.miterLimit())});
+    case Qt::MiterJoin: {
+        appendAttribute(all, "stroke-linejoin", "miter");
+        const int at = all.size();
+        appendNumberAttribute(all, "stroke-miterlimit", pen.miterLimit());
+        kept += all.midRef(at);
         break;
-    case Qt::BevelJoin: out.push_back({&n.strokeLineJoin, n.bevel}); break;
-    case Qt::RoundJoin: out.push_back({&n.strokeLineJoin, QStringLiteral("round")}); break;
-    default: refuse(); break;
+    }
+    case Qt::BevelJoin: appendAttribute(all, "stroke-linejoin", "bevel"); break;
+    case Qt::RoundJoin: appendAttribute(all, "stroke-linejoin", "round"); break;
+    default: mPen.plain = false; break;
     }
 }
 
-void PrintPageEngine::fontAttributes(Attributes& out, const QFont& font) const {
-    const Names& n = names();
-    const QString size =
-        font.pixelSize() == -1 ? number(font.pointSizeF() * mResolution / 72) : QString::number(font.pixelSize());
+// The four font attributes; a group holding a text keeps them, any other group loses them.
+const QString& PrintPageEngine::fontAttributes(const QFont& font) {
+    if (mFont.made && font == mFont.value)
+        return mFont.all;
+    mFont.value = font;
+    mFont.made = true;
+    const QString family = font.family();
+    mFont.plain = isPlainName(family, true);
+    QString& out = mFont.all;
+    out.resize(0);
+    static const QString kFamily = QStringLiteral("font-family");
+    PrintPageWriter::appendAttribute(out, QStringRef(&kFamily), QStringRef(&family));
+    openAttribute(out, "font-size");
+    if (font.pixelSize() == -1)
+        appendNumber(out, font.pointSizeF() * mResolution / 72);
+    else
+        out += QString::number(font.pixelSize());
+    out += QLatin1Char('"');
     int weight = font.weight();
     switch (weight) {
     case QFont::Light: weight = 100; break;
@@ -386,106 +441,110 @@ void PrintPageEngine::fontAttributes(Attributes& out, const QFont& font) const {
     case QFont::Bold: weight = 700; break;
     default: weight *= 10; break;
     }
-    out.push_back({&n.fontFamily, font.family()});
-    out.push_back({&n.fontSize, size});
-    out.push_back({&n.fontWeight, QString::number(weight)});
-    out.push_back({&n.fontStyle, font.italic() ? QStringLiteral("italic") : QStringLiteral("normal")});
+    appendNumberAttribute(out, "font-weight", weight);
+    appendAttribute(out, "font-style", font.italic() ? "italic" : "normal");
+    return out;
 }
 
 void PrintPageEngine::updateState(const QPaintEngineState& given) {
-    const Names& n = names();
-    if (mGroups.size() > 1)
+    if (mDepth > 1)
         closeGroup();
-    Attributes attributes;
-    attributes.reserve(16);
-    const QBrush brush = given.brush();
-    switch (brush.style()) {
-    case Qt::SolidPattern:
-        attributes.push_back({&n.fill, colour(brush.color())});
-        attributes.push_back({&n.fillOpacity, number(brush.color().alphaF())});
-        break;
-    case Qt::NoBrush: attributes.push_back({&n.fill, n.none}); break;
-    default: refuse(); break;
-    }
-    penAttributes(attributes, given.pen());
-    const QTransform matrix = given.transform();
-    attributes.push_back({&n.transform, QStringLiteral("matrix(") + number(matrix.m11()) + QLatin1Char(',') +
-                                            number(matrix.m12()) + QLatin1Char(',') + number(matrix.m21()) +
-                                            QLatin1Char(',') + number(matrix.m22()) + QLatin1Char(',') +
-                                            number(matrix.dx()) + QLatin1Char(',') + number(matrix.dy()) +
-                                            QLatin1Char(')')});
-    const QFont font = given.font();
-    if (!isPlainName(font.family(), true))
+    brushAttributes(given.brush());
+    penAttributes(given.pen());
+    const QString& font = fontAttributes(given.font());
+    if (!mBrush.plain || !mPen.plain || !mFont.plain)
         refuse();
-    fontAttributes(attributes, font);
-    if (!qFuzzyIsNull(given.opacity() - 1))
-        attributes.push_back({&n.opacity, number(given.opacity())});
-    openGroup(std::move(attributes));
+    openGroup();
+    QString& kept = mGroups[mDepth - 1].withText;
+    mOut += mBrush.all;
+    kept += mBrush.withText;
+    mOut += mPen.all;
+    kept += mPen.withText;
+    const int transform = mOut.size();
+    const QTransform matrix = given.transform();
+    openAttribute(mOut, "transform");
+    mOut += QLatin1String("matrix(");
+    for (const qreal value : {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx()}) {
+        appendNumber(mOut, value);
+        mOut += QLatin1Char(',');
+    }
+    appendNumber(mOut, matrix.dy());
+    mOut += QLatin1String(")\"");
+    kept += mOut.midRef(transform);
+    kept += font;
+    if (!qFuzzyIsNull(given.opacity() - 1)) {
+        const int opacity = mOut.size();
+        appendNumberAttribute(mOut, "opacity", given.opacity());
+        kept += mOut.midRef(opacity);
+    }
 }
 
 void PrintPageEngine::drawRects(const QRectF* rects, int count) {
-    const Names& n = names();
     for (int i = 0; i < count; ++i) {
         const QRectF& rect = rects[i];
         // The markers are known by their corner as the rewrite reads it back from the text.
         if (rect.x() < -999000 && rect.y() < -999000) {
-            if (const PageMarker marker = pageMarkerAt(number(rect.x()).toInt(), number(rect.y()).toInt());
+            if (const PageMarker marker = pageMarkerAt(markerCoordinate(rect.x()), markerCoordinate(rect.y()));
                 marker != PageMarker::None) {
                 mMarkers.note(marker, number(rect.width()), number(rect.height()));
                 continue;
             }
         }
-        Attributes attributes;
+        noteElement(false);
+        startElement("rect");
         if (state->pen().isCosmetic())
-            attributes.push_back({&n.vectorEffect, n.nonScaling});
-        attributes.push_back({&n.x, number(rect.x())});
-        attributes.push_back({&n.y, number(rect.y())});
-        attributes.push_back({&n.width, number(rect.width())});
-        attributes.push_back({&n.height, number(rect.height())});
-        element(n.rect, attributes);
+            appendAttribute(mOut, "vector-effect", "non-scaling-stroke");
+        appendNumberAttribute(mOut, "x", rect.x());
+        appendNumberAttribute(mOut, "y", rect.y());
+        appendNumberAttribute(mOut, "width", rect.width());
+        appendNumberAttribute(mOut, "height", rect.height());
+        mWriter.endElement();
     }
 }
 
 void PrintPageEngine::drawEllipse(const QRectF& rect) {
-    const Names& n = names();
     const bool circle = rect.width() == rect.height();
-    Attributes attributes;
+    noteElement(false);
+    startElement(circle ? "circle" : "ellipse");
     if (state->pen().isCosmetic())
-        attributes.push_back({&n.vectorEffect, n.nonScaling});
+        appendAttribute(mOut, "vector-effect", "non-scaling-stroke");
     const QPointF centre = rect.center();
-    attributes.push_back({&n.cx, number(centre.x())});
-    attributes.push_back({&n.cy, number(centre.y())});
+    appendNumberAttribute(mOut, "cx", centre.x());
+    appendNumberAttribute(mOut, "cy", centre.y());
     if (circle) {
-        attributes.push_back({&n.r, number(rect.width() / qreal(2.0))});
+        appendNumberAttribute(mOut, "r", rect.width() / qreal(2.0));
     } else {
-        attributes.push_back({&n.rx, number(rect.width() / qreal(2.0))});
-        attributes.push_back({&n.ry, number(rect.height() / qreal(2.0))});
+        appendNumberAttribute(mOut, "rx", rect.width() / qreal(2.0));
+        appendNumberAttribute(mOut, "ry", rect.height() / qreal(2.0));
     }
-    element(circle ? n.circle : n.ellipse, attributes);
+    mWriter.endElement();
 }
 
 void PrintPageEngine::drawPath(const QPainterPath& path) {
-    const Names& n = names();
-    QString d;
+    noteElement(false);
+    startElement("path");
+    vectorEffect(mOut);
+    appendAttribute(mOut, "fill-rule", path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero");
+    openAttribute(mOut, "d");
     const int count = path.elementCount();
     const auto point = [&](const QPainterPath::Element& e) {
-        d += number(e.x);
-        d += QLatin1Char(',');
-        d += number(e.y);
+        appendNumber(mOut, e.x);
+        mOut += QLatin1Char(',');
+        appendNumber(mOut, e.y);
     };
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            d += QLatin1Char('M');
+            mOut += QLatin1Char('M');
             point(e);
             break;
         case QPainterPath::LineToElement:
-            d += QLatin1Char('L');
+            mOut += QLatin1Char('L');
             point(e);
             break;
         case QPainterPath::CurveToElement:
-            d += QLatin1Char('C');
+            mOut += QLatin1Char('C');
             point(e);
             ++i;
             while (i < count) {
@@ -494,7 +553,7 @@ void PrintPageEngine::drawPath(const QPainterPath& path) {
                     --i;
                     break;
                 }
-                d += QLatin1Char(' ');
+                mOut += QLatin1Char(' ');
                 point(data);
                 ++i;
             }
@@ -503,24 +562,27 @@ void PrintPageEngine::drawPath(const QPainterPath& path) {
             break;
         }
         if (i != count - 1)
-            d += QLatin1Char(' ');
+            mOut += QLatin1Char(' ');
     }
-    element(n.path, {{&n.vectorEffect, vectorEffect()},
-                     {&n.fillRule, path.fillRule() == Qt::OddEvenFill ? n.evenOdd : n.nonZero},
-                     {&n.d, d}});
+    mOut += QLatin1Char('"');
+    mWriter.endElement();
 }
 
 void PrintPageEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {
-    const Names& n = names();
     if (mode == PolylineMode) {
-        QString list;
+        noteElement(false);
+        startElement("polyline");
+        appendAttribute(mOut, "fill", "none");
+        vectorEffect(mOut);
+        openAttribute(mOut, "points");
         for (int i = 0; i < count; ++i) {
-            list += number(points[i].x());
-            list += QLatin1Char(',');
-            list += number(points[i].y());
-            list += QLatin1Char(' ');
+            appendNumber(mOut, points[i].x());
+            mOut += QLatin1Char(',');
+            appendNumber(mOut, points[i].y());
+            mOut += QLatin1Char(' ');
         }
-        element(n.polyline, {{&n.fill, n.none}, {&n.vectorEffect, vectorEffect()}, {&n.points, list}});
+        mOut += QLatin1Char('"');
+        mWriter.endElement();
         return;
     }
     QPainterPath path(points[0]);
@@ -535,28 +597,33 @@ void PrintPageEngine::drawPixmap(const QRectF& rect, const QPixmap& pixmap, cons
 }
 
 void PrintPageEngine::drawImage(const QRectF& rect, const QImage& image, const QRectF&, Qt::ImageConversionFlags) {
-    const Names& n = names();
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QBuffer::ReadWrite);
     image.save(&buffer, "PNG");
     buffer.close();
-    element(n.image, {{&n.x, number(rect.x())},
-                      {&n.y, number(rect.y())},
-                      {&n.width, number(rect.width())},
-                      {&n.height, number(rect.height())},
-                      {&n.preserveAspectRatio, n.none},
-                      {&n.href, QStringLiteral("data:image/png;base64,") + QString::fromLatin1(data.toBase64())}});
+    noteElement(false);
+    startElement("image");
+    appendNumberAttribute(mOut, "x", rect.x());
+    appendNumberAttribute(mOut, "y", rect.y());
+    appendNumberAttribute(mOut, "width", rect.width());
+    appendNumberAttribute(mOut, "height", rect.height());
+    appendAttribute(mOut, "preserveAspectRatio", "none");
+    openAttribute(mOut, "xlink:href");
+    mOut += QLatin1String("data:image/png;base64,");
+    mOut += QLatin1String(data.toBase64());
+    mOut += QLatin1Char('"');
+    mWriter.endElement();
 }
 
 void PrintPageEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
-    const Names& n = names();
     if (mNoPen)
         return;
     QString text = item.text();
+    const QFont itemFont = item.font();
+    const QString& font = fontAttributes(itemFont);
     // A text item without characters is drawn as a path by Qt's engine.
-    if (text.isEmpty() || !isPlainXmlText(QString(text).remove(QLatin1Char('\r'))) ||
-        !isPlainName(item.font().family(), true)) {
+    if (text.isEmpty() || !isPlainXmlText(text, true) || !mFont.plain) {
         refuse();
         return;
     }
@@ -566,15 +633,14 @@ void PrintPageEngine::drawTextItem(const QPointF& point, const QTextItem& item) 
     const bool wrapped = mMarkers.inClip;
     if (wrapped)
         writeClipGroup(mWriter, mMarkers, mInfo);
-    Attributes attributes{{&n.fill, mStroke},
-                          {&n.fillOpacity, mStrokeOpacity},
-                          {&n.stroke, n.none},
-                          {&n.xmlSpace, n.preserve},
-                          {&n.x, number(point.x())},
-                          {&n.y, number(point.y())}};
-    fontAttributes(attributes, item.font());
-    mWriter.startElement(n.text);
-    writeAttributes(attributes);
+    startElement("text");
+    appendAttribute(mOut, "fill", mStroke);
+    appendAttribute(mOut, "fill-opacity", mStrokeOpacity);
+    appendAttribute(mOut, "stroke", "none");
+    appendAttribute(mOut, "xml:space", "preserve");
+    appendNumberAttribute(mOut, "x", point.x());
+    appendNumberAttribute(mOut, "y", point.y());
+    mOut += font;
     if (!isXmlWhitespace(text))
         mWriter.characters(QStringRef(&text));
     mWriter.endElement();

@@ -83,11 +83,17 @@ void PageMarkerState::note(PageMarker marker, const QString& width, const QStrin
     case PageMarker::EndClip:
         inClip = false;
         break;
-    case PageMarker::BeginScale:
+    case PageMarker::BeginScale: {
         inScale = true;
-        scaleX = width.toDouble();
-        scaleY = height.toDouble();
+        const double x = width.toDouble();
+        const double y = height.toDouble();
+        // A page's texts are mostly enlarged alike: the transform is made once for them.
+        if (transform.isEmpty() || x != scaleX || y != scaleY)
+            transform = QStringLiteral("matrix(%1,0,0,%2,0,0)").arg(1.0 / x, 0, 'g').arg(1.0 / y, 0, 'g');
+        scaleX = x;
+        scaleY = y;
         break;
+    }
     case PageMarker::EndScale:
         inScale = false;
         break;
@@ -96,9 +102,6 @@ void PageMarkerState::note(PageMarker marker, const QString& width, const QStrin
     }
 }
 
-QString PageMarkerState::scaleTransform() const {
-    return QStringLiteral("matrix(%1,0,0,%2,0,0)").arg(1.0 / scaleX, 0, 'g').arg(1.0 / scaleY, 0, 'g');
-}
 
 void writeClipGroup(PrintPageWriter& writer, const PageMarkerState& state, PrintFormObject::PrintInfo& info) {
     static const QString kClipPath = QStringLiteral("clipPath");
@@ -115,7 +118,7 @@ void writeClipGroup(PrintPageWriter& writer, const PageMarkerState& state, Print
     static const QString kNone = QStringLiteral("none");
     static const QString kClip = QStringLiteral("clip-path");
     static const QString kTransform = QStringLiteral("transform");
-    const QString clipId = QStringLiteral("text_clip_%1").arg(info.textClipId++);
+    const QString clipId = QStringLiteral("text_clip_") + QString::number(info.textClipId++);
     writer.startElement(kClipPath);
     writer.attribute(kId, clipId);
     writer.startElement(kRect);
@@ -128,8 +131,8 @@ void writeClipGroup(PrintPageWriter& writer, const PageMarkerState& state, Print
     writer.endElement();
     writer.endElement();
     writer.startElement(kGroup);
-    writer.attribute(kClip, QStringLiteral("url(#%1)").arg(clipId));
-    writer.attribute(kId, QStringLiteral("group_clip_%1").arg(info.groupClipId++));
+    writer.attribute(kClip, QStringLiteral("url(#") + clipId + QLatin1Char(')'));
+    writer.attribute(kId, QStringLiteral("group_clip_") + QString::number(info.groupClipId++));
     if (state.inScale)
         writer.attribute(kTransform, state.scaleTransform());
 }

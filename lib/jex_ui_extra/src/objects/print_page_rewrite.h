@@ -30,8 +30,9 @@ struct PageMarkerState {
 
     // A marker with its rectangle's width and height.
     void note(PageMarker marker, const QString& width, const QString& height);
-    // The transform that scales the text back.
-    QString scaleTransform() const;
+    // The transform that scales the text back, made when the scale is noted.
+    QString transform;
+    const QString& scaleTransform() const { return transform; }
 };
 
 // A group holding a text loses its stroke attributes, any other group its font attributes.

@@ -126,7 +126,9 @@ protected:
     virtual void syncAll();
 
     PrintInfo& printInfo() { return mPrintInfo; }
-    // The page as Qt's SVG generator writes it, before any rewrite.
+    // The background, the hooks and the children of a page drawn on the painter, whatever its
+    // device; and the page as Qt's SVG generator writes it, before any rewrite.
+    void paintPage(QPainter* painter, std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex);
     QByteArray drawOnGenerator(std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex);
     void setUnitGeometryScale(const ScaleFactor& scale);
     void setUnitFontScale(double scale);
@@ -139,8 +141,6 @@ private:
     // Sends a form event; the handlers run before the run goes on.
     void sendFormEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
     std::int64_t splitCount(std::int64_t (PrintRegionObject::*count)() const) const;
-    // The background, the hooks and the children drawn on the painter.
-    void paintPage(QPainter* painter, std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex);
 
     QPointer<QFrame> mPageFrame;
     QPointer<QGridScrollArea> mScrollArea;
