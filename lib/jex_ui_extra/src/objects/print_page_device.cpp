@@ -19,6 +19,7 @@
 #include <QTextItem>
 
 #include <array>
+#include <utility>
 #include <cmath>
 
 namespace jex::objects::printing {
@@ -174,26 +175,47 @@ QPaintEngine::PaintEngineFeatures svgFeatures() {
 }
 
 // The attributes of one part of a state (brush, pen or font) as a group without texts keeps
-// them and as a group holding a text does, kept while the painter gives the same value again.
+// them and as a group holding a text does.
 template <typename Value>
 struct WrittenPart {
     Value value;
-    bool made = false;
     bool plain = true; // written as the generator writes it
     QString all;
     QString withText;
+    // Of a pen: the colour and opacity texts are filled with, and whether it draws at all.
+    QString stroke;
+    QString strokeOpacity;
+    bool none = false;
+};
 
-    // False for the value last written; otherwise the value is taken, to be written anew.
-    bool renew(const Value& given) {
-        if (made && given == value)
-            return false;
-        value = given;
-        made = true;
-        plain = true;
-        all.resize(0);
-        withText.resize(0);
-        return true;
+// The parts written for the last two values: a cell goes back and forth between two pens, two
+// brushes and two fonts, so each is written once for all the cells of a page.
+template <typename Value>
+class WrittenParts {
+public:
+    // The part of the value, and whether it is new and to be written.
+    std::pair<WrittenPart<Value>*, bool> take(const Value& value) {
+        for (int i = 0; i < mCount; ++i)
+            if (mParts[std::size_t(i)].value == value) {
+                mLast = i;
+                return {&mParts[std::size_t(i)], false};
+            }
+        mLast = mCount < int(mParts.size()) ? mCount++ : 1 - mLast;
+        WrittenPart<Value>& part = mParts[std::size_t(mLast)];
+        part.value = value;
+        part.plain = true;
+        part.none = false;
+        for (QString* text : {&part.all, &part.withText, &part.stroke, &part.strokeOpacity})
+            text->resize(0);
+        return {&part, true};
     }
+    // The part taken last (before any, an empty one).
+    const WrittenPart<Value>& last() const { return mParts[std::size_t(mLast)]; }
+
+private:
+    std::array<WrittenPart<Value>, 2> mParts;
+    int mCount = 0;
+    int mLast = 0;
 };
 
 } // namespace
@@ -236,9 +258,9 @@ private:
     void noteElement(bool text);
     // An element without content: its start, then its attributes appended, then endElement.
     void startElement(const char* name);
-    void penAttributes(const QPen& pen);
-    void brushAttributes(const QBrush& brush);
-    const QString& fontAttributes(const QFont& font);
+    const WrittenPart<QPen>& penAttributes(const QPen& pen);
+    const WrittenPart<QBrush>& brushAttributes(const QBrush& brush);
+    const WrittenPart<QFont>& fontAttributes(const QFont& font);
     void vectorEffect(QString& out) const;
     void writePathData(const QPainterPath& path);
     void refuse() { mRefused = true; }
@@ -255,13 +277,10 @@ private:
     std::array<Group, 2> mGroups;
     std::size_t mDepth = 0;
     PageMarkerState mMarkers;
-    WrittenPart<QBrush> mBrush;
-    WrittenPart<QPen> mPen;
-    WrittenPart<QFont> mFont;
+    WrittenParts<QBrush> mBrushes;
     // The last state's pen: texts are filled with its colour, and none are drawn without one.
-    QString mStroke;
-    QString mStrokeOpacity;
-    bool mNoPen = false;
+    WrittenParts<QPen> mPens;
+    WrittenParts<QFont> mFonts;
     bool mRefused = false;
     bool mWritten = false;
     QByteArray mBytes;
@@ -354,47 +373,48 @@ void PrintPageEngine::vectorEffect(QString& out) const {
     appendAttribute(out, "vector-effect", state->pen().isCosmetic() ? "non-scaling-stroke" : "none");
 }
 
-void PrintPageEngine::brushAttributes(const QBrush& brush) {
-    if (!mBrush.renew(brush))
-        return;
+const WrittenPart<QBrush>& PrintPageEngine::brushAttributes(const QBrush& brush) {
+    const auto [part, fresh] = mBrushes.take(brush);
+    if (!fresh)
+        return *part;
     switch (brush.style()) {
     case Qt::SolidPattern:
-        appendAttribute(mBrush.all, "fill", brush.color());
-        appendNumberAttribute(mBrush.withText, "fill-opacity", brush.color().alphaF());
-        mBrush.all += mBrush.withText;
+        appendAttribute(part->all, "fill", brush.color());
+        appendNumberAttribute(part->withText, "fill-opacity", brush.color().alphaF());
+        part->all += part->withText;
         break;
     case Qt::NoBrush:
-        appendAttribute(mBrush.all, "fill", "none");
+        appendAttribute(part->all, "fill", "none");
         break;
     default:
-        mBrush.plain = false;
+        part->plain = false;
         break;
     }
+    return *part;
 }
 
-void PrintPageEngine::penAttributes(const QPen& pen) {
-    if (!mPen.renew(pen))
-        return;
-    QString& all = mPen.all;
-    QString& kept = mPen.withText;
-    mNoPen = pen.style() == Qt::NoPen;
-    mStroke.resize(0);
-    mStrokeOpacity.resize(0);
+const WrittenPart<QPen>& PrintPageEngine::penAttributes(const QPen& pen) {
+    const auto [part, fresh] = mPens.take(pen);
+    if (!fresh)
+        return *part;
+    QString& all = part->all;
+    QString& kept = part->withText;
+    part->none = pen.style() == Qt::NoPen;
     switch (pen.style()) {
     case Qt::NoPen:
-        mStroke = QStringLiteral("none");
+        part->stroke = QStringLiteral("none");
         appendAttribute(all, "stroke", "none");
-        return;
+        return *part;
     case Qt::SolidLine:
     case Qt::DashLine:
     case Qt::DotLine:
     case Qt::DashDotLine:
     case Qt::DashDotDotLine:
     case Qt::CustomDashLine:
-        Piece(mStroke) << pen.color();
-        appendNumber(mStrokeOpacity, pen.color().alphaF());
-        appendAttribute(all, "stroke", mStroke);
-        appendAttribute(all, "stroke-opacity", mStrokeOpacity);
+        Piece(part->stroke) << pen.color();
+        appendNumber(part->strokeOpacity, pen.color().alphaF());
+        appendAttribute(all, "stroke", part->stroke);
+        appendAttribute(all, "stroke-opacity", part->strokeOpacity);
         if (pen.style() != Qt::SolidLine) {
             const qreal width = pen.width() == 0 ? qreal(1) : pen.widthF();
             QString pattern;
@@ -407,8 +427,8 @@ void PrintPageEngine::penAttributes(const QPen& pen) {
         }
         break;
     default:
-        mPen.plain = false;
-        return;
+        part->plain = false;
+        return *part;
     }
     if (pen.widthF() == 0)
         appendAttribute(all, "stroke-width", "1");
@@ -418,7 +438,7 @@ void PrintPageEngine::penAttributes(const QPen& pen) {
     case Qt::FlatCap: appendAttribute(all, "stroke-linecap", "butt"); break;
     case Qt::SquareCap: appendAttribute(all, "stroke-linecap", "square"); break;
     case Qt::RoundCap: appendAttribute(all, "stroke-linecap", "round"); break;
-    default: mPen.plain = false; break;
+    default: part->plain = false; break;
     }
     switch (pen.joinStyle()) {
     case Qt::SvgMiterJoin:
@@ -431,17 +451,19 @@ void PrintPageEngine::penAttributes(const QPen& pen) {
     }
     case Qt::BevelJoin: appendAttribute(all, "stroke-linejoin", "bevel"); break;
     case Qt::RoundJoin: appendAttribute(all, "stroke-linejoin", "round"); break;
-    default: mPen.plain = false; break;
+    default: part->plain = false; break;
     }
+    return *part;
 }
 
 // The four font attributes; a group holding a text keeps them, any other group loses them.
-const QString& PrintPageEngine::fontAttributes(const QFont& font) {
-    if (!mFont.renew(font))
-        return mFont.all;
+const WrittenPart<QFont>& PrintPageEngine::fontAttributes(const QFont& font) {
+    const auto [part, fresh] = mFonts.take(font);
+    if (!fresh)
+        return *part;
     const QString family = font.family();
-    mFont.plain = isPlainName(family, true);
-    QString& out = mFont.all;
+    part->plain = isPlainName(family, true);
+    QString& out = part->all;
     static const QString kFamily = QStringLiteral("font-family");
     PrintPageWriter::appendAttribute(out, QStringRef(&kFamily), QStringRef(&family));
     if (font.pixelSize() == -1)
@@ -457,29 +479,29 @@ const QString& PrintPageEngine::fontAttributes(const QFont& font) {
     }
     appendNumberAttribute(out, "font-weight", qreal(weight));
     appendAttribute(out, "font-style", font.italic() ? "italic" : "normal");
-    return out;
+    return *part;
 }
 
 void PrintPageEngine::updateState(const QPaintEngineState& given) {
     if (mDepth > 1)
         closeGroup();
-    brushAttributes(given.brush());
-    penAttributes(given.pen());
-    const QString& font = fontAttributes(given.font());
-    if (!mBrush.plain || !mPen.plain || !mFont.plain)
+    const WrittenPart<QBrush>& brush = brushAttributes(given.brush());
+    const WrittenPart<QPen>& pen = penAttributes(given.pen());
+    const WrittenPart<QFont>& font = fontAttributes(given.font());
+    if (!brush.plain || !pen.plain || !font.plain)
         refuse();
     openGroup();
     QString& kept = mGroups[mDepth - 1].withText;
-    mOut += mBrush.all;
-    kept += mBrush.withText;
-    mOut += mPen.all;
-    kept += mPen.withText;
+    mOut += brush.all;
+    kept += brush.withText;
+    mOut += pen.all;
+    kept += pen.withText;
     const int transform = mOut.size();
     const QTransform matrix = given.transform();
     Piece(mOut) << " transform=\"matrix(" << matrix.m11() << ',' << matrix.m12() << ',' << matrix.m21() << ','
                 << matrix.m22() << ',' << matrix.dx() << ',' << matrix.dy() << ")\"";
     kept += mOut.midRef(transform);
-    kept += font;
+    kept += font.all;
     if (!qFuzzyIsNull(given.opacity() - 1)) {
         const int opacity = mOut.size();
         appendNumberAttribute(mOut, "opacity", given.opacity());
@@ -624,13 +646,13 @@ void PrintPageEngine::drawImage(const QRectF& rect, const QImage& image, const Q
 }
 
 void PrintPageEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
-    if (mNoPen)
+    const WrittenPart<QPen>& pen = mPens.last();
+    if (pen.none)
         return;
     QString text = item.text();
-    const QFont itemFont = item.font();
-    const QString& font = fontAttributes(itemFont);
+    const WrittenPart<QFont>& font = fontAttributes(item.font());
     // A text item without characters is drawn as a path by Qt's engine.
-    if (text.isEmpty() || !isPlainXmlText(text, true) || !mFont.plain) {
+    if (text.isEmpty() || !isPlainXmlText(text, true) || !font.plain) {
         refuse();
         return;
     }
@@ -641,13 +663,13 @@ void PrintPageEngine::drawTextItem(const QPointF& point, const QTextItem& item) 
     if (wrapped)
         writeClipGroup(mWriter, mMarkers, mInfo);
     startElement("text");
-    appendAttribute(mOut, "fill", mStroke);
-    appendAttribute(mOut, "fill-opacity", mStrokeOpacity);
+    appendAttribute(mOut, "fill", pen.stroke);
+    appendAttribute(mOut, "fill-opacity", pen.strokeOpacity);
     appendAttribute(mOut, "stroke", "none");
     appendAttribute(mOut, "xml:space", "preserve");
     appendNumberAttribute(mOut, "x", point.x());
     appendNumberAttribute(mOut, "y", point.y());
-    mOut += font;
+    mOut += font.all;
     if (!isXmlWhitespace(text))
         mWriter.characters(QStringRef(&text));
     mWriter.endElement();
