@@ -4,6 +4,7 @@
 // own paint device writes every one of them itself, and a page it leaves to the generator
 // (a gradient) is the same too.
 
+#include "print_page_support.h"
 #include "print_run_support.h"
 #include "ui_script_support.h"
 
@@ -12,18 +13,12 @@
 
 #include <jex_ui_extra/objects/print_form_object.h>
 
-#include <QBuffer>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
-#include <QUrl>
-
-#include <algorithm>
-#include <functional>
 
 namespace jex::test {
 namespace {
@@ -54,63 +49,7 @@ struct FormPage : PrintFormObject {
     }
 };
 
-// The tree as text, attributes in name order, so that serialisations of the same tree compare.
-QString canonical(const QDomNode& node) {
-    QString out;
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isText()) {
-            out += QStringLiteral("'%1'").arg(child.nodeValue());
-        } else if (child.isElement()) {
-            const QDomNamedNodeMap attributes = child.attributes();
-            QStringList pairs;
-            for (int i = 0; i < attributes.count(); ++i)
-                pairs << attributes.item(i).nodeName() + QLatin1Char('=') + attributes.item(i).nodeValue();
-            std::sort(pairs.begin(), pairs.end());
-            out += QStringLiteral("<%1 %2>%3</>").arg(child.nodeName(), pairs.join(QLatin1Char(' ')), canonical(child));
-        }
-    }
-    return out;
-}
-
-QString canonicalBytes(const QByteArray& bytes) {
-    QDomDocument dom;
-    dom.setContent(bytes, false);
-    return canonical(dom);
-}
-
 bool haveRsvg() { return QFileInfo::exists(QStringLiteral("/usr/bin/rsvg-convert")); }
-
-// The page drawn by rsvg-convert at 96 dots per inch.
-QImage rendered(const QByteArray& svg) {
-    QTemporaryDir dir;
-    const QString in = dir.filePath(QStringLiteral("page.svg"));
-    const QString out = dir.filePath(QStringLiteral("page.png"));
-    QFile file(in);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(svg);
-    file.close();
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/rsvg-convert"), {QStringLiteral("-o"), out, in});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return QImage(out).convertToFormat(QImage::Format_ARGB32);
-}
-
-// The script text of a CSV document "t".
-std::string csvDocument(int rows, int columns, const std::function<std::string(int, int)>& cell) {
-    std::string text;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c)
-            text += (c > 0 ? "," : "") + cell(r, c);
-        text += "\\n";
-    }
-    return "var t = new CsvDocument(); t.parse(\"" + text + "\");\n";
-}
-
-std::string plainCell(int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); }
-std::string numberCell(int r, int c) { return std::to_string(r * 100 + c) + ".25"; }
-std::string wordsCell(int r, int c) { return "row " + std::to_string(r) + " has words " + std::to_string(c); }
-std::string richCell(int r, int c) { return "<b>r" + std::to_string(r) + "</b> & c" + std::to_string(c); }
-std::string keyCell(int r, int c) { return c == 0 ? std::string(1, char('A' + r / 4)) : plainCell(r, c); }
 
 // A region of 30 rows of 24 over two pages, as the region rows' page tests print it.
 std::string regionForm(const char* fields, const char* header = "") {
@@ -133,14 +72,7 @@ protected:
 TEST_P(FormPages, AreThePagesOfTheGeneratorRewritten) {
     const FormCase& form = GetParam();
     QTemporaryDir dir;
-    QImage picture(24, 16, QImage::Format_ARGB32);
-    picture.fill(QColor(20, 40, 220));
-    const QString path = dir.filePath(QStringLiteral("p.png"));
-    ASSERT_TRUE(picture.save(path, "PNG"));
-    std::string script = form.script;
-    for (std::size_t at; (at = script.find("PICTURE")) != std::string::npos;)
-        script.replace(at, 7, QUrl::fromLocalFile(path).toString().toStdString());
-    ASSERT_EQ(run(script + "PrintFormDocument d;\n"), std::vector<std::string>{});
+    ASSERT_EQ(run(withPicture(form.script, dir) + "PrintFormDocument d;\n"), std::vector<std::string>{});
     const Reference::Local<IJEXObject> root = context().rootObject();
     const auto pf = root->getChild(symbol_t(string_t(u"pf"))).cast<PrintFormObject>();
     const auto document = root->getChild(symbol_t(string_t(u"d"))).cast<PrintFormDocumentObject>();
@@ -164,9 +96,9 @@ TEST_P(FormPages, AreThePagesOfTheGeneratorRewritten) {
         EXPECT_EQ(canonicalBytes(page), canonical(dom));
         EXPECT_EQ(FormPage::written(*pf, n, hIndex, vIndex), form.written);
         if (haveRsvg()) {
-            const QImage drawn = rendered(page);
+            const QImage drawn = renderedByRsvg(page).convertToFormat(QImage::Format_ARGB32);
             ASSERT_FALSE(drawn.isNull());
-            EXPECT_TRUE(drawn == rendered(dom.toByteArray(1)));
+            EXPECT_TRUE(drawn == renderedByRsvg(dom.toByteArray(1)).convertToFormat(QImage::Format_ARGB32));
             int inked = 0;
             for (int y = 0; y < drawn.height(); ++y)
                 for (int x = 0; x < drawn.width(); ++x)
@@ -194,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "  TextField b { x = 400; y = 600; width = 200; height = 40; value = \"MMMM\"; fgColor = \"#FF000000\"; } }\n",
                  2},
         FormCase{"FieldsOfEveryKind",
-                 csvDocument(30, 3, [](int r, int c) { return c == 1 ? numberCell(r, c) : richCell(r, c); }) +
+                 csvDocument(30, 3, [](int r, int c) { return c == 1 ? numberCell(r, c) : richCell(r, c) + " & <i>more</i>"; }) +
                      "PrintForm pf { width = 400; height = 600; documentTitle = \"Sales \xe2\x80\x94 costs > 0\";\n"
                      "  TextField title { x = 10; y = 5; width = 300; height = 30; value = \"Title\"; horizontalAlign = 3;"
                      " bgColor = \"#FF20C040\"; fgColor = \"#FFC02020\"; border = new Border(Border.SOLID, 2, Color.RED); }\n"

@@ -181,6 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
                     p.drawText(10, 30, QString::fromUtf8("\xf0\x9f\x98\x80 emoji"));
                     p.drawText(10, 40, QStringLiteral("line\rreturn"));
                 }},
+        // Pens, brushes and fonts that come back after others, three of each in turn.
+        Program{"StatesThatComeBack",
+                [](QPainter& p) {
+                    const QPen pens[] = {QPen(Qt::red), QPen(Qt::blue, 2), QPen(Qt::NoPen)};
+                    const QBrush brushes[] = {QBrush(Qt::green), QBrush(Qt::NoBrush), QBrush(QColor(1, 2, 3, 4))};
+                    QFont fonts[] = {QFont(QStringLiteral("DejaVu Sans")), QFont(QStringLiteral("DejaVu Serif")),
+                                     QFont(QStringLiteral("DejaVu Sans"))};
+                    fonts[2].setPixelSize(40);
+                    for (const int i : {0, 1, 0, 2, 0, 1, 2, 2, 1, 0}) {
+                        p.setPen(pens[i]);
+                        p.setBrush(brushes[(i + 1) % 3]);
+                        p.setFont(fonts[(i + 2) % 3]);
+                        p.drawRect(i, i, 10, 10);
+                        p.drawText(i, 20 + i, QStringLiteral("t%1").arg(i));
+                    }
+                }},
         Program{"TextsBetweenEscapes",
                 [](QPainter& p) {
                     p.drawText(10, 10, QStringLiteral(" & < "));

@@ -19,16 +19,43 @@
 #include <QTextItem>
 
 #include <array>
+#include <utility>
 #include <cmath>
 
 namespace jex::objects::printing {
 
 namespace {
 
-// Appends a real number as Qt's text stream writes it, with six significant digits; a whole
-// number of up to six digits (nearly every number of a page) is written digit by digit.
-void appendNumber(QString& out, qreal value) {
-    if (std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+// A short text built in place and appended to the page in one piece when done (or full),
+// rather than in a call for every name, quote and digit.
+class Piece {
+public:
+    explicit Piece(QString& out) : mOut(out) {}
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+    ~Piece() { flush(); }
+
+    Piece& operator<<(char c) {
+        if (mSize == kCapacity)
+            flush();
+        mText[mSize++] = QChar(uchar(c));
+        return *this;
+    }
+    Piece& operator<<(const char* text) {
+        for (; *text != 0; ++text)
+            *this << *text;
+        return *this;
+    }
+    Piece& operator<<(const QString& text) {
+        flush();
+        mOut += text;
+        return *this;
+    }
+    // A real number as Qt's text stream writes it, with six significant digits; a whole
+    // number of up to six digits (nearly every number of a page) is written digit by digit.
+    Piece& operator<<(qreal value) {
+        if (!(std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value))))
+            return *this << QString::number(value);
         char digits[8];
         int at = int(sizeof digits);
         auto rest = static_cast<unsigned long>(std::fabs(value));
@@ -38,11 +65,31 @@ void appendNumber(QString& out, qreal value) {
         } while (rest != 0);
         if (value < 0)
             digits[--at] = '-';
-        out.append(QLatin1String(digits + at, int(sizeof digits) - at));
-        return;
+        for (; at < int(sizeof digits); ++at)
+            *this << digits[at];
+        return *this;
     }
-    out += QString::number(value);
-}
+    Piece& operator<<(const QColor& color) {
+        static const char kDigits[] = "0123456789abcdef";
+        *this << '#';
+        for (const int part : {color.red(), color.green(), color.blue()})
+            *this << kDigits[part >> 4] << kDigits[part & 15];
+        return *this;
+    }
+
+private:
+    void flush() {
+        mOut.append(mText, mSize);
+        mSize = 0;
+    }
+
+    static constexpr int kCapacity = 96;
+    QString& mOut;
+    QChar mText[kCapacity];
+    int mSize = 0;
+};
+
+void appendNumber(QString& out, qreal value) { Piece(out) << value; }
 
 QString number(qreal value) {
     QString out;
@@ -57,41 +104,13 @@ int markerCoordinate(qreal value) {
     return number(value).toInt();
 }
 
-// ` name="` ... `"`: the values written here need no escapes.
-void openAttribute(QString& out, const char* name) {
-    out += QLatin1Char(' ');
-    out += QLatin1String(name);
-    out += QLatin1String("=\"");
+// ` name="value"`: the values written here need no escapes.
+template <typename Value>
+void appendAttribute(QString& out, const char* name, const Value& value) {
+    Piece(out) << ' ' << name << "=\"" << value << '"';
 }
 
-void appendAttribute(QString& out, const char* name, const QString& value) {
-    openAttribute(out, name);
-    out += value;
-    out += QLatin1Char('"');
-}
-
-void appendAttribute(QString& out, const char* name, const char* value) {
-    openAttribute(out, name);
-    out += QLatin1String(value);
-    out += QLatin1Char('"');
-}
-
-void appendNumberAttribute(QString& out, const char* name, qreal value) {
-    openAttribute(out, name);
-    appendNumber(out, value);
-    out += QLatin1Char('"');
-}
-
-void appendColour(QString& out, const QColor& color) {
-    static const char kDigits[] = "0123456789abcdef";
-    char text[7] = {'#'};
-    const int parts[] = {color.red(), color.green(), color.blue()};
-    for (int i = 0; i < 3; ++i) {
-        text[1 + 2 * i] = kDigits[parts[i] >> 4];
-        text[2 + 2 * i] = kDigits[parts[i] & 15];
-    }
-    out.append(QLatin1String(text, 7));
-}
+void appendNumberAttribute(QString& out, const char* name, qreal value) { appendAttribute(out, name, value); }
 
 const QString& elementName(const char* name) {
     static const QString kNames[] = {QStringLiteral("g"),     QStringLiteral("svg"),      QStringLiteral("title"),
@@ -156,14 +175,47 @@ QPaintEngine::PaintEngineFeatures svgFeatures() {
 }
 
 // The attributes of one part of a state (brush, pen or font) as a group without texts keeps
-// them and as a group holding a text does, kept while the painter gives the same value again.
+// them and as a group holding a text does.
 template <typename Value>
 struct WrittenPart {
     Value value;
-    bool made = false;
     bool plain = true; // written as the generator writes it
     QString all;
     QString withText;
+    // Of a pen: the colour and opacity texts are filled with, and whether it draws at all.
+    QString stroke;
+    QString strokeOpacity;
+    bool none = false;
+};
+
+// The parts written for the last two values: a cell goes back and forth between two pens, two
+// brushes and two fonts, so each is written once for all the cells of a page.
+template <typename Value>
+class WrittenParts {
+public:
+    // The part of the value, and whether it is new and to be written.
+    std::pair<WrittenPart<Value>*, bool> take(const Value& value) {
+        for (int i = 0; i < mCount; ++i)
+            if (mParts[std::size_t(i)].value == value) {
+                mLast = i;
+                return {&mParts[std::size_t(i)], false};
+            }
+        mLast = mCount < int(mParts.size()) ? mCount++ : 1 - mLast;
+        WrittenPart<Value>& part = mParts[std::size_t(mLast)];
+        part.value = value;
+        part.plain = true;
+        part.none = false;
+        for (QString* text : {&part.all, &part.withText, &part.stroke, &part.strokeOpacity})
+            text->resize(0);
+        return {&part, true};
+    }
+    // The part taken last (before any, an empty one).
+    const WrittenPart<Value>& last() const { return mParts[std::size_t(mLast)]; }
+
+private:
+    std::array<WrittenPart<Value>, 2> mParts;
+    int mCount = 0;
+    int mLast = 0;
 };
 
 } // namespace
@@ -206,10 +258,11 @@ private:
     void noteElement(bool text);
     // An element without content: its start, then its attributes appended, then endElement.
     void startElement(const char* name);
-    void penAttributes(const QPen& pen);
-    void brushAttributes(const QBrush& brush);
-    const QString& fontAttributes(const QFont& font);
+    const WrittenPart<QPen>& penAttributes(const QPen& pen);
+    const WrittenPart<QBrush>& brushAttributes(const QBrush& brush);
+    const WrittenPart<QFont>& fontAttributes(const QFont& font);
     void vectorEffect(QString& out) const;
+    void writePathData(const QPainterPath& path);
     void refuse() { mRefused = true; }
 
     const QSize mSize;
@@ -224,13 +277,10 @@ private:
     std::array<Group, 2> mGroups;
     std::size_t mDepth = 0;
     PageMarkerState mMarkers;
-    WrittenPart<QBrush> mBrush;
-    WrittenPart<QPen> mPen;
-    WrittenPart<QFont> mFont;
+    WrittenParts<QBrush> mBrushes;
     // The last state's pen: texts are filled with its colour, and none are drawn without one.
-    QString mStroke;
-    QString mStrokeOpacity;
-    bool mNoPen = false;
+    WrittenParts<QPen> mPens;
+    WrittenParts<QFont> mFonts;
     bool mRefused = false;
     bool mWritten = false;
     QByteArray mBytes;
@@ -323,59 +373,48 @@ void PrintPageEngine::vectorEffect(QString& out) const {
     appendAttribute(out, "vector-effect", state->pen().isCosmetic() ? "non-scaling-stroke" : "none");
 }
 
-void PrintPageEngine::brushAttributes(const QBrush& brush) {
-    if (mBrush.made && brush == mBrush.value)
-        return;
-    mBrush.value = brush;
-    mBrush.made = true;
-    mBrush.plain = true;
-    mBrush.all.resize(0);
-    mBrush.withText.resize(0);
+const WrittenPart<QBrush>& PrintPageEngine::brushAttributes(const QBrush& brush) {
+    const auto [part, fresh] = mBrushes.take(brush);
+    if (!fresh)
+        return *part;
     switch (brush.style()) {
     case Qt::SolidPattern:
-        openAttribute(mBrush.all, "fill");
-        appendColour(mBrush.all, brush.color());
-        mBrush.all += QLatin1Char('"');
-        appendNumberAttribute(mBrush.withText, "fill-opacity", brush.color().alphaF());
-        mBrush.all += mBrush.withText;
+        appendAttribute(part->all, "fill", brush.color());
+        appendNumberAttribute(part->withText, "fill-opacity", brush.color().alphaF());
+        part->all += part->withText;
         break;
     case Qt::NoBrush:
-        appendAttribute(mBrush.all, "fill", "none");
+        appendAttribute(part->all, "fill", "none");
         break;
     default:
-        mBrush.plain = false;
+        part->plain = false;
         break;
     }
+    return *part;
 }
 
-void PrintPageEngine::penAttributes(const QPen& pen) {
-    if (mPen.made && pen == mPen.value)
-        return;
-    mPen.value = pen;
-    mPen.made = true;
-    mPen.plain = true;
-    QString& all = mPen.all;
-    QString& kept = mPen.withText;
-    all.resize(0);
-    kept.resize(0);
-    mNoPen = pen.style() == Qt::NoPen;
-    mStroke.resize(0);
-    mStrokeOpacity.resize(0);
+const WrittenPart<QPen>& PrintPageEngine::penAttributes(const QPen& pen) {
+    const auto [part, fresh] = mPens.take(pen);
+    if (!fresh)
+        return *part;
+    QString& all = part->all;
+    QString& kept = part->withText;
+    part->none = pen.style() == Qt::NoPen;
     switch (pen.style()) {
     case Qt::NoPen:
-        mStroke = QStringLiteral("none");
+        part->stroke = QStringLiteral("none");
         appendAttribute(all, "stroke", "none");
-        return;
+        return *part;
     case Qt::SolidLine:
     case Qt::DashLine:
     case Qt::DotLine:
     case Qt::DashDotLine:
     case Qt::DashDotDotLine:
     case Qt::CustomDashLine:
-        appendColour(mStroke, pen.color());
-        appendNumber(mStrokeOpacity, pen.color().alphaF());
-        appendAttribute(all, "stroke", mStroke);
-        appendAttribute(all, "stroke-opacity", mStrokeOpacity);
+        Piece(part->stroke) << pen.color();
+        appendNumber(part->strokeOpacity, pen.color().alphaF());
+        appendAttribute(all, "stroke", part->stroke);
+        appendAttribute(all, "stroke-opacity", part->strokeOpacity);
         if (pen.style() != Qt::SolidLine) {
             const qreal width = pen.width() == 0 ? qreal(1) : pen.widthF();
             QString pattern;
@@ -388,8 +427,8 @@ void PrintPageEngine::penAttributes(const QPen& pen) {
         }
         break;
     default:
-        mPen.plain = false;
-        return;
+        part->plain = false;
+        return *part;
     }
     if (pen.widthF() == 0)
         appendAttribute(all, "stroke-width", "1");
@@ -399,7 +438,7 @@ void PrintPageEngine::penAttributes(const QPen& pen) {
     case Qt::FlatCap: appendAttribute(all, "stroke-linecap", "butt"); break;
     case Qt::SquareCap: appendAttribute(all, "stroke-linecap", "square"); break;
     case Qt::RoundCap: appendAttribute(all, "stroke-linecap", "round"); break;
-    default: mPen.plain = false; break;
+    default: part->plain = false; break;
     }
     switch (pen.joinStyle()) {
     case Qt::SvgMiterJoin:
@@ -412,28 +451,25 @@ void PrintPageEngine::penAttributes(const QPen& pen) {
     }
     case Qt::BevelJoin: appendAttribute(all, "stroke-linejoin", "bevel"); break;
     case Qt::RoundJoin: appendAttribute(all, "stroke-linejoin", "round"); break;
-    default: mPen.plain = false; break;
+    default: part->plain = false; break;
     }
+    return *part;
 }
 
 // The four font attributes; a group holding a text keeps them, any other group loses them.
-const QString& PrintPageEngine::fontAttributes(const QFont& font) {
-    if (mFont.made && font == mFont.value)
-        return mFont.all;
-    mFont.value = font;
-    mFont.made = true;
+const WrittenPart<QFont>& PrintPageEngine::fontAttributes(const QFont& font) {
+    const auto [part, fresh] = mFonts.take(font);
+    if (!fresh)
+        return *part;
     const QString family = font.family();
-    mFont.plain = isPlainName(family, true);
-    QString& out = mFont.all;
-    out.resize(0);
+    part->plain = isPlainName(family, true);
+    QString& out = part->all;
     static const QString kFamily = QStringLiteral("font-family");
     PrintPageWriter::appendAttribute(out, QStringRef(&kFamily), QStringRef(&family));
-    openAttribute(out, "font-size");
     if (font.pixelSize() == -1)
-        appendNumber(out, font.pointSizeF() * mResolution / 72);
+        appendNumberAttribute(out, "font-size", font.pointSizeF() * mResolution / 72);
     else
-        out += QString::number(font.pixelSize());
-    out += QLatin1Char('"');
+        appendAttribute(out, "font-size", QString::number(font.pixelSize()));
     int weight = font.weight();
     switch (weight) {
     case QFont::Light: weight = 100; break;
@@ -441,37 +477,31 @@ const QString& PrintPageEngine::fontAttributes(const QFont& font) {
     case QFont::Bold: weight = 700; break;
     default: weight *= 10; break;
     }
-    appendNumberAttribute(out, "font-weight", weight);
+    appendNumberAttribute(out, "font-weight", qreal(weight));
     appendAttribute(out, "font-style", font.italic() ? "italic" : "normal");
-    return out;
+    return *part;
 }
 
 void PrintPageEngine::updateState(const QPaintEngineState& given) {
     if (mDepth > 1)
         closeGroup();
-    brushAttributes(given.brush());
-    penAttributes(given.pen());
-    const QString& font = fontAttributes(given.font());
-    if (!mBrush.plain || !mPen.plain || !mFont.plain)
+    const WrittenPart<QBrush>& brush = brushAttributes(given.brush());
+    const WrittenPart<QPen>& pen = penAttributes(given.pen());
+    const WrittenPart<QFont>& font = fontAttributes(given.font());
+    if (!brush.plain || !pen.plain || !font.plain)
         refuse();
     openGroup();
     QString& kept = mGroups[mDepth - 1].withText;
-    mOut += mBrush.all;
-    kept += mBrush.withText;
-    mOut += mPen.all;
-    kept += mPen.withText;
+    mOut += brush.all;
+    kept += brush.withText;
+    mOut += pen.all;
+    kept += pen.withText;
     const int transform = mOut.size();
     const QTransform matrix = given.transform();
-    openAttribute(mOut, "transform");
-    mOut += QLatin1String("matrix(");
-    for (const qreal value : {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx()}) {
-        appendNumber(mOut, value);
-        mOut += QLatin1Char(',');
-    }
-    appendNumber(mOut, matrix.dy());
-    mOut += QLatin1String(")\"");
+    Piece(mOut) << " transform=\"matrix(" << matrix.m11() << ',' << matrix.m12() << ',' << matrix.m21() << ','
+                << matrix.m22() << ',' << matrix.dx() << ',' << matrix.dy() << ")\"";
     kept += mOut.midRef(transform);
-    kept += font;
+    kept += font.all;
     if (!qFuzzyIsNull(given.opacity() - 1)) {
         const int opacity = mOut.size();
         appendNumberAttribute(mOut, "opacity", given.opacity());
@@ -525,26 +555,28 @@ void PrintPageEngine::drawPath(const QPainterPath& path) {
     startElement("path");
     vectorEffect(mOut);
     appendAttribute(mOut, "fill-rule", path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero");
-    openAttribute(mOut, "d");
+    writePathData(path);
+    mWriter.endElement();
+}
+
+void PrintPageEngine::writePathData(const QPainterPath& path) {
+    Piece d(mOut);
+    d << " d=\"";
     const int count = path.elementCount();
-    const auto point = [&](const QPainterPath::Element& e) {
-        appendNumber(mOut, e.x);
-        mOut += QLatin1Char(',');
-        appendNumber(mOut, e.y);
-    };
+    const auto point = [&](const QPainterPath::Element& e) { d << e.x << ',' << e.y; };
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            mOut += QLatin1Char('M');
+            d << 'M';
             point(e);
             break;
         case QPainterPath::LineToElement:
-            mOut += QLatin1Char('L');
+            d << 'L';
             point(e);
             break;
         case QPainterPath::CurveToElement:
-            mOut += QLatin1Char('C');
+            d << 'C';
             point(e);
             ++i;
             while (i < count) {
@@ -553,7 +585,7 @@ void PrintPageEngine::drawPath(const QPainterPath& path) {
                     --i;
                     break;
                 }
-                mOut += QLatin1Char(' ');
+                d << ' ';
                 point(data);
                 ++i;
             }
@@ -562,10 +594,9 @@ void PrintPageEngine::drawPath(const QPainterPath& path) {
             break;
         }
         if (i != count - 1)
-            mOut += QLatin1Char(' ');
+            d << ' ';
     }
-    mOut += QLatin1Char('"');
-    mWriter.endElement();
+    d << '"';
 }
 
 void PrintPageEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {
@@ -574,14 +605,13 @@ void PrintPageEngine::drawPolygon(const QPointF* points, int count, PolygonDrawM
         startElement("polyline");
         appendAttribute(mOut, "fill", "none");
         vectorEffect(mOut);
-        openAttribute(mOut, "points");
-        for (int i = 0; i < count; ++i) {
-            appendNumber(mOut, points[i].x());
-            mOut += QLatin1Char(',');
-            appendNumber(mOut, points[i].y());
-            mOut += QLatin1Char(' ');
+        {
+            Piece list(mOut);
+            list << " points=\"";
+            for (int i = 0; i < count; ++i)
+                list << points[i].x() << ',' << points[i].y() << ' ';
+            list << '"';
         }
-        mOut += QLatin1Char('"');
         mWriter.endElement();
         return;
     }
@@ -609,21 +639,20 @@ void PrintPageEngine::drawImage(const QRectF& rect, const QImage& image, const Q
     appendNumberAttribute(mOut, "width", rect.width());
     appendNumberAttribute(mOut, "height", rect.height());
     appendAttribute(mOut, "preserveAspectRatio", "none");
-    openAttribute(mOut, "xlink:href");
-    mOut += QLatin1String("data:image/png;base64,");
+    mOut += QLatin1String(" xlink:href=\"data:image/png;base64,");
     mOut += QLatin1String(data.toBase64());
     mOut += QLatin1Char('"');
     mWriter.endElement();
 }
 
 void PrintPageEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
-    if (mNoPen)
+    const WrittenPart<QPen>& pen = mPens.last();
+    if (pen.none)
         return;
     QString text = item.text();
-    const QFont itemFont = item.font();
-    const QString& font = fontAttributes(itemFont);
+    const WrittenPart<QFont>& font = fontAttributes(item.font());
     // A text item without characters is drawn as a path by Qt's engine.
-    if (text.isEmpty() || !isPlainXmlText(text, true) || !mFont.plain) {
+    if (text.isEmpty() || !isPlainXmlText(text, true) || !font.plain) {
         refuse();
         return;
     }
@@ -634,13 +663,13 @@ void PrintPageEngine::drawTextItem(const QPointF& point, const QTextItem& item) 
     if (wrapped)
         writeClipGroup(mWriter, mMarkers, mInfo);
     startElement("text");
-    appendAttribute(mOut, "fill", mStroke);
-    appendAttribute(mOut, "fill-opacity", mStrokeOpacity);
+    appendAttribute(mOut, "fill", pen.stroke);
+    appendAttribute(mOut, "fill-opacity", pen.strokeOpacity);
     appendAttribute(mOut, "stroke", "none");
     appendAttribute(mOut, "xml:space", "preserve");
     appendNumberAttribute(mOut, "x", point.x());
     appendNumberAttribute(mOut, "y", point.y());
-    mOut += font;
+    mOut += font.all;
     if (!isXmlWhitespace(text))
         mWriter.characters(QStringRef(&text));
     mWriter.endElement();
