@@ -93,8 +93,8 @@ struct StoredNode {
 
 class XmlStore {
 public:
-    // The store of the document's content; `namespaces` as the reader reads names.
-    XmlStore(const QDomDocument& document, bool namespaces, std::size_t expectedText);
+    // A store of a document's content; `namespaces` as the reader reads names.
+    XmlStore(bool namespaces, std::size_t expectedText);
     ~XmlStore();
     XmlStore(const XmlStore&) = delete;
     XmlStore& operator=(const XmlStore&) = delete;
@@ -143,6 +143,9 @@ public:
     std::vector<std::uint32_t> elementsByTagNameNS(std::uint32_t n, const QString& uri, const QString& localName) const;
     std::uint32_t documentElement() const;
     const QDomDocument& document() const { return mDocument; }
+    // The document whose content this is, once Qt's reading has made it (a null document
+    // gets its own data only then).
+    void setDocument(const QDomDocument& document) { mDocument = document; }
 
 private:
     friend class StoreUser;

@@ -304,12 +304,14 @@ bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool 
                             !reader.feature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"));
     handler.setNamespaces(namespaces);
     if (store) {
-        *store = std::make_shared<XmlStore>(document, namespaces, std::size_t(inputSize));
+        *store = std::make_shared<XmlStore>(namespaces, std::size_t(inputSize));
         handler.setStore(store->get());
     }
     const bool read = document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
     if (store && handler.unsupported())
         store->reset();
+    else if (store)
+        (*store)->setDocument(document);
     return read;
 }
 
@@ -339,9 +341,11 @@ bool parseText(QDomDocument& document, const QString& text, bool keepBlankText, 
 template <typename Text, typename Read>
 bool parseStored(QDomDocument& document, const Text& text, bool keepBlankText, ParseFailure& failure,
                  std::shared_ptr<XmlStore>& store, Read read) {
-    if (read(document, text, keepBlankText, failure, &store))
-        return true;
-    return store ? false : read(document, text, keepBlankText, failure, nullptr);
+    const bool stored = read(document, text, keepBlankText, failure, &store);
+    if (store)
+        return stored;
+    failure = ParseFailure();
+    return read(document, text, keepBlankText, failure, nullptr);
 }
 
 } // namespace

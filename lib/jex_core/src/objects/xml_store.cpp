@@ -66,8 +66,8 @@ void StoreListRef::adopt(const std::vector<QDomNode>& nodes) {
     mIndices = {};
 }
 
-XmlStore::XmlStore(const QDomDocument& document, bool namespaces, std::size_t expectedText)
-    : mDocument(document), mNamespaces(namespaces), mProbeElement(mProbe.createElement(QStringLiteral("p"))) {
+XmlStore::XmlStore(bool namespaces, std::size_t expectedText)
+    : mNamespaces(namespaces), mProbeElement(mProbe.createElement(QStringLiteral("p"))) {
     // Reserved, not touched: the pages become resident only as texts arrive.
     mText.reserve(expectedText);
     mNodes.push(Node());
