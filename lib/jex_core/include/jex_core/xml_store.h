@@ -214,6 +214,8 @@ private:
     // The name's index, made with Qt's report of it on first sight; kNoNode where Qt makes no node.
     std::uint32_t intern(NameKind kind, const QString& uri, const QString& qName);
     Name describe(NameKind kind, const QString& uri, const QString& qName);
+    // The node after `m` in document order within the subtree of `root`; kNoNode past its end.
+    std::uint32_t following(std::uint32_t m, std::uint32_t root) const;
     template <typename Match>
     std::vector<std::uint32_t> descendants(std::uint32_t n, Match match) const;
 

@@ -96,40 +96,36 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
         return Variant(XmlNamedNodeMapObject::make(o.context(), o.node().attributes(), o.node()));
     });
     // What a walk reads is served by a store as it is; the rest turns it first.
+    const auto link = [&cls](const char16_t* property, std::uint32_t (XmlStore::*stored)(std::uint32_t) const,
+                             QDomNode (QDomNode::*dom)() const) {
+        bindGetter<N>(*cls, sym(property), TypeInfo(), [stored, dom](N& o) {
+            if (XmlStore* s = o.servingStore())
+                return o.wrapStored((s->*stored)(o.storedIndex()));
+            return o.wrap((o.node().*dom)());
+        });
+    };
+    const auto name = [&cls](const char16_t* property, QString (XmlStore::*stored)(std::uint32_t) const,
+                             QString (QDomNode::*dom)() const) {
+        bindGetter<N>(*cls, sym(property), TypeInfo::String(false), [stored, dom](N& o) {
+            XmlStore* s = o.servingStore();
+            return text(s ? (s->*stored)(o.storedIndex()) : (o.node().*dom)());
+        });
+    };
+    link(u"firstChild", &XmlStore::firstChild, &QDomNode::firstChild);
+    link(u"lastChild", &XmlStore::lastChild, &QDomNode::lastChild);
+    link(u"nextSibling", &XmlStore::nextSibling, &QDomNode::nextSibling);
+    link(u"parentNode", &XmlStore::parent, &QDomNode::parentNode);
+    link(u"previousSibling", &XmlStore::previousSibling, &QDomNode::previousSibling);
+    name(u"localName", &XmlStore::localName, &QDomNode::localName);
+    name(u"namespaceURI", &XmlStore::namespaceURI, &QDomNode::namespaceURI);
+    name(u"nodeName", &XmlStore::nodeName, &QDomNode::nodeName);
     bindGetter<N>(*cls, sym(u"childNodes"), untyped, [](N& o) {
         if (XmlStore* s = o.servingStore())
             return Variant(XmlNodeListObject::make(o.context(), o.sharedStore(), s->childNodes(o.storedIndex())));
         return Variant(XmlNodeListObject::make(o.context(), o.node().childNodes()));
     });
-    bindGetter<N>(*cls, sym(u"firstChild"), untyped, [](N& o) {
-        if (XmlStore* s = o.servingStore())
-            return o.wrapStored(s->firstChild(o.storedIndex()));
-        return o.wrap(o.node().firstChild());
-    });
     bindGetter<N>(*cls, sym(u"isValid"), TypeInfo::Boolean(false),
                   [](N& o) { return flag(o.servingStore() || !o.mNode.isNull()); });
-    bindGetter<N>(*cls, sym(u"lastChild"), untyped, [](N& o) {
-        if (XmlStore* s = o.servingStore())
-            return o.wrapStored(s->lastChild(o.storedIndex()));
-        return o.wrap(o.node().lastChild());
-    });
-    bindGetter<N>(*cls, sym(u"localName"), str, [](N& o) {
-        XmlStore* s = o.servingStore();
-        return text(s ? s->localName(o.storedIndex()) : o.node().localName());
-    });
-    bindGetter<N>(*cls, sym(u"namespaceURI"), str, [](N& o) {
-        XmlStore* s = o.servingStore();
-        return text(s ? s->namespaceURI(o.storedIndex()) : o.node().namespaceURI());
-    });
-    bindGetter<N>(*cls, sym(u"nextSibling"), untyped, [](N& o) {
-        if (XmlStore* s = o.servingStore())
-            return o.wrapStored(s->nextSibling(o.storedIndex()));
-        return o.wrap(o.node().nextSibling());
-    });
-    bindGetter<N>(*cls, sym(u"nodeName"), str, [](N& o) {
-        XmlStore* s = o.servingStore();
-        return text(s ? s->nodeName(o.storedIndex()) : o.node().nodeName());
-    });
     bindGetter<N>(*cls, sym(u"nodeType"), TypeInfo::Integer(false), [](N& o) {
         XmlStore* s = o.servingStore();
         return integer(s ? s->nodeType(o.storedIndex()) : o.node().nodeType());
@@ -144,11 +140,6 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
     bindGetter<N>(*cls, sym(u"ownerDocument"), untyped, [](N& o) {
         return xmlValue<XmlDocumentObject>(o.context(), o.node().ownerDocument());
     });
-    bindGetter<N>(*cls, sym(u"parentNode"), untyped, [](N& o) {
-        if (XmlStore* s = o.servingStore())
-            return o.wrapStored(s->parent(o.storedIndex()));
-        return o.wrap(o.node().parentNode());
-    });
     bindProperty<N>(
         *cls, sym(u"prefix"), str,
         [](N& o) {
@@ -156,11 +147,6 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
             return text(s ? s->prefix(o.storedIndex()) : o.node().prefix());
         },
         [](N& o, Variant&& value) { o.node().setPrefix(value.toQString()); });
-    bindGetter<N>(*cls, sym(u"previousSibling"), untyped, [](N& o) {
-        if (XmlStore* s = o.servingStore())
-            return o.wrapStored(s->previousSibling(o.storedIndex()));
-        return o.wrap(o.node().previousSibling());
-    });
     bindGetter<N>(*cls, sym(u"xml"), str, [](N& o) { return text(o.getXML(o.node(), 0)); });
 
     bindMethod<N>(*cls, sym(u"appendChild"), 1, &N::fncAppendChild);

@@ -378,18 +378,10 @@ QString XmlStore::text(std::uint32_t n) const {
     QString out(QLatin1String(""));
     if (kind(n) != StoreKind::Element)
         return out;
-    for (std::uint32_t m = firstChild(n); m != kNoNode && m != n;) {
+    for (std::uint32_t m = firstChild(n); m != kNoNode; m = following(m, n)) {
         const Node& record = node(m);
         if (record.kind == StoreKind::Text || record.kind == StoreKind::CDataSection)
             out.append(reinterpret_cast<const QChar*>(mText.data() + record.value), static_cast<int>(record.length));
-        if (record.kind == StoreKind::Element && record.firstChild != kNoNode) {
-            m = record.firstChild;
-            continue;
-        }
-        while (m != n && nextSibling(m) == kNoNode)
-            m = parent(m);
-        if (m != n)
-            m = nextSibling(m);
     }
     return out;
 }
@@ -431,21 +423,21 @@ std::vector<std::uint32_t> XmlStore::childNodes(std::uint32_t n) const {
     return children;
 }
 
+std::uint32_t XmlStore::following(std::uint32_t m, std::uint32_t root) const {
+    if (firstChild(m) != kNoNode)
+        return firstChild(m);
+    while (m != root && nextSibling(m) == kNoNode)
+        m = parent(m);
+    return m == root ? kNoNode : nextSibling(m);
+}
+
 template <typename Match>
 std::vector<std::uint32_t> XmlStore::descendants(std::uint32_t n, Match match) const {
     std::vector<std::uint32_t> found;
-    for (std::uint32_t m = firstChild(n); m != kNoNode && m != n;) {
+    for (std::uint32_t m = firstChild(n); m != kNoNode; m = following(m, n)) {
         const Node& record = node(m);
         if (record.kind == StoreKind::Element && match(mNames[record.name]))
             found.push_back(m);
-        if (record.firstChild != kNoNode) {
-            m = record.firstChild;
-            continue;
-        }
-        while (m != n && nextSibling(m) == kNoNode)
-            m = parent(m);
-        if (m != n)
-            m = nextSibling(m);
     }
     return found;
 }
