@@ -48,7 +48,8 @@ void PrintPageWriter::closeStartTag() {
 void PrintPageWriter::newLine() {
     if (mAnything)
         mOut += QLatin1Char('\n');
-    mOut.append(QString(int(mOpen.size()), QLatin1Char(' ')));
+    for (std::size_t i = 0; i < mOpen.size(); ++i)
+        mOut += QLatin1Char(' ');
     mAnything = true;
 }
 
