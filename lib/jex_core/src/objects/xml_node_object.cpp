@@ -96,29 +96,29 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
         return Variant(XmlNamedNodeMapObject::make(o.context(), o.node().attributes(), o.node()));
     });
     // What a walk reads is served by a store as it is; the rest turns it first.
-    const auto link = [&cls](const char16_t* property, std::uint32_t (XmlStore::*stored)(std::uint32_t) const,
+    const auto link = [&cls](const symbol_t& property, std::uint32_t (XmlStore::*stored)(std::uint32_t) const,
                              QDomNode (QDomNode::*dom)() const) {
-        bindGetter<N>(*cls, sym(property), TypeInfo(), [stored, dom](N& o) {
+        bindGetter<N>(*cls, property, TypeInfo(), [stored, dom](N& o) {
             if (XmlStore* s = o.servingStore())
                 return o.wrapStored((s->*stored)(o.storedIndex()));
             return o.wrap((o.node().*dom)());
         });
     };
-    const auto name = [&cls](const char16_t* property, QString (XmlStore::*stored)(std::uint32_t) const,
+    const auto name = [&cls](const symbol_t& property, QString (XmlStore::*stored)(std::uint32_t) const,
                              QString (QDomNode::*dom)() const) {
-        bindGetter<N>(*cls, sym(property), TypeInfo::String(false), [stored, dom](N& o) {
+        bindGetter<N>(*cls, property, TypeInfo::String(false), [stored, dom](N& o) {
             XmlStore* s = o.servingStore();
             return text(s ? (s->*stored)(o.storedIndex()) : (o.node().*dom)());
         });
     };
-    link(u"firstChild", &XmlStore::firstChild, &QDomNode::firstChild);
-    link(u"lastChild", &XmlStore::lastChild, &QDomNode::lastChild);
-    link(u"nextSibling", &XmlStore::nextSibling, &QDomNode::nextSibling);
-    link(u"parentNode", &XmlStore::parent, &QDomNode::parentNode);
-    link(u"previousSibling", &XmlStore::previousSibling, &QDomNode::previousSibling);
-    name(u"localName", &XmlStore::localName, &QDomNode::localName);
-    name(u"namespaceURI", &XmlStore::namespaceURI, &QDomNode::namespaceURI);
-    name(u"nodeName", &XmlStore::nodeName, &QDomNode::nodeName);
+    link(sym(u"firstChild"), &XmlStore::firstChild, &QDomNode::firstChild);
+    link(sym(u"lastChild"), &XmlStore::lastChild, &QDomNode::lastChild);
+    link(sym(u"nextSibling"), &XmlStore::nextSibling, &QDomNode::nextSibling);
+    link(sym(u"parentNode"), &XmlStore::parent, &QDomNode::parentNode);
+    link(sym(u"previousSibling"), &XmlStore::previousSibling, &QDomNode::previousSibling);
+    name(sym(u"localName"), &XmlStore::localName, &QDomNode::localName);
+    name(sym(u"namespaceURI"), &XmlStore::namespaceURI, &QDomNode::namespaceURI);
+    name(sym(u"nodeName"), &XmlStore::nodeName, &QDomNode::nodeName);
     bindGetter<N>(*cls, sym(u"childNodes"), untyped, [](N& o) {
         if (XmlStore* s = o.servingStore())
             return Variant(XmlNodeListObject::make(o.context(), o.sharedStore(), s->childNodes(o.storedIndex())));
