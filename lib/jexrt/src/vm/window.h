@@ -12,7 +12,6 @@
 // and the common road goes on from there. So tools, traces, exceptions and the collector only
 // ever meet frames.
 
-#include <jexrt/vm/evaluation_stack.h>
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/value_region.h>
 #include <jexrt/vm/variable.h>
@@ -20,11 +19,14 @@
 #include <jexrt/runtime/reference.h>
 
 #include <jex/types/non_copy_move.h>
+#include <jex/types/primitive.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 struct _ref_info;
@@ -41,13 +43,65 @@ namespace jex::vm {
 
 struct NameSite;
 
+// The evaluation stack of a call in a window: the cells above its variables, up to the
+// region's end, with the cell operations that the short roads use (fast_operands.h), as a
+// frame's evaluation stack has them. The region knows nothing of it: the cells of the window's
+// calls lie above the innermost frame's window, which nothing else opens above while they run.
+class WindowStack {
+public:
+    // A push at the region's end: the window loop spills its calls, and the frame's stack
+    // raises the overflow when the push runs again.
+    struct Full {};
+
+    void open(Variable* begin, Variable* limit) noexcept { mBegin = mEnd = begin; mLimit = limit; }
+
+    bool empty() const noexcept { return mEnd == mBegin; }
+    std::size_t size() const noexcept { return static_cast<std::size_t>(mEnd - mBegin); }
+    Variable& operator[](std::size_t index) noexcept { return mBegin[index]; }
+    Variable& back() noexcept { return mEnd[-1]; }
+    const Variable& back() const noexcept { return mEnd[-1]; }
+    Variable* begin() noexcept { return mBegin; }
+    Variable* end() noexcept { return mEnd; }
+    const Variable* begin() const noexcept { return mBegin; }
+    const Variable* end() const noexcept { return mEnd; }
+
+    template <typename... Args>
+    Variable& emplace_back(Args&&... args) {
+        if (mEnd == mLimit)
+            throw Full();
+        Variable* cell = ::new (static_cast<void*>(mEnd)) Variable(std::forward<Args>(args)...);
+        ++mEnd;
+        return *cell;
+    }
+    void push_back(Variable&& cell) { emplace_back(std::move(cell)); }
+    [[gnu::always_inline]] Primitive& pushVoid() {
+        if (mEnd == mLimit)
+            throw Full();
+        Variable* cell = ::new (static_cast<void*>(mEnd)) Variable();
+        ++mEnd;
+        return cell->plainValue()->getPrimitive();
+    }
+    [[gnu::always_inline]] void pop_back() noexcept {
+        --mEnd;
+        mEnd->~Variable();
+    }
+    [[gnu::always_inline]] void dropScalar() noexcept { --mEnd; }
+    // The top cells handed over to a callee as its first variables, without destroying them.
+    void handOver(Variable* to) noexcept { mEnd = to; }
+
+private:
+    Variable* mBegin = nullptr;
+    Variable* mEnd = nullptr;
+    Variable* mLimit = nullptr;
+};
+
 // One call open in the window.
 struct WindowCall : non_copy_move {
-    explicit WindowCall(ValueRegion& region) noexcept : stack(region) {}
-
-    // The callee's variables and evaluation stack, opened over the caller's argument cells as
-    // a frame's are.
-    EvaluationStack stack;
+    // The callee's variables, the caller's argument cells first, then its evaluation stack.
+    Variable* floor = nullptr;
+    WindowStack stack;
+    // The call it was made from; null for the first, made from the frame.
+    WindowCall* caller = nullptr;
     const ExecutableSection* section = nullptr;
     // The callee: a script function called as itself, or a script class's method.
     objects::builtin::FunctionObject* function = nullptr;
@@ -93,19 +147,29 @@ public:
         return grow(depth);
     }
     // Whether calls of the section run in the window: its parameters are its first variables
-    // and take their arguments as they are, nothing declares a type, nothing is captured, and
-    // every instruction has a short road the window loop runs. Worked out once per section and
-    // kept in a small table by address: an answer is only a guess of where the window pays, as
-    // the loop leaves whatever it cannot run to the common road.
+    // and take their arguments as they are, nothing declares a type, nothing is captured (what
+    // binding the arguments in place needs, asked every time), and every instruction has a
+    // short road the window loop runs: worked out once per section and kept in a small table
+    // by address, a guess of where the window pays, as the loop leaves whatever it cannot run
+    // to the common road.
     bool runs(const ExecutableSection& section) noexcept {
+        if (!section.paramsAreArguments || !section.untypedResult || !section.typedVariables.empty() ||
+            section.code->captured_num != 0 || section.registers.empty())
+            return false;
+        // Most calls repeat the last one's callee: a recursion, a loop's call.
+        if (&section == mLast)
+            return true;
         Known& known = mKnown[(reinterpret_cast<std::uintptr_t>(&section) >> 4) % mKnown.size()];
         if (known.section != &section || known.code != section.registers.data())
-            known = {&section, section.registers.data(), qualifies(section)};
+            known = {&section, section.registers.data(), shortRoadsOnly(section.registers)};
+        if (known.runs)
+            mLast = &section;
         return known.runs;
     }
     // Whether windows are used at all: the environment variable JEX_WINDOW_CALLS set to 0 turns
     // them off, read once per process.
     static bool enabled() noexcept;
+    const bool on = enabled();
 
     // Calls open, and how many may be open at most: the engine's depth limit seen from the
     // frame the window opened on, found when the first call opens.
@@ -120,12 +184,13 @@ private:
         const RegisterInstruction* code = nullptr;
         bool runs = false;
     };
-    static bool qualifies(const ExecutableSection& section) noexcept;
+    static bool shortRoadsOnly(const RegisterSection& code) noexcept;
     WindowCall& grow(std::size_t depth);
 
     ValueRegion& mRegion;
     std::vector<std::unique_ptr<WindowCall>> mCalls;
     std::array<Known, 64> mKnown{};
+    const ExecutableSection* mLast = nullptr;
 };
 
 } // namespace jex::vm

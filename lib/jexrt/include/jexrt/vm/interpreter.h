@@ -222,14 +222,15 @@ private:
     // frame runs on with the result delivered, or the calls that could not end in the window
     // have become records of their own and the innermost one's frame runs.
     bool callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count);
-    // The window call of `callee` opened over the top `count` + 1 cells of `caller`, which
-    // the callee's section `section` runs on; null, with nothing done, when the call cannot
-    // run in the window: the section does not qualify, the argument count is not its
-    // parameter count, the depth limit or the region's end is near, or safe-point work waits.
-    // `unit` and `sites` are the caller's unit and name sites.
+    // The window call of `callee` opened over the `count` argument cells at `floor` and their
+    // count cell, the top cells of the stack of its caller (`caller`, null for the running
+    // frame), which then hands them over; the callee's section `section` runs. Null, with
+    // nothing done, when the call cannot run in the window: the section does not qualify, the
+    // argument count is not its parameter count, the depth limit or the region's end is near,
+    // or safe-point work waits.
     WindowCall* openWindowCall(Window& window, const DecodedInstruction& call, const WindowCallee& callee,
-                               const ExecutableSection& section, EvaluationStack& caller, std::size_t count,
-                               const Executable* unit, NameSite* sites);
+                               const ExecutableSection& section, Variable* floor, std::size_t count,
+                               WindowCall* caller);
     // The window loop: runs the open calls until the first one has returned (true, its result
     // delivered to the running frame) or they have been spilled (false).
     bool runWindow(Window& window);
