@@ -69,7 +69,9 @@ std::size_t plainArgumentCount(const Stack& stack, std::uint32_t groups) noexcep
                                                                      const ExecutableSection& section, Variable* floor,
                                                                      std::size_t count, WindowCall* caller) {
     // A call without arguments (and maybe without their count cell) opens no window.
-    if (count == 0 || count != section.code->param_num || !window.runs(section))
+    const std::shared_ptr<const Executable>& calleeUnit =
+        callee.function ? callee.function->getExecutable() : callee.method->executable();
+    if (count == 0 || count != section.code->param_num || !window.runs(section, calleeUnit))
         return nullptr;
     // The common road's entry runs pending reflections first.
     if (mReferences.safePointWorkWaits())
@@ -93,8 +95,6 @@ std::size_t plainArgumentCount(const Stack& stack, std::uint32_t groups) noexcep
     open.function = callee.function;
     open.method = callee.method;
     open.target = callee.target;
-    const std::shared_ptr<const Executable>& calleeUnit =
-        callee.function ? callee.function->getExecutable() : callee.method->executable();
     // A call within one unit finds its name sites where its caller has them, as a frame does.
     const Executable* const unit = caller ? caller->unit : mFrame->executable().get();
     NameSite* const sites = caller ? caller->sites : mFrame->mNameSites;
@@ -251,11 +251,6 @@ bool Interpreter::runWindow(Window& window) {
     WindowCall* at = &window.at(window.depth - 1);
     // One turn per call that runs: a call opened and a return switch within the loop.
     for (;;) {
-        // A call whose last instruction was a CALL ends where the common road looks at ended frames.
-        if (at->pc >= at->section->instructionCount) {
-            spillWindow(window, at->pc);
-            return false;
-        }
         WindowStack& stack = at->stack;
         Variable* const vars = at->floor;
         const RegisterInstruction* const code = at->section->registers.data();
@@ -386,6 +381,12 @@ bool Interpreter::runWindow(Window& window) {
                     if (sideEffect && postInstructionWorkWaits()) {
                         spillWindow(window, at->pc);
                         attendSlowRoad();
+                        return false;
+                    }
+                    // A caller whose last instruction was the CALL ends where the common road
+                    // looks at ended frames.
+                    if (at->pc >= at->section->instructionCount) {
+                        spillWindow(window, at->pc);
                         return false;
                     }
                     goto switched;

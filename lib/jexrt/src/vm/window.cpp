@@ -20,7 +20,11 @@ WindowCall& Window::grow(std::size_t depth) {
     return *mCalls[depth];
 }
 
-bool Window::shortRoadsOnly(const RegisterSection& code) noexcept {
+bool Window::qualifies(const ExecutableSection& section) noexcept {
+    if (!section.paramsAreArguments || !section.untypedResult || !section.typedVariables.empty() ||
+        section.code->captured_num != 0 || section.registers.empty())
+        return false;
+    const RegisterSection& code = section.registers;
     for (std::size_t i = 0; i < code.size(); ++i) {
         switch (static_cast<Road>(code[i].road)) {
         case Road::Handler:

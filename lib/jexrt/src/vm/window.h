@@ -146,22 +146,20 @@ public:
             return *mCalls[depth];
         return grow(depth);
     }
-    // Whether calls of the section run in the window: its parameters are its first variables
-    // and take their arguments as they are, nothing declares a type, nothing is captured (what
-    // binding the arguments in place needs, asked every time), and every instruction has a
-    // short road the window loop runs: worked out once per section and kept in a small table
-    // by address, a guess of where the window pays, as the loop leaves whatever it cannot run
-    // to the common road.
-    bool runs(const ExecutableSection& section) noexcept {
-        if (!section.paramsAreArguments || !section.untypedResult || !section.typedVariables.empty() ||
-            section.code->captured_num != 0 || section.registers.empty())
-            return false;
+    // Whether calls of the section of `unit` run in the window: its parameters are its first
+    // variables and take their arguments as they are, nothing declares a type, nothing is
+    // captured, and every instruction has a short road the window loop runs. Worked out once
+    // per section and kept, with its unit, in a small table by address.
+    bool runs(const ExecutableSection& section, const std::shared_ptr<const Executable>& unit) {
         // Most calls repeat the last one's callee: a recursion, a loop's call.
         if (&section == mLast)
             return true;
         Known& known = mKnown[(reinterpret_cast<std::uintptr_t>(&section) >> 4) % mKnown.size()];
-        if (known.section != &section || known.code != section.registers.data())
-            known = {&section, section.registers.data(), shortRoadsOnly(section.registers)};
+        if (known.section != &section) {
+            if (known.section == mLast)
+                mLast = nullptr; // its unit is no longer kept
+            known = {&section, unit, qualifies(section)};
+        }
         if (known.runs)
             mLast = &section;
         return known.runs;
@@ -179,17 +177,19 @@ public:
     std::vector<Variable> spill;
 
 private:
+    // The unit keeps the section where the table finds it.
     struct Known {
         const ExecutableSection* section = nullptr;
-        const RegisterInstruction* code = nullptr;
+        std::shared_ptr<const Executable> unit;
         bool runs = false;
     };
-    static bool shortRoadsOnly(const RegisterSection& code) noexcept;
+    static bool qualifies(const ExecutableSection& section) noexcept;
     WindowCall& grow(std::size_t depth);
 
     ValueRegion& mRegion;
     std::vector<std::unique_ptr<WindowCall>> mCalls;
     std::array<Known, 64> mKnown{};
+    // A section of the table that runs.
     const ExecutableSection* mLast = nullptr;
 };
 
