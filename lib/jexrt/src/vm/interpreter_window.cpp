@@ -121,6 +121,9 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
     if (window.depth != 0)
         return false;
     const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
+    // A section that does not run in windows is refused first, at the least cost.
+    if (window.refused(section))
+        return false;
     if (!mFrame->mNameSites)
         mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
     const std::uint64_t overflow = overflowDepth(*engine);

@@ -162,8 +162,14 @@ public:
         }
         if (known.runs)
             mLast = &section;
+        else
+            mRefused = &section;
         return known.runs;
     }
+    // Whether the section is the last one that `runs` refused: a call from a frame asks this
+    // before anything else. Its unit is not kept, so a section made since in an ended one's
+    // place may be refused too: refusing only sends calls on the common road.
+    bool refused(const ExecutableSection& section) const noexcept { return &section == mRefused; }
     // Whether windows are used at all: the environment variable JEX_WINDOW_CALLS set to 0 turns
     // them off, read once per process.
     static bool enabled() noexcept;
@@ -189,8 +195,9 @@ private:
     ValueRegion& mRegion;
     std::vector<std::unique_ptr<WindowCall>> mCalls;
     std::array<Known, 64> mKnown{};
-    // A section of the table that runs.
+    // A section of the table that runs, and the last section refused.
     const ExecutableSection* mLast = nullptr;
+    const ExecutableSection* mRefused = nullptr;
 };
 
 } // namespace jex::vm
