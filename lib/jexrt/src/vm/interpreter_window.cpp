@@ -16,7 +16,6 @@
 
 #include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/engine.h>
 
 #include <jex/types/assert.h>
@@ -111,19 +110,8 @@ std::size_t plainArgumentCount(const Stack& stack, std::uint32_t groups) noexcep
 }
 
 bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
-    FramePool* const pool = mFrame->pool();
-    if (!pool)
-        return false;
-    Window& window = pool->window();
-    if (!window.on || context.options(ContextOptions::DebuggingEnabled))
-        return false;
-    // While open calls are spilled, what the records' entry runs takes the common road.
-    if (window.depth != 0)
-        return false;
+    Window& window = mFrame->pool()->window();
     const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
-    // A section that does not run in windows is refused first, at the least cost.
-    if (window.refused(section))
-        return false;
     if (!mFrame->mNameSites)
         mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
     const std::uint64_t overflow = overflowDepth(*engine);

@@ -13,9 +13,12 @@
 // ever meet frames.
 
 #include <jexrt/vm/executable.h>
+#include <jexrt/vm/frame_pool.h>
+#include <jexrt/vm/interpreter.h>
 #include <jexrt/vm/value_region.h>
 #include <jexrt/vm/variable.h>
 
+#include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/reference.h>
 
 #include <jex/types/non_copy_move.h>
@@ -166,10 +169,14 @@ public:
             mRefused = &section;
         return known.runs;
     }
-    // Whether the section is the last one that `runs` refused: a call from a frame asks this
-    // before anything else. Its unit is not kept, so a section made since in an ended one's
-    // place may be refused too: refusing only sends calls on the common road.
-    bool refused(const ExecutableSection& section) const noexcept { return &section == mRefused; }
+    // Whether a call from a frame may open a window for the section: windows are on, none is
+    // open (while open calls are spilled, what entering their records runs takes the common
+    // road), and the section is not the last one that `runs` refused. That one's unit is not
+    // kept, so a section made since in an ended one's place may be refused too: refusing only
+    // sends calls on the common road.
+    bool admits(const ExecutableSection& section) const noexcept {
+        return on && depth == 0 && &section != mRefused;
+    }
     // Whether windows are used at all: the environment variable JEX_WINDOW_CALLS set to 0 turns
     // them off, read once per process.
     static bool enabled() noexcept;
@@ -199,5 +206,11 @@ private:
     const ExecutableSection* mLast = nullptr;
     const ExecutableSection* mRefused = nullptr;
 };
+
+// Inline for the call roads of the dispatch loop, which ask it at every call they may run in a window.
+inline bool Interpreter::mayCallInWindow(const ExecutableSection& section) const noexcept {
+    FramePool* const pool = mFrame->pool();
+    return pool && pool->window().admits(section) && !context.options(ContextOptions::DebuggingEnabled);
+}
 
 } // namespace jex::vm
