@@ -516,7 +516,9 @@ void PrintPageEngine::drawRects(const QRectF* rects, int count) {
         if (rect.x() < -999000 && rect.y() < -999000) {
             if (const PageMarker marker = pageMarkerAt(markerCoordinate(rect.x()), markerCoordinate(rect.y()));
                 marker != PageMarker::None) {
-                mMarkers.note(marker, number(rect.width()), number(rect.height()));
+                // Only the markers that begin a clip or a scale say anything by their size.
+                const bool sized = marker == PageMarker::BeginClip || marker == PageMarker::BeginScale;
+                mMarkers.note(marker, sized ? number(rect.width()) : QString(), sized ? number(rect.height()) : QString());
                 continue;
             }
         }
