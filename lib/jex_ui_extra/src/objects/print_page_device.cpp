@@ -3,9 +3,9 @@
 // written for it as it comes out of the rewrite. The generator writes a group for every state
 // change inside its group of defaults; a group here stays open until the next state change,
 // when it is taken back if nothing in it stayed, or given the attributes of a group that holds
-// a text. A cell of a table changes the state several times, so the attributes of the last
-// brush, pen and font are kept written out, and whole numbers are written without the
-// general conversion.
+// a text. A cell of a table changes the state four times, going back and forth between two
+// brushes, pens and fonts, so the attributes of the last two of each are kept written out;
+// whole numbers are written without the general conversion.
 
 #include "objects/print_page_device.h"
 
@@ -19,8 +19,8 @@
 #include <QTextItem>
 
 #include <array>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace jex::objects::printing {
 
