@@ -263,6 +263,7 @@ private:
     const WrittenPart<QFont>& fontAttributes(const QFont& font);
     void vectorEffect(QString& out) const;
     void writePathData(const QPainterPath& path);
+    const QString& markerSize(qreal value);
     void refuse() { mRefused = true; }
 
     const QSize mSize;
@@ -281,6 +282,9 @@ private:
     // The last state's pen: texts are filled with its colour, and none are drawn without one.
     WrittenParts<QPen> mPens;
     WrittenParts<QFont> mFonts;
+    // The texts of the last sizes markers gave: the cells of a page mostly share a few.
+    std::array<std::pair<qreal, QString>, 4> mMarkerSizes;
+    std::size_t mNextMarkerSize = 0;
     bool mRefused = false;
     bool mWritten = false;
     QByteArray mBytes;
@@ -509,6 +513,15 @@ void PrintPageEngine::updateState(const QPaintEngineState& given) {
     }
 }
 
+const QString& PrintPageEngine::markerSize(qreal value) {
+    for (const auto& [known, text] : mMarkerSizes)
+        if (!text.isNull() && known == value && std::signbit(known) == std::signbit(value))
+            return text;
+    auto& slot = mMarkerSizes[mNextMarkerSize++ % mMarkerSizes.size()];
+    slot = {value, number(value)};
+    return slot.second;
+}
+
 void PrintPageEngine::drawRects(const QRectF* rects, int count) {
     for (int i = 0; i < count; ++i) {
         const QRectF& rect = rects[i];
@@ -518,7 +531,7 @@ void PrintPageEngine::drawRects(const QRectF* rects, int count) {
                 marker != PageMarker::None) {
                 // Only the markers that begin a clip or a scale say anything by their size.
                 const bool sized = marker == PageMarker::BeginClip || marker == PageMarker::BeginScale;
-                mMarkers.note(marker, sized ? number(rect.width()) : QString(), sized ? number(rect.height()) : QString());
+                mMarkers.note(marker, sized ? markerSize(rect.width()) : QString(), sized ? markerSize(rect.height()) : QString());
                 continue;
             }
         }
