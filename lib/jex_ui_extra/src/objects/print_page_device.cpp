@@ -56,17 +56,10 @@ public:
     Piece& operator<<(qreal value) {
         if (!(std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value))))
             return *this << QString::number(value);
-        char digits[8];
-        int at = int(sizeof digits);
-        auto rest = static_cast<unsigned long>(std::fabs(value));
-        do {
-            digits[--at] = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (value < 0)
-            digits[--at] = '-';
-        for (; at < int(sizeof digits); ++at)
-            *this << digits[at];
+        char digits[24];
+        char* const end = digits + sizeof digits;
+        for (const char* at = integerDigits(std::int64_t(value), end); at != end; ++at)
+            *this << *at;
         return *this;
     }
     Piece& operator<<(const QColor& color) {

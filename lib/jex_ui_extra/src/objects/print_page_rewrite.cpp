@@ -109,16 +109,10 @@ namespace {
 // `head`, the number in decimal, `tail`: the attribute text of a clip's or group's number.
 void appendNumbered(QString& out, const char* head, std::int64_t number, const char* tail) {
     char digits[24];
-    int at = int(sizeof digits);
-    auto rest = static_cast<std::uint64_t>(number < 0 ? -number : number);
-    do {
-        digits[--at] = char('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (number < 0)
-        digits[--at] = '-';
+    char* const end = digits + sizeof digits;
+    const char* const begin = integerDigits(number, end);
     out += QLatin1String(head);
-    out += QLatin1String(digits + at, int(sizeof digits) - at);
+    out += QLatin1String(begin, int(end - begin));
     out += QLatin1String(tail);
 }
 

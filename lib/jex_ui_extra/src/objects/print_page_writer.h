@@ -8,9 +8,14 @@
 #include <QString>
 #include <QStringRef>
 
+#include <cstdint>
 #include <vector>
 
 namespace jex::objects::printing {
+
+// The decimal digits of value, with a minus sign when it is negative, written backwards from
+// end (room for 20 characters); returns where they begin.
+char* integerDigits(std::int64_t value, char* end);
 
 class PrintPageWriter {
 public:
