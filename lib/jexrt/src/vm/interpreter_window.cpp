@@ -252,36 +252,18 @@ bool Interpreter::runWindow(Window& window) {
             spillWindow(window, static_cast<std::uint32_t>(where - code));
             return false;
         };
+        // What follows a step whose post-instruction work waits: the calls spilled, the work run.
+#define JEX_AFTER_STEP                                                                                         \
+    {                                                                                                          \
+        leave(ip);                                                                                             \
+        attendSlowRoad();                                                                                      \
+        return false;                                                                                          \
+    }
         try {
             for (;;) {
                 const RegisterInstruction& d = *ip++;
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
-                case Road::JumpIncrement: {
-                    const RegisterInstruction& step = ip[d.operand0];
-                    if (!incrementInPlace(stack, vars, step)) {
-                        ip += d.operand0;
-                        if (d.operand0 < 0 && aborted())
-                            return leave(ip);
-                        continue;
-                    }
-                    ip += d.operand0 + 1;
-                    if (postInstructionWorkWaits()) {
-                        leave(ip);
-                        attendSlowRoad();
-                        return false;
-                    }
-                    continue;
-                }
-                case Road::IncrementSto:
-                    if (!incrementInPlace(stack, vars, d))
-                        break;
-                    if (postInstructionWorkWaits()) {
-                        leave(ip);
-                        attendSlowRoad();
-                        return false;
-                    }
-                    continue;
                 case Road::GetCall: {
                     const std::uint32_t getAt = static_cast<std::uint32_t>(ip - 1 - code);
                     const DecodedInstruction& get = decoded[getAt];
@@ -395,5 +377,8 @@ bool Interpreter::runWindow(Window& window) {
     switched:;
     }
 }
+
+#undef JEX_AFTER_STEP
+#undef JEX_SHORT_ROAD_CASES
 
 } // namespace jex::vm
