@@ -67,9 +67,9 @@ std::size_t plainArgumentCount(const Stack& stack, std::uint32_t groups) noexcep
                                                                      const WindowCallee& callee,
                                                                      const ExecutableSection& section, Variable* floor,
                                                                      std::size_t count, WindowCall* caller) {
-    // A call without arguments (and maybe without their count cell) opens no window.
     const std::shared_ptr<const Executable>& calleeUnit =
         callee.function ? callee.function->getExecutable() : callee.method->executable();
+    // A call without arguments (and maybe without their count cell) opens no window.
     if (count == 0 || count != section.code->param_num || !window.runs(section, calleeUnit))
         return nullptr;
     // The common road's entry runs pending reflections first.
@@ -166,7 +166,7 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
 void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     const std::size_t open = window.depth;
     window.at(open - 1).pc = pc;
-    // The cells moved out, innermost call first, each call's window closed after them.
+    // The cells moved aside and destroyed, innermost call first.
     std::vector<Variable>& spill = window.spill;
     spill.clear();
     for (std::size_t i = open; i-- > 0;) {

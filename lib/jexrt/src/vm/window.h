@@ -6,11 +6,12 @@
 // frame's would lie, and what the call needs besides is a record of a few words; its own calls
 // of such code open their windows above its cells in the same way. Nothing outside the window
 // loop runs while such a call is open: whatever the loop cannot run on its short roads (any
-// other instruction, operands that are not plain values, a callee of another kind, pending
-// safe-point work, an abort, the depth limit) first makes every open call the frame and record
-// that the common road would have made, cells left where they are (Interpreter::spillWindow),
-// and the common road goes on from there. So tools, traces, exceptions and the collector only
-// ever meet frames.
+// other instruction, operands that are not plain integers, a callee of another kind, pending
+// safe-point work, an abort, the depth limit, the region's end) first makes every open call
+// the frame and record that the common road would have made, each cell ending where it was
+// (Interpreter::spillWindow), and the common road goes on from there. So tools, traces,
+// exceptions and the collector only ever meet frames; the cells hold counted references, as a
+// frame's do.
 
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/frame_pool.h>
