@@ -40,10 +40,10 @@ std::uint64_t overflowDepth(const Engine& engine) noexcept {
     return limit < CallRecords::kDepthBound ? limit + 1 : CallRecords::kDepthBound;
 }
 
-// The argument count of a CALL whose one group of plain value cells lies under its plain count
-// cell on top of the stack; 0 for any other shape, which the window leaves to the common road.
-template <class Stack>
-std::size_t plainArgumentCount(const Stack& stack, std::uint32_t groups) noexcept {
+// The argument count of a CALL in a window call: one group under its plain count cell on top of
+// the stack; 0 for any other shape, which the window leaves to the common road. The cells are
+// plain values: in a window only the short roads push, and each pushes a value cell.
+std::size_t windowArgumentCount(const WindowStack& stack, std::uint32_t groups) noexcept {
     if (groups != 1 || stack.empty())
         return 0;
     const Variant* countValue = stack.back().plainValue();
@@ -52,11 +52,6 @@ std::size_t plainArgumentCount(const Stack& stack, std::uint32_t groups) noexcep
     const long long count = countValue->testedPrimitive().getInteger();
     if (count <= 0 || static_cast<unsigned long long>(count) >= stack.size())
         return 0;
-    const Variable* const first = stack.end() - 1 - count;
-    for (long long i = 0; i < count; ++i) {
-        if (!first[i].plainValue())
-            return 0;
-    }
     return static_cast<std::size_t>(count);
 }
 
@@ -270,7 +265,7 @@ bool Interpreter::runWindow(Window& window) {
                     const DecodedInstruction& call = decoded[getAt + 1];
                     if (aborted() || !engine->callsInPlace())
                         break;
-                    const std::size_t count = plainArgumentCount(stack, call.var0);
+                    const std::size_t count = windowArgumentCount(stack, call.var0);
                     NameSite* const site = at->sites ? at->sites + get.site : nullptr;
                     WindowCallee callee;
                     const ExecutableSection* section = nullptr;
