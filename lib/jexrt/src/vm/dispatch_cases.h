@@ -116,7 +116,9 @@ namespace jex::vm {
 // The counter past the instruction that `ip` has just passed.
 #define JEX_NEXT static_cast<std::uint32_t>(ip - code)
 
-// The roads of integers and plain values, loads, stores, pops and jumps inside the section.
+// The roads of integers and plain values, loads, stores, pops, jumps inside the section and
+// counters' steps; a step whose post-instruction work waits runs `JEX_AFTER_STEP`, as the loop
+// defines it.
 #define JEX_SHORT_ROAD_CASES                                                                                  \
 case Road::Push:                                                                                              \
     pushInteger(stack, d.operand0);                                                                           \
@@ -186,4 +188,25 @@ JEX_SHAPED_CASES(Gte, JEX_COMPARISON, atLeast)                                  
 JEX_SHAPED_CASES(LtJump, JEX_COMPARISON_AND_JUMP, below)                                                      \
 JEX_SHAPED_CASES(LteJump, JEX_COMPARISON_AND_JUMP, atMost)                                                    \
 JEX_SHAPED_CASES(GtJump, JEX_COMPARISON_AND_JUMP, above)                                                      \
-JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)
+JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)                                                   \
+case Road::JumpIncrement: {                                                                                   \
+    /* The step lands past the increment; an increment that cannot take its short road */                     \
+    /* is left to run by itself after the jump. */                                                            \
+    const RegisterInstruction& step = ip[d.operand0];                                                         \
+    if (!incrementInPlace(stack, vars, step)) {                                                               \
+        ip += d.operand0;                                                                                     \
+        if (d.operand0 < 0 && aborted())                                                                      \
+            return leave(ip);                                                                                 \
+        continue;                                                                                             \
+    }                                                                                                         \
+    ip += d.operand0 + 1;                                                                                     \
+    if (postInstructionWorkWaits())                                                                           \
+        JEX_AFTER_STEP;                                                                                       \
+    continue;                                                                                                 \
+}                                                                                                             \
+case Road::IncrementSto:                                                                                      \
+    if (!incrementInPlace(stack, vars, d))                                                                    \
+        break;                                                                                                \
+    if (postInstructionWorkWaits())                                                                           \
+        JEX_AFTER_STEP;                                                                                       \
+    continue;

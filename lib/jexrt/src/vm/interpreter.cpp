@@ -278,6 +278,13 @@ void Interpreter::dispatch() {
         };
         // No road leads to the section's end (dispatch_roads.cpp): only after a handler or a call
         // does the loop look whether the counter left the section.
+        // What follows a step whose post-instruction work waits: the counter written, the work run.
+#define JEX_AFTER_STEP                                                                                         \
+    {                                                                                                          \
+        *framePc = JEX_NEXT;                                                                                   \
+        if (attendSlowRoad())                                                                                  \
+            return;                                                                                            \
+    }
         for (;;) {
             const RegisterInstruction& d = *ip++;
             switch (static_cast<Road>(d.road)) {
@@ -311,33 +318,6 @@ void Interpreter::dispatch() {
                 if (returnFromCall())
                     runPostInstructionWork();
                 goto switched;
-            case Road::JumpIncrement: {
-                // The step lands past the increment; an increment that cannot take its short road
-                // is left to run by itself after the jump.
-                const RegisterInstruction& step = ip[d.operand0];
-                if (!incrementInPlace(stack, vars, step)) {
-                    ip += d.operand0;
-                    if (d.operand0 < 0 && aborted())
-                        return leave(ip);
-                    continue;
-                }
-                ip += d.operand0 + 1;
-                if (postInstructionWorkWaits()) {
-                    *framePc = JEX_NEXT;
-                    if (attendSlowRoad())
-                        return;
-                }
-                continue;
-            }
-            case Road::IncrementSto:
-                if (!incrementInPlace(stack, vars, d))
-                    break;
-                if (postInstructionWorkWaits()) {
-                    *framePc = JEX_NEXT;
-                    if (attendSlowRoad())
-                        return;
-                }
-                continue;
             case Road::GetCall: {
                 // A copy of the counter, so that nothing of the loop's state lives in memory.
                 std::uint32_t at = JEX_NEXT;
@@ -400,6 +380,7 @@ void Interpreter::dispatch() {
 #undef JEX_NEXT
 #undef JEX_DETAIL
 #undef JEX_SHORT_ROAD_CASES
+#undef JEX_AFTER_STEP
 
 bool Interpreter::step(const DecodedInstruction& d) {
     bool returned = false;

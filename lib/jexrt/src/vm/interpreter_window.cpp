@@ -16,11 +16,9 @@
 
 #include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/engine.h>
 
 #include <jex/types/assert.h>
-#include <jex/types/exception.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -42,9 +40,10 @@ std::uint64_t overflowDepth(const Engine& engine) noexcept {
     return limit < CallRecords::kDepthBound ? limit + 1 : CallRecords::kDepthBound;
 }
 
-// The argument count of a CALL whose one group of plain value cells lies under its plain count
-// cell on top of the stack; 0 for any other shape, which the window leaves to the common road.
-std::size_t plainArgumentCount(const EvaluationStack& stack, std::uint32_t groups) noexcept {
+// The argument count of a CALL in a window call: one group under its plain count cell on top of
+// the stack; 0 for any other shape, which the window leaves to the common road. The cells are
+// plain values: in a window only the short roads push, and each pushes a value cell.
+std::size_t windowArgumentCount(const WindowStack& stack, std::uint32_t groups) noexcept {
     if (groups != 1 || stack.empty())
         return 0;
     const Variant* countValue = stack.back().plainValue();
@@ -53,61 +52,47 @@ std::size_t plainArgumentCount(const EvaluationStack& stack, std::uint32_t group
     const long long count = countValue->testedPrimitive().getInteger();
     if (count <= 0 || static_cast<unsigned long long>(count) >= stack.size())
         return 0;
-    const Variable* const first = stack.end() - 1 - count;
-    for (long long i = 0; i < count; ++i) {
-        if (!first[i].plainValue())
-            return 0;
-    }
     return static_cast<std::size_t>(count);
 }
 
 } // namespace
 
-bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
-    FramePool* const pool = mFrame->pool();
-    if (!pool || !Window::enabled() || context.options(ContextOptions::DebuggingEnabled))
-        return false;
-    Window& window = pool->window();
-    // While open calls are spilled, what the records' entry runs takes the common road.
-    if (window.depth != 0)
-        return false;
-    const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
-    if (!mFrame->mNameSites)
-        mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
-    const std::uint64_t overflow = overflowDepth(*engine);
-    const std::uint64_t depth = engine->getStackDepth();
-    window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
-    if (!openWindowCall(window, call, callee, section, mFrame->calcStack, count, mFrame->executable().get(),
-                        mFrame->mNameSites))
-        return false;
-    runWindow(window);
-    return true;
-}
-
-WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction& call, const WindowCallee& callee,
-                                        const ExecutableSection& section, EvaluationStack& caller,
-                                        std::size_t count, const Executable* unit, NameSite* sites) {
-    if (count != section.code->param_num || !window.runs(section))
+// Inline in both callers: every call in a window passes here.
+[[gnu::always_inline]] inline WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction& call,
+                                                                     const WindowCallee& callee,
+                                                                     const ExecutableSection& section, Variable* floor,
+                                                                     std::size_t count, WindowCall* caller) {
+    const std::shared_ptr<const Executable>& calleeUnit =
+        callee.function ? callee.function->getExecutable() : callee.method->executable();
+    // A call without arguments (and maybe without their count cell) opens no window.
+    if (count == 0 || count != section.code->param_num || !window.runs(section, calleeUnit))
         return nullptr;
     // The common road's entry runs pending reflections first.
     if (mReferences.safePointWorkWaits())
         return nullptr;
-    const Variable* const floor = caller.end() - (count + 1);
-    if (section.variableCount + Window::kStackRoom > static_cast<std::size_t>(window.region().limit() - floor))
+    const std::size_t variables = section.variableCount;
+    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    if (variables + Window::kStackRoom > static_cast<std::size_t>(limit - floor))
         return nullptr;
     if (window.depth >= window.depthLimit)
         return nullptr;
     WindowCall& open = window.at(window.depth);
-    open.stack.openOver(count, count, section.variableCount);
     ++window.depth;
+    // The arguments are the first variables; void cells follow, the first in the count cell's
+    // place, which holds nothing to destroy, as a frame's window opens over them.
+    for (std::size_t i = count; i < variables; ++i)
+        ::new (static_cast<void*>(floor + i)) Variable();
+    open.floor = floor;
+    open.stack.open(floor + variables, limit);
+    open.caller = caller;
     open.section = &section;
     open.function = callee.function;
     open.method = callee.method;
     open.target = callee.target;
-    const std::shared_ptr<const Executable>& calleeUnit =
-        callee.function ? callee.function->getExecutable() : callee.method->executable();
-    open.unit = calleeUnit.get();
     // A call within one unit finds its name sites where its caller has them, as a frame does.
+    const Executable* const unit = caller ? caller->unit : mFrame->executable().get();
+    NameSite* const sites = caller ? caller->sites : mFrame->mNameSites;
+    open.unit = calleeUnit.get();
     open.sites = open.unit == unit ? sites : context.nameCache().sites(calleeUnit);
     open.call = &call;
     open.held = callee.hold;
@@ -119,8 +104,27 @@ WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction
     return &open;
 }
 
-bool Interpreter::windowCallee(const WindowCall& at, const DecodedInstruction& get, NameSite* site,
-                               const Variable* vars, WindowCallee& out, const ExecutableSection*& section) const {
+bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
+    Window& window = mFrame->pool()->window();
+    const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
+    if (!mFrame->mNameSites)
+        mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
+    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t depth = engine->getStackDepth();
+    window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
+    EvaluationStack& stack = mFrame->calcStack;
+    if (!openWindowCall(window, call, callee, section, stack.end() - (count + 1), count, nullptr))
+        return false;
+    // The argument cells and their count are the callee's from here on.
+    for (std::size_t i = 0; i <= count; ++i)
+        stack.dropScalar();
+    runWindow(window);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool Interpreter::windowCallee(const WindowCall& at, const DecodedInstruction& get,
+                                                             NameSite* site, const Variable* vars, WindowCallee& out,
+                                                             const ExecutableSection*& section) const {
     if (!site)
         return false;
     if (get.opc == OpCode::GET_ANY) {
@@ -157,20 +161,17 @@ bool Interpreter::windowCallee(const WindowCall& at, const DecodedInstruction& g
 void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     const std::size_t open = window.depth;
     window.at(open - 1).pc = pc;
-    // The cells moved out, innermost call first, each call's window closed after them.
+    // The cells moved aside and destroyed, innermost call first.
     std::vector<Variable>& spill = window.spill;
     spill.clear();
     for (std::size_t i = open; i-- > 0;) {
         WindowCall& call = window.at(i);
-        EvaluationStack& stack = call.stack;
         call.spillAt = spill.size();
-        call.stackCells = stack.size();
-        Variable* const vars = stack.variables();
-        for (std::size_t k = 0; k < call.section->variableCount; ++k)
-            spill.push_back(std::move(vars[k]));
-        for (Variable& cell : stack)
-            spill.push_back(std::move(cell));
-        stack.close();
+        call.stackCells = call.stack.size();
+        for (Variable *cell = call.floor, *end = call.stack.end(); cell != end; ++cell) {
+            spill.push_back(std::move(*cell));
+            cell->~Variable();
+        }
     }
     // Outermost first, each call entered as the common road enters it, over argument cells
     // pushed again where they lay; the frame's cells then take the call's values back, so that
@@ -236,13 +237,8 @@ bool Interpreter::runWindow(Window& window) {
     WindowCall* at = &window.at(window.depth - 1);
     // One turn per call that runs: a call opened and a return switch within the loop.
     for (;;) {
-        // A call whose last instruction was a CALL ends where the common road looks at ended frames.
-        if (at->pc >= at->section->instructionCount) {
-            spillWindow(window, at->pc);
-            return false;
-        }
-        EvaluationStack& stack = at->stack;
-        Variable* const vars = stack.variables();
+        WindowStack& stack = at->stack;
+        Variable* const vars = at->floor;
         const RegisterInstruction* const code = at->section->registers.data();
         const DecodedInstruction* const decoded = at->section->decoded.data();
         const RegisterInstruction* ip = code + at->pc;
@@ -251,43 +247,25 @@ bool Interpreter::runWindow(Window& window) {
             spillWindow(window, static_cast<std::uint32_t>(where - code));
             return false;
         };
+        // What follows a step whose post-instruction work waits: the calls spilled, the work run.
+#define JEX_AFTER_STEP                                                                                         \
+    {                                                                                                          \
+        leave(ip);                                                                                             \
+        attendSlowRoad();                                                                                      \
+        return false;                                                                                          \
+    }
         try {
             for (;;) {
                 const RegisterInstruction& d = *ip++;
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
-                case Road::JumpIncrement: {
-                    const RegisterInstruction& step = ip[d.operand0];
-                    if (!incrementInPlace(stack, vars, step)) {
-                        ip += d.operand0;
-                        if (d.operand0 < 0 && aborted())
-                            return leave(ip);
-                        continue;
-                    }
-                    ip += d.operand0 + 1;
-                    if (postInstructionWorkWaits()) {
-                        leave(ip);
-                        attendSlowRoad();
-                        return false;
-                    }
-                    continue;
-                }
-                case Road::IncrementSto:
-                    if (!incrementInPlace(stack, vars, d))
-                        break;
-                    if (postInstructionWorkWaits()) {
-                        leave(ip);
-                        attendSlowRoad();
-                        return false;
-                    }
-                    continue;
                 case Road::GetCall: {
                     const std::uint32_t getAt = static_cast<std::uint32_t>(ip - 1 - code);
                     const DecodedInstruction& get = decoded[getAt];
                     const DecodedInstruction& call = decoded[getAt + 1];
                     if (aborted() || !engine->callsInPlace())
                         break;
-                    const std::size_t count = plainArgumentCount(stack, call.var0);
+                    const std::size_t count = windowArgumentCount(stack, call.var0);
                     NameSite* const site = at->sites ? at->sites + get.site : nullptr;
                     WindowCallee callee;
                     const ExecutableSection* section = nullptr;
@@ -298,21 +276,22 @@ bool Interpreter::runWindow(Window& window) {
                         site->admittedFitting != DirectAdmission::ResultKept)
                         break;
                     at->pc = getAt + 2;
-                    WindowCall* const opened =
-                        openWindowCall(window, call, callee, *section, stack, count, at->unit, at->sites);
+                    Variable* const floor = stack.end() - (count + 1);
+                    WindowCall* const opened = openWindowCall(window, call, callee, *section, floor, count, at);
                     if (!opened)
                         break;
+                    stack.handOver(floor);
                     at = opened;
                     goto switched;
                 }
                 case Road::Ret: {
                     // Where the result goes: the caller's CALL says, as returnInPlace reads it.
-                    WindowCall* const caller = window.depth > 1 ? &window.at(window.depth - 2) : nullptr;
+                    WindowCall* const caller = at->caller;
                     const DecodedInstruction& call = *at->call;
                     const OpFlags acc = call.flags & OpFlags::AccMask;
                     Variant* receiver = nullptr;
                     if (acc == OpFlags::AccVariable) {
-                        Variable* const callerVars = caller ? caller->stack.variables() : mFrame->mVariableStack.data();
+                        Variable* const callerVars = caller ? caller->floor : mFrame->mVariableStack.data();
                         receiver = callerVars[call.var].plainValue();
                         if (!receiver)
                             break;
@@ -321,12 +300,17 @@ bool Interpreter::runWindow(Window& window) {
                     const bool last = static_cast<std::size_t>(ip - code) >= at->section->instructionCount;
                     // The call ended and its result delivered; the callee lives until then.
                     const auto deliver = [&](Variant&& result) __attribute__((always_inline)) {
-                        stack.close();
+                        for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
+                            cell->~Variable();
                         --window.depth;
-                        if (receiver)
+                        if (receiver) {
                             assignValue(*receiver, std::move(result));
-                        else if (acc != OpFlags::AccDiscard)
-                            (caller ? caller->stack : mFrame->calcStack).emplace_back(std::move(result));
+                        } else if (acc != OpFlags::AccDiscard) {
+                            if (caller)
+                                caller->stack.emplace_back(std::move(result));
+                            else
+                                mFrame->calcStack.emplace_back(std::move(result));
+                        }
                         if (at->held)
                             mReferences.releaseEntry(std::exchange(at->held, nullptr));
                     };
@@ -367,6 +351,12 @@ bool Interpreter::runWindow(Window& window) {
                         attendSlowRoad();
                         return false;
                     }
+                    // A caller whose last instruction was the CALL ends where the common road
+                    // looks at ended frames.
+                    if (at->pc >= at->section->instructionCount) {
+                        spillWindow(window, at->pc);
+                        return false;
+                    }
                     goto switched;
                 }
                 default:
@@ -375,16 +365,15 @@ bool Interpreter::runWindow(Window& window) {
                 // What the short roads did not take: the common road runs it, in frames.
                 return leave(ip - 1);
             }
-        } catch (const jex_exception&) {
-            // What the frames' own work raises once they are made passes on.
-            if (window.depth == 0)
-                throw;
-            // A push past the region's end: the frames made, the instruction runs again there
-            // and raises the overflow with their trace.
+        } catch (const WindowStack::Full&) {
+            // The frames made, the push runs again there and raises the overflow with their trace.
             return leave(ip - 1);
         }
     switched:;
     }
 }
+
+#undef JEX_AFTER_STEP
+#undef JEX_SHORT_ROAD_CASES
 
 } // namespace jex::vm

@@ -16,13 +16,13 @@ bool Window::enabled() noexcept {
 
 WindowCall& Window::grow(std::size_t depth) {
     while (mCalls.size() <= depth)
-        mCalls.push_back(std::make_unique<WindowCall>(mRegion));
+        mCalls.push_back(std::make_unique<WindowCall>());
     return *mCalls[depth];
 }
 
 bool Window::qualifies(const ExecutableSection& section) noexcept {
     if (!section.paramsAreArguments || !section.untypedResult || !section.typedVariables.empty() ||
-        section.code->captured_num != 0 || section.code->param_num == 0 || section.registers.empty())
+        section.code->captured_num != 0 || section.registers.empty())
         return false;
     const RegisterSection& code = section.registers;
     for (std::size_t i = 0; i < code.size(); ++i) {

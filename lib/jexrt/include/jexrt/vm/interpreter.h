@@ -145,12 +145,12 @@ private:
     // `body(arguments)` then running it); `callee` is the function called as itself (null for a
     // method), whose entry `hold`, when given, is held for the call (a function calling itself
     // is held by the record of the running call already).
-    // `windowed`, when given, is the callee as a call in a window takes it (callInWindow).
-    struct WindowCallee;
-    template <class Enter, class Body>
+    // `windowed(count)` runs the call in a window when it can (callInWindow), before `enter`
+    // is asked.
+    template <class Windowed, class Enter, class Body>
     bool callAtSite(const DecodedInstruction& d, IJEXObject* on, const Method& method, bool constant,
                     IJEXObject* warnObject, IJEXObject* callee, _ref_info* hold, NameSite& site,
-                    bool& sideEffect, const WindowCallee* windowed, Enter&& enter, Body&& body);
+                    bool& sideEffect, Windowed&& windowed, Enter&& enter, Body&& body);
     // The script function `function`, which the site remembers, called as itself; `hold` as
     // for callAtSite.
     bool callFunctionAtSite(const DecodedInstruction& d, objects::builtin::FunctionObject& function, _ref_info* hold,
@@ -222,14 +222,18 @@ private:
     // frame runs on with the result delivered, or the calls that could not end in the window
     // have become records of their own and the innermost one's frame runs.
     bool callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count);
-    // The window call of `callee` opened over the top `count` + 1 cells of `caller`, which
-    // the callee's section `section` runs on; null, with nothing done, when the call cannot
-    // run in the window: the section does not qualify, the argument count is not its
-    // parameter count, the depth limit or the region's end is near, or safe-point work waits.
-    // `unit` and `sites` are the caller's unit and name sites.
+    // Whether the running frame's calls of the section may be run in a window at all: windows
+    // are on, none is open, no debugger, and the section was not the last one refused.
+    inline bool mayCallInWindow(const ExecutableSection& section) const noexcept;
+    // The window call of `callee` opened over the `count` argument cells at `floor` and their
+    // count cell, the top cells of the stack of its caller (`caller`, null for the running
+    // frame), which then hands them over; the callee's section `section` runs. Null, with
+    // nothing done, when the call cannot run in the window: the section does not qualify, the
+    // argument count is not its parameter count, the depth limit or the region's end is near,
+    // or safe-point work waits.
     WindowCall* openWindowCall(Window& window, const DecodedInstruction& call, const WindowCallee& callee,
-                               const ExecutableSection& section, EvaluationStack& caller, std::size_t count,
-                               const Executable* unit, NameSite* sites);
+                               const ExecutableSection& section, Variable* floor, std::size_t count,
+                               WindowCall* caller);
     // The window loop: runs the open calls until the first one has returned (true, its result
     // delivered to the running frame) or they have been spilled (false).
     bool runWindow(Window& window);
