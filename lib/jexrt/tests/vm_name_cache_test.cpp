@@ -486,6 +486,29 @@ const Program kPrograms[] = {
      "function ask(c) { return c.who(); }\n"
      "report(ask(S::A), ask(S::B), ask(S::A), ask(S::B));\n",
      {"\"a\" \"b\" \"a\" \"b\""}},
+    // A class object's static property runs on no object and keeps its value with the class's
+    // namespace; a remembered one answers and takes writes as a fresh lookup does.
+    {"one static property site read and written on the class objects of two classes",
+     "namespace S { class A { static property n { get { return v; } set(x) { v = x; } var v = 1; } }\n"
+     "class B { static property n { get { return w * 10; } set(x) { w = x; } var w = 2; } } }\n"
+     "function bump(c) { c.n++; return c.n; }\n"
+     "report(bump(S::A), bump(S::B), bump(S::A), bump(S::B));\n",
+     {"2 210 3 2110"}},
+    {"one property site on a class object's static property, its own name, and an object's property",
+     "namespace S { class A { static property n { get { return 4; } } static property name { get { return \"static\"; } } } }\n"
+     "function read(o, which) { return which == 0 ? o.n : o.name; }\n"
+     "var g = new JEX::Common::Core::Object();\n"
+     "own(g, \"n\", 5);\n"
+     "report(read(S::A, 0), read(g, 0), read(S::A, 0), read(S::A, 1), read(S::A, 1));\n",
+     {"4 5 4 \"A\" \"A\""}},
+    {"an inherited static property read at one site through the derived class and the base",
+     "namespace S { class A { static property n { get { return k; } set(x) { k = x; } var k = 1; } }\n"
+     "class B extends A { } }\n"
+     "function read(c) { return c.n; }\n"
+     "report(read(S::B), read(S::A));\n"
+     "S::B.n = 7;\n"
+     "report(read(S::A), read(S::B));\n",
+     {"1 1", "7 7"}},
     {"a global function seen from a static method, given to another namespace's function between calls",
      "namespace A { function pick() { return \"a\"; } }\n"
      "namespace B { function pick() { return \"b\"; } }\n"

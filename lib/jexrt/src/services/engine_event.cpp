@@ -10,10 +10,13 @@
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/vm/name_cache.h>
+#include <jexrt/vm/call_arguments.h>
 #include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
+#include "objects/function_call.h"
 #include "runtime/known_cast.h"
+#include "vm/script_function_of.h"
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -83,8 +86,9 @@ KeptWalk* keptWalk(std::uint64_t sender, const symbol_t& handlerName) {
     const auto found = walks.find(sender);
     if (found == walks.end())
         return nullptr;
+    // Handler names are made once a thread (eventHandlerName): mostly the same record.
     for (KeptWalk& walk : found->second) {
-        if (walk.handlerName.str() == handlerName.str())
+        if (&walk.handlerName.str() == &handlerName.str() || walk.handlerName.str() == handlerName.str())
             return &walk;
     }
     return nullptr;
@@ -339,7 +343,17 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
     frame.rare().handlingEventObject = event;
     frame.rare().eventModel = model;
     const PushedFrame pushed(*this, frame);
-    return handler.invoke({Variant(event)}, true);
+    // A script function (the handler a script block gives an object) runs with its one
+    // argument where it is, as a script call of it would: the walk that found it holds it.
+    // Any other handler, or a call that invoke must check further, takes invoke's road.
+    Variant argument{event};
+    if (objects::builtin::FunctionObject* function =
+            handler.member()->invokes() ? vm::asScriptFunction(handler.target()) : nullptr) {
+        Variant result;
+        if (handler.invokeDirect(1, [&] { return function->runHeld(vm::CallArguments(argument)); }, result))
+            return result;
+    }
+    return handler.invoke({std::move(argument)}, true);
 }
 
 std::pair<Reference::Local<IJEXObject>, EventModel> Engine::getHandlingEventObject() const {

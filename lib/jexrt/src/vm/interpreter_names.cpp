@@ -8,9 +8,9 @@
 // (executable.cpp), so a successful lookup builds no text. A name found on a generic script
 // object as its child, property or method, or seen from it as a global function, is
 // remembered between steps, per instruction (NameCache), until a change that can give it
-// another answer, and so is a static method of the object's class; so are a class object's methods
-// and the global functions seen from it. Constants, static properties,
-// classes and namespaces are looked up afresh each time.
+// another answer, and so is a static method of the object's class; so are a class object's methods,
+// its static properties and the global functions seen from it. Constants, the static properties
+// of an object's class, classes and namespaces are looked up afresh each time.
 
 #include "interpreter_names_inline.h"
 #include "script_function_of.h"
@@ -68,7 +68,9 @@ Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object
         return Variable::fromMethod(object, Method::Accessor::fromMember(object.get(), site.method));
     if (site.kind == NameSite::Kind::StaticMethod)
         return Variable::fromMethod(ObjectRef(site.bound, nullptr), Method::Accessor::fromStatic(site.method));
-    const Property::Accessor property = Property::Accessor::fromMember(object.get(), site.property);
+    // A static property (a class object's) runs on no object; its site keeps the class object.
+    const Property::Accessor property = site.bound.empty() ? Property::Accessor::fromMember(object.get(), site.property)
+                                                           : Property::Accessor::fromStatic(site.property);
     Variant value = property.get();
     if (valueOnly && value.isPrimitive())
         return Variable(std::move(value));
@@ -172,11 +174,12 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
         return true;
     }
     if (const Property::Accessor property = obj->property(name, -1)) {
-        // A class object's static property runs on no object, which a remembered property
-        // would give it: such a read is looked up each time.
-        if (remember && !isClassInstance) {
+        // A class object's static property runs on no object, as its recalled answer does.
+        if (remember) {
             *site = context.nameCache().remember(object.handleId(), name, NameSite::Kind::Property);
             site->property = property.member();
+            if (!property.hasTarget())
+                site->bound = object.handleId();
         }
         out = Variable::fromProperty(property.get(), object, property);
         return true;
