@@ -560,6 +560,41 @@ const Program kPrograms[] = {
 INSTANTIATE_TEST_SUITE_P(Programs, NameCacheProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) { return caseName(info.param.what); });
 
+// A namespace path remembered at its site answers what a fresh lookup finds: after a later unit
+// declares a class nearer to the code's namespace, that class; after the actor holds another
+// instance of the namespace, that instance.
+TEST_F(NameCachePrograms, ANamespacePathFindsTheClassThatALaterUnitDeclaresNearer) {
+    EXPECT_EQ(run("namespace B { class C { static property who { get { return \"outer\"; } } } }\n"
+                  "namespace A { class Probe { static function ask() { return B::C.who; } } }\n"
+                  "report(A::Probe.ask(), A::Probe.ask());\n"),
+              (std::vector<std::string>{"\"outer\" \"outer\""}));
+    EXPECT_EQ(run("namespace A { namespace B { class C { static property who { get { return \"inner\"; } } } } }\n"
+                  "report(A::Probe.ask(), A::Probe.ask());\n"),
+              (std::vector<std::string>{"\"inner\" \"inner\""}));
+}
+
+TEST_F(NameCachePrograms, ANamespacePathFindsTheNamespaceInstanceHeldNow) {
+    run("namespace N { namespace Inner { } }\nfunction ask() { return N::Inner; }\nask();\n");
+    const auto ask = [this] {
+        const Reference::Local<IJEXObject> function = root->getChild(sym(u"ask"));
+        return function->method(sym(u"<invoke>"), -1).invoke({}, false).getReference().handleId();
+    };
+    const qname_t name = qname_t::fromString(string_t(u"N::Inner"));
+    ObjectManager& objects = context().objectManager();
+    const Reference::Local<IJEXObject> first =
+        objects.findPermanentReference(PermanentReferenceType::NamespaceInstance, name);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ask(), first.handleId());
+    const Reference::Local<IJEXObject> second = first->cls().allocate(sym(u"Inner"), symbol_t());
+    objects.unregisterPermanentReference(PermanentReferenceType::NamespaceInstance, name);
+    objects.registerPermanentReference(PermanentReferenceType::NamespaceInstance, name, second);
+    EXPECT_EQ(ask(), second.handleId());
+    EXPECT_EQ(ask(), second.handleId());
+    objects.unregisterPermanentReference(PermanentReferenceType::NamespaceInstance, name);
+    objects.registerPermanentReference(PermanentReferenceType::NamespaceInstance, name, first);
+    EXPECT_EQ(ask(), first.handleId());
+}
+
 // Changes of the object tree around an object that has looked `probe` up at one site (a
 // global function until the tree gives the name a nearer answer): after each change the
 // remembered site answers what a twin site of the same lookup, used for the first time then,

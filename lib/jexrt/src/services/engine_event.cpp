@@ -21,10 +21,12 @@
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
+#include <jex/types/non_copy_move.h>
 #include <jex/types/parcel.h>
 
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -57,6 +59,9 @@ const symbol_t& kOnEvent() {
 // walks over generic objects, whose names the cache follows, are kept. Serials are never reused,
 // so a walk kept for an object that has gone is never met again; the thread's list is emptied
 // when it grows past its bound.
+// A heard walk whose last object has no "OnEvent" keeps that object's handler too, as a handler
+// memo would (a method of the object, or a script function child, which the object keeps while
+// its name holds its answer): a plain send that no hook sees runs it without a walk of its own.
 struct KeptWalk {
     struct Met {
         vm::NameSite onEvent;
@@ -67,6 +72,11 @@ struct KeptWalk {
     std::uint64_t links = 0;
     bool heard = false;
     std::vector<Met> met;
+    // The kept handler (empty for none), the object that hears and the handler's child.
+    Method::Accessor handler;
+    Handle::Id hearer;
+    Handle::Id child;
+    _ref_info* childEntry = nullptr;
 };
 
 constexpr std::size_t kKeptWalks = 1024;
@@ -120,6 +130,28 @@ void keepWalk(KeptWalk&& made) {
     ofSender.push_back(std::move(made));
     ++keptWalkCount();
 }
+
+// The events being handled on this thread, innermost last: each with the engine and the marker
+// frame it runs under (the caller holds the event for the handler's time). Kept beside the
+// frames rather than in them, so that a marker frame needs nothing it would make per event.
+struct HandledEvent {
+    const Engine* engine;
+    const vm::StackFrame* marker;
+    const Reference::Local<IJEXObject>* event;
+    EventModel model;
+};
+
+std::vector<HandledEvent>& handledEvents() {
+    thread_local std::vector<HandledEvent> handled;
+    return handled;
+}
+
+// One event on the list for a handler's time.
+class Handling : public non_copy_move {
+public:
+    explicit Handling(const HandledEvent& event) { handledEvents().push_back(event); }
+    ~Handling() { handledEvents().pop_back(); }
+};
 
 // What a send writes before it looks for handlers: sendEventObject's line in the runtime log
 // and IJEXObject::issueEvent's in the event log.
@@ -253,6 +285,24 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     // a hook was added or removed (by a hook or a handler of this walk, too).
     HookList hooks = eventHooks(first, handlerName);
     std::uint64_t hooksTaken = mEventHookChanges;
+
+    // A walk that the sends of this event from the sender have made already and that still
+    // holds: its handler runs at once.
+    if (!memo && !issuedAgain && !hooks && !context().isCompatMode()) {
+        const KeptWalk* kept = keptWalk(first.handleId().id(), handlerName);
+        if (kept && kept->handler && stillHolds(*kept, context().nameCache())) {
+            // Taken out first: the handler's own sends may change the list.
+            const Method::Accessor handler = kept->handler;
+            const Reference::Local<IJEXObject> hearer =
+                kept->hearer == first.handleId() ? first : Reference::Local<IJEXObject>(kept->hearer);
+            const Reference::Local<IJEXObject> child =
+                kept->child.empty() ? Reference::Local<IJEXObject>() : Reference::Local<IJEXObject>(kept->child, kept->childEntry);
+            if (hearer) {
+                ev.updatePreviousEventHandled(hearer);
+                return {true, invokeEventHandler(handler, event, model)};
+            }
+        }
+    }
     // Two slots of the memo for each object passed: "OnEvent", then the event's handler.
     for (std::size_t slot = 0; target; slot += 2) {
         if (hooksTaken != mEventHookChanges) {
@@ -313,8 +363,13 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     bool followed = keeps;
     bool heard = false;
     std::vector<Handle::Id> met;
+    Invocable handler;
     for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
-        heard = findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first;
+        heard = bool(findInvocable(target, kOnEvent(), -1).first);
+        if (!heard) {
+            handler = findInvocable(target, handlerName, -1);
+            heard = bool(handler.first);
+        }
         followed = followed && knownCast<objects::builtin::SimpleObject>(target.get()) != nullptr;
         if (followed)
             met.push_back(target.handleId());
@@ -323,6 +378,13 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     }
     if (followed) {
         KeptWalk made{from.handleId().id(), handlerName, links, heard, {}};
+        if (handler.first && (handler.second.empty() ||
+                              knownCast<objects::builtin::FunctionObject>(handler.second.get()) != nullptr)) {
+            made.handler = handler.first;
+            made.hearer = met.back();
+            made.child = handler.second.handleId();
+            made.childEntry = handler.second.entry();
+        }
         made.met.reserve(met.size());
         for (const Handle::Id& id : met)
             made.met.push_back({names.remember(id, kOnEvent(), vm::NameSite::Kind::Method),
@@ -340,9 +402,8 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
     const vm::RunFrame run(context(), vm::StackFrame::Mode::Event, mEventExecutable,
                            compiler::jex5::code_section_id_t(0), context().rootObject(), kNoNamespace);
     vm::StackFrame& frame = *run;
-    frame.rare().handlingEventObject = event;
-    frame.rare().eventModel = model;
     const PushedFrame pushed(*this, frame);
+    const Handling handling({this, &frame, &event, model});
     // A script function (the handler a script block gives an object) runs with its one
     // argument where it is, as a script call of it would: the walk that found it holds it.
     // Any other handler, or a call that invoke must check further, takes invoke's road.
@@ -357,9 +418,12 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
 }
 
 std::pair<Reference::Local<IJEXObject>, EventModel> Engine::getHandlingEventObject() const {
-    for (auto frame = mContextStack.rbegin(); frame != mContextStack.rend(); ++frame) {
-        if (const vm::StackFrame::Rare* rare = (*frame)->rareIfAny(); rare && rare->handlingEventObject)
-            return {rare->handlingEventObject, rare->eventModel};
+    // The innermost of this engine's events whose marker frame is still on its stack.
+    const std::vector<HandledEvent>& handled = handledEvents();
+    for (auto event = handled.rbegin(); event != handled.rend(); ++event) {
+        if (event->engine == this &&
+            std::find(mContextStack.begin(), mContextStack.end(), event->marker) != mContextStack.end())
+            return {*event->event, event->model};
     }
     return {Reference::Local<IJEXObject>(), EventModel::Post};
 }

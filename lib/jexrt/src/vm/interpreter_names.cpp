@@ -488,35 +488,47 @@ void Interpreter::opGetSuper(const DecodedInstruction& d) {
     throw exceptions::SYS::Script_InvalidSuperOperator(name);
 }
 
+// A path's answer holds while no class, using-declaration or permanent reference has come or
+// gone (the class generation and the stamp's name generation) and, for a path resolved from the
+// frame's namespace, the frame's namespace is the one it was resolved from.
 void Interpreter::opGetNS(const DecodedInstruction& d) {
     const NamePath& path = *d.path;
     const ClassManager& classes = context.classManager();
-    if (path.relative) {
-        if (const Class* cls = classes.find(path.qname, mFrame->ns())) {
-            mFrame->calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
-            return;
+    NameSite* const site = nameSites(d);
+    if (site && context.nameCache().holds(*site, 0) && site->classGeneration == classes.classGeneration() &&
+        (!path.relative || site->from == mFrame->ns())) {
+        mFrame->calcStack.emplace_back(Variant(ObjectRef(site->object, site->calleeEntry)));
+        return;
+    }
+    // Stamped before the lookups, which a change made meanwhile then outdates.
+    const NameSite stamp = site ? context.nameCache().remember(Handle::Id(), path.qname.name(), NameSite::Kind::Object)
+                                : NameSite();
+    // The class object or namespace instance the path names; none when it names neither.
+    ObjectRef found = [&] {
+        if (path.relative) {
+            if (const Class* cls = classes.find(path.qname, mFrame->ns()))
+                return classObjectOf(*cls, __LINE__);
+            return classes.findNamespaceInstance(path.ns, mFrame->ns());
         }
-        if (ObjectRef instance = classes.findNamespaceInstance(path.ns, mFrame->ns())) {
-            mFrame->calcStack.emplace_back(Variant(std::move(instance)));
-            return;
-        }
-        const string_t text = path.ns.str();
+        if (const Class* cls = classes.find(path.qname))
+            return classObjectOf(*cls, __LINE__);
+        return context.objectManager().findPermanentReference(PermanentReferenceType::NamespaceInstance, path.qname);
+    }();
+    if (!found) {
+        const string_t text = path.relative ? path.ns.str() : path.qname.str();
         warnNotFound(text, false);
         mFrame->calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
         return;
     }
-    if (const Class* cls = classes.find(path.qname)) {
-        mFrame->calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
-        return;
+    if (site) {
+        *site = stamp;
+        site->object = found.handleId();
+        site->calleeEntry = found.entry();
+        // Resolving may have built a waiting class, which counts the generation up.
+        site->classGeneration = classes.classGeneration();
+        site->from = path.relative ? mFrame->ns() : namespace_t();
     }
-    if (ObjectRef instance =
-            context.objectManager().findPermanentReference(PermanentReferenceType::NamespaceInstance, path.qname)) {
-        mFrame->calcStack.emplace_back(Variant(std::move(instance)));
-        return;
-    }
-    const string_t text = path.qname.str();
-    warnNotFound(text, false);
-    mFrame->calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
+    mFrame->calcStack.emplace_back(Variant(std::move(found)));
 }
 
 // A primitive property read only for its value becomes a value cell (readForValueOnly).

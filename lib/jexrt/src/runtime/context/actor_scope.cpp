@@ -46,7 +46,11 @@ void AppContext::pushCurrentActorContext(const ActorAddress& address, ActorConte
         actors.push_back({address, context, 1});
 }
 
-void AppContext::popCurrentActorContext(const ActorAddress& address) {
+namespace {
+
+// Leaves the innermost entry of the actor; whether the thread is still in that actor (in an
+// entry further out, or more than once in this one). A scope's end asks both at once.
+bool leaveCurrentActor(const ActorAddress& address) {
     auto& actors = currentActors();
     JEX_ASSERT(!actors.empty());
     auto found = std::find_if(actors.rbegin(), actors.rend(),
@@ -57,8 +61,17 @@ void AppContext::popCurrentActorContext(const ActorAddress& address) {
     }
     auto& kvp = *found;
     JEX_ASSERT(kvp.count > 0);
-    if (--kvp.count == 0)
-        actors.erase(std::next(found).base());
+    if (--kvp.count != 0)
+        return true;
+    actors.erase(std::next(found).base());
+    return std::any_of(actors.begin(), actors.end(),
+                       [&address](const CurrentActorEntry& e) { return e.address == address; });
+}
+
+} // namespace
+
+void AppContext::popCurrentActorContext(const ActorAddress& address) {
+    leaveCurrentActor(address);
 }
 
 ActorAddress AppContext::activeActorContext() {
@@ -103,11 +116,11 @@ void ActorContextScope::reset() noexcept {
     if (mReleased)
         return;
     Log::setCurrentUuid(mPrevious.uuid());
-    AppContext::popCurrentActorContext(mAddress);
+    const bool stillIn = leaveCurrentActor(mAddress);
     setThreadLocalConvertionMode(mSavedConversionMode);
     mReleased = true;
     // Only the address is used: the stop sequence may have destroyed the context meanwhile.
-    if (AppContext::isCallingActorContextAvailable(mAddress) == 0)
+    if (!stillIn)
         AbstractActor::resumeHeldDelivery(mAddress);
 }
 
