@@ -272,7 +272,8 @@ template <class Enter, class Body>
                                                            const Method& method, bool constant,
                                                            IJEXObject* warnObject, IJEXObject* callee,
                                                            _ref_info* hold, NameSite& site, bool& sideEffect,
-                                                           Enter&& enter, Body&& body) {
+                                                           const WindowCallee* windowed, Enter&& enter,
+                                                           Body&& body) {
     using DirectAdmission = Method::Accessor::DirectAdmission;
     EvaluationStack& stack = mFrame->calcStack;
     StackArguments arguments;
@@ -295,6 +296,15 @@ template <class Enter, class Body>
         warnTemporaryCall(*mFrame, *warnObject, method.spec().name());
     const CallArguments cells(arguments.cells, arguments.count);
     if (inPlace) {
+        if (windowed && admitted == DirectAdmission::ResultKept) {
+            const StackFrame* const caller = mFrame;
+            if (callInWindow(d, *windowed, arguments.count)) {
+                // Returned: the post-instruction work of the CALL follows; else it waits for the
+                // records' returns, as for an entered call.
+                sideEffect = mFrame == caller && !constant;
+                return true;
+            }
+        }
         const Variable* const held = stack.end();
         if (CallRecord* record = enter(cells)) {
             record->call = &d;
@@ -344,8 +354,10 @@ template <class Enter, class Body>
     if (!invoke)
         return false;
     const ObjectRef* const parent = &mFrame->targetStack.back();
+    const WindowCallee windowed{&function, nullptr, parent, hold, !function.isPure()};
     return callAtSite(
         d, &function, *invoke, function.isPure(), &function, &function, hold, site, sideEffect,
+        function.runsOn(*parent) ? &windowed : nullptr,
         [&](CallArguments arguments) { return function.enterHeld(*engine, arguments, parent); },
         [&](CallArguments arguments) { return function.runHeld(arguments, parent); });
 }
@@ -358,8 +370,9 @@ template <class Enter, class Body>
                                          const ScriptMethod& script, NameSite& site, bool& sideEffect) {
     if (!object || method.invokes())
         return false;
+    const WindowCallee windowed{nullptr, &script, &object, nullptr, !method.spec().isConstant()};
     return callAtSite(
-        d, object.get(), method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
+        d, object.get(), method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect, &windowed,
         [&](CallArguments arguments) { return script.enter(*engine, object, arguments); },
         [&](CallArguments arguments) { return script.call(object, arguments); });
 }
@@ -368,7 +381,7 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
                                                const ScriptMethod& script, NameSite& site, bool& sideEffect) {
     // No object: the accessor made from it is the static one.
     return callAtSite(
-        d, nullptr, method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
+        d, nullptr, method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect, nullptr,
         [&](CallArguments arguments) { return script.enterStatic(*engine, arguments); },
         [&](CallArguments arguments) { return script.callStatic(arguments); });
 }
