@@ -4,6 +4,8 @@
 
 #include "core_script_support.h"
 
+#include <jexrt/interfaces/event_interface.h>
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 
 #include <functional>
@@ -28,9 +30,17 @@ public:
         plain = context().rootObject()->getChild(sym(u"plain"));
     }
 
+    // By name, as a widget sends: the send asks first whether anything hears it.
     IJEXObject::EventResult send(std::int64_t row) {
         return IJEXObject::sendEvent(Reference::Local<IJEXObject>(plain), sym(u"Tick"),
                                      {{sym(u"row"), Variant(Primitive::Integer(row))}}, nullptr);
+    }
+    // An event made beforehand, which goes to its handlers at once.
+    IJEXObject::EventResult sendMade(std::int64_t row) {
+        const Reference::Local<IJEXObject> event = context().makeEventObject(sym(u"Tick"), plain);
+        dynamic_cast<IJEXEventObject&>(*event).addSpecialEventProperty(sym(u"row"), Variant(Primitive::Integer(row)),
+                                                                       false);
+        return IJEXObject::issueEvent(event, EventModel::Send);
     }
 
     Reference::Local<IJEXObject> holder;
@@ -79,10 +89,14 @@ TEST_F(EventSendHandlers, EachSendReachesTheHandlerAFreshWalkFinds) {
         SCOPED_TRACE(step.what);
         if (step.change)
             step.change(*this);
+        // The made event first: no send has asked anything since the change.
+        const IJEXObject::EventResult made = sendMade(row + 1);
         const IJEXObject::EventResult sent = send(++row);
-        EXPECT_EQ(sent.first, step.handled);
-        if (step.handled)
-            EXPECT_EQ(sent.second.toInteger(), step.answer);
+        for (const IJEXObject::EventResult& result : {made, sent}) {
+            EXPECT_EQ(result.first, step.handled);
+            if (step.handled)
+                EXPECT_EQ(result.second.toInteger(), step.answer);
+        }
         EXPECT_EQ(context().engine().getStackDepth(), 0u);
     }
 }
