@@ -259,6 +259,7 @@ bool InputHook::isHookTargetWindow(std::size_t window) {
 }
 
 InputHook::input_guard_id_t InputHook::lock(std::chrono::nanoseconds timeout) {
+    // The hooks go on with the instance, whose first use this may be.
     instance();
     const input_guard_id_t id = input_guard_id_t::issue();
     openGuards().push_back({id, Clock::now(), timeout});

@@ -27,6 +27,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -81,25 +82,44 @@ struct KeptWalk {
 
 constexpr std::size_t kKeptWalks = 1024;
 
-std::unordered_map<std::uint64_t, std::vector<KeptWalk>>& keptWalks() {
-    thread_local std::unordered_map<std::uint64_t, std::vector<KeptWalk>> walks;
+// The thread's kept walks by sender, and the few asked for last: every send of a widget asks
+// twice (whether it is heard, then for its handler), for the same few events.
+struct KeptWalks {
+    struct Recent {
+        std::uint64_t sender = 0;
+        std::uint64_t changes = 0;
+        KeptWalk* walk = nullptr;
+    };
+    std::unordered_map<std::uint64_t, std::vector<KeptWalk>> bySender;
+    std::size_t count = 0;
+    // Counts each walk kept: a walk kept may move the others in their lists.
+    std::uint64_t changes = 1;
+    std::array<Recent, 16> recent; // by the top four bits of a mix of sender and name
+};
+
+KeptWalks& keptWalks() {
+    thread_local KeptWalks walks;
     return walks;
 }
 
-std::size_t& keptWalkCount() {
-    thread_local std::size_t count = 0;
-    return count;
-}
-
 KeptWalk* keptWalk(std::uint64_t sender, const symbol_t& handlerName) {
-    auto& walks = keptWalks();
-    const auto found = walks.find(sender);
-    if (found == walks.end())
+    KeptWalks& walks = keptWalks();
+    // A walk holds its handler name: while it is kept, no other record takes that address.
+    const std::uint64_t mixed =
+        (sender ^ (std::uint64_t(reinterpret_cast<std::uintptr_t>(&handlerName.str())) >> 4)) * 0x9E3779B97F4A7C15ull;
+    KeptWalks::Recent& recent = walks.recent[mixed >> 60];
+    if (recent.sender == sender && recent.changes == walks.changes &&
+        &recent.walk->handlerName.str() == &handlerName.str())
+        return recent.walk;
+    const auto found = walks.bySender.find(sender);
+    if (found == walks.bySender.end())
         return nullptr;
     // Handler names are made once a thread (eventHandlerName): mostly the same record.
     for (KeptWalk& walk : found->second) {
-        if (&walk.handlerName.str() == &handlerName.str() || walk.handlerName.str() == handlerName.str())
+        if (&walk.handlerName.str() == &handlerName.str() || walk.handlerName.str() == handlerName.str()) {
+            recent = {sender, walks.changes, &walk};
             return &walk;
+        }
     }
     return nullptr;
 }
@@ -115,12 +135,13 @@ bool stillHolds(const KeptWalk& walk, const vm::NameCache& names) {
 }
 
 void keepWalk(KeptWalk&& made) {
-    auto& walks = keptWalks();
-    if (keptWalkCount() >= kKeptWalks) {
-        walks.clear();
-        keptWalkCount() = 0;
+    KeptWalks& walks = keptWalks();
+    ++walks.changes;
+    if (walks.count >= kKeptWalks) {
+        walks.bySender.clear();
+        walks.count = 0;
     }
-    std::vector<KeptWalk>& ofSender = walks[made.sender];
+    std::vector<KeptWalk>& ofSender = walks.bySender[made.sender];
     for (KeptWalk& walk : ofSender) {
         if (walk.handlerName.str() == made.handlerName.str()) {
             walk = std::move(made);
@@ -128,7 +149,7 @@ void keepWalk(KeptWalk&& made) {
         }
     }
     ofSender.push_back(std::move(made));
-    ++keptWalkCount();
+    ++walks.count;
 }
 
 // The events being handled on this thread, innermost last: each with the engine and the marker
@@ -152,6 +173,23 @@ public:
     explicit Handling(const HandledEvent& event) { handledEvents().push_back(event); }
     ~Handling() { handledEvents().pop_back(); }
 };
+
+// The actor's root object, which a marker frame runs on: found again by its entry while the
+// context holds the same root (serials are never reused).
+Reference::Local<IJEXObject> markerTarget(const ActorContext& context) {
+    struct Kept {
+        const ActorContext* context = nullptr;
+        Handle::Id root;
+        _ref_info* entry = nullptr;
+    };
+    thread_local Kept kept;
+    const Handle::Id root = context.rootObjectId();
+    if (kept.context == &context && kept.entry && kept.root == root)
+        return Reference::Local<IJEXObject>(root, kept.entry);
+    Reference::Local<IJEXObject> found = context.rootObject();
+    kept = {&context, root, found.entry()};
+    return found;
+}
 
 // What a send writes before it looks for handlers: sendEventObject's line in the runtime log
 // and IJEXObject::issueEvent's in the event log.
@@ -400,7 +438,7 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
         mEventExecutable = std::make_shared<const vm::Executable>(std::make_shared<const compiler::jex5::Bytecode>());
     static const namespace_t kNoNamespace;
     const vm::RunFrame run(context(), vm::StackFrame::Mode::Event, mEventExecutable,
-                           compiler::jex5::code_section_id_t(0), context().rootObject(), kNoNamespace);
+                           compiler::jex5::code_section_id_t(0), markerTarget(context()), kNoNamespace);
     vm::StackFrame& frame = *run;
     const PushedFrame pushed(*this, frame);
     const Handling handling({this, &frame, &event, model});

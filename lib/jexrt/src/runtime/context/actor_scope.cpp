@@ -38,15 +38,23 @@ void logExceptionId(QTextStream& s, const jex_exception_info& info) {
 
 // --- the per-thread stack -------------------------------------------------------------
 
-void AppContext::pushCurrentActorContext(const ActorAddress& address, ActorContext* context) {
+namespace {
+
+// Enters the actor on the calling thread; the actor it was in before (none: null). A scope's
+// start asks both at once.
+ActorAddress enterCurrentActor(const ActorAddress& address, ActorContext* context) {
     auto& actors = currentActors();
-    if (!actors.empty() && actors.back().address == address)
+    if (actors.empty()) {
+        actors.push_back({address, context, 1});
+        return ActorAddress();
+    }
+    const ActorAddress previous = actors.back().address;
+    if (previous == address)
         ++actors.back().count;
     else
         actors.push_back({address, context, 1});
+    return previous;
 }
-
-namespace {
 
 // Leaves the innermost entry of the actor; whether the thread is still in that actor (in an
 // entry further out, or more than once in this one). A scope's end asks both at once.
@@ -69,6 +77,10 @@ bool leaveCurrentActor(const ActorAddress& address) {
 }
 
 } // namespace
+
+void AppContext::pushCurrentActorContext(const ActorAddress& address, ActorContext* context) {
+    enterCurrentActor(address, context);
+}
 
 void AppContext::popCurrentActorContext(const ActorAddress& address) {
     leaveCurrentActor(address);
@@ -99,10 +111,10 @@ ActorContext* AppContext::findSameThreadActiveContext() {
 // --- scopes ---------------------------------------------------------------------------
 
 ActorContextScope::ActorContextScope(ActorContext& context)
-    : mContext(&context), mAddress(context.address()), mPrevious(AppContext::activeActorContext()),
-      mSavedConversionMode(getThreadLocalConvertionMode()), mReleased(false) {
+    : mContext(&context), mAddress(context.address()), mSavedConversionMode(getThreadLocalConvertionMode()),
+      mReleased(false) {
     Log::setCurrentUuid(mAddress.uuid());
-    AppContext::pushCurrentActorContext(mAddress, &context);
+    mPrevious = enterCurrentActor(mAddress, &context);
     setThreadLocalConvertionMode(context.isCompatMode() ? ConversionMode::CompatV : ConversionMode::Current);
 }
 
