@@ -13,6 +13,7 @@
 #include <QDomNamedNodeMap>
 #include <QDomNodeList>
 #include <QFile>
+#include <QSet>
 
 #include <memory>
 #include <string>
@@ -86,10 +87,18 @@ void compareLists(const XmlStore& store, QDomDocument dom, const std::vector<QDo
     };
     std::vector<std::pair<QString, QString>> names{{QStringLiteral("none"), QStringLiteral("urn:none")},
                                                    {QString(), QString()}};
+    QSet<QString> seen;
+    const auto add = [&](const QString& name, const QString& uri) {
+        const QString key = uri + QLatin1Char(uri.isNull() ? '!' : ' ') + name;
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            names.emplace_back(name, uri);
+        }
+    };
     for (std::uint32_t n = 0; n < store.size(); ++n)
         if (byIndex[n].isElement()) {
-            names.emplace_back(byIndex[n].toElement().tagName(), byIndex[n].namespaceURI());
-            names.emplace_back(byIndex[n].nodeName(), QString());
+            add(byIndex[n].toElement().tagName(), byIndex[n].namespaceURI());
+            add(byIndex[n].nodeName(), QString());
         }
     const QDomElement root = dom.documentElement();
     const std::uint32_t element = store.documentElement();
@@ -187,6 +196,17 @@ TEST(XmlStore, AttributesWithoutALocalPartReadAsQtReadsThem) {
             SCOPED_TRACE(std::string(text) + (keepBlankText ? " kept" : ""));
             compareReadings(QByteArray(text), keepBlankText);
         }
+}
+
+// More nodes and attributes than one block of the store holds: the blocks the turning has
+// passed are freed while it goes on.
+TEST(XmlStore, ADocumentOfManyBlocksTurnsWhole) {
+    QByteArray text("<r>");
+    for (int i = 0; i < 30000; ++i)
+        text += QByteArray("<i id=\"") + QByteArray::number(i) + "\" k=\"" + QByteArray::number(i % 7) + "\">t" +
+                QByteArray::number(i) + "<!--c--></i>";
+    text += "</r>";
+    EXPECT_TRUE(compareReadings(text, false));
 }
 
 TEST(XmlStore, EverySeedReadsAsQtsDom) {

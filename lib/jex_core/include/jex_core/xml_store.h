@@ -194,10 +194,16 @@ private:
             return mCount++;
         }
         std::uint32_t size() const { return mCount; }
+        // Frees the blocks wholly before `end`; their entries are not read again.
+        void releaseBefore(std::uint32_t end) {
+            for (; mReleased < (end >> kShift) && mReleased < mBlocks.size(); ++mReleased)
+                mBlocks[mReleased].reset();
+        }
         void clear() {
             mBlocks.clear();
             mBlocks.shrink_to_fit();
             mCount = 0;
+            mReleased = 0;
         }
 
     private:
@@ -205,6 +211,7 @@ private:
         static constexpr std::uint32_t kMask = (1u << kShift) - 1;
         std::vector<std::unique_ptr<T[]>> mBlocks;
         std::uint32_t mCount = 0;
+        std::uint32_t mReleased = 0;
     };
 
     const Node& node(std::uint32_t n) const { return mNodes[n]; }

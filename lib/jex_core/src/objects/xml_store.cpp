@@ -254,7 +254,11 @@ void XmlStore::toDocument() {
     dom[0] = mDocument;
     // Repeated short values share one text, as the reading shares them.
     RepeatedTexts texts;
+    std::uint32_t attributesPassed = 0;
     for (std::uint32_t i = 1; i < mNodes.size(); ++i) {
+        // The records are read in order and once: those passed leave while the DOM grows.
+        mNodes.releaseBefore(i);
+        mAttributes.releaseBefore(attributesPassed);
         const Node& n = mNodes[i];
         const QString value = n.kind == StoreKind::Element ? QString() : texts.share(textAt(n.value, n.length));
         QDomNode made;
@@ -279,6 +283,7 @@ void XmlStore::toDocument() {
                 }
             }
             dom[i] = element;
+            attributesPassed = n.value + n.length;
             continue;
         }
         case StoreKind::Text:

@@ -3,9 +3,9 @@
 // written for it as it comes out of the rewrite. The generator writes a group for every state
 // change inside its group of defaults; a group here stays open until the next state change,
 // when it is taken back if nothing in it stayed, or given the attributes of a group that holds
-// a text. A cell of a table changes the state several times, so the attributes of the last
-// brush, pen and font are kept written out, and whole numbers are written without the
-// general conversion.
+// a text. A cell of a table changes the state four times, going back and forth between two
+// brushes, pens and fonts, so the attributes of the last two of each are kept written out;
+// whole numbers are written without the general conversion.
 
 #include "objects/print_page_device.h"
 
@@ -19,8 +19,8 @@
 #include <QTextItem>
 
 #include <array>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace jex::objects::printing {
 
@@ -56,17 +56,10 @@ public:
     Piece& operator<<(qreal value) {
         if (!(std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value))))
             return *this << QString::number(value);
-        char digits[8];
-        int at = int(sizeof digits);
-        auto rest = static_cast<unsigned long>(std::fabs(value));
-        do {
-            digits[--at] = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (value < 0)
-            digits[--at] = '-';
-        for (; at < int(sizeof digits); ++at)
-            *this << digits[at];
+        char digits[24];
+        char* const end = digits + sizeof digits;
+        for (const char* at = integerDigits(std::int64_t(value), end); at != end; ++at)
+            *this << *at;
         return *this;
     }
     Piece& operator<<(const QColor& color) {
@@ -263,6 +256,7 @@ private:
     const WrittenPart<QFont>& fontAttributes(const QFont& font);
     void vectorEffect(QString& out) const;
     void writePathData(const QPainterPath& path);
+    const QString& markerSize(qreal value);
     void refuse() { mRefused = true; }
 
     const QSize mSize;
@@ -281,6 +275,9 @@ private:
     // The last state's pen: texts are filled with its colour, and none are drawn without one.
     WrittenParts<QPen> mPens;
     WrittenParts<QFont> mFonts;
+    // The texts of the last sizes markers gave: the cells of a page mostly share a few.
+    std::array<std::pair<qreal, QString>, 4> mMarkerSizes;
+    std::size_t mNextMarkerSize = 0;
     bool mRefused = false;
     bool mWritten = false;
     QByteArray mBytes;
@@ -509,6 +506,15 @@ void PrintPageEngine::updateState(const QPaintEngineState& given) {
     }
 }
 
+const QString& PrintPageEngine::markerSize(qreal value) {
+    for (const auto& [known, text] : mMarkerSizes)
+        if (!text.isNull() && known == value && std::signbit(known) == std::signbit(value))
+            return text;
+    auto& slot = mMarkerSizes[mNextMarkerSize++ % mMarkerSizes.size()];
+    slot = {value, number(value)};
+    return slot.second;
+}
+
 void PrintPageEngine::drawRects(const QRectF* rects, int count) {
     for (int i = 0; i < count; ++i) {
         const QRectF& rect = rects[i];
@@ -516,7 +522,9 @@ void PrintPageEngine::drawRects(const QRectF* rects, int count) {
         if (rect.x() < -999000 && rect.y() < -999000) {
             if (const PageMarker marker = pageMarkerAt(markerCoordinate(rect.x()), markerCoordinate(rect.y()));
                 marker != PageMarker::None) {
-                mMarkers.note(marker, number(rect.width()), number(rect.height()));
+                // Only the markers that begin a clip or a scale say anything by their size.
+                const bool sized = marker == PageMarker::BeginClip || marker == PageMarker::BeginScale;
+                mMarkers.note(marker, sized ? markerSize(rect.width()) : QString(), sized ? markerSize(rect.height()) : QString());
                 continue;
             }
         }

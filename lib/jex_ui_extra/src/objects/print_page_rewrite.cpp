@@ -8,6 +8,7 @@
 
 #include <QXmlStreamReader>
 
+#include <cstdint>
 #include <vector>
 
 namespace jex::objects::printing {
@@ -103,38 +104,46 @@ void PageMarkerState::note(PageMarker marker, const QString& width, const QStrin
 }
 
 
+namespace {
+
+// `head`, the number in decimal, `tail`: the attribute text of a clip's or group's number.
+void appendNumbered(QString& out, const char* head, std::int64_t number, const char* tail) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    const char* const begin = integerDigits(number, end);
+    out += QLatin1String(head);
+    out += QLatin1String(begin, int(end - begin));
+    out += QLatin1String(tail);
+}
+
+} // namespace
+
+// The fixed attributes and the numbers go in as text; only the clip's size, as read or
+// written, is escaped.
 void writeClipGroup(PrintPageWriter& writer, const PageMarkerState& state, PrintFormObject::PrintInfo& info) {
     static const QString kClipPath = QStringLiteral("clipPath");
     static const QString kRect = QStringLiteral("rect");
     static const QString kGroup = QStringLiteral("g");
-    static const QString kId = QStringLiteral("id");
-    static const QString kX = QStringLiteral("x");
-    static const QString kY = QStringLiteral("y");
-    static const QString kZero = QStringLiteral("0");
     static const QString kWidth = QStringLiteral("width");
     static const QString kHeight = QStringLiteral("height");
-    static const QString kFill = QStringLiteral("fill");
-    static const QString kStroke = QStringLiteral("stroke");
-    static const QString kNone = QStringLiteral("none");
-    static const QString kClip = QStringLiteral("clip-path");
     static const QString kTransform = QStringLiteral("transform");
-    const QString clipId = QStringLiteral("text_clip_") + QString::number(info.textClipId++);
+    const std::int64_t clip = info.textClipId++;
+    const std::int64_t group = info.groupClipId++;
+    QString& out = writer.text();
     writer.startElement(kClipPath);
-    writer.attribute(kId, clipId);
+    appendNumbered(out, " id=\"text_clip_", clip, "\"");
     writer.startElement(kRect);
-    writer.attribute(kX, kZero);
-    writer.attribute(kY, kZero);
-    writer.attribute(kWidth, state.clipWidth);
-    writer.attribute(kHeight, state.clipHeight);
-    writer.attribute(kFill, kNone);
-    writer.attribute(kStroke, kNone);
+    out += QLatin1String(" x=\"0\" y=\"0\"");
+    PrintPageWriter::appendAttribute(out, QStringRef(&kWidth), QStringRef(&state.clipWidth));
+    PrintPageWriter::appendAttribute(out, QStringRef(&kHeight), QStringRef(&state.clipHeight));
+    out += QLatin1String(" fill=\"none\" stroke=\"none\"");
     writer.endElement();
     writer.endElement();
     writer.startElement(kGroup);
-    writer.attribute(kClip, QStringLiteral("url(#") + clipId + QLatin1Char(')'));
-    writer.attribute(kId, QStringLiteral("group_clip_") + QString::number(info.groupClipId++));
+    appendNumbered(out, " clip-path=\"url(#text_clip_", clip, ")\"");
+    appendNumbered(out, " id=\"group_clip_", group, "\"");
     if (state.inScale)
-        writer.attribute(kTransform, state.scaleTransform());
+        PrintPageWriter::appendAttribute(out, QStringRef(&kTransform), QStringRef(&state.scaleTransform()));
 }
 
 bool isDroppedGroupAttribute(const QStringRef& name, bool holdsText) {

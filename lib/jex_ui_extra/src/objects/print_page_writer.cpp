@@ -39,6 +39,17 @@ void appendEscaped(QString& out, const QStringRef& text, bool inAttribute) {
 
 } // namespace
 
+char* integerDigits(std::int64_t value, char* end) {
+    auto rest = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        *--end = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *--end = '-';
+    return end;
+}
+
 void PrintPageWriter::closeStartTag() {
     if (mInStartTag) {
         mOpen.back().attributesEnd = mOut.size();
