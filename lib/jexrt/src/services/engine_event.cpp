@@ -329,7 +329,8 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     if (!memo && !issuedAgain && !hooks && !context().isCompatMode()) {
         const KeptWalk* kept = keptWalk(first.handleId().id(), handlerName);
         if (kept && kept->handler && stillHolds(*kept, context().nameCache())) {
-            // Taken out first: the handler's own sends may change the list.
+            // Taken out first: the handler's own sends may change the list. The child that is
+            // the handler is held for the call, as the walk's answer would hold it.
             const Method::Accessor handler = kept->handler;
             const Reference::Local<IJEXObject> hearer =
                 kept->hearer == first.handleId() ? first : Reference::Local<IJEXObject>(kept->hearer);

@@ -9,8 +9,9 @@
 // object as its child, property or method, or seen from it as a global function, is
 // remembered between steps, per instruction (NameCache), until a change that can give it
 // another answer, and so is a static method of the object's class; so are a class object's methods,
-// its static properties and the global functions seen from it. Constants, the static properties
-// of an object's class, classes and namespaces are looked up afresh each time.
+// its static properties and the global functions seen from it, and a namespace path's class
+// object or namespace instance. Constants, the static properties of an object's class and
+// classes by a bare name are looked up afresh each time.
 
 #include "interpreter_names_inline.h"
 #include "script_function_of.h"
