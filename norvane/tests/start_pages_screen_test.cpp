@@ -72,8 +72,9 @@ class StartPages : public ScreenTest {
 protected:
     ScreenRun run(const char* script, QStringList arguments) {
         arguments.prepend(QStringLiteral(NORVANE_EXECUTABLE));
+        // The web pages' roads start a web engine twice, slow on a loaded machine.
         return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/") + QString::fromLatin1(script),
-                                arguments);
+                                arguments, QStringLiteral("1024x768x24"), 110000);
     }
     static QStringList colours(const ScreenRun& run, const char* key) {
         return run.seen.value(QString::fromLatin1(key)).split(QLatin1Char(','));

@@ -19,7 +19,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace jex::test {
@@ -137,6 +139,24 @@ TEST_F(DisplayEvents, InputAfterTheObjectIsDeletedRaisesNothing) {
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
     QCoreApplication::sendEvent(area, &menu);
     EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+// An event's name is the text given at each raise, wherever it lies: a buffer filled with
+// another name between two raises reaches the other name's handler.
+TEST_F(DisplayEvents, EachRaiseTakesTheNameItIsGiven) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 200; height = 100;\n"
+                  "  function OnAlpha(e) { root.out.report(\"alpha\"); }\n"
+                  "  function OnGamma(e) { root.out.report(\"gamma\"); return true; } }\n"),
+              std::vector<std::string>{});
+    DisplayObject* form = object("f");
+    ASSERT_NE(form, nullptr);
+    char16_t name[] = u"Alpha";
+    EXPECT_FALSE(form->raiseEvent(name, {}));
+    const std::u16string gamma = u"Gamma";
+    std::copy(gamma.begin(), gamma.end(), name);
+    EXPECT_TRUE(form->raiseEvent(name, {}));
+    EXPECT_FALSE(form->raiseEvent(u"Alpha", {}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"alpha\"", "\"gamma\"", "\"alpha\""}));
 }
 
 // A filter lives with the widget, which may outlast its object: once the object is gone the

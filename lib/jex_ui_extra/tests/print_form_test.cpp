@@ -3,6 +3,7 @@
 // with librsvg's rsvg-convert where the text lands), the region's page pieces and grid
 // lines, key breaks of a table copied into a region, and the classes' registration.
 
+#include "print_page_support.h"
 #include "print_run_support.h"
 #include "ui_script_support.h"
 
@@ -13,9 +14,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <functional>
@@ -44,21 +43,6 @@ protected:
         EXPECT_TRUE(form && document);
         PrintRun::into(*form, document);
         return document->pageData(n);
-    }
-
-    // The page drawn by rsvg-convert at 96 dots per inch.
-    static QImage rendered(const QByteArray& svg) {
-        QTemporaryDir dir;
-        const QString in = dir.filePath(QStringLiteral("page.svg"));
-        const QString out = dir.filePath(QStringLiteral("page.png"));
-        QFile file(in);
-        file.open(QIODevice::WriteOnly);
-        file.write(svg);
-        file.close();
-        QProcess process;
-        process.start(QStringLiteral("/usr/bin/rsvg-convert"), {QStringLiteral("-o"), out, in});
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return QImage(out);
     }
 
     // The bounding box of the pixels darker than mid-grey inside the rectangle.
@@ -135,7 +119,7 @@ TEST_F(PrintScript, AnA4PageIsDrawnAt96DotsPerInch) {
     QDomDocument dom;
     ASSERT_TRUE(dom.setContent(svg));
     EXPECT_EQ(dom.documentElement().attribute(QStringLiteral("viewBox")), QStringLiteral("0 0 800 1131.43"));
-    EXPECT_EQ(rendered(svg).size(), QSize(794, 1123));
+    EXPECT_EQ(renderedByRsvg(svg).size(), QSize(794, 1123));
 }
 
 TEST_F(PrintScript, PaperWidthZeroKeepsTheFrameAsViewBox) {
@@ -166,7 +150,7 @@ TEST_F(PrintScript, TextFieldsBecomeClippedScaledTexts) {
     EXPECT_TRUE(page1.contains(QStringLiteral("transform=\"matrix(0.125,0,0,0.125,0,0)\"")));
     EXPECT_FALSE(page1.contains(QRegularExpression(QStringLiteral("x=\"-99990[1-8]\""))));
     EXPECT_FALSE(page2.contains(QRegularExpression(QStringLiteral("x=\"-99990[1-8]\""))));
-    const QImage image = rendered(document->pageData(1));
+    const QImage image = renderedByRsvg(document->pageData(1));
     ASSERT_EQ(image.size(), QSize(794, 1123));
     const QRect a = darkBox(image, QRect(0, 0, 794, 400));
     const QRect b = darkBox(image, QRect(0, 400, 794, 723));
@@ -287,7 +271,7 @@ TEST_F(PrintScript, TextsAreLaidOutInTheirWholeBox) {
                            "PrintFormDocument d;\n")
                 .arg(QLatin1String(c.align), QLatin1String(c.value))
                 .toStdString());
-        const QRect box = darkBox(rendered(printPage(1)), QRect(0, 0, 794, 1123));
+        const QRect box = darkBox(renderedByRsvg(printPage(1)), QRect(0, 0, 794, 1123));
         ASSERT_FALSE(box.isNull());
         EXPECT_TRUE(field.adjusted(-1, -1, 1, 1).contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
         EXPECT_GE(box.width(), c.minWidth);
@@ -305,7 +289,7 @@ TEST_F(PrintScript, RegionCellsPrintTheirBackgrounds) {
         "    PrintHeader h { height = 20; HeaderField c[2] { width = 100; bgColor = \"#FF0000FF\"; } }\n"
         "    PrintRecord rows[3] { height = 30; TextField c[2] { width = 100; bgColor = \"#FF00FF00\"; } } } }\n"
         "PrintFormDocument d;\n");
-    const QImage image = rendered(printPage(1));
+    const QImage image = renderedByRsvg(printPage(1));
     ASSERT_EQ(image.size(), QSize(794, 1123));
     EXPECT_EQ(image.pixel(60, 20), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(160, 20), qRgb(0, 0, 255));

@@ -4,6 +4,7 @@
 // attribute for attribute, and the same clip numbering; a page that cannot be read is stored
 // empty.
 
+#include "print_page_support.h"
 #include "ui_script_support.h"
 
 #include "objects/print_page_rewrite.h"
@@ -12,7 +13,6 @@
 
 #include <QDomDocument>
 
-#include <algorithm>
 
 namespace jex::test {
 namespace {
@@ -25,31 +25,6 @@ struct DomConversion : PrintFormObject {
         (form.*(&DomConversion::convertSvg))(dom, info);
     }
 };
-
-// The tree as text: elements with their attributes in name order and their texts, so that
-// two serialisations compare whatever their attribute order and indentation.
-QString canonical(const QDomNode& node) {
-    QString out;
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isText()) {
-            out += QStringLiteral("'%1'").arg(child.nodeValue());
-        } else if (child.isElement()) {
-            const QDomNamedNodeMap attributes = child.attributes();
-            QStringList pairs;
-            for (int i = 0; i < attributes.count(); ++i)
-                pairs << attributes.item(i).nodeName() + QLatin1Char('=') + attributes.item(i).nodeValue();
-            std::sort(pairs.begin(), pairs.end());
-            out += QStringLiteral("<%1 %2>%3</>").arg(child.nodeName(), pairs.join(QLatin1Char(' ')), canonical(child));
-        }
-    }
-    return out;
-}
-
-QString canonicalBytes(const QByteArray& bytes) {
-    QDomDocument dom;
-    dom.setContent(bytes, false);
-    return canonical(dom);
-}
 
 const char* const kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
                           "<svg width=\"210mm\" height=\"297mm\" viewBox=\"0 0 794 1123\" "

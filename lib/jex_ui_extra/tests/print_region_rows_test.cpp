@@ -4,6 +4,7 @@
 // Xvfb display), a key break makes only the breaking row, and records and values stay in step
 // through later copies, reads and moved slots.
 
+#include "print_page_support.h"
 #include "print_run_support.h"
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <functional>
 
@@ -27,20 +27,6 @@ namespace {
 using objects::printing::PrintFormDocumentObject;
 using objects::printing::PrintFormObject;
 using objects::printing::PrintRegionObject;
-
-
-// The script text of a CSV document "t" of the given rows and columns.
-std::string csvDocument(int rows, int columns, const std::function<std::string(int, int)>& cell) {
-    std::string text;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c)
-            text += (c > 0 ? "," : "") + cell(r, c);
-        text += "\\n";
-    }
-    return "var t = new CsvDocument(); t.parse(\"" + text + "\");\n";
-}
-
-std::string plainCell(int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); }
 
 class RegionRows : public UiScript {
 protected:
@@ -96,10 +82,6 @@ struct RowKind {
     const char* before = ""; // statements before the form
 };
 
-std::string numberCell(int r, int c) { return std::to_string(r * 100 + c) + ".25"; }
-std::string wordsCell(int r, int c) { return "row " + std::to_string(r) + " has words " + std::to_string(c); }
-std::string richCell(int r, int c) { return "<b>r" + std::to_string(r) + "</b> c" + std::to_string(c); }
-std::string keyCell(int r, int c) { return c == 0 ? std::string(1, char('A' + r / 4)) : plainCell(r, c); }
 
 class RegionRowsDrawing : public RegionRows, public ::testing::WithParamInterface<RowKind> {};
 
@@ -108,17 +90,10 @@ class RegionRowsDrawing : public RegionRows, public ::testing::WithParamInterfac
 TEST_P(RegionRowsDrawing, RowsWithoutRecordsPrintAsTheirRecords) {
     const RowKind& kind = GetParam();
     QTemporaryDir dir;
-    QImage picture(24, 16, QImage::Format_ARGB32);
-    picture.fill(QColor(20, 40, 220));
-    const QString path = dir.filePath(QStringLiteral("p.png"));
-    ASSERT_TRUE(picture.save(path, "PNG"));
-    std::string fields = kind.fields;
-    const std::string marker = "PICTURE";
-    if (const auto at = fields.find(marker); at != std::string::npos)
-        fields.replace(at, marker.size(), QUrl::fromLocalFile(path).toString().toStdString());
-    ASSERT_EQ(run(std::string(kind.before) + "PrintForm pf { width = 400; height = 600;\n  PrintRegion r { x = 10; y = 10; width = 300; height = 500;\n" +
-                  std::string(kind.header) + "    PrintRecord rows[] { height = 24; " + fields + " } } }\n" +
-                  "PrintFormDocument d;\n" + csvDocument(30, kind.columns, kind.cell) + "pf.r << t;\n"),
+    ASSERT_EQ(run(withPicture(std::string(kind.before) + "PrintForm pf { width = 400; height = 600;\n  PrintRegion r { x = 10; y = 10; width = 300; height = 500;\n" +
+                                  std::string(kind.header) + "    PrintRecord rows[] { height = 24; " + kind.fields + " } } }\n" +
+                                  "PrintFormDocument d;\n" + csvDocument(30, kind.columns, kind.cell) + "pf.r << t;\n",
+                              dir)),
               std::vector<std::string>{});
     ASSERT_EQ(region()->rowCount(), 30);
     EXPECT_EQ(madeRows(), std::vector<std::uint64_t>{});

@@ -120,6 +120,38 @@ TEST_F(EngineEvent, HandlersSeeTheEventBeingHandledAndHowItCame) {
     EXPECT_EQ(calls[1].handlingModel, EventModel::Post);
 }
 
+// A handler that sends another event: while that one is handled it is the event being handled,
+// and once its handlers have returned the first one is again.
+TEST_F(EngineEvent, AnEventSentFromAHandlerIsTheOneHandledUntilItsHandlersReturn) {
+    SpecDraft draft(u"T::Relay");
+    draft.base(u"__builtin::__Object").method(u"OnClick");
+    std::unique_ptr<Class> relayClass = Class::make(context(), keep(draft), testObjectFactory(), {});
+    Reference::Local<IJEXObject> sender;
+    Reference::Local<IJEXObject> tap;
+    std::vector<IJEXObject*> seenByRelay;
+    relayClass->registerMemberMethod(
+        sym(u"OnClick"), ApiVersion::undefined,
+        [&](IJEXObject*, std::vector<Variant>&&) {
+            seenByRelay.push_back(engine().getHandlingEventObject().first.get());
+            tap = eventFrom(sender, u"Tap");
+            engine().sendEventObject(tap);
+            seenByRelay.push_back(engine().getHandlingEventObject().first.get());
+            return Variant();
+        },
+        NodeType::Normal);
+    const Reference::Local<IJEXObject> relay = make(manager().registerClass(std::move(relayClass), false), u"relay");
+    root->appendChild(relay, sym(u"relay"), Handle::Id());
+    sender = make(*plain, u"sender");
+    relay->appendChild(sender, sym(u"sender"), Handle::Id());
+
+    const auto click = eventFrom(sender, u"Click");
+    engine().sendEventObject(click);
+    ASSERT_EQ(callNames(), (std::vector<std::string>{"root.OnEvent"})) << "the root hears the tap";
+    EXPECT_EQ(calls[0].handlingEvent, tap.get());
+    EXPECT_EQ(seenByRelay, (std::vector<IJEXObject*>{click.get(), click.get()}));
+    EXPECT_EQ(engine().getHandlingEventObject().first.get(), nullptr);
+}
+
 TEST_F(EngineEvent, PostedEventsRunInOrderOneAtATime) {
     answers = {{"form.OnEvent", flag(true)}};
     std::vector<Reference::Local<IJEXObject>> events = {eventFrom(button, u"A"), eventFrom(form, u"B"),

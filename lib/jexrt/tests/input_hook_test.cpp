@@ -154,6 +154,25 @@ TEST_F(InputGuardTest, AGuardStillLockedNeverDropsAnything) {
     EXPECT_EQ(Probe::inputGuardHitTest(beforeUnlock), id) << "it is still there once unlocked";
 }
 
+TEST_F(InputGuardTest, NestedGuardsEndInAnyOrderEachAtItsOwnUnlock) {
+    // A held run's guard outlives the runs inside it, and a run may end its guard before an
+    // inner one ends (a modal dialog's loop run from a handler).
+    const GuardId outer = InputHook::lock(0ns);
+    const GuardId middle = InputHook::lock(1h);
+    const GuardId inner = InputHook::lock(0ns);
+    const Clock::time_point outerEnds = Clock::now();
+    InputHook::unlock(outer);
+    EXPECT_EQ(Probe::inputGuardHitTest(outerEnds), outer) << "the outer guard ended, the inner ones still run";
+    Probe::forgetUnlockedGuards();
+    InputHook::unlock(outer);
+    EXPECT_TRUE(Probe::inputGuardHitTest(Clock::now()).empty()) << "a guard ends once";
+    InputHook::unlock(middle);
+    EXPECT_TRUE(Probe::inputGuardHitTest(Clock::now()).empty()) << "the inner guard still runs";
+    const Clock::time_point innerEnds = Clock::now();
+    InputHook::unlock(inner);
+    EXPECT_EQ(Probe::inputGuardHitTest(innerEnds), inner);
+}
+
 TEST_F(InputGuardTest, AGuardGoesAtTheFirstMissMoreThanThreeSecondsAfterItsUnlock) {
     const GuardedRun run = guardedRun(0ns);
     EXPECT_TRUE(Probe::inputGuardHitTest(run.unlockedAfter + 2s).empty());

@@ -486,6 +486,29 @@ const Program kPrograms[] = {
      "function ask(c) { return c.who(); }\n"
      "report(ask(S::A), ask(S::B), ask(S::A), ask(S::B));\n",
      {"\"a\" \"b\" \"a\" \"b\""}},
+    // A class object's static property runs on no object and keeps its value with the class's
+    // namespace; a remembered one answers and takes writes as a fresh lookup does.
+    {"one static property site read and written on the class objects of two classes",
+     "namespace S { class A { static property n { get { return v; } set(x) { v = x; } var v = 1; } }\n"
+     "class B { static property n { get { return w * 10; } set(x) { w = x; } var w = 2; } } }\n"
+     "function bump(c) { c.n++; return c.n; }\n"
+     "report(bump(S::A), bump(S::B), bump(S::A), bump(S::B));\n",
+     {"2 210 3 2110"}},
+    {"one property site on a class object's static property, its own name, and an object's property",
+     "namespace S { class A { static property n { get { return 4; } } static property name { get { return \"static\"; } } } }\n"
+     "function read(o, which) { return which == 0 ? o.n : o.name; }\n"
+     "var g = new JEX::Common::Core::Object();\n"
+     "own(g, \"n\", 5);\n"
+     "report(read(S::A, 0), read(g, 0), read(S::A, 0), read(S::A, 1), read(S::A, 1));\n",
+     {"4 5 4 \"A\" \"A\""}},
+    {"an inherited static property read at one site through the derived class and the base",
+     "namespace S { class A { static property n { get { return k; } set(x) { k = x; } var k = 1; } }\n"
+     "class B extends A { } }\n"
+     "function read(c) { return c.n; }\n"
+     "report(read(S::B), read(S::A));\n"
+     "S::B.n = 7;\n"
+     "report(read(S::A), read(S::B));\n",
+     {"1 1", "7 7"}},
     {"a global function seen from a static method, given to another namespace's function between calls",
      "namespace A { function pick() { return \"a\"; } }\n"
      "namespace B { function pick() { return \"b\"; } }\n"
@@ -536,6 +559,41 @@ const Program kPrograms[] = {
 
 INSTANTIATE_TEST_SUITE_P(Programs, NameCacheProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) { return caseName(info.param.what); });
+
+// A namespace path remembered at its site answers what a fresh lookup finds: after a later unit
+// declares a class nearer to the code's namespace, that class; after the actor holds another
+// instance of the namespace, that instance.
+TEST_F(NameCachePrograms, ANamespacePathFindsTheClassThatALaterUnitDeclaresNearer) {
+    EXPECT_EQ(run("namespace B { class C { static property who { get { return \"outer\"; } } } }\n"
+                  "namespace A { class Probe { static function ask() { return B::C.who; } } }\n"
+                  "report(A::Probe.ask(), A::Probe.ask());\n"),
+              (std::vector<std::string>{"\"outer\" \"outer\""}));
+    EXPECT_EQ(run("namespace A { namespace B { class C { static property who { get { return \"inner\"; } } } } }\n"
+                  "report(A::Probe.ask(), A::Probe.ask());\n"),
+              (std::vector<std::string>{"\"inner\" \"inner\""}));
+}
+
+TEST_F(NameCachePrograms, ANamespacePathFindsTheNamespaceInstanceHeldNow) {
+    run("namespace N { namespace Inner { } }\nfunction ask() { return N::Inner; }\nask();\n");
+    const auto ask = [this] {
+        const Reference::Local<IJEXObject> function = root->getChild(sym(u"ask"));
+        return function->method(sym(u"<invoke>"), -1).invoke({}, false).getReference().handleId();
+    };
+    const qname_t name = qname_t::fromString(string_t(u"N::Inner"));
+    ObjectManager& objects = context().objectManager();
+    const Reference::Local<IJEXObject> first =
+        objects.findPermanentReference(PermanentReferenceType::NamespaceInstance, name);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ask(), first.handleId());
+    const Reference::Local<IJEXObject> second = first->cls().allocate(sym(u"Inner"), symbol_t());
+    objects.unregisterPermanentReference(PermanentReferenceType::NamespaceInstance, name);
+    objects.registerPermanentReference(PermanentReferenceType::NamespaceInstance, name, second);
+    EXPECT_EQ(ask(), second.handleId());
+    EXPECT_EQ(ask(), second.handleId());
+    objects.unregisterPermanentReference(PermanentReferenceType::NamespaceInstance, name);
+    objects.registerPermanentReference(PermanentReferenceType::NamespaceInstance, name, first);
+    EXPECT_EQ(ask(), first.handleId());
+}
 
 // Changes of the object tree around an object that has looked `probe` up at one site (a
 // global function until the tree gives the name a nearer answer): after each change the

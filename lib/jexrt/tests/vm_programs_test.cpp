@@ -226,6 +226,7 @@ protected:
                 .method(u"regionCells", MethodModifier::None, 0, 0)
                 .method(u"rootHolds", MethodModifier::None, 0, 0)
                 .method(u"apply", MethodModifier::None, 2, 2)
+                .method(u"collect", MethodModifier::None, 0, 0)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -320,6 +321,14 @@ protected:
                         const Method::Accessor invoke =
                             args[0].object()->method(symbol_t::fromStringLiteral(u"<invoke>", 8), -1);
                         return invoke.invoke({std::move(args[1])}, false);
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"collect"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&&) {
+                        // A full collection, both passes, while the calling frames run.
+                        context().referenceManager().fullGC(false);
+                        return Variant();
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
@@ -970,6 +979,62 @@ const Program kPrograms[] = {
      "function none() { return; }\n"
      "report(last(21), keep(\"k\")(), sum(1, 2), none());\n",
      {"42 \"k\" 3 null"}},
+    // Functions and methods of plain values and calls call each other without frames of their
+    // own; whatever looks at the stack from within them finds every call a frame all the same.
+    {"a native call deep in such calls sees each of them as a frame",
+     "function trace() { return callers(); }\n"
+     "function down(n) { if (n == 0) return trace(); return down(n - 1); }\n"
+     "report(down(2));\n"
+     "report(down(2));\n",
+     {"\"root.down() > root.down() > root.down() > root.trace()\"",
+      "\"root.down() > root.down() > root.down() > root.trace()\""}},
+    {"the debugger sees the variables of the innermost of such calls",
+     "function look(n, k) { var j = n + k; if (n > 0) return look(n - 1, k); return variables(); }\n"
+     "report(look(2, 5));\n"
+     "report(look(2, 5));\n",
+     {"\"n=(integer)'0': k=(integer)'5': j=(integer)'5':\"", "\"n=(integer)'0': k=(integer)'5': j=(integer)'5':\""}},
+    {"an exception raised beneath such calls is caught two frames up",
+     "function inner(n) { return even(n) + 1; }\n"
+     "function middle(n) { return inner(n) * 2; }\n"
+     "function outer(n) { var r = 0; try { r = middle(n); } catch (e) { r = -1; } return r; }\n"
+     "report(outer(2), outer(3), outer(4));\n",
+     {"6 -1 10"}},
+    {"a call with fewer or more arguments than parameters binds them as a frame does",
+     "function pair(a, b) { if (a > 0) return pair(a - 1, b); return b; }\n"
+     "function few(n) { return pair(n); }\n"
+     "function more(n) { return pair(n, 7, 9); }\n"
+     "report(few(3) == null, more(3), pair(3, 4));\n",
+     {"true 7 4"}},
+    {"a typed local of a function called from such calls takes what fits and refuses the rest",
+     "namespace T { class Box { } }\n"
+     "function typed(x) { var b: T::Box = x; return 1; }\n"
+     "function plain(x) { return typed(x) + 1; }\n"
+     "function down(k, x) { if (k == 0) return plain(x); return down(k - 1, x); }\n"
+     "function at(x) { try { return down(3, x); } catch (e) { return \"refused\"; } }\n"
+     "report(at(new T::Box()), at(5), at(new T::Box()));\n",
+     {"2 \"refused\" 2"}},
+    {"objects held only by the cells of such calls live through a full collection",
+     "function deep(n, box) { if (n == 0) { collect(); return box[0]; } return deep(n - 1, box); }\n"
+     "report(deep(200, [7]));\n"
+     "report(deep(200, [8]));\n",
+     {"7", "8"}},
+    {"a script method called from such calls runs on its object",
+     "namespace T { class Acc { function add(a, b) { return a + b; } } }\n"
+     "function sum(acc, n) { if (n == 0) return 0; return acc.add(n, sum(acc, n - 1)); }\n"
+     "report(sum(new T::Acc(), 10), sum(new T::Acc(), 20));\n",
+     {"55 210"}},
+    {"recursion that runs out of depth is caught by a frame above such calls",
+     "function down(n) { return down(n + 1); }\n"
+     "function at() { try { down(0); } catch (e) { return \"overflow\"; } return \"none\"; }\n"
+     "report(at(), at());\n",
+     {"\"overflow\" \"overflow\""}},
+    {"values other than integers pass through such calls, and results go where each call puts them",
+     "function id(x) { return x; }\n"
+     "function twice(x) { return id(id(x)); }\n"
+     "function inc(x) { return x + 1; }\n"
+     "function loop(n) { var s = 0; for (var i = 0; i < n; i++) { s = inc(s); inc(i); } return s; }\n"
+     "report(twice(\"s\"), twice(2.5), twice(null) == null, loop(5), inc(inc(1.5)));\n",
+     {"\"s\" 2.5 true 5 3.5"}},
 };
 
 TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {
@@ -1044,6 +1109,39 @@ TEST_F(VmPrograms, AnExceptionInsideAGroupRunAsOneIsTracedAtItsOwnInstruction) {
         run(c.program);
         EXPECT_EQ(traces, c.traced);
     }
+}
+
+// Calls of plain values that ran without frames of their own (a function and a method) are
+// traced as frames, each at the instruction where it waits, when an exception raised beneath
+// them reaches the root; so are those of a stack overflow.
+TEST_F(VmPrograms, AnExceptionBeneathCallsOfPlainValuesIsTracedThroughEachOfThem) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> traced;
+    };
+    const Case cases[] = {
+        {"function g(x) {\n    return even(x) + 1;\n}\nfunction f(x) {\n    return 2 * g(x);\n}\nf(3);\n",
+         {"file:///test/program.jex [7, 1](Section=0, PC=6)",
+          "root.f() - file:///test/program.jex [5, 16](Section=2, PC=4)",
+          "root.g() - file:///test/program.jex [2, 12](Section=1, PC=3)"}},
+        {"namespace T { class C {\n    function m(x) {\n        return g(x);\n    }\n} }\n"
+         "function g(x) {\n    return even(x);\n}\nfunction f(c, x) {\n    return c.m(x) - 1;\n}\n"
+         "function setup() { link(this, \"c\", new T::C()); }\nsetup();\nf(c, 5);\n",
+         {"file:///test/program.jex [14, 1](Section=0, PC=11)",
+          "root.f() - file:///test/program.jex [10, 12](Section=5, PC=3)",
+          "root.c.m() - file:///test/program.jex [3, 16](Section=2, PC=3)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        run(c.program);
+        EXPECT_EQ(traces, c.traced);
+    }
+    context().engine().setMaxStackDepth(4);
+    run("function down(n) {\n    return down(n + 1) + 1;\n}\ndown(0);\n");
+    const std::string down = "root.down() - file:///test/program.jex [2, 12](Section=1, PC=3)";
+    EXPECT_EQ(traces, (std::vector<std::string>{"file:///test/program.jex [4, 1](Section=0, PC=5)", down, down, down,
+                                                down}));
+    context().engine().setMaxStackDepth(0);
 }
 
 TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {

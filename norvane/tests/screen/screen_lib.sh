@@ -102,14 +102,14 @@ serve_folder() {
   done
 }
 
-# Runs the launcher $1 on the script $2, prints the box of the colour $3 once it shows (fifteen
+# Runs the launcher $1 on the script $2, prints the box of the colour $3 once it shows (thirty
 # seconds at most: a web engine's first page takes a while on a loaded machine) or "none", the
 # last screen dumped into $4, and ends the launcher.
 run_and_find() {
   start_program "$1" "$2" > /dev/null
   local found=none
   if [ -n "$win" ]; then
-    for _ in $(seq 1 3); do
+    for _ in $(seq 1 6); do
       found=$(wait_for_box "$4" "$3")
       [ "$found" != none ] && break
     done

@@ -9,7 +9,11 @@
 #include <QDomDocument>
 #include <QString>
 
+#include <memory>
+
 namespace jex::objects::core::xml {
+
+class XmlStore;
 
 struct ParseFailure {
     int line = 0;
@@ -22,5 +26,13 @@ struct ParseFailure {
 // mark or the pattern of "<" first, then the declared encoding; text is taken as it is.
 bool parseBounded(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure);
 bool parseBounded(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure);
+// The same into a compact store of the document's content (`store`, the document then left
+// without children) where the store keeps all of it: no document type, no entity left
+// unexpanded, attributes that Qt keeps apart. Any other document is read into the document
+// itself, `store` null. After a failure the store holds the text before it.
+bool parseBounded(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure,
+                  std::shared_ptr<XmlStore>& store);
+bool parseBounded(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure,
+                  std::shared_ptr<XmlStore>& store);
 
 } // namespace jex::objects::core::xml

@@ -48,6 +48,8 @@ struct EventArgumentTable::Shared {
 
 namespace {
 
+constexpr std::size_t kFewArguments = 4;
+
 // One list per name for each thread, as actors run on their own threads. A kept entry for a
 // class gone whose place a class at the same address and depth takes is what would be made for
 // it: the property holds the class's address, nothing else of it. Events keep theirs after it
@@ -95,6 +97,9 @@ bool EventArgumentTable::set(const Class& cls, Handle::Id owner, const symbol_t&
                              bool writable) {
     const std::size_t index = find(name);
     if (index == mEntries.size()) {
+        // Room for the few arguments an event mostly has, made once.
+        if (mEntries.empty())
+            mEntries.reserve(kFewArguments);
         mEntries.push_back({name, sharedProperty(cls, name, writable, index), StrongVariant(owner, std::move(value))});
         return true;
     }

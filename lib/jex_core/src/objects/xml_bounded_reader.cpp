@@ -4,6 +4,8 @@
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
+#include <jex_core/xml_store.h>
+
 #include "objects/repeated_texts.h"
 
 #include <QBuffer>
@@ -39,6 +41,10 @@ public:
         : mDocument(document), mBudget(budget), mKeepBlankText(keepBlankText) {}
 
     void setNamespaces(bool namespaces) { mNamespaces = namespaces; }
+    // The nodes go into the store instead of the document.
+    void setStore(XmlStore* store) { mStore = store; }
+    // The store met what it does not keep, and the reading stopped.
+    bool unsupported() const { return mUnsupported; }
 
     QXmlContentHandler* content = nullptr;
     QXmlErrorHandler* errors = nullptr;
@@ -66,6 +72,14 @@ public:
             return refuse(QStringLiteral("elements nested too deeply"));
         if (!spend(size) || !flush() || !distinct(atts))
             return false;
+        if (mStore) {
+            if (!mStore->startElement(ns, qName))
+                return false;
+            for (int i = 0; i < atts.count(); ++i)
+                if (!mStore->addAttribute(atts.uri(i), atts.qName(i), atts.value(i)))
+                    return unsupportedByStore();
+            return mStore->attributesDone() || unsupportedByStore();
+        }
         // The document keeps the names and values it is given: repeated ones share one text.
         if (!mNamespaces)
             return content->startElement(ns, local, mTexts.share(qName), atts);
@@ -88,6 +102,12 @@ public:
     }
     bool endElement(const QString& ns, const QString& local, const QString& qName) override {
         --mDepth;
+        if (mStore) {
+            if (!flush())
+                return false;
+            mStore->endElement();
+            return true;
+        }
         if (mNamespaces)
             mOpen.pop_back();
         return flush() && content->endElement(ns, local, qName);
@@ -108,9 +128,18 @@ public:
         return spend(ch.size()) && flush() && content->ignorableWhitespace(ch);
     }
     bool processingInstruction(const QString& target, const QString& data) override {
-        return spend(target.size() + data.size() + 1) && flush() && content->processingInstruction(target, data);
+        if (!spend(target.size() + data.size() + 1) || !flush())
+            return false;
+        if (!mStore)
+            return content->processingInstruction(target, data);
+        mStore->processingInstruction(target, data);
+        return true;
     }
-    bool skippedEntity(const QString& name) override { return spend(name.size() + 1) && content->skippedEntity(name); }
+    bool skippedEntity(const QString& name) override {
+        if (mStore)
+            return unsupportedByStore();
+        return spend(name.size() + 1) && content->skippedEntity(name);
+    }
 
     bool warning(const QXmlParseException& exception) override { return errors->warning(exception); }
     bool error(const QXmlParseException& exception) override { return errors->error(exception); }
@@ -120,7 +149,10 @@ public:
         return errors->fatalError(exception);
     }
 
+    // A document type stays with Qt's DOM, and so does a document that has one.
     bool startDTD(const QString& name, const QString& publicId, const QString& systemId) override {
+        if (mStore)
+            return unsupportedByStore();
         return flush() && lexical->startDTD(name, publicId, systemId);
     }
     bool endDTD() override { return flush() && lexical->endDTD(); }
@@ -141,7 +173,14 @@ public:
         mInCData = false;
         return delivered && lexical->endCDATA();
     }
-    bool comment(const QString& ch) override { return spend(ch.size() + 1) && flush() && lexical->comment(ch); }
+    bool comment(const QString& ch) override {
+        if (!spend(ch.size() + 1) || !flush())
+            return false;
+        if (!mStore)
+            return lexical->comment(ch);
+        mStore->comment(ch);
+        return true;
+    }
 
     bool attributeDecl(const QString& eName, const QString& aName, const QString& type, const QString& valueDefault,
                        const QString& value) override {
@@ -191,6 +230,10 @@ private:
         mRefusal = why;
         return false;
     }
+    bool unsupportedByStore() {
+        mUnsupported = true;
+        return refuse(QStringLiteral("read into the document instead"));
+    }
     // The gathered text, unless it is blank and blank text is not kept.
     bool flush() {
         if (mText.isEmpty())
@@ -198,6 +241,8 @@ private:
         const QString text = std::exchange(mText, QString());
         if (!mKeepBlankText && !mInCData && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
             return true;
+        if (mStore)
+            return mStore->characters(text, mInCData);
         return content->characters(mTexts.share(text));
     }
 
@@ -205,6 +250,8 @@ private:
     std::int64_t mBudget;
     const bool mKeepBlankText;
     bool mNamespaces = false;
+    XmlStore* mStore = nullptr;
+    bool mUnsupported = false;
     // With namespaces, the document and its elements that are open, innermost last.
     std::vector<QDomNode> mOpen;
     QSet<QString> mNames;
@@ -238,8 +285,10 @@ private:
     BoundingHandler& mHandler;
 };
 
+// With `store`, into a new store of the document's content; it is reset when the store does
+// not keep the document.
 bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool keepBlankText,
-           ParseFailure& failure) {
+           ParseFailure& failure, std::shared_ptr<XmlStore>* store = nullptr) {
     // Entities may add a fixed allowance and a few times the text's own size, no more.
     BoundingHandler handler(document, std::int64_t(inputSize) * 4 + (1 << 20), keepBlankText);
     BoundedReader reader(handler);
@@ -251,27 +300,72 @@ bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool 
         reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), false);
     }
     // Qt's document reads names with namespaces exactly when the reader does so.
-    handler.setNamespaces(reader.feature(QStringLiteral("http://xml.org/sax/features/namespaces")) &&
-                          !reader.feature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes")));
-    return document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
+    const bool namespaces = reader.feature(QStringLiteral("http://xml.org/sax/features/namespaces")) &&
+                            !reader.feature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"));
+    handler.setNamespaces(namespaces);
+    if (store) {
+        *store = std::make_shared<XmlStore>(namespaces, std::size_t(inputSize));
+        handler.setStore(store->get());
+    }
+    const bool read = document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
+    if (store && handler.unsupported())
+        store->reset();
+    else if (store)
+        (*store)->setDocument(document);
+    return read;
 }
 
 } // namespace
 
-bool parseBounded(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure) {
-    QXmlInputSource source;
-    source.setData(text);
-    return parse(document, source, text.size(), keepBlankText, failure);
-}
+namespace {
 
-bool parseBounded(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure) {
+bool parseBytes(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure,
+                std::shared_ptr<XmlStore>* store) {
     // Read through a device, as Qt's document reads one: the source decodes a piece at a
     // time instead of holding the whole text decoded beside the bytes.
     QByteArray shared = bytes;
     QBuffer device(&shared);
     device.open(QIODevice::ReadOnly);
     QXmlInputSource source(&device);
-    return parse(document, source, bytes.size(), keepBlankText, failure);
+    return parse(document, source, bytes.size(), keepBlankText, failure, store);
+}
+
+bool parseText(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure,
+               std::shared_ptr<XmlStore>* store) {
+    QXmlInputSource source;
+    source.setData(text);
+    return parse(document, source, text.size(), keepBlankText, failure, store);
+}
+
+// Into a store, or, where the store does not keep the document, into the document again.
+template <typename Text, typename Read>
+bool parseStored(QDomDocument& document, const Text& text, bool keepBlankText, ParseFailure& failure,
+                 std::shared_ptr<XmlStore>& store, Read read) {
+    const bool stored = read(document, text, keepBlankText, failure, &store);
+    if (store)
+        return stored;
+    failure = ParseFailure();
+    return read(document, text, keepBlankText, failure, nullptr);
+}
+
+} // namespace
+
+bool parseBounded(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure) {
+    return parseText(document, text, keepBlankText, failure, nullptr);
+}
+
+bool parseBounded(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure) {
+    return parseBytes(document, bytes, keepBlankText, failure, nullptr);
+}
+
+bool parseBounded(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure,
+                  std::shared_ptr<XmlStore>& store) {
+    return parseStored(document, text, keepBlankText, failure, store, parseText);
+}
+
+bool parseBounded(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure,
+                  std::shared_ptr<XmlStore>& store) {
+    return parseStored(document, bytes, keepBlankText, failure, store, parseBytes);
 }
 
 } // namespace jex::objects::core::xml

@@ -17,6 +17,10 @@ XmlCharacterDataObject::XmlCharacterDataObject(ActorContext& context, const Clas
                                                const QDomCharacterData& data)
     : XmlNodeObject(context, cls, name, data) {}
 
+XmlCharacterDataObject::XmlCharacterDataObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                               const xml::StoredNode& data)
+    : XmlNodeObject(context, cls, name, data) {}
+
 XmlCharacterDataObject::~XmlCharacterDataObject() = default;
 
 const ClassSpec& XmlCharacterDataObject::spec() {
@@ -44,10 +48,17 @@ std::unique_ptr<Class> XmlCharacterDataObject::makeClass(ActorContext& context) 
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     using C = XmlCharacterDataObject;
     bindProperty<C>(
-        *cls, sym(u"data"), TypeInfo::String(false), [](C& o) { return text(o.characterDataFromNode().data()); },
+        *cls, sym(u"data"), TypeInfo::String(false),
+        [](C& o) {
+            XmlStore* s = o.servingStore();
+            return text(s ? s->nodeValue(o.storedIndex()) : o.characterDataFromNode().data());
+        },
         [](C& o, Variant&& value) { o.characterDataFromNode().setData(value.toQString()); });
     bindGetter<C>(*cls, sym(u"length"), TypeInfo::Integer(false),
-                  [](C& o) { return integer(o.characterDataFromNode().length()); });
+                  [](C& o) {
+                      XmlStore* s = o.servingStore();
+                      return integer(s ? s->nodeValue(o.storedIndex()).size() : o.characterDataFromNode().length());
+                  });
     bindMethod<C>(*cls, sym(u"appendData"), 1, &C::fncAppendData);
     bindMethod<C>(*cls, sym(u"deleteData"), 1, &C::fncDeleteData);
     bindMethod<C>(*cls, sym(u"insertData"), 1, &C::fncInsertData);
@@ -98,6 +109,9 @@ Variant XmlCharacterDataObject::fncSubstringData(std::vector<Variant>&& args) {
 XmlTextObject::XmlTextObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomText& text)
     : XmlCharacterDataObject(context, cls, name, text) {}
 
+XmlTextObject::XmlTextObject(ActorContext& context, const Class& cls, const symbol_t& name, const xml::StoredNode& text)
+    : XmlCharacterDataObject(context, cls, name, text) {}
+
 XmlTextObject::~XmlTextObject() = default;
 
 const ClassSpec& XmlTextObject::spec() {
@@ -124,6 +138,10 @@ XmlCDATASectionObject::XmlCDATASectionObject(ActorContext& context, const Class&
                                              const QDomCDATASection& section)
     : XmlTextObject(context, cls, name, section) {}
 
+XmlCDATASectionObject::XmlCDATASectionObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                             const xml::StoredNode& section)
+    : XmlTextObject(context, cls, name, section) {}
+
 XmlCDATASectionObject::~XmlCDATASectionObject() = default;
 
 const ClassSpec& XmlCDATASectionObject::spec() {
@@ -139,6 +157,10 @@ std::unique_ptr<Class> XmlCDATASectionObject::makeClass(ActorContext& context) {
 
 XmlCommentObject::XmlCommentObject(ActorContext& context, const Class& cls, const symbol_t& name,
                                    const QDomComment& comment)
+    : XmlCharacterDataObject(context, cls, name, comment) {}
+
+XmlCommentObject::XmlCommentObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                   const xml::StoredNode& comment)
     : XmlCharacterDataObject(context, cls, name, comment) {}
 
 XmlCommentObject::~XmlCommentObject() = default;

@@ -46,7 +46,9 @@ void parseOrThrow(QDomDocument& document, const Text& text, bool keepBlankText) 
 } // namespace
 
 XmlDocumentObject::XmlDocumentObject(ActorContext& context, const Class& cls, const symbol_t& name)
-    : XmlDocumentObject(context, cls, name, QDomDocument(QString())) {}
+    : XmlDocumentObject(context, cls, name, QDomDocument(QString())) {
+    mOwnDocument = true;
+}
 
 XmlDocumentObject::XmlDocumentObject(ActorContext& context, const Class& cls, const symbol_t& name,
                                      const QDomDocument& document)
@@ -116,6 +118,11 @@ std::unique_ptr<Class> XmlDocumentObject::makeClass(ActorContext& context) {
     cls->registerStaticMethod(sym(u"hasFeature"), 1, &D::fncHasFeature);
     bindGetter<D>(*cls, sym(u"docType"), TypeInfo(), [](D& o) { return o.wrap(QDomNode()); });
     bindGetter<D>(*cls, sym(u"documentElement"), TypeInfo(), [](D& o) {
+        if (XmlStore* s = o.servingStore()) {
+            const std::uint32_t element = s->documentElement();
+            if (element != kNoNode)
+                return o.wrapStored(element);
+        }
         return xmlValue<XmlElementObject>(o.context(), o.node().toDocument().documentElement());
     });
     bindProperty<D>(
@@ -227,10 +234,15 @@ Variant XmlDocumentObject::fncGetElementById(std::vector<Variant>&& args) {
 }
 
 Variant XmlDocumentObject::fncGetElementsByTagName(std::vector<Variant>&& args) {
+    if (XmlStore* s = servingStore())
+        return Variant(XmlNodeListObject::make(context(), sharedStore(), s->elementsByTagName(0, args[0].toQString())));
     return Variant(XmlNodeListObject::make(context(), node().toDocument().elementsByTagName(args[0].toQString())));
 }
 
 Variant XmlDocumentObject::fncGetElementsByTagNameNS(std::vector<Variant>&& args) {
+    if (XmlStore* s = servingStore())
+        return Variant(XmlNodeListObject::make(
+            context(), sharedStore(), s->elementsByTagNameNS(0, args[0].toQString(), args[1].toQString())));
     return Variant(XmlNodeListObject::make(
         context(), node().toDocument().elementsByTagNameNS(args[0].toQString(), args[1].toQString())));
 }
@@ -244,17 +256,34 @@ Variant XmlDocumentObject::fncImportNode(std::vector<Variant>&& args) {
     return wrap(madeBy<QDomNode>(node(), [&](QDomDocument d) { return d.importNode(source, deep); }));
 }
 
-void XmlDocumentObject::setContent(const QByteArray& bytes, bool keepBlankText) {
+template <typename Text>
+void XmlDocumentObject::read(const Text& text, bool keepBlankText) {
+    // Nodes of the old content that scripts hold keep it, as Qt's DOM keeps them.
+    if (servingStore() && sharedStore().use_count() > 1)
+        (void)node();
+    // A store that turned through another object left Qt nodes that may reach this document.
+    const bool stored = mOwnDocument && !domUsed() && (servingStore() || !mWasStored);
     // A handle of the wrapped document, so that its content is replaced in place (a node that
     // is no document gives a null one, and the object stays as it is).
-    QDomDocument document = node().toDocument();
-    parseOrThrow(document, bytes, keepBlankText);
+    QDomDocument document = (stored ? heldNode() : node()).toDocument();
+    if (!stored) {
+        parseOrThrow(document, text, keepBlankText);
+        return;
+    }
+    std::shared_ptr<XmlStore> kept;
+    ParseFailure failure;
+    const bool read = parseBounded(document, text, keepBlankText, failure, kept);
+    setStored(kept, 0);
+    mWasStored = kept != nullptr;
+    if (!read)
+        throw exceptions::Core::XML::Syntax_ParsingError(failure.line, failure.column);
 }
+
+void XmlDocumentObject::setContent(const QByteArray& bytes, bool keepBlankText) { read(bytes, keepBlankText); }
 
 Variant XmlDocumentObject::fncParse(std::vector<Variant>&& args) {
     // Already text: a declared encoding has no effect.
-    QDomDocument document = node().toDocument();
-    parseOrThrow(document, args[0].toQString(), false);
+    read(args[0].toQString(), false);
     return Variant();
 }
 
@@ -349,9 +378,10 @@ Variant XmlDocumentObject::fncHasFeature(ActorContext&, std::vector<Variant>&& a
 
 Reference::Local<IJEXObject> XmlDocumentObject::customParser(ActorContext& context, const string_t& text,
                                                              const std::vector<string_t>&) {
-    QDomDocument document;
-    parseOrThrow(document, text.q_str().trimmed(), false);
-    return makeXmlObject<XmlDocumentObject>(context, document);
+    const Reference::Local<XmlDocumentObject> document =
+        Reference::Local<XmlDocumentObject>::make(context, Class::getClassFromSpec(context, spec()), symbol_t());
+    document->read(text.q_str().trimmed(), false);
+    return Reference::Local<IJEXObject>(document);
 }
 
 } // namespace jex::objects::core

@@ -29,6 +29,10 @@ XmlElementObject::XmlElementObject(ActorContext& context, const Class& cls, cons
                                    const QDomElement& element)
     : XmlNodeObject(context, cls, name, element) {}
 
+XmlElementObject::XmlElementObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                   const xml::StoredNode& element)
+    : XmlNodeObject(context, cls, name, element) {}
+
 XmlElementObject::~XmlElementObject() = default;
 
 const ClassSpec& XmlElementObject::spec() {
@@ -66,8 +70,14 @@ std::unique_ptr<Class> XmlElementObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     using E = XmlElementObject;
     const TypeInfo str = TypeInfo::String(false);
-    bindGetter<E>(*cls, sym(u"tagName"), str, [](E& o) { return text(o.node().toElement().tagName()); });
-    bindGetter<E>(*cls, sym(u"text"), str, [](E& o) { return text(o.node().toElement().text()); });
+    bindGetter<E>(*cls, sym(u"tagName"), str, [](E& o) {
+        XmlStore* s = o.servingStore();
+        return text(s ? s->tagName(o.storedIndex()) : o.node().toElement().tagName());
+    });
+    bindGetter<E>(*cls, sym(u"text"), str, [](E& o) {
+        XmlStore* s = o.servingStore();
+        return text(s ? s->text(o.storedIndex()) : o.node().toElement().text());
+    });
     bindMethod<E>(*cls, sym(u"getAttribute"), 1, &E::fncGetAttribute);
     bindMethod<E>(*cls, sym(u"getAttributeNS"), 1, &E::fncGetAttributeNS);
     bindMethod<E>(*cls, sym(u"getAttributeNode"), 1, &E::fncGetAttributeNode);
@@ -97,11 +107,19 @@ QDomAttr XmlElementObject::searchAttributeNode(const QString& name) const {
 }
 
 Variant XmlElementObject::fncGetAttribute(std::vector<Variant>&& args) const {
+    if (XmlStore* s = servingStore()) {
+        QString value;
+        return text(s->attribute(storedIndex(), args[0].toQString(), value) ? value : QString());
+    }
     const QDomAttr found = searchAttributeNode(args[0].toQString());
     return text(found.isNull() ? QString() : found.nodeValue());
 }
 
 Variant XmlElementObject::fncGetAttributeNS(std::vector<Variant>&& args) const {
+    if (XmlStore* s = servingStore()) {
+        QString value;
+        return text(s->attributeNS(storedIndex(), args[0].toQString(), args[1].toQString(), value) ? value : QString());
+    }
     return text(node().toElement().attributeNS(args[0].toQString(), args[1].toQString(), QString()));
 }
 
@@ -114,20 +132,35 @@ Variant XmlElementObject::fncGetAttributeNodeNS(std::vector<Variant>&& args) {
 }
 
 Variant XmlElementObject::fncGetElementsByTagName(std::vector<Variant>&& args) const {
+    if (XmlStore* s = servingStore())
+        return Variant(XmlNodeListObject::make(const_cast<XmlElementObject*>(this)->context(), sharedStore(),
+                                               s->elementsByTagName(storedIndex(), args[0].toQString())));
     return Variant(XmlNodeListObject::make(const_cast<XmlElementObject*>(this)->context(),
                                            node().toElement().elementsByTagName(args[0].toQString())));
 }
 
 Variant XmlElementObject::fncGetElementsByTagNameNS(std::vector<Variant>&& args) const {
+    if (XmlStore* s = servingStore())
+        return Variant(XmlNodeListObject::make(
+            const_cast<XmlElementObject*>(this)->context(), sharedStore(),
+            s->elementsByTagNameNS(storedIndex(), args[0].toQString(), args[1].toQString())));
     return Variant(XmlNodeListObject::make(const_cast<XmlElementObject*>(this)->context(),
                                            node().toElement().elementsByTagNameNS(args[0].toQString(), args[1].toQString())));
 }
 
 Variant XmlElementObject::fncHasAttribute(std::vector<Variant>&& args) {
+    if (XmlStore* s = servingStore()) {
+        QString value;
+        return flag(s->attribute(storedIndex(), args[0].toQString(), value));
+    }
     return flag(!searchAttributeNode(args[0].toQString()).isNull());
 }
 
 Variant XmlElementObject::fncHasAttributeNS(std::vector<Variant>&& args) {
+    if (XmlStore* s = servingStore()) {
+        QString value;
+        return flag(s->attributeNS(storedIndex(), args[0].toQString(), args[1].toQString(), value));
+    }
     return flag(node().toElement().hasAttributeNS(args[0].toQString(), args[1].toQString()));
 }
 

@@ -29,6 +29,12 @@ XmlNodeListObject::XmlNodeListObject(ActorContext& context, const Class& cls, co
     : Object(context, cls, name), mNodes(std::move(nodes)),
       mOwner(mNodes.isEmpty() || mNodes.front().isDocument() ? QDomDocument() : mNodes.front().ownerDocument()) {}
 
+XmlNodeListObject::XmlNodeListObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                     const std::shared_ptr<XmlStore>& store, std::vector<std::uint32_t>&& nodes)
+    : Object(context, cls, name), mOwner(store->document()) {
+    mStored.set(store, std::move(nodes));
+}
+
 XmlNodeListObject::~XmlNodeListObject() {
     keepNodesAtExit(context(), mNodes, mOwner);
 }
@@ -36,6 +42,12 @@ XmlNodeListObject::~XmlNodeListObject() {
 Reference::Local<IJEXObject> XmlNodeListObject::make(ActorContext& context, QList<QDomNode>&& nodes) {
     return Reference::Local<IJEXObject>(Reference::Local<XmlNodeListObject>::make(
         context, Class::getClassFromSpec(context, spec()), symbol_t(), std::move(nodes)));
+}
+
+Reference::Local<IJEXObject> XmlNodeListObject::make(ActorContext& context, const std::shared_ptr<XmlStore>& store,
+                                                     std::vector<std::uint32_t>&& nodes) {
+    return Reference::Local<IJEXObject>(Reference::Local<XmlNodeListObject>::make(
+        context, Class::getClassFromSpec(context, spec()), symbol_t(), store, std::move(nodes)));
 }
 
 Reference::Local<IJEXObject> XmlNodeListObject::make(ActorContext& context, const QDomNodeList& live) {
@@ -66,7 +78,7 @@ const ClassSpec& XmlNodeListObject::spec() {
 std::unique_ptr<Class> XmlNodeListObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     using L = XmlNodeListObject;
-    bindGetter<L>(*cls, sym(u"length"), TypeInfo::Integer(false), [](L& o) { return integer(o.mNodes.size()); });
+    bindGetter<L>(*cls, sym(u"length"), TypeInfo::Integer(false), [](L& o) { return integer(o.size()); });
     bindMethod<L>(*cls, sym(u"item"), 1, &L::fncSubscGet);
     bindMethod<L>(*cls, sym(u"nextNode"), 1, &L::fncNextNode);
     bindMethod<L>(*cls, sym(u"reset"), 1, &L::fncReset);
@@ -75,16 +87,26 @@ std::unique_ptr<Class> XmlNodeListObject::makeClass(ActorContext& context) {
     return cls;
 }
 
-Variant XmlNodeListObject::fncSubscGet(std::vector<Variant>&& args) const {
-    const std::int64_t index = args[0].toInteger();
-    const bool inside = index >= 0 && index < mNodes.size();
-    return wrapNode(const_cast<XmlNodeListObject*>(this)->context(), inside ? mNodes[static_cast<int>(index)] : QDomNode());
+std::int64_t XmlNodeListObject::size() const {
+    return mStored.store() ? static_cast<std::int64_t>(mStored.indices().size()) : mNodes.size();
 }
 
+// A stored list's nodes are never null.
+Variant XmlNodeListObject::itemAt(std::int64_t index) const {
+    ActorContext& actor = const_cast<XmlNodeListObject*>(this)->context();
+    const bool inside = index >= 0 && index < size();
+    if (mStored.store())
+        return Variant(XmlNodeObject::fromStore(actor, mStored.sharedStore(),
+                                                inside ? mStored.indices()[static_cast<std::size_t>(index)] : kNoNode));
+    return wrapNode(actor, inside ? mNodes[static_cast<int>(index)] : QDomNode());
+}
+
+Variant XmlNodeListObject::fncSubscGet(std::vector<Variant>&& args) const { return itemAt(args[0].toInteger()); }
+
 Variant XmlNodeListObject::fncNextNode(std::vector<Variant>&&) {
-    if (mCursor >= mNodes.size() || mNodes[static_cast<int>(mCursor)].isNull())
+    if (mCursor >= size() || (!mStored.store() && mNodes[static_cast<int>(mCursor)].isNull()))
         return wrapNode(context(), QDomNode());
-    return wrapNode(context(), mNodes[static_cast<int>(mCursor++)]);
+    return itemAt(mCursor++);
 }
 
 Variant XmlNodeListObject::fncReset(std::vector<Variant>&&) {
@@ -94,8 +116,7 @@ Variant XmlNodeListObject::fncReset(std::vector<Variant>&&) {
 
 Variant XmlNodeListObject::fncCreateIterator(std::vector<Variant>&&) const {
     return Variant(Reference::Local<IJEXObject>(Reference::Local<builtin::IntegerRangeIteratorObject>::make(
-        const_cast<XmlNodeListObject*>(this)->context(), Reference::Local<IJEXObject>(self()), 0,
-        static_cast<std::int64_t>(mNodes.size()))));
+        const_cast<XmlNodeListObject*>(this)->context(), Reference::Local<IJEXObject>(self()), 0, size())));
 }
 
 XmlNamedNodeMapObject::XmlNamedNodeMapObject(ActorContext& context, const Class& cls, const symbol_t& name,

@@ -20,6 +20,12 @@ using namespace xml;
 XmlNodeObject::XmlNodeObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomNode& node)
     : Object(context, cls, name), mNode(node), mOwner(node.isDocument() ? QDomDocument() : node.ownerDocument()) {}
 
+XmlNodeObject::XmlNodeObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                             const xml::StoredNode& node)
+    : Object(context, cls, name), mOwner(node.index == 0 ? QDomDocument() : node.store->document()) {
+    mStored.set(node.store, node.index);
+}
+
 XmlNodeObject::~XmlNodeObject() {
     keepDocumentAtExit(context(), mNode);
 }
@@ -87,30 +93,61 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
     const TypeInfo untyped;
     const TypeInfo str = TypeInfo::String(false);
     bindGetter<N>(*cls, sym(u"attributes"), untyped, [](N& o) {
-        return Variant(XmlNamedNodeMapObject::make(o.context(), o.mNode.attributes(), o.mNode));
+        return Variant(XmlNamedNodeMapObject::make(o.context(), o.node().attributes(), o.node()));
     });
-    bindGetter<N>(*cls, sym(u"childNodes"), untyped,
-                  [](N& o) { return Variant(XmlNodeListObject::make(o.context(), o.mNode.childNodes())); });
-    bindGetter<N>(*cls, sym(u"firstChild"), untyped, [](N& o) { return o.wrap(o.mNode.firstChild()); });
-    bindGetter<N>(*cls, sym(u"isValid"), TypeInfo::Boolean(false), [](N& o) { return flag(!o.mNode.isNull()); });
-    bindGetter<N>(*cls, sym(u"lastChild"), untyped, [](N& o) { return o.wrap(o.mNode.lastChild()); });
-    bindGetter<N>(*cls, sym(u"localName"), str, [](N& o) { return text(o.mNode.localName()); });
-    bindGetter<N>(*cls, sym(u"namespaceURI"), str, [](N& o) { return text(o.mNode.namespaceURI()); });
-    bindGetter<N>(*cls, sym(u"nextSibling"), untyped, [](N& o) { return o.wrap(o.mNode.nextSibling()); });
-    bindGetter<N>(*cls, sym(u"nodeName"), str, [](N& o) { return text(o.mNode.nodeName()); });
-    bindGetter<N>(*cls, sym(u"nodeType"), TypeInfo::Integer(false), [](N& o) { return integer(o.mNode.nodeType()); });
+    // What a walk reads is served by a store as it is; the rest turns it first.
+    const auto link = [&cls](const symbol_t& property, std::uint32_t (XmlStore::*stored)(std::uint32_t) const,
+                             QDomNode (QDomNode::*dom)() const) {
+        bindGetter<N>(*cls, property, TypeInfo(), [stored, dom](N& o) {
+            if (XmlStore* s = o.servingStore())
+                return o.wrapStored((s->*stored)(o.storedIndex()));
+            return o.wrap((o.node().*dom)());
+        });
+    };
+    const auto name = [&cls](const symbol_t& property, QString (XmlStore::*stored)(std::uint32_t) const,
+                             QString (QDomNode::*dom)() const) {
+        bindGetter<N>(*cls, property, TypeInfo::String(false), [stored, dom](N& o) {
+            XmlStore* s = o.servingStore();
+            return text(s ? (s->*stored)(o.storedIndex()) : (o.node().*dom)());
+        });
+    };
+    link(sym(u"firstChild"), &XmlStore::firstChild, &QDomNode::firstChild);
+    link(sym(u"lastChild"), &XmlStore::lastChild, &QDomNode::lastChild);
+    link(sym(u"nextSibling"), &XmlStore::nextSibling, &QDomNode::nextSibling);
+    link(sym(u"parentNode"), &XmlStore::parent, &QDomNode::parentNode);
+    link(sym(u"previousSibling"), &XmlStore::previousSibling, &QDomNode::previousSibling);
+    name(sym(u"localName"), &XmlStore::localName, &QDomNode::localName);
+    name(sym(u"namespaceURI"), &XmlStore::namespaceURI, &QDomNode::namespaceURI);
+    name(sym(u"nodeName"), &XmlStore::nodeName, &QDomNode::nodeName);
+    bindGetter<N>(*cls, sym(u"childNodes"), untyped, [](N& o) {
+        if (XmlStore* s = o.servingStore())
+            return Variant(XmlNodeListObject::make(o.context(), o.sharedStore(), s->childNodes(o.storedIndex())));
+        return Variant(XmlNodeListObject::make(o.context(), o.node().childNodes()));
+    });
+    bindGetter<N>(*cls, sym(u"isValid"), TypeInfo::Boolean(false),
+                  [](N& o) { return flag(o.servingStore() || !o.mNode.isNull()); });
+    bindGetter<N>(*cls, sym(u"nodeType"), TypeInfo::Integer(false), [](N& o) {
+        XmlStore* s = o.servingStore();
+        return integer(s ? s->nodeType(o.storedIndex()) : o.node().nodeType());
+    });
     bindProperty<N>(
-        *cls, sym(u"nodeValue"), str, [](N& o) { return text(o.mNode.nodeValue()); },
-        [](N& o, Variant&& value) { o.mNode.setNodeValue(value.toQString()); });
+        *cls, sym(u"nodeValue"), str,
+        [](N& o) {
+            XmlStore* s = o.servingStore();
+            return text(s ? s->nodeValue(o.storedIndex()) : o.node().nodeValue());
+        },
+        [](N& o, Variant&& value) { o.node().setNodeValue(value.toQString()); });
     bindGetter<N>(*cls, sym(u"ownerDocument"), untyped, [](N& o) {
-        return xmlValue<XmlDocumentObject>(o.context(), o.mNode.ownerDocument());
+        return xmlValue<XmlDocumentObject>(o.context(), o.node().ownerDocument());
     });
-    bindGetter<N>(*cls, sym(u"parentNode"), untyped, [](N& o) { return o.wrap(o.mNode.parentNode()); });
     bindProperty<N>(
-        *cls, sym(u"prefix"), str, [](N& o) { return text(o.mNode.prefix()); },
-        [](N& o, Variant&& value) { o.mNode.setPrefix(value.toQString()); });
-    bindGetter<N>(*cls, sym(u"previousSibling"), untyped, [](N& o) { return o.wrap(o.mNode.previousSibling()); });
-    bindGetter<N>(*cls, sym(u"xml"), str, [](N& o) { return text(o.getXML(o.mNode, 0)); });
+        *cls, sym(u"prefix"), str,
+        [](N& o) {
+            XmlStore* s = o.servingStore();
+            return text(s ? s->prefix(o.storedIndex()) : o.node().prefix());
+        },
+        [](N& o, Variant&& value) { o.node().setPrefix(value.toQString()); });
+    bindGetter<N>(*cls, sym(u"xml"), str, [](N& o) { return text(o.getXML(o.node(), 0)); });
 
     bindMethod<N>(*cls, sym(u"appendChild"), 1, &N::fncAppendChild);
     bindMethod<N>(*cls, sym(u"cloneNode"), 1, &N::fncCloneNode);
@@ -162,30 +199,67 @@ Reference::Local<IJEXObject> XmlNodeObject::fromQDomNode(ActorContext& context, 
     }
 }
 
+Reference::Local<IJEXObject> XmlNodeObject::fromStore(ActorContext& context, const std::shared_ptr<XmlStore>& store,
+                                                     std::uint32_t index) {
+    if (index == kNoNode)
+        return fromQDomNode(context, QDomNode());
+    const StoredNode node{store, index};
+    switch (store->kind(index)) {
+    case StoreKind::Element:
+        return makeXmlObject<XmlElementObject>(context, node);
+    case StoreKind::Text:
+        return makeXmlObject<XmlTextObject>(context, node);
+    case StoreKind::CDataSection:
+        return makeXmlObject<XmlCDATASectionObject>(context, node);
+    case StoreKind::Comment:
+        return makeXmlObject<XmlCommentObject>(context, node);
+    case StoreKind::ProcessingInstruction:
+        return makeXmlObject<XmlProcessingInstructionObject>(context, node);
+    case StoreKind::Document:
+        break;
+    }
+    // Held here: the store's users let go of it as it turns.
+    const std::shared_ptr<XmlStore> hold = store;
+    hold->toDocument();
+    return fromQDomNode(context, hold->document());
+}
+
 Variant XmlNodeObject::wrap(const QDomNode& node) const {
     return Variant(fromQDomNode(const_cast<XmlNodeObject*>(this)->context(), node));
+}
+
+Variant XmlNodeObject::wrapStored(std::uint32_t index) const {
+    return Variant(fromStore(const_cast<XmlNodeObject*>(this)->context(), mStored.sharedStore(), index));
 }
 
 QDomNode XmlNodeObject::nodeArgument(const Variant& value, bool& isNode) {
     // A primitive never is a node: it is not boxed only to be refused.
     const auto* object = value.isReference() ? dynamic_cast<const XmlNodeObject*>(value.object()) : nullptr;
     isNode = object != nullptr;
-    return object ? object->mNode : QDomNode();
+    return object ? object->node() : QDomNode();
 }
 
 Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    return wrap(isNode ? mNode.appendChild(child) : QDomNode());
+    return wrap(isNode ? node().appendChild(child) : QDomNode());
 }
 
 Variant XmlNodeObject::fncCloneNode(std::vector<Variant>&& args) {
-    return wrap(mNode.cloneNode(args.empty() || args[0].toBoolean()));
+    return wrap(node().cloneNode(args.empty() || args[0].toBoolean()));
 }
 
-Variant XmlNodeObject::fncHasAttributes(std::vector<Variant>&&) const { return flag(mNode.hasAttributes()); }
+Variant XmlNodeObject::fncHasAttributes(std::vector<Variant>&&) const {
+    if (XmlStore* s = servingStore())
+        return flag(s->hasAttributes(storedIndex()));
+    return flag(node().hasAttributes());
+}
 
-Variant XmlNodeObject::fncHasChildNodes(std::vector<Variant>&&) const { return flag(mNode.hasChildNodes()); }
+Variant XmlNodeObject::fncHasChildNodes(std::vector<Variant>&&) const {
+    if (XmlStore* s = servingStore())
+        return flag(s->firstChild(storedIndex()) != kNoNode);
+    return flag(node().hasChildNodes());
+}
 
 Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
     bool isNode = false;
@@ -194,11 +268,11 @@ Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
         return wrap(QDomNode());
     bool hasReference = false;
     const QDomNode reference = nodeArgument(args[1], hasReference);
-    return wrap(hasReference ? mNode.insertBefore(child, reference) : mNode.appendChild(child));
+    return wrap(hasReference ? node().insertBefore(child, reference) : node().appendChild(child));
 }
 
 Variant XmlNodeObject::fncIsSupported(std::vector<Variant>&& args) {
-    return flag(mNode.isSupported(args[0].toQString(), args[1].toQString()));
+    return flag(node().isSupported(args[0].toQString(), args[1].toQString()));
 }
 
 Variant XmlNodeObject::fncLookupNamespaceURI(std::vector<Variant>&& args) const {
@@ -212,7 +286,7 @@ Variant XmlNodeObject::fncLookupPrefix(std::vector<Variant>&& args) const {
 Variant XmlNodeObject::fncRemoveChild(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    return wrap(isNode ? mNode.removeChild(child) : QDomNode());
+    return wrap(isNode ? node().removeChild(child) : QDomNode());
 }
 
 Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
@@ -220,13 +294,13 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
     bool isOld = false;
     const QDomNode newChild = nodeArgument(args[0], isNew);
     const QDomNode oldChild = nodeArgument(args[1], isOld);
-    return wrap(isNew && isOld ? mNode.replaceChild(newChild, oldChild) : QDomNode());
+    return wrap(isNew && isOld ? node().replaceChild(newChild, oldChild) : QDomNode());
 }
 
 Variant XmlNodeObject::fncSelectNodes(std::vector<Variant>&& args) const {
     QList<QDomNode> found;
     QDomXPathQuery query;
-    if (query.query(mNode, args[0].toQString()))
+    if (query.query(node(), args[0].toQString()))
         for (QDomNode n = query.nextNode(); !n.isNull(); n = query.nextNode())
             found.append(n);
     return Variant(XmlNodeListObject::make(const_cast<XmlNodeObject*>(this)->context(), std::move(found)));
@@ -234,13 +308,16 @@ Variant XmlNodeObject::fncSelectNodes(std::vector<Variant>&& args) const {
 
 Variant XmlNodeObject::fncSelectSingleNode(std::vector<Variant>&& args) const {
     QDomXPathQuery query;
-    return wrap(query.query(mNode, args[0].toQString()) ? query.nextNode() : QDomNode());
+    return wrap(query.query(node(), args[0].toQString()) ? query.nextNode() : QDomNode());
 }
 
 Variant XmlNodeObject::fncIsEqualNode(std::vector<Variant>&& args) const {
+    const auto* stored = args[0].isReference() ? dynamic_cast<const XmlNodeObject*>(args[0].object()) : nullptr;
+    if (stored && servingStore() && stored->servingStore() == servingStore())
+        return flag(stored->storedIndex() == storedIndex());
     bool isNode = false;
     const QDomNode other = nodeArgument(args[0], isNode);
-    return flag(isNode && other == mNode);
+    return flag(isNode && other == node());
 }
 
 namespace {
@@ -289,7 +366,7 @@ QString lookUp(QDomNode m, Answer answer) {
 } // namespace
 
 QString XmlNodeObject::lookupNamespaceURI(const QString& prefix) const {
-    return lookUp(mNode, [&prefix](const QDomNode& n, QString& found) {
+    return lookUp(node(), [&prefix](const QDomNode& n, QString& found) {
         // An element may answer the empty prefix with its own namespace; an attribute only
         // a prefix it bears.
         const bool ok = !n.namespaceURI().isEmpty() && n.prefix() == prefix && (n.isElement() || !n.prefix().isEmpty());
@@ -300,7 +377,7 @@ QString XmlNodeObject::lookupNamespaceURI(const QString& prefix) const {
 }
 
 QString XmlNodeObject::lookupPrefix(const QString& uri) const {
-    return lookUp(mNode, [&uri](const QDomNode& n, QString& found) {
+    return lookUp(node(), [&uri](const QDomNode& n, QString& found) {
         const bool ok = !n.namespaceURI().isEmpty() && n.namespaceURI() == uri && !n.prefix().isEmpty();
         if (ok)
             found = n.prefix();
@@ -333,7 +410,7 @@ void joinAdjacentTexts(QDomNode& node) {
 
 Variant XmlNodeObject::fncNormalize(std::vector<Variant>&&) {
     // Depth first through the elements with a list of its own instead of native recursion.
-    std::vector<QDomNode> pending{mNode};
+    std::vector<QDomNode> pending{node()};
     while (!pending.empty()) {
         QDomNode m = pending.back();
         pending.pop_back();

@@ -30,6 +30,8 @@ void bindIds(Class& cls, Facts facts) {
 #define JEX_CORE_XML_NODE_CONSTRUCTOR(Cls, Handle)                                                           \
     Cls::Cls(ActorContext& context, const Class& cls, const symbol_t& name, const Handle& node)              \
         : XmlNodeObject(context, cls, name, node) {}                                                         \
+    Cls::Cls(ActorContext& context, const Class& cls, const symbol_t& name, const xml::StoredNode& node)     \
+        : XmlNodeObject(context, cls, name, node) {}                                                         \
     Cls::~Cls() = default;
 
 JEX_CORE_XML_NODE_CONSTRUCTOR(XmlDocumentFragmentObject, QDomDocumentFragment)
@@ -135,10 +137,17 @@ std::unique_ptr<Class> XmlProcessingInstructionObject::makeClass(ActorContext& c
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     using P = XmlProcessingInstructionObject;
     bindProperty<P>(
-        *cls, sym(u"data"), TypeInfo::String(false), [](P& o) { return text(o.node().toProcessingInstruction().data()); },
+        *cls, sym(u"data"), TypeInfo::String(false),
+        [](P& o) {
+            XmlStore* s = o.servingStore();
+            return text(s ? s->nodeValue(o.storedIndex()) : o.node().toProcessingInstruction().data());
+        },
         [](P& o, Variant&& value) { o.node().toProcessingInstruction().setData(value.toQString()); });
     bindGetter<P>(*cls, sym(u"target"), TypeInfo::String(false),
-                  [](P& o) { return text(o.node().toProcessingInstruction().target()); });
+                  [](P& o) {
+                      XmlStore* s = o.servingStore();
+                      return text(s ? s->nodeName(o.storedIndex()) : o.node().toProcessingInstruction().target());
+                  });
     return cls;
 }
 

@@ -35,8 +35,11 @@
 #include <QTextStream>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -869,13 +872,32 @@ void DisplayObject::applyShown() {
 
 // --- events ---
 
-bool DisplayObject::raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments) {
-    // The thread's one record of the name: no text is copied, and the handler look-ups meet
-    // the same record again.
+namespace {
+
+// The thread's one record of an event name: no text is copied, and the handler look-ups meet
+// the same record again. A widget raises the same few names on every input, given as
+// literals: the record is found again by the text's address, checked against the text.
+symbol_t internedEventName(const char16_t* name) {
+    struct Known {
+        const char16_t* text = nullptr;
+        symbol_t symbol;
+    };
+    thread_local std::array<Known, 64> known;
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(name) / sizeof(char16_t)) % known.size()];
     const std::size_t length = std::char_traits<char16_t>::length(name);
-    const IJEXObject::EventResult result = IJEXObject::sendEvent(
-        LocalReference(self()), symbol_t::intern(name, length, symbol_t::calcHash(name, length)), std::move(arguments),
-        nullptr);
+    if (slot.text != name || slot.symbol.size() != length ||
+        !std::equal(name, name + length, slot.symbol.str().c_str())) {
+        slot.text = name;
+        slot.symbol = symbol_t::intern(name, length, symbol_t::calcHash(name, length));
+    }
+    return slot.symbol;
+}
+
+} // namespace
+
+bool DisplayObject::raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments) {
+    const IJEXObject::EventResult result =
+        IJEXObject::sendEvent(LocalReference(self()), internedEventName(name), std::move(arguments), nullptr);
     return result.first && !result.second.isVoid() && result.second.isPrimitive() &&
            result.second.getPrimitive().isBoolean() && result.second.toBoolean();
 }

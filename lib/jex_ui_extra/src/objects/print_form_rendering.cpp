@@ -1,7 +1,7 @@
-// A print run of the print form: each page drawn by Qt's SVG generator, the children in tab
-// order through their own SvgRender, then the page's SVG rewritten (the text markers become
-// clip paths and scales, redundant group attributes and empty groups go; on a stream, or on a
-// DOM for form classes of their own) and stored in a print-form document, with "PrintStart",
+// A print run of the print form: each page drawn, the children in tab order through their own
+// SvgRender, straight into its final SVG (the text markers become clip paths and scales,
+// redundant group attributes and empty groups go), or, for form classes of their own, by Qt's
+// SVG generator and rewritten on a DOM; stored in a print-form document, with "PrintStart",
 // "PageChange" and "PrintEnd" sent on the way.
 
 #include <jex_ui_extra/objects/print_form_object.h>
@@ -10,6 +10,7 @@
 #include <jex_ui_extra/objects/print_region_object.h>
 #include <jex_ui_extra/objects/text_field_object.h>
 
+#include "objects/print_page_device.h"
 #include "objects/print_page_rewrite.h"
 #include "objects/printing_declaration.h"
 
@@ -148,8 +149,21 @@ void PrintFormObject::initializeSvgGenerator(QSvgGenerator& generator) {
     generator.setDescription(mDocumentTitle.q_str());
 }
 
-void PrintFormObject::printPage(std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex,
-                                const Reference::Local<PrintFormDocumentObject>& document, PrintInfo& info) {
+// The page's drawing, the same on every device.
+void PrintFormObject::paintPage(QPainter* painter, std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex) {
+    if (!bgColorStyle().isEmpty() && widget() != nullptr) {
+        QStyleOption option(1, 0);
+        option.initFrom(widget());
+        widget()->style()->drawPrimitive(QStyle::PE_Widget, &option, painter, widget());
+    }
+    svgBeforeRenderChild(painter, pageNo, hIndex, vIndex);
+    enumChildrenByZOrder(LocalReference(self()), [&](Reference::Local<ui::DisplayObject>&& child) {
+        svgRenderChild(std::move(child), painter, pageNo, hIndex, vIndex);
+    });
+    svgAfterRenderChild(painter, pageNo, hIndex, vIndex);
+}
+
+QByteArray PrintFormObject::drawOnGenerator(std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex) {
     QSvgGenerator generator;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -158,27 +172,32 @@ void PrintFormObject::printPage(std::int64_t pageNo, std::int64_t hIndex, std::i
     initializeSvgGenerator(generator);
     QPainter painter;
     painter.begin(&generator);
-    if (!bgColorStyle().isEmpty() && widget() != nullptr) {
-        QStyleOption option(1, 0);
-        option.initFrom(widget());
-        widget()->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget());
-    }
-    svgBeforeRenderChild(&painter, pageNo, hIndex, vIndex);
-    enumChildrenByZOrder(LocalReference(self()), [&](Reference::Local<ui::DisplayObject>&& child) {
-        svgRenderChild(std::move(child), &painter, pageNo, hIndex, vIndex);
-    });
-    svgAfterRenderChild(&painter, pageNo, hIndex, vIndex);
+    paintPage(&painter, pageNo, hIndex, vIndex);
     painter.end();
-    // A form class of its own may replace the conversion of the page's DOM; the form itself
-    // rewrites the page on a stream, to the same result without building a tree a page.
+    return bytes;
+}
+
+void PrintFormObject::printPage(std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex,
+                                const Reference::Local<PrintFormDocumentObject>& document, PrintInfo& info) {
+    // A form class of its own may replace the conversion of the page's DOM.
     if (typeid(*this) != typeid(PrintFormObject)) {
         QDomDocument dom;
-        dom.setContent(bytes, false);
+        dom.setContent(drawOnGenerator(pageNo, hIndex, vIndex), false);
         convertSvg(dom, info);
         document->addPageData(pageNo, binary_t(dom.toByteArray(1)));
         return;
     }
-    document->addPageData(pageNo, binary_t(rewritePageSvg(bytes, info)));
+    // The form's own pages are written once, in their final form; a page holding what only the
+    // generator writes is drawn there and rewritten on a stream, to the same bytes.
+    QSvgGenerator settings;
+    initializeSvgGenerator(settings);
+    PrintPageDevice page(settings, info);
+    QPainter painter;
+    painter.begin(&page);
+    paintPage(&painter, pageNo, hIndex, vIndex);
+    painter.end();
+    document->addPageData(pageNo, binary_t(page.isWritten() ? page.bytes()
+                                                            : rewritePageSvg(drawOnGenerator(pageNo, hIndex, vIndex), info)));
 }
 
 void PrintFormObject::svgBeforeRenderChild(QPainter*, std::int64_t, std::int64_t, std::int64_t) {}

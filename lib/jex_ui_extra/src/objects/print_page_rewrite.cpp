@@ -8,6 +8,7 @@
 
 #include <QXmlStreamReader>
 
+#include <cstdint>
 #include <vector>
 
 namespace jex::objects::printing {
@@ -50,41 +51,6 @@ void writeAttributes(QString& out, const QXmlStreamAttributes& attributes, bool 
             PrintPageWriter::appendAttribute(out, attribute.qualifiedName(), attribute.value());
 }
 
-// The clip path and the clipping (and scaling) group that the text about to be written goes in.
-void writeClipGroup(PrintPageWriter& writer, const PageMarkerState& state, PrintFormObject::PrintInfo& info) {
-    static const QString kClipPath = QStringLiteral("clipPath");
-    static const QString kRect = QStringLiteral("rect");
-    static const QString kGroup = QStringLiteral("g");
-    static const QString kId = QStringLiteral("id");
-    static const QString kX = QStringLiteral("x");
-    static const QString kY = QStringLiteral("y");
-    static const QString kZero = QStringLiteral("0");
-    static const QString kWidth = QStringLiteral("width");
-    static const QString kHeight = QStringLiteral("height");
-    static const QString kFill = QStringLiteral("fill");
-    static const QString kStroke = QStringLiteral("stroke");
-    static const QString kNone = QStringLiteral("none");
-    static const QString kClip = QStringLiteral("clip-path");
-    static const QString kTransform = QStringLiteral("transform");
-    const QString clipId = QStringLiteral("text_clip_%1").arg(info.textClipId++);
-    writer.startElement(kClipPath);
-    writer.attribute(kId, clipId);
-    writer.startElement(kRect);
-    writer.attribute(kX, kZero);
-    writer.attribute(kY, kZero);
-    writer.attribute(kWidth, state.clipWidth);
-    writer.attribute(kHeight, state.clipHeight);
-    writer.attribute(kFill, kNone);
-    writer.attribute(kStroke, kNone);
-    writer.endElement();
-    writer.endElement();
-    writer.startElement(kGroup);
-    writer.attribute(kClip, QStringLiteral("url(#%1)").arg(clipId));
-    writer.attribute(kId, QStringLiteral("group_clip_%1").arg(info.groupClipId++));
-    if (state.inScale)
-        writer.attribute(kTransform, state.scaleTransform());
-}
-
 // An open element of the page: whether its end closes a clip group too, and for a group
 // its attributes and what it holds.
 struct OpenElement {
@@ -118,11 +84,17 @@ void PageMarkerState::note(PageMarker marker, const QString& width, const QStrin
     case PageMarker::EndClip:
         inClip = false;
         break;
-    case PageMarker::BeginScale:
+    case PageMarker::BeginScale: {
         inScale = true;
-        scaleX = width.toDouble();
-        scaleY = height.toDouble();
+        const double x = width.toDouble();
+        const double y = height.toDouble();
+        // A page's texts are mostly enlarged alike: the transform is made once for them.
+        if (transform.isEmpty() || x != scaleX || y != scaleY)
+            transform = QStringLiteral("matrix(%1,0,0,%2,0,0)").arg(1.0 / x, 0, 'g').arg(1.0 / y, 0, 'g');
+        scaleX = x;
+        scaleY = y;
         break;
+    }
     case PageMarker::EndScale:
         inScale = false;
         break;
@@ -131,8 +103,47 @@ void PageMarkerState::note(PageMarker marker, const QString& width, const QStrin
     }
 }
 
-QString PageMarkerState::scaleTransform() const {
-    return QStringLiteral("matrix(%1,0,0,%2,0,0)").arg(1.0 / scaleX, 0, 'g').arg(1.0 / scaleY, 0, 'g');
+
+namespace {
+
+// `head`, the number in decimal, `tail`: the attribute text of a clip's or group's number.
+void appendNumbered(QString& out, const char* head, std::int64_t number, const char* tail) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    const char* const begin = integerDigits(number, end);
+    out += QLatin1String(head);
+    out += QLatin1String(begin, int(end - begin));
+    out += QLatin1String(tail);
+}
+
+} // namespace
+
+// The fixed attributes and the numbers go in as text; only the clip's size, as read or
+// written, is escaped.
+void writeClipGroup(PrintPageWriter& writer, const PageMarkerState& state, PrintFormObject::PrintInfo& info) {
+    static const QString kClipPath = QStringLiteral("clipPath");
+    static const QString kRect = QStringLiteral("rect");
+    static const QString kGroup = QStringLiteral("g");
+    static const QString kWidth = QStringLiteral("width");
+    static const QString kHeight = QStringLiteral("height");
+    static const QString kTransform = QStringLiteral("transform");
+    const std::int64_t clip = info.textClipId++;
+    const std::int64_t group = info.groupClipId++;
+    QString& out = writer.text();
+    writer.startElement(kClipPath);
+    appendNumbered(out, " id=\"text_clip_", clip, "\"");
+    writer.startElement(kRect);
+    out += QLatin1String(" x=\"0\" y=\"0\"");
+    PrintPageWriter::appendAttribute(out, QStringRef(&kWidth), QStringRef(&state.clipWidth));
+    PrintPageWriter::appendAttribute(out, QStringRef(&kHeight), QStringRef(&state.clipHeight));
+    out += QLatin1String(" fill=\"none\" stroke=\"none\"");
+    writer.endElement();
+    writer.endElement();
+    writer.startElement(kGroup);
+    appendNumbered(out, " clip-path=\"url(#text_clip_", clip, ")\"");
+    appendNumbered(out, " id=\"group_clip_", group, "\"");
+    if (state.inScale)
+        PrintPageWriter::appendAttribute(out, QStringRef(&kTransform), QStringRef(&state.scaleTransform()));
 }
 
 bool isDroppedGroupAttribute(const QStringRef& name, bool holdsText) {

@@ -13,6 +13,8 @@
 
 namespace jex::objects::printing {
 
+class PrintPageWriter;
+
 // The rectangles a text field draws around its enlarged text, known by their corner.
 enum class PageMarker { None, BeginClip, EndClip, BeginScale, EndScale };
 PageMarker pageMarkerAt(int x, int y);
@@ -28,12 +30,17 @@ struct PageMarkerState {
 
     // A marker with its rectangle's width and height.
     void note(PageMarker marker, const QString& width, const QString& height);
-    // The transform that scales the text back.
-    QString scaleTransform() const;
+    // The transform that scales the text back, made when the scale is noted.
+    QString transform;
+    const QString& scaleTransform() const { return transform; }
 };
 
 // A group holding a text loses its stroke attributes, any other group its font attributes.
 bool isDroppedGroupAttribute(const QStringRef& name, bool holdsText);
+
+// The clip path and the clipping (and scaling) group that the text about to be written goes
+// in; the text and the group's end follow.
+void writeClipGroup(PrintPageWriter& writer, const PageMarkerState& state, PrintFormObject::PrintInfo& info);
 
 // The rewritten page, indented by one space a level; an SVG that cannot be read (also one cut
 // short) gives empty bytes. Clip and group numbers go on in info.

@@ -3,6 +3,8 @@
 
 #include "objects/print_page_writer.h"
 
+#include <algorithm>
+
 namespace jex::objects::printing {
 
 namespace {
@@ -37,6 +39,17 @@ void appendEscaped(QString& out, const QStringRef& text, bool inAttribute) {
 
 } // namespace
 
+char* integerDigits(std::int64_t value, char* end) {
+    auto rest = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        *--end = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *--end = '-';
+    return end;
+}
+
 void PrintPageWriter::closeStartTag() {
     if (mInStartTag) {
         mOpen.back().attributesEnd = mOut.size();
@@ -48,7 +61,8 @@ void PrintPageWriter::closeStartTag() {
 void PrintPageWriter::newLine() {
     if (mAnything)
         mOut += QLatin1Char('\n');
-    mOut.append(QString(int(mOpen.size()), QLatin1Char(' ')));
+    for (std::size_t i = 0; i < mOpen.size(); ++i)
+        mOut += QLatin1Char(' ');
     mAnything = true;
 }
 
@@ -71,6 +85,26 @@ void PrintPageWriter::startElement(const QString& name) {
 }
 
 void PrintPageWriter::appendAttribute(QString& out, const QStringRef& name, const QStringRef& value) {
+    // Nearly every value needs no escape: the attribute then goes in as one copy.
+    const QChar* data = value.unicode();
+    const int size = value.size();
+    bool plain = true;
+    for (int i = 0; i < size && plain; ++i) {
+        const char16_t c = data[i].unicode();
+        plain = c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\r' && c != u'\n' && c != u'\t';
+    }
+    if (plain) {
+        const int at = out.size();
+        out.resize(at + name.size() + size + 4);
+        QChar* to = out.data() + at;
+        *to++ = QLatin1Char(' ');
+        to = std::copy(name.unicode(), name.unicode() + name.size(), to);
+        *to++ = QLatin1Char('=');
+        *to++ = QLatin1Char('"');
+        to = std::copy(data, data + size, to);
+        *to = QLatin1Char('"');
+        return;
+    }
     out += QLatin1Char(' ');
     out.append(name);
     out += QLatin1String("=\"");

@@ -8,9 +8,14 @@
 #include <QString>
 #include <QStringRef>
 
+#include <cstdint>
 #include <vector>
 
 namespace jex::objects::printing {
+
+// The decimal digits of value, with a minus sign when it is negative, written backwards from
+// end (room for 20 characters); returns where they begin.
+char* integerDigits(std::int64_t value, char* end);
 
 class PrintPageWriter {
 public:
@@ -21,6 +26,9 @@ public:
     void attribute(const QStringRef& name, const QStringRef& value) { appendAttribute(mOut, name, value); }
     void attribute(const QString& name, const QString& value) { attribute(QStringRef(&name), QStringRef(&value)); }
     static void appendAttribute(QString& out, const QStringRef& name, const QStringRef& value);
+    // The text written so far. While a start tag is open, attributes the caller writes itself
+    // (with the escapes they need) may be appended to it.
+    QString& text() { return mOut; }
     // The attributes of the innermost open element written anew (as appendAttribute puts them).
     void replaceAttributes(const QString& attributes);
     // The innermost open element taken back with all that was written in it.

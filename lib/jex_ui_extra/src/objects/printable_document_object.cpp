@@ -69,7 +69,7 @@ void PrintableDocumentObject::setPageCount(std::int64_t count) {
 binary_t PrintableDocumentObject::pageData(std::int64_t n) const {
     if (mBinaryType != BINARY_MEMORY || !inStore(n))
         return binary_t();
-    return mPages[std::size_t(n - 1)];
+    return mPages.at(std::size_t(n - 1));
 }
 
 void PrintableDocumentObject::addPageData(std::int64_t n, const binary_t& bytes) {
@@ -78,14 +78,14 @@ void PrintableDocumentObject::addPageData(std::int64_t n, const binary_t& bytes)
         resizeStore();
     }
     if (mBinaryType == BINARY_MEMORY && inStore(n))
-        mPages[std::size_t(n - 1)] = bytes;
+        mPages.set(std::size_t(n - 1), bytes);
     notifyExtractPage(n);
 }
 
 void PrintableDocumentObject::insertPageData(std::int64_t n, const binary_t& bytes) {
     if (mBinaryType != BINARY_MEMORY || n <= 0 || n > std::int64_t(mPages.size()) + 1)
         return;
-    mPages.insert(mPages.begin() + (n - 1), bytes);
+    mPages.insert(std::size_t(n - 1), bytes);
     ++mPageCount;
     resizeStore();
 }
@@ -93,7 +93,7 @@ void PrintableDocumentObject::insertPageData(std::int64_t n, const binary_t& byt
 void PrintableDocumentObject::deletePageData(std::int64_t n) {
     if (mBinaryType != BINARY_MEMORY || !inStore(n))
         return;
-    mPages.erase(mPages.begin() + (n - 1));
+    mPages.erase(std::size_t(n - 1));
     if (mPageCount - 1 >= 0) {
         --mPageCount;
         resizeStore();
@@ -102,12 +102,12 @@ void PrintableDocumentObject::deletePageData(std::int64_t n) {
 
 void PrintableDocumentObject::setPageData(std::int64_t n, const binary_t& bytes) {
     if (mBinaryType == BINARY_MEMORY && inStore(n))
-        mPages[std::size_t(n - 1)] = bytes;
+        mPages.set(std::size_t(n - 1), bytes);
 }
 
 void PrintableDocumentObject::setPageData(std::int64_t n, binary_t&& bytes) {
     if (mBinaryType == BINARY_MEMORY && inStore(n))
-        mPages[std::size_t(n - 1)] = std::move(bytes);
+        mPages.set(std::size_t(n - 1), std::move(bytes));
 }
 
 void PrintableDocumentObject::setDocumentData(const binary_t& bytes) { setDocumentData(binary_t(bytes)); }
@@ -117,7 +117,7 @@ void PrintableDocumentObject::setDocumentData(binary_t&& bytes) {
         return;
     if (mPages.empty())
         mPages.resize(1);
-    mPages[0] = std::move(bytes);
+    mPages.set(0, std::move(bytes));
 }
 
 // --- the listener ---

@@ -7,6 +7,7 @@
 #include <jex_ui_extra/objects/print_record_object.h>
 #include <jex_ui_extra/objects/print_region_object.h>
 
+#include "objects/print_page_device.h"
 #include "objects/printing_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
@@ -14,7 +15,6 @@
 #include <jex/types/assert.h>
 
 #include <QPainter>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -227,8 +227,7 @@ void TextFieldObject::SvgRenderText(QPainter* painter, std::int64_t, std::int64_
     QFont enlarged = font;
     int pixels = font.pixelSize();
     if (pixels < 0) {
-        auto* generator = dynamic_cast<QSvgGenerator*>(painter->device());
-        const double dpi = generator != nullptr ? generator->resolution() : 96;
+        const double dpi = pageResolution(painter->device());
         pixels = int(std::floor(font.pointSizeF() * dpi / 72));
     }
     enlarged.setPixelSize(int(pixels * 8));

@@ -3,7 +3,8 @@
 // A virtual X display of the test's own, for every test of what a person sees. The server
 // picks a free display number itself and writes it to us once it accepts clients
 // (-displayfd), so two tests starting at once never meet on one number and nobody connects
-// before the server is up.
+// before the server is up. It never resets: a reset when one program's last window closes
+// refuses the next program that connects in that moment.
 
 #include <QByteArray>
 #include <QProcess>
@@ -28,7 +29,8 @@ public:
         mServer.setStandardErrorFile(QProcess::nullDevice());
         mServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                               QStringLiteral("-noreset")});
         return mServer.waitForStarted(10000);
     }
 

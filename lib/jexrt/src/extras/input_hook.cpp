@@ -18,6 +18,7 @@
 
 #include <exception>
 #include <mutex>
+#include <vector>
 
 namespace jex {
 
@@ -114,6 +115,22 @@ bool callHooks(std::shared_mutex& hookLock, const Hooks& hooks, const Event& eve
     if (failure)
         reportHookException(failure);
     return false;
+}
+
+// A guard not yet unlocked. A guard never hits while it is locked, so the shared list only
+// takes it at its unlock, and only when some event could hit it then: every handler that an
+// event reaches from native code runs under a guard of its own, almost always far shorter
+// than its time-out.
+struct OpenGuard {
+    InputHook::input_guard_id_t id;
+    InputHook::Clock::time_point lockedAt;
+    std::chrono::nanoseconds timeout;
+};
+
+// The calling thread's open guards, innermost last.
+std::vector<OpenGuard>& openGuards() {
+    thread_local std::vector<OpenGuard> open;
+    return open;
 }
 
 } // namespace
@@ -242,21 +259,30 @@ bool InputHook::isHookTargetWindow(std::size_t window) {
 }
 
 InputHook::input_guard_id_t InputHook::lock(std::chrono::nanoseconds timeout) {
-    InputHook& self = instance();
-    const Clock::time_point now = Clock::now();
-    std::unique_lock<std::shared_mutex> lock(self.mGuardLock);
+    // The hooks go on with the instance, whose first use this may be.
+    instance();
     const input_guard_id_t id = input_guard_id_t::issue();
-    self.mInputGuards.emplace(id, InputGuard{Clock::time_point::max(), now, timeout});
+    openGuards().push_back({id, Clock::now(), timeout});
     return id;
 }
 
 void InputHook::unlock(input_guard_id_t id) {
-    InputHook& self = instance();
     const Clock::time_point now = Clock::now();
+    std::vector<OpenGuard>& open = openGuards();
+    auto found = open.end();
+    while (found != open.begin() && (found - 1)->id != id)
+        --found;
+    if (found == open.begin())
+        return;
+    const OpenGuard guard = *--found;
+    open.erase(found);
+    // An event hits from the time-out on and until the grace after the unlock: a run that ended
+    // before its time-out less the grace drops nothing.
+    if (!(guard.lockedAt + guard.timeout < now + kUnlockGrace))
+        return;
+    InputHook& self = instance();
     std::unique_lock<std::shared_mutex> lock(self.mGuardLock);
-    const auto found = self.mInputGuards.find(id);
-    if (found != self.mInputGuards.end())
-        found->second.unlockedAt = now;
+    self.mInputGuards.emplace(id, InputGuard{now, guard.lockedAt, guard.timeout});
 }
 
 InputHook::input_guard_id_t InputHook::inputGuardHitTest(Clock::time_point event, std::chrono::nanoseconds* elapsed) {

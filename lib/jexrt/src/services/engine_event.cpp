@@ -10,18 +10,24 @@
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/vm/name_cache.h>
+#include <jexrt/vm/call_arguments.h>
 #include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
+#include "objects/function_call.h"
 #include "runtime/known_cast.h"
+#include "vm/script_function_of.h"
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
+#include <jex/types/non_copy_move.h>
 #include <jex/types/parcel.h>
 
 #include <QTextStream>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -54,6 +60,9 @@ const symbol_t& kOnEvent() {
 // walks over generic objects, whose names the cache follows, are kept. Serials are never reused,
 // so a walk kept for an object that has gone is never met again; the thread's list is emptied
 // when it grows past its bound.
+// A heard walk whose last object has no "OnEvent" keeps that object's handler too, as a handler
+// memo would (a method of the object, or a script function child, which the object keeps while
+// its name holds its answer): a plain send that no hook sees runs it without a walk of its own.
 struct KeptWalk {
     struct Met {
         vm::NameSite onEvent;
@@ -64,28 +73,53 @@ struct KeptWalk {
     std::uint64_t links = 0;
     bool heard = false;
     std::vector<Met> met;
+    // The kept handler (empty for none), the object that hears and the handler's child.
+    Method::Accessor handler;
+    Handle::Id hearer;
+    Handle::Id child;
+    _ref_info* childEntry = nullptr;
 };
 
 constexpr std::size_t kKeptWalks = 1024;
 
-std::unordered_map<std::uint64_t, std::vector<KeptWalk>>& keptWalks() {
-    thread_local std::unordered_map<std::uint64_t, std::vector<KeptWalk>> walks;
+// The thread's kept walks by sender, and the few asked for last: every send of a widget asks
+// twice (whether it is heard, then for its handler), for the same few events.
+struct KeptWalks {
+    struct Recent {
+        std::uint64_t sender = 0;
+        std::uint64_t changes = 0;
+        KeptWalk* walk = nullptr;
+    };
+    std::unordered_map<std::uint64_t, std::vector<KeptWalk>> bySender;
+    std::size_t count = 0;
+    // Counts each walk kept: a walk kept may move the others in their lists.
+    std::uint64_t changes = 1;
+    std::array<Recent, 16> recent; // by the top four bits of a mix of sender and name
+};
+
+KeptWalks& keptWalks() {
+    thread_local KeptWalks walks;
     return walks;
 }
 
-std::size_t& keptWalkCount() {
-    thread_local std::size_t count = 0;
-    return count;
-}
-
 KeptWalk* keptWalk(std::uint64_t sender, const symbol_t& handlerName) {
-    auto& walks = keptWalks();
-    const auto found = walks.find(sender);
-    if (found == walks.end())
+    KeptWalks& walks = keptWalks();
+    // A walk holds its handler name: while it is kept, no other record takes that address.
+    const std::uint64_t mixed =
+        (sender ^ (std::uint64_t(reinterpret_cast<std::uintptr_t>(&handlerName.str())) >> 4)) * 0x9E3779B97F4A7C15ull;
+    KeptWalks::Recent& recent = walks.recent[mixed >> 60];
+    if (recent.sender == sender && recent.changes == walks.changes &&
+        &recent.walk->handlerName.str() == &handlerName.str())
+        return recent.walk;
+    const auto found = walks.bySender.find(sender);
+    if (found == walks.bySender.end())
         return nullptr;
+    // Handler names are made once a thread (eventHandlerName): mostly the same record.
     for (KeptWalk& walk : found->second) {
-        if (walk.handlerName.str() == handlerName.str())
+        if (&walk.handlerName.str() == &handlerName.str() || walk.handlerName.str() == handlerName.str()) {
+            recent = {sender, walks.changes, &walk};
             return &walk;
+        }
     }
     return nullptr;
 }
@@ -101,12 +135,13 @@ bool stillHolds(const KeptWalk& walk, const vm::NameCache& names) {
 }
 
 void keepWalk(KeptWalk&& made) {
-    auto& walks = keptWalks();
-    if (keptWalkCount() >= kKeptWalks) {
-        walks.clear();
-        keptWalkCount() = 0;
+    KeptWalks& walks = keptWalks();
+    ++walks.changes;
+    if (walks.count >= kKeptWalks) {
+        walks.bySender.clear();
+        walks.count = 0;
     }
-    std::vector<KeptWalk>& ofSender = walks[made.sender];
+    std::vector<KeptWalk>& ofSender = walks.bySender[made.sender];
     for (KeptWalk& walk : ofSender) {
         if (walk.handlerName.str() == made.handlerName.str()) {
             walk = std::move(made);
@@ -114,7 +149,46 @@ void keepWalk(KeptWalk&& made) {
         }
     }
     ofSender.push_back(std::move(made));
-    ++keptWalkCount();
+    ++walks.count;
+}
+
+// The events being handled on this thread, innermost last: each with the engine and the marker
+// frame it runs under (the caller holds the event for the handler's time). Kept beside the
+// frames rather than in them, so that a marker frame needs nothing it would make per event.
+struct HandledEvent {
+    const Engine* engine;
+    const vm::StackFrame* marker;
+    const Reference::Local<IJEXObject>* event;
+    EventModel model;
+};
+
+std::vector<HandledEvent>& handledEvents() {
+    thread_local std::vector<HandledEvent> handled;
+    return handled;
+}
+
+// One event on the list for a handler's time.
+class Handling : public non_copy_move {
+public:
+    explicit Handling(const HandledEvent& event) { handledEvents().push_back(event); }
+    ~Handling() { handledEvents().pop_back(); }
+};
+
+// The actor's root object, which a marker frame runs on: found again by its entry while the
+// context holds the same root (serials are never reused).
+Reference::Local<IJEXObject> markerTarget(const ActorContext& context) {
+    struct Kept {
+        const ActorContext* context = nullptr;
+        Handle::Id root;
+        _ref_info* entry = nullptr;
+    };
+    thread_local Kept kept;
+    const Handle::Id root = context.rootObjectId();
+    if (kept.context == &context && kept.entry && kept.root == root)
+        return Reference::Local<IJEXObject>(root, kept.entry);
+    Reference::Local<IJEXObject> found = context.rootObject();
+    kept = {&context, root, found.entry()};
+    return found;
 }
 
 // What a send writes before it looks for handlers: sendEventObject's line in the runtime log
@@ -249,6 +323,25 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     // a hook was added or removed (by a hook or a handler of this walk, too).
     HookList hooks = eventHooks(first, handlerName);
     std::uint64_t hooksTaken = mEventHookChanges;
+
+    // A walk that the sends of this event from the sender have made already and that still
+    // holds: its handler runs at once.
+    if (!memo && !issuedAgain && !hooks && !context().isCompatMode()) {
+        const KeptWalk* kept = keptWalk(first.handleId().id(), handlerName);
+        if (kept && kept->handler && stillHolds(*kept, context().nameCache())) {
+            // Taken out first: the handler's own sends may change the list. The child that is
+            // the handler is held for the call, as the walk's answer would hold it.
+            const Method::Accessor handler = kept->handler;
+            const Reference::Local<IJEXObject> hearer =
+                kept->hearer == first.handleId() ? first : Reference::Local<IJEXObject>(kept->hearer);
+            const Reference::Local<IJEXObject> child =
+                kept->child.empty() ? Reference::Local<IJEXObject>() : Reference::Local<IJEXObject>(kept->child, kept->childEntry);
+            if (hearer) {
+                ev.updatePreviousEventHandled(hearer);
+                return {true, invokeEventHandler(handler, event, model)};
+            }
+        }
+    }
     // Two slots of the memo for each object passed: "OnEvent", then the event's handler.
     for (std::size_t slot = 0; target; slot += 2) {
         if (hooksTaken != mEventHookChanges) {
@@ -309,8 +402,13 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     bool followed = keeps;
     bool heard = false;
     std::vector<Handle::Id> met;
+    Invocable handler;
     for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
-        heard = findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first;
+        heard = bool(findInvocable(target, kOnEvent(), -1).first);
+        if (!heard) {
+            handler = findInvocable(target, handlerName, -1);
+            heard = bool(handler.first);
+        }
         followed = followed && knownCast<objects::builtin::SimpleObject>(target.get()) != nullptr;
         if (followed)
             met.push_back(target.handleId());
@@ -319,6 +417,13 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     }
     if (followed) {
         KeptWalk made{from.handleId().id(), handlerName, links, heard, {}};
+        if (handler.first && (handler.second.empty() ||
+                              knownCast<objects::builtin::FunctionObject>(handler.second.get()) != nullptr)) {
+            made.handler = handler.first;
+            made.hearer = met.back();
+            made.child = handler.second.handleId();
+            made.childEntry = handler.second.entry();
+        }
         made.met.reserve(met.size());
         for (const Handle::Id& id : met)
             made.met.push_back({names.remember(id, kOnEvent(), vm::NameSite::Kind::Method),
@@ -334,18 +439,30 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
         mEventExecutable = std::make_shared<const vm::Executable>(std::make_shared<const compiler::jex5::Bytecode>());
     static const namespace_t kNoNamespace;
     const vm::RunFrame run(context(), vm::StackFrame::Mode::Event, mEventExecutable,
-                           compiler::jex5::code_section_id_t(0), context().rootObject(), kNoNamespace);
+                           compiler::jex5::code_section_id_t(0), markerTarget(context()), kNoNamespace);
     vm::StackFrame& frame = *run;
-    frame.rare().handlingEventObject = event;
-    frame.rare().eventModel = model;
     const PushedFrame pushed(*this, frame);
-    return handler.invoke({Variant(event)}, true);
+    const Handling handling({this, &frame, &event, model});
+    // A script function (the handler a script block gives an object) runs with its one
+    // argument where it is, as a script call of it would: the walk that found it holds it.
+    // Any other handler, or a call that invoke must check further, takes invoke's road.
+    Variant argument{event};
+    if (objects::builtin::FunctionObject* function =
+            handler.member()->invokes() ? vm::asScriptFunction(handler.target()) : nullptr) {
+        Variant result;
+        if (handler.invokeDirect(1, [&] { return function->runHeld(vm::CallArguments(argument)); }, result))
+            return result;
+    }
+    return handler.invoke({std::move(argument)}, true);
 }
 
 std::pair<Reference::Local<IJEXObject>, EventModel> Engine::getHandlingEventObject() const {
-    for (auto frame = mContextStack.rbegin(); frame != mContextStack.rend(); ++frame) {
-        if (const vm::StackFrame::Rare* rare = (*frame)->rareIfAny(); rare && rare->handlingEventObject)
-            return {rare->handlingEventObject, rare->eventModel};
+    // The innermost of this engine's events whose marker frame is still on its stack.
+    const std::vector<HandledEvent>& handled = handledEvents();
+    for (auto event = handled.rbegin(); event != handled.rend(); ++event) {
+        if (event->engine == this &&
+            std::find(mContextStack.begin(), mContextStack.end(), event->marker) != mContextStack.end())
+            return {*event->event, event->model};
     }
     return {Reference::Local<IJEXObject>(), EventModel::Post};
 }

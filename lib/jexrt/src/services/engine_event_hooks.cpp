@@ -25,6 +25,11 @@ symbol_t Engine::eventHandlerName(const symbol_t& eventName) {
     thread_local std::vector<Named> kept;
     thread_local std::size_t oldest = 0;
     const string_t& text = eventName.str();
+    // The same record as a kept name's (a widget's names are interned): found by its address.
+    for (const Named& named : kept) {
+        if (&named.event.str() == &text)
+            return named.handler;
+    }
     const std::size_t hash = eventName.hash();
     for (const Named& named : kept) {
         if (named.event.hash() == hash && named.event.str() == text)

@@ -238,8 +238,9 @@ void bindPropertyCaptures(vm::StackFrame& frame, const void* data) {
 // which the call runs on, and the instance of the class's namespace, where the property's own
 // variables live once (the class's preparation gave them their initial values; the class object
 // holds none). Both are permanent references, whose registering or dropping counts the actor's
-// name generation up: found once, they are held by their handles while the generation stays
-// and they live. A counter's handler reads and writes such a property on every event.
+// name generation up: found once, they are held by their entries in the actor's reference
+// manager while the generation stays, which the permanent references keep for them. A
+// counter's handler reads and writes such a property on every event.
 class StaticHolders {
 public:
     ObjectRef classObject(ActorContext& context, const Binding& binding) {
@@ -252,7 +253,13 @@ public:
     }
 
 private:
-    // The handles forgotten when the generation has moved since they were found, or another
+    // None until found: a holder that is missing is looked for at each call.
+    struct Held {
+        Handle::Id handle;
+        _ref_info* entry = nullptr;
+    };
+
+    // The holders forgotten when the generation has moved since they were found, or another
     // actor asks. The site's stamp, made on no object, moves with the generation alone.
     void renew(ActorContext& context, const Binding& binding) {
         if (mContext == &context && context.nameCache().holds(mStamp, 0))
@@ -260,22 +267,22 @@ private:
         mContext = &context;
         // Stamped before the lookups, which a change made meanwhile then outdates.
         mStamp = context.nameCache().remember(Handle::Id(), binding.member, vm::NameSite::Kind::Object);
-        mClass = Handle::Id();
-        mNamespace = Handle::Id();
+        mClass = Held();
+        mNamespace = Held();
     }
     template <class Find>
-    static ObjectRef kept(Handle::Id& handle, Find&& find) {
-        if (ObjectRef object(handle, nullptr); object)
-            return object;
+    static ObjectRef kept(Held& held, Find&& find) {
+        if (held.entry)
+            return ObjectRef(held.handle, held.entry);
         ObjectRef object = find();
-        handle = object.handleId();
+        held = {object.handleId(), object.entry()};
         return object;
     }
 
     ActorContext* mContext = nullptr;
     vm::NameSite mStamp;
-    Handle::Id mClass;
-    Handle::Id mNamespace;
+    Held mClass;
+    Held mNamespace;
 };
 
 // What a static getter or setter hands its frame's binding step.

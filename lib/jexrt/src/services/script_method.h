@@ -78,6 +78,9 @@ public:
           mStaticContext(&context) {}
 
     bool isStatic() const noexcept { return mStaticContext != nullptr; }
+    // The section every call's frame runs, and its unit.
+    const vm::ExecutableSection& body() const noexcept { return *mBody; }
+    const std::shared_ptr<const vm::Executable>& executable() const noexcept { return mBinding->executable; }
 
     // A static method is given no object (null).
     Variant operator()(IJEXObject* object, std::vector<Variant>&& arguments) const { return call(object, arguments); }

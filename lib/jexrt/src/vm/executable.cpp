@@ -502,6 +502,10 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
             if (d.wellFormed && d.path && (d.opc == OpCode::GET_ANY || d.opc == OpCode::GET_PROP)) {
                 d.site = static_cast<std::uint32_t>(mNameSiteCount);
                 mNameSiteCount += d.path->size();
+            } else if (d.wellFormed && d.path && d.opc == OpCode::GET_NS) {
+                // One answer for the whole path.
+                d.site = static_cast<std::uint32_t>(mNameSiteCount);
+                ++mNameSiteCount;
             }
         }
         chooseRoads(out, made.registers, section.all_vars.size());

@@ -4,7 +4,8 @@
 // booleans read where they lie (a value cell of the evaluation stack, an unbound variable, a
 // constant) and results written in place, so that integer arithmetic on locals builds no
 // cell and calls nothing. Anything else answers false and takes the general road, which
-// gives the same results by the value model's rules.
+// gives the same results by the value model's rules. `Stack` is a frame's evaluation stack
+// (evaluation_stack.h) or a window call's (window.h): the cell operations of both are alike.
 
 #include "compound_operator.h"
 #include "dispatch_roads.h"
@@ -32,11 +33,13 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 }
 
 // Pushes an integer or boolean value cell, built in place from the scalar.
-[[gnu::always_inline]] inline void pushInteger(EvaluationStack& stack, long long value) {
+template <class Stack>
+[[gnu::always_inline]] inline void pushInteger(Stack& stack, long long value) {
     stack.pushVoid().setInteger(value);
 }
 
-[[gnu::always_inline]] inline void pushBoolean(EvaluationStack& stack, bool value) {
+template <class Stack>
+[[gnu::always_inline]] inline void pushBoolean(Stack& stack, bool value) {
     stack.pushVoid().setBoolean(value);
 }
 
@@ -173,8 +176,8 @@ template <int Index, Source S, class I>
 
 // Operand `Index` when it is a plain integer, read in place from source S; `top` walks down
 // the stack cells that the operands read.
-template <int Index, Source S, class I>
-[[gnu::always_inline]] inline bool integerOperand(const EvaluationStack& stack, const Variable*& top,
+template <int Index, Source S, class I, class Stack>
+[[gnu::always_inline]] inline bool integerOperand(const Stack& stack, const Variable*& top,
                                                   const Variable* vars, const I& d,
                                                   long long& out) noexcept {
     if constexpr (S == Source::Any) {
@@ -200,8 +203,8 @@ template <int Index, Source S, class I>
 // Both operands of a two-operand instruction when they are plain integers, read in place
 // without taking them (nothing can run script code then): the right one from source 0, the
 // left one from source 1, a popped left one lying under a popped right one.
-template <Source Right = Source::Any, Source Left = Source::Any, class I>
-[[gnu::always_inline]] inline bool integerOperands(const EvaluationStack& stack, const Variable* vars,
+template <Source Right = Source::Any, Source Left = Source::Any, class I, class Stack>
+[[gnu::always_inline]] inline bool integerOperands(const Stack& stack, const Variable* vars,
                                                    const I& d, long long& left,
                                                    long long& right) noexcept {
     const Variable* top = stack.end();
@@ -215,8 +218,8 @@ template <Source Right = Source::Any, Source Left = Source::Any, class I>
 
 // Pops the operands that integerOperands read from the evaluation stack: integer cells, with
 // nothing to destroy.
-template <Source Right = Source::Any, Source Left = Source::Any, class I>
-[[gnu::always_inline]] inline void dropIntegerOperands(EvaluationStack& stack, const I& d) noexcept {
+template <Source Right = Source::Any, Source Left = Source::Any, class I, class Stack>
+[[gnu::always_inline]] inline void dropIntegerOperands(Stack& stack, const I& d) noexcept {
     if (popped<0, Right>(d))
         stack.dropScalar();
     if (popped<1, Left>(d))
@@ -225,8 +228,8 @@ template <Source Right = Source::Any, Source Left = Source::Any, class I>
 
 // Leaves an integer result in place of the operands that integerOperands read: over the left
 // one when it lies on the stack (an integer value cell), pushed otherwise.
-template <Source Right, Source Left, class I>
-[[gnu::always_inline]] inline void replaceIntegerOperands(EvaluationStack& stack, const I& d,
+template <Source Right, Source Left, class I, class Stack>
+[[gnu::always_inline]] inline void replaceIntegerOperands(Stack& stack, const I& d,
                                                           long long result) {
     if (popped<0, Right>(d))
         stack.dropScalar();
@@ -301,8 +304,8 @@ template <int Kind, bool RightInInt32 = false>
 
 // Two integer operands combined by the compound operator `kind` and left in their place;
 // false, with nothing taken, when the operands or the result are not plain integers.
-template <Source Right = Source::Any, Source Left = Source::Any, class I>
-[[gnu::always_inline]] inline bool integerArithmeticInPlace(EvaluationStack& stack,
+template <Source Right = Source::Any, Source Left = Source::Any, class I, class Stack>
+[[gnu::always_inline]] inline bool integerArithmeticInPlace(Stack& stack,
                                                             const Variable* vars, const I& d,
                                                             int kind) {
     long long left = 0;
@@ -321,8 +324,8 @@ template <Source Right = Source::Any, Source Left = Source::Any, class I>
 // The same for an operator whose result the STO after it pops into a variable, its result
 // slot: stored at once into a plain variable, the instruction pointer `ip` (past the operator)
 // then moved over the STO too, or left on the stack for the STO otherwise.
-template <Source Right, Source Left>
-[[gnu::always_inline]] inline bool arithmeticToVariable(EvaluationStack& stack, Variable* vars,
+template <Source Right, Source Left, class Stack>
+[[gnu::always_inline]] inline bool arithmeticToVariable(Stack& stack, Variable* vars,
                                                         const RegisterInstruction& d, int kind,
                                                         const RegisterInstruction*& ip) {
     long long left = 0;
@@ -345,8 +348,8 @@ template <Source Right, Source Left>
 // Right and Left, and the operator `outer` after that on the two results: the one integer they
 // leave; false unless every value is a plain integer. Reads only. Inner and Outer are the
 // operators' kinds where the road knows them, kAnyKind otherwise.
-template <Source Right, Source Left, int Inner = kAnyKind, int Outer = kAnyKind>
-[[gnu::always_inline]] inline bool loadedAndOperated(const EvaluationStack& stack,
+template <Source Right, Source Left, int Inner = kAnyKind, int Outer = kAnyKind, class Stack>
+[[gnu::always_inline]] inline bool loadedAndOperated(const Stack& stack,
                                                      const Variable* vars, std::uint32_t slot,
                                                      const RegisterInstruction& inner,
                                                      const RegisterInstruction& outer, long long& out) noexcept {
@@ -360,8 +363,8 @@ template <Source Right, Source Left, int Inner = kAnyKind, int Outer = kAnyKind>
 }
 
 // The same three, their integer pushed; false, with nothing done, otherwise.
-template <Source Right, Source Left>
-[[gnu::always_inline]] inline bool loadAndOperate(EvaluationStack& stack, const Variable* vars,
+template <Source Right, Source Left, class Stack>
+[[gnu::always_inline]] inline bool loadAndOperate(Stack& stack, const Variable* vars,
                                                   std::uint32_t slot, const RegisterInstruction& inner,
                                                   const RegisterInstruction& outer) {
     long long result = 0;
@@ -377,8 +380,8 @@ template <Source Right, Source Left>
 // integer and the variable a plain one. Inner, Outer and Last are the operators' kinds where
 // the road knows them.
 template <Source Right, Source Left, int Inner = kAnyKind, int Outer = kAnyKind, int Last = kAnyKind,
-          Source Held = Source::Any>
-[[gnu::always_inline]] inline bool loadOperateAndStore(const EvaluationStack& stack, Variable* vars,
+          Source Held = Source::Any, class Stack>
+[[gnu::always_inline]] inline bool loadOperateAndStore(const Stack& stack, Variable* vars,
                                                        std::uint32_t slot, const RegisterInstruction& inner,
                                                        const RegisterInstruction& outer,
                                                        const RegisterInstruction& last) {
@@ -401,8 +404,8 @@ template <Source Right, Source Left, int Inner = kAnyKind, int Outer = kAnyKind,
 
 // A comparison of two integer operands, its boolean pushed; false, with nothing taken, for
 // other operands.
-template <Source Right, Source Left, class Test>
-[[gnu::always_inline]] inline bool compareIntegers(EvaluationStack& stack, const Variable* vars,
+template <Source Right, Source Left, class Test, class Stack>
+[[gnu::always_inline]] inline bool compareIntegers(Stack& stack, const Variable* vars,
                                                    const RegisterInstruction& d, Test test) {
     long long left = 0;
     long long right = 0;
@@ -417,8 +420,8 @@ template <Source Right, Source Left, class Test>
 // that jump, the instruction pointer `ip` (past the comparison, at the jump) then moved
 // past the jump or, when `test` holds, to its target, which lies in the section; the
 // comparison's result field holds the jump's offset (dispatch_roads.h).
-template <Source Right, Source Left, class Test>
-[[gnu::always_inline]] inline bool compareIntegersAndJump(EvaluationStack& stack,
+template <Source Right, Source Left, class Test, class Stack>
+[[gnu::always_inline]] inline bool compareIntegersAndJump(Stack& stack,
                                                           const Variable* vars,
                                                           const RegisterInstruction& d,
                                                           const RegisterInstruction*& ip, Test test) {
@@ -434,7 +437,8 @@ template <Source Right, Source Left, class Test>
 }
 
 // STO of a value cell into a plain variable.
-[[gnu::always_inline]] inline bool storeInPlace(EvaluationStack& stack, Variable* vars,
+template <class Stack>
+[[gnu::always_inline]] inline bool storeInPlace(Stack& stack, Variable* vars,
                                                 const RegisterInstruction& d) {
     if (stack.empty())
         return false;
@@ -450,7 +454,8 @@ template <Source Right, Source Left, class Test>
 // INCR_STO of a plain variable holding an integer, its result pushed or dropped as the
 // instruction says; false, with nothing changed, for other variables and on overflow (the
 // model goes to numbers). The register form holds the step, +1 or -1, as operand 1.
-[[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, Variable* vars,
+template <class Stack>
+[[gnu::always_inline]] inline bool incrementInPlace(Stack& stack, Variable* vars,
                                                     const RegisterInstruction& d) {
     Variable& slot = slotAt(vars, d.result);
     if (!slot.isValue() || !slot.ownValue().isInteger())
@@ -468,7 +473,8 @@ template <Source Right, Source Left, class Test>
 
 // The boolean that a comparison left on top of the evaluation stack, read in place and
 // popped; false, with nothing taken, for an empty stack or another kind of operand.
-[[gnu::always_inline]] inline bool popPlainBoolean(EvaluationStack& stack, bool& out) noexcept {
+template <class Stack>
+[[gnu::always_inline]] inline bool popPlainBoolean(Stack& stack, bool& out) noexcept {
     if (stack.empty())
         return false;
     const Variant* value = stack.back().plainValue();

@@ -1,7 +1,6 @@
 #include "call_record.h"
 #include "call_result.h"
-#include "dispatch_roads.h"
-#include "fast_operands.h"
+#include "dispatch_cases.h"
 #include "services/section_call.h"
 
 #include <jexrt/vm/interpreter.h>
@@ -212,15 +211,6 @@ bool Interpreter::takeException(const jex_exception& e) {
     }
 }
 
-// Property observation, garbage collection and repaint: inline, as all three are mostly idle.
-// The first two wait behind the actor's safe-point flag, which both raise when they may have
-// work; the repaint request of the shell's timer and the abort share the actor's slow-road
-// byte. The flag and the byte lie in different objects, so they are two loads, but one branch.
-[[gnu::always_inline]] inline bool Interpreter::postInstructionWorkWaits() const noexcept {
-    return __builtin_expect(mReferences.safePointWorkWaits() | mSlowRoad.any(SlowRoad::kRepaint | SlowRoad::kStops),
-                            false);
-}
-
 [[gnu::always_inline]] inline bool Interpreter::runPostInstructionWork() {
     return postInstructionWorkWaits() && attendSlowRoad();
 }
@@ -257,94 +247,7 @@ bool Interpreter::takeException(const jex_exception& e) {
         mReferences.raiseSafePointWork();
 }
 
-// The roads of an operator or comparison, one for each operand shape (dispatch_roads.h):
-// `Body` is given the sources of the right and the left operand, then `argument`.
-#define JEX_SHAPED_CASES(Name, Body, argument)                                                                   \
-    case Road::Name:                                                                                           \
-        Body(Source::Any, Source::Any, argument);                                                              \
-    case Road::Name##StackStack:                                                                               \
-        Body(Source::Stack, Source::Stack, argument);                                                          \
-    case Road::Name##ConstantStack:                                                                            \
-        Body(Source::Constant, Source::Stack, argument);                                                       \
-    case Road::Name##ConstantVariable:                                                                         \
-        Body(Source::Constant, Source::Variable, argument);                                                    \
-    case Road::Name##VariableVariable:                                                                         \
-        Body(Source::Variable, Source::Variable, argument);
-
-// Each body leaves the switch for the handler when its operands are not plain integers.
-#define JEX_ARITHMETIC(Right, Left, kind)                                                                      \
-    if (!integerArithmeticInPlace<Right, Left>(stack, vars, d, kind))                                          \
-        break;                                                                                                 \
-    continue
-#define JEX_ARITHMETIC_TO_VARIABLE(Right, Left, kind)                                                          \
-    if (!arithmeticToVariable<Right, Left>(stack, vars, d, kind, ip))                                          \
-        break;                                                                                                 \
-    continue
-#define JEX_COMPARISON(Right, Left, test)                                                                      \
-    if (compat || !compareIntegers<Right, Left>(stack, vars, d, test))                                        \
-        break;                                                                                                 \
-    continue
-// The jump taken with a comparison may go backwards.
-#define JEX_COMPARISON_AND_JUMP(Right, Left, test)                                                             \
-    if (compat || !compareIntegersAndJump<Right, Left>(stack, vars, d, ip, test))                             \
-        break;                                                                                                 \
-    if (ip <= &d && aborted())                                                                                 \
-        return leave(ip);                                                                                      \
-    continue
-
-// A plain LOAD when the three instructions do not take their short road together: never the
-// road of another operand shape, which would read the operands from the wrong sources.
-#define JEX_LOAD_AND_OPERATE(Right, Left)                                                                      \
-    if (loadAndOperate<Right, Left>(stack, vars, d.result, ip[0], ip[1])) {                                   \
-        ip += 2;                                                                                               \
-        continue;                                                                                              \
-    }                                                                                                          \
-    goto plainLoad
-
-// JT or JF on a popped boolean, `sense` the condition that jumps.
-#define JEX_JUMP_ON_BOOLEAN(sense)                                                                             \
-    {                                                                                                          \
-        bool condition = false;                                                                                \
-        if (!popPlainBoolean(stack, condition))                                                                \
-            break;                                                                                             \
-        if (condition == (sense)) {                                                                            \
-            ip += d.operand0;                                                                                  \
-            if (d.operand0 < 0 && aborted())                                                                   \
-                return leave(ip);                                                                              \
-        }                                                                                                      \
-        continue;                                                                                              \
-    }
-
-// A plain LOAD when the five instructions do not take their short road together.
-#define JEX_LOAD_OPERATE_AND_STORE(Right, Left)                                                                \
-    if (loadOperateAndStore<Right, Left>(stack, vars, d.result, ip[0], ip[1], ip[2])) {                        \
-        ip += 4;                                                                                               \
-        continue;                                                                                              \
-    }                                                                                                          \
-    goto plainLoad
-
-// The five as one on the chain roads: Outer and Last the kinds of the third and fifth
-// instructions, the second a product and the fifth's right operand a constant.
-#define JEX_CHAIN_CASE(Outer, Last, outerKind, lastKind, Right, Left)                                          \
-    case Road::LoadMul##Outer##Last##Sto##Right##Left:                                                         \
-        if (loadOperateAndStore<Source::Right, Source::Left, kCompoundMultiply, outerKind, lastKind,           \
-                                Source::Constant>(stack, vars, d.result, ip[0], ip[1], ip[2])) {               \
-            ip += 4;                                                                                           \
-            continue;                                                                                          \
-        }                                                                                                      \
-        goto plainLoad;
-#define JEX_CHAIN_CASE_PAIR(Outer, Last, outerKind, lastKind)                                                  \
-    JEX_CHAIN_CASE(Outer, Last, outerKind, lastKind, Constant, Variable)                                       \
-    JEX_CHAIN_CASE(Outer, Last, outerKind, lastKind, Variable, Variable)
-#define JEX_CHAIN_CASES(Outer, outerKind)                                                                      \
-    JEX_CHAIN_CASE_PAIR(Outer, Add, outerKind, kCompoundAdd)                                                   \
-    JEX_CHAIN_CASE_PAIR(Outer, Sub, outerKind, kCompoundSubtract)                                              \
-    JEX_CHAIN_CASE_PAIR(Outer, Mul, outerKind, kCompoundMultiply)                                              \
-    JEX_CHAIN_CASE_PAIR(Outer, Mod, outerKind, kCompoundRemainder)
-
-// The counter past the instruction that `ip` has just passed, and that instruction's decoded
-// form, which its handler reads.
-#define JEX_NEXT static_cast<std::uint32_t>(ip - code)
+// The decoded form of the instruction that `ip` has just passed, which its handler reads.
 #define JEX_DETAIL detailAt(static_cast<std::uint32_t>(ip - 1 - code))
 
 void Interpreter::dispatch() {
@@ -375,49 +278,22 @@ void Interpreter::dispatch() {
         };
         // No road leads to the section's end (dispatch_roads.cpp): only after a handler or a call
         // does the loop look whether the counter left the section.
+        // What follows a step whose post-instruction work waits: the counter written, the work run.
+#define JEX_AFTER_STEP                                                                                         \
+    {                                                                                                          \
+        *framePc = JEX_NEXT;                                                                                   \
+        if (attendSlowRoad())                                                                                  \
+            return;                                                                                            \
+    }
         for (;;) {
             const RegisterInstruction& d = *ip++;
             switch (static_cast<Road>(d.road)) {
             case Road::Handler:
                 break;
-            case Road::Push:
-                pushInteger(stack, d.operand0);
-                continue;
+            JEX_SHORT_ROAD_CASES
             case Road::PushConstant:
                 *framePc = JEX_NEXT;
                 opPush(JEX_DETAIL);
-                continue;
-            // The loaded value, then the next operator's result, then the outer operator's: nothing
-            // is pushed in between, and nothing can run script code.
-            case Road::LoadOperateSto:
-                JEX_LOAD_OPERATE_AND_STORE(Source::Any, Source::Any);
-            case Road::LoadOperateStoConstantVariable:
-                JEX_LOAD_OPERATE_AND_STORE(Source::Constant, Source::Variable);
-            case Road::LoadOperateStoVariableVariable:
-                JEX_LOAD_OPERATE_AND_STORE(Source::Variable, Source::Variable);
-            JEX_CHAIN_CASES(Add, kCompoundAdd)
-            JEX_CHAIN_CASES(Sub, kCompoundSubtract)
-            case Road::LoadOperate:
-                JEX_LOAD_AND_OPERATE(Source::Any, Source::Any);
-            case Road::LoadOperateConstantVariable:
-                JEX_LOAD_AND_OPERATE(Source::Constant, Source::Variable);
-            case Road::LoadOperateVariableVariable:
-                JEX_LOAD_AND_OPERATE(Source::Variable, Source::Variable);
-            case Road::Load:
-            plainLoad: {
-                const Variable& slot = slotAt(vars, d.result);
-                if (const Variant* value = slotValue(slot); value && value->isInteger()) {
-                    pushInteger(stack, value->testedPrimitive().getInteger());
-                } else {
-                    *framePc = JEX_NEXT;
-                    stack.emplace_back(StackFrame::loadSlot(slot));
-                }
-                continue;
-            }
-            case Road::Sto:
-                *framePc = JEX_NEXT;
-                if (!storeInPlace(stack, vars, d))
-                    break;
                 continue;
             case Road::StoRet:
                 *framePc = JEX_NEXT;
@@ -442,67 +318,6 @@ void Interpreter::dispatch() {
                 if (returnFromCall())
                     runPostInstructionWork();
                 goto switched;
-            case Road::Pop:
-                *framePc = JEX_NEXT;
-                if (stack.empty())
-                    break;
-                stack.pop_back();
-                continue;
-            // Jumps whose targets lie in the section (dispatch_roads.cpp): the abort is looked at
-            // on those that go backwards.
-            case Road::Jump:
-                ip += d.operand0;
-                if (d.operand0 < 0 && aborted())
-                    return leave(ip);
-                continue;
-            // Apart, so that the loop keeps no road beyond the dispatch's own table jump.
-            case Road::Jt:
-                JEX_JUMP_ON_BOOLEAN(true);
-            case Road::Jf:
-                JEX_JUMP_ON_BOOLEAN(false);
-            JEX_SHAPED_CASES(Add, JEX_ARITHMETIC, kCompoundAdd)
-            JEX_SHAPED_CASES(Sub, JEX_ARITHMETIC, kCompoundSubtract)
-            JEX_SHAPED_CASES(Mul, JEX_ARITHMETIC, kCompoundMultiply)
-            JEX_SHAPED_CASES(Mod, JEX_ARITHMETIC, kCompoundRemainder)
-            JEX_SHAPED_CASES(AddSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundAdd)
-            JEX_SHAPED_CASES(SubSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundSubtract)
-            JEX_SHAPED_CASES(MulSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundMultiply)
-            JEX_SHAPED_CASES(ModSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundRemainder)
-            JEX_SHAPED_CASES(Lt, JEX_COMPARISON, below)
-            JEX_SHAPED_CASES(Lte, JEX_COMPARISON, atMost)
-            JEX_SHAPED_CASES(Gt, JEX_COMPARISON, above)
-            JEX_SHAPED_CASES(Gte, JEX_COMPARISON, atLeast)
-            JEX_SHAPED_CASES(LtJump, JEX_COMPARISON_AND_JUMP, below)
-            JEX_SHAPED_CASES(LteJump, JEX_COMPARISON_AND_JUMP, atMost)
-            JEX_SHAPED_CASES(GtJump, JEX_COMPARISON_AND_JUMP, above)
-            JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)
-            case Road::JumpIncrement: {
-                // The step lands past the increment; an increment that cannot take its short road
-                // is left to run by itself after the jump.
-                const RegisterInstruction& step = ip[d.operand0];
-                if (!incrementInPlace(stack, vars, step)) {
-                    ip += d.operand0;
-                    if (d.operand0 < 0 && aborted())
-                        return leave(ip);
-                    continue;
-                }
-                ip += d.operand0 + 1;
-                if (postInstructionWorkWaits()) {
-                    *framePc = JEX_NEXT;
-                    if (attendSlowRoad())
-                        return;
-                }
-                continue;
-            }
-            case Road::IncrementSto:
-                if (!incrementInPlace(stack, vars, d))
-                    break;
-                if (postInstructionWorkWaits()) {
-                    *framePc = JEX_NEXT;
-                    if (attendSlowRoad())
-                        return;
-                }
-                continue;
             case Road::GetCall: {
                 // A copy of the counter, so that nothing of the loop's state lives in memory.
                 std::uint32_t at = JEX_NEXT;
@@ -564,6 +379,8 @@ void Interpreter::dispatch() {
 #undef JEX_JUMP_ON_BOOLEAN
 #undef JEX_NEXT
 #undef JEX_DETAIL
+#undef JEX_SHORT_ROAD_CASES
+#undef JEX_AFTER_STEP
 
 bool Interpreter::step(const DecodedInstruction& d) {
     bool returned = false;

@@ -14,6 +14,7 @@
 #include "pooled_arguments.h"
 #include "script_function_of.h"
 #include "site_admission.h"
+#include "window.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -267,12 +268,12 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
 // with nothing done, when the call must take callMethod's road. An entered call leaves the
 // frame waiting for it, its counter past the CALL, and the callee's frame running (enterCall);
 // returnFromCall does the rest once that frame has run.
-template <class Enter, class Body>
+template <class Windowed, class Enter, class Body>
 [[gnu::always_inline]] inline bool Interpreter::callAtSite(const DecodedInstruction& d, IJEXObject* on,
                                                            const Method& method, bool constant,
                                                            IJEXObject* warnObject, IJEXObject* callee,
                                                            _ref_info* hold, NameSite& site, bool& sideEffect,
-                                                           Enter&& enter, Body&& body) {
+                                                           Windowed&& windowed, Enter&& enter, Body&& body) {
     using DirectAdmission = Method::Accessor::DirectAdmission;
     EvaluationStack& stack = mFrame->calcStack;
     StackArguments arguments;
@@ -295,6 +296,15 @@ template <class Enter, class Body>
         warnTemporaryCall(*mFrame, *warnObject, method.spec().name());
     const CallArguments cells(arguments.cells, arguments.count);
     if (inPlace) {
+        if (admitted == DirectAdmission::ResultKept) {
+            const StackFrame* const caller = mFrame;
+            if (windowed(arguments.count)) {
+                // Returned: the post-instruction work of the CALL follows; else it waits for the
+                // records' returns, as for an entered call.
+                sideEffect = mFrame == caller && !constant;
+                return true;
+            }
+        }
         const Variable* const held = stack.end();
         if (CallRecord* record = enter(cells)) {
             record->call = &d;
@@ -344,8 +354,12 @@ template <class Enter, class Body>
     if (!invoke)
         return false;
     const ObjectRef* const parent = &mFrame->targetStack.back();
+    const auto windowed = [&](std::size_t count) __attribute__((always_inline)) {
+        return mayCallInWindow(function.body()) && function.runsOn(*parent) &&
+               callInWindow(d, WindowCallee{&function, nullptr, parent, hold, !function.isPure()}, count);
+    };
     return callAtSite(
-        d, &function, *invoke, function.isPure(), &function, &function, hold, site, sideEffect,
+        d, &function, *invoke, function.isPure(), &function, &function, hold, site, sideEffect, windowed,
         [&](CallArguments arguments) { return function.enterHeld(*engine, arguments, parent); },
         [&](CallArguments arguments) { return function.runHeld(arguments, parent); });
 }
@@ -358,8 +372,12 @@ template <class Enter, class Body>
                                          const ScriptMethod& script, NameSite& site, bool& sideEffect) {
     if (!object || method.invokes())
         return false;
+    const auto windowed = [&](std::size_t count) __attribute__((always_inline)) {
+        return mayCallInWindow(script.body()) &&
+               callInWindow(d, WindowCallee{nullptr, &script, &object, nullptr, !method.spec().isConstant()}, count);
+    };
     return callAtSite(
-        d, object.get(), method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
+        d, object.get(), method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect, windowed,
         [&](CallArguments arguments) { return script.enter(*engine, object, arguments); },
         [&](CallArguments arguments) { return script.call(object, arguments); });
 }
@@ -369,6 +387,7 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
     // No object: the accessor made from it is the static one.
     return callAtSite(
         d, nullptr, method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
+        [](std::size_t) { return false; },
         [&](CallArguments arguments) { return script.enterStatic(*engine, arguments); },
         [&](CallArguments arguments) { return script.callStatic(arguments); });
 }

@@ -8,9 +8,10 @@
 // (executable.cpp), so a successful lookup builds no text. A name found on a generic script
 // object as its child, property or method, or seen from it as a global function, is
 // remembered between steps, per instruction (NameCache), until a change that can give it
-// another answer, and so is a static method of the object's class; so are a class object's methods
-// and the global functions seen from it. Constants, static properties,
-// classes and namespaces are looked up afresh each time.
+// another answer, and so is a static method of the object's class; so are a class object's methods,
+// its static properties and the global functions seen from it, and a namespace path's class
+// object or namespace instance. Constants, the static properties of an object's class and
+// classes by a bare name are looked up afresh each time.
 
 #include "interpreter_names_inline.h"
 #include "script_function_of.h"
@@ -68,7 +69,9 @@ Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object
         return Variable::fromMethod(object, Method::Accessor::fromMember(object.get(), site.method));
     if (site.kind == NameSite::Kind::StaticMethod)
         return Variable::fromMethod(ObjectRef(site.bound, nullptr), Method::Accessor::fromStatic(site.method));
-    const Property::Accessor property = Property::Accessor::fromMember(object.get(), site.property);
+    // A static property (a class object's) runs on no object; its site keeps the class object.
+    const Property::Accessor property = site.bound.empty() ? Property::Accessor::fromMember(object.get(), site.property)
+                                                           : Property::Accessor::fromStatic(site.property);
     Variant value = property.get();
     if (valueOnly && value.isPrimitive())
         return Variable(std::move(value));
@@ -172,11 +175,12 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
         return true;
     }
     if (const Property::Accessor property = obj->property(name, -1)) {
-        // A class object's static property runs on no object, which a remembered property
-        // would give it: such a read is looked up each time.
-        if (remember && !isClassInstance) {
+        // A class object's static property runs on no object, as its recalled answer does.
+        if (remember) {
             *site = context.nameCache().remember(object.handleId(), name, NameSite::Kind::Property);
             site->property = property.member();
+            if (!property.hasTarget())
+                site->bound = object.handleId();
         }
         out = Variable::fromProperty(property.get(), object, property);
         return true;
@@ -485,35 +489,47 @@ void Interpreter::opGetSuper(const DecodedInstruction& d) {
     throw exceptions::SYS::Script_InvalidSuperOperator(name);
 }
 
+// A path's answer holds while no class, using-declaration or permanent reference has come or
+// gone (the class generation and the stamp's name generation) and, for a path resolved from the
+// frame's namespace, the frame's namespace is the one it was resolved from.
 void Interpreter::opGetNS(const DecodedInstruction& d) {
     const NamePath& path = *d.path;
     const ClassManager& classes = context.classManager();
-    if (path.relative) {
-        if (const Class* cls = classes.find(path.qname, mFrame->ns())) {
-            mFrame->calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
-            return;
+    NameSite* const site = nameSites(d);
+    if (site && context.nameCache().holds(*site, 0) && site->classGeneration == classes.classGeneration() &&
+        (!path.relative || site->from == mFrame->ns())) {
+        mFrame->calcStack.emplace_back(Variant(ObjectRef(site->object, site->calleeEntry)));
+        return;
+    }
+    // Stamped before the lookups, which a change made meanwhile then outdates.
+    const NameSite stamp = site ? context.nameCache().remember(Handle::Id(), path.qname.name(), NameSite::Kind::Object)
+                                : NameSite();
+    // The class object or namespace instance the path names; none when it names neither.
+    ObjectRef found = [&] {
+        if (path.relative) {
+            if (const Class* cls = classes.find(path.qname, mFrame->ns()))
+                return classObjectOf(*cls, __LINE__);
+            return classes.findNamespaceInstance(path.ns, mFrame->ns());
         }
-        if (ObjectRef instance = classes.findNamespaceInstance(path.ns, mFrame->ns())) {
-            mFrame->calcStack.emplace_back(Variant(std::move(instance)));
-            return;
-        }
-        const string_t text = path.ns.str();
+        if (const Class* cls = classes.find(path.qname))
+            return classObjectOf(*cls, __LINE__);
+        return context.objectManager().findPermanentReference(PermanentReferenceType::NamespaceInstance, path.qname);
+    }();
+    if (!found) {
+        const string_t text = path.relative ? path.ns.str() : path.qname.str();
         warnNotFound(text, false);
         mFrame->calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
         return;
     }
-    if (const Class* cls = classes.find(path.qname)) {
-        mFrame->calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
-        return;
+    if (site) {
+        *site = stamp;
+        site->object = found.handleId();
+        site->calleeEntry = found.entry();
+        // Resolving may have built a waiting class, which counts the generation up.
+        site->classGeneration = classes.classGeneration();
+        site->from = path.relative ? mFrame->ns() : namespace_t();
     }
-    if (ObjectRef instance =
-            context.objectManager().findPermanentReference(PermanentReferenceType::NamespaceInstance, path.qname)) {
-        mFrame->calcStack.emplace_back(Variant(std::move(instance)));
-        return;
-    }
-    const string_t text = path.qname.str();
-    warnNotFound(text, false);
-    mFrame->calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
+    mFrame->calcStack.emplace_back(Variant(std::move(found)));
 }
 
 // A primitive property read only for its value becomes a value cell (readForValueOnly).

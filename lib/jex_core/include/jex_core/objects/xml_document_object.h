@@ -2,12 +2,15 @@
 
 // The XML classes of the core library: "JEX::Common::Core::XmlNode" and the node classes
 // derived from it, the node list and named node map, and "JEX::Common::Core::XmlDocument".
-// Every node object is a thin wrapper of one Qt DOM node handle: a new wrapper is made each
-// time a node is handed to a script, and a missing node is a wrapper of a null node, never
-// null. Other libraries reach the DOM through node().
+// Every node object is a thin wrapper of one Qt DOM node handle, or of one node of a read
+// document's compact store (xml_store.h) until that store turns into a Qt document: a new
+// wrapper is made each time a node is handed to a script, and a missing node is a wrapper of
+// a null node, never null. Other libraries reach the DOM through node(), which turns the
+// store first.
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
+#include <jex_core/xml_store.h>
 
 #include <jexrt/interfaces/xml_interface.h>
 #include <jexrt/runtime/reference.h>
@@ -30,17 +33,29 @@ namespace jex::objects::core {
 class XmlNodeObject : public Object {
 public:
     XmlNodeObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomNode& node);
+    XmlNodeObject(ActorContext& context, const Class& cls, const symbol_t& name, const xml::StoredNode& node);
     ~XmlNodeObject() override;
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
-    QDomNode& node() { return mNode; }
-    const QDomNode& node() const { return mNode; }
+    // The DOM node; a stored node's store turns into a Qt document first.
+    QDomNode& node() {
+        useDom();
+        return mNode;
+    }
+    const QDomNode& node() const {
+        useDom();
+        return mNode;
+    }
 
     // A new script object of the class that matches the node's type; a null node gives an
     // "XmlNode" whose isValid is false.
     static Reference::Local<IJEXObject> fromQDomNode(ActorContext& context, const QDomNode& node);
+    // The same for a node of a store (the document node through Qt's DOM: it is an
+    // "XmlDocument" of its own).
+    static Reference::Local<IJEXObject> fromStore(ActorContext& context, const std::shared_ptr<xml::XmlStore>& store,
+                                                  std::uint32_t index);
     // The compact text form of the node (a document: Qt's own text, indented by 1). It walks
     // the subtree without native recursion, so any depth is written.
     QString getXML(const QDomNode& node, std::int64_t depth) const;
@@ -54,6 +69,14 @@ protected:
     static QDomNode nodeArgument(const Variant& value, bool& isNode);
     // The wrapper of a node, in this object's actor.
     Variant wrap(const QDomNode& node) const;
+    // The wrapper of a node of this object's store (kNoNode: of a null node).
+    Variant wrapStored(std::uint32_t index) const;
+    // The store while it serves this node, and the node's index in it.
+    xml::XmlStore* servingStore() const { return mStored.store(); }
+    std::uint32_t storedIndex() const { return mStored.index(); }
+    const std::shared_ptr<xml::XmlStore>& sharedStore() const { return mStored.sharedStore(); }
+    // Whether a script or library has reached this object's DOM node.
+    bool domUsed() const { return mDomUsed; }
 
     Variant fncAppendChild(std::vector<Variant>&& args);
     Variant fncCloneNode(std::vector<Variant>&& args);
@@ -70,11 +93,23 @@ protected:
     Variant fncSelectSingleNode(std::vector<Variant>&& args) const;
     Variant fncIsEqualNode(std::vector<Variant>&& args) const;
 
+    // The handle as held: a stored node's is null (a document's is its document).
+    const QDomNode& heldNode() const { return mNode; }
+    void setStored(const std::shared_ptr<xml::XmlStore>& store, std::uint32_t index) { mStored.set(store, index); }
+
+    void useDom() const {
+        mDomUsed = true;
+        if (mStored.store())
+            mStored.turn();
+    }
+
 private:
     QDomNode mNode;
     // The node's document: Qt frees a document with its last handle, and the nodes of it that
     // scripts still hold would point into freed memory (their owner document, say).
     QDomDocument mOwner;
+    mutable xml::StoreNodeRef mStored{mNode};
+    mutable bool mDomUsed = false;
 
     JEX_CORE_CLASS_GLUE(XmlNodeObject)
 };
@@ -83,6 +118,8 @@ private:
 class XmlNodeListObject : public Object {
 public:
     XmlNodeListObject(ActorContext& context, const Class& cls, const symbol_t& name, QList<QDomNode>&& nodes);
+    XmlNodeListObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                      const std::shared_ptr<xml::XmlStore>& store, std::vector<std::uint32_t>&& nodes);
     ~XmlNodeListObject() override;
 
     static const ClassSpec& spec();
@@ -90,10 +127,19 @@ public:
     // A new list object over the nodes; over a snapshot of a live DOM list.
     static Reference::Local<IJEXObject> make(ActorContext& context, QList<QDomNode>&& nodes);
     static Reference::Local<IJEXObject> make(ActorContext& context, const QDomNodeList& live);
+    // Over nodes of a store.
+    static Reference::Local<IJEXObject> make(ActorContext& context, const std::shared_ptr<xml::XmlStore>& store,
+                                             std::vector<std::uint32_t>&& nodes);
 
-    const QList<QDomNode>& getNodeList() const { return mNodes; }
+    const QList<QDomNode>& getNodeList() const {
+        mStored.turn();
+        return mNodes;
+    }
 
 private:
+    std::int64_t size() const;
+    Variant itemAt(std::int64_t index) const;
+
     Variant fncSubscGet(std::vector<Variant>&& args) const;
     Variant fncNextNode(std::vector<Variant>&& args);
     Variant fncReset(std::vector<Variant>&& args);
@@ -101,6 +147,7 @@ private:
 
     QList<QDomNode> mNodes;
     QDomDocument mOwner; // the nodes' document, kept as a node object keeps its own
+    mutable xml::StoreListRef mStored{mNodes};
     std::int64_t mCursor = 0;
 
     JEX_CORE_CLASS_GLUE(XmlNodeListObject)
@@ -144,6 +191,7 @@ private:
 class XmlElementObject : public XmlNodeObject {
 public:
     XmlElementObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomElement& element);
+    XmlElementObject(ActorContext& context, const Class& cls, const symbol_t& name, const xml::StoredNode& element);
     ~XmlElementObject() override;
 
     static const ClassSpec& spec();
@@ -189,6 +237,7 @@ class XmlCharacterDataObject : public XmlNodeObject {
 public:
     XmlCharacterDataObject(ActorContext& context, const Class& cls, const symbol_t& name,
                            const QDomCharacterData& data);
+    XmlCharacterDataObject(ActorContext& context, const Class& cls, const symbol_t& name, const xml::StoredNode& data);
     ~XmlCharacterDataObject() override;
 
     static const ClassSpec& spec();
@@ -211,6 +260,7 @@ private:
 class XmlTextObject : public XmlCharacterDataObject {
 public:
     XmlTextObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomText& text);
+    XmlTextObject(ActorContext& context, const Class& cls, const symbol_t& name, const xml::StoredNode& text);
     ~XmlTextObject() override;
 
     static const ClassSpec& spec();
@@ -226,6 +276,8 @@ class XmlCDATASectionObject : public XmlTextObject {
 public:
     XmlCDATASectionObject(ActorContext& context, const Class& cls, const symbol_t& name,
                           const QDomCDATASection& section);
+    XmlCDATASectionObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                          const xml::StoredNode& section);
     ~XmlCDATASectionObject() override;
 
     static const ClassSpec& spec();
@@ -237,6 +289,7 @@ public:
 class XmlCommentObject : public XmlCharacterDataObject {
 public:
     XmlCommentObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomComment& comment);
+    XmlCommentObject(ActorContext& context, const Class& cls, const symbol_t& name, const xml::StoredNode& comment);
     ~XmlCommentObject() override;
 
     static const ClassSpec& spec();
@@ -250,6 +303,7 @@ public:
     class Cls : public XmlNodeObject {                                                                       \
     public:                                                                                                  \
         Cls(ActorContext& context, const Class& cls, const symbol_t& name, const Handle& node);             \
+        Cls(ActorContext& context, const Class& cls, const symbol_t& name, const xml::StoredNode& node);    \
         ~Cls() override;                                                                                     \
         static const ClassSpec& spec();                                                                      \
         static std::unique_ptr<Class> makeClass(ActorContext& context);                                      \
@@ -319,6 +373,10 @@ private:
     binary_t readBytes(const Variant& reader);
     // Parses into the wrapped document; Syntax_ParsingError on failure.
     void setContent(const QByteArray& bytes, bool keepBlankText);
+    // Reads the text into the document: into a store while no one else may hold the Qt
+    // document (an object of its own, whose DOM no script or library has reached).
+    template <typename Text>
+    void read(const Text& text, bool keepBlankText);
 
     // Map and Array values to XML and back. Nested values are walked with lists of their own,
     // not native recursion, so any depth is converted.
@@ -326,6 +384,9 @@ private:
     Variant xmlToVariant(const QDomNode& node) const;
 
     string_t mDocumentURI;
+    // Made as a new document of its own (not over another object's Qt document).
+    bool mOwnDocument = false;
+    bool mWasStored = false;
 
     JEX_CORE_CLASS_GLUE(XmlDocumentObject)
 };

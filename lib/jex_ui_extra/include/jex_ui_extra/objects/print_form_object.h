@@ -14,6 +14,7 @@
 
 #include <jexrt/runtime/scale_factor.h>
 
+#include <QByteArray>
 #include <QFrame>
 #include <QPointer>
 #include <QScrollArea>
@@ -125,6 +126,10 @@ protected:
     virtual void syncAll();
 
     PrintInfo& printInfo() { return mPrintInfo; }
+    // The background, the hooks and the children of a page drawn on the painter, whatever its
+    // device; and the page as Qt's SVG generator writes it, before any rewrite.
+    void paintPage(QPainter* painter, std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex);
+    QByteArray drawOnGenerator(std::int64_t pageNo, std::int64_t hIndex, std::int64_t vIndex);
     void setUnitGeometryScale(const ScaleFactor& scale);
     void setUnitFontScale(double scale);
 

@@ -10,6 +10,7 @@
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
+#include <jex_ui_extra/objects/print_page_store.h>
 
 #include <jexrt/runtime/reference.h>
 
@@ -121,7 +122,7 @@ private:
     constants::DocumentType mDocumentType = constants::DOCUMENT_NONE;
     constants::BinaryType mBinaryType = constants::BINARY_NONE;
     constants::DataStatus mStatus = constants::STATUS_INITIAL;
-    std::vector<binary_t> mPages;
+    PrintPageStore mPages;
     Reference::Weak<core::Object> mListenerTarget;
     Notify mFailedFunction;
     Notify mInfoFunction;

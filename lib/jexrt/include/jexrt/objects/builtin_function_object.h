@@ -84,6 +84,12 @@ public:
 
     // "<invoke>" as `method` found it on an earlier call; null before the first.
     const Method* knownInvokeMethod() const noexcept { return mInvokeMethod; }
+    // The section every call's frame runs.
+    const vm::ExecutableSection& body() const noexcept { return *mBody; }
+    // Whether a call runs on `target`, which its caller holds: the function's parent.
+    bool runsOn(const LocalReference& target) const noexcept {
+        return !mParent.handleId().empty() && target.handleId() == mParent.handleId();
+    }
 
     // --- members: those of "__builtin::__FunctionObject" ---
     Property::Accessor property(const symbol_t& name, std::int64_t depth) override;

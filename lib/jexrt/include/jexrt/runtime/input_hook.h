@@ -72,7 +72,9 @@ public:
 
     // Starts a guard now; any thread.
     static input_guard_id_t lock(std::chrono::nanoseconds timeout);
-    // Ends the guard now; it stays until a later hit test finds it expired. Unknown ids are ignored.
+    // Ends the guard now, on the thread that started it; it stays until a later hit test finds
+    // it expired, unless its run ended too soon for it to drop anything (before its time-out,
+    // less the grace after an unlock). Unknown ids are ignored.
     static void unlock(input_guard_id_t id);
 
 protected:

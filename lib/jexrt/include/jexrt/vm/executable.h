@@ -75,7 +75,8 @@ struct DecodedInstruction {
     // SET with a symbol path; their result variable ("Rv") is in `var`.
     const NamePath* path = nullptr;
     // GET_ANY and GET_PROP: the index of the first of the unit's name sites (one per name of
-    // the path) where the actor remembers what the names resolved to (NameCache).
+    // the path) where the actor remembers what the names resolved to (NameCache); GET_NS: of
+    // its one site, for the whole path.
     std::uint32_t site = 0;
     compiler::jex5::OpCode opc = compiler::jex5::OpCode::NOP;
     compiler::jex5::OpFlags flags = compiler::jex5::OpFlags::None;
@@ -136,7 +137,7 @@ public:
     const DecodedSection& decoded(compiler::jex5::code_section_id_t sectionId) const {
         return section(sectionId).decoded;
     }
-    // How many name sites the unit's GET_ANY and GET_PROP instructions have together.
+    // How many name sites the unit's GET_ANY, GET_PROP and GET_NS instructions have together.
     std::size_t nameSiteCount() const noexcept { return mNameSiteCount; }
     // How many type sites the unit's sections have together (ExecutableSection::typeSite).
     std::size_t typeSiteCount() const noexcept { return mTypeSiteCount; }

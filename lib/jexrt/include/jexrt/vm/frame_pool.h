@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace jex {
@@ -24,6 +25,8 @@ class ClassManager;
 
 namespace jex::vm {
 
+class Window;
+
 class FramePool : public non_copy_move {
 public:
     // Storage that one unusual frame grew to is given back to the heap rather than kept.
@@ -31,9 +34,12 @@ public:
 
     // `region` outlives the pool and every frame it lends to.
     explicit FramePool(ValueRegion& region);
+    ~FramePool();
 
     // The region of the actor's variables and evaluation stacks.
     ValueRegion& region() noexcept { return mRegion; }
+    // The actor's calls in one window of that region (src/vm/window.h).
+    Window& window() noexcept { return *mWindow; }
     // The class manager of the actor `context`, whose generation a typed variable asks at its
     // first store in each activation: found once (the service lookup is out of line).
     const ClassManager& classManager(const ActorContext& context) {
@@ -85,6 +91,7 @@ private:
     // Enough for the frames of a few nested calls ending one after another.
     static constexpr std::size_t kKeptStorages = 16;
     ValueRegion& mRegion;
+    const std::unique_ptr<Window> mWindow;
     const ClassManager* mClasses = nullptr;
     std::vector<std::unique_ptr<StackFrame::Storage>> mKept;
     static constexpr std::size_t kKeptArguments = 16;

@@ -37,6 +37,8 @@ class FunctionObject;
 namespace jex::vm {
 
 struct CallRecord;
+class Window;
+struct WindowCall;
 
 class Interpreter {
 public:
@@ -143,10 +145,12 @@ private:
     // `body(arguments)` then running it); `callee` is the function called as itself (null for a
     // method), whose entry `hold`, when given, is held for the call (a function calling itself
     // is held by the record of the running call already).
-    template <class Enter, class Body>
+    // `windowed(count)` runs the call in a window when it can (callInWindow), before `enter`
+    // is asked.
+    template <class Windowed, class Enter, class Body>
     bool callAtSite(const DecodedInstruction& d, IJEXObject* on, const Method& method, bool constant,
                     IJEXObject* warnObject, IJEXObject* callee, _ref_info* hold, NameSite& site,
-                    bool& sideEffect, Enter&& enter, Body&& body);
+                    bool& sideEffect, Windowed&& windowed, Enter&& enter, Body&& body);
     // The script function `function`, which the site remembers, called as itself; `hold` as
     // for callAtSite.
     bool callFunctionAtSite(const DecodedInstruction& d, objects::builtin::FunctionObject& function, _ref_info* hold,
@@ -199,6 +203,49 @@ private:
     // `arguments`, in the order they were pushed.
     void popArgs(std::size_t groups, std::vector<Variant>& arguments);
     // --- end calls ---
+
+    // --- calls in one window (interpreter_window.cpp, window.h) ---
+    // A callee that a call in a window may run: a script function called as itself on its
+    // parent, which the caller holds as its target (`target`), or a script class's method on
+    // the object of the caller's variable that `target` is; `hold` as for callAtSite.
+    struct WindowCallee {
+        objects::builtin::FunctionObject* function = nullptr;
+        const ScriptMethod* method = nullptr;
+        const ObjectRef* target = nullptr;
+        _ref_info* hold = nullptr;
+        bool sideEffect = false;
+    };
+    // The CALL `call` of `callee` with its `count` arguments, plain value cells under their
+    // count cell on top of the running frame's stack, admitted with its result kept as it is:
+    // run in a window above the frame's cells when the callee's section qualifies and nothing
+    // keeps the call from it; false, with nothing done, otherwise. Once it answers true, the
+    // frame runs on with the result delivered, or the calls that could not end in the window
+    // have become records of their own and the innermost one's frame runs.
+    bool callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count);
+    // Whether the running frame's calls of the section may be run in a window at all: windows
+    // are on, none is open, no debugger, and the section was not the last one refused.
+    inline bool mayCallInWindow(const ExecutableSection& section) const noexcept;
+    // The window call of `callee` opened over the `count` argument cells at `floor` and their
+    // count cell, the top cells of the stack of its caller (`caller`, null for the running
+    // frame), which then hands them over; the callee's section `section` runs. Null, with
+    // nothing done, when the call cannot run in the window: the section does not qualify, the
+    // argument count is not its parameter count, the depth limit or the region's end is near,
+    // or safe-point work waits.
+    WindowCall* openWindowCall(Window& window, const DecodedInstruction& call, const WindowCallee& callee,
+                               const ExecutableSection& section, Variable* floor, std::size_t count,
+                               WindowCall* caller);
+    // The window loop: runs the open calls until the first one has returned (true, its result
+    // delivered to the running frame) or they have been spilled (false).
+    bool runWindow(Window& window);
+    // The callee of a GET_ANY or GET_PROP and CALL that a window call `at` makes, when it can
+    // run in the window; `site` the instruction's name site.
+    bool windowCallee(const WindowCall& at, const DecodedInstruction& get, NameSite* site, const Variable* vars,
+                      WindowCallee& out, const ExecutableSection*& section) const;
+    // Every open call of the window made the frame and record that the common road makes for
+    // it, outermost first, each frame's variables and stack the call's cells; the innermost
+    // frame runs on at `pc`, the others past their CALL.
+    void spillWindow(Window& window, std::uint32_t pc);
+    // --- end window ---
 
     // --- operators (interpreter_operators.cpp) ---
     void opBox(const DecodedInstruction& d);

@@ -20,8 +20,11 @@
 // more, never less.
 // Class member tables need no count: a class is frozen before any object of it exists. A static
 // method of the object's own class is remembered too, and so are a class object's methods and
-// the global functions seen from it (a class object holds no child and no member of its own);
-// lookups that end elsewhere (constants, static properties, classes, namespaces) are not.
+// static properties and the global functions seen from it (a class object holds no child and no
+// member of its own); lookups that end elsewhere (constants, the static properties of an object's
+// class, classes) are not. A namespace path ("Bench::Tally") is remembered on no object, under
+// the class manager's generation as well: its answer is a class object or a namespace instance,
+// both permanent references of the actor.
 // The types that a unit's variables and results declare are remembered beside the names, as
 // the actor resolved them from a namespace, under the class manager's own generation: they
 // hold until a class or a using-declaration of classes changes.
@@ -66,7 +69,9 @@ struct NameSite {
         // and the object that the reference keeps in `bound` as well; `boundTarget` tells
         // whether the method runs on that object or, being static, on none.
         Object,
-        Property, // the holder's property `property`
+        // The holder's property `property`; a static one (a class object's) runs on no object
+        // and has the holder in `bound` as well.
+        Property,
         Method,   // the holder's method `method`
         // A static method `method` of the holder's class, called on the class object `bound`
         // (a permanent reference: registering or dropping one counts the generation up).
@@ -112,6 +117,11 @@ struct NameSite {
     std::uint32_t admittedCount = 0;
     Method::Accessor::DirectAdmission admittedFitting = Method::Accessor::DirectAdmission::Admitted;
     std::uint64_t admittedTree = 0;
+    // A namespace path's answer `object` (with its entry in `calleeEntry`, which the actor's
+    // permanent reference keeps while the stamp holds): the class manager's generation it was
+    // found in, and for a path resolved from the frame's namespace, that namespace.
+    std::uint64_t classGeneration = 0;
+    namespace_t from;
 };
 
 // A declared type as the actor resolved it: the runtime type, and for a type that names one

@@ -262,8 +262,6 @@ public:
         LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
         compiler::common::SourceLocation sourceLocation; // reported instead of the instruction's when set
         std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
-        ObjectRef handlingEventObject;
-        EventModel eventModel = EventModel::Send;
         // While the dependency section of a reflect rule runs: the list its add-reflect-target
         // instructions fill, one key per variable index. Not owned.
         std::vector<reflect::Key>* reflectDepends = nullptr;

@@ -38,15 +38,27 @@ void logExceptionId(QTextStream& s, const jex_exception_info& info) {
 
 // --- the per-thread stack -------------------------------------------------------------
 
-void AppContext::pushCurrentActorContext(const ActorAddress& address, ActorContext* context) {
+namespace {
+
+// Enters the actor on the calling thread; the actor it was in before (none: null). A scope's
+// start asks both at once.
+ActorAddress enterCurrentActor(const ActorAddress& address, ActorContext* context) {
     auto& actors = currentActors();
-    if (!actors.empty() && actors.back().address == address)
+    if (actors.empty()) {
+        actors.push_back({address, context, 1});
+        return ActorAddress();
+    }
+    const ActorAddress previous = actors.back().address;
+    if (previous == address)
         ++actors.back().count;
     else
         actors.push_back({address, context, 1});
+    return previous;
 }
 
-void AppContext::popCurrentActorContext(const ActorAddress& address) {
+// Leaves the innermost entry of the actor; whether the thread is still in that actor (in an
+// entry further out, or more than once in this one). A scope's end asks both at once.
+bool leaveCurrentActor(const ActorAddress& address) {
     auto& actors = currentActors();
     JEX_ASSERT(!actors.empty());
     auto found = std::find_if(actors.rbegin(), actors.rend(),
@@ -57,8 +69,21 @@ void AppContext::popCurrentActorContext(const ActorAddress& address) {
     }
     auto& kvp = *found;
     JEX_ASSERT(kvp.count > 0);
-    if (--kvp.count == 0)
-        actors.erase(std::next(found).base());
+    if (--kvp.count != 0)
+        return true;
+    actors.erase(std::next(found).base());
+    return std::any_of(actors.begin(), actors.end(),
+                       [&address](const CurrentActorEntry& e) { return e.address == address; });
+}
+
+} // namespace
+
+void AppContext::pushCurrentActorContext(const ActorAddress& address, ActorContext* context) {
+    enterCurrentActor(address, context);
+}
+
+void AppContext::popCurrentActorContext(const ActorAddress& address) {
+    leaveCurrentActor(address);
 }
 
 ActorAddress AppContext::activeActorContext() {
@@ -86,10 +111,10 @@ ActorContext* AppContext::findSameThreadActiveContext() {
 // --- scopes ---------------------------------------------------------------------------
 
 ActorContextScope::ActorContextScope(ActorContext& context)
-    : mContext(&context), mAddress(context.address()), mPrevious(AppContext::activeActorContext()),
-      mSavedConversionMode(getThreadLocalConvertionMode()), mReleased(false) {
+    : mContext(&context), mAddress(context.address()), mSavedConversionMode(getThreadLocalConvertionMode()),
+      mReleased(false) {
     Log::setCurrentUuid(mAddress.uuid());
-    AppContext::pushCurrentActorContext(mAddress, &context);
+    mPrevious = enterCurrentActor(mAddress, &context);
     setThreadLocalConvertionMode(context.isCompatMode() ? ConversionMode::CompatV : ConversionMode::Current);
 }
 
@@ -103,11 +128,11 @@ void ActorContextScope::reset() noexcept {
     if (mReleased)
         return;
     Log::setCurrentUuid(mPrevious.uuid());
-    AppContext::popCurrentActorContext(mAddress);
+    const bool stillIn = leaveCurrentActor(mAddress);
     setThreadLocalConvertionMode(mSavedConversionMode);
     mReleased = true;
     // Only the address is used: the stop sequence may have destroyed the context meanwhile.
-    if (AppContext::isCallingActorContextAvailable(mAddress) == 0)
+    if (!stillIn)
         AbstractActor::resumeHeldDelivery(mAddress);
 }
 

@@ -1,0 +1,99 @@
+// Scripts over read documents, which a compact store serves until they need Qt's DOM: each
+// script reports the same with its document first turned into Qt's DOM (its text form is
+// written first), through walks, changes after the reading, a reading again while nodes of the
+// old content are held, and a failed reading.
+
+#include "core_script_support.h"
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+class XmlStoreScript : public CoreScript {
+protected:
+    XmlStoreScript() : CoreScript(ContextOptions::None, ApiVersion(8)) {}
+};
+
+struct StoreCase {
+    const char* what;
+    // "%TURN%" marks where the turned run writes the document's text.
+    const char* source;
+    std::vector<std::string> expected;
+};
+
+class XmlStoreCases : public XmlStoreScript, public ::testing::WithParamInterface<StoreCase> {};
+
+std::string withTurn(const std::string& source, const std::string& turn) {
+    std::string out = source;
+    const std::size_t at = out.find("%TURN%");
+    return at == std::string::npos ? out : out.replace(at, 6, turn);
+}
+
+TEST_P(XmlStoreCases, ReportAsQtsDom) {
+    const StoreCase& c = GetParam();
+    const std::vector<std::string> stored = run(withTurn(c.source, ""));
+    EXPECT_EQ(stored, c.expected) << c.source;
+    EXPECT_EQ(stored, run(withTurn(c.source, "d.toString();"))) << c.source;
+}
+
+const StoreCase kCases[] = {
+    {"AWalkReadsNamesValuesAndAttributes",
+     "var d = XML <<-<?xml version=\"1.0\"?><r xmlns:p=\"urn:p\" a=\"1\"><!--c--><p:e p:k=\"v\" k=\"w\">t<![CDATA[x]]></p:e>"
+     "<i>1</i><i>2</i><?pi d?></r>->>; %TURN%\n"
+     "var r = d.documentElement; var t = \"\";\n"
+     "for (var n = r.firstChild; n.isValid; n = n.nextSibling) t = t + n.nodeName + \"|\" + str(n.nodeType) + \"|\" + "
+     "n.nodeValue + \"|\" + n.localName + \"|\" + n.namespaceURI + \"|\" + n.prefix + \";\";\n"
+     "out.report(t); var e = r.firstChild.nextSibling;\n"
+     "out.report(e.tagName, e.text, e.getAttribute(\"p:k\"), e.getAttributeNS(\"urn:p\", \"k\"), e.getAttribute(\"q\"), "
+     "e.hasAttribute(\"k\"), e.hasAttributeNS(\"urn:p\", \"k\"), e.hasAttributes(), e.hasChildNodes());\n"
+     "out.report(e.parentNode.nodeName, e.firstChild.data, e.firstChild.length, e.lastChild, r.lastChild.target, "
+     "r.lastChild.data, r.lastChild.previousSibling.text);\n"
+     "var l = d.getElementsByTagName(\"i\"); out.report(l.length, l[0].text, l[1].firstChild.nodeValue, l[2].isValid, "
+     "r.getElementsByTagNameNS(\"urn:p\", \"e\").length, r.childNodes.length, d.firstChild.nodeName, d.firstChild.data);\n"
+     "out.report(l[0].isEqualNode(r.getElementsByTagName(\"i\")[0]), l[0].isEqualNode(l[1]), l.nextNode().text, "
+     "r.firstChild.previousSibling.isValid);",
+     {"\"#comment|8|c|||;p:e|1||e|urn:p|p;i|1||i||;i|1||i||;pi|7|d|||;\"",
+      "\"e\" \"tx\" \"v\" \"v\" \"\" true true true true", "\"r\" \"t\" 1 <JEX::Common::Core::XmlCDATASection> \"pi\" \"d\" \"2\"",
+      "2 \"1\" \"2\" false 1 5 \"xml\" \"version='1.0'\"", "true false \"1\" false"}},
+    {"TheDocumentNodeIsADocumentObject",
+     "var d = XML <<-<r><i/></r>->>; %TURN% var r = d.documentElement; var p = r.parentNode;\n"
+     "out.report(p, p.nodeName, r.ownerDocument.documentElement.firstChild.nodeName, d.childNodes[0].nodeName);",
+     {"<JEX::Common::Core::XmlDocument> \"#document\" \"i\" \"r\""}},
+    {"ChangesAfterTheReadingReachEveryHeldNode",
+     "var d = XML <<-<r><i>1</i><i>2</i></r>->>; %TURN% var r = d.documentElement; var i = r.firstChild;\n"
+     "var t = i.firstChild; var l = d.getElementsByTagName(\"i\"); var k = r.childNodes;\n"
+     "r.setAttribute(\"n\", \"1\"); i.appendChild(d.createElement(\"x\")); r.removeChild(r.lastChild);\n"
+     "out.report(t.parentNode.parentNode.getAttribute(\"n\"), l.length, l[1].parentNode.isValid, k[0].xml, "
+     "t.isEqualNode(i.firstChild), d.toString());",
+     {"\"1\" 2 false \"<i>1<x/></i>\r\n\" true \"<r n=\"1\">\n <i>1<x/>\n </i>\n</r>\n\""}},
+    {"ReadingAgainLeavesHeldNodesWithTheOldContent",
+     "var d = new XmlDocument(); d.parse(\"<a><b>x</b></a>\"); %TURN% var b = d.documentElement.firstChild;\n"
+     "var l = d.getElementsByTagName(\"b\"); d.parse(\"<c><b/></c>\");\n"
+     "out.report(b.nodeName, b.firstChild.data, l.length, l[0].firstChild.data, d.documentElement.nodeName, "
+     "d.getElementsByTagName(\"b\").length);\n"
+     "d.parse(\"<e/>\"); out.report(d.toString(), b.firstChild.data);",
+     {"\"b\" \"x\" 1 \"x\" \"c\" 1", "\"<e/>\n\" \"x\""}},
+    {"ADocumentReadAgainWithNothingHeldIsReadAsNew",
+     "var d = new XmlDocument(); d.parse(\"<a/>\"); %TURN% d.parse(\"<b><c/></b>\"); var c = d.documentElement.firstChild;\n"
+     "c.setAttribute(\"k\", \"v\"); out.report(d.toString(), c.ownerDocument.documentElement.nodeName);",
+     {"\"<b>\n <c k=\"v\"/>\n</b>\n\" \"b\""}},
+    {"LoadDropsBlankText",
+     "var d = new XmlDocument(); d.load(new ByteStream(new ByteArray(\"<r>\\n <i k=\\\"v\\\">t</i>\\n</r>\"))); %TURN%\n"
+     "var r = d.documentElement; out.report(r.childNodes.length, r.childNodes[0].getAttribute(\"k\"), r.text);",
+     {"1 \"v\" \"t\""}},
+    {"AFailedReadingKeepsTheTextBeforeTheFailure",
+     "var d = new XmlDocument(); try { d.parse(\"<r><a>t</a><b>u<c></b>\"); } catch (e) { out.report(e.message); }\n"
+     "%TURN% var r = d.documentElement; out.report(r.childNodes.length, r.text, r.lastChild.firstChild.data);",
+     {"\"Syntax_ParsingError(1, 22)\"", "2 \"tu\" \"u\""}},
+    {"ADocumentTypeIsReadIntoQtsDom",
+     "var d = new XmlDocument(); d.parse(\"<!DOCTYPE r [<!ENTITY e \\\"v\\\">]><r>&e;</r>\"); %TURN%\n"
+     "out.report(d.documentElement.text, d.documentElement.firstChild.nodeName);",
+     {"\"v\" \"#text\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Store, XmlStoreCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
+} // namespace jex::test

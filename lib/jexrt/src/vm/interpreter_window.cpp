@@ -1,0 +1,379 @@
+// Calls in one window (window.h): the window loop, which runs the short roads of the dispatch
+// loop on the cells of the open window calls, opens a call for each script function or method
+// such code calls and ends it at its RET, and spills the open calls into frames and records
+// wherever the common road must go on.
+
+#include "call_record.h"
+#include "dispatch_cases.h"
+#include "interpreter_names_inline.h"
+#include "objects/function_call.h"
+#include "services/script_method_call.h"
+#include "site_admission.h"
+#include "window.h"
+
+#include <jexrt/vm/frame_pool.h>
+#include <jexrt/vm/interpreter.h>
+
+#include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
+
+#include <jex/types/assert.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace jex::vm {
+
+namespace {
+
+using compiler::jex5::OpCode;
+using compiler::jex5::OpFlags;
+using DirectAdmission = Method::Accessor::DirectAdmission;
+
+// The depth of the engine's stack at which its call road raises the overflow
+// (Engine::enterSectionCall): past the configured limit, or at the records' bound.
+std::uint64_t overflowDepth(const Engine& engine) noexcept {
+    const std::uint64_t configured = engine.getMaxStackDepth();
+    const std::uint64_t limit = configured == 0 ? ~std::uint64_t(0) : configured;
+    return limit < CallRecords::kDepthBound ? limit + 1 : CallRecords::kDepthBound;
+}
+
+// The argument count of a CALL in a window call: one group under its plain count cell on top of
+// the stack; 0 for any other shape, which the window leaves to the common road. The cells are
+// plain values: in a window only the short roads push, and each pushes a value cell.
+std::size_t windowArgumentCount(const WindowStack& stack, std::uint32_t groups) noexcept {
+    if (groups != 1 || stack.empty())
+        return 0;
+    const Variant* countValue = stack.back().plainValue();
+    if (!countValue || !countValue->isInteger())
+        return 0;
+    const long long count = countValue->testedPrimitive().getInteger();
+    if (count <= 0 || static_cast<unsigned long long>(count) >= stack.size())
+        return 0;
+    return static_cast<std::size_t>(count);
+}
+
+} // namespace
+
+// Inline in both callers: every call in a window passes here.
+[[gnu::always_inline]] inline WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction& call,
+                                                                     const WindowCallee& callee,
+                                                                     const ExecutableSection& section, Variable* floor,
+                                                                     std::size_t count, WindowCall* caller) {
+    const std::shared_ptr<const Executable>& calleeUnit =
+        callee.function ? callee.function->getExecutable() : callee.method->executable();
+    // A call without arguments (and maybe without their count cell) opens no window.
+    if (count == 0 || count != section.code->param_num || !window.runs(section, calleeUnit))
+        return nullptr;
+    // The common road's entry runs pending reflections first.
+    if (mReferences.safePointWorkWaits())
+        return nullptr;
+    const std::size_t variables = section.variableCount;
+    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    if (variables + Window::kStackRoom > static_cast<std::size_t>(limit - floor))
+        return nullptr;
+    if (window.depth >= window.depthLimit)
+        return nullptr;
+    WindowCall& open = window.at(window.depth);
+    ++window.depth;
+    // The arguments are the first variables; void cells follow, the first in the count cell's
+    // place, which holds nothing to destroy, as a frame's window opens over them.
+    for (std::size_t i = count; i < variables; ++i)
+        ::new (static_cast<void*>(floor + i)) Variable();
+    open.floor = floor;
+    open.stack.open(floor + variables, limit);
+    open.caller = caller;
+    open.section = &section;
+    open.function = callee.function;
+    open.method = callee.method;
+    open.target = callee.target;
+    // A call within one unit finds its name sites where its caller has them, as a frame does.
+    const Executable* const unit = caller ? caller->unit : mFrame->executable().get();
+    NameSite* const sites = caller ? caller->sites : mFrame->mNameSites;
+    open.unit = calleeUnit.get();
+    open.sites = open.unit == unit ? sites : context.nameCache().sites(calleeUnit);
+    open.call = &call;
+    open.held = callee.hold;
+    if (callee.hold)
+        mReferences.holdEntry(callee.hold);
+    open.pc = 0;
+    open.count = static_cast<std::uint32_t>(count);
+    open.sideEffect = callee.sideEffect;
+    return &open;
+}
+
+bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
+    Window& window = mFrame->pool()->window();
+    const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
+    if (!mFrame->mNameSites)
+        mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
+    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t depth = engine->getStackDepth();
+    window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
+    EvaluationStack& stack = mFrame->calcStack;
+    if (!openWindowCall(window, call, callee, section, stack.end() - (count + 1), count, nullptr))
+        return false;
+    // The argument cells and their count are the callee's from here on.
+    for (std::size_t i = 0; i <= count; ++i)
+        stack.dropScalar();
+    runWindow(window);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool Interpreter::windowCallee(const WindowCall& at, const DecodedInstruction& get,
+                                                             NameSite* site, const Variable* vars, WindowCallee& out,
+                                                             const ExecutableSection*& section) const {
+    if (!site)
+        return false;
+    if (get.opc == OpCode::GET_ANY) {
+        // A script function called as itself, on the parent that is the caller's target.
+        const ObjectRef& target = *at.target;
+        if (!remembers(site, target) || site->road != NameSite::Road::Function)
+            return false;
+        objects::builtin::FunctionObject* const function = site->function;
+        if (!function || !function->knownInvokeMethod() || !function->runsOn(target))
+            return false;
+        // A function calling itself is held by the open call of its caller already.
+        out = {function, nullptr, &target, at.function == function ? nullptr : site->calleeEntry, !function->isPure()};
+        section = &function->body();
+        return true;
+    }
+    // A script class's method on the object that one of the caller's variables holds.
+    if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+        return false;
+    const Variant* const value = slotValue(vars[get.var0]);
+    if (!value || !value->isReference())
+        return false;
+    const ObjectRef& object = value->getReference();
+    if (!object || !remembers(site, object) || site->kind != NameSite::Kind::Method)
+        return false;
+    const Method& method = *site->method;
+    const ScriptMethod* const script = method.scriptBody();
+    if (!script || script->isStatic() || method.invokes())
+        return false;
+    out = {nullptr, script, &object, nullptr, !method.spec().isConstant()};
+    section = &script->body();
+    return true;
+}
+
+void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
+    const std::size_t open = window.depth;
+    window.at(open - 1).pc = pc;
+    // The cells moved aside and destroyed, innermost call first.
+    std::vector<Variable>& spill = window.spill;
+    spill.clear();
+    for (std::size_t i = open; i-- > 0;) {
+        WindowCall& call = window.at(i);
+        call.spillAt = spill.size();
+        call.stackCells = call.stack.size();
+        for (Variable *cell = call.floor, *end = call.stack.end(); cell != end; ++cell) {
+            spill.push_back(std::move(*cell));
+            cell->~Variable();
+        }
+    }
+    // Outermost first, each call entered as the common road enters it, over argument cells
+    // pushed again where they lay; the frame's cells then take the call's values back, so that
+    // every cell ends where it was. Entering a record reflects pending changes when safe-point
+    // work waits; the common road would have entered these calls when none waited, so the flag
+    // stays down meanwhile, what it stands for kept for the next safe point.
+    struct Ended {
+        Window& window;
+        ReferenceManager& references;
+        const std::size_t open;
+        const bool workWaits;
+        std::size_t entered = 0;
+        // Calls not entered when an entry fails give back what they hold.
+        ~Ended() {
+            for (std::size_t i = entered; i < open; ++i) {
+                if (_ref_info* held = std::exchange(window.at(i).held, nullptr))
+                    references.releaseEntry(held);
+            }
+            window.spill.clear();
+            window.depth = 0;
+            if (workWaits)
+                references.raiseSafePointWork();
+        }
+    } ended{window, mReferences, open, mReferences.safePointWorkWaits()};
+    mReferences.lowerSafePointWork();
+    for (std::size_t& i = ended.entered; i < open; ++i) {
+        WindowCall& call = window.at(i);
+        EvaluationStack& caller = mFrame->calcStack;
+        for (std::uint32_t k = 0; k < call.count; ++k)
+            caller.emplace_back();
+        pushInteger(caller, call.count);
+        const CallArguments arguments(caller.end() - (call.count + 1), call.count);
+        CallRecord* const record = call.function
+                                       ? call.function->enterHeld(*engine, arguments, &mFrame->targetStack.back())
+                                       : call.method->enter(*engine, *call.target, arguments);
+        JEX_ASSERT(record != nullptr);
+        record->call = call.call;
+        record->taken = 0;
+        record->admitted = DirectAdmission::ResultKept;
+        record->sideEffect = call.sideEffect;
+        record->callee = call.function;
+        record->held = std::exchange(call.held, nullptr);
+        enterCall(*record);
+        Variable* const vars = mFrame->mVariableStack.data();
+        const std::size_t variables = call.section->variableCount;
+        for (std::size_t k = 0; k < variables; ++k)
+            vars[k] = std::move(spill[call.spillAt + k]);
+        for (std::size_t k = 0; k < call.stackCells; ++k)
+            mFrame->calcStack.push_back(std::move(spill[call.spillAt + variables + k]));
+        mFrame->pc = call.pc;
+    }
+}
+
+bool Interpreter::runWindow(Window& window) {
+    const bool compat = context.isCompatMode();
+    const auto below = [](long long l, long long r) { return l < r; };
+    const auto atMost = [](long long l, long long r) { return l <= r; };
+    const auto above = [](long long l, long long r) { return l > r; };
+    const auto atLeast = [](long long l, long long r) { return l >= r; };
+    // Where the shared roads write the counter for a handler: the window loop keeps it in `ip`.
+    std::uint32_t unusedPc = 0;
+    std::uint32_t* const framePc = &unusedPc;
+    WindowCall* at = &window.at(window.depth - 1);
+    // One turn per call that runs: a call opened and a return switch within the loop.
+    for (;;) {
+        WindowStack& stack = at->stack;
+        Variable* const vars = at->floor;
+        const RegisterInstruction* const code = at->section->registers.data();
+        const DecodedInstruction* const decoded = at->section->decoded.data();
+        const RegisterInstruction* ip = code + at->pc;
+        // The open calls spilled, the innermost one's frame going on at `where`.
+        const auto leave = [&window, this, code](const RegisterInstruction* where) {
+            spillWindow(window, static_cast<std::uint32_t>(where - code));
+            return false;
+        };
+        // What follows a step whose post-instruction work waits: the calls spilled, the work run.
+#define JEX_AFTER_STEP                                                                                         \
+    {                                                                                                          \
+        leave(ip);                                                                                             \
+        attendSlowRoad();                                                                                      \
+        return false;                                                                                          \
+    }
+        try {
+            for (;;) {
+                const RegisterInstruction& d = *ip++;
+                switch (static_cast<Road>(d.road)) {
+                JEX_SHORT_ROAD_CASES
+                case Road::GetCall: {
+                    const std::uint32_t getAt = static_cast<std::uint32_t>(ip - 1 - code);
+                    const DecodedInstruction& get = decoded[getAt];
+                    const DecodedInstruction& call = decoded[getAt + 1];
+                    if (aborted() || !engine->callsInPlace())
+                        break;
+                    const std::size_t count = windowArgumentCount(stack, call.var0);
+                    NameSite* const site = at->sites ? at->sites + get.site : nullptr;
+                    WindowCallee callee;
+                    const ExecutableSection* section = nullptr;
+                    if (!count || !windowCallee(*at, get, site, vars, callee, section))
+                        break;
+                    const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
+                    if (!SiteAdmission{context, site}.remembered(method, count) ||
+                        site->admittedFitting != DirectAdmission::ResultKept)
+                        break;
+                    at->pc = getAt + 2;
+                    Variable* const floor = stack.end() - (count + 1);
+                    WindowCall* const opened = openWindowCall(window, call, callee, *section, floor, count, at);
+                    if (!opened)
+                        break;
+                    stack.handOver(floor);
+                    at = opened;
+                    goto switched;
+                }
+                case Road::Ret: {
+                    // Where the result goes: the caller's CALL says, as returnInPlace reads it.
+                    WindowCall* const caller = at->caller;
+                    const DecodedInstruction& call = *at->call;
+                    const OpFlags acc = call.flags & OpFlags::AccMask;
+                    Variant* receiver = nullptr;
+                    if (acc == OpFlags::AccVariable) {
+                        Variable* const callerVars = caller ? caller->floor : mFrame->mVariableStack.data();
+                        receiver = callerVars[call.var].plainValue();
+                        if (!receiver)
+                            break;
+                    }
+                    // What the engine's check of a frame that ran to its end asks.
+                    const bool last = static_cast<std::size_t>(ip - code) >= at->section->instructionCount;
+                    // The call ended and its result delivered; the callee lives until then.
+                    const auto deliver = [&](Variant&& result) __attribute__((always_inline)) {
+                        for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
+                            cell->~Variable();
+                        --window.depth;
+                        if (receiver) {
+                            assignValue(*receiver, std::move(result));
+                        } else if (acc != OpFlags::AccDiscard) {
+                            if (caller)
+                                caller->stack.emplace_back(std::move(result));
+                            else
+                                mFrame->calcStack.emplace_back(std::move(result));
+                        }
+                        if (at->held)
+                            mReferences.releaseEntry(std::exchange(at->held, nullptr));
+                    };
+                    switch (d.source<0>()) {
+                    case OperandSource::Stack: {
+                        Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
+                        if (!value || (last && stack.size() != 1))
+                            return leave(ip - 1);
+                        Variant result(std::move(*value));
+                        stack.pop_back();
+                        deliver(std::move(result));
+                        break;
+                    }
+                    case OperandSource::Variable: {
+                        const Variant* const value = slotValue(operandSlot<0>(vars, d));
+                        if (!value || (last && !stack.empty()))
+                            return leave(ip - 1);
+                        deliver(Variant(*value));
+                        break;
+                    }
+                    case OperandSource::Constant: {
+                        if (last && !stack.empty())
+                            return leave(ip - 1);
+                        Variant result;
+                        result.testedPrimitive().setInteger(d.operand<0>());
+                        deliver(std::move(result));
+                        break;
+                    }
+                    default:
+                        return leave(ip - 1);
+                    }
+                    if (!caller)
+                        return true;
+                    const bool sideEffect = at->sideEffect;
+                    at = caller;
+                    if (sideEffect && postInstructionWorkWaits()) {
+                        spillWindow(window, at->pc);
+                        attendSlowRoad();
+                        return false;
+                    }
+                    // A caller whose last instruction was the CALL ends where the common road
+                    // looks at ended frames.
+                    if (at->pc >= at->section->instructionCount) {
+                        spillWindow(window, at->pc);
+                        return false;
+                    }
+                    goto switched;
+                }
+                default:
+                    break;
+                }
+                // What the short roads did not take: the common road runs it, in frames.
+                return leave(ip - 1);
+            }
+        } catch (const WindowStack::Full&) {
+            // The frames made, the push runs again there and raises the overflow with their trace.
+            return leave(ip - 1);
+        }
+    switched:;
+    }
+}
+
+#undef JEX_AFTER_STEP
+#undef JEX_SHORT_ROAD_CASES
+
+} // namespace jex::vm

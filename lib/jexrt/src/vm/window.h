@@ -1,0 +1,217 @@
+#pragma once
+
+// Calls in one window: a script function or script class method whose section runs on the
+// dispatch loop's short roads alone is called without a frame of its own. Its variables are
+// its caller's argument cells and the cells above them in the actor's value region, where a
+// frame's would lie, and what the call needs besides is a record of a few words; its own calls
+// of such code open their windows above its cells in the same way. Nothing outside the window
+// loop runs while such a call is open: whatever the loop cannot run on its short roads (any
+// other instruction, operands that are not plain integers, a callee of another kind, pending
+// safe-point work, an abort, the depth limit, the region's end) first makes every open call
+// the frame and record that the common road would have made, each cell ending where it was
+// (Interpreter::spillWindow), and the common road goes on from there. So tools, traces,
+// exceptions and the collector only ever meet frames; the cells hold counted references, as a
+// frame's do.
+
+#include <jexrt/vm/executable.h>
+#include <jexrt/vm/frame_pool.h>
+#include <jexrt/vm/interpreter.h>
+#include <jexrt/vm/value_region.h>
+#include <jexrt/vm/variable.h>
+
+#include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/reference.h>
+
+#include <jex/types/non_copy_move.h>
+#include <jex/types/primitive.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+struct _ref_info;
+
+namespace jex {
+class IJEXObject;
+class ScriptMethod;
+namespace objects::builtin {
+class FunctionObject;
+} // namespace objects::builtin
+} // namespace jex
+
+namespace jex::vm {
+
+struct NameSite;
+
+// The evaluation stack of a call in a window: the cells above its variables, up to the
+// region's end, with the cell operations that the short roads use (fast_operands.h), as a
+// frame's evaluation stack has them. The region knows nothing of it: the cells of the window's
+// calls lie above the innermost frame's window, which nothing else opens above while they run.
+class WindowStack {
+public:
+    // A push at the region's end: the window loop spills its calls, and the frame's stack
+    // raises the overflow when the push runs again.
+    struct Full {};
+
+    void open(Variable* begin, Variable* limit) noexcept { mBegin = mEnd = begin; mLimit = limit; }
+
+    bool empty() const noexcept { return mEnd == mBegin; }
+    std::size_t size() const noexcept { return static_cast<std::size_t>(mEnd - mBegin); }
+    Variable& operator[](std::size_t index) noexcept { return mBegin[index]; }
+    Variable& back() noexcept { return mEnd[-1]; }
+    const Variable& back() const noexcept { return mEnd[-1]; }
+    Variable* begin() noexcept { return mBegin; }
+    Variable* end() noexcept { return mEnd; }
+    const Variable* begin() const noexcept { return mBegin; }
+    const Variable* end() const noexcept { return mEnd; }
+
+    template <typename... Args>
+    Variable& emplace_back(Args&&... args) {
+        if (mEnd == mLimit)
+            throw Full();
+        Variable* cell = ::new (static_cast<void*>(mEnd)) Variable(std::forward<Args>(args)...);
+        ++mEnd;
+        return *cell;
+    }
+    void push_back(Variable&& cell) { emplace_back(std::move(cell)); }
+    [[gnu::always_inline]] Primitive& pushVoid() {
+        if (mEnd == mLimit)
+            throw Full();
+        Variable* cell = ::new (static_cast<void*>(mEnd)) Variable();
+        ++mEnd;
+        return cell->plainValue()->getPrimitive();
+    }
+    [[gnu::always_inline]] void pop_back() noexcept {
+        --mEnd;
+        mEnd->~Variable();
+    }
+    [[gnu::always_inline]] void dropScalar() noexcept { --mEnd; }
+    // The top cells handed over to a callee as its first variables, without destroying them.
+    void handOver(Variable* to) noexcept { mEnd = to; }
+
+private:
+    Variable* mBegin = nullptr;
+    Variable* mEnd = nullptr;
+    Variable* mLimit = nullptr;
+};
+
+// One call open in the window.
+struct WindowCall : non_copy_move {
+    // The callee's variables, the caller's argument cells first, then its evaluation stack.
+    Variable* floor = nullptr;
+    WindowStack stack;
+    // The call it was made from; null for the first, made from the frame.
+    WindowCall* caller = nullptr;
+    const ExecutableSection* section = nullptr;
+    // The callee: a script function called as itself, or a script class's method.
+    objects::builtin::FunctionObject* function = nullptr;
+    const ScriptMethod* method = nullptr;
+    // What `this` is, held by the caller for the call: its own target for a function (the
+    // function's parent), the variable the method is called on.
+    const Reference::Local<IJEXObject>* target = nullptr;
+    // The callee's unit and its name sites on the actor.
+    const Executable* unit = nullptr;
+    NameSite* sites = nullptr;
+    // The caller's CALL, which says where the result goes.
+    const DecodedInstruction* call = nullptr;
+    // The entry by which the call holds its function, as a record does (CallRecord::held).
+    _ref_info* held = nullptr;
+    // The callee's counter: where it goes on once its own callee has returned, and where its
+    // frame goes on when one is made for it.
+    std::uint32_t pc = 0;
+    std::uint32_t count = 0; // arguments
+    // Whether the callee may change state, which the post-instruction work after the call follows.
+    bool sideEffect = false;
+    // Where its cells lie in the window's spill while frames are made (Interpreter::spillWindow).
+    std::size_t spillAt = 0;
+    std::size_t stackCells = 0;
+};
+
+// The calls in one window of an actor: kept by its frame pool, used by one dispatch loop at a
+// time (calls in a window are always the innermost ones, so a nested run meets none open).
+class Window : non_copy_move {
+public:
+    // Cells a window call keeps free above its variables for its evaluation stack; a push past
+    // them still finds the region's end as a frame's would, and the frame made then raises the
+    // overflow.
+    static constexpr std::size_t kStackRoom = 64;
+
+    explicit Window(ValueRegion& region) noexcept : mRegion(region) {}
+    ~Window();
+
+    ValueRegion& region() const noexcept { return mRegion; }
+    // The call at `depth`, 0 the first above the frame the window opened on; made at first use.
+    WindowCall& at(std::size_t depth) {
+        if (depth < mCalls.size())
+            return *mCalls[depth];
+        return grow(depth);
+    }
+    // Whether calls of the section of `unit` run in the window: its parameters are its first
+    // variables and take their arguments as they are, nothing declares a type, nothing is
+    // captured, and every instruction has a short road the window loop runs. Worked out once
+    // per section and kept, with its unit, in a small table by address.
+    bool runs(const ExecutableSection& section, const std::shared_ptr<const Executable>& unit) {
+        // Most calls repeat the last one's callee: a recursion, a loop's call.
+        if (&section == mLast)
+            return true;
+        Known& known = mKnown[(reinterpret_cast<std::uintptr_t>(&section) >> 4) % mKnown.size()];
+        if (known.section != &section) {
+            if (known.section == mLast)
+                mLast = nullptr; // its unit is no longer kept
+            known = {&section, unit, qualifies(section)};
+        }
+        if (known.runs)
+            mLast = &section;
+        else
+            mRefused = &section;
+        return known.runs;
+    }
+    // Whether a call from a frame may open a window for the section: windows are on, none is
+    // open (while open calls are spilled, what entering their records runs takes the common
+    // road), and the section is not the last one that `runs` refused. That one's unit is not
+    // kept, so a section made since in an ended one's place may be refused too: refusing only
+    // sends calls on the common road.
+    bool admits(const ExecutableSection& section) const noexcept {
+        return on && depth == 0 && &section != mRefused;
+    }
+    // Whether windows are used at all: the environment variable JEX_WINDOW_CALLS set to 0 turns
+    // them off, read once per process.
+    static bool enabled() noexcept;
+    const bool on = enabled();
+
+    // Calls open, and how many may be open at most: the engine's depth limit seen from the
+    // frame the window opened on, found when the first call opens.
+    std::size_t depth = 0;
+    std::size_t depthLimit = 0;
+    // The cells of the open calls while their frames are made.
+    std::vector<Variable> spill;
+
+private:
+    // The unit keeps the section where the table finds it.
+    struct Known {
+        const ExecutableSection* section = nullptr;
+        std::shared_ptr<const Executable> unit;
+        bool runs = false;
+    };
+    static bool qualifies(const ExecutableSection& section) noexcept;
+    WindowCall& grow(std::size_t depth);
+
+    ValueRegion& mRegion;
+    std::vector<std::unique_ptr<WindowCall>> mCalls;
+    std::array<Known, 64> mKnown{};
+    // A section of the table that runs, and the last section refused.
+    const ExecutableSection* mLast = nullptr;
+    const ExecutableSection* mRefused = nullptr;
+};
+
+// Inline for the call roads of the dispatch loop, which ask it at every call they may run in a window.
+inline bool Interpreter::mayCallInWindow(const ExecutableSection& section) const noexcept {
+    FramePool* const pool = mFrame->pool();
+    return pool && pool->window().admits(section) && !context.options(ContextOptions::DebuggingEnabled);
+}
+
+} // namespace jex::vm
