@@ -416,7 +416,11 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
             break;
     }
     if (followed) {
-        KeptWalk made{from.handleId().id(), handlerName, links, heard, {}};
+        KeptWalk made;
+        made.sender = from.handleId().id();
+        made.handlerName = handlerName;
+        made.links = links;
+        made.heard = heard;
         if (handler.first && (handler.second.empty() ||
                               knownCast<objects::builtin::FunctionObject>(handler.second.get()) != nullptr)) {
             made.handler = handler.first;
