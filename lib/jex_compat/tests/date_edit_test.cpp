@@ -128,7 +128,8 @@ TEST_F(CompatDateEdit, TextsReadAsDatesByTheYearAndCalendarRules) {
 // A year element longer than any year: its digits, more than a 64-bit number holds, make no date.
 TEST_F(CompatDateEdit, AYearOfMoreDigitsThanAnyYearIsNoDate) {
     const QString format = QString(24, QLatin1Char('Y')) + QStringLiteral("/MM/DD");
-    DateEditField field(context(), format, objects::compatible::dateEditKindMask(context(), format), false);
+    const QString mask = objects::compatible::dateEditKindMask(context(), format);
+    DateEditField field(context(), format, mask, false);
     field.splitText(QString(24, QLatin1Char('6')) + QStringLiteral("/01/02"));
     date_t date;
     field.readDate(date, date_t());

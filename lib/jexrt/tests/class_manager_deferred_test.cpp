@@ -214,7 +214,13 @@ TEST_F(DeferredClassTest, EveryChangeOfWhatAClassNameMeansCountsTheClassGenerati
          },
          true},
         {"a used waiting class built by its short name", [](ClassManager& m) { m.get(qn(u"Later"), ns(u"x")); }, true},
-        {"the registry emptied", [](ClassManager& m) { m.dispose(); }, true},
+        // As at the actor's end: the object manager lets go of the class objects first.
+        {"the registry emptied",
+         [this](ClassManager& m) {
+             context().objectManager().dispose();
+             m.dispose();
+         },
+         true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

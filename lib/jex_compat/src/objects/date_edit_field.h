@@ -54,6 +54,9 @@ bool yearInRange(std::int64_t year, int digits);
 class DateEditField {
 public:
     DateEditField(ActorContext& context, const QString& format, const QString& kindMask, bool showFormat);
+    // The field keeps references to its format and mask, so neither may be a temporary.
+    DateEditField(ActorContext&, const QString&&, const QString&, bool) = delete;
+    DateEditField(ActorContext&, const QString&, const QString&&, bool) = delete;
 
     // Takes each element's characters from its positions of the text.
     void splitText(const QString& text);
