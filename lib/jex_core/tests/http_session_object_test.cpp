@@ -11,6 +11,7 @@
 #include "core_script_support.h"
 #include "loopback_http_server.h"
 #include "resident_memory.h"
+#include "support/address_sanitizer.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/file_system_manager.h>
@@ -236,7 +237,8 @@ TEST_F(HttpSessionScript, ADownloadIntoAPathHoldsLittleMoreThanTheReplysBuffer) 
                           "out.report(s.get(r).status);"),
                   std::vector<std::string>{"200"});
         // The reply's buffer of 1 MiB, what passes through to the file, the library's own use.
-        EXPECT_LT(bench::readResidentMemory().peakKb - before, 24 * 1024);
+        if (!kAddressSanitizer)
+            EXPECT_LT(bench::readResidentMemory().peakKb - before, 24 * 1024);
         EXPECT_EQ(QFile(target).size(), kBody);
         ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(20000));
     }

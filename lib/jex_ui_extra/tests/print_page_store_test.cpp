@@ -4,6 +4,8 @@
 
 #include <jex_ui_extra/objects/print_page_store.h>
 
+#include "support/address_sanitizer.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -132,7 +134,8 @@ TEST(PageStore, PagesBeforeTheLastAreNotHeldInMemory) {
         store.set(std::size_t(i), binary_t(pageBytes(i, kSize)));
     // A quarter of a gigabyte of pages; the store holds the last one, and the file's pages sit in the
     // kernel's cache, not in the process.
-    EXPECT_LT(residentKb() - before, 64 * 1024);
+    if (!kAddressSanitizer)
+        EXPECT_LT(residentKb() - before, 64 * 1024);
     for (int i : {0, 1, 128, 254, 255})
         EXPECT_EQ(*store.at(std::size_t(i)), pageBytes(i, kSize)) << "page " << i + 1;
 }

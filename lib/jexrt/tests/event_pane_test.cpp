@@ -95,6 +95,7 @@ TEST_F(EventPaneTest, TheNameAndSenderBoxesFilterEventsWithAllTheirParameters) {
     feed("eventLog", event(QStringLiteral("Click"), QStringLiteral("root.list")));
     feed("eventLog", event(QStringLiteral("Click"), QStringLiteral("root.form")));
     EXPECT_EQ(shown(tree), (QStringList{QStringLiteral("Click/0")})) << "the filters stay after clearing";
+    EXPECT_TRUE(settleClearButtons(pane));
 }
 
 TEST_F(EventPaneTest, PauseStartsCheckedAndIsSentAgainOnEveryStartAndLogin) {

@@ -207,6 +207,7 @@ TEST_F(NetworkPaneTest, SortingIsNumericOrWithoutCaseAndTheSearchFiltersUrls) {
     EXPECT_EQ(shown(), QStringLiteral("caB"));
     pane.findChild<QComboBox*>()->setEditText(QStringLiteral("H/B"));
     EXPECT_EQ(shown(), QStringLiteral("B"));
+    EXPECT_TRUE(settleClearButtons(pane));
 }
 
 TEST_F(NetworkPaneTest, BodiesShowByTheirContentTypeAndCharset) {

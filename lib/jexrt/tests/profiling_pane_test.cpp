@@ -95,6 +95,7 @@ TEST_F(ProfilingPaneTest, SortingIsNumericOrWithoutCaseAndTheSearchFiltersBothTa
     feed("profiling", {{QStringLiteral("class"), QJsonObject{{QStringLiteral("cc"), record(1, 1, 1, 1)},
                                                              {QStringLiteral("d"), record(1, 1, 1, 1)}}}});
     EXPECT_EQ(shown(classes), QStringList{QStringLiteral("cc")}) << "the next profile is filtered too";
+    EXPECT_TRUE(settleClearButtons(pane));
 }
 
 TEST_F(ProfilingPaneTest, PauseStartsCheckedAndAStartOrLoginEmptiesTheListsAndSendsIt) {

@@ -13,10 +13,35 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QList>
+#include <QToolButton>
+#include <QVariant>
+#include <QWidget>
 
 namespace jex::test {
+
+// Qt fades a line edit's clear button in and out with an animation of no parent that deletes
+// itself once it ends; a pane destroyed while one runs leaves it behind for good. Waits until
+// every clear button under `pane` shows as its line's text says, then lets the ended animations
+// go.
+inline bool settleClearButtons(const QWidget& pane) {
+    const auto settled = [&pane] {
+        for (const QLineEdit* edit : pane.findChildren<QLineEdit*>())
+            for (const QToolButton* button : edit->findChildren<QToolButton*>()) {
+                const QVariant opacity = button->property("opacity");
+                if (opacity.isValid() && opacity.toReal() != (edit->text().isEmpty() ? 0.0 : 1.0))
+                    return false;
+            }
+        return true;
+    };
+    const bool done = runUntil(settled);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done;
+}
 
 class ToolPaneTest : public ::testing::Test {
 protected:
