@@ -113,6 +113,12 @@ function(jex_add_tests prefix)
     list(APPEND supports ${support})
   endif()
 
+  # The sanitizer tree runs several times slower, and its programs that draw on an X display
+  # unwind the stack of every allocation the slow way (support/xcb_leak_stacks.h).
+  set(timeout 120)
+  if(JEX_SANITIZE)
+    set(timeout 600)
+  endif()
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${prefix}_${name} ${src})
@@ -120,6 +126,6 @@ function(jex_add_tests prefix)
     target_link_libraries(${prefix}_${name} PRIVATE GTest::gtest_main)
     target_precompile_headers(${prefix}_${name} REUSE_FROM ${headers_target})
     gtest_discover_tests(${prefix}_${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${timeout})
   endforeach()
 endfunction()
