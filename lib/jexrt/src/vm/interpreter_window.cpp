@@ -40,10 +40,11 @@ std::uint64_t overflowDepth(const Engine& engine) noexcept {
     return limit < CallRecords::kDepthBound ? limit + 1 : CallRecords::kDepthBound;
 }
 
-// The argument count of a CALL in a window call: one group under its plain count cell on top of
-// the stack; 0 for any other shape, which the window leaves to the common road. The cells are
-// plain values: in a window only the short roads push, and each pushes a value cell.
-std::size_t windowArgumentCount(const WindowStack& stack, std::uint32_t groups) noexcept {
+// The argument count of a CALL in a window call or a frame: one group under its plain count cell
+// on top of the stack; 0 for any other shape, which the window leaves to the common road. In a
+// window the cells are plain values: there only the short roads push, and each pushes a value cell.
+template <class Stack>
+std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexcept {
     if (groups != 1 || stack.empty())
         return 0;
     const Variant* countValue = stack.back().plainValue();
@@ -122,32 +123,82 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
     return true;
 }
 
-[[gnu::always_inline]] inline bool Interpreter::windowCallee(const WindowCall& at, const DecodedInstruction& get,
-                                                             NameSite* site, const Variable* vars, WindowCallee& out,
+int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
+    FramePool* const pool = mFrame->pool();
+    if (!pool)
+        return -1;
+    const Window& window = pool->window();
+    if (!window.on || window.depth != 0 || aborted() || !engine->callsInPlace() ||
+        context.options(ContextOptions::DebuggingEnabled))
+        return -1;
+    const DecodedInstruction& get = detailAt(getAt);
+    const DecodedInstruction& call = (&get)[1];
+    // The arguments are plain value cells here too: the frame's handlers push other cells.
+    EvaluationStack& stack = mFrame->calcStack;
+    const std::size_t count = windowArgumentCount(stack, call.var0);
+    if (!count)
+        return -1;
+    for (const Variable *cell = stack.end() - (count + 1), *end = stack.end() - 1; cell != end; ++cell) {
+        if (!cell->isValue())
+            return -1;
+    }
+    // As callRemembered finds the callee: a name on the frame's target, when no special constant hides it.
+    if (get.opc == OpCode::GET_ANY && (mFrame->hasSpecialConstants() || mFrame->targetStack.empty()))
+        return -1;
+    const ObjectRef* const target = get.opc == OpCode::GET_ANY ? &mFrame->targetStack.back() : nullptr;
+    // The function of the running record holds itself, as callRemembered finds.
+    const IJEXObject* const running = mTop ? mTop->callee : nullptr;
+    NameSite* const site = nameSites(get);
+    WindowCallee callee;
+    const ExecutableSection* section = nullptr;
+    if (!windowCallee(target, running, get, site, mFrame->mVariableStack.data(), callee, section) ||
+        !window.admits(*section))
+        return -1;
+    const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
+    if (!SiteAdmission{context, site}.remembered(method, count) ||
+        site->admittedFitting != DirectAdmission::ResultKept)
+        return -1;
+    // As callAtSite warns of a call that changes a temporary function and drops the result.
+    if (callee.function && callee.sideEffect && (call.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
+        callee.function->isTemporaryObject())
+        return -1;
+    mFrame->pc = getAt + 2;
+    const StackFrame* const caller = mFrame;
+    if (!callInWindow(call, callee, count)) {
+        mFrame->pc = getAt + 1;
+        return -1;
+    }
+    return mFrame == caller && callee.sideEffect;
+}
+
+[[gnu::always_inline]] inline bool Interpreter::windowCallee(const ObjectRef* target, const IJEXObject* running,
+                                                             const DecodedInstruction& get, NameSite* site,
+                                                             const Variable* vars, WindowCallee& out,
                                                              const ExecutableSection*& section) const {
     if (!site)
         return false;
     if (get.opc == OpCode::GET_ANY) {
         // A script function called as itself, on the parent that is the caller's target.
-        const ObjectRef& target = *at.target;
-        if (!remembers(site, target) || site->road != NameSite::Road::Function)
+        if (site->road != NameSite::Road::Function || !remembers(site, *target))
             return false;
         objects::builtin::FunctionObject* const function = site->function;
-        if (!function || !function->knownInvokeMethod() || !function->runsOn(target))
+        if (!function || !function->knownInvokeMethod() || !function->runsOn(*target))
             return false;
-        // A function calling itself is held by the open call of its caller already.
-        out = {function, nullptr, &target, at.function == function ? nullptr : site->calleeEntry, !function->isPure()};
+        // A function calling itself is held by the call of its caller already.
+        out = {function, nullptr, target, running == static_cast<const IJEXObject*>(function) ? nullptr : site->calleeEntry, !function->isPure()};
         section = &function->body();
         return true;
     }
     // A script class's method on the object that one of the caller's variables holds.
     if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
         return false;
+    if (site->kind != NameSite::Kind::Method)
+        return false;
     const Variant* const value = slotValue(vars[get.var0]);
     if (!value || !value->isReference())
         return false;
     const ObjectRef& object = value->getReference();
-    if (!object || !remembers(site, object) || site->kind != NameSite::Kind::Method)
+    if (!object || !remembers(site, object))
         return false;
     const Method& method = *site->method;
     const ScriptMethod* const script = method.scriptBody();
@@ -269,7 +320,7 @@ bool Interpreter::runWindow(Window& window) {
                     NameSite* const site = at->sites ? at->sites + get.site : nullptr;
                     WindowCallee callee;
                     const ExecutableSection* section = nullptr;
-                    if (!count || !windowCallee(*at, get, site, vars, callee, section))
+                    if (!count || !windowCallee(at->target, at->function, get, site, vars, callee, section))
                         break;
                     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
                     if (!SiteAdmission{context, site}.remembered(method, count) ||

@@ -237,10 +237,19 @@ private:
     // The window loop: runs the open calls until the first one has returned (true, its result
     // delivered to the running frame) or they have been spilled (false).
     bool runWindow(Window& window);
-    // The callee of a GET_ANY or GET_PROP and CALL that a window call `at` makes, when it can
-    // run in the window; `site` the instruction's name site.
-    bool windowCallee(const WindowCall& at, const DecodedInstruction& get, NameSite* site, const Variable* vars,
-                      WindowCallee& out, const ExecutableSection*& section) const;
+    // The callee of a GET_ANY or GET_PROP and CALL made by code whose target is `target` (read
+    // by a GET_ANY only) and whose variables are `vars`, when it can run in a window; `running`
+    // the callee of the call that makes it (null for none), a function that holds itself;
+    // `site` the instruction's name site.
+    bool windowCallee(const ObjectRef* target, const IJEXObject* running, const DecodedInstruction& get, NameSite* site,
+                      const Variable* vars, WindowCallee& out, const ExecutableSection*& section) const;
+    // The GET_ANY or GET_PROP at `getAt` of the running frame and its CALL, run in a window
+    // when the callee can run there: the road of callInWindow without the common road's look
+    // at the site first. -1, with nothing done, when the call takes the common road; else
+    // whether the call may have changed state (the post-instruction work follows then), the
+    // frame's counter past the CALL, or the window's calls spilled and the innermost one's
+    // frame running.
+    int callFromFrameInWindow(std::uint32_t getAt);
     // Every open call of the window made the frame and record that the common road makes for
     // it, outermost first, each frame's variables and stack the call's cells; the innermost
     // frame runs on at `pc`, the others past their CALL.
