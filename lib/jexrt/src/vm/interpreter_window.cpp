@@ -14,15 +14,22 @@
 #include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/interpreter.h>
 
+#include "runtime/variant/boxed_value.h"
+
+#include <jexrt/interfaces/interface.h>
 #include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 
 #include <jex/types/assert.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace jex::vm {
 
@@ -56,6 +63,16 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
     return static_cast<std::size_t>(count);
 }
 
+// Out of line, as the window loop's rarer roads: inline they would crowd its registers.
+[[gnu::noinline]] void markTypedVariables(const ExecutableSection& section, Variable* floor) noexcept {
+    for (const std::uint32_t index : section.typedVariables)
+        floor[index].markVariable();
+}
+
+[[gnu::noinline]] void pushConstant(WindowStack& stack, const Primitive& constant) {
+    stack.emplace_back(Variant(constant));
+}
+
 } // namespace
 
 // Inline in both callers: every call in a window passes here.
@@ -83,6 +100,9 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
     // place, which holds nothing to destroy, as a frame's window opens over them.
     for (std::size_t i = count; i < variables; ++i)
         ::new (static_cast<void*>(floor + i)) Variable();
+    // Variables that declare a type take the converting road, as a frame's (storeInWindow).
+    if (__builtin_expect(!section.typedVariables.empty(), false))
+        markTypedVariables(section, floor);
     open.floor = floor;
     open.stack.open(floor + variables, limit);
     open.caller = caller;
@@ -105,9 +125,11 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
     return &open;
 }
 
-bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
-    Window& window = mFrame->pool()->window();
-    const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
+// Inline in both roads from a frame.
+[[gnu::always_inline]] inline bool Interpreter::openWindowFromFrame(Window& window, const DecodedInstruction& call,
+                                                                   const WindowCallee& callee,
+                                                                   const ExecutableSection& section,
+                                                                   std::size_t count) {
     if (!mFrame->mNameSites)
         mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
     const std::uint64_t overflow = overflowDepth(*engine);
@@ -123,11 +145,16 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
     return true;
 }
 
+bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
+    return openWindowFromFrame(mFrame->pool()->window(), call, callee,
+                               callee.function ? callee.function->body() : callee.method->body(), count);
+}
+
 int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
     FramePool* const pool = mFrame->pool();
     if (!pool)
         return -1;
-    const Window& window = pool->window();
+    Window& window = pool->window();
     if (!window.on || window.depth != 0 || aborted() || !engine->callsInPlace() ||
         context.options(ContextOptions::DebuggingEnabled))
         return -1;
@@ -164,7 +191,7 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
         return -1;
     mFrame->pc = getAt + 2;
     const StackFrame* const caller = mFrame;
-    if (!callInWindow(call, callee, count)) {
+    if (!openWindowFromFrame(window, call, callee, *section, count)) {
         mFrame->pc = getAt + 1;
         return -1;
     }
@@ -276,6 +303,92 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     }
 }
 
+bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
+    if (!d.wellFormed || d.opc != OpCode::STO)
+        return false;
+    Variable& cell = at.floor[d.var];
+    Variant* popped = nullptr;
+    Variant value;
+    switch (d.flags & OpFlags::In0Mask) {
+    case OpFlags::None:
+        popped = at.stack.empty() ? nullptr : at.stack.back().plainValue();
+        if (!popped)
+            return false;
+        break;
+    case OpFlags::In0Variable: {
+        const Variant* const held = slotValue(at.floor[d.var0]);
+        if (!held)
+            return false;
+        value = *held;
+        break;
+    }
+    case OpFlags::In0Constant:
+        value = Variant(*d.constant);
+        break;
+    default:
+        return false;
+    }
+    Variant& stored = popped ? *popped : value;
+    if (cell.isValue()) {
+        assignValue(cell.ownValue(), std::move(stored));
+    } else if (cell.isTyped()) {
+        const DeclaredType* const type = cell.typedType() ? cell.typedType() : windowDeclaredType(at, d.var);
+        if (!type)
+            return false;
+        // What a frame's typed store takes in place: an object of the class (or of a class
+        // found derived from it under this class generation), or a primitive that the value
+        // class keeps without a conversion that may fail. Anything else converts on the common road.
+        if (const IJEXObject* object = stored.object()) {
+            const Class& cls = object->cls();
+            if ((&cls != type->cls && (&cls != type->derived || type->derivedGeneration != classGeneration())) ||
+                object->nodeType() == NodeType::ArrayHolder)
+                return false;
+            cell.ownValue() = std::move(stored);
+            cell.setTyped(type, false);
+        } else {
+            const Primitive::Type kind = type->boxKind;
+            if (kind == Primitive::Type::Void || !stored.isPrimitive())
+                return false;
+            const Primitive::Type has = stored.getPrimitive().type();
+            if (has != kind && !(kind == Primitive::Type::Number && has == Primitive::Type::Integer))
+                return false;
+            cell.ownValue() = variant_detail::boxedValue(std::move(stored).getPrimitive(), kind);
+            cell.setTyped(type, true);
+        }
+    } else {
+        return false;
+    }
+    if (popped)
+        at.stack.pop_back();
+    return true;
+}
+
+std::uint64_t Interpreter::classGeneration() const {
+    return mFrame->pool()->classManager(context).classGeneration();
+}
+
+const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::uint32_t index) {
+    const ExecutableSection& section = *at.section;
+    const std::vector<std::uint32_t>& typed = section.typedVariables;
+    const auto site = std::lower_bound(typed.begin(), typed.end(), index);
+    if (site == typed.end() || *site != index)
+        return nullptr;
+    TypeSite* const sites =
+        context.nameCache().typeSites(at.function ? at.function->getExecutable() : at.method->executable());
+    if (!sites)
+        return nullptr;
+    // A resolution the actor remembers for the class generation; resolving takes the frame's road.
+    const TypeSite& remembered = sites[section.typeSite + static_cast<std::size_t>(site - typed.begin())];
+    if (remembered.classGeneration != classGeneration())
+        return nullptr;
+    if (remembered.relative) {
+        const namespace_t& ns = at.function ? at.function->getDefinedNamespace() : at.method->ns();
+        if (!(remembered.from == ns))
+            return nullptr;
+    }
+    return remembered.declared;
+}
+
 bool Interpreter::runWindow(Window& window) {
     const bool compat = context.isCompatMode();
     const auto below = [](long long l, long long r) { return l < r; };
@@ -310,6 +423,11 @@ bool Interpreter::runWindow(Window& window) {
                 const RegisterInstruction& d = *ip++;
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
+                case Road::PushConstant:
+                    // Any other constant pushed as a value; the roads that meet it leave it to
+                    // the common road.
+                    pushConstant(stack, *decoded[ip - 1 - code].constant);
+                    continue;
                 case Road::GetCall: {
                     const std::uint32_t getAt = static_cast<std::uint32_t>(ip - 1 - code);
                     const DecodedInstruction& get = decoded[getAt];
@@ -413,7 +531,14 @@ bool Interpreter::runWindow(Window& window) {
                 default:
                     break;
                 }
+                // A store the short road did not take, done here: the turn starts again after
+                // it, so that the loop's own state need not outlive the call.
+                if (storeInWindow(*at, decoded[ip - 1 - code])) {
+                    at->pc = static_cast<std::uint32_t>(ip - code);
+                    goto switched;
+                }
                 // What the short roads did not take: the common road runs it, in frames.
+                window.spilledAt(*at->section);
                 return leave(ip - 1);
             }
         } catch (const WindowStack::Full&) {
