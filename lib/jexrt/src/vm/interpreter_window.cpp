@@ -87,7 +87,7 @@ bool Interpreter::windowCallee(Window& window, const WindowCallee& callee, std::
     if (mReferences.safePointWorkWaits())
         return nullptr;
     Variable* const limit = const_cast<Variable*>(window.region().limit());
-    if (callee.cells > static_cast<std::size_t>(limit - floor) || window.depth >= window.depthLimit)
+    if (floor + callee.cells > limit || window.depth >= window.depthLimit)
         return nullptr;
     WindowCall& open = window.at(window.depth);
     ++window.depth;
@@ -154,7 +154,7 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
     }
     NameSite* const site = at.sites + get.site;
     WindowSite& known = window.sites.at(site);
-    if (known.site == site && known.run == window.run && known.holder == target->handleId().id())
+    if (known.site == site && known.run == window.run && known.holder == target->entry())
         return &known;
     return findWindowSite(window, known, at, get, count, *target);
 }
@@ -163,7 +163,7 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
                                                                const WindowCall& at, const DecodedInstruction& get,
                                                                std::size_t count, const ObjectRef& target) {
     NameSite* const site = at.sites + get.site;
-    if (!remembers(site, target))
+    if (!target.entry() || !remembers(site, target))
         return nullptr;
     WindowCallee callee;
     const Method* method = nullptr;
@@ -193,7 +193,7 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
         return nullptr;
     known.site = site;
     known.run = window.run;
-    known.holder = target.handleId().id();
+    known.holder = target.entry();
     return &known;
 }
 
@@ -268,7 +268,9 @@ bool Interpreter::runWindow(Window& window) {
     JEX_ROAD_TABLE;
     // What call sites found in earlier runs is not known to hold in this one.
     ++window.run;
-    const bool compat = context.isCompatMode();
+    // Windows are not used in compatibility mode (mayCallInWindow), whose comparisons take
+    // their handlers.
+    constexpr bool compat = false;
     const auto below = [](long long l, long long r) { return l < r; };
     const auto atMost = [](long long l, long long r) { return l <= r; };
     const auto above = [](long long l, long long r) { return l > r; };
@@ -293,7 +295,8 @@ bool Interpreter::runWindow(Window& window) {
         // cells under `below` more (their count) opened: the callee runs next.
         const auto callOpens = [&](std::uint32_t getAt, std::size_t count, std::size_t below)
                                    __attribute__((always_inline)) {
-            if (aborted() || !engine->callsInPlace() || !at->sites)
+            // The engine's call road looks at the stops too (Engine::callsInPlace).
+            if (mSlowRoad.any(SlowRoad::kCallRoad) || !at->sites)
                 return false;
             const ObjectRef* target = nullptr;
             const WindowSite* const callee = windowSite(window, *at, decoded[getAt], vars, count, target);
@@ -332,7 +335,7 @@ bool Interpreter::runWindow(Window& window) {
                 }
                 JEX_CASE(PushCount) {
                     const std::size_t count = static_cast<std::size_t>(d.operand0);
-                    if (count <= stack.size() && callOpens(static_cast<std::uint32_t>(ip - code), count, 0))
+                    if (stack.holds(count) && callOpens(static_cast<std::uint32_t>(ip - code), count, 0))
                         goto switched;
                     // The GetCall after it runs as by itself.
                     pushInteger(stack, d.operand0);

@@ -60,6 +60,8 @@ public:
     void open(Variable* begin, Variable* limit) noexcept { mBegin = mEnd = begin; mLimit = limit; }
 
     bool empty() const noexcept { return mEnd == mBegin; }
+    // Whether it holds `count` cells at least.
+    bool holds(std::size_t count) const noexcept { return mBegin + count <= mEnd; }
     std::size_t size() const noexcept { return static_cast<std::size_t>(mEnd - mBegin); }
     Variable& operator[](std::size_t index) noexcept { return mBegin[index]; }
     Variable& back() noexcept { return mEnd[-1]; }
@@ -109,11 +111,11 @@ private:
 // A callee that calls in a window run: what opening a call of it needs, found once per call site
 // and run of the window loop (WindowSites), or for a call from a frame once per call.
 struct WindowSite {
-    // The call site and the window loop's run it was found in, and the serial of the object
-    // its name was found on: the key.
+    // The call site and the window loop's run it was found in, and the entry of the object its
+    // name was found on (no object ends while a run lasts): the key.
     const NameSite* site = nullptr;
     std::uint64_t run = 0;
-    std::uint64_t holder = 0;
+    const _ref_info* holder = nullptr;
     const ExecutableSection* section = nullptr;
     // A script function called as itself, or a script class's method.
     objects::builtin::FunctionObject* function = nullptr;
@@ -264,7 +266,8 @@ private:
 // Inline for the call roads of the dispatch loop, which ask it at every call they may run in a window.
 inline bool Interpreter::mayCallInWindow(const ExecutableSection& section) const noexcept {
     FramePool* const pool = mFrame->pool();
-    return pool && pool->window().admits(section) && !context.options(ContextOptions::DebuggingEnabled);
+    return pool && pool->window().admits(section) &&
+           !context.options(ContextOptions::DebuggingEnabled | ContextOptions::CompatMode);
 }
 
 } // namespace jex::vm

@@ -224,7 +224,8 @@ private:
     // have become records of their own and the innermost one's frame runs.
     bool callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count);
     // Whether the running frame's calls of the section may be run in a window at all: windows
-    // are on, none is open, no debugger, and the section was not the last one refused.
+    // are on, none is open, no debugger, not in compatibility mode, and the section was not the
+    // last one refused.
     inline bool mayCallInWindow(const ExecutableSection& section) const noexcept;
     // The window call of `callee` opened over its argument cells at `floor` and their count
     // cell, the top cells of the stack of its caller (`caller`, null for the running frame),
