@@ -1084,6 +1084,24 @@ const Program kPrograms[] = {
      "function down(n, x) { if (n == 0) return at(x); return down(n - 1, x); }\n"
      "report(down(2, new T::Box()), down(2, new T::Big()), down(2, 5), down(2, null), down(2, new T::Big()));\n",
      {"1 1 \"refused\" 1 1"}},
+    // What a call site of such calls found its callee to be holds while nothing but such calls
+    // runs: for the object it was found on alone, and not past the next call from a frame.
+    {"one call site of such calls runs each object's own method",
+     "namespace T { class A { function f(n) { return n + 1; } } class B { function f(n) { return n * 10; } } }\n"
+     "function walk(a, b, n) { if (n < 1) return 0; return a.f(n) + walk(b, a, n - 1); }\n"
+     "report(walk(new T::A(), new T::B(), 4), walk(new T::B(), new T::A(), 4));\n",
+     {"48 66"}},
+    {"a name that such calls call means what it means at each call from a frame",
+     "function useA() { function step(n) { return n + 1; } return 0; }\n"
+     "function useB() { function step(n) { return n * 10; } return 0; }\n"
+     "function down(n) { if (n < 1) return 0; return step(n) + down(n - 1); }\n"
+     "useA();\n"
+     "report(down(3));\n"
+     "useB();\n"
+     "report(down(3));\n"
+     "useA();\n"
+     "report(down(3));\n",
+     {"9", "60", "9"}},
 };
 
 TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {
