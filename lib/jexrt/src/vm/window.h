@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -183,6 +184,9 @@ struct WindowCall : non_copy_move {
     // Where its cells lie in the window's spill while frames are made (Interpreter::spillWindow).
     std::size_t spillAt = 0;
     std::size_t stackCells = 0;
+    // The id of the frame it had before it came back into the window (Interpreter::resumeWindow):
+    // the frame made when it spills again takes it, so that the call keeps one id all its life.
+    std::optional<StackFrame::frame_id_t> frameId;
 };
 
 // The calls in one window of an actor: kept by its frame pool, used by one dispatch loop at a
@@ -238,6 +242,17 @@ public:
     // them off, read once per process.
     static bool enabled() noexcept;
     const bool on = enabled();
+
+    // The open call at `depth` becomes the first, the only one open (Interpreter::resumeWindow).
+    void makeFirst(std::size_t depth) noexcept {
+        std::swap(mCalls[0], mCalls[depth]);
+        mCalls[0]->caller = nullptr;
+        this->depth = 1;
+    }
+    // Whether the instruction's handler runs on the frame of the window's innermost call, after
+    // which the call comes back into the window (Interpreter::runInFrame): instructions that make
+    // a value and touch nothing of the frame but its cells.
+    static bool runsInFrame(compiler::jex5::OpCode opc) noexcept;
 
     // A call of the section spilled at one of its own instructions: a section whose calls do so
     // again and again costs more in the window than on the common road, which it takes from then on.
