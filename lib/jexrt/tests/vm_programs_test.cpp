@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cctype>
@@ -1035,6 +1036,32 @@ const Program kPrograms[] = {
      "function loop(n) { var s = 0; for (var i = 0; i < n; i++) { s = inc(s); inc(i); } return s; }\n"
      "report(twice(\"s\"), twice(2.5), twice(null) == null, loop(5), inc(inc(1.5)));\n",
      {"\"s\" 2.5 true 5 3.5"}},
+    // Instructions that only their handlers run may lie past a section's first jump: its calls
+    // run without frames up to there, then as frames on the common road.
+    {"a constructor that throws in such calls is caught by the frame whose catch takes it",
+     "namespace T { class Odd { function Odd(n) { if (n % 2 == 1) missing(n); } } }\n"
+     "function make(n) { if (n < 0) return 0; var o = new T::Odd(n); return n; }\n"
+     "function guarded(n) { if (n < 0) return 0; try { return make(n); } catch (e) { return -1; } }\n"
+     "function down(k, n) { if (k == 0) return make(n); return down(k - 1, n); }\n"
+     "function at(n) { try { return down(3, n); } catch (e) { return \"caught\"; } }\n"
+     "report(at(2), at(3), guarded(3), guarded(4), at(6));\n",
+     {"2 \"caught\" -1 4 6"}},
+    {"a native call past an object made in such calls sees each of them as a frame",
+     "namespace T { class Box { } }\n"
+     "function trace() { return callers(); }\n"
+     "function make(n) { if (n < 0) return 0; var b = new T::Box(); return trace(); }\n"
+     "function down(n) { if (n == 0) return make(n); return down(n - 1); }\n"
+     "report(down(2));\n"
+     "report(down(2));\n",
+     {"\"root.down() > root.down() > root.down() > root.make() > root.trace()\"",
+      "\"root.down() > root.down() > root.down() > root.make() > root.trace()\""}},
+    {"typed locals of such calls take objects of their class tree as they are and convert the rest as frames do",
+     "namespace T { class Box { } class Big extends Box { } }\n"
+     "function keep(k, x) { if (k < 0) return 0; var b: T::Box = x; return k; }\n"
+     "function at(x) { try { return keep(1, x); } catch (e) { return \"refused\"; } }\n"
+     "function down(n, x) { if (n == 0) return at(x); return down(n - 1, x); }\n"
+     "report(down(2, new T::Box()), down(2, new T::Big()), down(2, 5), down(2, null), down(2, new T::Big()));\n",
+     {"1 1 \"refused\" 1 1"}},
 };
 
 TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {
@@ -1130,11 +1157,26 @@ TEST_F(VmPrograms, AnExceptionBeneathCallsOfPlainValuesIsTracedThroughEachOfThem
          {"file:///test/program.jex [14, 1](Section=0, PC=11)",
           "root.f() - file:///test/program.jex [10, 12](Section=5, PC=3)",
           "root.c.m() - file:///test/program.jex [3, 16](Section=2, PC=3)"}},
+        // A constructor that throws, called past the first jump of a section run without a frame.
+        {"namespace T { class Odd {\n    function Odd(n) {\n        if (n % 2 == 1)\n            missing(n);\n    }\n} }\n"
+         "function make(n) {\n    if (n < 0)\n        return 0;\n    var o = new T::Odd(n);\n    return n;\n}\n"
+         "function down(k, n) {\n    if (k == 0)\n        return make(n);\n    return down(k - 1, n) + 1;\n}\n"
+         "down(1, 3);\n",
+         {"file:///test/program.jex [18, 1](Section=0, PC=8)",
+          "root.down() - file:///test/program.jex [16, 12](Section=5, PC=11)",
+          "root.down() - file:///test/program.jex [15, 16](Section=5, PC=5)",
+          "root.make() - file:///test/program.jex [10, 13](Section=4, PC=5)",
+          "T::Odd<id>.<init>() - file:///test/program.jex [4, 13](Section=2, PC=10)"}},
     };
+    // An object that is nobody's child is named by its id, which depends on what ran before.
+    const QRegularExpression id(QStringLiteral("<\\d+>"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         run(c.program);
-        EXPECT_EQ(traces, c.traced);
+        std::vector<std::string> traced;
+        for (const std::string& line : traces)
+            traced.push_back(QString::fromStdString(line).replace(id, QStringLiteral("<id>")).toStdString());
+        EXPECT_EQ(traced, c.traced);
     }
     context().engine().setMaxStackDepth(4);
     run("function down(n) {\n    return down(n + 1) + 1;\n}\ndown(0);\n");
@@ -1142,6 +1184,22 @@ TEST_F(VmPrograms, AnExceptionBeneathCallsOfPlainValuesIsTracedThroughEachOfThem
     EXPECT_EQ(traces, (std::vector<std::string>{"file:///test/program.jex [4, 1](Section=0, PC=5)", down, down, down,
                                                 down}));
     context().engine().setMaxStackDepth(0);
+}
+
+// A typed local that a call without a frame of its own took in place is seen by the debugger
+// as a frame's: of its declared type, holding the object.
+TEST_F(VmPrograms, TheDebuggerSeesTheTypedLocalsOfTheInnermostCallWithoutAFrame) {
+    const std::vector<std::string> seen =
+        run("namespace T { class Box { } }\n"
+            "function look(n, x) { if (n > 0) return look(n - 1, x); var b: T::Box = x; var m = n; return variables(); }\n"
+            "report(look(2, new T::Box()));\n"
+            "report(look(2, new T::Box()));\n");
+    const QRegularExpression id(QStringLiteral("\\[\\d+\\]"));
+    std::vector<std::string> shown;
+    for (const std::string& line : seen)
+        shown.push_back(QString::fromStdString(line).replace(id, QStringLiteral("[id]")).toStdString());
+    const std::string expected = "\"n=(integer)'0': x=(T::Box)''[id]: b=(T::Box)''[id]:T::Box m=(integer)'0':\"";
+    EXPECT_EQ(shown, (std::vector<std::string>{expected, expected}));
 }
 
 TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {

@@ -81,6 +81,8 @@ public:
     // The section every call's frame runs, and its unit.
     const vm::ExecutableSection& body() const noexcept { return *mBody; }
     const std::shared_ptr<const vm::Executable>& executable() const noexcept { return mBinding->executable; }
+    // The namespace its frames run in: its class's.
+    const namespace_t& ns() const noexcept { return mBinding->cls.ns(); }
 
     // A static method is given no object (null).
     Variant operator()(IJEXObject* object, std::vector<Variant>&& arguments) const { return call(object, arguments); }

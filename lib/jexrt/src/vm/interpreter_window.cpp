@@ -14,15 +14,22 @@
 #include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/interpreter.h>
 
+#include "runtime/variant/boxed_value.h"
+
+#include <jexrt/interfaces/interface.h>
 #include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 
 #include <jex/types/assert.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace jex::vm {
 
@@ -40,10 +47,11 @@ std::uint64_t overflowDepth(const Engine& engine) noexcept {
     return limit < CallRecords::kDepthBound ? limit + 1 : CallRecords::kDepthBound;
 }
 
-// The argument count of a CALL in a window call: one group under its plain count cell on top of
-// the stack; 0 for any other shape, which the window leaves to the common road. The cells are
-// plain values: in a window only the short roads push, and each pushes a value cell.
-std::size_t windowArgumentCount(const WindowStack& stack, std::uint32_t groups) noexcept {
+// The argument count of a CALL in a window call or a frame: one group under its plain count cell
+// on top of the stack; 0 for any other shape, which the window leaves to the common road. In a
+// window the cells are plain values: there only the short roads push, and each pushes a value cell.
+template <class Stack>
+std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexcept {
     if (groups != 1 || stack.empty())
         return 0;
     const Variant* countValue = stack.back().plainValue();
@@ -53,6 +61,16 @@ std::size_t windowArgumentCount(const WindowStack& stack, std::uint32_t groups) 
     if (count <= 0 || static_cast<unsigned long long>(count) >= stack.size())
         return 0;
     return static_cast<std::size_t>(count);
+}
+
+// Out of line, as the window loop's rarer roads: inline they would crowd its registers.
+[[gnu::noinline]] void markTypedVariables(const ExecutableSection& section, Variable* floor) noexcept {
+    for (const std::uint32_t index : section.typedVariables)
+        floor[index].markVariable();
+}
+
+[[gnu::noinline]] void pushConstant(WindowStack& stack, const Primitive& constant) {
+    stack.emplace_back(Variant(constant));
 }
 
 } // namespace
@@ -82,6 +100,9 @@ std::size_t windowArgumentCount(const WindowStack& stack, std::uint32_t groups) 
     // place, which holds nothing to destroy, as a frame's window opens over them.
     for (std::size_t i = count; i < variables; ++i)
         ::new (static_cast<void*>(floor + i)) Variable();
+    // Variables that declare a type take the converting road, as a frame's (storeInWindow).
+    if (__builtin_expect(!section.typedVariables.empty(), false))
+        markTypedVariables(section, floor);
     open.floor = floor;
     open.stack.open(floor + variables, limit);
     open.caller = caller;
@@ -104,9 +125,11 @@ std::size_t windowArgumentCount(const WindowStack& stack, std::uint32_t groups) 
     return &open;
 }
 
-bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
-    Window& window = mFrame->pool()->window();
-    const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
+// Inline in both roads from a frame.
+[[gnu::always_inline]] inline bool Interpreter::openWindowFromFrame(Window& window, const DecodedInstruction& call,
+                                                                   const WindowCallee& callee,
+                                                                   const ExecutableSection& section,
+                                                                   std::size_t count) {
     if (!mFrame->mNameSites)
         mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
     const std::uint64_t overflow = overflowDepth(*engine);
@@ -122,32 +145,87 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
     return true;
 }
 
-[[gnu::always_inline]] inline bool Interpreter::windowCallee(const WindowCall& at, const DecodedInstruction& get,
-                                                             NameSite* site, const Variable* vars, WindowCallee& out,
+bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
+    return openWindowFromFrame(mFrame->pool()->window(), call, callee,
+                               callee.function ? callee.function->body() : callee.method->body(), count);
+}
+
+int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
+    FramePool* const pool = mFrame->pool();
+    if (!pool)
+        return -1;
+    Window& window = pool->window();
+    if (!window.on || window.depth != 0 || aborted() || !engine->callsInPlace() ||
+        context.options(ContextOptions::DebuggingEnabled))
+        return -1;
+    const DecodedInstruction& get = detailAt(getAt);
+    const DecodedInstruction& call = (&get)[1];
+    // The arguments are plain value cells here too: the frame's handlers push other cells.
+    EvaluationStack& stack = mFrame->calcStack;
+    const std::size_t count = windowArgumentCount(stack, call.var0);
+    if (!count)
+        return -1;
+    for (const Variable *cell = stack.end() - (count + 1), *end = stack.end() - 1; cell != end; ++cell) {
+        if (!cell->isValue())
+            return -1;
+    }
+    // As callRemembered finds the callee: a name on the frame's target, when no special constant hides it.
+    if (get.opc == OpCode::GET_ANY && (mFrame->hasSpecialConstants() || mFrame->targetStack.empty()))
+        return -1;
+    const ObjectRef* const target = get.opc == OpCode::GET_ANY ? &mFrame->targetStack.back() : nullptr;
+    // The function of the running record holds itself, as callRemembered finds.
+    const IJEXObject* const running = mTop ? mTop->callee : nullptr;
+    NameSite* const site = nameSites(get);
+    WindowCallee callee;
+    const ExecutableSection* section = nullptr;
+    if (!windowCallee(target, running, get, site, mFrame->mVariableStack.data(), callee, section) ||
+        !window.admits(*section))
+        return -1;
+    const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
+    if (!SiteAdmission{context, site}.remembered(method, count) ||
+        site->admittedFitting != DirectAdmission::ResultKept)
+        return -1;
+    // As callAtSite warns of a call that changes a temporary function and drops the result.
+    if (callee.function && callee.sideEffect && (call.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
+        callee.function->isTemporaryObject())
+        return -1;
+    mFrame->pc = getAt + 2;
+    const StackFrame* const caller = mFrame;
+    if (!openWindowFromFrame(window, call, callee, *section, count)) {
+        mFrame->pc = getAt + 1;
+        return -1;
+    }
+    return mFrame == caller && callee.sideEffect;
+}
+
+[[gnu::always_inline]] inline bool Interpreter::windowCallee(const ObjectRef* target, const IJEXObject* running,
+                                                             const DecodedInstruction& get, NameSite* site,
+                                                             const Variable* vars, WindowCallee& out,
                                                              const ExecutableSection*& section) const {
     if (!site)
         return false;
     if (get.opc == OpCode::GET_ANY) {
         // A script function called as itself, on the parent that is the caller's target.
-        const ObjectRef& target = *at.target;
-        if (!remembers(site, target) || site->road != NameSite::Road::Function)
+        if (site->road != NameSite::Road::Function || !remembers(site, *target))
             return false;
         objects::builtin::FunctionObject* const function = site->function;
-        if (!function || !function->knownInvokeMethod() || !function->runsOn(target))
+        if (!function || !function->knownInvokeMethod() || !function->runsOn(*target))
             return false;
-        // A function calling itself is held by the open call of its caller already.
-        out = {function, nullptr, &target, at.function == function ? nullptr : site->calleeEntry, !function->isPure()};
+        // A function calling itself is held by the call of its caller already.
+        out = {function, nullptr, target, running == static_cast<const IJEXObject*>(function) ? nullptr : site->calleeEntry, !function->isPure()};
         section = &function->body();
         return true;
     }
     // A script class's method on the object that one of the caller's variables holds.
     if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
         return false;
+    if (site->kind != NameSite::Kind::Method)
+        return false;
     const Variant* const value = slotValue(vars[get.var0]);
     if (!value || !value->isReference())
         return false;
     const ObjectRef& object = value->getReference();
-    if (!object || !remembers(site, object) || site->kind != NameSite::Kind::Method)
+    if (!object || !remembers(site, object))
         return false;
     const Method& method = *site->method;
     const ScriptMethod* const script = method.scriptBody();
@@ -225,6 +303,92 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     }
 }
 
+bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
+    if (!d.wellFormed || d.opc != OpCode::STO)
+        return false;
+    Variable& cell = at.floor[d.var];
+    Variant* popped = nullptr;
+    Variant value;
+    switch (d.flags & OpFlags::In0Mask) {
+    case OpFlags::None:
+        popped = at.stack.empty() ? nullptr : at.stack.back().plainValue();
+        if (!popped)
+            return false;
+        break;
+    case OpFlags::In0Variable: {
+        const Variant* const held = slotValue(at.floor[d.var0]);
+        if (!held)
+            return false;
+        value = *held;
+        break;
+    }
+    case OpFlags::In0Constant:
+        value = Variant(*d.constant);
+        break;
+    default:
+        return false;
+    }
+    Variant& stored = popped ? *popped : value;
+    if (cell.isValue()) {
+        assignValue(cell.ownValue(), std::move(stored));
+    } else if (cell.isTyped()) {
+        const DeclaredType* const type = cell.typedType() ? cell.typedType() : windowDeclaredType(at, d.var);
+        if (!type)
+            return false;
+        // What a frame's typed store takes in place: an object of the class (or of a class
+        // found derived from it under this class generation), or a primitive that the value
+        // class keeps without a conversion that may fail. Anything else converts on the common road.
+        if (const IJEXObject* object = stored.object()) {
+            const Class& cls = object->cls();
+            if ((&cls != type->cls && (&cls != type->derived || type->derivedGeneration != classGeneration())) ||
+                object->nodeType() == NodeType::ArrayHolder)
+                return false;
+            cell.ownValue() = std::move(stored);
+            cell.setTyped(type, false);
+        } else {
+            const Primitive::Type kind = type->boxKind;
+            if (kind == Primitive::Type::Void || !stored.isPrimitive())
+                return false;
+            const Primitive::Type has = stored.getPrimitive().type();
+            if (has != kind && !(kind == Primitive::Type::Number && has == Primitive::Type::Integer))
+                return false;
+            cell.ownValue() = variant_detail::boxedValue(std::move(stored).getPrimitive(), kind);
+            cell.setTyped(type, true);
+        }
+    } else {
+        return false;
+    }
+    if (popped)
+        at.stack.pop_back();
+    return true;
+}
+
+std::uint64_t Interpreter::classGeneration() const {
+    return mFrame->pool()->classManager(context).classGeneration();
+}
+
+const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::uint32_t index) {
+    const ExecutableSection& section = *at.section;
+    const std::vector<std::uint32_t>& typed = section.typedVariables;
+    const auto site = std::lower_bound(typed.begin(), typed.end(), index);
+    if (site == typed.end() || *site != index)
+        return nullptr;
+    TypeSite* const sites =
+        context.nameCache().typeSites(at.function ? at.function->getExecutable() : at.method->executable());
+    if (!sites)
+        return nullptr;
+    // A resolution the actor remembers for the class generation; resolving takes the frame's road.
+    const TypeSite& remembered = sites[section.typeSite + static_cast<std::size_t>(site - typed.begin())];
+    if (remembered.classGeneration != classGeneration())
+        return nullptr;
+    if (remembered.relative) {
+        const namespace_t& ns = at.function ? at.function->getDefinedNamespace() : at.method->ns();
+        if (!(remembered.from == ns))
+            return nullptr;
+    }
+    return remembered.declared;
+}
+
 bool Interpreter::runWindow(Window& window) {
     const bool compat = context.isCompatMode();
     const auto below = [](long long l, long long r) { return l < r; };
@@ -259,6 +423,11 @@ bool Interpreter::runWindow(Window& window) {
                 const RegisterInstruction& d = *ip++;
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
+                case Road::PushConstant:
+                    // Any other constant pushed as a value; the roads that meet it leave it to
+                    // the common road.
+                    pushConstant(stack, *decoded[ip - 1 - code].constant);
+                    continue;
                 case Road::GetCall: {
                     const std::uint32_t getAt = static_cast<std::uint32_t>(ip - 1 - code);
                     const DecodedInstruction& get = decoded[getAt];
@@ -269,7 +438,7 @@ bool Interpreter::runWindow(Window& window) {
                     NameSite* const site = at->sites ? at->sites + get.site : nullptr;
                     WindowCallee callee;
                     const ExecutableSection* section = nullptr;
-                    if (!count || !windowCallee(*at, get, site, vars, callee, section))
+                    if (!count || !windowCallee(at->target, at->function, get, site, vars, callee, section))
                         break;
                     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
                     if (!SiteAdmission{context, site}.remembered(method, count) ||
@@ -362,7 +531,14 @@ bool Interpreter::runWindow(Window& window) {
                 default:
                     break;
                 }
+                // A store the short road did not take, done here: the turn starts again after
+                // it, so that the loop's own state need not outlive the call.
+                if (storeInWindow(*at, decoded[ip - 1 - code])) {
+                    at->pc = static_cast<std::uint32_t>(ip - code);
+                    goto switched;
+                }
                 // What the short roads did not take: the common road runs it, in frames.
+                window.spilledAt(*at->section);
                 return leave(ip - 1);
             }
         } catch (const WindowStack::Full&) {

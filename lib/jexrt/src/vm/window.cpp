@@ -2,10 +2,15 @@
 
 #include "dispatch_roads.h"
 
+#include <jexc/jex5/opcode.h>
+
 #include <QByteArray>
 #include <QtGlobal>
 
 namespace jex::vm {
+
+using compiler::jex5::OpCode;
+using compiler::jex5::OpFlags;
 
 Window::~Window() = default;
 
@@ -14,31 +19,95 @@ bool Window::enabled() noexcept {
     return on;
 }
 
+void Window::spilledAt(const ExecutableSection& section) noexcept {
+    Known& known = knownOf(section);
+    if (known.section != &section || ++known.spills < kSpillsBeforeRefusal)
+        return;
+    known.runs = false;
+    if (mLast == &section)
+        mLast = nullptr;
+    mRefused = &section;
+}
+
 WindowCall& Window::grow(std::size_t depth) {
     while (mCalls.size() <= depth)
         mCalls.push_back(std::make_unique<WindowCall>());
     return *mCalls[depth];
 }
 
+namespace {
+
+// An instruction that may leave the straight run from a section's start.
+bool mayJump(OpCode opc) noexcept {
+    switch (opc) {
+    case OpCode::JUMP:
+    case OpCode::JT:
+    case OpCode::JF:
+    case OpCode::JNN:
+    case OpCode::JESC:
+    case OpCode::JSR:
+    case OpCode::JRET:
+    case OpCode::SWITCH:
+    case OpCode::RET:
+    case OpCode::HALT:
+    case OpCode::THROW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDebugging(OpCode opc) noexcept {
+    switch (opc) {
+    case OpCode::D_INT:
+    case OpCode::D_VV:
+    case OpCode::D_BP:
+    case OpCode::D_ST_MK:
+    case OpCode::D_ST_CH:
+    case OpCode::D_ASSERT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A STO of a variable or a constant, which the window loop runs itself (Interpreter::storeInWindow).
+bool storesHeldValue(const DecodedInstruction& d) noexcept {
+    const OpFlags source = d.flags & OpFlags::In0Mask;
+    return d.wellFormed && d.opc == OpCode::STO && (source == OpFlags::In0Variable || source == OpFlags::In0Constant);
+}
+
+} // namespace
+
 bool Window::qualifies(const ExecutableSection& section) noexcept {
-    if (!section.paramsAreArguments || !section.untypedResult || !section.typedVariables.empty() ||
-        section.code->captured_num != 0 || section.registers.empty())
+    if (!section.paramsAreArguments || !section.untypedResult || section.code->captured_num != 0 ||
+        section.registers.empty())
         return false;
     const RegisterSection& code = section.registers;
+    // An instruction that only its handler runs spills the window's calls, and the frames go on
+    // on the common road: worth it where the instruction is off the road that every call takes,
+    // so not before the first instruction that may jump.
+    bool straight = true;
     for (std::size_t i = 0; i < code.size(); ++i) {
+        const DecodedInstruction& d = section.decoded[i];
         switch (static_cast<Road>(code[i].road)) {
         case Road::Handler:
             // The CALL of a name and call run as one is never dispatched by itself.
             if (i > 0 && static_cast<Road>(code[i - 1].road) == Road::GetCall)
-                continue;
-            return false;
-        case Road::PushConstant:
+                break;
+            if (storesHeldValue(d))
+                break;
+            if (straight || isDebugging(d.opc))
+                return false;
+            break;
         case Road::StoRet:
         case Road::SubscStore:
             return false;
         default:
-            continue;
+            break;
         }
+        if (mayJump(d.opc))
+            straight = false;
     }
     return true;
 }

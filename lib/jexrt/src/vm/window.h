@@ -151,14 +151,16 @@ public:
         return grow(depth);
     }
     // Whether calls of the section of `unit` run in the window: its parameters are its first
-    // variables and take their arguments as they are, nothing declares a type, nothing is
-    // captured, and every instruction has a short road the window loop runs. Worked out once
-    // per section and kept, with its unit, in a small table by address.
+    // variables and take their arguments as they are, it declares no result type, nothing is
+    // captured, and every instruction the window loop does not run lies past the first one that
+    // may jump (Window::qualifies). Worked out once per section and kept, with its unit, in a
+    // small table by address, until its calls have spilled at its own instructions
+    // kSpillsBeforeRefusal times (spilledAt).
     bool runs(const ExecutableSection& section, const std::shared_ptr<const Executable>& unit) {
         // Most calls repeat the last one's callee: a recursion, a loop's call.
         if (&section == mLast)
             return true;
-        Known& known = mKnown[(reinterpret_cast<std::uintptr_t>(&section) >> 4) % mKnown.size()];
+        Known& known = knownOf(section);
         if (known.section != &section) {
             if (known.section == mLast)
                 mLast = nullptr; // its unit is no longer kept
@@ -183,6 +185,11 @@ public:
     static bool enabled() noexcept;
     const bool on = enabled();
 
+    // A call of the section spilled at one of its own instructions: a section whose calls do so
+    // again and again costs more in the window than on the common road, which it takes from then on.
+    void spilledAt(const ExecutableSection& section) noexcept;
+    static constexpr std::uint32_t kSpillsBeforeRefusal = 8;
+
     // Calls open, and how many may be open at most: the engine's depth limit seen from the
     // frame the window opened on, found when the first call opens.
     std::size_t depth = 0;
@@ -196,7 +203,11 @@ private:
         const ExecutableSection* section = nullptr;
         std::shared_ptr<const Executable> unit;
         bool runs = false;
+        std::uint32_t spills = 0;
     };
+    Known& knownOf(const ExecutableSection& section) noexcept {
+        return mKnown[(reinterpret_cast<std::uintptr_t>(&section) >> 4) % mKnown.size()];
+    }
     static bool qualifies(const ExecutableSection& section) noexcept;
     WindowCall& grow(std::size_t depth);
 

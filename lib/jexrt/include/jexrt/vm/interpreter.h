@@ -39,6 +39,7 @@ namespace jex::vm {
 struct CallRecord;
 class Window;
 struct WindowCall;
+struct DeclaredType;
 
 class Interpreter {
 public:
@@ -222,6 +223,9 @@ private:
     // frame runs on with the result delivered, or the calls that could not end in the window
     // have become records of their own and the innermost one's frame runs.
     bool callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count);
+    // The same for the callee's section `section` in the window of the running frame's pool.
+    bool openWindowFromFrame(Window& window, const DecodedInstruction& call, const WindowCallee& callee,
+                             const ExecutableSection& section, std::size_t count);
     // Whether the running frame's calls of the section may be run in a window at all: windows
     // are on, none is open, no debugger, and the section was not the last one refused.
     inline bool mayCallInWindow(const ExecutableSection& section) const noexcept;
@@ -237,14 +241,32 @@ private:
     // The window loop: runs the open calls until the first one has returned (true, its result
     // delivered to the running frame) or they have been spilled (false).
     bool runWindow(Window& window);
-    // The callee of a GET_ANY or GET_PROP and CALL that a window call `at` makes, when it can
-    // run in the window; `site` the instruction's name site.
-    bool windowCallee(const WindowCall& at, const DecodedInstruction& get, NameSite* site, const Variable* vars,
-                      WindowCallee& out, const ExecutableSection*& section) const;
+    // The callee of a GET_ANY or GET_PROP and CALL made by code whose target is `target` (read
+    // by a GET_ANY only) and whose variables are `vars`, when it can run in a window; `running`
+    // the callee of the call that makes it (null for none), a function that holds itself;
+    // `site` the instruction's name site.
+    bool windowCallee(const ObjectRef* target, const IJEXObject* running, const DecodedInstruction& get, NameSite* site,
+                      const Variable* vars, WindowCallee& out, const ExecutableSection*& section) const;
+    // The GET_ANY or GET_PROP at `getAt` of the running frame and its CALL, run in a window
+    // when the callee can run there: the road of callInWindow without the common road's look
+    // at the site first. -1, with nothing done, when the call takes the common road; else
+    // whether the call may have changed state (the post-instruction work follows then), the
+    // frame's counter past the CALL, or the window's calls spilled and the innermost one's
+    // frame running.
+    int callFromFrameInWindow(std::uint32_t getAt);
     // Every open call of the window made the frame and record that the common road makes for
     // it, outermost first, each frame's variables and stack the call's cells; the innermost
     // frame runs on at `pc`, the others past their CALL.
     void spillWindow(Window& window, std::uint32_t pc);
+    // The STO `d` of the window call `at` when the window loop can run it: a store of a plain
+    // value, a variable or a constant into a plain variable, or into a typed one that takes
+    // the value as it is or keeps it as its value class's primitive without a conversion
+    // that may fail; false, with nothing done, otherwise.
+    bool storeInWindow(WindowCall& at, const DecodedInstruction& d);
+    // The declared type of the typed variable `index` of `at` as the actor remembers it for
+    // the class generation; null when it must be resolved on the frame's road.
+    const DeclaredType* windowDeclaredType(const WindowCall& at, std::uint32_t index);
+    std::uint64_t classGeneration() const;
     // --- end window ---
 
     // --- operators (interpreter_operators.cpp) ---
