@@ -223,6 +223,7 @@ protected:
                 .method(u"even", MethodModifier::None, 1, 1)
                 .method(u"stackLeft", MethodModifier::None, 0, 0)
                 .method(u"callers", MethodModifier::None, 0, 0)
+                .method(u"frameIdOf", MethodModifier::None, 1, 1)
                 .method(u"variables", MethodModifier::None, 0, 0)
                 .method(u"regionCells", MethodModifier::None, 0, 0)
                 .method(u"rootHolds", MethodModifier::None, 0, 0)
@@ -282,6 +283,19 @@ protected:
                         for (std::size_t i = 1; i < trace.size(); ++i)
                             seen = i == 1 ? trace[i].caption : string_t(seen + string_t(u" > ") + trace[i].caption);
                         return Variant(Primitive::String(seen));
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"frameIdOf"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&& args) {
+                        // The id of the innermost traced frame of that caption.
+                        const string_t caption = args.at(0).getPrimitive().toString();
+                        const auto trace = context().engine().getStackTrace(vm::StackDigestOption::Simple);
+                        for (std::size_t i = trace.size(); i-- > 0;) {
+                            if (trace[i].caption == caption)
+                                return Variant(Primitive::Integer(static_cast<long long>(trace[i].frameId)));
+                        }
+                        return Variant(Primitive::Integer(-1));
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
@@ -1055,6 +1069,14 @@ const Program kPrograms[] = {
      "report(down(2));\n",
      {"\"root.down() > root.down() > root.down() > root.make() > root.trace()\"",
       "\"root.down() > root.down() > root.down() > root.make() > root.trace()\""}},
+    {"a call that made an object without a frame keeps the frame id it had while the object was made",
+     "namespace T { class Probe { function Probe(f, box) { box[0] = f(); } } }\n"
+     "function idOfLook() { return frameIdOf(\"root.look()\"); }\n"
+     "function look(n, f, box) { if (n < 0) return 0; var p = new T::Probe(f, box); var after = f(); "
+     "return box[0] == after && after > 0; }\n"
+     "function at(k, f) { if (k < 0) return 0; return look(k, f, [0]); }\n"
+     "report(at(1, idOfLook), at(1, idOfLook), at(1, idOfLook), at(1, idOfLook));\n",
+     {"true true true true"}},
     {"typed locals of such calls take objects of their class tree as they are and convert the rest as frames do",
      "namespace T { class Box { } class Big extends Box { } }\n"
      "function keep(k, x) { if (k < 0) return 0; var b: T::Box = x; return k; }\n"
@@ -1062,6 +1084,24 @@ const Program kPrograms[] = {
      "function down(n, x) { if (n == 0) return at(x); return down(n - 1, x); }\n"
      "report(down(2, new T::Box()), down(2, new T::Big()), down(2, 5), down(2, null), down(2, new T::Big()));\n",
      {"1 1 \"refused\" 1 1"}},
+    // What a call site of such calls found its callee to be holds while nothing but such calls
+    // runs: for the object it was found on alone, and not past the next call from a frame.
+    {"one call site of such calls runs each object's own method",
+     "namespace T { class A { function f(n) { return n + 1; } } class B { function f(n) { return n * 10; } } }\n"
+     "function walk(a, b, n) { if (n < 1) return 0; return a.f(n) + walk(b, a, n - 1); }\n"
+     "report(walk(new T::A(), new T::B(), 4), walk(new T::B(), new T::A(), 4));\n",
+     {"48 66"}},
+    {"a name that such calls call means what it means at each call from a frame",
+     "function useA() { function step(n) { return n + 1; } return 0; }\n"
+     "function useB() { function step(n) { return n * 10; } return 0; }\n"
+     "function down(n) { if (n < 1) return 0; return step(n) + down(n - 1); }\n"
+     "useA();\n"
+     "report(down(3));\n"
+     "useB();\n"
+     "report(down(3));\n"
+     "useA();\n"
+     "report(down(3));\n",
+     {"9", "60", "9"}},
 };
 
 TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {

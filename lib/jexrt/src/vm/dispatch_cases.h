@@ -28,18 +28,36 @@ namespace jex::vm {
 
 } // namespace jex::vm
 
+// Where each road's code starts. Under GCC and Clang it is a label as well as a case, and a loop
+// dispatches by a table of the labels' addresses in the roads' order (JEX_ROAD_TABLE,
+// JEX_DISPATCH): an indirect jump after every instruction's own code, without the switch's range
+// test and its jump back to the loop's head. A loop names every road with JEX_CASE, the shared
+// cases' roads here and its own.
+#if defined(__GNUC__)
+#define JEX_CASE(Name)                                                                                         \
+    case Road::Name:                                                                                           \
+    road##Name:
+#define JEX_ROAD_ADDRESS(Name) &&road##Name,
+#define JEX_ROAD_TABLE static const void* const kRoadCode[] = {JEX_ROADS(JEX_ROAD_ADDRESS)}
+#define JEX_DISPATCH(d) goto* kRoadCode[(d).road]
+#else
+#define JEX_CASE(Name) case Road::Name:
+#define JEX_ROAD_TABLE
+#define JEX_DISPATCH(d)
+#endif
+
 // The roads of an operator or comparison, one for each operand shape (dispatch_roads.h):
 // `Body` is given the sources of the right and the left operand, then `argument`.
 #define JEX_SHAPED_CASES(Name, Body, argument)                                                                   \
-    case Road::Name:                                                                                           \
+    JEX_CASE(Name)                                                                                           \
         Body(Source::Any, Source::Any, argument);                                                              \
-    case Road::Name##StackStack:                                                                               \
+    JEX_CASE(Name##StackStack)                                                                               \
         Body(Source::Stack, Source::Stack, argument);                                                          \
-    case Road::Name##ConstantStack:                                                                            \
+    JEX_CASE(Name##ConstantStack)                                                                            \
         Body(Source::Constant, Source::Stack, argument);                                                       \
-    case Road::Name##ConstantVariable:                                                                         \
+    JEX_CASE(Name##ConstantVariable)                                                                         \
         Body(Source::Constant, Source::Variable, argument);                                                    \
-    case Road::Name##VariableVariable:                                                                         \
+    JEX_CASE(Name##VariableVariable)                                                                         \
         Body(Source::Variable, Source::Variable, argument);
 
 // Each body leaves the switch for the handler when its operands are not plain integers.
@@ -97,7 +115,7 @@ namespace jex::vm {
 // The five as one on the chain roads: Outer and Last the kinds of the third and fifth
 // instructions, the second a product and the fifth's right operand a constant.
 #define JEX_CHAIN_CASE(Outer, Last, outerKind, lastKind, Right, Left)                                          \
-    case Road::LoadMul##Outer##Last##Sto##Right##Left:                                                         \
+    JEX_CASE(LoadMul##Outer##Last##Sto##Right##Left)                                                         \
         if (loadOperateAndStore<Source::Right, Source::Left, kCompoundMultiply, outerKind, lastKind,           \
                                 Source::Constant>(stack, vars, d.result, ip[0], ip[1], ip[2])) {               \
             ip += 4;                                                                                           \
@@ -120,26 +138,26 @@ namespace jex::vm {
 // counters' steps; a step whose post-instruction work waits runs `JEX_AFTER_STEP`, as the loop
 // defines it.
 #define JEX_SHORT_ROAD_CASES                                                                                  \
-case Road::Push:                                                                                              \
+JEX_CASE(Push)                                                                                              \
     pushInteger(stack, d.operand0);                                                                           \
     continue;                                                                                                 \
 /* The loaded value, then the next operator's result, then the outer operator's: nothing */                   \
 /* is pushed in between, and nothing can run script code. */                                                  \
-case Road::LoadOperateSto:                                                                                    \
+JEX_CASE(LoadOperateSto)                                                                                    \
     JEX_LOAD_OPERATE_AND_STORE(Source::Any, Source::Any);                                                     \
-case Road::LoadOperateStoConstantVariable:                                                                    \
+JEX_CASE(LoadOperateStoConstantVariable)                                                                    \
     JEX_LOAD_OPERATE_AND_STORE(Source::Constant, Source::Variable);                                           \
-case Road::LoadOperateStoVariableVariable:                                                                    \
+JEX_CASE(LoadOperateStoVariableVariable)                                                                    \
     JEX_LOAD_OPERATE_AND_STORE(Source::Variable, Source::Variable);                                           \
 JEX_CHAIN_CASES(Add, kCompoundAdd)                                                                            \
 JEX_CHAIN_CASES(Sub, kCompoundSubtract)                                                                       \
-case Road::LoadOperate:                                                                                       \
+JEX_CASE(LoadOperate)                                                                                       \
     JEX_LOAD_AND_OPERATE(Source::Any, Source::Any);                                                           \
-case Road::LoadOperateConstantVariable:                                                                       \
+JEX_CASE(LoadOperateConstantVariable)                                                                       \
     JEX_LOAD_AND_OPERATE(Source::Constant, Source::Variable);                                                 \
-case Road::LoadOperateVariableVariable:                                                                       \
+JEX_CASE(LoadOperateVariableVariable)                                                                       \
     JEX_LOAD_AND_OPERATE(Source::Variable, Source::Variable);                                                 \
-case Road::Load:                                                                                              \
+JEX_CASE(Load)                                                                                              \
 plainLoad: {                                                                                                  \
     const Variable& slot = slotAt(vars, d.result);                                                            \
     if (const Variant* value = slotValue(slot); value && value->isInteger()) {                                \
@@ -150,12 +168,12 @@ plainLoad: {                                                                    
     }                                                                                                         \
     continue;                                                                                                 \
 }                                                                                                             \
-case Road::Sto:                                                                                               \
+JEX_CASE(Sto)                                                                                               \
     *framePc = JEX_NEXT;                                                                                      \
     if (!storeInPlace(stack, vars, d))                                                                        \
         break;                                                                                                \
     continue;                                                                                                 \
-case Road::Pop:                                                                                               \
+JEX_CASE(Pop)                                                                                               \
     *framePc = JEX_NEXT;                                                                                      \
     if (stack.empty())                                                                                        \
         break;                                                                                                \
@@ -163,15 +181,15 @@ case Road::Pop:                                                                 
     continue;                                                                                                 \
 /* Jumps whose targets lie in the section (dispatch_roads.cpp): the abort is looked at */                     \
 /* on those that go backwards. */                                                                             \
-case Road::Jump:                                                                                              \
+JEX_CASE(Jump)                                                                                              \
     ip += d.operand0;                                                                                         \
     if (d.operand0 < 0 && aborted())                                                                          \
         return leave(ip);                                                                                     \
     continue;                                                                                                 \
 /* Apart, so that the loop keeps no road beyond the dispatch's own table jump. */                             \
-case Road::Jt:                                                                                                \
+JEX_CASE(Jt)                                                                                                \
     JEX_JUMP_ON_BOOLEAN(true);                                                                                \
-case Road::Jf:                                                                                                \
+JEX_CASE(Jf)                                                                                                \
     JEX_JUMP_ON_BOOLEAN(false);                                                                               \
 JEX_SHAPED_CASES(Add, JEX_ARITHMETIC, kCompoundAdd)                                                           \
 JEX_SHAPED_CASES(Sub, JEX_ARITHMETIC, kCompoundSubtract)                                                      \
@@ -189,7 +207,7 @@ JEX_SHAPED_CASES(LtJump, JEX_COMPARISON_AND_JUMP, below)                        
 JEX_SHAPED_CASES(LteJump, JEX_COMPARISON_AND_JUMP, atMost)                                                    \
 JEX_SHAPED_CASES(GtJump, JEX_COMPARISON_AND_JUMP, above)                                                      \
 JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)                                                   \
-case Road::JumpIncrement: {                                                                                   \
+JEX_CASE(JumpIncrement) {                                                                                   \
     /* The step lands past the increment; an increment that cannot take its short road */                     \
     /* is left to run by itself after the jump. */                                                            \
     const RegisterInstruction& step = ip[d.operand0];                                                         \
@@ -204,7 +222,7 @@ case Road::JumpIncrement: {                                                     
         JEX_AFTER_STEP;                                                                                       \
     continue;                                                                                                 \
 }                                                                                                             \
-case Road::IncrementSto:                                                                                      \
+JEX_CASE(IncrementSto)                                                                                      \
     if (!incrementInPlace(stack, vars, d))                                                                    \
         break;                                                                                                \
     if (postInstructionWorkWaits())                                                                           \

@@ -346,8 +346,9 @@ void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_
         if (road != Road::Handler)
             out[i] = registerForm(d, next, road, slotSize);
     }
-    // Once every road is known: a jump whose target steps a loop's counter, and a load with two
-    // operators whose result an operator on a held value takes into a variable.
+    // Once every road is known: a jump whose target steps a loop's counter, a load with two
+    // operators whose result an operator on a held value takes into a variable, and the count
+    // of a call's arguments.
     for (std::size_t i = 0; i < section.size(); ++i) {
         RegisterInstruction& r = out[i];
         if (i + 3 < section.size() && operatesIntoVariable(out[i + 3])) {
@@ -365,6 +366,10 @@ void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_
                 break;
             }
         }
+        // The CALL's one group of arguments is counted by the PUSH before its name.
+        if (static_cast<Road>(r.road) == Road::Push && r.operand0 > 0 && i + 2 < section.size() &&
+            static_cast<Road>(out[i + 1].road) == Road::GetCall && section[i + 2].var0 == 1)
+            r.road = static_cast<std::uint8_t>(Road::PushCount);
         if (static_cast<Road>(r.road) != Road::Jump)
             continue;
         const RegisterInstruction& target = out[static_cast<std::size_t>(static_cast<long long>(i) + 1 + r.operand0)];

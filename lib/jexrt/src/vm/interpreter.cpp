@@ -251,6 +251,7 @@ bool Interpreter::takeException(const jex_exception& e) {
 #define JEX_DETAIL detailAt(static_cast<std::uint32_t>(ip - 1 - code))
 
 void Interpreter::dispatch() {
+    JEX_ROAD_TABLE;
     const bool compat = context.isCompatMode();
     const auto below = [](long long l, long long r) { return l < r; };
     const auto atMost = [](long long l, long long r) { return l <= r; };
@@ -287,20 +288,24 @@ void Interpreter::dispatch() {
     }
         for (;;) {
             const RegisterInstruction& d = *ip++;
+            JEX_DISPATCH(d);
             switch (static_cast<Road>(d.road)) {
-            case Road::Handler:
+            JEX_CASE(Handler)
                 break;
             JEX_SHORT_ROAD_CASES
-            case Road::PushConstant:
+            JEX_CASE(PushCount)
+                pushInteger(stack, d.operand0);
+                continue;
+            JEX_CASE(PushConstant)
                 *framePc = JEX_NEXT;
                 opPush(JEX_DETAIL);
                 continue;
-            case Road::StoRet:
+            JEX_CASE(StoRet)
                 *framePc = JEX_NEXT;
                 if (!storeResultInPlace(d, vars))
                     break;
                 continue;
-            case Road::Ret:
+            JEX_CASE(Ret)
                 *framePc = JEX_NEXT;
                 if (mTop) {
                     // The caller's frame runs on: what the return raises is its CALL's own error.
@@ -318,7 +323,7 @@ void Interpreter::dispatch() {
                 if (returnFromCall())
                     runPostInstructionWork();
                 goto switched;
-            case Road::GetCall: {
+            JEX_CASE(GetCall) {
                 // A copy of the counter, so that nothing of the loop's state lives in memory.
                 std::uint32_t at = JEX_NEXT;
                 *framePc = at;
@@ -344,7 +349,7 @@ void Interpreter::dispatch() {
                 ip = code + *framePc;
                 continue;
             }
-            case Road::SubscStore: {
+            JEX_CASE(SubscStore) {
                 const std::uint32_t past = JEX_NEXT;
                 *framePc = past;
                 storeElement(JEX_DETAIL);
@@ -390,6 +395,10 @@ void Interpreter::dispatch() {
 #undef JEX_NEXT
 #undef JEX_DETAIL
 #undef JEX_SHORT_ROAD_CASES
+#undef JEX_CASE
+#undef JEX_ROAD_ADDRESS
+#undef JEX_ROAD_TABLE
+#undef JEX_DISPATCH
 #undef JEX_AFTER_STEP
 
 bool Interpreter::step(const DecodedInstruction& d) {

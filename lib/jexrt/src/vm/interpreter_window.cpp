@@ -75,68 +75,82 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
 
 } // namespace
 
-// Inline in both callers: every call in a window passes here.
-[[gnu::always_inline]] inline WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction& call,
-                                                                     const WindowCallee& callee,
-                                                                     const ExecutableSection& section, Variable* floor,
-                                                                     std::size_t count, WindowCall* caller) {
+bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count,
+                                       const Executable* unit, NameSite* sites, WindowSite& out) {
+    const ExecutableSection& section = callee.function ? callee.function->body() : callee.method->body();
     const std::shared_ptr<const Executable>& calleeUnit =
         callee.function ? callee.function->getExecutable() : callee.method->executable();
     // A call without arguments (and maybe without their count cell) opens no window.
     if (count == 0 || count != section.code->param_num || !window.runs(section, calleeUnit))
-        return nullptr;
+        return false;
+    out.section = &section;
+    out.function = callee.function;
+    out.method = callee.method;
+    out.entry = callee.hold;
+    // A call within one unit finds its name sites where its caller has them, as a frame does.
+    out.unit = calleeUnit.get();
+    out.sites = out.unit == unit ? sites : context.nameCache().sites(calleeUnit);
+    out.count = count;
+    out.cells = section.variableCount + Window::kStackRoom;
+    out.typed = !section.typedVariables.empty();
+    out.sideEffect = callee.sideEffect;
+    return true;
+}
+
+// Inline in both callers: every call in a window passes here.
+[[gnu::always_inline]] inline WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction& call,
+                                                                     const WindowSite& callee, const ObjectRef* target,
+                                                                     _ref_info* hold, Variable* floor,
+                                                                     WindowCall* caller) {
     // The common road's entry runs pending reflections first.
     if (mReferences.safePointWorkWaits())
         return nullptr;
-    const std::size_t variables = section.variableCount;
     Variable* const limit = const_cast<Variable*>(window.region().limit());
-    if (variables + Window::kStackRoom > static_cast<std::size_t>(limit - floor))
-        return nullptr;
-    if (window.depth >= window.depthLimit)
+    if (floor + callee.cells > limit || window.depth >= window.depthLimit)
         return nullptr;
     WindowCall& open = window.at(window.depth);
     ++window.depth;
     // The arguments are the first variables; void cells follow, the first in the count cell's
     // place, which holds nothing to destroy, as a frame's window opens over them.
-    for (std::size_t i = count; i < variables; ++i)
+    const std::size_t variables = callee.cells - Window::kStackRoom;
+    for (std::size_t i = callee.count; i < variables; ++i)
         ::new (static_cast<void*>(floor + i)) Variable();
     // Variables that declare a type take the converting road, as a frame's (storeInWindow).
-    if (__builtin_expect(!section.typedVariables.empty(), false))
-        markTypedVariables(section, floor);
+    if (__builtin_expect(callee.typed, false))
+        markTypedVariables(*callee.section, floor);
     open.floor = floor;
     open.stack.open(floor + variables, limit);
     open.caller = caller;
-    open.section = &section;
+    open.section = callee.section;
     open.function = callee.function;
     open.method = callee.method;
-    open.target = callee.target;
-    // A call within one unit finds its name sites where its caller has them, as a frame does.
-    const Executable* const unit = caller ? caller->unit : mFrame->executable().get();
-    NameSite* const sites = caller ? caller->sites : mFrame->mNameSites;
-    open.unit = calleeUnit.get();
-    open.sites = open.unit == unit ? sites : context.nameCache().sites(calleeUnit);
+    open.target = target;
+    open.unit = callee.unit;
+    open.sites = callee.sites;
     open.call = &call;
-    open.held = callee.hold;
-    if (callee.hold)
-        mReferences.holdEntry(callee.hold);
+    open.held = hold;
+    if (hold)
+        mReferences.holdEntry(hold);
     open.pc = 0;
-    open.count = static_cast<std::uint32_t>(count);
+    open.frameId.reset();
+    open.count = static_cast<std::uint32_t>(callee.count);
     open.sideEffect = callee.sideEffect;
     return &open;
 }
 
 // Inline in both roads from a frame.
 [[gnu::always_inline]] inline bool Interpreter::openWindowFromFrame(Window& window, const DecodedInstruction& call,
-                                                                   const WindowCallee& callee,
-                                                                   const ExecutableSection& section,
-                                                                   std::size_t count) {
+                                                                   const WindowCallee& callee, std::size_t count) {
     if (!mFrame->mNameSites)
         mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
+    WindowSite known;
+    if (!describeWindowCallee(window, callee, count, mFrame->executable().get(), mFrame->mNameSites, known))
+        return false;
     const std::uint64_t overflow = overflowDepth(*engine);
     const std::uint64_t depth = engine->getStackDepth();
     window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
     EvaluationStack& stack = mFrame->calcStack;
-    if (!openWindowCall(window, call, callee, section, stack.end() - (count + 1), count, nullptr))
+    if (!openWindowCall(window, call, known, callee.target, callee.hold, stack.end() - (count + 1), nullptr))
         return false;
     // The argument cells and their count are the callee's from here on.
     for (std::size_t i = 0; i <= count; ++i)
@@ -146,8 +160,7 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
 }
 
 bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count) {
-    return openWindowFromFrame(mFrame->pool()->window(), call, callee,
-                               callee.function ? callee.function->body() : callee.method->body(), count);
+    return openWindowFromFrame(mFrame->pool()->window(), call, callee, count);
 }
 
 int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
@@ -189,9 +202,16 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
     if (callee.function && callee.sideEffect && (call.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
         callee.function->isTemporaryObject())
         return -1;
+    // The frame itself joins the window first when it can: its call and the rest of its code
+    // run there. Not while safe-point work waits, which the window's call would leave to the
+    // common road.
+    if (mTop && !mReferences.safePointWorkWaits() && adoptCallingFrame(window, getAt)) {
+        runWindow(window);
+        return 0;
+    }
     mFrame->pc = getAt + 2;
     const StackFrame* const caller = mFrame;
-    if (!openWindowFromFrame(window, call, callee, *section, count)) {
+    if (!openWindowFromFrame(window, call, callee, count)) {
         mFrame->pc = getAt + 1;
         return -1;
     }
@@ -234,6 +254,55 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
     out = {nullptr, script, &object, nullptr, !method.spec().isConstant()};
     section = &script->body();
     return true;
+}
+
+// Inline in the window loop: every call from a window call asks.
+[[gnu::always_inline]] inline const WindowSite* Interpreter::windowSite(Window& window, const WindowCall& at,
+                                                                       const DecodedInstruction& get,
+                                                                       const Variable* vars, std::size_t count,
+                                                                       const ObjectRef*& target) {
+    if (get.opc == OpCode::GET_ANY) {
+        // A script function called as itself, on the parent that is the caller's target.
+        target = at.target;
+    } else {
+        // A script class's method on the object that one of the caller's variables holds.
+        if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+            return nullptr;
+        const Variant* const value = slotValue(vars[get.var0]);
+        if (!value || !value->isReference() || !value->getReference())
+            return nullptr;
+        target = &value->getReference();
+    }
+    NameSite* const site = at.sites + get.site;
+    WindowSite& known = window.sites.at(site);
+    if (known.site == site && known.run == window.run && known.holder == target->entry())
+        return &known;
+    return findWindowSite(window, known, at, get, vars, count, *target);
+}
+
+[[gnu::noinline]] const WindowSite* Interpreter::findWindowSite(Window& window, WindowSite& known,
+                                                               const WindowCall& at, const DecodedInstruction& get,
+                                                               const Variable* vars, std::size_t count,
+                                                               const ObjectRef& target) {
+    NameSite* const site = at.sites + get.site;
+    WindowCallee callee;
+    const ExecutableSection* section = nullptr;
+    // The entry by which calls hold the function is kept whatever the caller: each call from
+    // the site asks whether its own caller is that function.
+    if (!target.entry() || !windowCallee(at.target, nullptr, get, site, vars, callee, section))
+        return nullptr;
+    const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
+    if (!SiteAdmission{context, site}.remembered(method, count) ||
+        site->admittedFitting != DirectAdmission::ResultKept)
+        return nullptr;
+    // Kept only once it is whole: a site found not to run stays unknown.
+    known.site = nullptr;
+    if (!describeWindowCallee(window, callee, count, at.unit, at.sites, known))
+        return nullptr;
+    known.site = site;
+    known.run = window.run;
+    known.holder = target.entry();
+    return &known;
 }
 
 void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
@@ -293,6 +362,8 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
         record->callee = call.function;
         record->held = std::exchange(call.held, nullptr);
         enterCall(*record);
+        if (call.frameId)
+            mFrame->frameId = *call.frameId;
         Variable* const vars = mFrame->mVariableStack.data();
         const std::size_t variables = call.section->variableCount;
         for (std::size_t k = 0; k < variables; ++k)
@@ -389,8 +460,110 @@ const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::u
     return remembered.declared;
 }
 
+bool Interpreter::runInFrame(Window& window, std::uint32_t pc) {
+    const std::size_t innermost = window.depth - 1;
+    spillWindow(window, pc);
+    StackFrame* const frame = mFrame;
+    // As the dispatch loop runs a handler: what it raises leaves the window loop as from there.
+    frame->pc = pc + 1;
+    step(detailAt(pc));
+    if (mFrame != frame || frame->pc != pc + 1 || aborted() || postInstructionWorkWaits())
+        return false;
+    return resumeWindow(window, innermost);
+}
+
+bool Interpreter::resumeWindow(Window& window, std::size_t innermost) {
+    WindowCall& call = window.at(innermost);
+    call.pc = mFrame->pc;
+    if (!adoptFrame(window, call))
+        return false;
+    window.makeFirst(innermost);
+    return true;
+}
+
+bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
+    StackFrame& frame = *mFrame;
+    CallRecord* const record = mTop;
+    const std::size_t variables = call.section->variableCount;
+    Variable* const floor = call.floor;
+    // Only a frame whose state is all in its cells, as a window call's is, and whose return
+    // delivers the result as it is, taking nothing off its caller's stack.
+    if (!record || record->frame != &frame || frame.mRare || frame.targetStack.size() != 1 ||
+        !frame.resultValue.isVoid() || frame.mVariableStack.data() != floor || record->taken != 0 ||
+        record->admitted != DirectAdmission::ResultKept)
+        return false;
+    EvaluationStack& stack = frame.calcStack;
+    for (const Variable* cell = floor; cell != floor + variables; ++cell) {
+        if (!cell->isValue() && !cell->isTyped())
+            return false;
+    }
+    for (const Variable& cell : stack) {
+        if (!cell.isValue())
+            return false;
+    }
+    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    if (variables + stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - floor))
+        return false;
+    // The cells moved aside while the record ends, then back where they were.
+    std::vector<Variable>& spill = window.spill;
+    spill.clear();
+    for (Variable* cell = floor; cell != stack.end(); ++cell)
+        spill.push_back(std::move(*cell));
+    call.frameId = frame.frameId;
+    call.held = std::exchange(record->held, nullptr);
+    mTop = record->callerRecord;
+    runFrame(*record->callerFrame);
+    engine->dropSectionCall(*record);
+    record->releaseCallee(mReferences);
+    Variable* cell = floor;
+    for (Variable& moved : spill)
+        ::new (static_cast<void*>(cell++)) Variable(std::move(moved));
+    spill.clear();
+    call.stack.open(floor + variables, limit);
+    call.stack.handOver(cell);
+    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t depth = engine->getStackDepth();
+    window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
+    return true;
+}
+
+bool Interpreter::adoptCallingFrame(Window& window, std::uint32_t getAt) {
+    const StackFrame& frame = *mFrame;
+    CallRecord* const record = mTop;
+    if (!record || !record->callee || record->frame != &frame)
+        return false;
+    auto* const function = static_cast<objects::builtin::FunctionObject*>(record->callee);
+    const ExecutableSection& section = *frame.mSection;
+    const StackFrame& caller = *record->callerFrame;
+    if (&function->body() != &section || section.code->param_num == 0 || caller.targetStack.empty() ||
+        !function->runsOn(caller.targetStack.back()) || !window.runs(section, function->getExecutable()))
+        return false;
+    WindowCall& call = window.at(0);
+    call.floor = frame.mVariableStack.data();
+    call.section = &section;
+    call.caller = nullptr;
+    call.function = function;
+    call.method = nullptr;
+    call.target = &caller.targetStack.back();
+    call.unit = frame.executable().get();
+    call.sites = frame.mNameSites;
+    call.call = record->call;
+    call.pc = getAt;
+    call.count = static_cast<std::uint32_t>(section.code->param_num);
+    call.sideEffect = record->sideEffect;
+    if (!adoptFrame(window, call))
+        return false;
+    window.depth = 1;
+    return true;
+}
+
 bool Interpreter::runWindow(Window& window) {
-    const bool compat = context.isCompatMode();
+    JEX_ROAD_TABLE;
+    // What call sites found in earlier runs is not known to hold in this one.
+    ++window.run;
+    // Windows are not used in compatibility mode (mayCallInWindow), whose comparisons take
+    // their handlers.
+    constexpr bool compat = false;
     const auto below = [](long long l, long long r) { return l < r; };
     const auto atMost = [](long long l, long long r) { return l <= r; };
     const auto above = [](long long l, long long r) { return l > r; };
@@ -411,6 +584,28 @@ bool Interpreter::runWindow(Window& window) {
             spillWindow(window, static_cast<std::uint32_t>(where - code));
             return false;
         };
+        // The call of the GET_ANY or GET_PROP at `getAt` and its CALL with `count` argument
+        // cells under `below` more (their count) opened: the callee runs next.
+        const auto callOpens = [&](std::uint32_t getAt, std::size_t count, std::size_t below)
+                                   __attribute__((always_inline)) {
+            // The engine's call road looks at the stops too (Engine::callsInPlace).
+            if (mSlowRoad.any(SlowRoad::kCallRoad) || !at->sites)
+                return false;
+            const ObjectRef* target = nullptr;
+            const WindowSite* const callee = windowSite(window, *at, decoded[getAt], vars, count, target);
+            if (!callee || callee->count != count)
+                return false;
+            at->pc = getAt + 2;
+            // A function calling itself is held by the open call of its caller already.
+            _ref_info* const hold = callee->function == at->function ? nullptr : callee->entry;
+            Variable* const floor = stack.end() - (count + below);
+            WindowCall* const opened = openWindowCall(window, decoded[getAt + 1], *callee, target, hold, floor, at);
+            if (!opened)
+                return false;
+            stack.handOver(floor);
+            at = opened;
+            return true;
+        };
         // What follows a step whose post-instruction work waits: the calls spilled, the work run.
 #define JEX_AFTER_STEP                                                                                         \
     {                                                                                                          \
@@ -421,39 +616,30 @@ bool Interpreter::runWindow(Window& window) {
         try {
             for (;;) {
                 const RegisterInstruction& d = *ip++;
+                JEX_DISPATCH(d);
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
-                case Road::PushConstant:
+                JEX_CASE(PushConstant)
                     // Any other constant pushed as a value; the roads that meet it leave it to
                     // the common road.
                     pushConstant(stack, *decoded[ip - 1 - code].constant);
                     continue;
-                case Road::GetCall: {
+                JEX_CASE(GetCall) {
                     const std::uint32_t getAt = static_cast<std::uint32_t>(ip - 1 - code);
-                    const DecodedInstruction& get = decoded[getAt];
-                    const DecodedInstruction& call = decoded[getAt + 1];
-                    if (aborted() || !engine->callsInPlace())
-                        break;
-                    const std::size_t count = windowArgumentCount(stack, call.var0);
-                    NameSite* const site = at->sites ? at->sites + get.site : nullptr;
-                    WindowCallee callee;
-                    const ExecutableSection* section = nullptr;
-                    if (!count || !windowCallee(at->target, at->function, get, site, vars, callee, section))
-                        break;
-                    const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
-                    if (!SiteAdmission{context, site}.remembered(method, count) ||
-                        site->admittedFitting != DirectAdmission::ResultKept)
-                        break;
-                    at->pc = getAt + 2;
-                    Variable* const floor = stack.end() - (count + 1);
-                    WindowCall* const opened = openWindowCall(window, call, callee, *section, floor, count, at);
-                    if (!opened)
-                        break;
-                    stack.handOver(floor);
-                    at = opened;
-                    goto switched;
+                    const std::size_t count = windowArgumentCount(stack, decoded[getAt + 1].var0);
+                    if (count && callOpens(getAt, count, 1))
+                        goto switched;
+                    break;
                 }
-                case Road::Ret: {
+                JEX_CASE(PushCount) {
+                    const std::size_t count = static_cast<std::size_t>(d.operand0);
+                    if (stack.holds(count) && callOpens(static_cast<std::uint32_t>(ip - code), count, 0))
+                        goto switched;
+                    // The GetCall after it runs as by itself.
+                    pushInteger(stack, d.operand0);
+                    continue;
+                }
+                JEX_CASE(Ret) {
                     // Where the result goes: the caller's CALL says, as returnInPlace reads it.
                     WindowCall* const caller = at->caller;
                     const DecodedInstruction& call = *at->call;
@@ -467,50 +653,71 @@ bool Interpreter::runWindow(Window& window) {
                     }
                     // What the engine's check of a frame that ran to its end asks.
                     const bool last = static_cast<std::size_t>(ip - code) >= at->section->instructionCount;
-                    // The call ended and its result delivered; the callee lives until then.
-                    const auto deliver = [&](Variant&& result) __attribute__((always_inline)) {
-                        for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
-                            cell->~Variable();
-                        --window.depth;
-                        if (receiver) {
-                            assignValue(*receiver, std::move(result));
-                        } else if (acc != OpFlags::AccDiscard) {
-                            if (caller)
-                                caller->stack.emplace_back(std::move(result));
-                            else
-                                mFrame->calcStack.emplace_back(std::move(result));
-                        }
-                        if (at->held)
-                            mReferences.releaseEntry(std::exchange(at->held, nullptr));
-                    };
+                    // The result: a plain integer read as it is (most are), any other value taken.
+                    long long integer = 0;
+                    bool isInteger = false;
+                    Variant result;
                     switch (d.source<0>()) {
                     case OperandSource::Stack: {
                         Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
                         if (!value || (last && stack.size() != 1))
                             return leave(ip - 1);
-                        Variant result(std::move(*value));
-                        stack.pop_back();
-                        deliver(std::move(result));
+                        if (value->isInteger()) {
+                            integer = value->testedPrimitive().getInteger();
+                            isInteger = true;
+                            stack.dropScalar();
+                        } else {
+                            result = std::move(*value);
+                            stack.pop_back();
+                        }
                         break;
                     }
                     case OperandSource::Variable: {
                         const Variant* const value = slotValue(operandSlot<0>(vars, d));
                         if (!value || (last && !stack.empty()))
                             return leave(ip - 1);
-                        deliver(Variant(*value));
+                        if (value->isInteger()) {
+                            integer = value->testedPrimitive().getInteger();
+                            isInteger = true;
+                        } else {
+                            result = *value;
+                        }
                         break;
                     }
-                    case OperandSource::Constant: {
+                    case OperandSource::Constant:
                         if (last && !stack.empty())
                             return leave(ip - 1);
-                        Variant result;
-                        result.testedPrimitive().setInteger(d.operand<0>());
-                        deliver(std::move(result));
+                        integer = d.operand<0>();
+                        isInteger = true;
                         break;
-                    }
                     default:
                         return leave(ip - 1);
                     }
+                    // The call has ended: its cells go, then the result goes where its CALL says.
+                    for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
+                        cell->~Variable();
+                    --window.depth;
+                    if (receiver) {
+                        if (!isInteger)
+                            assignValue(*receiver, std::move(result));
+                        else if (takesIntegerInPlace(*receiver))
+                            receiver->testedPrimitive().setInteger(integer);
+                        else
+                            *receiver = Primitive::Integer(integer);
+                    } else if (acc != OpFlags::AccDiscard) {
+                        if (caller) {
+                            if (isInteger)
+                                pushInteger(caller->stack, integer);
+                            else
+                                caller->stack.emplace_back(std::move(result));
+                        } else if (isInteger) {
+                            pushInteger(mFrame->calcStack, integer);
+                        } else {
+                            mFrame->calcStack.emplace_back(std::move(result));
+                        }
+                    }
+                    if (at->held)
+                        mReferences.releaseEntry(std::exchange(at->held, nullptr));
                     if (!caller)
                         return true;
                     const bool sideEffect = at->sideEffect;
@@ -528,13 +735,24 @@ bool Interpreter::runWindow(Window& window) {
                     }
                     goto switched;
                 }
-                default:
+                JEX_CASE(Handler)
+                JEX_CASE(StoRet)
+                JEX_CASE(SubscStore)
                     break;
                 }
                 // A store the short road did not take, done here: the turn starts again after
                 // it, so that the loop's own state need not outlive the call.
                 if (storeInWindow(*at, decoded[ip - 1 - code])) {
                     at->pc = static_cast<std::uint32_t>(ip - code);
+                    goto switched;
+                }
+                // A handler that runs on the call's frame, which then comes back into the window.
+                if (Window::runsInFrame(decoded[ip - 1 - code].opc)) {
+                    if (!runInFrame(window, static_cast<std::uint32_t>(ip - 1 - code)))
+                        return false;
+                    // The handler may have run script code that changed names and ended objects.
+                    ++window.run;
+                    at = &window.at(0);
                     goto switched;
                 }
                 // What the short roads did not take: the common road runs it, in frames.
@@ -551,5 +769,9 @@ bool Interpreter::runWindow(Window& window) {
 
 #undef JEX_AFTER_STEP
 #undef JEX_SHORT_ROAD_CASES
+#undef JEX_CASE
+#undef JEX_ROAD_ADDRESS
+#undef JEX_ROAD_TABLE
+#undef JEX_DISPATCH
 
 } // namespace jex::vm

@@ -19,6 +19,10 @@ bool Window::enabled() noexcept {
     return on;
 }
 
+bool Window::runsInFrame(OpCode opc) noexcept {
+    return opc == OpCode::NEW_OBJ || opc == OpCode::NEW_ARR || opc == OpCode::NEW_FUNC;
+}
+
 void Window::spilledAt(const ExecutableSection& section) noexcept {
     Known& known = knownOf(section);
     if (known.section != &section || ++known.spills < kSpillsBeforeRefusal)
@@ -95,7 +99,7 @@ bool Window::qualifies(const ExecutableSection& section) noexcept {
             // The CALL of a name and call run as one is never dispatched by itself.
             if (i > 0 && static_cast<Road>(code[i - 1].road) == Road::GetCall)
                 break;
-            if (storesHeldValue(d))
+            if (storesHeldValue(d) || runsInFrame(d.opc))
                 break;
             if (straight || isDebugging(d.opc))
                 return false;

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     void open(Variable* begin, Variable* limit) noexcept { mBegin = mEnd = begin; mLimit = limit; }
 
     bool empty() const noexcept { return mEnd == mBegin; }
+    // Whether it holds `count` cells at least.
+    bool holds(std::size_t count) const noexcept { return mBegin + count <= mEnd; }
     std::size_t size() const noexcept { return static_cast<std::size_t>(mEnd - mBegin); }
     Variable& operator[](std::size_t index) noexcept { return mBegin[index]; }
     Variable& back() noexcept { return mEnd[-1]; }
@@ -85,6 +88,13 @@ public:
         ++mEnd;
         return cell->plainValue()->getPrimitive();
     }
+    // An integer cell, made as one rather than void and then written.
+    [[gnu::always_inline]] void pushInteger(long long value) {
+        if (mEnd == mLimit)
+            throw Full();
+        ::new (static_cast<void*>(mEnd)) Variable(Variant(Primitive::Integer(value)));
+        ++mEnd;
+    }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
         mEnd->~Variable();
@@ -98,6 +108,51 @@ private:
     Variable* mEnd = nullptr;
     Variable* mLimit = nullptr;
 };
+
+// A callee that calls in a window run: what opening a call of it needs, found once per call site
+// and run of the window loop (WindowSites), or for a call from a frame once per call.
+struct WindowSite {
+    // The call site and the window loop's run it was found in, and the entry of the object its
+    // name was found on (no object ends while a run lasts): the key.
+    const NameSite* site = nullptr;
+    std::uint64_t run = 0;
+    const _ref_info* holder = nullptr;
+    const ExecutableSection* section = nullptr;
+    // A script function called as itself, or a script class's method.
+    objects::builtin::FunctionObject* function = nullptr;
+    const ScriptMethod* method = nullptr;
+    // The entry by which a call holds its function, when its caller is not that function.
+    _ref_info* entry = nullptr;
+    // The callee's unit and its name sites on the actor.
+    const Executable* unit = nullptr;
+    NameSite* sites = nullptr;
+    // Its parameters, which take as many arguments, and the cells a call of it needs above its
+    // argument cells: its variables and the room of its evaluation stack.
+    std::size_t count = 0;
+    std::size_t cells = 0;
+    // Whether some of its variables declare a type.
+    bool typed = false;
+    // Whether the callee may change state, which the post-instruction work after the call follows.
+    bool sideEffect = false;
+};
+
+// What the call sites of window calls found their callees to be during one run of the window
+// loop, a few kept by site address. Nothing but the loop's short roads runs while a run lasts,
+// and none of them changes a name, the object tree, a function or its section: what a site
+// found its name to mean on an object, and that the direct road and the window admit the call,
+// holds for the rest of the run. A run ends whenever the loop leaves (Window::run moves on).
+class WindowSites {
+public:
+    WindowSite& at(const NameSite* site) noexcept {
+        return mSites[(reinterpret_cast<std::uintptr_t>(site) >> 4) % mSites.size()];
+    }
+
+private:
+    std::array<WindowSite, 32> mSites{};
+};
+
+// The short roads' integer push (fast_operands.h), on a window call's stack.
+[[gnu::always_inline]] inline void pushInteger(WindowStack& stack, long long value) { stack.pushInteger(value); }
 
 // One call open in the window.
 struct WindowCall : non_copy_move {
@@ -129,6 +184,9 @@ struct WindowCall : non_copy_move {
     // Where its cells lie in the window's spill while frames are made (Interpreter::spillWindow).
     std::size_t spillAt = 0;
     std::size_t stackCells = 0;
+    // The id of the frame it had before it came back into the window (Interpreter::resumeWindow):
+    // the frame made when it spills again takes it, so that the call keeps one id all its life.
+    std::optional<StackFrame::frame_id_t> frameId;
 };
 
 // The calls in one window of an actor: kept by its frame pool, used by one dispatch loop at a
@@ -145,7 +203,7 @@ public:
 
     ValueRegion& region() const noexcept { return mRegion; }
     // The call at `depth`, 0 the first above the frame the window opened on; made at first use.
-    WindowCall& at(std::size_t depth) {
+    [[gnu::always_inline]] WindowCall& at(std::size_t depth) {
         if (depth < mCalls.size())
             return *mCalls[depth];
         return grow(depth);
@@ -185,6 +243,17 @@ public:
     static bool enabled() noexcept;
     const bool on = enabled();
 
+    // The open call at `depth` becomes the first, the only one open (Interpreter::resumeWindow).
+    void makeFirst(std::size_t depth) noexcept {
+        std::swap(mCalls[0], mCalls[depth]);
+        mCalls[0]->caller = nullptr;
+        this->depth = 1;
+    }
+    // Whether the instruction's handler runs on the frame of the window's innermost call, after
+    // which the call comes back into the window (Interpreter::runInFrame): instructions that make
+    // a value and touch nothing of the frame but its cells.
+    static bool runsInFrame(compiler::jex5::OpCode opc) noexcept;
+
     // A call of the section spilled at one of its own instructions: a section whose calls do so
     // again and again costs more in the window than on the common road, which it takes from then on.
     void spilledAt(const ExecutableSection& section) noexcept;
@@ -196,6 +265,9 @@ public:
     std::size_t depthLimit = 0;
     // The cells of the open calls while their frames are made.
     std::vector<Variable> spill;
+    // The window loop's runs, counted; what call sites found during the current one.
+    std::uint64_t run = 0;
+    WindowSites sites;
 
 private:
     // The unit keeps the section where the table finds it.
@@ -222,7 +294,8 @@ private:
 // Inline for the call roads of the dispatch loop, which ask it at every call they may run in a window.
 inline bool Interpreter::mayCallInWindow(const ExecutableSection& section) const noexcept {
     FramePool* const pool = mFrame->pool();
-    return pool && pool->window().admits(section) && !context.options(ContextOptions::DebuggingEnabled);
+    return pool && pool->window().admits(section) &&
+           !context.options(ContextOptions::DebuggingEnabled | ContextOptions::CompatMode);
 }
 
 } // namespace jex::vm

@@ -39,6 +39,7 @@ namespace jex::vm {
 struct CallRecord;
 class Window;
 struct WindowCall;
+struct WindowSite;
 struct DeclaredType;
 
 class Interpreter {
@@ -223,21 +224,20 @@ private:
     // frame runs on with the result delivered, or the calls that could not end in the window
     // have become records of their own and the innermost one's frame runs.
     bool callInWindow(const DecodedInstruction& call, const WindowCallee& callee, std::size_t count);
-    // The same for the callee's section `section` in the window of the running frame's pool.
+    // The same in the window of the running frame's pool.
     bool openWindowFromFrame(Window& window, const DecodedInstruction& call, const WindowCallee& callee,
-                             const ExecutableSection& section, std::size_t count);
+                             std::size_t count);
     // Whether the running frame's calls of the section may be run in a window at all: windows
-    // are on, none is open, no debugger, and the section was not the last one refused.
+    // are on, none is open, no debugger, not in compatibility mode, and the section was not the
+    // last one refused.
     inline bool mayCallInWindow(const ExecutableSection& section) const noexcept;
-    // The window call of `callee` opened over the `count` argument cells at `floor` and their
-    // count cell, the top cells of the stack of its caller (`caller`, null for the running
-    // frame), which then hands them over; the callee's section `section` runs. Null, with
-    // nothing done, when the call cannot run in the window: the section does not qualify, the
-    // argument count is not its parameter count, the depth limit or the region's end is near,
-    // or safe-point work waits.
-    WindowCall* openWindowCall(Window& window, const DecodedInstruction& call, const WindowCallee& callee,
-                               const ExecutableSection& section, Variable* floor, std::size_t count,
-                               WindowCall* caller);
+    // The window call of `callee` opened over its argument cells at `floor` and their count
+    // cell, the top cells of the stack of its caller (`caller`, null for the running frame),
+    // which then hands them over; it runs on `target`, held by `hold`. Null, with nothing done,
+    // when the call cannot run in the window: the depth limit or the region's end is near, or
+    // safe-point work waits.
+    WindowCall* openWindowCall(Window& window, const DecodedInstruction& call, const WindowSite& callee,
+                               const ObjectRef* target, _ref_info* hold, Variable* floor, WindowCall* caller);
     // The window loop: runs the open calls until the first one has returned (true, its result
     // delivered to the running frame) or they have been spilled (false).
     bool runWindow(Window& window);
@@ -254,6 +254,20 @@ private:
     // frame's counter past the CALL, or the window's calls spilled and the innermost one's
     // frame running.
     int callFromFrameInWindow(std::uint32_t getAt);
+    // The callee of a GET_ANY or GET_PROP and CALL with `count` arguments that a window call
+    // `at` makes, when it can run in the window, as the window's run knows it at the site; its
+    // target in `target`. Null when the call cannot run in the window.
+    const WindowSite* windowSite(Window& window, const WindowCall& at, const DecodedInstruction& get,
+                                 const Variable* vars, std::size_t count, const ObjectRef*& target);
+    // The same, found anew at the site `known` keeps for the run.
+    const WindowSite* findWindowSite(Window& window, WindowSite& known, const WindowCall& at,
+                                     const DecodedInstruction& get, const Variable* vars, std::size_t count,
+                                     const ObjectRef& target);
+    // What a call in a window of `callee` with `count` arguments needs: the callee's section,
+    // unit and sites; false when its section does not run in windows or the count is not its
+    // parameter count. `sites` are the name sites of the unit `unit` of the caller.
+    bool describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count, const Executable* unit,
+                              NameSite* sites, WindowSite& out);
     // Every open call of the window made the frame and record that the common road makes for
     // it, outermost first, each frame's variables and stack the call's cells; the innermost
     // frame runs on at `pc`, the others past their CALL.
@@ -263,6 +277,23 @@ private:
     // the value as it is or keeps it as its value class's primitive without a conversion
     // that may fail; false, with nothing done, otherwise.
     bool storeInWindow(WindowCall& at, const DecodedInstruction& d);
+    // The handler of the instruction at `pc` of the window's innermost call (Window::runsInFrame)
+    // run on the frame that the call spills into; the call back in the window after it, alone
+    // there (true), or the frames going on on the common road (false).
+    bool runInFrame(Window& window, std::uint32_t pc);
+    // The running frame, the one the window's call at `innermost` spilled into, back in the
+    // window as its only call, with its cells, counter, hold and frame id, when all its state
+    // lies in its cells; false, with nothing done, otherwise.
+    bool resumeWindow(Window& window, std::size_t innermost);
+    // The running frame, a record's, made the window call `call`, whose section and floor (the
+    // frame's variables) and callee fields are set, when all its state lies in its cells and
+    // its return delivers its result as it is: its cells stay where they are, its hold and
+    // frame id go to the call, its record ends. False, with nothing done, otherwise.
+    bool adoptFrame(Window& window, WindowCall& call);
+    // The running frame, about to make the call at `getAt` on the window's road, made the
+    // window's first call when it is a script function's whose section runs in the window
+    // (adoptFrame): the call and the rest of its code then run in the window loop from there.
+    bool adoptCallingFrame(Window& window, std::uint32_t getAt);
     // The declared type of the typed variable `index` of `at` as the actor remembers it for
     // the class generation; null when it must be resolved on the frame's road.
     const DeclaredType* windowDeclaredType(const WindowCall& at, std::uint32_t index);
