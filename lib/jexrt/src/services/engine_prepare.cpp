@@ -4,6 +4,7 @@
 
 #include <jexrt/runtime/engine.h>
 
+#include "services/plain_accessor.h"
 #include "services/script_method_call.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -314,13 +315,20 @@ Property::Setter memberSetter(BindingPtr b) {
     };
 }
 
-// Without the class's instance object nothing runs: the value is void, a write is lost.
+// Without the class's instance object nothing runs: the value is void, a write is lost. A
+// getter or setter that only reads or writes the property's own variable does so in place
+// when nothing could see its frame (plain_accessor.h).
 Class::StaticGetter staticGetter(BindingPtr b) {
-    return [b, holders = std::make_shared<StaticHolders>()](ActorContext& context) {
+    const plain_accessor::Kind kind = plain_accessor::kindOf(*b->executable, b->section);
+    return [b, kind, holders = std::make_shared<StaticHolders>()](ActorContext& context) {
         const ObjectRef target = holders->classObject(context, *b);
         if (!target)
             return Variant();
         const ObjectRef holder = holders->namespaceInstance(context, *b);
+        if (kind == plain_accessor::Kind::Reads && plain_accessor::runsInPlace(context)) {
+            if (const StrongVariant* slot = plain_accessor::slotOf(holder.get(), b->propertyValueKeys.front()))
+                return slot->to_variant();
+        }
         const StaticCall call{*b, holder.get()};
         const Caption caption{*b, nullptr, u"<getter>"};
         return context.engine().callSection(b->executable, b->section, target, b->cls.ns(), {}, &Caption::make,
@@ -329,11 +337,18 @@ Class::StaticGetter staticGetter(BindingPtr b) {
 }
 
 Class::StaticSetter staticSetter(BindingPtr b) {
-    return [b, holders = std::make_shared<StaticHolders>()](ActorContext& context, Variant&& value) {
+    const plain_accessor::Kind kind = plain_accessor::kindOf(*b->executable, b->section);
+    return [b, kind, holders = std::make_shared<StaticHolders>()](ActorContext& context, Variant&& value) {
         const ObjectRef target = holders->classObject(context, *b);
         if (!target)
             return;
         const ObjectRef holder = holders->namespaceInstance(context, *b);
+        if (kind == plain_accessor::Kind::Writes && plain_accessor::runsInPlace(context)) {
+            if (StrongVariant* slot = plain_accessor::slotOf(holder.get(), b->propertyValueKeys.front())) {
+                *slot = StrongVariant(holder.handleId(), std::move(value));
+                return;
+            }
+        }
         const StaticCall call{*b, holder.get()};
         const Caption caption{*b, nullptr, u"<setter>"};
         context.engine().callSection(b->executable, b->section, target, b->cls.ns(), vm::CallArguments(value),
