@@ -1,10 +1,10 @@
 #pragma once
 
-// A static property's getter or setter that does nothing but read or write the property's own
+// A property's getter or setter that does nothing but read or write the property's own
 // variable (`get { return v; }`, `set(x) { v = x; }`, nothing typed, compiled without
-// breakable points): its whole run is one read or write of the value the class's namespace
-// instance keeps for the variable, and a handler that counts in such a property pays two
-// script calls per event for it. Such a call does the read or write in place when its frame
+// breakable points): its whole run is one read or write of the value that the object (for a
+// static property, the class's namespace instance) keeps for the variable, and a handler that
+// counts in such a property pays two script calls per event for it. Such a call does the read or write in place when its frame
 // could show nothing: no debugger, profiler or Verbose run log watching, no abort, no pending
 // reflection (a frame's start would run it), the depth limit and the native stack not reached
 // (else the script call raises what it raises). Anything else takes the script call.
