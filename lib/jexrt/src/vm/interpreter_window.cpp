@@ -84,13 +84,15 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     if (count == 0 || count != section.code->param_num || !window.runs(section, calleeUnit))
         return false;
     out.section = &section;
+    out.code = section.registers.data();
+    out.decoded = section.decoded.data();
     out.function = callee.function;
     out.method = callee.method;
     out.entry = callee.hold;
     // A call within one unit finds its name sites where its caller has them, as a frame does.
     out.unit = calleeUnit.get();
     out.sites = out.unit == unit ? sites : context.nameCache().sites(calleeUnit);
-    out.count = count;
+    out.count = static_cast<std::uint32_t>(count);
     out.cells = section.variableCount + Window::kStackRoom;
     out.typed = !section.typedVariables.empty();
     out.sideEffect = callee.sideEffect;
@@ -108,7 +110,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     Variable* const limit = const_cast<Variable*>(window.region().limit());
     if (floor + callee.cells > limit || window.depth >= window.depthLimit)
         return nullptr;
-    WindowCall& open = window.at(window.depth);
+    WindowCall& open = window.above(caller);
     ++window.depth;
     // The arguments are the first variables; void cells follow, the first in the count cell's
     // place, which holds nothing to destroy, as a frame's window opens over them.
@@ -118,22 +120,16 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     // Variables that declare a type take the converting road, as a frame's (storeInWindow).
     if (__builtin_expect(callee.typed, false))
         markTypedVariables(*callee.section, floor);
+    open.runs(callee);
     open.floor = floor;
     open.stack.open(floor + variables, limit);
     open.caller = caller;
-    open.section = callee.section;
-    open.function = callee.function;
-    open.method = callee.method;
     open.target = target;
-    open.unit = callee.unit;
-    open.sites = callee.sites;
     open.call = &call;
     open.held = hold;
     if (hold)
         mReferences.holdEntry(hold);
-    open.pc = 0;
-    open.count = static_cast<std::uint32_t>(callee.count);
-    open.sideEffect = callee.sideEffect;
+    open.resume = callee.code;
     return &open;
 }
 
@@ -250,48 +246,48 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
 
 // Inline in the window loop: every call from a window call asks.
 [[gnu::always_inline]] inline const WindowSite* Interpreter::windowSite(Window& window, const WindowCall& at,
-                                                                       const DecodedInstruction& get,
+                                                                       const RegisterInstruction& get,
                                                                        const Variable* vars, std::size_t count,
                                                                        const ObjectRef*& target) {
-    if (get.opc == OpCode::GET_ANY) {
+    if (get.kind == kGetAnyCall) {
         // A script function called as itself, on the parent that is the caller's target.
         target = at.target;
     } else {
         // A script class's method on the object that one of the caller's variables holds.
-        if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+        if (get.source<0>() != OperandSource::Variable)
             return nullptr;
-        const Variant* const value = slotValue(vars[get.var0]);
+        const Variant* const value = slotValue(operandSlot<0>(vars, get));
         if (!value || !value->isReference() || !value->getReference())
             return nullptr;
         target = &value->getReference();
     }
-    NameSite* const site = at.sites + get.site;
-    WindowSite& known = window.sites.at(site);
-    if (known.site == site && known.run == window.run && known.holder == target->entry())
+    WindowSite& known = window.sites.at(&get);
+    if (known.get == &get && known.run == window.run && known.holder == target->entry())
         return &known;
     return findWindowSite(window, known, at, get, vars, count, *target);
 }
 
 [[gnu::noinline]] const WindowSite* Interpreter::findWindowSite(Window& window, WindowSite& known,
-                                                               const WindowCall& at, const DecodedInstruction& get,
+                                                               const WindowCall& at, const RegisterInstruction& get,
                                                                const Variable* vars, std::size_t count,
                                                                const ObjectRef& target) {
-    NameSite* const site = at.sites + get.site;
+    const DecodedInstruction& decoded = at.decoded[&get - at.code];
+    NameSite* const site = at.sites + decoded.site;
     WindowCallee callee;
     const ExecutableSection* section = nullptr;
     // The entry by which calls hold the function is kept whatever the caller: each call from
     // the site asks whether its own caller is that function.
-    if (!target.entry() || !windowCallee(at.target, nullptr, get, site, vars, callee, section))
+    if (!target.entry() || !windowCallee(at.target, nullptr, decoded, site, vars, callee, section))
         return nullptr;
     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
     if (!SiteAdmission{context, site}.remembered(method, count) ||
         site->admittedFitting != DirectAdmission::ResultKept)
         return nullptr;
     // Kept only once it is whole: a site found not to run stays unknown.
-    known.site = nullptr;
+    known.get = nullptr;
     if (!describeWindowCallee(window, callee, count, at.unit, at.sites, known))
         return nullptr;
-    known.site = site;
+    known.get = &get;
     known.run = window.run;
     known.holder = target.entry();
     return &known;
@@ -299,7 +295,10 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
 
 void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     const std::size_t open = window.depth;
-    window.at(open - 1).pc = pc;
+    {
+        WindowCall& innermost = window.at(open - 1);
+        innermost.resume = innermost.code + pc;
+    }
     // The cells moved aside and destroyed, innermost call first.
     std::vector<Variable>& spill = window.spill;
     spill.clear();
@@ -360,7 +359,7 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
             vars[k] = std::move(spill[call.spillAt + k]);
         for (std::size_t k = 0; k < call.stackCells; ++k)
             mFrame->calcStack.push_back(std::move(spill[call.spillAt + variables + k]));
-        mFrame->pc = call.pc;
+        mFrame->pc = static_cast<std::uint32_t>(call.resume - call.code);
     }
 }
 
@@ -469,9 +468,9 @@ bool Interpreter::runWindow(Window& window) {
     for (;;) {
         WindowStack& stack = at->stack;
         Variable* const vars = at->floor;
-        const RegisterInstruction* const code = at->section->registers.data();
-        const DecodedInstruction* const decoded = at->section->decoded.data();
-        const RegisterInstruction* ip = code + at->pc;
+        const RegisterInstruction* const code = at->code;
+        const DecodedInstruction* const decoded = at->decoded;
+        const RegisterInstruction* ip = at->resume;
         // The open calls spilled, the innermost one's frame going on at `where`.
         const auto leave = [&window, this, code](const RegisterInstruction* where) {
             spillWindow(window, static_cast<std::uint32_t>(where - code));
@@ -485,10 +484,10 @@ bool Interpreter::runWindow(Window& window) {
             if (mSlowRoad.any(SlowRoad::kCallRoad) || !at->sites)
                 return false;
             const ObjectRef* target = nullptr;
-            const WindowSite* const callee = windowSite(window, *at, decoded[getAt], vars, count, target);
+            const WindowSite* const callee = windowSite(window, *at, code[getAt], vars, count, target);
             if (!callee || callee->count != count)
                 return false;
-            at->pc = getAt + 2;
+            at->resume = code + getAt + 2;
             // A function calling itself is held by the open call of its caller already.
             _ref_info* const hold = callee->function == at->function ? nullptr : callee->entry;
             Variable* const floor = stack.end() - (count + below);
@@ -544,8 +543,9 @@ bool Interpreter::runWindow(Window& window) {
                         if (!receiver)
                             break;
                     }
-                    // What the engine's check of a frame that ran to its end asks.
-                    const bool last = static_cast<std::size_t>(ip - code) >= at->section->instructionCount;
+                    // What the engine's check of a frame that ran to its end asks, where the stack
+                    // does not hold just the result.
+                    const auto last = [&] { return static_cast<std::size_t>(ip - code) >= at->section->instructionCount; };
                     // The result: a plain integer read as it is (most are), any other value taken.
                     long long integer = 0;
                     bool isInteger = false;
@@ -553,7 +553,7 @@ bool Interpreter::runWindow(Window& window) {
                     switch (d.source<0>()) {
                     case OperandSource::Stack: {
                         Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
-                        if (!value || (last && stack.size() != 1))
+                        if (!value || (!stack.holdsOnly(1) && last()))
                             return leave(ip - 1);
                         if (value->isInteger()) {
                             integer = value->testedPrimitive().getInteger();
@@ -567,7 +567,7 @@ bool Interpreter::runWindow(Window& window) {
                     }
                     case OperandSource::Variable: {
                         const Variant* const value = slotValue(operandSlot<0>(vars, d));
-                        if (!value || (last && !stack.empty()))
+                        if (!value || (!stack.empty() && last()))
                             return leave(ip - 1);
                         if (value->isInteger()) {
                             integer = value->testedPrimitive().getInteger();
@@ -578,7 +578,7 @@ bool Interpreter::runWindow(Window& window) {
                         break;
                     }
                     case OperandSource::Constant:
-                        if (last && !stack.empty())
+                        if (!stack.empty() && last())
                             return leave(ip - 1);
                         integer = d.operand<0>();
                         isInteger = true;
@@ -615,15 +615,16 @@ bool Interpreter::runWindow(Window& window) {
                         return true;
                     const bool sideEffect = at->sideEffect;
                     at = caller;
+                    const std::uint32_t pc = static_cast<std::uint32_t>(at->resume - at->code);
                     if (sideEffect && postInstructionWorkWaits()) {
-                        spillWindow(window, at->pc);
+                        spillWindow(window, pc);
                         attendSlowRoad();
                         return false;
                     }
                     // A caller whose last instruction was the CALL ends where the common road
                     // looks at ended frames.
-                    if (at->pc >= at->section->instructionCount) {
-                        spillWindow(window, at->pc);
+                    if (pc >= at->section->instructionCount) {
+                        spillWindow(window, pc);
                         return false;
                     }
                     goto switched;
@@ -636,7 +637,7 @@ bool Interpreter::runWindow(Window& window) {
                 // A store the short road did not take, done here: the turn starts again after
                 // it, so that the loop's own state need not outlive the call.
                 if (storeInWindow(*at, decoded[ip - 1 - code])) {
-                    at->pc = static_cast<std::uint32_t>(ip - code);
+                    at->resume = ip;
                     goto switched;
                 }
                 // What the short roads did not take: the common road runs it, in frames.

@@ -30,8 +30,11 @@ void Window::spilledAt(const ExecutableSection& section) noexcept {
 }
 
 WindowCall& Window::grow(std::size_t depth) {
-    while (mCalls.size() <= depth)
+    while (mCalls.size() <= depth) {
         mCalls.push_back(std::make_unique<WindowCall>());
+        WindowCall* const made = mCalls.back().get();
+        (mCalls.size() == 1 ? mFirst : mCalls[mCalls.size() - 2]->above) = made;
+    }
     return *mCalls[depth];
 }
 

@@ -257,11 +257,11 @@ private:
     // The callee of a GET_ANY or GET_PROP and CALL with `count` arguments that a window call
     // `at` makes, when it can run in the window, as the window's run knows it at the site; its
     // target in `target`. Null when the call cannot run in the window.
-    const WindowSite* windowSite(Window& window, const WindowCall& at, const DecodedInstruction& get,
+    const WindowSite* windowSite(Window& window, const WindowCall& at, const RegisterInstruction& get,
                                  const Variable* vars, std::size_t count, const ObjectRef*& target);
     // The same, found anew at the site `known` keeps for the run.
     const WindowSite* findWindowSite(Window& window, WindowSite& known, const WindowCall& at,
-                                     const DecodedInstruction& get, const Variable* vars, std::size_t count,
+                                     const RegisterInstruction& get, const Variable* vars, std::size_t count,
                                      const ObjectRef& target);
     // What a call in a window of `callee` with `count` arguments needs: the callee's section,
     // unit and sites; false when its section does not run in windows or the count is not its
