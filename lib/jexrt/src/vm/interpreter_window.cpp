@@ -73,6 +73,11 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
     stack.emplace_back(Variant(constant));
 }
 
+// Whether the RET that `past` is past is the last instruction of the call's section.
+bool endsSection(const WindowCall& at, const RegisterInstruction* past) noexcept {
+    return static_cast<std::size_t>(past - at.code) >= at.section->instructionCount;
+}
+
 } // namespace
 
 bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count,
@@ -468,30 +473,32 @@ bool Interpreter::runWindow(Window& window) {
     for (;;) {
         WindowStack& stack = at->stack;
         Variable* const vars = at->floor;
+        // Read where the shared roads name it, only for the counters that the window loop does
+        // not keep; its own roads read the call's code from `at`, which leaves registers free.
         const RegisterInstruction* const code = at->code;
-        const DecodedInstruction* const decoded = at->decoded;
         const RegisterInstruction* ip = at->resume;
         // The open calls spilled, the innermost one's frame going on at `where`.
-        const auto leave = [&window, this, code](const RegisterInstruction* where) {
-            spillWindow(window, static_cast<std::uint32_t>(where - code));
+        const auto leave = [&window, this, running = at](const RegisterInstruction* where) {
+            spillWindow(window, static_cast<std::uint32_t>(where - running->code));
             return false;
         };
-        // The call of the GET_ANY or GET_PROP at `getAt` and its CALL with `count` argument
-        // cells under `below` more (their count) opened: the callee runs next.
-        const auto callOpens = [&](std::uint32_t getAt, std::size_t count, std::size_t below)
+        // The call of the GET_ANY or GET_PROP `get` and its CALL with `count` argument cells
+        // under `below` more (their count) opened: the callee runs next.
+        const auto callOpens = [&](const RegisterInstruction* get, std::size_t count, std::size_t below)
                                    __attribute__((always_inline)) {
             // The engine's call road looks at the stops too (Engine::callsInPlace).
             if (mSlowRoad.any(SlowRoad::kCallRoad) || !at->sites)
                 return false;
             const ObjectRef* target = nullptr;
-            const WindowSite* const callee = windowSite(window, *at, code[getAt], vars, count, target);
+            const WindowSite* const callee = windowSite(window, *at, *get, vars, count, target);
             if (!callee || callee->count != count)
                 return false;
-            at->resume = code + getAt + 2;
+            at->resume = get + 2;
             // A function calling itself is held by the open call of its caller already.
             _ref_info* const hold = callee->function == at->function ? nullptr : callee->entry;
             Variable* const floor = stack.end() - (count + below);
-            WindowCall* const opened = openWindowCall(window, decoded[getAt + 1], *callee, target, hold, floor, at);
+            WindowCall* const opened =
+                openWindowCall(window, at->decoded[get - at->code + 1], *callee, target, hold, floor, at);
             if (!opened)
                 return false;
             stack.handOver(floor);
@@ -514,18 +521,17 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_CASE(PushConstant)
                     // Any other constant pushed as a value; the roads that meet it leave it to
                     // the common road.
-                    pushConstant(stack, *decoded[ip - 1 - code].constant);
+                    pushConstant(stack, *at->decoded[ip - 1 - at->code].constant);
                     continue;
                 JEX_CASE(GetCall) {
-                    const std::uint32_t getAt = static_cast<std::uint32_t>(ip - 1 - code);
-                    const std::size_t count = windowArgumentCount(stack, decoded[getAt + 1].var0);
-                    if (count && callOpens(getAt, count, 1))
+                    const std::size_t count = windowArgumentCount(stack, at->decoded[ip - at->code].var0);
+                    if (count && callOpens(ip - 1, count, 1))
                         goto switched;
                     break;
                 }
                 JEX_CASE(PushCount) {
                     const std::size_t count = static_cast<std::size_t>(d.operand0);
-                    if (stack.holds(count) && callOpens(static_cast<std::uint32_t>(ip - code), count, 0))
+                    if (stack.holds(count) && callOpens(ip, count, 0))
                         goto switched;
                     // The GetCall after it runs as by itself.
                     pushInteger(stack, d.operand0);
@@ -544,8 +550,7 @@ bool Interpreter::runWindow(Window& window) {
                             break;
                     }
                     // What the engine's check of a frame that ran to its end asks, where the stack
-                    // does not hold just the result.
-                    const auto last = [&] { return static_cast<std::size_t>(ip - code) >= at->section->instructionCount; };
+                    // does not hold just the result (endsSection).
                     // The result: a plain integer read as it is (most are), any other value taken.
                     long long integer = 0;
                     bool isInteger = false;
@@ -553,7 +558,7 @@ bool Interpreter::runWindow(Window& window) {
                     switch (d.source<0>()) {
                     case OperandSource::Stack: {
                         Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
-                        if (!value || (!stack.holdsOnly(1) && last()))
+                        if (!value || (!stack.holdsOnly(1) && endsSection(*at, ip)))
                             return leave(ip - 1);
                         if (value->isInteger()) {
                             integer = value->testedPrimitive().getInteger();
@@ -567,7 +572,7 @@ bool Interpreter::runWindow(Window& window) {
                     }
                     case OperandSource::Variable: {
                         const Variant* const value = slotValue(operandSlot<0>(vars, d));
-                        if (!value || (!stack.empty() && last()))
+                        if (!value || (!stack.empty() && endsSection(*at, ip)))
                             return leave(ip - 1);
                         if (value->isInteger()) {
                             integer = value->testedPrimitive().getInteger();
@@ -578,7 +583,7 @@ bool Interpreter::runWindow(Window& window) {
                         break;
                     }
                     case OperandSource::Constant:
-                        if (!stack.empty() && last())
+                        if (!stack.empty() && endsSection(*at, ip))
                             return leave(ip - 1);
                         integer = d.operand<0>();
                         isInteger = true;
@@ -636,7 +641,7 @@ bool Interpreter::runWindow(Window& window) {
                 }
                 // A store the short road did not take, done here: the turn starts again after
                 // it, so that the loop's own state need not outlive the call.
-                if (storeInWindow(*at, decoded[ip - 1 - code])) {
+                if (storeInWindow(*at, at->decoded[ip - 1 - at->code])) {
                     at->resume = ip;
                     goto switched;
                 }
