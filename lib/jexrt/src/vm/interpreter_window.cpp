@@ -454,6 +454,23 @@ const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::u
     return remembered.declared;
 }
 
+void Interpreter::endWindowCall(Window& window, WindowCall& at, Variant& value, bool popped, Variant* receiver,
+                                OpFlags acc) {
+    // Taken before the callee's cells go: it may be one of its variables.
+    Variant result(popped ? std::move(value) : Variant(value));
+    if (popped)
+        at.stack.pop_back();
+    for (Variable *cell = at.floor, *end = at.stack.end(); cell != end; ++cell)
+        cell->~Variable();
+    --window.depth;
+    if (receiver)
+        assignValue(*receiver, std::move(result));
+    else if (acc != OpFlags::AccDiscard && at.caller)
+        at.caller->stack.emplace_back(std::move(result));
+    else if (acc != OpFlags::AccDiscard)
+        mFrame->calcStack.emplace_back(std::move(result));
+}
+
 bool Interpreter::runWindow(Window& window) {
     JEX_ROAD_TABLE;
     // What call sites found in earlier runs is not known to hold in this one.
@@ -551,67 +568,61 @@ bool Interpreter::runWindow(Window& window) {
                     }
                     // What the engine's check of a frame that ran to its end asks, where the stack
                     // does not hold just the result (endsSection).
-                    // The result: a plain integer read as it is (most are), any other value taken.
+                    // The result: a plain integer read as it is (most are); any other value is
+                    // taken where it lies (`other`, popped from the stack or not) and delivered out
+                    // of line.
                     long long integer = 0;
-                    bool isInteger = false;
-                    Variant result;
+                    Variant* other = nullptr;
+                    bool popped = false;
                     switch (d.source<0>()) {
                     case OperandSource::Stack: {
                         Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
                         if (!value || (!stack.holdsOnly(1) && endsSection(*at, ip)))
                             return leave(ip - 1);
-                        if (value->isInteger()) {
+                        popped = true;
+                        if (!value->isInteger())
+                            other = value;
+                        else
                             integer = value->testedPrimitive().getInteger();
-                            isInteger = true;
-                            stack.dropScalar();
-                        } else {
-                            result = std::move(*value);
-                            stack.pop_back();
-                        }
                         break;
                     }
                     case OperandSource::Variable: {
-                        const Variant* const value = slotValue(operandSlot<0>(vars, d));
+                        Variant* const value = const_cast<Variant*>(slotValue(operandSlot<0>(vars, d)));
                         if (!value || (!stack.empty() && endsSection(*at, ip)))
                             return leave(ip - 1);
-                        if (value->isInteger()) {
+                        if (!value->isInteger())
+                            other = value;
+                        else
                             integer = value->testedPrimitive().getInteger();
-                            isInteger = true;
-                        } else {
-                            result = *value;
-                        }
                         break;
                     }
                     case OperandSource::Constant:
                         if (!stack.empty() && endsSection(*at, ip))
                             return leave(ip - 1);
                         integer = d.operand<0>();
-                        isInteger = true;
                         break;
                     default:
                         return leave(ip - 1);
                     }
-                    // The call has ended: its cells go, then the result goes where its CALL says.
-                    for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
-                        cell->~Variable();
-                    --window.depth;
-                    if (receiver) {
-                        if (!isInteger)
-                            assignValue(*receiver, std::move(result));
-                        else if (takesIntegerInPlace(*receiver))
-                            receiver->testedPrimitive().setInteger(integer);
-                        else
-                            *receiver = Primitive::Integer(integer);
-                    } else if (acc != OpFlags::AccDiscard) {
-                        if (caller) {
-                            if (isInteger)
+                    if (__builtin_expect(other != nullptr, false)) {
+                        endWindowCall(window, *at, *other, popped, receiver, acc);
+                    } else {
+                        // The call has ended: its cells go, then the result goes where its CALL says.
+                        if (popped)
+                            stack.dropScalar();
+                        for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
+                            cell->~Variable();
+                        --window.depth;
+                        if (receiver) {
+                            if (takesIntegerInPlace(*receiver))
+                                receiver->testedPrimitive().setInteger(integer);
+                            else
+                                *receiver = Primitive::Integer(integer);
+                        } else if (acc != OpFlags::AccDiscard) {
+                            if (caller)
                                 pushInteger(caller->stack, integer);
                             else
-                                caller->stack.emplace_back(std::move(result));
-                        } else if (isInteger) {
-                            pushInteger(mFrame->calcStack, integer);
-                        } else {
-                            mFrame->calcStack.emplace_back(std::move(result));
+                                pushInteger(mFrame->calcStack, integer);
                         }
                     }
                     if (at->held)

@@ -268,6 +268,11 @@ private:
     // parameter count. `sites` are the name sites of the unit `unit` of the caller.
     bool describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count, const Executable* unit,
                               NameSite* sites, WindowSite& out);
+    // The window call `at` ended with a result that is not an integer, `value` (its stack's top
+    // cell when `popped`), delivered where its CALL says (into `receiver` when that is not null,
+    // else by `acc`).
+    void endWindowCall(Window& window, WindowCall& at, Variant& value, bool popped, Variant* receiver,
+                       compiler::jex5::OpFlags acc);
     // Every open call of the window made the frame and record that the common road makes for
     // it, outermost first, each frame's variables and stack the call's cells; the innermost
     // frame runs on at `pc`, the others past their CALL.
