@@ -15,6 +15,7 @@
 
 #include "docs_picture.h"
 #include "screen_run.h"
+#include "support/address_sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,10 @@
 #include <cstdlib>
 
 namespace {
+
+// How many times slower than a debug build the IDE runs here: a sanitizer's build runs several
+// times slower, so the walks wait that many times longer at most.
+constexpr int kSlowness = jex::test::kAddressSanitizer ? 5 : 1;
 
 class IdeWalk : public ScreenTest {
 protected:
@@ -51,8 +56,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty());
     const ScreenRun run = ScreenRun::start(
         world, out, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(IDE_TEST_FOLDER "/ide_walk.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path()},
-        QStringLiteral("1280x800x24"), 110000);
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_walk.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
+         QString::number(kSlowness)},
+        QStringLiteral("1280x800x24"), 110000 * kSlowness);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     // A number the walk found; 0 when it found none.
@@ -111,8 +117,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
 TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     const ScreenRun run = ScreenRun::start(
         world, out, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(IDE_TEST_FOLDER "/ide_commands.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path()},
-        QStringLiteral("1280x800x24"), 90000);
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_commands.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
+         QString::number(kSlowness)},
+        QStringLiteral("1280x800x24"), 90000 * kSlowness);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;

@@ -123,6 +123,22 @@ protected:
     SpreadObject* spread(const char* path) { return dynamic_cast<SpreadObject*>(object(path)); }
 };
 
+// A value written is HTML when it has a tag and parses as a document, wrapped in a "div"
+// unless it begins and ends as one.
+TEST(SpreadHtmlValue, IsHtmlWhenItHasATagAndParses) {
+    const struct {
+        const char* text;
+        bool html;
+    } cases[] = {
+        {"<b>bold</b>", true}, {"a<b>b</b>c", true}, {" <br/> ", true}, {"<p>1 &amp; 2</p>", true},
+        {"12", false},         {"", false},          {"a<b", false},     {"a>b", false},
+        {"<>", false},         {"a > b < c", false}, {"<a>", false},     {"1<2>3", false},
+        {"<b>x</i>", false},   {"x<y/>", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpreadObject::isHtml(QString::fromUtf8(c.text)), c.html) << c.text;
+}
+
 TEST_F(SpreadObjects, EachReadOfCopyableWarns) {
     LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
     EXPECT_EQ(run("var s = new Spread(); out.report(s.copyable, s.copyable);\n"), std::vector<std::string>{"true true"});

@@ -91,6 +91,68 @@ TEST(ReferenceStatisticsBare, EntriesWithoutScriptObjectCountUnderTheEmptyName) 
     EXPECT_EQ(counts.front().second, 1u);
 }
 
+// A spare stands for an object gone: no count, statistic or dump shows it, no collection takes
+// it, and taken again it counts as before.
+TEST_F(ReferenceStatistics, ASpareIsLeftOutOfEveryCountUntilTakenAgain) {
+    refs().fullGC(false);
+    const std::uint64_t handles = refs().getHandleCount();
+    const std::uint64_t retained = refs().getRetainedHandleCount();
+    const auto derivedCount = [this] {
+        for (const auto& [name, count] : refs().getSortedInstanceCountByClassName())
+            if (name == qn(u"Test::Derived"))
+                return count;
+        return std::uint64_t(0);
+    };
+    Handle::Id id;
+    {
+        auto spare = object(*mDerived);
+        id = spare.handleId();
+        refs().keepSpare(spare.entry());
+    }
+    refs().fullGC(false);
+    EXPECT_EQ(refs().getHandleCount(), handles);
+    EXPECT_EQ(refs().getRetainedHandleCount(), retained);
+    EXPECT_EQ(refs().calcObjectCount(*mDerived), 0u);
+    EXPECT_EQ(derivedCount(), 0u);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Dump dump(context(), buffer);
+    refs().coreDump(dump);
+    ASSERT_TRUE(refs().isValidHandle(id)) << "kept through the collections";
+    EXPECT_EQ(static_cast<ProbeObject*>(refs().entryOf(id)->_handleable)->dumped, 0);
+
+    _ref_info* entry = refs().takeSpare();
+    ASSERT_EQ(entry, refs().entryOf(id));
+    EXPECT_EQ(refs().takeSpare(), nullptr);
+    const Reference::Local<IJEXObject> taken(id, entry);
+    refs().releaseEntry(entry);
+    EXPECT_EQ(refs().getLocalReferencedCount(id), 1u);
+    EXPECT_EQ(refs().getHandleCount(), handles + 1);
+    EXPECT_EQ(refs().getRetainedHandleCount(), retained + 1);
+    EXPECT_EQ(refs().calcObjectCount(*mDerived), 1u);
+    EXPECT_EQ(derivedCount(), 1u);
+}
+
+// Disposing lets the spare go before anything else: it is deleted as a collected object is,
+// not forced.
+TEST(ReferenceStatisticsBare, DisposingDeletesTheSpareUnforced) {
+    struct Counted : Plain {
+        Counted(ReferenceManager& m, bool& deleted) : Plain(m), deleted(deleted) {}
+        ~Counted() override { deleted = true; }
+        bool& deleted;
+    };
+    bool deleted = false;
+    ReferenceManager manager;
+    {
+        auto spare = Reference::Local<Counted>::make(manager, deleted);
+        manager.keepSpare(spare.entry());
+    }
+    LogRecorder log;
+    manager.dispose();
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(log.texts().filter(QStringLiteral("force destroying")).isEmpty());
+}
+
 class ObjectSection : public ReferenceStatistics {
 protected:
     // A writer over memory; the section writes nothing itself.

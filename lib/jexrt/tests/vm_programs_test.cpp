@@ -223,6 +223,7 @@ protected:
                 .method(u"even", MethodModifier::None, 1, 1)
                 .method(u"stackLeft", MethodModifier::None, 0, 0)
                 .method(u"callers", MethodModifier::None, 0, 0)
+                .method(u"frameIdOf", MethodModifier::None, 1, 1)
                 .method(u"variables", MethodModifier::None, 0, 0)
                 .method(u"regionCells", MethodModifier::None, 0, 0)
                 .method(u"rootHolds", MethodModifier::None, 0, 0)
@@ -282,6 +283,19 @@ protected:
                         for (std::size_t i = 1; i < trace.size(); ++i)
                             seen = i == 1 ? trace[i].caption : string_t(seen + string_t(u" > ") + trace[i].caption);
                         return Variant(Primitive::String(seen));
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"frameIdOf"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&& args) {
+                        // The id of the innermost traced frame of that caption.
+                        const string_t caption = args.at(0).getPrimitive().toString();
+                        const auto trace = context().engine().getStackTrace(vm::StackDigestOption::Simple);
+                        for (std::size_t i = trace.size(); i-- > 0;) {
+                            if (trace[i].caption == caption)
+                                return Variant(Primitive::Integer(static_cast<long long>(trace[i].frameId)));
+                        }
+                        return Variant(Primitive::Integer(-1));
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
@@ -1055,6 +1069,14 @@ const Program kPrograms[] = {
      "report(down(2));\n",
      {"\"root.down() > root.down() > root.down() > root.make() > root.trace()\"",
       "\"root.down() > root.down() > root.down() > root.make() > root.trace()\""}},
+    {"a call that made an object without a frame keeps the frame id it had while the object was made",
+     "namespace T { class Probe { function Probe(f, box) { box[0] = f(); } } }\n"
+     "function idOfLook() { return frameIdOf(\"root.look()\"); }\n"
+     "function look(n, f, box) { if (n < 0) return 0; var p = new T::Probe(f, box); var after = f(); "
+     "return box[0] == after && after > 0; }\n"
+     "function at(k, f) { if (k < 0) return 0; return look(k, f, [0]); }\n"
+     "report(at(1, idOfLook), at(1, idOfLook), at(1, idOfLook), at(1, idOfLook));\n",
+     {"true true true true"}},
     {"typed locals of such calls take objects of their class tree as they are and convert the rest as frames do",
      "namespace T { class Box { } class Big extends Box { } }\n"
      "function keep(k, x) { if (k < 0) return 0; var b: T::Box = x; return k; }\n"

@@ -10,16 +10,17 @@ row each; a second `norvane -ide` on another project (examples/ide-project) hand
 running IDE and ends, and the project view lists that project first; the IDE closed ends with 0.
 Screens go to OUT_DIR as PNG files named after the step; one "key value" line per finding; every
 wait is bounded and every process started here is ended by its id.
-  ide_commands.py NORVANE OUT_DIR"""
+  ide_commands.py NORVANE OUT_DIR [SLOWNESS]
+SLOWNESS: how many times slower than a debug build the programs run here (1 when not given);
+every bound is that many times longer."""
 import os
 import shutil
 import subprocess
 import sys
-import time
 
-from ide_lib import set_deadline, wait_until, windows_of
-from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, named_window, open_first_form,
-                        origin, shift, xdotool)
+from ide_lib import remaining, set_deadline, wait_until, windows_of
+from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, listed, named_window, new_window,
+                        open_first_form, origin, shift, window_named, xdotool)
 
 # More places in the shell's window: the design surface's grid button; the project tree, with
 # the Form category open, scrolled to its end, where the Resource category is the third row from
@@ -28,6 +29,8 @@ GRID_BUTTON = (762, 89)
 PROJECT_TREE = (150, 250)
 RESOURCE_EXPANDER = (30, 278)
 RESOURCE_FILE = (106, 301)
+# The document tabs after the form's.
+LATER_TABS = (650, 45, 940, 66)
 OBJECTS_TAB = (1108, 468)
 EDITOR_TEXT = (700, 180)
 # The script tool bar's Tools button and its menu's Font entry, while the line and column it
@@ -43,7 +46,8 @@ BOTTOM_PANES = (2, 500, 1278, 775)
 OBJECT_TOOLS = (985, 75, 1050, 100)
 OBJECT_ROWS = (1000, 91, 1278, 275)
 ROW_HEIGHT = 23
-# The project tree's first row, scrolled to its top: a project's icon and its name.
+# The project tree's rows, and its first row scrolled to its top: a project's icon and its name.
+PROJECT_ROWS = (2, 150, 285, 340)
 FIRST_ICON = (24, 152, 42, 175)
 FIRST_NAME = (44, 152, 140, 175)
 # The tree's examples, beside the tests' folder.
@@ -111,7 +115,7 @@ def close_box(window, title):
     """Closes the message box of the title with its default button. The display has no window
     manager to give the IDE's window the keyboard back, so the walk gives it."""
     xdotool("key", "Return")
-    wait_until(lambda: not named_window(title, 0.5), 5)
+    wait_until(lambda: not window_named(title), 5)
     xdotool("windowfocus", "--sync", window)
 
 
@@ -141,7 +145,7 @@ def same(first, second, box):
 
 def main():
     norvane, out = sys.argv[1:3]
-    set_deadline(80)
+    set_deadline(80, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
     walk = Walk(norvane, out)
     folder = os.path.join(walk.home, "Documents", "Shop")
     os.makedirs(folder)
@@ -164,28 +168,30 @@ def main():
         xdotool("windowmove", "--sync", window, 0, 0)
         ox, oy = origin(window)
         at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
-        walk.settled("opened")
-        open_first_form(at)
+        walk.settled("opened", lambda image: listed(image, ox, oy))
         # The form's surface shows the grid the project keeps for it; the tool bar's grid button
         # hides it, and the project keeps that.
-        print("gridDots", dark_pixels(walk.settled("form"), shift(SURFACE_EMPTY, ox, oy)))
+        surface = shift(SURFACE_EMPTY, ox, oy)
+        dots = dark_pixels(open_first_form(walk, ox, oy, "form", lambda image: dark_pixels(image, surface) > 0), surface)
+        print("gridDots", dots)
         click(at(GRID_BUTTON))
-        shown = walk.settled("gridHidden")
-        print("hiddenGridDots", dark_pixels(shown, shift(SURFACE_EMPTY, ox, oy)))
+        shown = walk.settled("gridHidden", lambda image: dark_pixels(image, surface) != dots)
+        print("hiddenGridDots", dark_pixels(shown, surface))
         stored = wait_until(lambda: contains(project + ".user", '<grid show="0" snap="1" size="16,16"'), 5)
         print("keptGrid", "hidden" if stored else "other")
 
         # F8: the editor takes the window; F8 again: the views come back where they were.
+        panes = shift(BOTTOM_PANES, ox, oy)
         xdotool("key", "--window", window, "F8")
-        maximized = walk.settled("maximized")
-        print("maximizedPanesChanged", "no" if same(shown, maximized, shift(BOTTOM_PANES, ox, oy)) else "yes")
+        maximized = walk.settled("maximized", lambda image: not same(shown, image, panes))
+        print("maximizedPanesChanged", "no" if same(shown, maximized, panes) else "yes")
         xdotool("key", "--window", window, "F8")
-        restored = walk.settled("restored")
-        print("restoredPanesSame", "yes" if same(shown, restored, shift(BOTTOM_PANES, ox, oy)) else "no")
+        restored = walk.settled("restored", lambda image: not same(maximized, image, panes))
+        print("restoredPanesSame", "yes" if same(shown, restored, panes) else "no")
 
         # F1 on the word "Button" of the script: its help in a box titled with the word.
         click(at(SCRIPT_TAB))
-        time.sleep(0.5)
+        walk.rested()
         click(at(EDITOR_TEXT))
         xdotool("key", "ctrl+Home", "Down", "Down", "Down", "Down", "Down", "Home", "Right", "Right")
         xdotool("key", "F1")
@@ -200,14 +206,17 @@ def main():
         # text ("Bu", the word's first letters); Cancel closes it.
         xdotool("key", "shift+Home")
         click(at(TOOLS_BUTTON))
-        time.sleep(0.5)
+        menu = new_window(ide, [window])
+        walk.rested()
         click(at(FONT_ENTRY))
-        dialog = wait_until(lambda: [w for w in windows_of(ide.pid) if w != window], 10)
+        # The menu's window may still show a moment after the click.
+        dialog = new_window(ide, [window, menu])
         print("editDialog", "shown" if dialog else "none")
         if dialog:
-            dx, dy = origin(dialog[0])
-            edited = walk.settled("editDialog")
-            print("editDialogTextInk", dark_pixels(edited, shift(DIALOG_TEXT, dx, dy)))
+            dx, dy = origin(dialog)
+            text = shift(DIALOG_TEXT, dx, dy)
+            edited = walk.settled("editDialog", lambda image: dark_pixels(image, text) > 0)
+            print("editDialogTextInk", dark_pixels(edited, text))
             click((dx + DIALOG_CANCEL[0], dy + DIALOG_CANCEL[1]))
             wait_until(lambda: not [w for w in windows_of(ide.pid) if w != window], 5)
             xdotool("windowfocus", "--sync", window)
@@ -235,16 +244,18 @@ def main():
         xdotool("mousemove", *at(PROJECT_TREE))
         for _ in range(10):
             xdotool("click", 5)
-        time.sleep(0.3)
+        tree = shift(PROJECT_ROWS, ox, oy)
+        closed_category = walk.settled(None)
         click(at(RESOURCE_EXPANDER))
-        time.sleep(0.5)
+        walk.settled(None, lambda image: not same(closed_category, image, tree))
         xdotool("mousemove", *at(RESOURCE_FILE), "click", "--repeat", 2, "--delay", 80, 1)
-        time.sleep(1)
+        walk.settled("resourceOpened", lambda image: dark_pixels(image, shift(LATER_TABS, ox, oy)) > 20)
         click(at(OBJECTS_TAB))
-        resource = walk.settled("resource")
+        rows = shift(OBJECT_ROWS, ox, oy)
+        resource = walk.settled("resource", lambda image: len(row_indents(image, rows)) == 4)
         # An XML tree shows no tool bar of its own; its rows are indented by depth.
         print("objectToolsInk", dark_pixels(resource, shift(OBJECT_TOOLS, ox, oy)))
-        print("objectRowIndents", " ".join(str(x) for x in row_indents(resource, shift(OBJECT_ROWS, ox, oy))))
+        print("objectRowIndents", " ".join(str(x) for x in row_indents(resource, rows)))
 
         # A second start on another project hands it to this IDE and ends; the tree then begins
         # with that project (the projects are sorted by name).
@@ -253,10 +264,10 @@ def main():
                                   stderr=subprocess.DEVNULL)
         walk.started.append(second)
         try:
-            print("secondStartExit", second.wait(20))
+            print("secondStartExit", second.wait(remaining(20)))
         except subprocess.TimeoutExpired:
             print("secondStartExit", "running")
-        walk.settled("handedOver")
+        walk.settled("handedOver", lambda image: not same(projects_before, image, tree))
         handed = tree_top(walk, at, "handedOverTop")
         print("firstRowIconSame", "yes" if same(handed, projects_before, shift(FIRST_ICON, ox, oy)) else "no")
         print("firstRowNameSame", "yes" if same(handed, projects_before, shift(FIRST_NAME, ox, oy)) else "no")

@@ -1,6 +1,6 @@
 """What the IDE's screen tests share: the lines a process writes, its windows on the X display,
-keys pressed in them, the processes it started, and ending processes by their ids. Every wait
-is bounded by the caller's deadline (`set_deadline`)."""
+keys pressed in them, the processes it started and the processor time they used, and ending
+processes by their ids. Every wait is bounded by the caller's deadline (`set_deadline`)."""
 import os
 import signal
 import socket
@@ -11,16 +11,22 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCREEN = os.path.join(HERE, "..", "screen")
 DEADLINE = time.monotonic() + 45
+# How many times slower than a debug build the programs run here (a sanitizer's build runs
+# several times slower): every bound is that many times longer.
+SLOWNESS = 1.0
 
 
-def set_deadline(seconds):
-    """Every wait ends by then, well inside the time the caller gives the whole run."""
-    global DEADLINE
-    DEADLINE = time.monotonic() + seconds
+def set_deadline(seconds, slowness=1.0):
+    """Every wait ends by then (`seconds` times the slowness from now), well inside the time the
+    caller gives the whole run."""
+    global DEADLINE, SLOWNESS
+    SLOWNESS = slowness
+    DEADLINE = time.monotonic() + seconds * slowness
 
 
 def remaining(timeout):
-    return max(0.0, min(timeout, DEADLINE - time.monotonic()))
+    """The time a wait of `timeout` seconds (at a debug build's pace) may take here."""
+    return max(0.0, min(timeout * SLOWNESS, DEADLINE - time.monotonic()))
 
 
 def free_port():
@@ -102,6 +108,25 @@ def children(pid):
     except OSError:
         pass
     return found
+
+
+def descendants(pid):
+    """The processes a process started, and the ones they started, by their ids."""
+    found = children(pid)
+    for child in list(found):
+        found += descendants(child)
+    return found
+
+
+def ticks(pid):
+    """The processor time the process (all its threads) used so far, in clock ticks; None once it
+    ended."""
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    return int(fields[11]) + int(fields[12])
 
 
 def end_child(pid):

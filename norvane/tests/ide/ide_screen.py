@@ -1,12 +1,14 @@
 """What the IDE's walks under Xvfb share: the IDE processes a walk started with their output and
-the screens it kept, and the mouse, keys and windows of the X display. Every wait is bounded and
-every process started here is ended by its id."""
+the screens it kept, and the mouse, keys and windows of the X display. A walk waits for what it
+looks at: the IDE's processes at rest (no processor time used) and the screen showing what the
+step asks for, never a fixed time. Every wait is bounded and every process started here is ended
+by its id."""
 import os
 import subprocess
 import sys
 import time
 
-from ide_lib import Output, SCREEN, children, end, end_child, wait_until, windows_of
+from ide_lib import Output, SCREEN, children, descendants, end, end_child, remaining, ticks, wait_until, windows_of
 
 sys.path.insert(0, SCREEN)
 import xwd_probe  # noqa: E402  (beside the screen scripts)
@@ -16,6 +18,15 @@ import xwd_probe  # noqa: E402  (beside the screen scripts)
 FORM_EXPANDER = (30, 186)
 FORM_FILE = (106, 209)
 SCRIPT_TAB = (406, 468)
+# Boxes there: the Form category's name in the project tree, the Filename column of its first
+# file's row (empty while the category is closed), and the tool bar an open document shows.
+FORM_NAME = (60, 176, 140, 196)
+FORM_FILE_NAME = (205, 199, 285, 219)
+DOCUMENT_TOOLS = (310, 75, 970, 105)
+# How long the walk's processes must rest to have handled what the walk sent them, in seconds,
+# and the processor time a text cursor's blink may cost them meanwhile, in clock ticks.
+REST = 0.3
+BLINK_TICKS = 2
 
 
 class Walk:
@@ -40,27 +51,66 @@ class Walk:
         window = wait_until(lambda: (windows_of(ide.pid) or [None])[0], 30)
         return ide, output, window
 
-    def screen(self, name):
-        """The screen as it shows now, also kept as OUT_DIR/name.png."""
-        dump = os.path.join(self.out, name + ".xwd")
+    def grab(self):
+        """The screen as it shows now."""
+        dump = os.path.join(self.out, "screen.xwd")
         subprocess.run(["/usr/bin/python3", os.path.join(SCREEN, "screen_dump.py"), dump], timeout=20, check=True)
         image = xwd_probe.load(dump).convert("RGB")
         os.remove(dump)
-        image.save(os.path.join(self.out, name + ".png"))
         return image
 
-    def settled(self, name, condition=None, timeout=15):
-        """The screen once it stopped changing (and shows what `condition` asks for)."""
-        deadline = time.monotonic() + timeout
-        last = None
+    def keep(self, name, image):
+        if name:
+            image.save(os.path.join(self.out, name + ".png"))
+        return image
+
+    def used(self):
+        """The processor time used so far by each running process the walk started and by the
+        processes they started (a debuggee), by id."""
+        found = {}
+        for process in self.started:
+            if process.poll() is None:
+                for pid in [process.pid] + descendants(process.pid):
+                    found[pid] = ticks(pid)
+        return {pid: used for pid, used in found.items() if used is not None}
+
+    def resting(self, before, after):
+        """Whether the walk's processes used no processor time between the two readings, beyond
+        what a cursor's blink costs, and none started or ended."""
+        if before is None or set(before) != set(after):
+            return False
+        return sum(after[pid] - before[pid] for pid in after) <= BLINK_TICKS
+
+    def rested(self, timeout=10):
+        """Once the walk's processes have handled what the walk sent them: they rest for a moment.
+        False when they were still busy at the bound."""
+        deadline = time.monotonic() + remaining(timeout)
+        before = self.used()
         while True:
-            image = self.screen(name)
-            if last is not None and image.tobytes() == last.tobytes() and (condition is None or condition(image)):
-                return image
+            time.sleep(REST)
+            after = self.used()
+            if self.resting(before, after):
+                return True
             if time.monotonic() > deadline:
-                return image
-            last = image
-            time.sleep(0.3)
+                return False
+            before = after
+
+    def settled(self, name, condition=None, timeout=15):
+        """The screen once the walk's processes rest: it shows the same as a moment before, they
+        used no processor time in between, and it shows what `condition` asks for; at the bound the
+        screen as it is. Kept as OUT_DIR/name.png when named."""
+        deadline = time.monotonic() + remaining(timeout)
+        last, before = None, None
+        while True:
+            image = self.grab()
+            after = self.used()
+            if (last is not None and self.resting(before, after) and image.tobytes() == last.tobytes()
+                    and (condition is None or condition(image))):
+                return self.keep(name, image)
+            if time.monotonic() > deadline:
+                return self.keep(name, image)
+            last, before = image, after
+            time.sleep(REST)
 
     def finish(self):
         for process in reversed(self.started):
@@ -81,12 +131,30 @@ def click(at, button=1):
     xdotool("mousemove", at[0], at[1], "click", button)
 
 
-def open_first_form(at):
-    """Opens the first form of the project tree's first project, its Form category closed; `at`
-    turns a place in the window into one on the screen."""
-    click(at(FORM_EXPANDER))
-    time.sleep(0.5)
-    xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
+def listed(image, ox, oy):
+    """Whether the project tree of the window at (ox, oy) lists its project's categories."""
+    return dark_pixels(image, shift(FORM_NAME, ox, oy)) > 50
+
+
+def open_first_form(walk, ox, oy, name, shows=None):
+    """Opens the first form of the project tree's first project, its Form category closed, in
+    the window at (ox, oy): the screen once the form's document shows (and what `shows` asks
+    for), kept as OUT_DIR/name.png."""
+    click((ox + FORM_EXPANDER[0], oy + FORM_EXPANDER[1]))
+    walk.settled(None, lambda image: dark_pixels(image, shift(FORM_FILE_NAME, ox, oy)) > 20)
+    xdotool("mousemove", ox + FORM_FILE[0], oy + FORM_FILE[1], "click", "--repeat", 2, "--delay", 80, 1)
+    return walk.settled(name, lambda image: document_shown(image, ox, oy) and (shows is None or shows(image)))
+
+
+def document_shown(image, ox, oy):
+    """Whether the window at (ox, oy) shows a document with its tool bar."""
+    return dark_pixels(image, shift(DOCUMENT_TOOLS, ox, oy)) > 100
+
+
+def new_window(process, known, timeout=10):
+    """A window of the process that is none of the known ones (a menu, a dialog) once one shows;
+    None when none did."""
+    return wait_until(lambda: next((w for w in windows_of(process.pid) if w not in known), None), timeout)
 
 
 def dark_pixels(image, box, level=100):
@@ -103,7 +171,7 @@ def closed(window, process):
     """The exit status once the window was closed as a person closes it; "running" when it did not end."""
     subprocess.run(["/usr/bin/python3", os.path.join(SCREEN, "close_window.py"), window], timeout=10)
     try:
-        return process.wait(20)
+        return process.wait(remaining(20))
     except subprocess.TimeoutExpired:
         return "running"
 
@@ -116,9 +184,14 @@ def origin(window):
     return int(values.get("X", 0)), int(values.get("Y", 0))
 
 
+def window_named(name):
+    """The shown window whose name matches the pattern; None when there is none."""
+    return (subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True,
+                           timeout=10).stdout.split() or [None])[0]
+
+
 def named_window(name, timeout=10):
-    return wait_until(lambda: (subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                                              capture_output=True, text=True).stdout.split() or [None])[0], timeout)
+    return wait_until(lambda: window_named(name), timeout)
 
 
 def contains(path, text):

@@ -11,14 +11,16 @@ pane. A property the form lacks shows in the error view and the status line, and
 finds the button's title; the IDE closed again ends with 0. Screens go to OUT_DIR as PNG files
 named after the step; one "key value" line per finding; every wait is bounded and every process
 started here is ended by its id.
-  ide_walk.py NORVANE OUT_DIR"""
+  ide_walk.py NORVANE OUT_DIR [SLOWNESS]
+SLOWNESS: how many times slower than a debug build the programs run here (1 when not given);
+every bound is that many times longer."""
 import os
 import sys
 import time
 
-from ide_lib import children, set_deadline, wait_until
-from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, named_window, open_first_form,
-                        origin, shift, xdotool)
+from ide_lib import children, set_deadline, ticks, wait_until
+from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, document_shown, listed, named_window,
+                        new_window, open_first_form, origin, shift, xdotool)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
@@ -74,16 +76,9 @@ def arrow_below_break(image, box):
     return None if arrow is None or mark is None else round(arrow - mark)
 
 
-def ticks(pid):
-    """The processor time the process used so far, in clock ticks."""
-    with open("/proc/%d/stat" % pid) as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
-
-
 def main():
     norvane, out = sys.argv[1:3]
-    set_deadline(100)
+    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
     walk = Walk(norvane, out)
     try:
         ide, output, window = walk.start()
@@ -105,36 +100,38 @@ def main():
         folder = os.path.join(walk.home, "Documents", "Walk")
         project = os.path.join(folder, "Walk.qdp")
         print("project", "made" if wait_until(lambda: os.path.exists(project), 10) else "none")
-        walk.settled("project")
+        walk.settled("project", lambda image: listed(image, ox, oy))
 
         # A form from the project tree's menu opens on its design surface.
         click(at(FORM_FOLDER), 3)
-        time.sleep(0.5)
+        new_window(ide, [window])
+        walk.rested()
         xdotool("key", "Down", "Return")
-        walk.settled("form")
+        empty = walk.settled("form", lambda image: document_shown(image, ox, oy))
         # A Button picked in the class view (typed, as the rows' scroll varies), drawn onto the form.
         click(at(CLASSES_TAB))
-        time.sleep(0.5)
+        walk.rested()
         click(at(CLASS_ROWS))
         xdotool("key", "Home")
         xdotool("type", "--delay", "20", "Button")
-        time.sleep(0.3)
+        walk.rested()
         xdotool("mousemove", *at(BUTTON_FROM), "mousedown", 1)
         for step in range(1, 5):
             xdotool("mousemove", ox + BUTTON_FROM[0] + (BUTTON_TO[0] - BUTTON_FROM[0]) * step // 4,
                     oy + BUTTON_FROM[1] + (BUTTON_TO[1] - BUTTON_FROM[1]) * step // 4)
-            time.sleep(0.1)
+            walk.rested()
         xdotool("mouseup", 1)
-        walk.settled("placed")
+        button = shift(BUTTON_AREA, ox, oy)
+        walk.settled("placed", lambda image: image.crop(button).tobytes() != empty.crop(button).tobytes())
         # Its title in the property view: the rows end with the button's last properties.
         xdotool("mousemove", *at(PROPERTY_ROWS))
         for _ in range(30):
             xdotool("click", 5)
         xdotool("click", 4)
         xdotool("click", 4)
-        time.sleep(0.3)
+        walk.rested()
         click(at(TITLE_VALUE))
-        time.sleep(0.3)
+        walk.rested()
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "20", '"Hello"')
         xdotool("key", "Return")
@@ -161,14 +158,13 @@ def main():
         # The window comes back where it was left; moved to the screen's corner, it shows whole.
         xdotool("windowmove", "--sync", window, 0, 0)
         ox, oy = origin(window)
-        walk.settled("reopened")
-        open_first_form(at)
-        walk.settled("reopenedForm")
+        walk.settled("reopened", lambda image: listed(image, ox, oy))
+        open_first_form(walk, ox, oy, "reopenedForm")
         print("reopenedOrigin", ox, oy)
 
         # The start-up code typed in the script, a breakpoint with F9, F5: the program stops there.
         click(at(SCRIPT_TAB))
-        time.sleep(0.5)
+        walk.rested()
         click(at(EDITOR_LINE_15))
         xdotool("key", "End")
         for line in START_UP:
@@ -179,7 +175,7 @@ def main():
             xdotool("key", "Down")
         xdotool("key", "F9")
         xdotool("key", "ctrl+s")
-        time.sleep(0.5)
+        walk.rested()
         xdotool("key", "F5")
         stopped = output.wait_for("Paused at %d," % BREAK_LINE, timeout=20)
         print("stopped", "yes" if stopped else "no")
@@ -189,8 +185,9 @@ def main():
         # The program's window lies over the IDE's: the IDE comes forward, its debug pane shown.
         xdotool("windowraise", window)
         click(at(DEBUG_TAB))
-        paused = walk.settled("paused")
-        print("pausedArrowBelowBreak", arrow_below_break(paused, shift(MARKER_COLUMN, ox, oy)))
+        marks = shift(MARKER_COLUMN, ox, oy)
+        paused = walk.settled("paused", lambda image: arrow_below_break(image, marks) is not None)
+        print("pausedArrowBelowBreak", arrow_below_break(paused, marks))
         print("variablesInk", dark_pixels(paused, shift(VARIABLES, ox, oy)))
         if debuggee:
             before = ticks(debuggee[0])
@@ -201,8 +198,9 @@ def main():
         xdotool("key", "--window", window, "F10")
         stepped = output.wait_for("Paused at %d," % (BREAK_LINE + 1), timeout=20)
         print("stepped", "yes" if stepped else "no")
-        stepped_screen = walk.settled("stepped")
-        print("steppedArrowBelowBreak", arrow_below_break(stepped_screen, shift(MARKER_COLUMN, ox, oy)))
+        stepped_screen = walk.settled("stepped", lambda image: arrow_below_break(image, marks) != arrow_below_break(
+            paused, marks))
+        print("steppedArrowBelowBreak", arrow_below_break(stepped_screen, marks))
         xdotool("key", "--window", window, "F5")
         # The program's own log line has its actor's tag in brackets; the IDE's output pane line has none.
         printed = wait_until(lambda: any("DbgL" in line and "i=2" in line and "[" not in line
@@ -211,7 +209,7 @@ def main():
         print("printed", "yes" if printed else "no")
         print("debuggeeEnded", "yes" if ended else "no")
         click(at(OUTPUT_TAB))
-        shown = walk.settled("output")
+        shown = walk.settled("output", lambda image: dark_pixels(image, shift(OUTPUT_TEXT, ox, oy), 180) > 0)
         print("outputInk", dark_pixels(shown, shift(OUTPUT_TEXT, ox, oy), 180))
 
         # A property the form does not have, on the empty line after the button's block: the error
@@ -223,21 +221,21 @@ def main():
         xdotool("key", "End")
         xdotool("type", "--delay", "10", "bogus = 1;")
         click(at(DESIGN_TAB))
-        time.sleep(1)
+        walk.rested()
         click(at(ERRORS_TAB))
-        shown = walk.settled("errors")
+        shown = walk.settled("errors", lambda image: red_pixels(image, shift(ERROR_ROWS, ox, oy)) > 0)
         print("errorRedPixels", red_pixels(shown, shift(ERROR_ROWS, ox, oy)))
         print("statusInk", dark_pixels(shown, shift(STATUS_LINE, ox, oy)))
         # The search view finds the button's title in the project's files.
         click(at(SEARCH_TAB))
-        time.sleep(0.3)
+        walk.rested()
         click(at(SEARCH_TEXT))
         xdotool("type", "--delay", "10", "Hello")
         xdotool("key", "Return")
-        shown = walk.settled("search")
+        shown = walk.settled("search", lambda image: yellow_pixels(image, shift(SEARCH_ROWS, ox, oy)) > 0)
         print("searchYellowPixels", yellow_pixels(shown, shift(SEARCH_ROWS, ox, oy)))
         xdotool("key", "ctrl+s")
-        time.sleep(0.5)
+        walk.rested()
         print("secondExit", closed(window, ide))
     finally:
         walk.finish()

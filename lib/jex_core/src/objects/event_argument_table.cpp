@@ -114,6 +114,11 @@ bool EventArgumentTable::set(const Class& cls, Handle::Id owner, const symbol_t&
     return true;
 }
 
+void EventArgumentTable::clearValues() noexcept {
+    for (Entry& entry : mEntries)
+        entry.value = StrongVariant();
+}
+
 void EventArgumentTable::copyFrom(const EventArgumentTable& from, Handle::Id owner) {
     mEntries.clear();
     mEntries.reserve(from.mEntries.size());

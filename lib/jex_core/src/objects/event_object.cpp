@@ -67,6 +67,29 @@ bool EventObject::rearm() {
     return true;
 }
 
+bool EventObject::park() {
+    if (!rearm())
+        return false;
+    mFrom.reset();
+    mArguments.clearValues();
+    return true;
+}
+
+bool EventObject::hasArguments(const std::unordered_map<symbol_t, Variant>& arguments,
+                               const std::unordered_map<symbol_t, Variant>* more) const {
+    if (mArguments.size() != arguments.size() + (more ? more->size() : 0))
+        return false;
+    std::size_t index = 0;
+    for (const auto& argument : arguments)
+        if (!(mArguments.name(index++) == argument.first))
+            return false;
+    if (more)
+        for (const auto& argument : *more)
+            if (!(mArguments.name(index++) == argument.first))
+                return false;
+    return true;
+}
+
 void EventObject::updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) {
     mPreviousHandled.assign(handler);
 }

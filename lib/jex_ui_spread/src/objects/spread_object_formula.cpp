@@ -99,6 +99,11 @@ Variant SpreadObject::spreadError(ActorContext& context, constants::ErrorType ty
 }
 
 bool SpreadObject::isHtml(const QString& text) {
+    // A tag needs a '<' with a '>' after the character that follows it: most values written
+    // (numbers, words) have none, and the expression is not run for them.
+    const int open = text.indexOf(u'<');
+    if (open < 0 || text.indexOf(u'>', open + 2) < 0)
+        return false;
     static const QRegularExpression tag(QStringLiteral("<[^<>]+>"));
     static const QRegularExpression opens(QStringLiteral("^\\s*<"));
     static const QRegularExpression closes(QStringLiteral(">\\s*$"));

@@ -44,12 +44,15 @@ IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEve
     return {false, Variant()};
 }
 
-// The event made from a sender the caller has found valid and heard, filled by `fill` with
-// its arguments, then delivered.
+// The event made from a sender the caller has found valid and heard, for `arguments` (which
+// `fill` gives it) and `inOutArguments`, then delivered. A sent event that nothing else holds
+// afterwards is the actor's spare for the next send with the same argument names.
 template <typename Fill>
 IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target, const symbol_t& eventName,
-                                       Fill&& fill, IJEXObject::EventArguments* inOutArguments, EventModel model) {
-    const IJEXObject::LocalReference event = target->context().makeEventObject(eventName, target);
+                                       const IJEXObject::EventArguments& arguments, Fill&& fill,
+                                       IJEXObject::EventArguments* inOutArguments, EventModel model) {
+    ActorContext& context = target->context();
+    IJEXObject::LocalReference event = context.makeEventObject(eventName, target, arguments, inOutArguments);
     auto* ev = knownCast<IJEXEventObject>(event.get());
     if (ev == nullptr)
         assertion_failed(__FILE__, __LINE__, "ev");
@@ -67,6 +70,8 @@ IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target,
             value = accessor ? accessor.get() : Variant();
         }
     }
+    if (model == EventModel::Send)
+        context.spareEventObject(std::move(event));
     return result;
 }
 
@@ -105,7 +110,7 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
         return {false, Variant()};
     }
     return makeAndDeliver(
-        target, eventName,
+        target, eventName, arguments,
         [&arguments](IJEXEventObject& ev) {
             for (auto& [name, value] : arguments)
                 ev.addSpecialEventProperty(name, std::move(value), false);

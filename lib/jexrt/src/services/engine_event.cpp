@@ -17,6 +17,7 @@
 #include "objects/function_call.h"
 #include "runtime/known_cast.h"
 #include "vm/script_function_of.h"
+#include "vm/site_admission.h"
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -327,7 +328,7 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     // A walk that the sends of this event from the sender have made already and that still
     // holds: its handler runs at once.
     if (!memo && !issuedAgain && !hooks && !context().isCompatMode()) {
-        const KeptWalk* kept = keptWalk(first.handleId().id(), handlerName);
+        KeptWalk* kept = keptWalk(first.handleId().id(), handlerName);
         if (kept && kept->handler && stillHolds(*kept, context().nameCache())) {
             // Taken out first: the handler's own sends may change the list. The child that is
             // the handler is held for the call, as the walk's answer would hold it.
@@ -338,7 +339,7 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
                 kept->child.empty() ? Reference::Local<IJEXObject>() : Reference::Local<IJEXObject>(kept->child, kept->childEntry);
             if (hearer) {
                 ev.updatePreviousEventHandled(hearer);
-                return {true, invokeEventHandler(handler, event, model)};
+                return {true, invokeEventHandler(handler, event, model, &kept->met.back().handler)};
             }
         }
     }
@@ -438,7 +439,7 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
 }
 
 Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
-                                   EventModel model) {
+                                   EventModel model, vm::NameSite* site) {
     if (!mEventExecutable)
         mEventExecutable = std::make_shared<const vm::Executable>(std::make_shared<const compiler::jex5::Bytecode>());
     static const namespace_t kNoNamespace;
@@ -449,12 +450,14 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
     const Handling handling({this, &frame, &event, model});
     // A script function (the handler a script block gives an object) runs with its one
     // argument where it is, as a script call of it would: the walk that found it holds it.
-    // Any other handler, or a call that invoke must check further, takes invoke's road.
+    // Any other handler, or a call that invoke must check further, takes invoke's road. The
+    // site is read before the handler runs, whose own sends may move the kept walks.
     Variant argument{event};
     if (objects::builtin::FunctionObject* function =
             handler.member()->invokes() ? vm::asScriptFunction(handler.target()) : nullptr) {
         Variant result;
-        if (handler.invokeDirect(1, [&] { return function->runHeld(vm::CallArguments(argument)); }, result))
+        if (handler.invokeDirect(1, vm::SiteAdmission{context(), site},
+                                 [&] { return function->runHeld(vm::CallArguments(argument)); }, result))
             return result;
     }
     return handler.invoke({std::move(argument)}, true);

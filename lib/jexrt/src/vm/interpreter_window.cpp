@@ -135,6 +135,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     if (hold)
         mReferences.holdEntry(hold);
     open.resume = callee.code;
+    open.frameId.reset();
     return &open;
 }
 
@@ -202,6 +203,13 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
     if (callee.function && callee.sideEffect && (call.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
         callee.function->isTemporaryObject())
         return -1;
+    // The frame itself joins the window first when it can: its call and the rest of its code
+    // run there. Not while safe-point work waits, which the window's call would leave to the
+    // common road.
+    if (mTop && !mReferences.safePointWorkWaits() && adoptCallingFrame(window, getAt)) {
+        runWindow(window);
+        return 0;
+    }
     mFrame->pc = getAt + 2;
     const StackFrame* const caller = mFrame;
     if (!openWindowFromFrame(window, call, callee, count)) {
@@ -358,6 +366,8 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
         record->callee = call.function;
         record->held = std::exchange(call.held, nullptr);
         enterCall(*record);
+        if (call.frameId)
+            mFrame->frameId = *call.frameId;
         Variable* const vars = mFrame->mVariableStack.data();
         const std::size_t variables = call.section->variableCount;
         for (std::size_t k = 0; k < variables; ++k)
@@ -469,6 +479,105 @@ void Interpreter::endWindowCall(Window& window, WindowCall& at, Variant& value, 
         at.caller->stack.emplace_back(std::move(result));
     else if (acc != OpFlags::AccDiscard)
         mFrame->calcStack.emplace_back(std::move(result));
+}
+
+bool Interpreter::runInFrame(Window& window, std::uint32_t pc) {
+    const std::size_t innermost = window.depth - 1;
+    spillWindow(window, pc);
+    StackFrame* const frame = mFrame;
+    // As the dispatch loop runs a handler: what it raises leaves the window loop as from there.
+    frame->pc = pc + 1;
+    step(detailAt(pc));
+    if (mFrame != frame || frame->pc != pc + 1 || aborted() || postInstructionWorkWaits())
+        return false;
+    return resumeWindow(window, innermost);
+}
+
+bool Interpreter::resumeWindow(Window& window, std::size_t innermost) {
+    WindowCall& call = window.at(innermost);
+    call.resume = call.code + mFrame->pc;
+    if (!adoptFrame(window, call))
+        return false;
+    window.makeFirst(innermost);
+    return true;
+}
+
+bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
+    StackFrame& frame = *mFrame;
+    CallRecord* const record = mTop;
+    const std::size_t variables = call.section->variableCount;
+    Variable* const floor = call.floor;
+    // Only a frame whose state is all in its cells, as a window call's is, and whose return
+    // delivers the result as it is, taking nothing off its caller's stack.
+    if (!record || record->frame != &frame || frame.mRare || frame.targetStack.size() != 1 ||
+        !frame.resultValue.isVoid() || frame.mVariableStack.data() != floor || record->taken != 0 ||
+        record->admitted != DirectAdmission::ResultKept)
+        return false;
+    EvaluationStack& stack = frame.calcStack;
+    for (const Variable* cell = floor; cell != floor + variables; ++cell) {
+        if (!cell->isValue() && !cell->isTyped())
+            return false;
+    }
+    for (const Variable& cell : stack) {
+        if (!cell.isValue())
+            return false;
+    }
+    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    if (variables + stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - floor))
+        return false;
+    // The cells moved aside while the record ends, then back where they were.
+    std::vector<Variable>& spill = window.spill;
+    spill.clear();
+    for (Variable* cell = floor; cell != stack.end(); ++cell)
+        spill.push_back(std::move(*cell));
+    call.frameId = frame.frameId;
+    call.held = std::exchange(record->held, nullptr);
+    mTop = record->callerRecord;
+    runFrame(*record->callerFrame);
+    engine->dropSectionCall(*record);
+    record->releaseCallee(mReferences);
+    Variable* cell = floor;
+    for (Variable& moved : spill)
+        ::new (static_cast<void*>(cell++)) Variable(std::move(moved));
+    spill.clear();
+    call.stack.open(floor + variables, limit);
+    call.stack.handOver(cell);
+    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t depth = engine->getStackDepth();
+    window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
+    return true;
+}
+
+bool Interpreter::adoptCallingFrame(Window& window, std::uint32_t getAt) {
+    const StackFrame& frame = *mFrame;
+    CallRecord* const record = mTop;
+    if (!record || !record->callee || record->frame != &frame)
+        return false;
+    auto* const function = static_cast<objects::builtin::FunctionObject*>(record->callee);
+    const ExecutableSection& section = *frame.mSection;
+    const StackFrame& caller = *record->callerFrame;
+    if (&function->body() != &section || section.code->param_num == 0 || caller.targetStack.empty() ||
+        !function->runsOn(caller.targetStack.back()) || !window.runs(section, function->getExecutable()))
+        return false;
+    WindowCall& call = window.at(0);
+    call.floor = frame.mVariableStack.data();
+    call.section = &section;
+    call.code = section.registers.data();
+    call.decoded = section.decoded.data();
+    call.caller = nullptr;
+    call.function = function;
+    call.method = nullptr;
+    call.target = &caller.targetStack.back();
+    call.unit = frame.executable().get();
+    call.sites = frame.mNameSites;
+    call.call = record->call;
+    call.resume = call.code + getAt;
+    call.count = static_cast<std::uint32_t>(section.code->param_num);
+    call.sideEffect = record->sideEffect;
+    if (!adoptFrame(window, call))
+        return false;
+    window.depth = 1;
+    return true;
 }
 
 bool Interpreter::runWindow(Window& window) {
@@ -654,6 +763,15 @@ bool Interpreter::runWindow(Window& window) {
                 // it, so that the loop's own state need not outlive the call.
                 if (storeInWindow(*at, at->decoded[ip - 1 - at->code])) {
                     at->resume = ip;
+                    goto switched;
+                }
+                // A handler that runs on the call's frame, which then comes back into the window.
+                if (Window::runsInFrame(at->decoded[ip - 1 - at->code].opc)) {
+                    if (!runInFrame(window, static_cast<std::uint32_t>(ip - 1 - at->code)))
+                        return false;
+                    // The handler may have run script code that changed names and ended objects.
+                    ++window.run;
+                    at = &window.at(0);
                     goto switched;
                 }
                 // What the short roads did not take: the common road runs it, in frames.

@@ -19,6 +19,10 @@ bool Window::enabled() noexcept {
     return on;
 }
 
+bool Window::runsInFrame(OpCode opc) noexcept {
+    return opc == OpCode::NEW_OBJ || opc == OpCode::NEW_ARR || opc == OpCode::NEW_FUNC;
+}
+
 void Window::spilledAt(const ExecutableSection& section) noexcept {
     Known& known = knownOf(section);
     if (known.section != &section || ++known.spills < kSpillsBeforeRefusal)
@@ -36,6 +40,12 @@ WindowCall& Window::grow(std::size_t depth) {
         (mCalls.size() == 1 ? mFirst : mCalls[mCalls.size() - 2]->above) = made;
     }
     return *mCalls[depth];
+}
+
+void Window::relink() noexcept {
+    mFirst = mCalls.empty() ? nullptr : mCalls.front().get();
+    for (std::size_t i = 0; i + 1 < mCalls.size(); ++i)
+        mCalls[i]->above = mCalls[i + 1].get();
 }
 
 namespace {
@@ -98,7 +108,7 @@ bool Window::qualifies(const ExecutableSection& section) noexcept {
             // The CALL of a name and call run as one is never dispatched by itself.
             if (i > 0 && static_cast<Road>(code[i - 1].road) == Road::GetCall)
                 break;
-            if (storesHeldValue(d))
+            if (storesHeldValue(d) || runsInFrame(d.opc))
                 break;
             if (straight || isDebugging(d.opc))
                 return false;

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -199,6 +200,9 @@ struct WindowCall : WindowCode, non_copy_move {
     // Where its cells lie in the window's spill while frames are made (Interpreter::spillWindow).
     std::size_t spillAt = 0;
     std::size_t stackCells = 0;
+    // The id of the frame it had before it came back into the window (Interpreter::resumeWindow):
+    // the frame made when it spills again takes it, so that the call keeps one id all its life.
+    std::optional<StackFrame::frame_id_t> frameId;
 };
 
 // The calls in one window of an actor: kept by its frame pool, used by one dispatch loop at a
@@ -260,6 +264,18 @@ public:
     static bool enabled() noexcept;
     const bool on = enabled();
 
+    // The open call at `depth` becomes the first, the only one open (Interpreter::resumeWindow).
+    void makeFirst(std::size_t depth) noexcept {
+        std::swap(mCalls[0], mCalls[depth]);
+        mCalls[0]->caller = nullptr;
+        this->depth = 1;
+        relink();
+    }
+    // Whether the instruction's handler runs on the frame of the window's innermost call, after
+    // which the call comes back into the window (Interpreter::runInFrame): instructions that make
+    // a value and touch nothing of the frame but its cells.
+    static bool runsInFrame(compiler::jex5::OpCode opc) noexcept;
+
     // A call of the section spilled at one of its own instructions: a section whose calls do so
     // again and again costs more in the window than on the common road, which it takes from then on.
     void spilledAt(const ExecutableSection& section) noexcept;
@@ -288,6 +304,8 @@ private:
     }
     static bool qualifies(const ExecutableSection& section) noexcept;
     WindowCall& grow(std::size_t depth);
+    // Each call's link to the one above it, after the calls were reordered.
+    void relink() noexcept;
 
     ValueRegion& mRegion;
     std::vector<std::unique_ptr<WindowCall>> mCalls;

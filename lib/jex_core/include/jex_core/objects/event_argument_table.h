@@ -48,6 +48,8 @@ public:
     // when the argument's property is another than before (a new argument, or a changed one):
     // the caller tells the actor's name cache.
     bool set(const Class& cls, Handle::Id owner, const symbol_t& name, Variant&& value, bool writable);
+    // Every argument's value void, its name, place and property kept.
+    void clearValues() noexcept;
     // The arguments of `from` (an event of the same class) for the event `owner`, with the same
     // values.
     void copyFrom(const EventArgumentTable& from, Handle::Id owner);

@@ -43,6 +43,10 @@ public:
     void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) override;
     // An event that holds nothing but its name, sender and arguments forgets who handled it.
     bool rearm() override;
+    // A kept event holds no sender and no argument values until its next send.
+    bool park() override;
+    bool hasArguments(const std::unordered_map<symbol_t, Variant>& arguments,
+                      const std::unordered_map<symbol_t, Variant>* more) const override;
 
     const EventArgumentTable& eventArguments() const noexcept { return mArguments; }
     // A handler's assignment of a writable argument.

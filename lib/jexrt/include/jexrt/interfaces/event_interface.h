@@ -42,6 +42,16 @@ public:
     // anew: false when it holds anything a new event would not (a handler changed it), and it
     // is not sent again.
     virtual bool rearm() { return false; }
+    // Readies such an event, as rearm does, to be kept for a later send (ActorContext's spare
+    // event): it lets go of its sender and of its arguments' values, whose names and places
+    // stay. False when it can't, and it is not kept.
+    virtual bool park() { return false; }
+    // Whether the event's arguments are named as the keys of `arguments` and then of `more`
+    // (may be null), in their order: a kept event's are those of the send it was made for.
+    virtual bool hasArguments(const std::unordered_map<symbol_t, Variant>& /*arguments*/,
+                              const std::unordered_map<symbol_t, Variant>* /*more*/) const {
+        return false;
+    }
 };
 
 } // namespace jex

@@ -56,6 +56,7 @@ class IJEXObject;
 class jex_exception;
 
 namespace vm {
+struct NameSite;
 class FramePool;
 class ValueRegion;
 class CallArguments;
@@ -491,9 +492,10 @@ private:
     };
     using HookEntry = std::pair<event_hook_id_t, EventHook>;
     // Runs the handler with the event as its only argument, in an Event frame that shows the
-    // event being handled.
+    // event being handled. A caller that keeps the handler's name site gives it: the direct
+    // road's admission of the call is remembered there (vm::SiteAdmission).
     Variant invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
-                               EventModel model);
+                               EventModel model, vm::NameSite* site = nullptr);
     // The hooks of one key, in the order of registration. Never changed once made: adding or
     // removing a hook replaces its key's list, so a walk holding a list runs exactly the hooks
     // it had when it took it while a hook adds or removes hooks, and taking it copies nothing.

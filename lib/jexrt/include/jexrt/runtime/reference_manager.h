@@ -132,8 +132,18 @@ public:
         releaseLastEntry(info);
     }
 
-    // Statistics for diagnostics and the application class's hidden counters.
-    // Entries held by a local or a strong reference.
+    // One object that nothing references any longer, kept by its maker to stand for the next
+    // new object of its kind (an event once sent): the manager holds it with a local count,
+    // and the counts, statistics and dumps below leave it out, as they would leave out the
+    // object gone that it stands for. A second spare takes the first one's place; disposing
+    // the manager lets it go first. The entry must be this manager's and its object must hold
+    // nothing that a new one would not.
+    void keepSpare(_ref_info* info) noexcept;
+    // The spare's entry, whose local count the caller takes over; null when there is none.
+    _ref_info* takeSpare() noexcept;
+
+    // Statistics for diagnostics and the application class's hidden counters, the spare left
+    // out. Entries held by a local or a strong reference.
     std::uint64_t getRetainedHandleCount() const;
     // Retained script objects of cls or of a class derived from it.
     std::uint64_t calcObjectCount(const Class& cls) const;

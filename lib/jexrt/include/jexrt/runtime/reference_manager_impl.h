@@ -157,6 +157,23 @@ public:
     Reference::Id createWeakReference(Handle::Id target);
     void destroyWeakReference(Reference::Id id, Handle::Id target);
 
+    // --- the spare (ReferenceManager::keepSpare) ---
+    void keepSpare(_ref_info* info) noexcept {
+        // A send from a destructor while objects are deleted keeps nothing: disposing may be
+        // forcing every entry out.
+        if (mCollecting)
+            return;
+        holdEntry(info);
+        releaseSpare();
+        mSpare = info;
+    }
+    _ref_info* takeSpare() noexcept { return std::exchange(mSpare, nullptr); }
+    void releaseSpare() noexcept {
+        if (_ref_info* spare = takeSpare())
+            releaseEntry(spare);
+    }
+    bool isSpare(const _ref_info& info) const noexcept { return &info == mSpare; }
+
     // --- disposal ---
     // Runs the object's destroy hook, then moves its entry to the disposal queue.
     bool markAsDisposalHandle(std::uint64_t serial);
@@ -288,6 +305,8 @@ protected:
     HandleTable mHandles{HandleTable::allocator_type(mEntryPool)};
     DisposalQueue mDisposalQueue;
     Handle::Id mLastHandle;
+    // Held with a local count while kept.
+    _ref_info* mSpare = nullptr;
     DifferentialGCHistory mHistory;
     std::uint64_t mTriColorSerial = 0;
     // Entries found lately (direct-mapped by serial), valid while no entry has been erased.

@@ -282,6 +282,23 @@ private:
     // the value as it is or keeps it as its value class's primitive without a conversion
     // that may fail; false, with nothing done, otherwise.
     bool storeInWindow(WindowCall& at, const DecodedInstruction& d);
+    // The handler of the instruction at `pc` of the window's innermost call (Window::runsInFrame)
+    // run on the frame that the call spills into; the call back in the window after it, alone
+    // there (true), or the frames going on on the common road (false).
+    bool runInFrame(Window& window, std::uint32_t pc);
+    // The running frame, the one the window's call at `innermost` spilled into, back in the
+    // window as its only call, with its cells, counter, hold and frame id, when all its state
+    // lies in its cells; false, with nothing done, otherwise.
+    bool resumeWindow(Window& window, std::size_t innermost);
+    // The running frame, a record's, made the window call `call`, whose section and floor (the
+    // frame's variables) and callee fields are set, when all its state lies in its cells and
+    // its return delivers its result as it is: its cells stay where they are, its hold and
+    // frame id go to the call, its record ends. False, with nothing done, otherwise.
+    bool adoptFrame(Window& window, WindowCall& call);
+    // The running frame, about to make the call at `getAt` on the window's road, made the
+    // window's first call when it is a script function's whose section runs in the window
+    // (adoptFrame): the call and the rest of its code then run in the window loop from there.
+    bool adoptCallingFrame(Window& window, std::uint32_t getAt);
     // The declared type of the typed variable `index` of `at` as the actor remembers it for
     // the class generation; null when it must be resolved on the frame's road.
     const DeclaredType* windowDeclaredType(const WindowCall& at, std::uint32_t index);

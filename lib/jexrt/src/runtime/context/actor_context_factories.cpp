@@ -179,6 +179,35 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
     return event;
 }
 
+Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,
+                                                           const Reference::Local<IJEXObject>& source,
+                                                           const std::unordered_map<symbol_t, Variant>& arguments,
+                                                           const std::unordered_map<symbol_t, Variant>* more) {
+    ReferenceManager& references = referenceManager();
+    if (_ref_info* entry = references.takeSpare()) {
+        Reference::Local<IJEXObject> spare(Handle::Id(serialOf(*entry), references.id()), entry);
+        references.releaseEntry(entry);
+        auto* ev = knownCast<IJEXEventObject>(spare.get());
+        if (ev != nullptr && &spare->cls() == &eventClass(*this) && ev->hasArguments(arguments, more)) {
+            ev->initEventName(eventName);
+            ev->updateEventFrom(source);
+            return spare;
+        }
+    }
+    return makeEventObject(eventName, source);
+}
+
+void ActorContext::spareEventObject(Reference::Local<IJEXObject>&& event) {
+    const Reference::Local<IJEXObject> held = std::move(event);
+    _ref_info* entry = held.entry();
+    if (entry == nullptr || entry->_localRefCount != 1 || entry->strongCount() != 0 || entry->weakCount() != 0 ||
+        options(ContextOptions::DebuggingEnabled))
+        return;
+    auto* ev = knownCast<IJEXEventObject>(held.get());
+    if (ev != nullptr && ev->park())
+        referenceManager().keepSpare(entry);
+}
+
 Reference::Local<IJEXObject> ActorContext::makeExceptionObject(const std::shared_ptr<jex_exception_info>& info) {
     // A thrown exception object travels with its record: hand out that same object while it
     // lives in this actor; a record that came from another actor carries the object

@@ -39,6 +39,9 @@ const std::any& ReferenceManager::getHandleData(Handle::Id id, const symbol_t& k
 }
 void ReferenceManager::removeHandleData(Handle::Id id, const symbol_t& key) { mImpl->removeHandleData(id, key); }
 
+void ReferenceManager::keepSpare(_ref_info* info) noexcept { mImpl->keepSpare(info); }
+_ref_info* ReferenceManager::takeSpare() noexcept { return mImpl->takeSpare(); }
+
 std::uint64_t ReferenceManager::getHandleCount() const { return mImpl->getHandleCount(); }
 std::uint64_t ReferenceManager::getDisposalQueueCount() const { return mImpl->getDisposalQueueCount(); }
 std::uint64_t ReferenceManager::getLocalReferencedCount(Handle::Id id) const {

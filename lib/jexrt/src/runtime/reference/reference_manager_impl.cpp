@@ -94,7 +94,7 @@ void ReferenceManager::Impl::destroyHandle(Handle::Id id) {
     changed();
 }
 
-std::uint64_t ReferenceManager::Impl::getHandleCount() const { return mHandles.size(); }
+std::uint64_t ReferenceManager::Impl::getHandleCount() const { return mHandles.size() - (mSpare ? 1 : 0); }
 std::uint64_t ReferenceManager::Impl::getDisposalQueueCount() const { return mDisposalQueue.size(); }
 
 std::uint64_t ReferenceManager::Impl::getLocalReferencedCount(std::uint64_t serial) const {
@@ -280,6 +280,7 @@ void ReferenceManager::Impl::shrinkContainers() { mDisposalQueue.shrink_to_fit()
 void ReferenceManager::Impl::dispose() {
     if (mCollecting)
         return;  // called from a hook while a collection or disposal runs
+    releaseSpare();
     if (!mHandles.empty())
         fullGC(true);
     // Hooks and destructors run below too.

@@ -28,14 +28,15 @@ void ReferenceManager::coreDump(Dump& dump) const { impl().coreDump(dump); }
 
 std::uint64_t ReferenceManager::Impl::getRetainedHandleCount() const {
     return static_cast<std::uint64_t>(
-        std::count_if(mHandles.begin(), mHandles.end(), [](const auto& entry) { return entry.second.retained(); }));
+        std::count_if(mHandles.begin(), mHandles.end(),
+                      [this](const auto& entry) { return entry.second.retained() && !isSpare(entry.second); }));
 }
 
 std::uint64_t ReferenceManager::Impl::calcObjectCount(const Class& cls) const {
     const ClassSpec& spec = cls.spec();
     std::uint64_t count = 0;
     for (const auto& [serial, entry] : mHandles) {
-        if (!entry.retained())
+        if (!entry.retained() || isSpare(entry))
             continue;
         const IJEXObject* object = scriptObject(entry);
         if (object && object->cls().inheritsFrom(spec))
@@ -48,6 +49,8 @@ ReferenceManager::InstanceCountList ReferenceManager::Impl::getSortedInstanceCou
     std::unordered_map<qname_t, std::uint64_t> counts;
     static const qname_t noClass;
     for (const auto& [serial, entry] : mHandles) {
+        if (isSpare(entry))
+            continue;
         const IJEXObject* object = scriptObject(entry);
         ++counts[object ? object->cls().name() : noClass];
     }
@@ -70,7 +73,7 @@ void ReferenceManager::Impl::coreDump(Dump& dump) const {
     std::vector<Held> held;
     held.reserve(mHandles.size());
     for (auto& [serial, entry] : self.mHandles) {
-        if (scriptObject(entry)) {
+        if (scriptObject(entry) && !isSpare(entry)) {
             self.holdEntry(&entry);
             held.push_back({serial, &entry});
         }

@@ -1,0 +1,96 @@
+// Single sends from native code, one after another, as widgets send on every input: each
+// handler sees the event of its own send (name, sender, arguments), an event a handler keeps
+// stays as its send left it, and once the sends are over no event is left to count.
+
+#include "core_script_support.h"
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/reference_manager.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+class EventSendReuse : public CoreScript {
+protected:
+    EventSendReuse() {
+        run("namespace T { class Seen {\n"
+            "  static property kept { get { return v; } set(x) { v = x; } var v = null; }\n"
+            "  static property sink { get { return s; } set(x) { s = x; } var s = null; }\n"
+            "  static function show(e) {\n"
+            "    if (e.eventName == \"Tock\") sink.report(e.eventName, e.from.name, e.row, e.column);\n"
+            "    else sink.report(e.eventName, e.from.name, e.row);\n"
+            "  }\n"
+            "} }\n"
+            "T::Seen.sink = out;\n"
+            "JEX::Common::Core::Object a;\n"
+            "JEX::Common::Core::Object b;\n"
+            "a { function OnTick(e) { T::Seen.show(e); } function OnTock(e) { T::Seen.show(e); } }\n"
+            "b { function OnTick(e) { T::Seen.show(e); } }\n");
+    }
+
+    // What the handler reported for the send.
+    std::vector<std::string> send(const char16_t* sender, const char16_t* event, IJEXObject::EventArguments&& arguments) {
+        lines.clear();
+        IJEXObject::sendEvent(context().rootObject()->getChild(sym(sender)), sym(event), std::move(arguments), nullptr);
+        return lines;
+    }
+    static IJEXObject::EventArguments row(std::int64_t r) { return {{sym(u"row"), Variant(Primitive::Integer(r))}}; }
+    static IJEXObject::EventArguments rowAndColumn(std::int64_t r, std::int64_t c) {
+        return {{sym(u"row"), Variant(Primitive::Integer(r))}, {sym(u"column"), Variant(Primitive::Integer(c))}};
+    }
+};
+
+TEST_F(EventSendReuse, EachHandlerSeesItsOwnSendsNameSenderAndArguments) {
+    struct Step {
+        const char16_t* sender;
+        const char16_t* event;
+        IJEXObject::EventArguments arguments;
+        std::string shown;
+    };
+    const Step steps[] = {
+        {u"a", u"Tick", row(1), "\"Tick\" \"a\" 1"},
+        {u"a", u"Tick", row(2), "\"Tick\" \"a\" 2"},
+        {u"b", u"Tick", row(3), "\"Tick\" \"b\" 3"},
+        {u"a", u"Tock", rowAndColumn(4, 5), "\"Tock\" \"a\" 4 5"},
+        {u"a", u"Tock", rowAndColumn(6, 7), "\"Tock\" \"a\" 6 7"},
+        {u"a", u"Tick", row(8), "\"Tick\" \"a\" 8"},
+        {u"b", u"Tick", rowAndColumn(9, 10), "\"Tick\" \"b\" 9"},
+        {u"a", u"Tick", row(11), "\"Tick\" \"a\" 11"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        EXPECT_EQ(send(step.sender, step.event, IJEXObject::EventArguments(step.arguments)),
+                  std::vector<std::string>({step.shown}));
+    }
+}
+
+TEST_F(EventSendReuse, AnEventAHandlerKeepsStaysAsItsSendLeftIt) {
+    run("a { function OnTick(e) { if (T::Seen.kept != null) T::Seen.show(T::Seen.kept); T::Seen.kept = e; } }\n");
+    EXPECT_TRUE(send(u"a", u"Tick", row(1)).empty());
+    EXPECT_EQ(send(u"a", u"Tick", row(2)), std::vector<std::string>({"\"Tick\" \"a\" 1"}));
+    EXPECT_EQ(send(u"b", u"Tick", row(3)), std::vector<std::string>({"\"Tick\" \"b\" 3"}));
+    EXPECT_EQ(send(u"a", u"Tick", row(4)), std::vector<std::string>({"\"Tick\" \"a\" 2"}));
+}
+
+TEST_F(EventSendReuse, NoEventIsLeftToCountAfterTheSends) {
+    // The first send makes what every later one finds made (the event class's own object).
+    send(u"a", u"Tick", row(0));
+    ReferenceManager& references = context().referenceManager();
+    references.fullGC(false);
+    const std::uint64_t handles = references.getHandleCount();
+    for (std::int64_t r = 1; r <= 3; ++r)
+        send(u"a", u"Tick", row(r));
+    references.fullGC(false);
+    EXPECT_EQ(references.getHandleCount(), handles);
+    for (const auto& [name, count] : references.getSortedInstanceCountByClassName())
+        EXPECT_NE(name.str(), string_t(u"JEX::Common::Core::Event")) << count;
+    EXPECT_EQ(evaluate("Application._getObjectCount(\"JEX::Common::Core::Event\")"), "0");
+}
+
+} // namespace
+} // namespace jex::test
