@@ -327,18 +327,12 @@ void Interpreter::dispatch() {
                 // A copy of the counter, so that nothing of the loop's state lives in memory.
                 std::uint32_t at = JEX_NEXT;
                 *framePc = at;
-                if (const int windowed = callFromFrameInWindow(at - 1); windowed >= 0) {
-                    if (framePc != &mFrame->pc)
-                        goto switched; // spilled: the innermost call's frame runs next
-                    if (windowed)
-                        runPostInstructionWork();
-                    if (aborted() || *framePc >= mCodeSize)
-                        return;
-                    ip = code + *framePc;
-                    continue;
-                }
+                // Callees that run in a window first; spilled calls leave their innermost
+                // frame running, as an entered call leaves its callee's.
                 bool sideEffect = false;
-                if (!callRemembered(detailAt(at - 1), at, sideEffect))
+                if (const int windowed = callFromFrameInWindow(at - 1); windowed >= 0)
+                    sideEffect = windowed != 0;
+                else if (!callRemembered(detailAt(at - 1), at, sideEffect))
                     break;
                 if (framePc != &mFrame->pc)
                     goto switched; // the callee's frame runs next, in its record

@@ -382,30 +382,30 @@ bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
     if (!d.wellFormed || d.opc != OpCode::STO)
         return false;
     Variable& cell = at.floor[d.var];
+    // The value stored: popped (moved), or a variable's or a constant (copied).
     Variant* popped = nullptr;
-    Variant value;
+    const Variant* held = nullptr;
+    Variant constant;
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None:
         popped = at.stack.empty() ? nullptr : at.stack.back().plainValue();
-        if (!popped)
-            return false;
+        held = popped;
         break;
-    case OpFlags::In0Variable: {
-        const Variant* const held = slotValue(at.floor[d.var0]);
-        if (!held)
-            return false;
-        value = *held;
+    case OpFlags::In0Variable:
+        held = slotValue(at.floor[d.var0]);
         break;
-    }
     case OpFlags::In0Constant:
-        value = Variant(*d.constant);
+        constant = Variant(*d.constant);
+        held = &constant;
         break;
     default:
-        return false;
+        break;
     }
-    Variant& stored = popped ? *popped : value;
+    if (!held)
+        return false;
+    const auto stored = [&]() -> Variant { return popped ? std::move(*popped) : Variant(*held); };
     if (cell.isValue()) {
-        assignValue(cell.ownValue(), std::move(stored));
+        assignValue(cell.ownValue(), stored());
     } else if (cell.isTyped()) {
         const DeclaredType* const type = cell.typedType() ? cell.typedType() : windowDeclaredType(at, d.var);
         if (!type)
@@ -413,21 +413,21 @@ bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
         // What a frame's typed store takes in place: an object of the class (or of a class
         // found derived from it under this class generation), or a primitive that the value
         // class keeps without a conversion that may fail. Anything else converts on the common road.
-        if (const IJEXObject* object = stored.object()) {
+        if (const IJEXObject* object = held->object()) {
             const Class& cls = object->cls();
             if ((&cls != type->cls && (&cls != type->derived || type->derivedGeneration != classGeneration())) ||
                 object->nodeType() == NodeType::ArrayHolder)
                 return false;
-            cell.ownValue() = std::move(stored);
+            cell.ownValue() = stored();
             cell.setTyped(type, false);
         } else {
             const Primitive::Type kind = type->boxKind;
-            if (kind == Primitive::Type::Void || !stored.isPrimitive())
+            if (kind == Primitive::Type::Void || !held->isPrimitive())
                 return false;
-            const Primitive::Type has = stored.getPrimitive().type();
+            const Primitive::Type has = held->getPrimitive().type();
             if (has != kind && !(kind == Primitive::Type::Number && has == Primitive::Type::Integer))
                 return false;
-            cell.ownValue() = variant_detail::boxedValue(std::move(stored).getPrimitive(), kind);
+            cell.ownValue() = variant_detail::boxedValue(stored().getPrimitive(), kind);
             cell.setTyped(type, true);
         }
     } else {
@@ -444,6 +444,12 @@ std::uint64_t Interpreter::classGeneration() const {
 
 const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::uint32_t index) {
     const ExecutableSection& section = *at.section;
+    const namespace_t& from = at.function ? at.function->getDefinedNamespace() : at.method->ns();
+    const std::uint64_t generation = classGeneration();
+    // Most activations find what the last one found.
+    Window& window = mFrame->pool()->window();
+    if (const DeclaredType* kept = window.keptType(section, index, generation, from))
+        return kept;
     const std::vector<std::uint32_t>& typed = section.typedVariables;
     const auto site = std::lower_bound(typed.begin(), typed.end(), index);
     if (site == typed.end() || *site != index)
@@ -454,13 +460,9 @@ const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::u
         return nullptr;
     // A resolution the actor remembers for the class generation; resolving takes the frame's road.
     const TypeSite& remembered = sites[section.typeSite + static_cast<std::size_t>(site - typed.begin())];
-    if (remembered.classGeneration != classGeneration())
+    if (remembered.classGeneration != generation || (remembered.relative && !(remembered.from == from)))
         return nullptr;
-    if (remembered.relative) {
-        const namespace_t& ns = at.function ? at.function->getDefinedNamespace() : at.method->ns();
-        if (!(remembered.from == ns))
-            return nullptr;
-    }
+    window.keepType(section, index, generation, from, remembered.declared);
     return remembered.declared;
 }
 

@@ -97,9 +97,12 @@ bool Window::qualifies(const ExecutableSection& section) noexcept {
         section.registers.empty())
         return false;
     const RegisterSection& code = section.registers;
-    // An instruction that only its handler runs spills the window's calls, and the frames go on
-    // on the common road: worth it where the instruction is off the road that every call takes,
-    // so not before the first instruction that may jump.
+    // An instruction that only its handler runs spills the window's calls (and for those that
+    // run in frame, the call comes back into the window after it), which costs more than the
+    // common road's call: worth it where the instruction is off the road that every call
+    // takes, so not before the first instruction that may jump. A frame that runs such a start
+    // on the common road joins the window at its first call of window code
+    // (Interpreter::adoptCallingFrame).
     bool straight = true;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const DecodedInstruction& d = section.decoded[i];
@@ -108,7 +111,7 @@ bool Window::qualifies(const ExecutableSection& section) noexcept {
             // The CALL of a name and call run as one is never dispatched by itself.
             if (i > 0 && static_cast<Road>(code[i - 1].road) == Road::GetCall)
                 break;
-            if (storesHeldValue(d) || runsInFrame(d.opc))
+            if (storesHeldValue(d))
                 break;
             if (straight || isDebugging(d.opc))
                 return false;

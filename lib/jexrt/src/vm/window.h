@@ -264,6 +264,27 @@ public:
     static bool enabled() noexcept;
     const bool on = enabled();
 
+    // The declared type kept for the typed variable `index` of the section, which runs in the
+    // window, under the class generation and seen from `from`; null when none is kept.
+    const DeclaredType* keptType(const ExecutableSection& section, std::uint32_t index, std::uint64_t generation,
+                                 const namespace_t& from) noexcept {
+        const Known& known = knownOf(section);
+        return known.section == &section && known.type && known.typed == index &&
+                       known.typeGeneration == generation && known.typeFrom == &from
+                   ? known.type
+                   : nullptr;
+    }
+    void keepType(const ExecutableSection& section, std::uint32_t index, std::uint64_t generation,
+                  const namespace_t& from, const DeclaredType* type) noexcept {
+        Known& known = knownOf(section);
+        if (known.section != &section)
+            return;
+        known.type = type;
+        known.typed = index;
+        known.typeGeneration = generation;
+        known.typeFrom = &from;
+    }
+
     // The open call at `depth` becomes the first, the only one open (Interpreter::resumeWindow).
     void makeFirst(std::size_t depth) noexcept {
         std::swap(mCalls[0], mCalls[depth]);
@@ -298,6 +319,12 @@ private:
         std::shared_ptr<const Executable> unit;
         bool runs = false;
         std::uint32_t spills = 0;
+        // The declared type last found for one of its typed variables, under a class generation
+        // and seen from a namespace (Interpreter::windowDeclaredType): the unit kept above keeps it.
+        const DeclaredType* type = nullptr;
+        std::uint32_t typed = 0;
+        std::uint64_t typeGeneration = 0;
+        const namespace_t* typeFrom = nullptr;
     };
     Known& knownOf(const ExecutableSection& section) noexcept {
         return mKnown[(reinterpret_cast<std::uintptr_t>(&section) >> 4) % mKnown.size()];
