@@ -1261,6 +1261,43 @@ TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {
     }
 }
 
+// A property whose getter and setter only read and write its own variable answers as one whose
+// getter and setter run more code, static or an object's: the same values, and the same
+// refusal at the depth limit, where its call would be the frame one beyond it.
+TEST_F(VmPrograms, APlainPropertyAnswersAsOneWithMoreCode) {
+    struct Case {
+        std::uint64_t limit;
+        int n;
+    };
+    const Case cases[] = {{3, 0}, {3, 1}, {3, 2}, {3, 3}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {0, 40}};
+    int unit = 0;
+    for (const bool member : {false, true}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> seen[2];
+            for (int framed = 0; framed < 2; ++framed) {
+                const std::string name = "C" + std::to_string(unit++);
+                const std::string body = framed ? "{ var y = k; return y; } set(x) { var y = x; k = y; }"
+                                                : "{ return k; } set(x) { k = x; }";
+                const std::string holder = member ? "o" : "T::" + name;
+                const std::string program =
+                    "namespace T { class " + name + " { " + (member ? "" : "static ") + "property v { get " + body +
+                    " var k = 7; } } }\n"
+                    "function down(n, o) { if (n == 0) { " + holder + ".v = " + holder + ".v + 1; return " + holder +
+                    ".v; } return down(n - 1, o) + 1; }\n"
+                    "var o = new T::" + name + "();\n" + holder + ".v = 40;\n"
+                    "report(down(" + std::to_string(c.n) + ", o));\n"
+                    "report(" + holder + ".v);\n";
+                context().engine().setMaxStackDepth(c.limit);
+                seen[framed] = run(program.c_str());
+                context().engine().setMaxStackDepth(0);
+            }
+            EXPECT_EQ(seen[0], seen[1]) << (member ? "member" : "static") << ", limit " << c.limit << ", down("
+                                        << c.n << ")";
+            EXPECT_EQ(context().engine().getStackDepth(), 0u);
+        }
+    }
+}
+
 // A script function that script code calls runs in the caller's dispatch loop, not nested on
 // the native stack: a native call made 300 script frames deep finds as much native stack left
 // as one made a frame deep.

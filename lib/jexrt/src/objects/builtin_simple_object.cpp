@@ -379,7 +379,9 @@ void SimpleObject::logObjectDiagnostic(LogLevel clsLibLevel, const std::function
 }
 
 Reference::Local<SimpleObject> SimpleObject::self() const {
-    return Reference::Local<SimpleObject>(handleId());
+    // A live object's manager exists: the reference needs no check of it (every native event
+    // a widget raises starts here).
+    return Reference::Local<SimpleObject>(handleId(), nullptr);
 }
 
 QString SimpleObject::tr(const char* sourceText, const char* disambiguation, int n) {

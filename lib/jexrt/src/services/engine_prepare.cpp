@@ -4,6 +4,7 @@
 
 #include <jexrt/runtime/engine.h>
 
+#include "services/plain_accessor.h"
 #include "services/script_method_call.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -296,9 +297,16 @@ void bindStaticPropertyCaptures(vm::StackFrame& frame, const void* data) {
     frame.bindPropertyValues(call.binding.propertyValueKeys, call.holder);
 }
 
+// A getter or setter that only reads or writes the property's own variable does so in place
+// when nothing could see its frame (plain_accessor.h): the object keeps the variable's value.
 Property::Getter memberGetter(BindingPtr b) {
-    return [b](IJEXObject* object) {
+    const plain_accessor::Kind kind = plain_accessor::kindOf(*b->executable, b->section);
+    return [b, kind](IJEXObject* object) {
         ActorContext& context = object->context();
+        if (kind == plain_accessor::Kind::Reads && plain_accessor::runsInPlace(context)) {
+            if (const StrongVariant* slot = plain_accessor::slotOf(object, b->propertyValueKeys.front()))
+                return slot->to_variant();
+        }
         const Caption caption{*b, object, u"<getter>"};
         return context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), {},
                                             &Caption::make, &caption, &bindPropertyCaptures, b.get());
@@ -306,21 +314,34 @@ Property::Getter memberGetter(BindingPtr b) {
 }
 
 Property::Setter memberSetter(BindingPtr b) {
-    return [b](IJEXObject* object, Variant&& value) {
+    const plain_accessor::Kind kind = plain_accessor::kindOf(*b->executable, b->section);
+    return [b, kind](IJEXObject* object, Variant&& value) {
         ActorContext& context = object->context();
+        if (kind == plain_accessor::Kind::Writes && plain_accessor::runsInPlace(context)) {
+            if (StrongVariant* slot = plain_accessor::slotOf(object, b->propertyValueKeys.front())) {
+                *slot = StrongVariant(object->handleId(), std::move(value));
+                return;
+            }
+        }
         const Caption caption{*b, object, u"<setter>"};
         context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), vm::CallArguments(value),
                                      &Caption::make, &caption, &bindPropertyCaptures, b.get());
     };
 }
 
-// Without the class's instance object nothing runs: the value is void, a write is lost.
+// Without the class's instance object nothing runs: the value is void, a write is lost. A
+// plain getter or setter reads or writes the namespace instance's value in place, as above.
 Class::StaticGetter staticGetter(BindingPtr b) {
-    return [b, holders = std::make_shared<StaticHolders>()](ActorContext& context) {
+    const plain_accessor::Kind kind = plain_accessor::kindOf(*b->executable, b->section);
+    return [b, kind, holders = std::make_shared<StaticHolders>()](ActorContext& context) {
         const ObjectRef target = holders->classObject(context, *b);
         if (!target)
             return Variant();
         const ObjectRef holder = holders->namespaceInstance(context, *b);
+        if (kind == plain_accessor::Kind::Reads && plain_accessor::runsInPlace(context)) {
+            if (const StrongVariant* slot = plain_accessor::slotOf(holder.get(), b->propertyValueKeys.front()))
+                return slot->to_variant();
+        }
         const StaticCall call{*b, holder.get()};
         const Caption caption{*b, nullptr, u"<getter>"};
         return context.engine().callSection(b->executable, b->section, target, b->cls.ns(), {}, &Caption::make,
@@ -329,11 +350,18 @@ Class::StaticGetter staticGetter(BindingPtr b) {
 }
 
 Class::StaticSetter staticSetter(BindingPtr b) {
-    return [b, holders = std::make_shared<StaticHolders>()](ActorContext& context, Variant&& value) {
+    const plain_accessor::Kind kind = plain_accessor::kindOf(*b->executable, b->section);
+    return [b, kind, holders = std::make_shared<StaticHolders>()](ActorContext& context, Variant&& value) {
         const ObjectRef target = holders->classObject(context, *b);
         if (!target)
             return;
         const ObjectRef holder = holders->namespaceInstance(context, *b);
+        if (kind == plain_accessor::Kind::Writes && plain_accessor::runsInPlace(context)) {
+            if (StrongVariant* slot = plain_accessor::slotOf(holder.get(), b->propertyValueKeys.front())) {
+                *slot = StrongVariant(holder.handleId(), std::move(value));
+                return;
+            }
+        }
         const StaticCall call{*b, holder.get()};
         const Caption caption{*b, nullptr, u"<setter>"};
         context.engine().callSection(b->executable, b->section, target, b->cls.ns(), vm::CallArguments(value),
