@@ -164,14 +164,10 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
     return openWindowFromFrame(mFrame->pool()->window(), call, callee, count);
 }
 
-int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
-    FramePool* const pool = mFrame->pool();
-    if (!pool)
+int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, NameSite& at) {
+    if (aborted() || !engine->callsInPlace() || context.options(ContextOptions::DebuggingEnabled))
         return -1;
-    Window& window = pool->window();
-    if (!window.on || window.depth != 0 || aborted() || !engine->callsInPlace() ||
-        context.options(ContextOptions::DebuggingEnabled))
-        return -1;
+    NameSite* const site = &at;
     const DecodedInstruction& get = detailAt(getAt);
     const DecodedInstruction& call = (&get)[1];
     // The arguments are plain value cells here too: the frame's handlers push other cells.
@@ -189,12 +185,14 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
     const ObjectRef* const target = get.opc == OpCode::GET_ANY ? &mFrame->targetStack.back() : nullptr;
     // The function of the running record holds itself, as callRemembered finds.
     const IJEXObject* const running = mTop ? mTop->callee : nullptr;
-    NameSite* const site = nameSites(get);
     WindowCallee callee;
     const ExecutableSection* section = nullptr;
-    if (!windowCallee(target, running, get, site, mFrame->mVariableStack.data(), callee, section) ||
-        !window.admits(*section))
+    if (!windowCallee(target, running, get, site, mFrame->mVariableStack.data(), callee, section))
         return -1;
+    if (!window.admits(*section)) {
+        window.refuseAt(*site);
+        return -1;
+    }
     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
     if (!SiteAdmission{context, site}.remembered(method, count) ||
         site->admittedFitting != DirectAdmission::ResultKept)

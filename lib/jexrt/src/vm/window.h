@@ -13,6 +13,8 @@
 // exceptions and the collector only ever meet frames; the cells hold counted references, as a
 // frame's do.
 
+#include "interpreter_names_inline.h"
+
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/interpreter.h>
@@ -264,6 +266,19 @@ public:
     static bool enabled() noexcept;
     const bool on = enabled();
 
+    // Whether a call from a frame at the site found a callee whose section does not run in the
+    // window, and the site's answer has not changed since (its stamp and holder): the frame's
+    // road then leaves the call to the common road at once. Only the common road is ever taken
+    // for a call the window would not run, so an answer kept too long costs time alone.
+    bool refusedAt(const NameSite& site) const noexcept {
+        const Refusal& refusal = mRefusals[(reinterpret_cast<std::uintptr_t>(&site) >> 4) % mRefusals.size()];
+        return refusal.site == &site && refusal.stamp == site.stamp && refusal.holder == site.holder;
+    }
+    void refuseAt(const NameSite& site) noexcept {
+        mRefusals[(reinterpret_cast<std::uintptr_t>(&site) >> 4) % mRefusals.size()] = {&site, site.stamp,
+                                                                                      site.holder};
+    }
+
     // The declared type kept for the typed variable `index` of the section, which runs in the
     // window, under the class generation and seen from `from`; null when none is kept.
     const DeclaredType* keptType(const ExecutableSection& section, std::uint32_t index, std::uint64_t generation,
@@ -334,6 +349,12 @@ private:
     // Each call's link to the one above it, after the calls were reordered.
     void relink() noexcept;
 
+    struct Refusal {
+        const NameSite* site = nullptr;
+        std::uint64_t stamp = 0;
+        std::uint64_t holder = 0;
+    };
+    std::array<Refusal, 32> mRefusals{};
     ValueRegion& mRegion;
     std::vector<std::unique_ptr<WindowCall>> mCalls;
     WindowCall* mFirst = nullptr;
@@ -348,6 +369,23 @@ inline bool Interpreter::mayCallInWindow(const ExecutableSection& section) const
     FramePool* const pool = mFrame->pool();
     return pool && pool->window().admits(section) &&
            !context.options(ContextOptions::DebuggingEnabled | ContextOptions::CompatMode);
+}
+
+// Inline in the dispatch loop's call road: the tests that most calls that take the common road
+// stop at.
+[[gnu::always_inline]] inline int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
+    FramePool* const pool = mFrame->pool();
+    if (!pool)
+        return -1;
+    Window& window = pool->window();
+    if (!window.on || window.depth != 0)
+        return -1;
+    // A site whose callee the window refused takes the common road at once.
+    const DecodedInstruction& get = detailAt(getAt);
+    NameSite* const site = nameSites(get);
+    if (!site || window.refusedAt(*site))
+        return -1;
+    return callFromFrameInWindow(window, getAt, *site);
 }
 
 } // namespace jex::vm

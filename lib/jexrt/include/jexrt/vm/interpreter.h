@@ -253,7 +253,9 @@ private:
     // whether the call may have changed state (the post-instruction work follows then), the
     // frame's counter past the CALL, or the window's calls spilled and the innermost one's
     // frame running.
-    int callFromFrameInWindow(std::uint32_t getAt);
+    inline int callFromFrameInWindow(std::uint32_t getAt);
+    // The same past the first tests, for the GET's name site `site` in the pool's window.
+    int callFromFrameInWindow(Window& window, std::uint32_t getAt, NameSite& site);
     // The callee of a GET_ANY or GET_PROP and CALL with `count` arguments that a window call
     // `at` makes, when it can run in the window, as the window's run knows it at the site; its
     // target in `target`. Null when the call cannot run in the window.
