@@ -514,6 +514,9 @@ bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
         record->admitted != DirectAdmission::ResultKept)
         return false;
     EvaluationStack& stack = frame.calcStack;
+    // Variables in a block of their own (a frame with more than the region had room for) stay a frame's.
+    if (stack.begin() != floor + variables)
+        return false;
     for (const Variable* cell = floor; cell != floor + variables; ++cell) {
         if (!cell->isValue() && !cell->isTyped())
             return false;
