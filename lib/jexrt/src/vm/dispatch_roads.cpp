@@ -270,6 +270,8 @@ RegisterInstruction registerForm(const DecodedInstruction& d, const DecodedInstr
         r.kind = static_cast<std::uint8_t>(arithmeticKind(d.opc));
     if (isJump(d.opc))
         r.operand0 = d.offset;
+    if (road == Road::GetCall && d.opc == OpCode::GET_ANY)
+        r.kind = kGetAnyCall;
     switch (d.opc) {
     case OpCode::PUSH:
         if (road == Road::Push)

@@ -109,6 +109,11 @@ enum class Shape : std::uint8_t {
 enum class Road : std::uint8_t { JEX_ROADS(JEX_ROAD_ENUMERATOR) };
 #undef JEX_ROAD_ENUMERATOR
 
+// The kind of a GetCall's register form whose name is a GET_ANY's, looked up on the target of
+// the code that calls; a GET_PROP's is 0, its operand 0 the object's source as the decoded
+// instruction has it.
+constexpr std::uint8_t kGetAnyCall = 1;
+
 // The register form of each instruction of a decoded section of `variables` variables: its
 // road, and its operands as slot offsets and small constants.
 void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_t variables);

@@ -2,6 +2,7 @@
 #include "call_result.h"
 #include "dispatch_cases.h"
 #include "services/section_call.h"
+#include "window.h"
 
 #include <jexrt/vm/interpreter.h>
 

@@ -73,6 +73,11 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
     stack.emplace_back(Variant(constant));
 }
 
+// Whether the RET that `past` is past is the last instruction of the call's section.
+bool endsSection(const WindowCall& at, const RegisterInstruction* past) noexcept {
+    return static_cast<std::size_t>(past - at.code) >= at.section->instructionCount;
+}
+
 } // namespace
 
 bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count,
@@ -84,13 +89,15 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     if (count == 0 || count != section.code->param_num || !window.runs(section, calleeUnit))
         return false;
     out.section = &section;
+    out.code = section.registers.data();
+    out.decoded = section.decoded.data();
     out.function = callee.function;
     out.method = callee.method;
     out.entry = callee.hold;
     // A call within one unit finds its name sites where its caller has them, as a frame does.
     out.unit = calleeUnit.get();
     out.sites = out.unit == unit ? sites : context.nameCache().sites(calleeUnit);
-    out.count = count;
+    out.count = static_cast<std::uint32_t>(count);
     out.cells = section.variableCount + Window::kStackRoom;
     out.typed = !section.typedVariables.empty();
     out.sideEffect = callee.sideEffect;
@@ -108,7 +115,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     Variable* const limit = const_cast<Variable*>(window.region().limit());
     if (floor + callee.cells > limit || window.depth >= window.depthLimit)
         return nullptr;
-    WindowCall& open = window.at(window.depth);
+    WindowCall& open = window.above(caller);
     ++window.depth;
     // The arguments are the first variables; void cells follow, the first in the count cell's
     // place, which holds nothing to destroy, as a frame's window opens over them.
@@ -118,23 +125,17 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     // Variables that declare a type take the converting road, as a frame's (storeInWindow).
     if (__builtin_expect(callee.typed, false))
         markTypedVariables(*callee.section, floor);
+    open.runs(callee);
     open.floor = floor;
     open.stack.open(floor + variables, limit);
     open.caller = caller;
-    open.section = callee.section;
-    open.function = callee.function;
-    open.method = callee.method;
     open.target = target;
-    open.unit = callee.unit;
-    open.sites = callee.sites;
     open.call = &call;
     open.held = hold;
     if (hold)
         mReferences.holdEntry(hold);
-    open.pc = 0;
+    open.resume = callee.code;
     open.frameId.reset();
-    open.count = static_cast<std::uint32_t>(callee.count);
-    open.sideEffect = callee.sideEffect;
     return &open;
 }
 
@@ -163,14 +164,10 @@ bool Interpreter::callInWindow(const DecodedInstruction& call, const WindowCalle
     return openWindowFromFrame(mFrame->pool()->window(), call, callee, count);
 }
 
-int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
-    FramePool* const pool = mFrame->pool();
-    if (!pool)
+int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, NameSite& at) {
+    if (aborted() || !engine->callsInPlace() || context.options(ContextOptions::DebuggingEnabled))
         return -1;
-    Window& window = pool->window();
-    if (!window.on || window.depth != 0 || aborted() || !engine->callsInPlace() ||
-        context.options(ContextOptions::DebuggingEnabled))
-        return -1;
+    NameSite* const site = &at;
     const DecodedInstruction& get = detailAt(getAt);
     const DecodedInstruction& call = (&get)[1];
     // The arguments are plain value cells here too: the frame's handlers push other cells.
@@ -188,12 +185,14 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
     const ObjectRef* const target = get.opc == OpCode::GET_ANY ? &mFrame->targetStack.back() : nullptr;
     // The function of the running record holds itself, as callRemembered finds.
     const IJEXObject* const running = mTop ? mTop->callee : nullptr;
-    NameSite* const site = nameSites(get);
     WindowCallee callee;
     const ExecutableSection* section = nullptr;
-    if (!windowCallee(target, running, get, site, mFrame->mVariableStack.data(), callee, section) ||
-        !window.admits(*section))
+    if (!windowCallee(target, running, get, site, mFrame->mVariableStack.data(), callee, section))
         return -1;
+    if (!window.admits(*section)) {
+        window.refuseAt(*site);
+        return -1;
+    }
     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
     if (!SiteAdmission{context, site}.remembered(method, count) ||
         site->admittedFitting != DirectAdmission::ResultKept)
@@ -258,48 +257,48 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
 
 // Inline in the window loop: every call from a window call asks.
 [[gnu::always_inline]] inline const WindowSite* Interpreter::windowSite(Window& window, const WindowCall& at,
-                                                                       const DecodedInstruction& get,
+                                                                       const RegisterInstruction& get,
                                                                        const Variable* vars, std::size_t count,
                                                                        const ObjectRef*& target) {
-    if (get.opc == OpCode::GET_ANY) {
+    if (get.kind == kGetAnyCall) {
         // A script function called as itself, on the parent that is the caller's target.
         target = at.target;
     } else {
         // A script class's method on the object that one of the caller's variables holds.
-        if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+        if (get.source<0>() != OperandSource::Variable)
             return nullptr;
-        const Variant* const value = slotValue(vars[get.var0]);
+        const Variant* const value = slotValue(operandSlot<0>(vars, get));
         if (!value || !value->isReference() || !value->getReference())
             return nullptr;
         target = &value->getReference();
     }
-    NameSite* const site = at.sites + get.site;
-    WindowSite& known = window.sites.at(site);
-    if (known.site == site && known.run == window.run && known.holder == target->entry())
+    WindowSite& known = window.sites.at(&get);
+    if (known.get == &get && known.run == window.run && known.holder == target->entry())
         return &known;
     return findWindowSite(window, known, at, get, vars, count, *target);
 }
 
 [[gnu::noinline]] const WindowSite* Interpreter::findWindowSite(Window& window, WindowSite& known,
-                                                               const WindowCall& at, const DecodedInstruction& get,
+                                                               const WindowCall& at, const RegisterInstruction& get,
                                                                const Variable* vars, std::size_t count,
                                                                const ObjectRef& target) {
-    NameSite* const site = at.sites + get.site;
+    const DecodedInstruction& decoded = at.decoded[&get - at.code];
+    NameSite* const site = at.sites + decoded.site;
     WindowCallee callee;
     const ExecutableSection* section = nullptr;
     // The entry by which calls hold the function is kept whatever the caller: each call from
     // the site asks whether its own caller is that function.
-    if (!target.entry() || !windowCallee(at.target, nullptr, get, site, vars, callee, section))
+    if (!target.entry() || !windowCallee(at.target, nullptr, decoded, site, vars, callee, section))
         return nullptr;
     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
     if (!SiteAdmission{context, site}.remembered(method, count) ||
         site->admittedFitting != DirectAdmission::ResultKept)
         return nullptr;
     // Kept only once it is whole: a site found not to run stays unknown.
-    known.site = nullptr;
+    known.get = nullptr;
     if (!describeWindowCallee(window, callee, count, at.unit, at.sites, known))
         return nullptr;
-    known.site = site;
+    known.get = &get;
     known.run = window.run;
     known.holder = target.entry();
     return &known;
@@ -307,7 +306,10 @@ int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
 
 void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     const std::size_t open = window.depth;
-    window.at(open - 1).pc = pc;
+    {
+        WindowCall& innermost = window.at(open - 1);
+        innermost.resume = innermost.code + pc;
+    }
     // The cells moved aside and destroyed, innermost call first.
     std::vector<Variable>& spill = window.spill;
     spill.clear();
@@ -370,7 +372,7 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
             vars[k] = std::move(spill[call.spillAt + k]);
         for (std::size_t k = 0; k < call.stackCells; ++k)
             mFrame->calcStack.push_back(std::move(spill[call.spillAt + variables + k]));
-        mFrame->pc = call.pc;
+        mFrame->pc = static_cast<std::uint32_t>(call.resume - call.code);
     }
 }
 
@@ -462,6 +464,23 @@ const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::u
     return remembered.declared;
 }
 
+void Interpreter::endWindowCall(Window& window, WindowCall& at, Variant& value, bool popped, Variant* receiver,
+                                OpFlags acc) {
+    // Taken before the callee's cells go: it may be one of its variables.
+    Variant result(popped ? std::move(value) : Variant(value));
+    if (popped)
+        at.stack.pop_back();
+    for (Variable *cell = at.floor, *end = at.stack.end(); cell != end; ++cell)
+        cell->~Variable();
+    --window.depth;
+    if (receiver)
+        assignValue(*receiver, std::move(result));
+    else if (acc != OpFlags::AccDiscard && at.caller)
+        at.caller->stack.emplace_back(std::move(result));
+    else if (acc != OpFlags::AccDiscard)
+        mFrame->calcStack.emplace_back(std::move(result));
+}
+
 bool Interpreter::runInFrame(Window& window, std::uint32_t pc) {
     const std::size_t innermost = window.depth - 1;
     spillWindow(window, pc);
@@ -476,7 +495,7 @@ bool Interpreter::runInFrame(Window& window, std::uint32_t pc) {
 
 bool Interpreter::resumeWindow(Window& window, std::size_t innermost) {
     WindowCall& call = window.at(innermost);
-    call.pc = mFrame->pc;
+    call.resume = call.code + mFrame->pc;
     if (!adoptFrame(window, call))
         return false;
     window.makeFirst(innermost);
@@ -495,6 +514,9 @@ bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
         record->admitted != DirectAdmission::ResultKept)
         return false;
     EvaluationStack& stack = frame.calcStack;
+    // Variables in a block of their own (a frame with more than the region had room for) stay a frame's.
+    if (stack.begin() != floor + variables)
+        return false;
     for (const Variable* cell = floor; cell != floor + variables; ++cell) {
         if (!cell->isValue() && !cell->isTyped())
             return false;
@@ -543,6 +565,8 @@ bool Interpreter::adoptCallingFrame(Window& window, std::uint32_t getAt) {
     WindowCall& call = window.at(0);
     call.floor = frame.mVariableStack.data();
     call.section = &section;
+    call.code = section.registers.data();
+    call.decoded = section.decoded.data();
     call.caller = nullptr;
     call.function = function;
     call.method = nullptr;
@@ -550,7 +574,7 @@ bool Interpreter::adoptCallingFrame(Window& window, std::uint32_t getAt) {
     call.unit = frame.executable().get();
     call.sites = frame.mNameSites;
     call.call = record->call;
-    call.pc = getAt;
+    call.resume = call.code + getAt;
     call.count = static_cast<std::uint32_t>(section.code->param_num);
     call.sideEffect = record->sideEffect;
     if (!adoptFrame(window, call))
@@ -578,30 +602,32 @@ bool Interpreter::runWindow(Window& window) {
     for (;;) {
         WindowStack& stack = at->stack;
         Variable* const vars = at->floor;
-        const RegisterInstruction* const code = at->section->registers.data();
-        const DecodedInstruction* const decoded = at->section->decoded.data();
-        const RegisterInstruction* ip = code + at->pc;
+        // Read where the shared roads name it, only for the counters that the window loop does
+        // not keep; its own roads read the call's code from `at`, which leaves registers free.
+        const RegisterInstruction* const code = at->code;
+        const RegisterInstruction* ip = at->resume;
         // The open calls spilled, the innermost one's frame going on at `where`.
-        const auto leave = [&window, this, code](const RegisterInstruction* where) {
-            spillWindow(window, static_cast<std::uint32_t>(where - code));
+        const auto leave = [&window, this, running = at](const RegisterInstruction* where) {
+            spillWindow(window, static_cast<std::uint32_t>(where - running->code));
             return false;
         };
-        // The call of the GET_ANY or GET_PROP at `getAt` and its CALL with `count` argument
-        // cells under `below` more (their count) opened: the callee runs next.
-        const auto callOpens = [&](std::uint32_t getAt, std::size_t count, std::size_t below)
+        // The call of the GET_ANY or GET_PROP `get` and its CALL with `count` argument cells
+        // under `below` more (their count) opened: the callee runs next.
+        const auto callOpens = [&](const RegisterInstruction* get, std::size_t count, std::size_t below)
                                    __attribute__((always_inline)) {
             // The engine's call road looks at the stops too (Engine::callsInPlace).
             if (mSlowRoad.any(SlowRoad::kCallRoad) || !at->sites)
                 return false;
             const ObjectRef* target = nullptr;
-            const WindowSite* const callee = windowSite(window, *at, decoded[getAt], vars, count, target);
+            const WindowSite* const callee = windowSite(window, *at, *get, vars, count, target);
             if (!callee || callee->count != count)
                 return false;
-            at->pc = getAt + 2;
+            at->resume = get + 2;
             // A function calling itself is held by the open call of its caller already.
             _ref_info* const hold = callee->function == at->function ? nullptr : callee->entry;
             Variable* const floor = stack.end() - (count + below);
-            WindowCall* const opened = openWindowCall(window, decoded[getAt + 1], *callee, target, hold, floor, at);
+            WindowCall* const opened =
+                openWindowCall(window, at->decoded[get - at->code + 1], *callee, target, hold, floor, at);
             if (!opened)
                 return false;
             stack.handOver(floor);
@@ -624,18 +650,17 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_CASE(PushConstant)
                     // Any other constant pushed as a value; the roads that meet it leave it to
                     // the common road.
-                    pushConstant(stack, *decoded[ip - 1 - code].constant);
+                    pushConstant(stack, *at->decoded[ip - 1 - at->code].constant);
                     continue;
                 JEX_CASE(GetCall) {
-                    const std::uint32_t getAt = static_cast<std::uint32_t>(ip - 1 - code);
-                    const std::size_t count = windowArgumentCount(stack, decoded[getAt + 1].var0);
-                    if (count && callOpens(getAt, count, 1))
+                    const std::size_t count = windowArgumentCount(stack, at->decoded[ip - at->code].var0);
+                    if (count && callOpens(ip - 1, count, 1))
                         goto switched;
                     break;
                 }
                 JEX_CASE(PushCount) {
                     const std::size_t count = static_cast<std::size_t>(d.operand0);
-                    if (stack.holds(count) && callOpens(static_cast<std::uint32_t>(ip - code), count, 0))
+                    if (stack.holds(count) && callOpens(ip, count, 0))
                         goto switched;
                     // The GetCall after it runs as by itself.
                     pushInteger(stack, d.operand0);
@@ -653,69 +678,63 @@ bool Interpreter::runWindow(Window& window) {
                         if (!receiver)
                             break;
                     }
-                    // What the engine's check of a frame that ran to its end asks.
-                    const bool last = static_cast<std::size_t>(ip - code) >= at->section->instructionCount;
-                    // The result: a plain integer read as it is (most are), any other value taken.
+                    // What the engine's check of a frame that ran to its end asks, where the stack
+                    // does not hold just the result (endsSection).
+                    // The result: a plain integer read as it is (most are); any other value is
+                    // taken where it lies (`other`, popped from the stack or not) and delivered out
+                    // of line.
                     long long integer = 0;
-                    bool isInteger = false;
-                    Variant result;
+                    Variant* other = nullptr;
+                    bool popped = false;
                     switch (d.source<0>()) {
                     case OperandSource::Stack: {
                         Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
-                        if (!value || (last && stack.size() != 1))
+                        if (!value || (!stack.holdsOnly(1) && endsSection(*at, ip)))
                             return leave(ip - 1);
-                        if (value->isInteger()) {
+                        popped = true;
+                        if (!value->isInteger())
+                            other = value;
+                        else
                             integer = value->testedPrimitive().getInteger();
-                            isInteger = true;
-                            stack.dropScalar();
-                        } else {
-                            result = std::move(*value);
-                            stack.pop_back();
-                        }
                         break;
                     }
                     case OperandSource::Variable: {
-                        const Variant* const value = slotValue(operandSlot<0>(vars, d));
-                        if (!value || (last && !stack.empty()))
+                        Variant* const value = const_cast<Variant*>(slotValue(operandSlot<0>(vars, d)));
+                        if (!value || (!stack.empty() && endsSection(*at, ip)))
                             return leave(ip - 1);
-                        if (value->isInteger()) {
+                        if (!value->isInteger())
+                            other = value;
+                        else
                             integer = value->testedPrimitive().getInteger();
-                            isInteger = true;
-                        } else {
-                            result = *value;
-                        }
                         break;
                     }
                     case OperandSource::Constant:
-                        if (last && !stack.empty())
+                        if (!stack.empty() && endsSection(*at, ip))
                             return leave(ip - 1);
                         integer = d.operand<0>();
-                        isInteger = true;
                         break;
                     default:
                         return leave(ip - 1);
                     }
-                    // The call has ended: its cells go, then the result goes where its CALL says.
-                    for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
-                        cell->~Variable();
-                    --window.depth;
-                    if (receiver) {
-                        if (!isInteger)
-                            assignValue(*receiver, std::move(result));
-                        else if (takesIntegerInPlace(*receiver))
-                            receiver->testedPrimitive().setInteger(integer);
-                        else
-                            *receiver = Primitive::Integer(integer);
-                    } else if (acc != OpFlags::AccDiscard) {
-                        if (caller) {
-                            if (isInteger)
+                    if (__builtin_expect(other != nullptr, false)) {
+                        endWindowCall(window, *at, *other, popped, receiver, acc);
+                    } else {
+                        // The call has ended: its cells go, then the result goes where its CALL says.
+                        if (popped)
+                            stack.dropScalar();
+                        for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
+                            cell->~Variable();
+                        --window.depth;
+                        if (receiver) {
+                            if (takesIntegerInPlace(*receiver))
+                                receiver->testedPrimitive().setInteger(integer);
+                            else
+                                *receiver = Primitive::Integer(integer);
+                        } else if (acc != OpFlags::AccDiscard) {
+                            if (caller)
                                 pushInteger(caller->stack, integer);
                             else
-                                caller->stack.emplace_back(std::move(result));
-                        } else if (isInteger) {
-                            pushInteger(mFrame->calcStack, integer);
-                        } else {
-                            mFrame->calcStack.emplace_back(std::move(result));
+                                pushInteger(mFrame->calcStack, integer);
                         }
                     }
                     if (at->held)
@@ -724,15 +743,16 @@ bool Interpreter::runWindow(Window& window) {
                         return true;
                     const bool sideEffect = at->sideEffect;
                     at = caller;
+                    const std::uint32_t pc = static_cast<std::uint32_t>(at->resume - at->code);
                     if (sideEffect && postInstructionWorkWaits()) {
-                        spillWindow(window, at->pc);
+                        spillWindow(window, pc);
                         attendSlowRoad();
                         return false;
                     }
                     // A caller whose last instruction was the CALL ends where the common road
                     // looks at ended frames.
-                    if (at->pc >= at->section->instructionCount) {
-                        spillWindow(window, at->pc);
+                    if (pc >= at->section->instructionCount) {
+                        spillWindow(window, pc);
                         return false;
                     }
                     goto switched;
@@ -744,13 +764,13 @@ bool Interpreter::runWindow(Window& window) {
                 }
                 // A store the short road did not take, done here: the turn starts again after
                 // it, so that the loop's own state need not outlive the call.
-                if (storeInWindow(*at, decoded[ip - 1 - code])) {
-                    at->pc = static_cast<std::uint32_t>(ip - code);
+                if (storeInWindow(*at, at->decoded[ip - 1 - at->code])) {
+                    at->resume = ip;
                     goto switched;
                 }
                 // A handler that runs on the call's frame, which then comes back into the window.
-                if (Window::runsInFrame(decoded[ip - 1 - code].opc)) {
-                    if (!runInFrame(window, static_cast<std::uint32_t>(ip - 1 - code)))
+                if (Window::runsInFrame(at->decoded[ip - 1 - at->code].opc)) {
+                    if (!runInFrame(window, static_cast<std::uint32_t>(ip - 1 - at->code)))
                         return false;
                     // The handler may have run script code that changed names and ended objects.
                     ++window.run;

@@ -34,9 +34,18 @@ void Window::spilledAt(const ExecutableSection& section) noexcept {
 }
 
 WindowCall& Window::grow(std::size_t depth) {
-    while (mCalls.size() <= depth)
+    while (mCalls.size() <= depth) {
         mCalls.push_back(std::make_unique<WindowCall>());
+        WindowCall* const made = mCalls.back().get();
+        (mCalls.size() == 1 ? mFirst : mCalls[mCalls.size() - 2]->above) = made;
+    }
     return *mCalls[depth];
+}
+
+void Window::relink() noexcept {
+    mFirst = mCalls.empty() ? nullptr : mCalls.front().get();
+    for (std::size_t i = 0; i + 1 < mCalls.size(); ++i)
+        mCalls[i]->above = mCalls[i + 1].get();
 }
 
 namespace {

@@ -13,6 +13,8 @@
 // exceptions and the collector only ever meet frames; the cells hold counted references, as a
 // frame's do.
 
+#include "interpreter_names_inline.h"
+
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/interpreter.h>
@@ -28,9 +30,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,6 +67,7 @@ public:
     bool empty() const noexcept { return mEnd == mBegin; }
     // Whether it holds `count` cells at least.
     bool holds(std::size_t count) const noexcept { return mBegin + count <= mEnd; }
+    bool holdsOnly(std::size_t count) const noexcept { return mBegin + count == mEnd; }
     std::size_t size() const noexcept { return static_cast<std::size_t>(mEnd - mBegin); }
     Variable& operator[](std::size_t index) noexcept { return mBegin[index]; }
     Variable& back() noexcept { return mEnd[-1]; }
@@ -88,12 +93,14 @@ public:
         ++mEnd;
         return cell->plainValue()->getPrimitive();
     }
-    // An integer cell, made as one rather than void and then written.
+    // An integer cell: the end moved first, so that no store lies between making the cell and
+    // writing it (the value's type byte may alias any store), which lets both be one.
     [[gnu::always_inline]] void pushInteger(long long value) {
         if (mEnd == mLimit)
             throw Full();
-        ::new (static_cast<void*>(mEnd)) Variable(Variant(Primitive::Integer(value)));
-        ++mEnd;
+        Variable* const cell = mEnd++;
+        ::new (static_cast<void*>(cell)) Variable();
+        cell->ownValue().testedPrimitive().setInteger(value);
     }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
@@ -109,42 +116,56 @@ private:
     Variable* mLimit = nullptr;
 };
 
+// What a call in a window runs: the same for every call of one callee from one call site, so
+// that opening a call copies it as a whole (WindowCall::runs). Its members have no initializers,
+// so that a WindowSite made on the stack for one call is not cleared first: the window's own are
+// value-initialized.
+struct WindowCode {
+    const ExecutableSection* section;
+    // The section's two forms of its instructions.
+    const RegisterInstruction* code;
+    const DecodedInstruction* decoded;
+    // The callee: a script function called as itself, or a script class's method.
+    objects::builtin::FunctionObject* function;
+    const ScriptMethod* method;
+    // The callee's unit and its name sites on the actor.
+    const Executable* unit;
+    NameSite* sites;
+    // Its parameters, which take as many arguments.
+    std::uint32_t count;
+    // Whether the callee may change state, which the post-instruction work after the call follows.
+    bool sideEffect;
+};
+// Trivial, so that no class derived from it keeps its members in its padding.
+static_assert(std::is_trivial_v<WindowCode> && std::is_standard_layout_v<WindowCode>);
+
 // A callee that calls in a window run: what opening a call of it needs, found once per call site
 // and run of the window loop (WindowSites), or for a call from a frame once per call.
-struct WindowSite {
-    // The call site and the window loop's run it was found in, and the entry of the object its
-    // name was found on (no object ends while a run lasts): the key.
-    const NameSite* site = nullptr;
-    std::uint64_t run = 0;
-    const _ref_info* holder = nullptr;
-    const ExecutableSection* section = nullptr;
-    // A script function called as itself, or a script class's method.
-    objects::builtin::FunctionObject* function = nullptr;
-    const ScriptMethod* method = nullptr;
+struct WindowSite : WindowCode {
+    // The call site's GET_ANY or GET_PROP (in the register form) and the window loop's run it
+    // was found in, and the entry of the object its name was found on (no object ends while a
+    // run lasts): the key.
+    const RegisterInstruction* get;
+    std::uint64_t run;
+    const _ref_info* holder;
     // The entry by which a call holds its function, when its caller is not that function.
-    _ref_info* entry = nullptr;
-    // The callee's unit and its name sites on the actor.
-    const Executable* unit = nullptr;
-    NameSite* sites = nullptr;
-    // Its parameters, which take as many arguments, and the cells a call of it needs above its
-    // argument cells: its variables and the room of its evaluation stack.
-    std::size_t count = 0;
-    std::size_t cells = 0;
+    _ref_info* entry;
+    // The cells a call needs above its argument cells: its variables and the room of its
+    // evaluation stack.
+    std::size_t cells;
     // Whether some of its variables declare a type.
-    bool typed = false;
-    // Whether the callee may change state, which the post-instruction work after the call follows.
-    bool sideEffect = false;
+    bool typed;
 };
 
 // What the call sites of window calls found their callees to be during one run of the window
-// loop, a few kept by site address. Nothing but the loop's short roads runs while a run lasts,
-// and none of them changes a name, the object tree, a function or its section: what a site
-// found its name to mean on an object, and that the direct road and the window admit the call,
-// holds for the rest of the run. A run ends whenever the loop leaves (Window::run moves on).
+// loop, a few kept by instruction address. Nothing but the loop's short roads runs while a run
+// lasts, and none of them changes a name, the object tree, a function or its section: what a
+// site found its name to mean on an object, and that the direct road and the window admit the
+// call, holds for the rest of the run. A run ends whenever the loop leaves (Window::run moves on).
 class WindowSites {
 public:
-    WindowSite& at(const NameSite* site) noexcept {
-        return mSites[(reinterpret_cast<std::uintptr_t>(site) >> 4) % mSites.size()];
+    WindowSite& at(const RegisterInstruction* get) noexcept {
+        return mSites[(reinterpret_cast<std::uintptr_t>(get) / sizeof(RegisterInstruction)) % mSites.size()];
     }
 
 private:
@@ -154,33 +175,30 @@ private:
 // The short roads' integer push (fast_operands.h), on a window call's stack.
 [[gnu::always_inline]] inline void pushInteger(WindowStack& stack, long long value) { stack.pushInteger(value); }
 
-// One call open in the window.
-struct WindowCall : non_copy_move {
+// One call open in the window, and what it runs.
+struct WindowCall : WindowCode, non_copy_move {
+    // What the call of `callee` runs, copied whole (padding too: the struct is 64 bytes).
+    void runs(const WindowCode& callee) noexcept {
+        std::memcpy(static_cast<void*>(static_cast<WindowCode*>(this)), &callee, sizeof(WindowCode));
+    }
+
     // The callee's variables, the caller's argument cells first, then its evaluation stack.
     Variable* floor = nullptr;
     WindowStack stack;
-    // The call it was made from; null for the first, made from the frame.
+    // The call it was made from; null for the first, made from the frame. The call that it
+    // makes, made at first use.
     WindowCall* caller = nullptr;
-    const ExecutableSection* section = nullptr;
-    // The callee: a script function called as itself, or a script class's method.
-    objects::builtin::FunctionObject* function = nullptr;
-    const ScriptMethod* method = nullptr;
+    WindowCall* above = nullptr;
     // What `this` is, held by the caller for the call: its own target for a function (the
     // function's parent), the variable the method is called on.
     const Reference::Local<IJEXObject>* target = nullptr;
-    // The callee's unit and its name sites on the actor.
-    const Executable* unit = nullptr;
-    NameSite* sites = nullptr;
     // The caller's CALL, which says where the result goes.
     const DecodedInstruction* call = nullptr;
     // The entry by which the call holds its function, as a record does (CallRecord::held).
     _ref_info* held = nullptr;
-    // The callee's counter: where it goes on once its own callee has returned, and where its
-    // frame goes on when one is made for it.
-    std::uint32_t pc = 0;
-    std::uint32_t count = 0; // arguments
-    // Whether the callee may change state, which the post-instruction work after the call follows.
-    bool sideEffect = false;
+    // Where the callee goes on once its own callee has returned, and where its frame goes on
+    // when one is made for it.
+    const RegisterInstruction* resume = nullptr;
     // Where its cells lie in the window's spill while frames are made (Interpreter::spillWindow).
     std::size_t spillAt = 0;
     std::size_t stackCells = 0;
@@ -203,10 +221,15 @@ public:
 
     ValueRegion& region() const noexcept { return mRegion; }
     // The call at `depth`, 0 the first above the frame the window opened on; made at first use.
-    [[gnu::always_inline]] WindowCall& at(std::size_t depth) {
+    WindowCall& at(std::size_t depth) {
         if (depth < mCalls.size())
             return *mCalls[depth];
         return grow(depth);
+    }
+    // The call above `caller` (null: the frame), made at first use.
+    [[gnu::always_inline]] WindowCall& above(WindowCall* caller) {
+        WindowCall* const next = caller ? caller->above : mFirst;
+        return next ? *next : grow(depth);
     }
     // Whether calls of the section of `unit` run in the window: its parameters are its first
     // variables and take their arguments as they are, it declares no result type, nothing is
@@ -243,6 +266,19 @@ public:
     static bool enabled() noexcept;
     const bool on = enabled();
 
+    // Whether a call from a frame at the site found a callee whose section does not run in the
+    // window, and the site's answer has not changed since (its stamp and holder): the frame's
+    // road then leaves the call to the common road at once. Only the common road is ever taken
+    // for a call the window would not run, so an answer kept too long costs time alone.
+    bool refusedAt(const NameSite& site) const noexcept {
+        const Refusal& refusal = mRefusals[(reinterpret_cast<std::uintptr_t>(&site) >> 4) % mRefusals.size()];
+        return refusal.site == &site && refusal.stamp == site.stamp && refusal.holder == site.holder;
+    }
+    void refuseAt(const NameSite& site) noexcept {
+        mRefusals[(reinterpret_cast<std::uintptr_t>(&site) >> 4) % mRefusals.size()] = {&site, site.stamp,
+                                                                                      site.holder};
+    }
+
     // The declared type kept for the typed variable `index` of the section, which runs in the
     // window, under the class generation and seen from `from`; null when none is kept.
     const DeclaredType* keptType(const ExecutableSection& section, std::uint32_t index, std::uint64_t generation,
@@ -269,6 +305,7 @@ public:
         std::swap(mCalls[0], mCalls[depth]);
         mCalls[0]->caller = nullptr;
         this->depth = 1;
+        relink();
     }
     // Whether the instruction's handler runs on the frame of the window's innermost call, after
     // which the call comes back into the window (Interpreter::runInFrame): instructions that make
@@ -309,9 +346,18 @@ private:
     }
     static bool qualifies(const ExecutableSection& section) noexcept;
     WindowCall& grow(std::size_t depth);
+    // Each call's link to the one above it, after the calls were reordered.
+    void relink() noexcept;
 
+    struct Refusal {
+        const NameSite* site = nullptr;
+        std::uint64_t stamp = 0;
+        std::uint64_t holder = 0;
+    };
+    std::array<Refusal, 32> mRefusals{};
     ValueRegion& mRegion;
     std::vector<std::unique_ptr<WindowCall>> mCalls;
+    WindowCall* mFirst = nullptr;
     std::array<Known, 64> mKnown{};
     // A section of the table that runs, and the last section refused.
     const ExecutableSection* mLast = nullptr;
@@ -323,6 +369,23 @@ inline bool Interpreter::mayCallInWindow(const ExecutableSection& section) const
     FramePool* const pool = mFrame->pool();
     return pool && pool->window().admits(section) &&
            !context.options(ContextOptions::DebuggingEnabled | ContextOptions::CompatMode);
+}
+
+// Inline in the dispatch loop's call road: the tests that most calls that take the common road
+// stop at.
+[[gnu::always_inline]] inline int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
+    FramePool* const pool = mFrame->pool();
+    if (!pool)
+        return -1;
+    Window& window = pool->window();
+    if (!window.on || window.depth != 0)
+        return -1;
+    // A site whose callee the window refused takes the common road at once.
+    const DecodedInstruction& get = detailAt(getAt);
+    NameSite* const site = nameSites(get);
+    if (!site || window.refusedAt(*site))
+        return -1;
+    return callFromFrameInWindow(window, getAt, *site);
 }
 
 } // namespace jex::vm

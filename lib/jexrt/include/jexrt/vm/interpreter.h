@@ -253,21 +253,28 @@ private:
     // whether the call may have changed state (the post-instruction work follows then), the
     // frame's counter past the CALL, or the window's calls spilled and the innermost one's
     // frame running.
-    int callFromFrameInWindow(std::uint32_t getAt);
+    inline int callFromFrameInWindow(std::uint32_t getAt);
+    // The same past the first tests, for the GET's name site `site` in the pool's window.
+    int callFromFrameInWindow(Window& window, std::uint32_t getAt, NameSite& site);
     // The callee of a GET_ANY or GET_PROP and CALL with `count` arguments that a window call
     // `at` makes, when it can run in the window, as the window's run knows it at the site; its
     // target in `target`. Null when the call cannot run in the window.
-    const WindowSite* windowSite(Window& window, const WindowCall& at, const DecodedInstruction& get,
+    const WindowSite* windowSite(Window& window, const WindowCall& at, const RegisterInstruction& get,
                                  const Variable* vars, std::size_t count, const ObjectRef*& target);
     // The same, found anew at the site `known` keeps for the run.
     const WindowSite* findWindowSite(Window& window, WindowSite& known, const WindowCall& at,
-                                     const DecodedInstruction& get, const Variable* vars, std::size_t count,
+                                     const RegisterInstruction& get, const Variable* vars, std::size_t count,
                                      const ObjectRef& target);
     // What a call in a window of `callee` with `count` arguments needs: the callee's section,
     // unit and sites; false when its section does not run in windows or the count is not its
     // parameter count. `sites` are the name sites of the unit `unit` of the caller.
     bool describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count, const Executable* unit,
                               NameSite* sites, WindowSite& out);
+    // The window call `at` ended with a result that is not an integer, `value` (its stack's top
+    // cell when `popped`), delivered where its CALL says (into `receiver` when that is not null,
+    // else by `acc`).
+    void endWindowCall(Window& window, WindowCall& at, Variant& value, bool popped, Variant* receiver,
+                       compiler::jex5::OpFlags acc);
     // Every open call of the window made the frame and record that the common road makes for
     // it, outermost first, each frame's variables and stack the call's cells; the innermost
     // frame runs on at `pc`, the others past their CALL.
