@@ -98,12 +98,6 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
                                                EventModel model) {
     if (!target)
         return {false, Variant()};
-    // A send found unheard before, with nothing changed since, ends as an unheard one (or one
-    // from a sender that may not send) would: before the sender is asked.
-    if (model == EventModel::Send && target->context().engine().sendIsKnownUnheard(*target, eventName)) {
-        arguments.clear();
-        return {false, Variant()};
-    }
     // The sender is asked once: the event made here is from the target.
     if (!target->isValidEventSender()) {
         arguments.clear();

@@ -402,9 +402,10 @@ void Engine::keepUnheard(std::uint64_t sender, const symbol_t& eventName) const 
                                                      mEventHookChanges};
 }
 
+// Asked before every send of a widget, heard or not: a send not in the table is told at once.
 bool Engine::sendIsKnownUnheard(const IJEXObject& from, const symbol_t& eventName) const {
-    return !sendsAreLogged() && !any(context().options(), ContextOptions::DebuggingEnabled) &&
-           !context().isCompatMode() && knownUnheard(from.handleId().id(), eventName);
+    return knownUnheard(from.handleId().id(), eventName) && !sendsAreLogged() &&
+           !any(context().options(), ContextOptions::DebuggingEnabled) && !context().isCompatMode();
 }
 
 // The walk of handleEvent for an event made now, without the event: it stops where
