@@ -433,7 +433,10 @@ TEST_P(HeardAgainCases, AnUnheardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
         EXPECT_FALSE(engine().sendIsHeard(leaf, tap));
         EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr).first);
     }
+    EXPECT_TRUE(engine().sendIsKnownUnheard(*leaf, tap)) << "a widget's next send would end at once";
     c.change(*this);
+    if (c.heard)
+        EXPECT_FALSE(engine().sendIsKnownUnheard(*leaf, tap)) << "the change is seen before any walk";
     EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
     EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
