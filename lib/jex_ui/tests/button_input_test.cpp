@@ -3,6 +3,8 @@
 
 #include "ui_script_support.h"
 
+#include <jex_ui/objects/display_object.h>
+
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
@@ -63,6 +65,48 @@ TEST_F(ButtonInput, ADoubleAmpersandShowsOneAndMarksNoAccessKey) {
     EXPECT_EQ(label->buddy(), button());
     EXPECT_TRUE(QKeySequence::mnemonic(label->text()).isEmpty());
 }
+
+// A button whose press nothing hears: a handler that comes to it or to its form later is heard
+// at the next click, and once it goes the press is unheard again.
+const char* const kLateHandler =
+    "Form f { x = 0; y = 0; width = 300; height = 200;\n"
+    "  Button b { x = 10; y = 10; width = 100; height = 30; title = \"OK\"; }\n"
+    "  Button spare { x = 10; y = 50; width = 100; height = 30; title = \"OK\";\n"
+    "    function OnPressed(e) { root.out.report(\"late\"); } }\n"
+    "}\n";
+
+class LateHandler : public UiScript, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LateHandler, AnUnheardPressIsHeardOnceAHandlerComesAndUnheardOnceItGoes) {
+    ASSERT_EQ(run(kLateHandler), std::vector<std::string>{});
+    base().show();
+    auto* button = qobject_cast<QPushButton*>(widget("f.b"));
+    ASSERT_NE(button, nullptr);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+
+    const symbol_t name(string_t(u"OnPressed"));
+    objects::ui::DisplayObject* spare = object("f.spare");
+    objects::ui::DisplayObject* hearer = object(GetParam());
+    ASSERT_NE(spare, nullptr);
+    ASSERT_NE(hearer, nullptr);
+    const Reference::Local<IJEXObject> handler = spare->getChild(name);
+    ASSERT_TRUE(handler);
+    spare->removeChild(name);
+    hearer->appendChild(handler, name, Handle::Id());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"late\""});
+
+    hearer->removeChild(name);
+    lines.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+INSTANTIATE_TEST_SUITE_P(Hearers, LateHandler, ::testing::Values("f.b", "f"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "TheButton" : "ItsForm");
+                         });
 
 class ScaledClick : public UiScript {};
 

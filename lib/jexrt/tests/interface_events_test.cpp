@@ -6,6 +6,7 @@
 #include <jexrt/interfaces/event_series.h>
 #include <jexrt/runtime/actor.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/exception.h>
 
 #include <gtest/gtest.h>
@@ -426,14 +427,16 @@ class HeardAgainCases : public QuietSends, public ::testing::WithParamInterface<
 
 TEST_P(HeardAgainCases, AnUnheardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
     const HeardAgainCase& c = GetParam();
+    // One record of the name, as a widget gives its sends.
+    const symbol_t tap = sym(u"Tap");
     for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(engine().sendIsHeard(leaf, sym(u"Tap")));
-        EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr).first);
+        EXPECT_FALSE(engine().sendIsHeard(leaf, tap));
+        EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr).first);
     }
     c.change(*this);
-    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
-    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
-    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+    EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
+    EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
     EXPECT_EQ(eventsMade, c.heard ? 1u : 0u);
     EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Other")), c.otherHeard) << "another event's walk is its own";
 }
@@ -463,6 +466,60 @@ const HeardAgainCase kHeardAgainCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Sends, HeardAgainCases, ::testing::ValuesIn(kHeardAgainCases),
                          [](const ::testing::TestParamInfo<HeardAgainCase>& info) { return caseName(info.param.name); });
+
+// A send found unheard is answered again without its walk, and ends as the first did: no
+// event, no handler, a void result, its arguments taken and its in-out arguments as they were.
+TEST_F(QuietSends, AnUnheardSendAskedAgainEndsAsTheFirstDid) {
+    const symbol_t tap = sym(u"Tap");
+    for (int i = 0; i < 3; ++i) {
+        IJEXObject::EventArguments inOut = {{sym(u"count"), Variant(Primitive::Integer(1))}};
+        IJEXObject::EventArguments arguments = {{sym(u"x"), Variant(Primitive::Integer(2))}};
+        const auto [handled, result] =
+            IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, std::move(arguments), &inOut);
+        EXPECT_FALSE(handled) << "send " << i;
+        EXPECT_TRUE(result.isVoid()) << "send " << i;
+        EXPECT_TRUE(arguments.empty()) << "send " << i << ": the arguments are taken";
+        EXPECT_EQ(inOut[sym(u"count")].toInteger(), 1) << "send " << i;
+    }
+    EXPECT_EQ(eventsMade, 0u);
+    EXPECT_TRUE(calls.empty());
+}
+
+// The lines a send writes make it heard: a send found unheard before is heard once the runtime
+// or the event log would write it, and unheard again when neither would.
+struct LoggedCase {
+    const char* name;
+    LogType type;
+    LogLevel level;
+};
+
+void PrintTo(const LoggedCase& c, std::ostream* os) { *os << c.name; }
+
+class LoggedSendCases : public QuietSends, public ::testing::WithParamInterface<LoggedCase> {};
+
+TEST_P(LoggedSendCases, AnUnheardSendIsHeardWhileItsLinesAreWritten) {
+    const symbol_t tap = sym(u"Tap");
+    const LoggedCase& c = GetParam();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr).first);
+    const LogLevel before = Log::getLogLevel(c.type);
+    Log::setLogLevel(c.type, c.level);
+    const bool heard = engine().sendIsHeard(leaf, tap);
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
+    Log::setLogLevel(c.type, before);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(eventsMade, 1u) << "the logged send made its event";
+    EXPECT_FALSE(engine().sendIsHeard(leaf, tap));
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
+    EXPECT_EQ(eventsMade, 1u);
+}
+
+const LoggedCase kLoggedCases[] = {
+    {"the runtime log at verbose", LogType::Runtime, LogLevel::Verbose},
+    {"the event log at debug", LogType::Event, LogLevel::Debug},
+};
+INSTANTIATE_TEST_SUITE_P(Sends, LoggedSendCases, ::testing::ValuesIn(kLoggedCases),
+                         [](const ::testing::TestParamInfo<LoggedCase>& info) { return caseName(info.param.name); });
 
 // A send found heard is answered again from its walk, up to the object that hears it, until
 // something the walk met changes. Each case sends twice to a handler above the sender before its

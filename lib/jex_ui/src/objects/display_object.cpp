@@ -18,6 +18,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/widgets/event_filter.h>
 
@@ -896,8 +897,15 @@ symbol_t internedEventName(const char16_t* name) {
 } // namespace
 
 bool DisplayObject::raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments) {
+    const symbol_t eventName = internedEventName(name);
+    // Most of a widget's inputs are heard by nothing: one found so before, with nothing
+    // changed since, ends here as its send would end, without a reference to the widget.
+    if (context().engine().sendIsKnownUnheard(*this, eventName)) {
+        arguments.clear();
+        return false;
+    }
     const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(LocalReference(self()), internedEventName(name), std::move(arguments), nullptr);
+        IJEXObject::sendEvent(LocalReference(self()), eventName, std::move(arguments), nullptr);
     return result.first && !result.second.isVoid() && result.second.isPrimitive() &&
            result.second.getPrimitive().isBoolean() && result.second.toBoolean();
 }

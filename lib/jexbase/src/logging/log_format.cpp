@@ -15,8 +15,6 @@ namespace {
 // Taken as early as possible while the library loads.
 const Log::TimePoint gStartTime __attribute__((init_priority(101))) = std::chrono::steady_clock::now();
 
-thread_local QUuid tCurrentUuid;
-
 constexpr char kLevelLetters[] = "VDIWEFS";
 
 constexpr const char* kLevelColours[] = {
@@ -54,14 +52,6 @@ Log::TimePoint Log::startTime() noexcept {
     return gStartTime;
 }
 
-void Log::setCurrentUuid(const QUuid& uuid) noexcept {
-    tCurrentUuid = uuid;
-}
-
-QUuid Log::getCurrentUuid() noexcept {
-    return tCurrentUuid;
-}
-
 QTextStream& Log::format_default(QTextStream& s, TimePoint time, LogLevel level, LogType type, const QString& text,
                                  const Stack* stack, bool colours) noexcept {
     const int lv = int(level);
@@ -90,7 +80,7 @@ QTextStream& Log::format_default(QTextStream& s, TimePoint time, LogLevel level,
     n = std::snprintf(buf, sizeof buf, " %04x ", unsigned(threadTag()));
     s << QLatin1String(buf, n);
 
-    const QUuid& uuid = tCurrentUuid;
+    const QUuid uuid = getCurrentUuid();
     if (!uuid.isNull()) {
         // The first six hex digits of the text form are the top 24 bits of data1.
         n = std::snprintf(buf, sizeof buf, "[%06x] ", unsigned(uuid.data1 >> 8));

@@ -381,23 +381,58 @@ Reference::Local<IJEXObject> Engine::nextEventTarget(const IJEXObject& target) c
     return context().isCompatMode() ? target.getLatestParentIfAvailable() : target.getParent();
 }
 
+std::size_t Engine::unheardSlot(std::uint64_t sender, const symbol_t& eventName) noexcept {
+    const std::uint64_t mixed =
+        (sender ^ (std::uint64_t(reinterpret_cast<std::uintptr_t>(&eventName.str())) >> 4)) * 0x9E3779B97F4A7C15ull;
+    return std::size_t(mixed >> (64 - kUnheardSendBits));
+}
+
+// The answer of a walk holds while no name of the actor changes, no object is linked or
+// unlinked and no hook comes or goes (what stillHolds asks of a kept walk, counted as a whole).
+bool Engine::knownUnheard(std::uint64_t sender, const symbol_t& eventName) const noexcept {
+    const UnheardSend& unheard = mUnheardSends[unheardSlot(sender, eventName)];
+    return unheard.sender == sender && &unheard.eventName.str() == &eventName.str() &&
+           unheard.names == context().nameCache().changeCount() &&
+           unheard.links == objects::builtin::SimpleObject::linkGeneration() && unheard.hooks == mEventHookChanges;
+}
+
+void Engine::keepUnheard(std::uint64_t sender, const symbol_t& eventName) const {
+    mUnheardSends[unheardSlot(sender, eventName)] = {sender, eventName, context().nameCache().changeCount(),
+                                                     objects::builtin::SimpleObject::linkGeneration(),
+                                                     mEventHookChanges};
+}
+
+// Asked before every send of a widget, heard or not: a send not in the table is told at once.
+bool Engine::sendIsKnownUnheard(const IJEXObject& from, const symbol_t& eventName) const {
+    return knownUnheard(from.handleId().id(), eventName) && !sendsAreLogged() &&
+           !any(context().options(), ContextOptions::DebuggingEnabled) && !context().isCompatMode();
+}
+
 // The walk of handleEvent for an event made now, without the event: it stops where
 // handleEvent would hand the event to anything.
 bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_t& eventName,
                          SenderCheck check) const {
     if (sendsAreLogged() || any(context().options(), ContextOptions::DebuggingEnabled))
         return true;
-    if (isAborted() || !from || (check == SenderCheck::Needed && !from->isValidEventSender()))
+    if (isAborted() || !from)
+        return false;
+    // Unheard before and since: unheard from a sender that may send or not.
+    const bool keeps = !context().isCompatMode();
+    if (keeps && knownUnheard(from.handleId().id(), eventName))
+        return false;
+    if (check == SenderCheck::Needed && !from->isValidEventSender())
         return false;
     const symbol_t handlerName = eventHandlerName(eventName);
     // Asked in place: whether the key has a list, without taking it.
     if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
         return true;
     vm::NameCache& names = context().nameCache();
-    const bool keeps = !context().isCompatMode();
     if (keeps) {
-        if (const KeptWalk* kept = keptWalk(from.handleId().id(), handlerName); kept && stillHolds(*kept, names))
+        if (const KeptWalk* kept = keptWalk(from.handleId().id(), handlerName); kept && stillHolds(*kept, names)) {
+            if (!kept->heard)
+                keepUnheard(from.handleId().id(), eventName);
             return kept->heard;
+        }
     }
     const std::uint64_t links = objects::builtin::SimpleObject::linkGeneration();
     bool followed = keeps;
@@ -434,6 +469,8 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
             made.met.push_back({names.remember(id, kOnEvent(), vm::NameSite::Kind::Method),
                                 names.remember(id, handlerName, vm::NameSite::Kind::Method)});
         keepWalk(std::move(made));
+        if (!heard)
+            keepUnheard(from.handleId().id(), eventName);
     }
     return heard;
 }

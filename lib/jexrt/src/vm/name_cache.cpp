@@ -20,6 +20,7 @@ constexpr int kWalkedChainDepth = 64;
 } // namespace
 
 void NameCache::chainJoined(const IJEXObject& parent) {
+    ++mChanges;
     const std::uint64_t serial = parent.handleId().id();
     if (serial != 0 && serial == mWalkedParent) {
         for (const std::uint32_t bucket : mWalkedBuckets)

@@ -38,6 +38,7 @@
 #include <jex/types/non_copy_move.h>
 #include <jex/types/symbol.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -339,6 +340,11 @@ public:
     // sender need not make the event object at all.
     bool sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_t& eventName,
                      SenderCheck check = SenderCheck::Needed) const;
+    // Whether sendIsHeard found the send unheard before and nothing that could make it heard
+    // has changed since (a name of the actor, a link of the object tree, a hook, the logs or the
+    // debugger): then it is unheard now, whether or not its sender may send. One look at a
+    // small table; false says nothing.
+    bool sendIsKnownUnheard(const IJEXObject& from, const symbol_t& eventName) const;
     // Runs the oldest queued event that still lives; false when none ran. Only while no
     // script code runs on the actor.
     bool executePostedEvent();
@@ -511,6 +517,22 @@ private:
     // Counts additions and removals of hooks, so that a walk asks for its list again only after
     // one.
     std::uint64_t mEventHookChanges = 0;
+    // Sends that sendIsHeard found unheard, by sender and event name, each with the counts
+    // of what could make it heard then: a widget's unheard sends (a click's press and release)
+    // are answered again from here, without a walk or its names.
+    struct UnheardSend {
+        std::uint64_t sender = 0;
+        // Held, so that its record's address tells the name apart.
+        symbol_t eventName;
+        std::uint64_t names = 0;
+        std::uint64_t links = 0;
+        std::uint64_t hooks = 0;
+    };
+    static constexpr std::size_t kUnheardSendBits = 3;
+    static std::size_t unheardSlot(std::uint64_t sender, const symbol_t& eventName) noexcept;
+    bool knownUnheard(std::uint64_t sender, const symbol_t& eventName) const noexcept;
+    void keepUnheard(std::uint64_t sender, const symbol_t& eventName) const;
+    mutable std::array<UnheardSend, std::size_t(1) << kUnheardSendBits> mUnheardSends;
     // The unit of the Event frames: no code, only there to be a frame.
     std::shared_ptr<const vm::Executable> mEventExecutable;
     // --- end events state ---

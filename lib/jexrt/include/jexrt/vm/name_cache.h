@@ -158,18 +158,23 @@ struct TypeSite {
 class NameCache {
 public:
     // A change that can give names on many objects another answer: forgets every one.
-    void namesChanged() noexcept { ++mGeneration; }
+    void namesChanged() noexcept {
+        ++mGeneration;
+        ++mChanges;
+    }
     // A child or member `name` came to or left the object `holder`: forgets the answers to it
     // there, its own and the global function seen from it (and those sharing their buckets).
     void nameChanged(const Handle::Id& holder, const symbol_t& name) noexcept {
         ++mBuckets[bucketOf(holder.id(), name)];
         ++mBuckets[seenBucketOf(name)];
+        ++mChanges;
     }
     // An object named `name` joined the chain of ancestors of some objects (or one of them took
     // the name): forgets the global functions of that name seen from anywhere.
     void nameJoinedChains(const symbol_t& name) noexcept {
         mWalkedParent = 0;
         ++mBuckets[seenBucketOf(name)];
+        ++mChanges;
     }
     // An object took `parent` as its new latest parent: the names of that parent and of its
     // ancestors are new to the chains of the object and its descendants. The buckets of the
@@ -192,6 +197,9 @@ public:
     bool holds(const NameSite& site, std::uint64_t holder) const noexcept {
         return ((site.stamp ^ stampOf(site.bucket)) | (site.holder ^ holder)) == 0;
     }
+    // Counts every change above: while it stays, every remembered answer that held still holds,
+    // so an answer drawn from many sites can be kept under this one count.
+    std::uint64_t changeCount() const noexcept { return mChanges; }
     // How many answers the actor's sites have taken so far: each is one lookup made in full.
     std::uint64_t rememberedCount() const noexcept { return mRemembered; }
     // How many name and type sites the cache holds, for live units and for ended ones not yet
@@ -278,6 +286,7 @@ private:
     std::uint64_t mGeneration = 1;
     std::array<std::uint64_t, 2 * std::size_t(kBuckets)> mBuckets{};
     std::uint64_t mRemembered = 0;
+    std::uint64_t mChanges = 0;
     // The serial of the parent whose chain was walked last (0: none), and the name buckets of
     // that chain. A chain only gains names when one of its objects takes another latest parent
     // (another chainJoined) or another name (nameJoinedChains), which both forget the walk; a

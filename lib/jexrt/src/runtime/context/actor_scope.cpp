@@ -3,6 +3,7 @@
 #include <jexrt/runtime/app_context.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/thread_marks.h>
 
 #include "steady_ns.h"
 
@@ -110,12 +111,13 @@ ActorContext* AppContext::findSameThreadActiveContext() {
 
 // --- scopes ---------------------------------------------------------------------------
 
+// The thread's marks are set in one step (a widget's signal enters and leaves its actor).
 ActorContextScope::ActorContextScope(ActorContext& context)
-    : mContext(&context), mAddress(context.address()), mSavedConversionMode(getThreadLocalConvertionMode()),
-      mReleased(false) {
-    Log::setCurrentUuid(mAddress.uuid());
+    : mContext(&context), mAddress(context.address()), mReleased(false) {
     mPrevious = enterCurrentActor(mAddress, &context);
-    setThreadLocalConvertionMode(context.isCompatMode() ? ConversionMode::CompatV : ConversionMode::Current);
+    mSavedConversionMode =
+        exchangeThreadMarks({mAddress.uuid(), context.isCompatMode() ? ConversionMode::CompatV : ConversionMode::Current})
+            .conversionMode;
 }
 
 ActorContextScope::ActorContextScope(ActorContextScope&& other) noexcept
@@ -127,9 +129,8 @@ ActorContextScope::ActorContextScope(ActorContextScope&& other) noexcept
 void ActorContextScope::reset() noexcept {
     if (mReleased)
         return;
-    Log::setCurrentUuid(mPrevious.uuid());
+    setThreadMarks({mPrevious.uuid(), mSavedConversionMode});
     const bool stillIn = leaveCurrentActor(mAddress);
-    setThreadLocalConvertionMode(mSavedConversionMode);
     mReleased = true;
     // Only the address is used: the stop sequence may have destroyed the context meanwhile.
     if (!stillIn)
