@@ -414,19 +414,14 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
                          SenderCheck check) const {
     if (sendsAreLogged() || any(context().options(), ContextOptions::DebuggingEnabled))
         return true;
-    if (isAborted() || !from)
-        return false;
-    // Unheard before and since: unheard from a sender that may send or not.
-    const bool keeps = !context().isCompatMode();
-    if (keeps && knownUnheard(from.handleId().id(), eventName))
-        return false;
-    if (check == SenderCheck::Needed && !from->isValidEventSender())
+    if (isAborted() || !from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return false;
     const symbol_t handlerName = eventHandlerName(eventName);
     // Asked in place: whether the key has a list, without taking it.
     if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
         return true;
     vm::NameCache& names = context().nameCache();
+    const bool keeps = !context().isCompatMode();
     if (keeps) {
         if (const KeptWalk* kept = keptWalk(from.handleId().id(), handlerName); kept && stillHolds(*kept, names)) {
             if (!kept->heard)
