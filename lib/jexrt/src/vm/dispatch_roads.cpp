@@ -333,6 +333,27 @@ Road chainRoad(Road fused, const RegisterInstruction* at) noexcept {
     return static_cast<Road>(static_cast<int>(first) + 2 * lastPosition + shape);
 }
 
+// The register form of the CALL of a GetCall that is not its section's last instruction: where
+// its result goes (CallResult).
+RegisterInstruction deliveryOf(const DecodedInstruction& call, std::size_t slotSize) {
+    RegisterInstruction r;
+    switch (call.flags & OpFlags::AccMask) {
+    case OpFlags::None:
+        r.kind = static_cast<std::uint8_t>(CallResult::Pushed);
+        break;
+    case OpFlags::AccDiscard:
+        r.kind = static_cast<std::uint8_t>(CallResult::Dropped);
+        break;
+    case OpFlags::AccVariable:
+        r.kind = static_cast<std::uint8_t>(CallResult::Stored);
+        r.result = static_cast<std::uint32_t>(call.var * slotSize);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
 } // namespace
 
 void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_t variables) {
@@ -372,6 +393,8 @@ void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_
         if (static_cast<Road>(r.road) == Road::Push && r.operand0 > 0 && i + 2 < section.size() &&
             static_cast<Road>(out[i + 1].road) == Road::GetCall && section[i + 2].var0 == 1)
             r.road = static_cast<std::uint8_t>(Road::PushCount);
+        if (static_cast<Road>(r.road) == Road::GetCall && i + 2 < section.size())
+            out[i + 1] = deliveryOf(section[i + 1], slotSize);
         if (static_cast<Road>(r.road) != Road::Jump)
             continue;
         const RegisterInstruction& target = out[static_cast<std::size_t>(static_cast<long long>(i) + 1 + r.operand0)];

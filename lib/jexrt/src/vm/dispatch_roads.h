@@ -114,6 +114,13 @@ enum class Road : std::uint8_t { JEX_ROADS(JEX_ROAD_ENUMERATOR) };
 // instruction has it.
 constexpr std::uint8_t kGetAnyCall = 1;
 
+// Where the CALL of a GetCall delivers its result, kept in the kind of the CALL's register
+// form (which never runs by itself), its `result` the receiving variable's slot offset for
+// Stored: so that the window loop's return reads one byte of the instruction. Other: look at
+// the decoded CALL, as for a CALL that is its section's last instruction, whose frame ends
+// with it.
+enum class CallResult : std::uint8_t { Other = 0, Pushed, Dropped, Stored };
+
 // The register form of each instruction of a decoded section of `variables` variables: its
 // road, and its operands as slot offsets and small constants.
 void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_t variables);

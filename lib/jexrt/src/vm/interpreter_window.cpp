@@ -78,6 +78,30 @@ bool endsSection(const WindowCall& at, const RegisterInstruction* past) noexcept
     return static_cast<std::size_t>(past - at.code) >= at.section->instructionCount;
 }
 
+// The CALL that made the window call `at`: the one before where its caller resumes, or for the
+// first call, made from the frame, the one it keeps.
+const DecodedInstruction& callOf(const WindowCall& at) noexcept {
+    const WindowCall* const caller = at.caller;
+    return caller ? caller->decoded[caller->resume - 1 - caller->code] : *at.call;
+}
+
+// The cells of an ended call destroyed. Most hold integers or other scalars in value cells,
+// whose destruction has nothing to do: one test each, and the destructors (out of line) only
+// from the first cell that owns something.
+[[gnu::noinline]] void destroyOwningCells(Variable* from, Variable* to) noexcept {
+    for (; from != to; ++from)
+        from->~Variable();
+}
+[[gnu::always_inline]] inline void destroyCells(Variable* from, Variable* to) noexcept {
+    for (; from != to; ++from) {
+        const Variant* const value = from->plainValue();
+        if (!value || !value->isPrimitive() || value->testedPrimitive().type() > Primitive::Type::Fixed) {
+            destroyOwningCells(from, to);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count,
@@ -105,7 +129,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
 }
 
 // Inline in both callers: every call in a window passes here.
-[[gnu::always_inline]] inline WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction& call,
+[[gnu::always_inline]] inline WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction* call,
                                                                      const WindowSite& callee, const ObjectRef* target,
                                                                      _ref_info* hold, Variable* floor,
                                                                      WindowCall* caller) {
@@ -130,12 +154,15 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     open.stack.open(floor + variables, limit);
     open.caller = caller;
     open.target = target;
-    open.call = &call;
+    // A call made in the window finds its CALL before its caller's resume (callOf).
+    if (!caller) {
+        open.call = call;
+        open.frameId.reset();
+    }
     open.held = hold;
     if (hold)
         mReferences.holdEntry(hold);
     open.resume = callee.code;
-    open.frameId.reset();
     return &open;
 }
 
@@ -151,7 +178,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     const std::uint64_t depth = engine->getStackDepth();
     window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
     EvaluationStack& stack = mFrame->calcStack;
-    if (!openWindowCall(window, call, known, callee.target, callee.hold, stack.end() - (count + 1), nullptr))
+    if (!openWindowCall(window, &call, known, callee.target, callee.hold, stack.end() - (count + 1), nullptr))
         return false;
     // The argument cells and their count are the callee's from here on.
     for (std::size_t i = 0; i <= count; ++i)
@@ -304,12 +331,9 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
     return &known;
 }
 
-void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
+void Interpreter::spillWindow(Window& window, const RegisterInstruction* resume) {
     const std::size_t open = window.depth;
-    {
-        WindowCall& innermost = window.at(open - 1);
-        innermost.resume = innermost.code + pc;
-    }
+    window.at(open - 1).resume = resume;
     // The cells moved aside and destroyed, innermost call first.
     std::vector<Variable>& spill = window.spill;
     spill.clear();
@@ -357,7 +381,7 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
                                        ? call.function->enterHeld(*engine, arguments, &mFrame->targetStack.back())
                                        : call.method->enter(*engine, *call.target, arguments);
         JEX_ASSERT(record != nullptr);
-        record->call = call.call;
+        record->call = &callOf(call);
         record->taken = 0;
         record->admitted = DirectAdmission::ResultKept;
         record->sideEffect = call.sideEffect;
@@ -470,8 +494,7 @@ void Interpreter::endWindowCall(Window& window, WindowCall& at, Variant& value, 
     Variant result(popped ? std::move(value) : Variant(value));
     if (popped)
         at.stack.pop_back();
-    for (Variable *cell = at.floor, *end = at.stack.end(); cell != end; ++cell)
-        cell->~Variable();
+    destroyCells(at.floor, at.stack.end());
     --window.depth;
     if (receiver)
         assignValue(*receiver, std::move(result));
@@ -483,7 +506,7 @@ void Interpreter::endWindowCall(Window& window, WindowCall& at, Variant& value, 
 
 bool Interpreter::runInFrame(Window& window, std::uint32_t pc) {
     const std::size_t innermost = window.depth - 1;
-    spillWindow(window, pc);
+    spillWindow(window, window.at(innermost).code + pc);
     StackFrame* const frame = mFrame;
     // As the dispatch loop runs a handler: what it raises leaves the window loop as from there.
     frame->pc = pc + 1;
@@ -598,6 +621,12 @@ bool Interpreter::runWindow(Window& window) {
     std::uint32_t unusedPc = 0;
     std::uint32_t* const framePc = &unusedPc;
     WindowCall* at = &window.at(window.depth - 1);
+    // The open calls spilled, the innermost one's frame (the running call's, `at`) going on at
+    // `where`. Made once: nothing of a turn's state is written for it.
+    const auto leave = [&window, this](const RegisterInstruction* where) {
+        spillWindow(window, where);
+        return false;
+    };
     // One turn per call that runs: a call opened and a return switch within the loop.
     for (;;) {
         WindowStack& stack = at->stack;
@@ -606,11 +635,6 @@ bool Interpreter::runWindow(Window& window) {
         // not keep; its own roads read the call's code from `at`, which leaves registers free.
         const RegisterInstruction* const code = at->code;
         const RegisterInstruction* ip = at->resume;
-        // The open calls spilled, the innermost one's frame going on at `where`.
-        const auto leave = [&window, this, running = at](const RegisterInstruction* where) {
-            spillWindow(window, static_cast<std::uint32_t>(where - running->code));
-            return false;
-        };
         // The call of the GET_ANY or GET_PROP `get` and its CALL with `count` argument cells
         // under `below` more (their count) opened: the callee runs next.
         const auto callOpens = [&](const RegisterInstruction* get, std::size_t count, std::size_t below)
@@ -626,8 +650,7 @@ bool Interpreter::runWindow(Window& window) {
             // A function calling itself is held by the open call of its caller already.
             _ref_info* const hold = callee->function == at->function ? nullptr : callee->entry;
             Variable* const floor = stack.end() - (count + below);
-            WindowCall* const opened =
-                openWindowCall(window, at->decoded[get - at->code + 1], *callee, target, hold, floor, at);
+            WindowCall* const opened = openWindowCall(window, nullptr, *callee, target, hold, floor, at);
             if (!opened)
                 return false;
             stack.handOver(floor);
@@ -667,14 +690,27 @@ bool Interpreter::runWindow(Window& window) {
                     continue;
                 }
                 JEX_CASE(Ret) {
-                    // Where the result goes: the caller's CALL says, as returnInPlace reads it.
+                    // Where the result goes: the caller's CALL says, as returnInPlace reads it; for
+                    // a call made in the window its register form says (CallResult).
                     WindowCall* const caller = at->caller;
-                    const DecodedInstruction& call = *at->call;
-                    const OpFlags acc = call.flags & OpFlags::AccMask;
+                    CallResult to = caller ? static_cast<CallResult>(caller->resume[-1].kind) : CallResult::Other;
+                    const bool known = to != CallResult::Other;
+                    Variable* into = nullptr;
+                    if (__builtin_expect(known, true)) {
+                        if (to == CallResult::Stored)
+                            into = &slotAt(caller->floor, caller->resume[-1].result);
+                    } else {
+                        const DecodedInstruction& call = callOf(*at);
+                        const OpFlags acc = call.flags & OpFlags::AccMask;
+                        to = acc == OpFlags::AccVariable  ? CallResult::Stored
+                             : acc == OpFlags::AccDiscard ? CallResult::Dropped
+                                                          : CallResult::Pushed;
+                        if (to == CallResult::Stored)
+                            into = (caller ? caller->floor : mFrame->mVariableStack.data()) + call.var;
+                    }
                     Variant* receiver = nullptr;
-                    if (acc == OpFlags::AccVariable) {
-                        Variable* const callerVars = caller ? caller->floor : mFrame->mVariableStack.data();
-                        receiver = callerVars[call.var].plainValue();
+                    if (into) {
+                        receiver = into->plainValue();
                         if (!receiver)
                             break;
                     }
@@ -717,20 +753,20 @@ bool Interpreter::runWindow(Window& window) {
                         return leave(ip - 1);
                     }
                     if (__builtin_expect(other != nullptr, false)) {
-                        endWindowCall(window, *at, *other, popped, receiver, acc);
+                        endWindowCall(window, *at, *other, popped, receiver,
+                                      to == CallResult::Dropped ? OpFlags::AccDiscard : OpFlags::None);
                     } else {
                         // The call has ended: its cells go, then the result goes where its CALL says.
                         if (popped)
                             stack.dropScalar();
-                        for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
-                            cell->~Variable();
+                        destroyCells(vars, stack.end());
                         --window.depth;
                         if (receiver) {
                             if (takesIntegerInPlace(*receiver))
                                 receiver->testedPrimitive().setInteger(integer);
                             else
                                 *receiver = Primitive::Integer(integer);
-                        } else if (acc != OpFlags::AccDiscard) {
+                        } else if (to == CallResult::Pushed) {
                             if (caller)
                                 pushInteger(caller->stack, integer);
                             else
@@ -743,16 +779,15 @@ bool Interpreter::runWindow(Window& window) {
                         return true;
                     const bool sideEffect = at->sideEffect;
                     at = caller;
-                    const std::uint32_t pc = static_cast<std::uint32_t>(at->resume - at->code);
                     if (sideEffect && postInstructionWorkWaits()) {
-                        spillWindow(window, pc);
+                        spillWindow(window, at->resume);
                         attendSlowRoad();
                         return false;
                     }
                     // A caller whose last instruction was the CALL ends where the common road
                     // looks at ended frames.
-                    if (pc >= at->section->instructionCount) {
-                        spillWindow(window, pc);
+                    if (!known && endsSection(*at, at->resume)) {
+                        spillWindow(window, at->resume);
                         return false;
                     }
                     goto switched;

@@ -192,7 +192,8 @@ struct WindowCall : WindowCode, non_copy_move {
     // What `this` is, held by the caller for the call: its own target for a function (the
     // function's parent), the variable the method is called on.
     const Reference::Local<IJEXObject>* target = nullptr;
-    // The caller's CALL, which says where the result goes.
+    // The first call's CALL, the frame's, which says where the result goes; a call made in the
+    // window finds its CALL before its caller's `resume`.
     const DecodedInstruction* call = nullptr;
     // The entry by which the call holds its function, as a record does (CallRecord::held).
     _ref_info* held = nullptr;
@@ -204,6 +205,7 @@ struct WindowCall : WindowCode, non_copy_move {
     std::size_t stackCells = 0;
     // The id of the frame it had before it came back into the window (Interpreter::resumeWindow):
     // the frame made when it spills again takes it, so that the call keeps one id all its life.
+    // Only the first call has one (Window::makeFirst), so that only a call from a frame clears it.
     std::optional<StackFrame::frame_id_t> frameId;
 };
 
@@ -304,6 +306,8 @@ public:
     void makeFirst(std::size_t depth) noexcept {
         std::swap(mCalls[0], mCalls[depth]);
         mCalls[0]->caller = nullptr;
+        if (depth != 0)
+            mCalls[depth]->frameId.reset();
         this->depth = 1;
         relink();
     }
