@@ -751,7 +751,7 @@ bool Interpreter::runWindow(Window& window) {
                     // Where the result goes: the caller's CALL says, as returnInPlace reads it.
                     WindowCall* const caller = at->caller;
                     // A frame lent to the window returns itself.
-                    if (!caller && at->frame)
+                    if (__builtin_expect(!caller && at->frame, false))
                         return leave(ip - 1);
                     const DecodedInstruction& call = *at->call;
                     const OpFlags acc = call.flags & OpFlags::AccMask;
