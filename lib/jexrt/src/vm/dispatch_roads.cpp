@@ -97,6 +97,20 @@ bool storesPoppedValue(const DecodedInstruction& d, std::size_t size) noexcept {
     return d.wellFormed && d.opc == OpCode::STO && popsItsOperand(d) && !endsSection(d, size);
 }
 
+// A RET by where its result lies.
+Road returnRoad(OperandSource source) noexcept {
+    switch (source) {
+    case OperandSource::Stack:
+        return Road::RetStack;
+    case OperandSource::Variable:
+        return Road::RetVariable;
+    case OperandSource::Constant:
+        return Road::RetConstant;
+    default:
+        return Road::Ret;
+    }
+}
+
 Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const DecodedInstruction* next,
                 std::size_t size) noexcept {
     return shaped(next && storesPoppedValue(*next, size) ? withStore : alone, d);
@@ -157,7 +171,7 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
         return Road::Handler;
     // The loop leaves after a return, so nothing runs past the section's end.
     if (d.opc == OpCode::RET)
-        return Road::Ret;
+        return returnRoad(source0(d));
     if (endsSection(d, size))
         return Road::Handler;
     switch (d.opc) {

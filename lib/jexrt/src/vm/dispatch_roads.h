@@ -44,7 +44,10 @@ enum class Shape : std::uint8_t {
     X(Load)                                                                                                        \
     X(Sto) /* from a popped value cell */                                                                          \
     X(StoRet)                                                                                                      \
-    X(Ret) /* ends the run, so it may be the section's last instruction */                                        \
+    X(Ret) /* ends the run, so it may be the section's last instruction; of a result from elsewhere */            \
+    X(RetStack) /* of the popped result, a variable or a small integer constant: roads the window loop runs */    \
+    X(RetVariable)                                                                                                 \
+    X(RetConstant)                                                                                                 \
     X(Pop)                                                                                                         \
     X(Jump) /* to a target inside the section, as are those of the conditional jumps */                           \
     X(Jt)   /* on a popped boolean */                                                                              \

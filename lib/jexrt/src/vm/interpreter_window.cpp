@@ -151,18 +151,19 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
         markTypedVariables(*callee.section, floor);
     open.runs(callee);
     open.floor = floor;
-    open.stack.open(floor + variables, limit);
+    open.stack.start(floor + variables);
     open.caller = caller;
     open.target = target;
-    // A call made in the window finds its CALL before its caller's resume (callOf).
+    // A call made in the window finds its CALL before its caller's `resume` (callOf), and the
+    // window loop goes on with it at once; the loop starts the first where it resumes.
     if (!caller) {
         open.call = call;
         open.frameId.reset();
+        open.resume = callee.code;
     }
     open.held = hold;
     if (hold)
         mReferences.holdEntry(hold);
-    open.resume = callee.code;
     return &open;
 }
 
@@ -575,6 +576,8 @@ bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
     for (Variable* cell = floor; cell != stack.end(); ++cell)
         spill.push_back(std::move(*cell));
     call.frameId = frame.frameId;
+    // As the window's first call it keeps its CALL itself (callOf).
+    call.call = record->call;
     call.held = std::exchange(record->held, nullptr);
     mTop = record->callerRecord;
     runFrame(*record->callerFrame);
@@ -702,6 +705,12 @@ bool Interpreter::runWindow(Window& window) {
     std::uint32_t unusedPc = 0;
     std::uint32_t* const framePc = &unusedPc;
     WindowCall* at = &window.at(window.depth - 1);
+    // Where the running call goes on: kept across turns, each road that switches calls sets it.
+    const RegisterInstruction* ip = at->resume;
+    // A return's result (the Ret roads, `returns`).
+    long long integer = 0;
+    Variant* other = nullptr;
+    bool popped = false;
     // The open calls spilled, the innermost one's frame (the running call's, `at`) going on at
     // `where`. Made once: nothing of a turn's state is written for it.
     const auto leave = [&window, this](const RegisterInstruction* where) {
@@ -715,7 +724,6 @@ bool Interpreter::runWindow(Window& window) {
         // Read where the shared roads name it, only for the counters that the window loop does
         // not keep; its own roads read the call's code from `at`, which leaves registers free.
         const RegisterInstruction* const code = at->code;
-        const RegisterInstruction* ip = at->resume;
         // The call of the GET_ANY or GET_PROP `get` and its CALL with `count` argument cells
         // under `below` more (their count) opened: the callee runs next.
         const auto callOpens = [&](const RegisterInstruction* get, std::size_t count, std::size_t below)
@@ -736,6 +744,7 @@ bool Interpreter::runWindow(Window& window) {
                 return false;
             stack.handOver(floor);
             at = opened;
+            ip = callee->code;
             return true;
         };
         // What follows a step whose post-instruction work waits: the calls spilled, the work run.
@@ -770,91 +779,86 @@ bool Interpreter::runWindow(Window& window) {
                     pushInteger(stack, d.operand0);
                     continue;
                 }
-                JEX_CASE(Ret) {
-                    // Where the result goes: the caller's CALL says, as returnInPlace reads it; for
-                    // a call made in the window its register form says (CallResult).
+                // The result of a return: a plain integer read as it is (most are); any other
+                // value taken where it lies (`other`, popped from the stack or not) and delivered
+                // out of line. Each road first asks what the engine's check of a frame that ran
+                // to its end asks, where the stack does not hold just the result (endsSection).
+                JEX_CASE(RetStack) {
+                    Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
+                    if (!value || (!stack.holdsOnly(1) && endsSection(*at, ip)))
+                        return leave(ip - 1);
+                    popped = true;
+                    other = value->isInteger() ? nullptr : value;
+                    if (!other)
+                        integer = value->testedPrimitive().getInteger();
+                    goto returns;
+                }
+                JEX_CASE(RetVariable) {
+                    Variant* const value = const_cast<Variant*>(slotValue(operandSlot<0>(vars, d)));
+                    if (!value || (!stack.empty() && endsSection(*at, ip)))
+                        return leave(ip - 1);
+                    popped = false;
+                    other = value->isInteger() ? nullptr : value;
+                    if (!other)
+                        integer = value->testedPrimitive().getInteger();
+                    goto returns;
+                }
+                JEX_CASE(RetConstant)
+                    if (!stack.empty() && endsSection(*at, ip))
+                        return leave(ip - 1);
+                    popped = false;
+                    other = nullptr;
+                    integer = d.operand<0>();
+                    goto returns;
+                JEX_CASE(Ret)
+                    // A result from elsewhere: the common road returns it.
+                    return leave(ip - 1);
+                returns: {
+                    // Where the result goes: for a call made in the window, its CALL's register
+                    // form says (CallResult); otherwise the decoded CALL, as returnInPlace reads it.
                     WindowCall* const caller = at->caller;
-                    CallResult to = caller ? static_cast<CallResult>(caller->resume[-1].kind) : CallResult::Other;
-                    const bool known = to != CallResult::Other;
-                    Variable* into = nullptr;
-                    if (__builtin_expect(known, true)) {
-                        if (to == CallResult::Stored)
-                            into = &slotAt(caller->floor, caller->resume[-1].result);
-                    } else {
+                    const RegisterInstruction* const back = caller ? caller->resume - 1 : nullptr;
+                    const CallResult to = back ? static_cast<CallResult>(back->kind) : CallResult::Other;
+                    if (__builtin_expect(to == CallResult::Other, false)) {
                         // A frame lent to the window returns itself.
-                        if (__builtin_expect(!caller && at->frame, false))
+                        if (!caller && at->frame)
                             return leave(ip - 1);
                         const DecodedInstruction& call = callOf(*at);
                         const OpFlags acc = call.flags & OpFlags::AccMask;
-                        to = acc == OpFlags::AccVariable  ? CallResult::Stored
-                             : acc == OpFlags::AccDiscard ? CallResult::Dropped
-                                                          : CallResult::Pushed;
-                        if (to == CallResult::Stored)
-                            into = (caller ? caller->floor : mFrame->mVariableStack.data()) + call.var;
-                    }
-                    Variant* receiver = nullptr;
-                    if (into) {
-                        receiver = into->plainValue();
-                        if (!receiver)
-                            break;
-                    }
-                    // What the engine's check of a frame that ran to its end asks, where the stack
-                    // does not hold just the result (endsSection).
-                    // The result: a plain integer read as it is (most are); any other value is
-                    // taken where it lies (`other`, popped from the stack or not) and delivered out
-                    // of line.
-                    long long integer = 0;
-                    Variant* other = nullptr;
-                    bool popped = false;
-                    switch (d.source<0>()) {
-                    case OperandSource::Stack: {
-                        Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
-                        if (!value || (!stack.holdsOnly(1) && endsSection(*at, ip)))
-                            return leave(ip - 1);
-                        popped = true;
-                        if (!value->isInteger())
-                            other = value;
-                        else
-                            integer = value->testedPrimitive().getInteger();
-                        break;
-                    }
-                    case OperandSource::Variable: {
-                        Variant* const value = const_cast<Variant*>(slotValue(operandSlot<0>(vars, d)));
-                        if (!value || (!stack.empty() && endsSection(*at, ip)))
-                            return leave(ip - 1);
-                        if (!value->isInteger())
-                            other = value;
-                        else
-                            integer = value->testedPrimitive().getInteger();
-                        break;
-                    }
-                    case OperandSource::Constant:
-                        if (!stack.empty() && endsSection(*at, ip))
-                            return leave(ip - 1);
-                        integer = d.operand<0>();
-                        break;
-                    default:
-                        return leave(ip - 1);
-                    }
-                    if (__builtin_expect(other != nullptr, false)) {
-                        endWindowCall(window, *at, *other, popped, receiver,
-                                      to == CallResult::Dropped ? OpFlags::AccDiscard : OpFlags::None);
+                        Variant* receiver = nullptr;
+                        if (acc == OpFlags::AccVariable) {
+                            Variable* const callerVars = caller ? caller->floor : mFrame->mVariableStack.data();
+                            receiver = callerVars[call.var].plainValue();
+                            if (!receiver)
+                                break;
+                        }
+                        Variant integral(Primitive::Integer(integer));
+                        endWindowCall(window, *at, other ? *other : integral, popped, receiver, acc);
                     } else {
-                        // The call has ended: its cells go, then the result goes where its CALL says.
-                        if (popped)
-                            stack.dropScalar();
-                        destroyCells(vars, stack.end());
-                        --window.depth;
-                        if (receiver) {
-                            if (takesIntegerInPlace(*receiver))
-                                receiver->testedPrimitive().setInteger(integer);
-                            else
-                                *receiver = Primitive::Integer(integer);
-                        } else if (to == CallResult::Pushed) {
-                            if (caller)
+                        Variant* receiver = nullptr;
+                        if (to == CallResult::Stored) {
+                            receiver = slotAt(caller->floor, back->result).plainValue();
+                            if (!receiver)
+                                break;
+                        }
+                        if (__builtin_expect(other != nullptr, false)) {
+                            endWindowCall(window, *at, *other, popped, receiver,
+                                          to == CallResult::Dropped ? OpFlags::AccDiscard : OpFlags::None);
+                        } else {
+                            // The call has ended: its cells go, then the result goes where its
+                            // CALL says.
+                            if (popped)
+                                stack.dropScalar();
+                            destroyCells(vars, stack.end());
+                            --window.depth;
+                            if (receiver) {
+                                if (takesIntegerInPlace(*receiver))
+                                    receiver->testedPrimitive().setInteger(integer);
+                                else
+                                    *receiver = Primitive::Integer(integer);
+                            } else if (to == CallResult::Pushed) {
                                 pushInteger(caller->stack, integer);
-                            else
-                                pushInteger(mFrame->calcStack, integer);
+                            }
                         }
                     }
                     if (at->held)
@@ -863,15 +867,16 @@ bool Interpreter::runWindow(Window& window) {
                         return true;
                     const bool sideEffect = at->sideEffect;
                     at = caller;
+                    ip = at->resume;
                     if (sideEffect && postInstructionWorkWaits()) {
-                        spillWindow(window, at->resume);
+                        spillWindow(window, ip);
                         attendSlowRoad();
                         return false;
                     }
                     // A caller whose last instruction was the CALL ends where the common road
                     // looks at ended frames.
-                    if (!known && endsSection(*at, at->resume)) {
-                        spillWindow(window, at->resume);
+                    if (to == CallResult::Other && endsSection(*at, ip)) {
+                        spillWindow(window, ip);
                         return false;
                     }
                     goto switched;
@@ -883,10 +888,8 @@ bool Interpreter::runWindow(Window& window) {
                 }
                 // A store the short road did not take, done here: the turn starts again after
                 // it, so that the loop's own state need not outlive the call.
-                if (storeInWindow(*at, at->decoded[ip - 1 - at->code])) {
-                    at->resume = ip;
+                if (storeInWindow(*at, at->decoded[ip - 1 - at->code]))
                     goto switched;
-                }
                 // A handler that runs on the call's frame, which then comes back into the window.
                 if (Window::runsInFrame(at->decoded[ip - 1 - at->code].opc)) {
                     if (!runInFrame(window, static_cast<std::uint32_t>(ip - 1 - at->code)))
@@ -894,6 +897,7 @@ bool Interpreter::runWindow(Window& window) {
                     // The handler may have run script code that changed names and ended objects.
                     ++window.run;
                     at = &window.at(0);
+                    ip = at->resume;
                     goto switched;
                 }
                 // What the short roads did not take: the common road runs it, in frames.
