@@ -154,13 +154,12 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     open.stack.start(floor + variables);
     open.caller = caller;
     open.target = target;
-    // A call made in the window finds its CALL before its caller's `resume` (callOf), and the
-    // window loop goes on with it at once; the loop starts the first where it resumes.
+    // A call made in the window finds its CALL before its caller's `resume` (callOf).
     if (!caller) {
         open.call = call;
         open.frameId.reset();
-        open.resume = callee.code;
     }
+    open.resume = callee.code;
     open.held = hold;
     if (hold)
         mReferences.holdEntry(hold);
@@ -306,20 +305,20 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
     WindowSite& known = window.sites.at(&get);
     if (known.get == &get && known.run == window.run && known.holder == target->entry())
         return &known;
-    return findWindowSite(window, known, at, get, vars, count, *target);
+    return findWindowSite(window, at, get, count, *target);
 }
 
-[[gnu::noinline]] const WindowSite* Interpreter::findWindowSite(Window& window, WindowSite& known,
-                                                               const WindowCall& at, const RegisterInstruction& get,
-                                                               const Variable* vars, std::size_t count,
+[[gnu::noinline]] const WindowSite* Interpreter::findWindowSite(Window& window, const WindowCall& at,
+                                                               const RegisterInstruction& get, std::size_t count,
                                                                const ObjectRef& target) {
+    WindowSite& known = window.sites.at(&get);
     const DecodedInstruction& decoded = at.decoded[&get - at.code];
     NameSite* const site = at.sites + decoded.site;
     WindowCallee callee;
     const ExecutableSection* section = nullptr;
     // The entry by which calls hold the function is kept whatever the caller: each call from
     // the site asks whether its own caller is that function.
-    if (!target.entry() || !windowCallee(at.target, nullptr, decoded, site, vars, callee, section))
+    if (!target.entry() || !windowCallee(at.target, nullptr, decoded, site, at.floor, callee, section))
         return nullptr;
     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
     if (!SiteAdmission{context, site}.remembered(method, count) ||
@@ -505,8 +504,8 @@ const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::u
     return remembered.declared;
 }
 
-void Interpreter::endWindowCall(Window& window, WindowCall& at, Variant& value, bool popped, Variant* receiver,
-                                OpFlags acc) {
+void Interpreter::endWindowCall(WindowCall& at, Variant& value, bool popped, Variant* receiver, OpFlags acc) {
+    Window& window = mFrame->pool()->window();
     // Taken before the callee's cells go: it may be one of its variables.
     Variant result(popped ? std::move(value) : Variant(value));
     if (popped)
@@ -705,8 +704,6 @@ bool Interpreter::runWindow(Window& window) {
     std::uint32_t unusedPc = 0;
     std::uint32_t* const framePc = &unusedPc;
     WindowCall* at = &window.at(window.depth - 1);
-    // Where the running call goes on: kept across turns, each road that switches calls sets it.
-    const RegisterInstruction* ip = at->resume;
     // A return's result (the Ret roads, `returns`).
     long long integer = 0;
     Variant* other = nullptr;
@@ -724,6 +721,7 @@ bool Interpreter::runWindow(Window& window) {
         // Read where the shared roads name it, only for the counters that the window loop does
         // not keep; its own roads read the call's code from `at`, which leaves registers free.
         const RegisterInstruction* const code = at->code;
+        const RegisterInstruction* ip = at->resume;
         // The call of the GET_ANY or GET_PROP `get` and its CALL with `count` argument cells
         // under `below` more (their count) opened: the callee runs next.
         const auto callOpens = [&](const RegisterInstruction* get, std::size_t count, std::size_t below)
@@ -744,7 +742,6 @@ bool Interpreter::runWindow(Window& window) {
                 return false;
             stack.handOver(floor);
             at = opened;
-            ip = callee->code;
             return true;
         };
         // What follows a step whose post-instruction work waits: the calls spilled, the work run.
@@ -833,7 +830,7 @@ bool Interpreter::runWindow(Window& window) {
                                 break;
                         }
                         Variant integral(Primitive::Integer(integer));
-                        endWindowCall(window, *at, other ? *other : integral, popped, receiver, acc);
+                        endWindowCall(*at, other ? *other : integral, popped, receiver, acc);
                     } else {
                         Variant* receiver = nullptr;
                         if (to == CallResult::Stored) {
@@ -842,7 +839,7 @@ bool Interpreter::runWindow(Window& window) {
                                 break;
                         }
                         if (__builtin_expect(other != nullptr, false)) {
-                            endWindowCall(window, *at, *other, popped, receiver,
+                            endWindowCall(*at, *other, popped, receiver,
                                           to == CallResult::Dropped ? OpFlags::AccDiscard : OpFlags::None);
                         } else {
                             // The call has ended: its cells go, then the result goes where its
@@ -888,8 +885,10 @@ bool Interpreter::runWindow(Window& window) {
                 }
                 // A store the short road did not take, done here: the turn starts again after
                 // it, so that the loop's own state need not outlive the call.
-                if (storeInWindow(*at, at->decoded[ip - 1 - at->code]))
+                if (storeInWindow(*at, at->decoded[ip - 1 - at->code])) {
+                    at->resume = ip;
                     goto switched;
+                }
                 // A handler that runs on the call's frame, which then comes back into the window.
                 if (Window::runsInFrame(at->decoded[ip - 1 - at->code].opc)) {
                     if (!runInFrame(window, static_cast<std::uint32_t>(ip - 1 - at->code)))
@@ -897,7 +896,6 @@ bool Interpreter::runWindow(Window& window) {
                     // The handler may have run script code that changed names and ended objects.
                     ++window.run;
                     at = &window.at(0);
-                    ip = at->resume;
                     goto switched;
                 }
                 // What the short roads did not take: the common road runs it, in frames.

@@ -101,7 +101,8 @@ public:
         if (mEnd == mLimit)
             throw Full();
         Variable* const cell = mEnd++;
-        ::new (static_cast<void*>(cell)) Variable(Variant(Primitive::Integer(value)));
+        ::new (static_cast<void*>(cell)) Variable();
+        cell->ownValue().testedPrimitive().setInteger(value);
     }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
@@ -198,9 +199,8 @@ struct WindowCall : WindowCode, non_copy_move {
     const DecodedInstruction* call = nullptr;
     // The entry by which the call holds its function, as a record does (CallRecord::held).
     _ref_info* held = nullptr;
-    // Where the call goes on once its own callee has returned (set as it makes that call), where
-    // the first call starts, and where its frame goes on when one is made for it (set by the
-    // spill): the window loop keeps the running call's own counter.
+    // Where the callee goes on once its own callee has returned, and where its frame goes on
+    // when one is made for it.
     const RegisterInstruction* resume = nullptr;
     // Where its cells lie in the window's spill while frames are made (Interpreter::spillWindow).
     std::size_t spillAt = 0;

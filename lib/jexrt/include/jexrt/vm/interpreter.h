@@ -261,20 +261,21 @@ private:
     // target in `target`. Null when the call cannot run in the window.
     const WindowSite* windowSite(Window& window, const WindowCall& at, const RegisterInstruction& get,
                                  const Variable* vars, std::size_t count, const ObjectRef*& target);
-    // The same, found anew at the site `known` keeps for the run.
-    const WindowSite* findWindowSite(Window& window, WindowSite& known, const WindowCall& at,
-                                     const RegisterInstruction& get, const Variable* vars, std::size_t count,
-                                     const ObjectRef& target);
+    // The same, found anew and kept for the run (Window::sites). Its arguments are few enough
+    // to pass in registers: the window loop then needs no frame pointer, which leaves it one
+    // more register.
+    const WindowSite* findWindowSite(Window& window, const WindowCall& at, const RegisterInstruction& get,
+                                     std::size_t count, const ObjectRef& target);
     // What a call in a window of `callee` with `count` arguments needs: the callee's section,
     // unit and sites; false when its section does not run in windows or the count is not its
     // parameter count. `sites` are the name sites of the unit `unit` of the caller.
     bool describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count, const Executable* unit,
                               NameSite* sites, WindowSite& out);
-    // The window call `at` ended with a result that is not an integer, `value` (its stack's top
-    // cell when `popped`), delivered where its CALL says (into `receiver` when that is not null,
-    // else by `acc`).
-    void endWindowCall(Window& window, WindowCall& at, Variant& value, bool popped, Variant* receiver,
-                       compiler::jex5::OpFlags acc);
+    // The window call `at`, the innermost of the running frame's pool's window, ended with a
+    // result that is not an integer, `value` (its stack's top cell when `popped`), delivered
+    // where its CALL says (into `receiver` when that is not null, else by `acc`). Its arguments
+    // pass in registers, as findWindowSite's.
+    void endWindowCall(WindowCall& at, Variant& value, bool popped, Variant* receiver, compiler::jex5::OpFlags acc);
     // Every open call of the window made the frame and record that the common road makes for
     // it, outermost first, each frame's variables and stack the call's cells; the innermost
     // frame runs on at `resume`, the others past their CALL.
