@@ -1394,6 +1394,54 @@ TEST_F(VmPrograms, APlainPropertyAnswersAsOneWithMoreCode) {
     }
 }
 
+// The same, read and written again and again from the same name sites, which then read and
+// write the plain property's value in place: at every depth as with more code in the accessors,
+// with the same values, the same refusal of what a declared type does not take, and the same
+// refusal at the depth limit, where the sites remembered above are used again.
+TEST_F(VmPrograms, APlainPropertyReadAgainFromItsSitesAnswersAsOneWithMoreCode) {
+    struct Case {
+        bool member;
+        bool typed;
+        std::uint64_t limit;
+        int n;
+    };
+    const Case cases[] = {{false, false, 0, 0}, {true, false, 0, 0}, {false, true, 0, 0}, {true, true, 0, 0},
+                          {false, false, 3, 1}, {false, false, 3, 2}, {false, false, 3, 3}, {true, false, 3, 2},
+                          {true, false, 3, 3},  {false, false, 6, 5}, {false, false, 6, 6}, {true, false, 6, 6}};
+    int unit = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> seen[2];
+        for (int framed = 0; framed < 2; ++framed) {
+            const std::string name = "R" + std::to_string(unit++);
+            const std::string body = framed ? "{ var y = k; return y; } set(x) { var y = x; k = y; }"
+                                            : "{ return k; } set(x) { k = x; }";
+            const std::string h = c.member ? "o" : "T::" + name;
+            // Typed: a Box twice, then a number, which the type refuses, from the same site.
+            const std::string step =
+                c.typed ? h + ".v = pick(i); s = s + (" + h + ".v == null ? 1 : 2);"
+                        : "try { s = s + " + h + ".v; } catch (e) { s = s + 1000; }\n"
+                          "    try { " + h + ".v = " + h + ".v + 1; " + h + ".v++; " + h + ".v += 2; } catch (e) { s = s + 100000; }";
+            const std::string program =
+                "namespace T { class Box" + name + " { } class " + name + " { " + (c.member ? "" : "static ") + "property v" +
+                (c.typed ? " : T::Box" + name : "") + " { get " + body + " var k = " + (c.typed ? "null" : "7") +
+                "; } } }\n"
+                "function pick(i) { if (i < 2) return new T::Box" + name + "(); return 5; }\n"
+                "function down(n, o) { var s = 0;\n"
+                "  for (var i = 0; i < 4; i++) { " + step + " }\n"
+                "  if (n == 0) return s; return down(n - 1, o) + s; }\n"
+                "var o = new T::" + name + "();\n" + (c.typed ? "" : h + ".v = 40;\n") +
+                "report(down(" + std::to_string(c.n) + ", o));\n"
+                "report(" + h + ".v == null);\n";
+            context().engine().setMaxStackDepth(c.limit);
+            seen[framed] = run(program.c_str());
+            context().engine().setMaxStackDepth(0);
+        }
+        EXPECT_EQ(seen[0], seen[1]) << (c.member ? "member" : "static") << (c.typed ? ", typed" : "") << ", limit "
+                                    << c.limit << ", down(" << c.n << ")";
+        EXPECT_EQ(context().engine().getStackDepth(), 0u);
+    }
+}
+
 // A script function that script code calls runs in the caller's dispatch loop, not nested on
 // the native stack: a native call made 300 script frames deep finds as much native stack left
 // as one made a frame deep.

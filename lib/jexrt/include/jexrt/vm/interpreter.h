@@ -396,6 +396,9 @@ private:
     // The property or method a site remembers, on the object. With `valueOnly` a primitive
     // property value comes as a value cell (readForValueOnly).
     Variable recallMember(const NameSite& site, const ObjectRef& object, bool valueOnly = false);
+    // With a property remembered in the site, where the value of a property that keeps to its
+    // own variable lies (NameSite::plainSlot), when a site can hold it.
+    void rememberPlainValue(NameSite& site, const Property::Accessor& property, const ObjectRef& object);
     // Whether answers found on the object may be remembered: a generic object's, whose
     // lookup only the changes that count the generation up can alter.
     static bool remembersAnswersOf(IJEXObject& object) noexcept;
