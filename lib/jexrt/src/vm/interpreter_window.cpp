@@ -768,9 +768,12 @@ bool Interpreter::runWindow(Window& window) {
         attendSlowRoad();                                                                                      \
         return false;                                                                                          \
     }
+        // The instruction dispatched last, where the frames go on when a push finds the region's end.
+        const RegisterInstruction* dispatched = ip;
         try {
             for (;;) {
-                const RegisterInstruction& d = *ip++;
+                dispatched = ip++;
+                const RegisterInstruction& d = *dispatched;
                 JEX_DISPATCH(d);
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
@@ -921,7 +924,7 @@ bool Interpreter::runWindow(Window& window) {
             }
         } catch (const WindowStack::Full&) {
             // The frames made, the push runs again there and raises the overflow with their trace.
-            return leave(ip - 1);
+            return leave(dispatched);
         }
     switched:;
     }
