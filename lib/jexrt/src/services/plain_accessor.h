@@ -20,11 +20,11 @@
 
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/object_manager.h>
-#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/property.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/strong_variant.h>
