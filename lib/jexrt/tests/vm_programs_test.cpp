@@ -1336,16 +1336,19 @@ TEST_F(VmPrograms, ScriptRecursionFromALendingFrameIsRefusedOneFrameBeyondTheLim
         bool refused;
     };
     const Case cases[] = {{3, 3, false}, {3, 4, true}, {50, 50, false}, {50, 51, true}};
-    const std::string down = "function down(n) { if (n == 0) return 0; return down(n - 1) + 1; }\n";
+    // A comparison with `<`, which such calls run themselves (an equality takes its handler).
+    const std::string down = "function down(n) { if (n < 1) return 0; return down(n - 1) + 1; }\n";
     for (const Case& c : cases) {
         context().engine().setMaxStackDepth(c.limit);
-        // From a loop of a function called once (itself one of the frames), and from a loop of the start script.
+        // From a loop of a function called once (itself one of the frames), and from a loop of the
+        // start script; the first turn's shallow call lets the call sites remember their callee,
+        // so that the deep ones run in the window.
         const std::string inner = std::to_string(c.frames - 2);
         const std::string outer = std::to_string(c.frames - 1);
         const std::string programs[] = {
-            down + "function calls() { var s = 0; for (var i = 0; i < 3; i++) s = down(" + inner + "); return s; }\n"
-                   "report(calls());\n",
-            down + "var s = 0;\nfor (var i = 0; i < 3; i++) s = down(" + outer + ");\nreport(s);\n"};
+            down + "function calls() { var s = 0; for (var i = 0; i < 3; i++) s = down(i == 0 ? 1 : " + inner +
+                "); return s; }\nreport(calls());\n",
+            down + "var s = 0;\nfor (var i = 0; i < 3; i++) s = down(i == 0 ? 1 : " + outer + ");\nreport(s);\n"};
         const std::vector<std::string> expected[] = {{c.refused ? "! SYS-100:200" : inner},
                                                      {c.refused ? "! SYS-100:200" : outer}};
         for (std::size_t k = 0; k < 2; ++k) {
@@ -1599,6 +1602,29 @@ TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
         "report(shallow[0], shallow[1], deep[0], deep[1], later[0], later[1], left);\n";
     // What is left are the cells of the top level's four variables.
     EXPECT_EQ(run(program.c_str()), std::vector<std::string>{"3 0 \"SYS\" 0 40 0 4"});
+    EXPECT_EQ(context().engine().getStackDepth(), 0u);
+}
+
+// The same from a loop of a frame that lent itself to the calls: each overflow is caught by the
+// loop's own catch, and the region gives every cell back.
+TEST_F(VmPrograms, APushAtTheValueRegionsEndBeneathALendingFrameIsCaughtByItsCatch) {
+    context().engine().setMaxStackDepth(0);
+    std::string arguments;
+    for (int i = 0; i < 149; ++i)
+        arguments += "n, ";
+    const std::string program =
+        "function second(a, b) { return b; }\n"
+        "function wide(n) { if (n < 1) return 0; return second(" + arguments + "wide(n - 1)); }\n"
+        "function loop(n) { var ok = 0; var over = 0;\n"
+        "  for (var i = 0; i < 3; i++) { try { wide(n); ok++; } catch SYS-100 (e) { over++; } }\n"
+        "  return ok * 10 + over; }\n"
+        "var before = regionCells();\n"
+        "var shallow = loop(3);\n"
+        "var deep = loop(8000);\n"
+        "var later = loop(40);\n"
+        "var after = regionCells();\n"
+        "report(shallow, deep, later, after - before);\n";
+    EXPECT_EQ(run(program.c_str()), std::vector<std::string>{"30 3 30 0"});
     EXPECT_EQ(context().engine().getStackDepth(), 0u);
 }
 
