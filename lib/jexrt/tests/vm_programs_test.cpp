@@ -1129,6 +1129,17 @@ const Program kPrograms[] = {
      "useA();\n"
      "report(down(3));\n",
      {"9", "60", "9"}},
+    {"results of such calls made by such calls go where each CALL puts them, over values of every kind",
+     "function id(x) { return x; }\n"
+     "function inc(x) { return x + 1; }\n"
+     "function two(x) { return 2; }\n"
+     "function stored(n) { if (n < 0) return 0; var s = \"text\"; var o = [n]; s = inc(n); o = id(n); two(n); "
+     "id(o); var t = id(\"t\"); id(t); return s * 100 + o * 10 + two(n); }\n"
+     "function kept(n) { if (n < 0) return 0; var s = 5; s = id(\"s\"); id(s); var z = id(n + 1.5); id(z); "
+     "return z; }\n"
+     "function at(n) { return stored(n) + inc(n); }\n"
+     "report(at(3), at(4), kept(1), kept(2));\n",
+     {"436 547 2.5 3.5"}},
     // A frame that no record holds (a function's first call at its call site runs nested, the
     // start script's own frame) lends itself to such calls at the first of them that it makes,
     // and the rest of its code runs with them, until anything the loop cannot run gives it back.
