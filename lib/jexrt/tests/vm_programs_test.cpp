@@ -1374,16 +1374,19 @@ TEST_F(VmPrograms, ScriptRecursionFromALendingFrameIsRefusedOneFrameBeyondTheLim
         bool refused;
     };
     const Case cases[] = {{3, 3, false}, {3, 4, true}, {50, 50, false}, {50, 51, true}};
-    const std::string down = "function down(n) { if (n == 0) return 0; return down(n - 1) + 1; }\n";
+    // A comparison with `<`, which such calls run themselves (an equality takes its handler).
+    const std::string down = "function down(n) { if (n < 1) return 0; return down(n - 1) + 1; }\n";
     for (const Case& c : cases) {
         context().engine().setMaxStackDepth(c.limit);
-        // From a loop of a function called once (itself one of the frames), and from a loop of the start script.
+        // From a loop of a function called once (itself one of the frames), and from a loop of the
+        // start script; the first turn's shallow call lets the call sites remember their callee,
+        // so that the deep ones run in the window.
         const std::string inner = std::to_string(c.frames - 2);
         const std::string outer = std::to_string(c.frames - 1);
         const std::string programs[] = {
-            down + "function calls() { var s = 0; for (var i = 0; i < 3; i++) s = down(" + inner + "); return s; }\n"
-                   "report(calls());\n",
-            down + "var s = 0;\nfor (var i = 0; i < 3; i++) s = down(" + outer + ");\nreport(s);\n"};
+            down + "function calls() { var s = 0; for (var i = 0; i < 3; i++) s = down(i == 0 ? 1 : " + inner +
+                "); return s; }\nreport(calls());\n",
+            down + "var s = 0;\nfor (var i = 0; i < 3; i++) s = down(i == 0 ? 1 : " + outer + ");\nreport(s);\n"};
         const std::vector<std::string> expected[] = {{c.refused ? "! SYS-100:200" : inner},
                                                      {c.refused ? "! SYS-100:200" : outer}};
         for (std::size_t k = 0; k < 2; ++k) {
@@ -1643,21 +1646,43 @@ TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
     std::string arguments;
     for (int i = 0; i < 149; ++i)
         arguments += "n, ";
-    const std::string program =
-        "function second(a, b) { return b; }\n"
-        "function wide(n) { if (n == 0) return 0; return second(" + arguments + "wide(n - 1)); }\n"
-        "function probe(n) { var before = regionCells(); var r = -1;\n"
-        "  try { r = wide(n); } catch SYS-100 (e) { r = e.category; }\n"
-        "  var after = regionCells();\n"
-        "  return [r, after - before]; }\n"
-        "var shallow = probe(3);\n"
-        "var deep = probe(8000);\n"
-        "var later = probe(40);\n"
-        "var left = regionCells();\n"
-        "report(shallow[0], shallow[1], deep[0], deep[1], later[0], later[1], left);\n";
-    // What is left are the cells of the top level's four variables.
-    EXPECT_EQ(run(program.c_str()), std::vector<std::string>{"3 0 \"SYS\" 0 40 0 4"});
-    EXPECT_EQ(context().engine().getStackDepth(), 0u);
+    const std::string wide = "function second(a, b) { return b; }\n"
+                             "function wide(n) { if (n == 0) return 0; return second(" + arguments + "wide(n - 1)); }\n";
+    struct Case {
+        std::string program;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {wide + "function probe(n) { var before = regionCells(); var r = -1;\n"
+                "  try { r = wide(n); } catch SYS-100 (e) { r = e.category; }\n"
+                "  var after = regionCells();\n"
+                "  return [r, after - before]; }\n"
+                "var shallow = probe(3);\n"
+                "var deep = probe(8000);\n"
+                "var later = probe(40);\n"
+                "var left = regionCells();\n"
+                "report(shallow[0], shallow[1], deep[0], deep[1], later[0], later[1], left);\n",
+         // What is left are the cells of the top level's four variables.
+         {"3 0 \"SYS\" 0 40 0 4"}},
+        // The same beneath a loop's frame that lent itself to the calls (their comparison a `<`,
+        // which such calls run themselves): each overflow is caught by the loop's own catch, and
+        // the region gives every cell back.
+        {QString::fromStdString(wide).replace(QStringLiteral("n == 0"), QStringLiteral("n < 1")).toStdString() +
+             "function loop(n) { var ok = 0; var over = 0;\n"
+             "  for (var i = 0; i < 3; i++) { try { wide(n); ok++; } catch SYS-100 (e) { over++; } }\n"
+             "  return ok * 10 + over; }\n"
+             "var before = regionCells();\n"
+             "var shallow = loop(3);\n"
+             "var deep = loop(8000);\n"
+             "var later = loop(40);\n"
+             "var after = regionCells();\n"
+             "report(shallow, deep, later, after - before);\n",
+         {"30 3 30 0"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.program.c_str()), c.expected) << c.program;
+        EXPECT_EQ(context().engine().getStackDepth(), 0u);
+    }
 }
 
 // Calls that fill the actor's value region to within a few hundred cells of its end, then a
