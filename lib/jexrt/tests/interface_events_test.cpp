@@ -433,10 +433,10 @@ TEST_P(HeardAgainCases, AnUnheardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
         EXPECT_FALSE(engine().sendIsHeard(leaf, tap));
         EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr).first);
     }
-    EXPECT_TRUE(engine().sendIsKnownUnheard(*leaf, tap)) << "a widget's next send would end at once";
+    EXPECT_TRUE(engine().sendIsKnownUnheard(leaf.handleId().id(), tap)) << "a widget's next send would end at once";
     c.change(*this);
     if (c.heard)
-        EXPECT_FALSE(engine().sendIsKnownUnheard(*leaf, tap)) << "the change is seen before any walk";
+        EXPECT_FALSE(engine().sendIsKnownUnheard(leaf.handleId().id(), tap)) << "the change is seen before any walk";
     EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
     EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
@@ -507,7 +507,7 @@ TEST_P(LoggedSendCases, AnUnheardSendIsHeardWhileItsLinesAreWritten) {
         EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr).first);
     const LogLevel before = Log::getLogLevel(c.type);
     Log::setLogLevel(c.type, c.level);
-    const bool known = engine().sendIsKnownUnheard(*leaf, tap);
+    const bool known = engine().sendIsKnownUnheard(leaf.handleId().id(), tap);
     const bool heard = engine().sendIsHeard(leaf, tap);
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
     Log::setLogLevel(c.type, before);
@@ -515,7 +515,7 @@ TEST_P(LoggedSendCases, AnUnheardSendIsHeardWhileItsLinesAreWritten) {
     EXPECT_TRUE(heard);
     EXPECT_EQ(eventsMade, 1u) << "the logged send made its event";
     EXPECT_FALSE(engine().sendIsHeard(leaf, tap));
-    EXPECT_TRUE(engine().sendIsKnownUnheard(*leaf, tap));
+    EXPECT_TRUE(engine().sendIsKnownUnheard(leaf.handleId().id(), tap));
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
     EXPECT_EQ(eventsMade, 1u);
 }

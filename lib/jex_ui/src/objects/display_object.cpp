@@ -17,6 +17,7 @@
 #include "objects/display_object_filter_client.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/interfaces/array_interface.h>
@@ -897,17 +898,27 @@ symbol_t internedEventName(const char16_t* name) {
 } // namespace
 
 bool DisplayObject::raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments) {
-    const symbol_t eventName = internedEventName(name);
+    return raiseEvent(internedEventName(name), std::move(arguments));
+}
+
+bool DisplayObject::raiseEvent(const symbol_t& name, IJEXObject::EventArguments&& arguments) {
     // Most of a widget's inputs are heard by nothing: one found so before, with nothing
     // changed since, ends here as its send would end, without a reference to the widget.
-    if (context().engine().sendIsKnownUnheard(*this, eventName)) {
+    if (context().engine().sendIsKnownUnheard(handleId().id(), name)) {
         arguments.clear();
         return false;
     }
     const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(LocalReference(self()), eventName, std::move(arguments), nullptr);
+        IJEXObject::sendEvent(LocalReference(self()), name, std::move(arguments), nullptr);
     return result.first && !result.second.isVoid() && result.second.isPrimitive() &&
            result.second.getPrimitive().isBoolean() && result.second.toBoolean();
+}
+
+// A hit names the object's own actor: no other engine has seen a send of the serial. An object
+// that is gone has no signal to act on either.
+bool DisplayObject::isKnownUnheardInput(Handle::Id id, const symbol_t& name) {
+    const ActorContext* context = AppContext::innermostActorContext();
+    return context && !context->isExceptionHolded() && context->engine().sendIsKnownUnheard(id.id(), name);
 }
 
 QPoint DisplayObject::unscaledPosition(const QPoint& pos) const {

@@ -403,8 +403,8 @@ void Engine::keepUnheard(std::uint64_t sender, const symbol_t& eventName) const 
 }
 
 // Asked before every send of a widget, heard or not: a send not in the table is told at once.
-bool Engine::sendIsKnownUnheard(const IJEXObject& from, const symbol_t& eventName) const {
-    return knownUnheard(from.handleId().id(), eventName) && !sendsAreLogged() &&
+bool Engine::sendIsKnownUnheard(std::uint64_t sender, const symbol_t& eventName) const {
+    return knownUnheard(sender, eventName) && !sendsAreLogged() &&
            !any(context().options(), ContextOptions::DebuggingEnabled) && !context().isCompatMode();
 }
 

@@ -76,8 +76,9 @@ protected:
     virtual void updateImage();
     QString additionalStyle() const override;
     QString optionalStyle() const override;
-    virtual void performOnPressed();
-    virtual void performOnReleased();
+    // Each raises its event alone: a signal known to be unheard skips them (onInstancing).
+    void performOnPressed();
+    void performOnReleased();
     virtual void performOnToggled(bool checked);
     void performOnTouch();
 

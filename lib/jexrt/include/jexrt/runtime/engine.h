@@ -343,8 +343,9 @@ public:
     // Whether sendIsHeard found the send unheard before and nothing that could make it heard
     // has changed since (a name of the actor, a link of the object tree, a hook, the logs or the
     // debugger): then it is unheard now, whether or not its sender may send. One look at a
-    // small table; false says nothing.
-    bool sendIsKnownUnheard(const IJEXObject& from, const symbol_t& eventName) const;
+    // small table; false says nothing. The sender is named by its handle's serial, which no
+    // other object ever has, so a widget may ask before it looks its object up.
+    bool sendIsKnownUnheard(std::uint64_t sender, const symbol_t& eventName) const;
     // Runs the oldest queued event that still lives; false when none ran. Only while no
     // script code runs on the actor.
     bool executePostedEvent();
