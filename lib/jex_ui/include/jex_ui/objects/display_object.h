@@ -321,6 +321,13 @@ public:
     // the name at each raise.
     bool raiseEvent(const symbol_t& name, IJEXObject::EventArguments&& arguments);
     bool raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
+    // The same, with the arguments `make` gives, made only for a raise that may be heard.
+    template <typename MakeArguments>
+    bool raiseEventMaking(const symbol_t& name, MakeArguments&& make) {
+        return !raiseIsKnownUnheard(name) && sendRaised(name, make());
+    }
+    // Whether a raise of `name` now is known to be heard by nothing (Engine::sendIsKnownUnheard).
+    bool raiseIsKnownUnheard(const symbol_t& name) const;
     // Whether a send of `name` (the record its raise gives) by the object with handle `id` is
     // known to be heard by nothing (Engine::sendIsKnownUnheard) in the actor innermost on this
     // thread, which has no failure held to rethrow on entry. A widget's signal that would only
@@ -552,6 +559,8 @@ protected:
     void onAfterFirstSync() override;
 
 private:
+    // The send of a raise not known to be unheard.
+    bool sendRaised(const symbol_t& name, IJEXObject::EventArguments&& arguments);
     // A scroll area's gestures are grabbed now or once touch input comes (grabGestures).
     void grabGesturesWhenTouched();
     void onSyncingAll();
