@@ -472,6 +472,21 @@ INSTANTIATE_TEST_SUITE_P(Sends, HeardAgainCases, ::testing::ValuesIn(kHeardAgain
 
 // A send found unheard is answered again without its walk, and ends as the first did: no
 // event, no handler, a void result, its arguments taken and its in-out arguments as they were.
+// A widget's sends come in turns of a few (a click's press, release and touch): an unheard send
+// stays known while another unheard send of the same sender comes between, whatever its name.
+TEST_F(QuietSends, AnUnheardSendStaysKnownWhileAnotherOfItsSenderComesBetween) {
+    const symbol_t tap = sym(u"Tap");
+    const std::uint64_t serial = leaf.handleId().id();
+    for (int i = 0; i < 40; ++i) {
+        const symbol_t other(string_t(QStringLiteral("Other%1").arg(i)));
+        for (const symbol_t* name : {&tap, &other})
+            EXPECT_FALSE(engine().sendIsHeard(leaf, *name));
+        EXPECT_TRUE(engine().sendIsKnownUnheard(serial, other)) << i;
+        EXPECT_TRUE(engine().sendIsKnownUnheard(serial, tap)) << i;
+    }
+    EXPECT_EQ(eventsMade, 0u);
+}
+
 TEST_F(QuietSends, AnUnheardSendAskedAgainEndsAsTheFirstDid) {
     const symbol_t tap = sym(u"Tap");
     for (int i = 0; i < 3; ++i) {
