@@ -7,6 +7,7 @@
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/reference_manager.h>
+#include <jexrt/runtime/reference_manager_impl.h>
 
 #include <cstdint>
 #include <string>
@@ -75,6 +76,38 @@ TEST_F(EventSendReuse, AnEventAHandlerKeepsStaysAsItsSendLeftIt) {
     EXPECT_EQ(send(u"a", u"Tick", row(2)), std::vector<std::string>({"\"Tick\" \"a\" 1"}));
     EXPECT_EQ(send(u"b", u"Tick", row(3)), std::vector<std::string>({"\"Tick\" \"b\" 3"}));
     EXPECT_EQ(send(u"a", u"Tick", row(4)), std::vector<std::string>({"\"Tick\" \"a\" 2"}));
+}
+
+// The event of a send holds no reference of its own to the sender while the send runs; one a
+// handler keeps holds its sender from the send's end on, also once nothing else does.
+TEST_F(EventSendReuse, AKeptEventKeepsItsSenderWhenNothingElseDoes) {
+    run("a { function OnTick(e) { T::Seen.kept = e; } }\n");
+    EXPECT_TRUE(send(u"a", u"Tick", row(1)).empty());
+    const Handle::Id sender = context().rootObject()->getChild(sym(u"a")).handleId();
+    ASSERT_TRUE(context().rootObject()->removeChild(sym(u"a")));
+    context().referenceManager().fullGC(false);
+    EXPECT_TRUE(context().referenceManager().isValidHandle(sender));
+    EXPECT_EQ(evaluate("T::Seen.kept.from.name"), "\"a\"");
+    EXPECT_EQ(evaluate("T::Seen.kept.row"), "1");
+    run("T::Seen.kept = null;\n");
+    context().referenceManager().fullGC(false);
+    EXPECT_FALSE(context().referenceManager().isValidHandle(sender));
+}
+
+// Sends that the spare event serves change nothing the collector looks at: no object is made
+// or let go of, and the sender is lent, not referenced, so the safe point finds no work.
+TEST_F(EventSendReuse, SendsServedByTheSpareGiveTheCollectorNoWork) {
+    run("JEX::Common::Core::Object q;\n"
+        "q { function OnTick(e) { } }\n");
+    ReferenceManager& references = context().referenceManager();
+    for (std::int64_t r = 0; r < 2; ++r)
+        send(u"q", u"Tick", row(r));
+    references.fastRecentGC();
+    ASSERT_EQ(references.fastRecentGC(), ReferenceManager::GarbageCollectionResult::NotCollected);
+    references.lowerSafePointWork();
+    for (std::int64_t r = 2; r < 5; ++r)
+        send(u"q", u"Tick", row(r));
+    EXPECT_FALSE(references.safePointWorkWaits());
 }
 
 TEST_F(EventSendReuse, NoEventIsLeftToCountAfterTheSends) {

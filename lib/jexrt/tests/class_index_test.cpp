@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace jex::test {
@@ -128,6 +130,8 @@ TEST(ClassIndex, HoldsTheUnnamedRecordsClassesAndReadsBackForItsBuildOnly) {
         {"a field missing", head + "console\tA::B\n", id, "line 4 is malformed"},
         {"an unknown mode", head + "console\tA::B\t\ndialog\tA::C\t\n", id, "line 5 is malformed"},
         {"no name", head + "window\t\tA::B\n", id, "line 4 is malformed"},
+        {"a field too many", head + "console\tA::B\tA::C\tA::D\n", id, "line 4 is malformed"},
+        {"no field at all", head + "console\tA::B\t\n\n", id, "line 5 is malformed"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
@@ -140,6 +144,20 @@ TEST(ClassIndex, HoldsTheUnnamedRecordsClassesAndReadsBackForItsBuildOnly) {
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->entries().empty());
     EXPECT_EQ(empty->extrasNeed(), plugin::ExtrasNeed::None);
+    // Classes that share a base, and one without.
+    const std::optional<plugin::ClassIndex> shared = plugin::ClassIndex::parse(
+        head + "console\tA::Base\t\nwindow\tA::One\tA::Base\nconsole\tB::Two\tA::Base\nconsole\tB::Three\tB::Two\n", id,
+        &why);
+    ASSERT_TRUE(shared) << why.toStdString();
+    const std::pair<const char16_t*, const char16_t*> expected[] = {
+        {u"A::Base", nullptr}, {u"A::One", u"A::Base"}, {u"B::Two", u"A::Base"}, {u"B::Three", u"B::Two"}};
+    ASSERT_EQ(shared->entries().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const plugin::ClassIndex::Entry& entry = shared->entries()[i];
+        EXPECT_EQ(entry.name, qname_t::fromString(string_t(expected[i].first)));
+        EXPECT_EQ(entry.super, expected[i].second ? qname_t::fromString(string_t(expected[i].second)) : qname_t());
+        EXPECT_EQ(entry.mode, i == 1 ? ContextMode::Window : ContextMode::Console);
+    }
     const std::optional<plugin::ClassIndex> compat =
         plugin::ClassIndex::parse("norvane class index 1\nbuild " + id + "\nextras compat\n", id, &why);
     ASSERT_TRUE(compat);

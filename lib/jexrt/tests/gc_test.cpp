@@ -264,6 +264,40 @@ TEST_F(GcTest, WeakReferencesToCollectedObjectsConvertToFalse) {
     EXPECT_FALSE(toCycle.toLocal().empty());
 }
 
+// A weak reference never makes anything collectable nor keeps anything: taking or letting go
+// of one leaves an idle look standing and the safe point without work, and what only weak
+// references point to is still collected (a lone object by counting, a cycle by tracing),
+// the references then reading dead.
+TEST_F(GcTest, WeakReferencesLeaveAnIdleLookStandingAndHoldNothing) {
+    auto kept = make();
+    auto loose = make();
+    const auto cycle = makeCycle();
+    manager.fastGC(true);
+    ASSERT_EQ(manager.fastGC(true), Result::NotCollected);
+    manager.lowerSafePointWork();
+    const std::uint64_t serial = manager.impl().changeSerial();
+    std::vector<Weak<Fake>> weak;
+    for (int round = 0; round < 2; ++round) {
+        weak.emplace_back(kept);
+        weak.emplace_back(loose);
+        weak.emplace_back(cycle.first);
+        weak.front().reset();
+        weak.erase(weak.begin());
+    }
+    EXPECT_EQ(manager.impl().changeSerial(), serial);
+    EXPECT_FALSE(manager.safePointWorkWaits());
+    EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
+    EXPECT_EQ(Fake::sLive, 4);
+
+    loose.reset();
+    EXPECT_EQ(manager.fastGC(false), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 3);
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 1);
+    for (const Weak<Fake>& reference : weak)
+        EXPECT_EQ(static_cast<bool>(reference.toLocal()), reference.handleId() == kept.handleId());
+}
+
 TEST_F(GcTest, CollectionStartedFromADestroyHookIsSkipped) {
     std::vector<Result> nested;
     {

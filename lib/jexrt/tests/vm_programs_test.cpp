@@ -1102,6 +1102,71 @@ const Program kPrograms[] = {
      "useA();\n"
      "report(down(3));\n",
      {"9", "60", "9"}},
+    // A frame that no record holds (a function's first call at its call site runs nested, the
+    // start script's own frame) lends itself to such calls at the first of them that it makes,
+    // and the rest of its code runs with them, until anything the loop cannot run gives it back.
+    {"a loop of a function called once runs its method calls and returns what it computed",
+     "namespace T { class Counter { function step(acc, k) { return (acc + k) % 1000003; } } }\n"
+     "function calls(n) { var c = new T::Counter(); var acc = 0; for (var i = 0; i < n; i++) acc = c.step(acc, i); "
+     "return acc; }\n"
+     "report(calls(10), calls(100));\n",
+     {"45 4950"}},
+    {"a loop at the start script's top level runs its calls",
+     "function step(acc, k) { return acc + k; }\n"
+     "var acc = 0;\n"
+     "for (var i = 0; i < 10; i++) acc = step(acc, i);\n"
+     "report(acc);\n",
+     {"45"}},
+    {"values under a call on the lending frame's stack come back to it, also after it stops lending itself",
+     "function id(x) { return x; }\n"
+     "function calls(n) { var s = \"x\"; for (var i = 0; i < n; i++) s = s + id(\"a\"); return s; }\n"
+     "report(calls(12), calls(3));\n",
+     {"\"xaaaaaaaaaaaa\" \"xaaa\""}},
+    {"typed locals of the lending frame take what fits and refuse the rest as the frame does",
+     "namespace T { class Box { } class Big extends Box { } }\n"
+     "function id(x) { return x; }\n"
+     "function fill(n, x) { var b: T::Box = null; var k = 0; for (var i = 0; i < n; i++) { k = id(k) + 1; b = x; } "
+     "return b == x ? k : -k; }\n"
+     "function at(x) { try { return fill(3, x); } catch (e) { return \"refused\"; } }\n"
+     "report(at(new T::Box()), at(new T::Big()), at(5), at(null), at(new T::Box()));\n",
+     {"3 3 \"refused\" 3 3"}},
+    {"an exception raised beneath the lending frame is caught by its own catch, and its loop goes on",
+     "function check(n) { return even(n); }\n"
+     "function calls(n) { var s = 0; for (var i = 0; i < n; i++) { try { s = s + check(i); } catch (e) { s = s + 100; } } "
+     "return s; }\n"
+     "report(calls(6), calls(6));\n",
+     {"306 306"}},
+    {"a native call beneath the lending frame sees it as one frame",
+     "function trace() { return callers(); }\n"
+     "function down(n) { if (n == 0) return trace(); return down(n - 1); }\n"
+     "function calls(n) { var s = \"\"; for (var i = 0; i < n; i++) s = down(1); return s; }\n"
+     "report(calls(3));\n",
+     {"\"root.calls() > root.down() > root.down() > root.trace()\""}},
+    {"the lending frame keeps its frame id",
+     "function idOf() { return frameIdOf(\"root.calls()\"); }\n"
+     "function id(x) { return x; }\n"
+     "function calls(n) { var first = idOf(); var same = first > 0; for (var i = 0; i < n; i++) { id(i); "
+     "if (idOf() != first) same = false; } return same; }\n"
+     "report(calls(4), calls(4));\n",
+     {"true true"}},
+    {"the debugger sees the lending frame's variables as its calls left them",
+     "function id(x) { return x; }\n"
+     "function calls(n) { var acc = 0; for (var i = 0; i < n; i++) acc = id(acc) + i; return variables(); }\n"
+     "report(calls(3));\n",
+     {"\"n=(integer)'3': acc=(integer)'3': i=(integer)'3':\""}},
+    {"an object made in the lending frame's loop leaves it lending itself",
+     "namespace T { class Box { } }\n"
+     "function id(x) { return x; }\n"
+     "function calls(n) { var k = 0; var b = null; for (var i = 0; i < n; i++) { b = new T::Box(); k = id(k) + i; } "
+     "return k; }\n"
+     "report(calls(5), calls(5));\n",
+     {"10 10"}},
+    {"calls with fewer or more arguments than parameters from the lending frame bind them as a frame does",
+     "function pair(a, b) { return b == null ? a : a + b; }\n"
+     "function calls(n) { var s = 0; for (var i = 0; i < n; i++) { s = s + pair(i); s = s + pair(i, 10, 20); } "
+     "return s; }\n"
+     "report(calls(3), calls(3));\n",
+     {"36 36"}},
 };
 
 TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {
@@ -1261,6 +1326,37 @@ TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {
     }
 }
 
+// The same limit where the recursion starts from a loop of a frame that lends itself to the
+// recursion's calls (a function's first call, the start script's frame): the lending frame
+// counts as the one frame it is.
+TEST_F(VmPrograms, ScriptRecursionFromALendingFrameIsRefusedOneFrameBeyondTheLimit) {
+    struct Case {
+        std::uint64_t limit;
+        int frames; // above the start script's, the deepest one's
+        bool refused;
+    };
+    const Case cases[] = {{3, 3, false}, {3, 4, true}, {50, 50, false}, {50, 51, true}};
+    const std::string down = "function down(n) { if (n == 0) return 0; return down(n - 1) + 1; }\n";
+    for (const Case& c : cases) {
+        context().engine().setMaxStackDepth(c.limit);
+        // From a loop of a function called once (itself one of the frames), and from a loop of the start script.
+        const std::string inner = std::to_string(c.frames - 2);
+        const std::string outer = std::to_string(c.frames - 1);
+        const std::string programs[] = {
+            down + "function calls() { var s = 0; for (var i = 0; i < 3; i++) s = down(" + inner + "); return s; }\n"
+                   "report(calls());\n",
+            down + "var s = 0;\nfor (var i = 0; i < 3; i++) s = down(" + outer + ");\nreport(s);\n"};
+        const std::vector<std::string> expected[] = {{c.refused ? "! SYS-100:200" : inner},
+                                                     {c.refused ? "! SYS-100:200" : outer}};
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(run(programs[k].c_str()), expected[k]) << "limit " << c.limit << ", " << programs[k];
+            EXPECT_EQ(context().engine().getStackDepth(), 0u);
+            EXPECT_FALSE(context().engine().isAborted());
+        }
+    }
+    context().engine().setMaxStackDepth(0);
+}
+
 // A property whose getter and setter only read and write its own variable answers as one whose
 // getter and setter run more code, static or an object's: the same values, and the same
 // refusal at the depth limit, where its call would be the frame one beyond it.
@@ -1295,6 +1391,54 @@ TEST_F(VmPrograms, APlainPropertyAnswersAsOneWithMoreCode) {
                                         << c.n << ")";
             EXPECT_EQ(context().engine().getStackDepth(), 0u);
         }
+    }
+}
+
+// The same, read and written again and again from the same name sites, which then read and
+// write the plain property's value in place: at every depth as with more code in the accessors,
+// with the same values, the same refusal of what a declared type does not take, and the same
+// refusal at the depth limit, where the sites remembered above are used again.
+TEST_F(VmPrograms, APlainPropertyReadAgainFromItsSitesAnswersAsOneWithMoreCode) {
+    struct Case {
+        bool member;
+        bool typed;
+        std::uint64_t limit;
+        int n;
+    };
+    const Case cases[] = {{false, false, 0, 0}, {true, false, 0, 0}, {false, true, 0, 0}, {true, true, 0, 0},
+                          {false, false, 3, 1}, {false, false, 3, 2}, {false, false, 3, 3}, {true, false, 3, 2},
+                          {true, false, 3, 3},  {false, false, 6, 5}, {false, false, 6, 6}, {true, false, 6, 6}};
+    int unit = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> seen[2];
+        for (int framed = 0; framed < 2; ++framed) {
+            const std::string name = "R" + std::to_string(unit++);
+            const std::string body = framed ? "{ var y = k; return y; } set(x) { var y = x; k = y; }"
+                                            : "{ return k; } set(x) { k = x; }";
+            const std::string h = c.member ? "o" : "T::" + name;
+            // Typed: a Box twice, then a number, which the type refuses, from the same site.
+            const std::string step =
+                c.typed ? h + ".v = pick(i); s = s + (" + h + ".v == null ? 1 : 2);"
+                        : "try { s = s + " + h + ".v; } catch (e) { s = s + 1000; }\n"
+                          "    try { " + h + ".v = " + h + ".v + 1; " + h + ".v++; " + h + ".v += 2; } catch (e) { s = s + 100000; }";
+            const std::string program =
+                "namespace T { class Box" + name + " { } class " + name + " { " + (c.member ? "" : "static ") + "property v" +
+                (c.typed ? " : T::Box" + name : "") + " { get " + body + " var k = " + (c.typed ? "null" : "7") +
+                "; } } }\n"
+                "function pick(i) { if (i < 2) return new T::Box" + name + "(); return 5; }\n"
+                "function down(n, o) { var s = 0;\n"
+                "  for (var i = 0; i < 4; i++) { " + step + " }\n"
+                "  if (n == 0) return s; return down(n - 1, o) + s; }\n"
+                "var o = new T::" + name + "();\n" + (c.typed ? "" : h + ".v = 40;\n") +
+                "report(down(" + std::to_string(c.n) + ", o));\n"
+                "report(" + h + ".v == null);\n";
+            context().engine().setMaxStackDepth(c.limit);
+            seen[framed] = run(program.c_str());
+            context().engine().setMaxStackDepth(0);
+        }
+        EXPECT_EQ(seen[0], seen[1]) << (c.member ? "member" : "static") << (c.typed ? ", typed" : "") << ", limit "
+                                    << c.limit << ", down(" << c.n << ")";
+        EXPECT_EQ(context().engine().getStackDepth(), 0u);
     }
 }
 

@@ -11,11 +11,13 @@
 
 #include <jex/types/qname.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace jex {
 class ActorContext;
@@ -41,12 +43,16 @@ void enterClass(plugin::SpecList& specs, ClassFactoryMap& factories, const Class
 // offered, so a name without a factory ends the process (quoting the name).
 void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qname_t& name);
 
-// One class library's pair of tables, kept for the process: `fill` enters every class, in the
-// library's order, on the first specs request; `functions` gives the entry point its specs
-// provider and class loader over them (the extras loader is the library's own).
+// One class library's pair of tables, kept for the process. `fill` lists every class, in the
+// library's order, with the function that makes its declaration; the declarations are made on
+// the first specs request, or one by one when the runtime builds a class by its place in the
+// list (a class index's line). `functions` gives the entry point its specs provider and class
+// loaders over them (the extras loader is the library's own).
 class ClassLibrary {
 public:
     using Fill = void (*)(ClassLibrary&);
+    // The declaration of one class, made once and kept for the process.
+    using SpecOf = const ClassSpec& (*)();
     // Whether the library's classes are built into an actor when it boots or, offered by their
     // declarations alone, at their first use there (ClassManager::registerDeferredClass).
     enum class Build { AtBoot, OnFirstUse };
@@ -54,17 +60,33 @@ public:
     ClassLibrary(const ClassLibrary&) = delete;
     ClassLibrary& operator=(const ClassLibrary&) = delete;
 
-    void enter(const ClassSpec& spec, ClassFactory&& factory, const char* file, int line, const char* expression,
+    void enter(SpecOf spec, ClassFactory&& factory, const char* file, int line, const char* expression,
                ContextMode mode = ContextMode::Console);
     // A class offered by its declaration and built on its first use in an actor by load
     // (ClassManager::registerDeferredClass); a duplicate name ends the process as for enter.
-    void enterDeferred(const ClassSpec& spec, ClassManager::ClassLoad load, const char* file, int line,
-                       const char* expression, ContextMode mode = ContextMode::Console);
+    void enterDeferred(SpecOf spec, ClassManager::ClassLoad load, const char* file, int line, const char* expression,
+                       ContextMode mode = ContextMode::Console);
     plugin::Functions functions();
 
 private:
+    struct Entry {
+        SpecOf spec;
+        ClassFactory factory;         // empty for a deferred class
+        ClassManager::ClassLoad load; // a deferred class's own
+        const char* file;
+        int line;
+        const char* expression;
+        ContextMode mode;
+    };
+    const std::vector<Entry>& entries();
+    // Makes every declaration and files each class by its name.
+    void fillTables();
+    void loadClassAt(ActorContext& context, std::size_t place, const qname_t& name);
+
     Fill mFill;
     Build mBuild;
+    std::once_flag mListed;
+    std::vector<Entry> mEntries;
     std::once_flag mFilled;
     plugin::SpecList mSpecs;
     ClassFactoryMap mFactories;
@@ -75,12 +97,12 @@ private:
 
 // Enters the class `Cls` into a ClassLibrary under the statement's own line and text, so that
 // a duplicate's fatal entry tells which statement failed; a mode may follow.
-#define JEX_ENTER_CLASS(library, Cls, ...)                                                            \
-    (library).enter(Cls::spec(), &Cls::makeClass, __FILE__, __LINE__,                                  \
+#define JEX_ENTER_CLASS(library, Cls, ...)                                                              \
+    (library).enter([]() -> const ::jex::ClassSpec& { return Cls::spec(); }, &Cls::makeClass, __FILE__, __LINE__, \
                     "factories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second", ##__VA_ARGS__)
 
 // Enters a class built on first use by load, under the statement's own line and text; a mode
 // may follow.
-#define JEX_ENTER_DEFERRED_CLASS(library, spec, load, ...)                                                       \
-    (library).enterDeferred(spec, load, __FILE__, __LINE__, "factories.emplace(" #spec ".name(), " #load ").second", \
-                            ##__VA_ARGS__)
+#define JEX_ENTER_DEFERRED_CLASS(library, spec, load, ...)                                                   \
+    (library).enterDeferred([]() -> const ::jex::ClassSpec& { return spec; }, load, __FILE__, __LINE__,         \
+                            "factories.emplace(" #spec ".name(), " #load ").second", ##__VA_ARGS__)

@@ -33,26 +33,57 @@ void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qn
     context.classManager().registerClass(found->second(context), true);
 }
 
-void ClassLibrary::enter(const ClassSpec& spec, ClassFactory&& factory, const char* file, int line,
-                         const char* expression, ContextMode mode) {
-    enterClass(mSpecs, mFactories, spec, std::move(factory), file, line, expression, mode);
-    if (mBuild == Build::OnFirstUse)
-        mDeferred.emplace(spec.name(), std::make_pair(&spec, [this](ActorContext& context, const qname_t& name) {
-                              loadClass(mFactories, context, name);
-                          }));
+void ClassLibrary::enter(SpecOf spec, ClassFactory&& factory, const char* file, int line, const char* expression,
+                         ContextMode mode) {
+    mEntries.push_back({spec, std::move(factory), ClassManager::ClassLoad(), file, line, expression, mode});
 }
 
-void ClassLibrary::enterDeferred(const ClassSpec& spec, ClassManager::ClassLoad load, const char* file, int line,
+void ClassLibrary::enterDeferred(SpecOf spec, ClassManager::ClassLoad load, const char* file, int line,
                                  const char* expression, ContextMode mode) {
-    // The empty factory only claims the name; the class loader serves the name as deferred.
-    enterClass(mSpecs, mFactories, spec, ClassFactory(), file, line, expression, mode);
-    mDeferred.emplace(spec.name(), std::make_pair(&spec, std::move(load)));
+    mEntries.push_back({spec, ClassFactory(), std::move(load), file, line, expression, mode});
+}
+
+const std::vector<ClassLibrary::Entry>& ClassLibrary::entries() {
+    std::call_once(mListed, mFill, *this);
+    return mEntries;
+}
+
+void ClassLibrary::fillTables() {
+    for (const Entry& entry : entries()) {
+        const ClassSpec& spec = entry.spec();
+        if (entry.load) {
+            // The empty factory only claims the name; the class loader serves the name as deferred.
+            enterClass(mSpecs, mFactories, spec, ClassFactory(), entry.file, entry.line, entry.expression, entry.mode);
+            mDeferred.emplace(spec.name(), std::make_pair(&spec, entry.load));
+            continue;
+        }
+        enterClass(mSpecs, mFactories, spec, ClassFactory(entry.factory), entry.file, entry.line, entry.expression,
+                   entry.mode);
+        if (mBuild == Build::OnFirstUse)
+            mDeferred.emplace(spec.name(), std::make_pair(&spec, [this](ActorContext& context, const qname_t& name) {
+                                  loadClass(mFactories, context, name);
+                              }));
+    }
+}
+
+// What the class loader does for the name, from this entry alone: no other declaration is made.
+void ClassLibrary::loadClassAt(ActorContext& context, std::size_t place, const qname_t& name) {
+    const std::vector<Entry>& list = entries();
+    if (place >= list.size())
+        return;
+    const Entry& entry = list[place];
+    if (entry.spec().name() != name)
+        return;
+    if (entry.load)
+        entry.load(context, name);
+    else
+        context.classManager().registerClass(entry.factory(context), true);
 }
 
 plugin::Functions ClassLibrary::functions() {
     plugin::Functions functions;
     functions.specsProvider = [this](plugin::SpecList& specs) {
-        std::call_once(mFilled, mFill, *this);
+        std::call_once(mFilled, &ClassLibrary::fillTables, this);
         specs.insert(specs.end(), mSpecs.begin(), mSpecs.end());
     };
     // Runs on the context's own thread after that thread's specs request has filled the tables.
@@ -64,6 +95,12 @@ plugin::Functions ClassLibrary::functions() {
         }
         loadClass(mFactories, context, name);
     };
+    // Classes built at boot are built together; the others may be built one at a time.
+    if (mBuild == Build::OnFirstUse) {
+        functions.classLoaderAt = [this](ActorContext& context, std::size_t place, const qname_t& name) {
+            loadClassAt(context, place, name);
+        };
+    }
     return functions;
 }
 

@@ -16,7 +16,7 @@ namespace jex::objects::core {
 EventObject::EventObject(ActorContext& context, const Class& cls, const symbol_t& subType)
     : Object(context, cls, subType), IJEXEventObject() {}
 
-EventObject::~EventObject() = default;
+EventObject::~EventObject() { mLentFrom.forget(); }
 
 // The runtime has checked the argument count against the signature.
 Variant EventObject::constructor(std::vector<Variant>&& args) {
@@ -25,12 +25,27 @@ Variant EventObject::constructor(std::vector<Variant>&& args) {
 }
 
 Reference::Local<IJEXObject> EventObject::eventFrom() {
-    return mFrom.toLocal();
+    return mLentFrom.empty() ? mFrom.toLocal() : mLentFrom;
 }
 
 void EventObject::updateEventFrom(const Reference::Local<IJEXObject>& source) {
-    if (mFrom.empty())
+    if (mFrom.empty() && mLentFrom.empty())
         mFrom.assign(handleId(), source.handleId());
+}
+
+void EventObject::lendEventFrom(const Reference::Local<IJEXObject>& source) {
+    if (mFrom.empty() && mLentFrom.empty() && source.entry() != nullptr)
+        mLentFrom = Reference::Local<IJEXObject>::uncounted(source);
+    else
+        updateEventFrom(source);
+}
+
+void EventObject::keepEventFrom() {
+    if (mLentFrom.empty())
+        return;
+    const Handle::Id source = mLentFrom.handleId();
+    mLentFrom.forget();
+    mFrom.assign(handleId(), source);
 }
 
 void EventObject::addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) {
@@ -71,6 +86,7 @@ bool EventObject::park() {
     if (!rearm())
         return false;
     mFrom.reset();
+    mLentFrom.forget();
     mArguments.clearValues();
     return true;
 }
@@ -99,7 +115,7 @@ void EventObject::onCloning(IJEXObject& target) const {
     auto* clone = dynamic_cast<EventObject*>(&target);
     JEX_ASSERT_X(clone != nullptr, "the clone of an Event is an Event");
     clone->mEventName = mEventName;
-    clone->mFrom.assign(clone->handleId(), mFrom.handleId());
+    clone->mFrom.assign(clone->handleId(), mLentFrom.empty() ? mFrom.handleId() : mLentFrom.handleId());
     clone->mArguments.copyFrom(mArguments, clone->handleId());
     // The clone's constructor may have looked its names up before its arguments came.
     clone->context().nameCache().namesChanged();

@@ -52,10 +52,20 @@ IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target,
                                        const IJEXObject::EventArguments& arguments, Fill&& fill,
                                        IJEXObject::EventArguments* inOutArguments, EventModel model) {
     ActorContext& context = target->context();
-    IJEXObject::LocalReference event = context.makeEventObject(eventName, target, arguments, inOutArguments);
+    const bool sending = model == EventModel::Send;
+    IJEXObject::LocalReference event = context.makeEventObject(eventName, target, arguments, inOutArguments, sending);
     auto* ev = knownCast<IJEXEventObject>(event.get());
     if (ev == nullptr)
         assertion_failed(__FILE__, __LINE__, "ev");
+    // A send that ends by an exception leaves its event to whoever holds it then, with the
+    // sender it was lent; otherwise spareEventObject settles that.
+    struct LentUntilTheEnd {
+        IJEXEventObject* ev;
+        ~LentUntilTheEnd() {
+            if (ev)
+                ev->keepEventFrom();
+        }
+    } lent{sending ? ev : nullptr};
     fill(*ev);
     if (inOutArguments != nullptr) {
         for (auto& [name, value] : *inOutArguments)
@@ -70,8 +80,10 @@ IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target,
             value = accessor ? accessor.get() : Variant();
         }
     }
-    if (model == EventModel::Send)
+    if (sending) {
+        lent.ev = nullptr;
         context.spareEventObject(std::move(event));
+    }
     return result;
 }
 

@@ -265,9 +265,11 @@ StrongVariant* SimpleObject::specialValueSlot(const symbol_t& name) {
     return &it->second;
 }
 
+std::atomic<std::uint64_t> SimpleObject::sValueErasures{0};
+
 void SimpleObject::deleteSpecialValue(const symbol_t& name) {
-    if (mSpecialInfo)
-        mSpecialInfo->values.erase(name);
+    if (mSpecialInfo && mSpecialInfo->values.erase(name) != 0)
+        sValueErasures.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool SimpleObject::hasSpecialValue(const symbol_t& name) const {

@@ -20,6 +20,10 @@ void ClassManager::registerDeferredClass(const ClassSpec& spec, ClassLoad load) 
     offerDeferred(spec.name(), DeferredClass{&spec, std::move(load), qname_t(), string_t()});
 }
 
+void ClassManager::registerDeferredClass(const qname_t& name, const qname_t& super, ClassLoad load) {
+    offerDeferred(name, DeferredClass{nullptr, std::move(load), super, string_t()});
+}
+
 void ClassManager::registerIndexedClass(const qname_t& name, const qname_t& super, const string_t& library,
                                         ClassLoad load) {
     offerDeferred(name, DeferredClass{nullptr, std::move(load), super, library});

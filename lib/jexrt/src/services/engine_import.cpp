@@ -7,6 +7,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/class_index.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/context_property.h>
@@ -44,6 +45,18 @@ void requireNoVersion(const string_t& version) {
 
 bool isPluginUrl(const QUrl& url) {
     return url.scheme().compare(QLatin1String("plugin"), Qt::CaseInsensitive) == 0;
+}
+
+// The class index by whose lines the library's default classes are offered: one of the actor's
+// own libraries, whose index it read at its boot, with a record that builds its classes by
+// their places. Null otherwise: the classes are then offered from the library's whole list.
+std::shared_ptr<const plugin::ClassIndex> classesByPlace(ActorContext& context, const string_t& fileName,
+                                                         const symbol_t& libraryName, const plugin::Loader& loader) {
+    const std::vector<string_t>& own = context.classLibraries();
+    if (!libraryName.empty() || std::find(own.begin(), own.end(), fileName) == own.end() ||
+        !loader.loadsClassesByPlace(libraryName))
+        return nullptr;
+    return context.appContext().classIndex(fileName);
 }
 
 } // namespace
@@ -158,10 +171,25 @@ void Engine::importFromPlugin(const string_t& fileName, const symbol_t& libraryN
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(
             QStringLiteral("Engine : importFromPlugin is failed - ") + fileName.q_str() + QLatin1Char(':') +
             libraryName.str().q_str()));
-    for (const auto& [spec, mode] : loader->getSpecs(libraryName)) {
-        if (mode == ContextMode::Window && ctx.mode() != ContextMode::Window)
-            continue;
-        loader->loadClass(libraryName, ctx, spec->name());
+    if (const std::shared_ptr<const plugin::ClassIndex> index = classesByPlace(ctx, fileName, libraryName, *loader)) {
+        // Offered by the index's lines, the same classes in the same order; each declaration is
+        // made when its class is first used, not the whole library's now.
+        const std::vector<plugin::ClassIndex::Entry>& entries = index->entries();
+        for (std::size_t place = 0; place < entries.size(); ++place) {
+            const plugin::ClassIndex::Entry& entry = entries[place];
+            if (entry.mode == ContextMode::Window && ctx.mode() != ContextMode::Window)
+                continue;
+            ctx.classManager().registerDeferredClass(
+                entry.name, entry.super, [loader, place](ActorContext& context, const qname_t& name) {
+                    loader->loadClassAt(symbol_t(), context, place, name);
+                });
+        }
+    } else {
+        for (const auto& [spec, mode] : loader->getSpecs(libraryName)) {
+            if (mode == ContextMode::Window && ctx.mode() != ContextMode::Window)
+                continue;
+            loader->loadClass(libraryName, ctx, spec->name());
+        }
     }
     loader->loadExtras(libraryName, ctx);
 }

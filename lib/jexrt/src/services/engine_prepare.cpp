@@ -671,14 +671,15 @@ private:
                                          cls.depth());
         }
         for (const PendingProperty& property : mProperties) {
+            const Property::PlainValue plain = plain_accessor::plainValueOf(*property.getter, property.setter.get());
             if (property.isStatic)
                 cls.registerStaticProperty(property.name, kApiVersion, staticGetter(property.getter),
                                            property.setter ? staticSetter(property.setter) : Class::StaticSetter(),
-                                           cls.depth());
+                                           cls.depth(), plain);
             else
                 cls.registerMemberProperty(property.name, kApiVersion, memberGetter(property.getter),
                                            property.setter ? memberSetter(property.setter) : Property::Setter(),
-                                           TypeInfo::Unspecified(), property.nodeType, cls.depth());
+                                           TypeInfo::Unspecified(), property.nodeType, cls.depth(), plain);
         }
     }
 

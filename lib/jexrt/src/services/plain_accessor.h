@@ -8,13 +8,24 @@
 // could show nothing: no debugger, profiler or Verbose run log watching, no abort, no pending
 // reflection (a frame's start would run it), the depth limit and the native stack not reached
 // (else the script call raises what it raises). Anything else takes the script call.
+// The property tells what its getter and setter are (Property::PlainValue), so that a name
+// site that remembers it reads and writes the value itself under the same conditions, without
+// the accessor's call: the value the property keeps is what the getter would give, and a write
+// nothing would convert, check or carry further (an untyped property without validator, no
+// IDE suppression, no monitoring or propagation from the object) is what the setter would do.
 
 #include "engine_nested.h"
 #include "runtime/known_cast.h"
+#include "services/script_method.h"
 
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/property.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/strong_variant.h>
 #include <jexrt/vm/executable.h>
@@ -81,6 +92,57 @@ inline bool runsInPlace(ActorContext& context) {
 inline StrongVariant* slotOf(IJEXObject* holder, const symbol_t& key) {
     auto* object = holder ? knownCast<objects::builtin::SimpleObject>(holder) : nullptr;
     return object ? object->specialValueSlot(key) : nullptr;
+}
+
+// What a script property's getter and setter are, for the property to tell its name sites.
+// The getter and setter capture the same variable, so either gives the key.
+inline Property::PlainValue plainValueOf(const ScriptMemberBinding& getter, const ScriptMemberBinding* setter) {
+    Property::PlainValue plain;
+    plain.owner = getter.cls;
+    if (kindOf(*getter.executable, getter.section) == Kind::Reads) {
+        plain.reads = true;
+        plain.key = getter.propertyValueKeys.front();
+    }
+    if (setter && kindOf(*setter->executable, setter->section) == Kind::Writes &&
+        (!plain.reads || setter->propertyValueKeys.front() == plain.key)) {
+        plain.writes = true;
+        plain.key = setter->propertyValueKeys.front();
+    }
+    return plain;
+}
+
+// Whether the accessor road adds nothing to a read or write of the value: no declared type to
+// fit, no validator, no notice of an overridden declaration.
+inline bool addsNothing(const PropertySpec& spec) {
+    return spec.type().isUnspecified() && !spec.validator() && !spec.isNoLongerEffective();
+}
+
+// The object that keeps the property's variable for `property` found on `object`: the object
+// itself, or for a static property the namespace instance, while the owner's class object
+// exists (else the getter gives void and the setter loses the value: their own road). Empty
+// when a name site cannot hold the answer.
+inline Reference::Local<IJEXObject> plainHolder(ActorContext& context, const Property::Accessor& property,
+                                                const Reference::Local<IJEXObject>& object) {
+    if (property.hasTarget())
+        return property.target() == object.get() ? object : Reference::Local<IJEXObject>();
+    const Property::PlainValue& plain = property.member()->plainValue();
+    if (!context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, plain.owner))
+        return Reference::Local<IJEXObject>();
+    return context.classManager().findNamespaceInstance(plain.owner.ns());
+}
+
+// Whether a write of `property` may now be made in place: as runsInPlace, and with nothing that
+// Property::Accessor::set would do besides the setter's write.
+inline bool writesInPlace(ActorContext& context, const Property::Accessor& property) {
+    if (context.options(ContextOptions::IdeMode))
+        return false;
+    if (const IJEXObject* target = property.target()) {
+        if (target->isMonitorable() ||
+            (!flagged(property.spec().modifiers() & PropertyModifier::DisablePropagation) &&
+             target->isPropagateTargetEnumeable()))
+            return false;
+    }
+    return runsInPlace(context);
 }
 
 } // namespace jex::plain_accessor

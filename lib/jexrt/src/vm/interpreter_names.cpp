@@ -17,6 +17,7 @@
 #include "script_function_of.h"
 #include "simple_object_of.h"
 
+#include "services/plain_accessor.h"
 #include "services/script_method.h"
 
 #include <jexrt/vm/interpreter.h>
@@ -72,10 +73,37 @@ Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object
     // A static property (a class object's) runs on no object; its site keeps the class object.
     const Property::Accessor property = site.bound.empty() ? Property::Accessor::fromMember(object.get(), site.property)
                                                            : Property::Accessor::fromStatic(site.property);
-    Variant value = property.get();
+    // A property that keeps to its own variable is read where the variable lies, as its getter
+    // would read it when nothing could see the getter's frame; the cell keeps the place for a
+    // write (Variable::assignValue).
+    const bool inPlace = site.plainSlot && site.plainErasures == SimpleObject::valueErasures();
+    Variant value = inPlace && site.property->plainValue().reads && plain_accessor::runsInPlace(context)
+                        ? site.plainSlot->to_variant()
+                        : property.get();
     if (valueOnly && value.isPrimitive())
         return Variable(std::move(value));
+    if (inPlace && site.property->plainValue().writes)
+        return Variable::fromProperty(
+            std::move(value), object, property,
+            Variable::PlainPlace{ObjectRef(site.plainHolder, site.plainHolderEntry), site.plainSlot, site.plainErasures});
     return Variable::fromProperty(std::move(value), object, property);
+}
+
+void Interpreter::rememberPlainValue(NameSite& site, const Property::Accessor& property, const ObjectRef& object) {
+    const Property::PlainValue& plain = property.member()->plainValue();
+    if (!(plain.reads || plain.writes) || !plain_accessor::addsNothing(property.spec()))
+        return;
+    const ObjectRef holder = plain_accessor::plainHolder(context, property, object);
+    if (!holder || !holder.entry())
+        return;
+    const std::uint64_t erasures = SimpleObject::valueErasures();
+    StrongVariant* slot = plain_accessor::slotOf(holder.get(), plain.key);
+    if (!slot)
+        return;
+    site.plainSlot = slot;
+    site.plainHolder = holder.handleId();
+    site.plainHolderEntry = holder.entry();
+    site.plainErasures = erasures;
 }
 
 // Only the generic object's lookup (final there) is known to change with the generation alone.
@@ -181,6 +209,7 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
             site->property = property.member();
             if (!property.hasTarget())
                 site->bound = object.handleId();
+            rememberPlainValue(*site, property, object);
         }
         out = Variable::fromProperty(property.get(), object, property);
         return true;

@@ -203,8 +203,11 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
         return -1;
     // The frame itself joins the window first when it can: its call and the rest of its code
     // run there. Not while safe-point work waits, which the window's call would leave to the
-    // common road.
-    if (mTop && !mReferences.safePointWorkWaits() && adoptCallingFrame(window, getAt)) {
+    // common road. A record's frame is adopted; the frame the interpreter started on (the
+    // callee of a nested call, a run's first frame) lends itself, when the call would open in
+    // the window.
+    if (!mReferences.safePointWorkWaits() &&
+        (mTop ? adoptCallingFrame(window, getAt) : joinsForCall(window, callee, *section, count) && joinFrame(window, getAt))) {
         runWindow(window);
         return 0;
     }
@@ -317,7 +320,9 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
         WindowCall& call = window.at(i);
         call.spillAt = spill.size();
         call.stackCells = call.stack.size();
-        for (Variable *cell = call.floor, *end = call.stack.end(); cell != end; ++cell) {
+        // A frame lent to the window keeps its variables.
+        for (Variable *cell = call.frame ? call.stack.begin() : call.floor, *end = call.stack.end(); cell != end;
+             ++cell) {
             spill.push_back(std::move(*cell));
             cell->~Variable();
         }
@@ -348,6 +353,14 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     mReferences.lowerSafePointWork();
     for (std::size_t& i = ended.entered; i < open; ++i) {
         WindowCall& call = window.at(i);
+        if (StackFrame* const frame = std::exchange(call.frame, nullptr)) {
+            // The frame lent to the window takes its stack's cells back and runs on.
+            JEX_ASSERT(frame == mFrame);
+            for (std::size_t k = 0; k < call.stackCells; ++k)
+                frame->calcStack.push_back(std::move(spill[call.spillAt + k]));
+            frame->pc = static_cast<std::uint32_t>(call.resume - call.code);
+            continue;
+        }
         EvaluationStack& caller = mFrame->calcStack;
         for (std::uint32_t k = 0; k < call.count; ++k)
             caller.emplace_back();
@@ -442,7 +455,9 @@ std::uint64_t Interpreter::classGeneration() const {
 
 const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::uint32_t index) {
     const ExecutableSection& section = *at.section;
-    const namespace_t& from = at.function ? at.function->getDefinedNamespace() : at.method->ns();
+    const namespace_t& from = at.frame      ? at.frame->ns()
+                              : at.function ? at.function->getDefinedNamespace()
+                                            : at.method->ns();
     const std::uint64_t generation = classGeneration();
     // Most activations find what the last one found.
     Window& window = mFrame->pool()->window();
@@ -452,8 +467,9 @@ const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::u
     const auto site = std::lower_bound(typed.begin(), typed.end(), index);
     if (site == typed.end() || *site != index)
         return nullptr;
-    TypeSite* const sites =
-        context.nameCache().typeSites(at.function ? at.function->getExecutable() : at.method->executable());
+    TypeSite* const sites = context.nameCache().typeSites(at.frame      ? at.frame->executable()
+                                                          : at.function ? at.function->getExecutable()
+                                                                        : at.method->executable());
     if (!sites)
         return nullptr;
     // A resolution the actor remembers for the class generation; resolving takes the frame's road.
@@ -483,6 +499,8 @@ void Interpreter::endWindowCall(Window& window, WindowCall& at, Variant& value, 
 
 bool Interpreter::runInFrame(Window& window, std::uint32_t pc) {
     const std::size_t innermost = window.depth - 1;
+    // A frame lent to the window lends itself again after the handler.
+    const bool lent = window.at(innermost).frame != nullptr;
     spillWindow(window, pc);
     StackFrame* const frame = mFrame;
     // As the dispatch loop runs a handler: what it raises leaves the window loop as from there.
@@ -490,7 +508,7 @@ bool Interpreter::runInFrame(Window& window, std::uint32_t pc) {
     step(detailAt(pc));
     if (mFrame != frame || frame->pc != pc + 1 || aborted() || postInstructionWorkWaits())
         return false;
-    return resumeWindow(window, innermost);
+    return lent ? joinFrame(window, frame->pc) : resumeWindow(window, innermost);
 }
 
 bool Interpreter::resumeWindow(Window& window, std::size_t innermost) {
@@ -577,8 +595,71 @@ bool Interpreter::adoptCallingFrame(Window& window, std::uint32_t getAt) {
     call.resume = call.code + getAt;
     call.count = static_cast<std::uint32_t>(section.code->param_num);
     call.sideEffect = record->sideEffect;
+    call.frame = nullptr;
     if (!adoptFrame(window, call))
         return false;
+    window.depth = 1;
+    return true;
+}
+
+bool Interpreter::joinsForCall(Window& window, const WindowCallee& callee, const ExecutableSection& section,
+                               std::size_t count) {
+    return count == section.code->param_num &&
+           window.runs(section, callee.function ? callee.function->getExecutable() : callee.method->executable());
+}
+
+bool Interpreter::joinFrame(Window& window, std::uint32_t pc) {
+    StackFrame& frame = *mFrame;
+    const ExecutableSection& section = *frame.mSection;
+    // Its names mean what they mean on its target, and all its state the window reads lies in
+    // its cells: plain or typed variables and plain stack cells, the stack right above them.
+    if (frame.hasSpecialConstants() || frame.targetStack.size() != 1 || !window.joins(section, frame.executable()))
+        return false;
+    Variable* const floor = frame.mVariableStack.data();
+    const std::size_t variables = section.variableCount;
+    EvaluationStack& stack = frame.calcStack;
+    if (stack.begin() != floor + variables)
+        return false;
+    for (const Variable* cell = floor; cell != floor + variables; ++cell) {
+        if (!cell->isValue() && !cell->isTyped())
+            return false;
+    }
+    for (const Variable& cell : stack) {
+        if (!cell.isValue())
+            return false;
+    }
+    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    if (stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - stack.begin()))
+        return false;
+    if (!frame.mNameSites)
+        frame.mNameSites = context.nameCache().sites(frame.executable());
+    WindowCall& call = window.at(0);
+    call.section = &section;
+    call.code = section.registers.data();
+    call.decoded = section.decoded.data();
+    call.function = nullptr;
+    call.method = nullptr;
+    call.unit = frame.executable().get();
+    call.sites = frame.mNameSites;
+    call.count = static_cast<std::uint32_t>(section.code->param_num);
+    call.sideEffect = true;
+    call.floor = floor;
+    call.caller = nullptr;
+    call.target = &frame.targetStack.back();
+    call.call = nullptr;
+    call.held = nullptr;
+    call.resume = call.code + pc;
+    call.frameId.reset();
+    call.frame = &frame;
+    // The stack's cells are the call's from here on, where they lie; the spill gives them back.
+    call.stack.open(stack.begin(), limit);
+    call.stack.handOver(stack.end());
+    while (!stack.empty())
+        stack.dropScalar();
+    // The frame stays on the engine's stack and is the window's first call.
+    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t depth = engine->getStackDepth();
+    window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) + 1 : 1;
     window.depth = 1;
     return true;
 }
@@ -669,6 +750,9 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_CASE(Ret) {
                     // Where the result goes: the caller's CALL says, as returnInPlace reads it.
                     WindowCall* const caller = at->caller;
+                    // A frame lent to the window returns itself.
+                    if (__builtin_expect(!caller && at->frame, false))
+                        return leave(ip - 1);
                     const DecodedInstruction& call = *at->call;
                     const OpFlags acc = call.flags & OpFlags::AccMask;
                     Variant* receiver = nullptr;

@@ -3,6 +3,8 @@
 #include "pooled_arguments.h"
 #include "site_admission.h"
 
+#include "services/plain_accessor.h"
+
 #include <jexrt/vm/stack_frame.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -62,12 +64,12 @@ template <typename Record>
 class Records {
 public:
     template <typename... Parts>
-    static Record* make(const Parts&... parts) {
+    static Record* make(Parts&&... parts) {
         Kept& kept = local();
         if (kept.count == 0)
-            return new Record{parts...};
+            return new Record{std::forward<Parts>(parts)...};
         // Taken only once built: a failing copy leaves the storage kept.
-        Record* record = new (kept.blocks[kept.count - 1]) Record{parts...};
+        Record* record = new (kept.blocks[kept.count - 1]) Record{std::forward<Parts>(parts)...};
         --kept.count;
         return record;
     }
@@ -110,6 +112,12 @@ Variable Variable::fromArrayElement(Variant&& value, const ObjectRef& array, con
 Variable Variable::fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr) {
     JEX_ASSERT(accr);
     return Variable(Type::FromProp, std::move(value), PropertyRecords::make(object, accr));
+}
+
+Variable Variable::fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr,
+                                PlainPlace&& plain) {
+    JEX_ASSERT(accr);
+    return Variable(Type::FromProp, std::move(value), PropertyRecords::make(object, accr, std::move(plain)));
 }
 
 Variable Variable::fromMethod(const ObjectRef& object, const Method::Accessor& accr) {
@@ -241,7 +249,7 @@ Variable Variable::clone() const {
     case Type::FromUnfound:
         return fromUnfound(unfoundName(), item<from_unfound_item>() ? item<from_unfound_item>()->from : ObjectRef());
     case Type::FromProp:
-        return fromProperty(Variant(mValue), propFrom(), propAccr());
+        return fromProperty(Variant(mValue), propFrom(), propAccr(), PlainPlace(item<from_prop_item>()->plain));
     case Type::FromMethod:
         return fromMethod(mtdFrom(), mtdAccr());
     case Type::FromArray:
@@ -265,8 +273,16 @@ void Variable::assignValue(ActorContext& context, const StackFrame& frame, Varia
             warnTemporaryWrite(frame, *object,
                                QStringLiteral("'クラス)の'") + accr.spec().name().str().q_str() +
                                    QStringLiteral("'プロパティを変更しました。変更結果は反映されません。"));
-        if (accr)
+        if (accr && context.pvo().reflectCount() != 0)
             context.pvo().removeReflect(reflect::Key(object, accr.spec().name()));
+        // Where the name site found the property's own variable: written as the setter would
+        // write it when nothing could see its frame and the accessor adds nothing.
+        const PlainPlace& plain = item<from_prop_item>()->plain;
+        if (plain.slot && plain.erasures == objects::builtin::SimpleObject::valueErasures() &&
+            plain_accessor::writesInPlace(context, accr)) {
+            *plain.slot = StrongVariant(plain.holder.handleId(), std::move(value));
+            return;
+        }
         accr.set(std::move(value), false);
         return;
     }

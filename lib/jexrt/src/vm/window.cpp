@@ -28,6 +28,7 @@ void Window::spilledAt(const ExecutableSection& section) noexcept {
     if (known.section != &section || ++known.spills < kSpillsBeforeRefusal)
         return;
     known.runs = false;
+    known.joins = false;
     if (mLast == &section)
         mLast = nullptr;
     mRefused = &section;
@@ -92,18 +93,18 @@ bool storesHeldValue(const DecodedInstruction& d) noexcept {
 
 } // namespace
 
-bool Window::qualifies(const ExecutableSection& section) noexcept {
-    if (!section.paramsAreArguments || !section.untypedResult || section.code->captured_num != 0 ||
-        section.registers.empty())
-        return false;
+Window::Qualities Window::qualifies(const ExecutableSection& section) noexcept {
+    if (section.code->captured_num != 0 || section.registers.empty())
+        return {};
     const RegisterSection& code = section.registers;
     // An instruction that only its handler runs spills the window's calls (and for those that
     // run in frame, the call comes back into the window after it), which costs more than the
     // common road's call: worth it where the instruction is off the road that every call
     // takes, so not before the first instruction that may jump. A frame that runs such a start
     // on the common road joins the window at its first call of window code
-    // (Interpreter::adoptCallingFrame).
+    // (Interpreter::adoptCallingFrame, Interpreter::joinFrame).
     bool straight = true;
+    bool runs = section.paramsAreArguments && section.untypedResult;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const DecodedInstruction& d = section.decoded[i];
         switch (static_cast<Road>(code[i].road)) {
@@ -113,19 +114,21 @@ bool Window::qualifies(const ExecutableSection& section) noexcept {
                 break;
             if (storesHeldValue(d))
                 break;
-            if (straight || isDebugging(d.opc))
-                return false;
+            if (isDebugging(d.opc))
+                return {};
+            if (straight)
+                runs = false;
             break;
         case Road::StoRet:
         case Road::SubscStore:
-            return false;
+            return {};
         default:
             break;
         }
         if (mayJump(d.opc))
             straight = false;
     }
-    return true;
+    return {runs, true};
 }
 
 } // namespace jex::vm

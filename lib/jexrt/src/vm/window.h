@@ -205,6 +205,10 @@ struct WindowCall : WindowCode, non_copy_move {
     // The id of the frame it had before it came back into the window (Interpreter::resumeWindow):
     // the frame made when it spills again takes it, so that the call keeps one id all its life.
     std::optional<StackFrame::frame_id_t> frameId;
+    // Not null for a first call that is a running frame lent to the window as it is
+    // (Interpreter::joinFrame): its variables stay the frame's, its stack's cells go back to the
+    // frame's stack when the window spills, and its RET spills, so that the frame returns itself.
+    StackFrame* frame = nullptr;
 };
 
 // The calls in one window of an actor: kept by its frame pool, used by one dispatch loop at a
@@ -241,17 +245,19 @@ public:
         // Most calls repeat the last one's callee: a recursion, a loop's call.
         if (&section == mLast)
             return true;
-        Known& known = knownOf(section);
-        if (known.section != &section) {
-            if (known.section == mLast)
-                mLast = nullptr; // its unit is no longer kept
-            known = {&section, unit, qualifies(section)};
-        }
+        const Known& known = know(section, unit);
         if (known.runs)
             mLast = &section;
         else
             mRefused = &section;
         return known.runs;
+    }
+    // Whether a running frame of the section may lend itself to the window as its first call
+    // (Interpreter::joinFrame): as `runs` asks, but for instructions before the first jump,
+    // which a frame joining at one of its calls has passed (and which spill when it meets them
+    // again), and for the parameters and the result, which the frame itself has bound and returns.
+    bool joins(const ExecutableSection& section, const std::shared_ptr<const Executable>& unit) {
+        return know(section, unit).joins;
     }
     // Whether a call from a frame may open a window for the section: windows are on, none is
     // open (while open calls are spilled, what entering their records runs takes the common
@@ -329,10 +335,15 @@ public:
 
 private:
     // The unit keeps the section where the table finds it.
+    struct Qualities {
+        bool runs = false;
+        bool joins = false;
+    };
     struct Known {
         const ExecutableSection* section = nullptr;
         std::shared_ptr<const Executable> unit;
         bool runs = false;
+        bool joins = false;
         std::uint32_t spills = 0;
         // The declared type last found for one of its typed variables, under a class generation
         // and seen from a namespace (Interpreter::windowDeclaredType): the unit kept above keeps it.
@@ -344,7 +355,18 @@ private:
     Known& knownOf(const ExecutableSection& section) noexcept {
         return mKnown[(reinterpret_cast<std::uintptr_t>(&section) >> 4) % mKnown.size()];
     }
-    static bool qualifies(const ExecutableSection& section) noexcept;
+    // The section's entry in the table, worked out when it has none.
+    Known& know(const ExecutableSection& section, const std::shared_ptr<const Executable>& unit) {
+        Known& known = knownOf(section);
+        if (known.section != &section) {
+            if (known.section == mLast)
+                mLast = nullptr; // its unit is no longer kept
+            const Qualities qualities = qualifies(section);
+            known = {&section, unit, qualities.runs, qualities.joins};
+        }
+        return known;
+    }
+    static Qualities qualifies(const ExecutableSection& section) noexcept;
     WindowCall& grow(std::size_t depth);
     // Each call's link to the one above it, after the calls were reordered.
     void relink() noexcept;

@@ -25,7 +25,8 @@ namespace jex::objects::core {
 class EventObject : public Object, public IJEXEventObject {
 public:
     EventObject(ActorContext& context, const Class& cls, const symbol_t& subType);
-    // Releases the previous handler, then the sender, then the name (the members' order).
+    // Forgets a lent sender, then releases the previous handler, then the sender, then the name
+    // (the members' order).
     ~EventObject() override;
 
     static const ClassSpec& spec();
@@ -36,6 +37,8 @@ public:
     Reference::Local<IJEXObject> eventFrom() override;
     // The first sender stays: an event posted again from another object keeps its origin.
     void updateEventFrom(const Reference::Local<IJEXObject>& source) override;
+    void lendEventFrom(const Reference::Local<IJEXObject>& source) override;
+    void keepEventFrom() override;
     // An argument of the same name is replaced, writability included.
     void addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) override;
     std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() override;
@@ -70,8 +73,10 @@ private:
     // First, so that the values go after the other members.
     EventArgumentTable mArguments;
     symbol_t mEventName;
-    // Owned by this event, so the sender lives at least as long as the event.
+    // Owned by this event, so the sender lives at least as long as the event; or, during a
+    // send, lent (an uncounted reference, which the sender's caller holds) instead.
     Reference::Strong<IJEXObject> mFrom;
+    Reference::Local<IJEXObject> mLentFrom;
     Reference::Weak<IJEXObject> mPreviousHandled;
 
     JEX_CORE_CLASS_GLUE(EventObject)

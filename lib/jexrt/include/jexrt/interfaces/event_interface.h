@@ -28,6 +28,12 @@ public:
     virtual Reference::Local<IJEXObject> eventFrom() = 0;
     // Replaces the object that raised the event.
     virtual void updateEventFrom(const Reference::Local<IJEXObject>& source) = 0;
+    // The same for a send whose caller holds the source until the send ends: an event that
+    // can borrows it meanwhile, without a reference of its own (which a strong one would be,
+    // a change of the object graph for each send), and takes that reference with
+    // keepEventFrom if it outlives the send.
+    virtual void lendEventFrom(const Reference::Local<IJEXObject>& source) { updateEventFrom(source); }
+    virtual void keepEventFrom() {}
     // A named argument of the event, as a property of the event object; handlers may change
     // a writable one.
     virtual void addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) = 0;

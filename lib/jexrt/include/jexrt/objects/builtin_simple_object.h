@@ -148,6 +148,9 @@ public:
     // The stored value itself (void when absent), for a frame variable to stand for; it stays
     // where it is until the key is deleted or the object dies.
     StrongVariant* specialValueSlot(const symbol_t& name);
+    // Moves whenever a stored value is deleted (on any object): a slot found while it stays
+    // is still where its object keeps the value, as long as the object lives.
+    static std::uint64_t valueErasures() noexcept { return sValueErasures.load(std::memory_order_relaxed); }
     // The object a stored reference points to; empty for anything else.
     Handle::Id getSpecialValueReferenceTarget(const symbol_t& name) const;
     // "__property:var:<class>.<member>.<property>": where a per-object property value lives.
@@ -354,6 +357,7 @@ private:
     static void treeChanged() noexcept { sTreeGeneration.fetch_add(1, std::memory_order_relaxed); }
     static std::atomic<std::uint64_t> sLinkGeneration;
     static void linkChanged() noexcept { sLinkGeneration.fetch_add(1, std::memory_order_relaxed); }
+    static std::atomic<std::uint64_t> sValueErasures;
     mutable std::uint64_t mArrayPartsGeneration = 0;
 
     const Class* mClass;

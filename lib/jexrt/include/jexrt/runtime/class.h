@@ -102,9 +102,11 @@ public:
     // The same for a function in the direct form (Method::Direct), given this class's context.
     void registerMemberMethod(const symbol_t& name, ApiVersion since, Method::Direct::Function function,
                               NodeType nodeType, std::int64_t depth = -1);
+    // `plain` tells what the getter and setter are when they keep to the property's own
+    // variable (a script class's, Property::PlainValue).
     void registerMemberProperty(const symbol_t& name, ApiVersion since, Property::Getter getter,
                                 Property::Setter setter, const TypeInfo& type, NodeType nodeType,
-                                std::int64_t depth = -1);
+                                std::int64_t depth = -1, const Property::PlainValue& plain = {});
     void registerStaticMethod(const symbol_t& name, ApiVersion since, StaticInvoker invoker, std::int64_t depth = -1);
     void registerStaticMethod(const symbol_t& name, ApiVersion since, Method::Direct::Function function,
                               std::int64_t depth = -1);
@@ -113,7 +115,7 @@ public:
     void registerStaticMethodInMemberForm(const symbol_t& name, ApiVersion since, Method::Invoker invoker,
                                           std::int64_t depth = -1);
     void registerStaticProperty(const symbol_t& name, ApiVersion since, StaticGetter getter, StaticSetter setter,
-                                std::int64_t depth = -1);
+                                std::int64_t depth = -1, const Property::PlainValue& plain = {});
 
     // Builds the final member tables; once per class.
     void freeze();
@@ -234,7 +236,8 @@ private:
                         const symbol_t& name, ApiVersion since, Method::Invoker&& invoker, std::int64_t depth);
     void registerProperty(Table<std::unique_ptr<Property>>& own, const Table<const PropertySpec*>& specs,
                           const symbol_t& name, ApiVersion since, Property::Getter&& getter,
-                          Property::Setter&& setter, const TypeInfo* type, std::int64_t depth);
+                          Property::Setter&& setter, const TypeInfo* type, std::int64_t depth,
+                          const Property::PlainValue& plain);
     void resolveOverrideNoImpl();
     void resolveTables();
 

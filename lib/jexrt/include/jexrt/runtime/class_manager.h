@@ -101,6 +101,10 @@ public:
     // never been offered. Its namespace exists from now on, as for a registered class. A name
     // registered or offered already is ClassDefinition_DuplicatedClassName.
     void registerDeferredClass(const ClassSpec& spec, ClassLoad load);
+    // The same for a class of an opened library known by its name and base alone (its line in
+    // the library's class index): its declaration, too, is made by the load. Unlike an indexed
+    // class, it is the library's own offer, which importing the library again does not drop.
+    void registerDeferredClass(const qname_t& name, const qname_t& super, ClassLoad load);
     // A class of a library that this actor has not opened, offered by the library's index
     // (plugin::ClassIndex) by its name and base alone: it waits as a deferred class does, and
     // its load opens the library into the actor (which first drops what still waits of it).

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -47,6 +48,10 @@ struct Functions {
     std::function<void(SpecList&)> specsProvider;
     // Builds the named class in the context and registers it with the class manager.
     std::function<void(ActorContext&, const qname_t&)> classLoader;
+    // Does what classLoader does for the class at that place of the specs provider's list,
+    // making no other class's declaration, and nothing when the class there has another name.
+    // May be empty: the library's classes are then built from its whole list.
+    std::function<void(ActorContext&, std::size_t, const qname_t&)> classLoaderAt;
     // Registers what is not a class (literal parsers, global objects); may be empty.
     std::function<void(ActorContext&)> extrasLoader;
     // Read only when there is an extras loader.
@@ -105,6 +110,13 @@ public:
     // Asks each record of that name to build and register the class; an empty class loader
     // throws std::bad_function_call.
     void loadClass(const symbol_t& libraryName, ActorContext& context, const qname_t& className) const;
+    // Whether exactly one record bears the name and it builds its classes by their places
+    // (Functions::classLoaderAt): a class index of the file, whose lines are that record's
+    // list, then names each place.
+    bool loadsClassesByPlace(const symbol_t& libraryName) const;
+    // That record's class at that place, built and registered (Functions::classLoaderAt).
+    void loadClassAt(const symbol_t& libraryName, ActorContext& context, std::size_t place,
+                     const qname_t& className) const;
     // Asks each record of that name with an extras loader to register its extras.
     void loadExtras(const symbol_t& libraryName, ActorContext& context) const;
     // The widest need among the extras of the records of that name.

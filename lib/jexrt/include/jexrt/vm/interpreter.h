@@ -301,6 +301,14 @@ private:
     // window's first call when it is a script function's whose section runs in the window
     // (adoptFrame): the call and the rest of its code then run in the window loop from there.
     bool adoptCallingFrame(Window& window, std::uint32_t getAt);
+    // Whether the call of `callee` (whose section is `section`) with `count` arguments would open
+    // in the window, for a frame that joins it for the call.
+    bool joinsForCall(Window& window, const WindowCallee& callee, const ExecutableSection& section,
+                      std::size_t count);
+    // The running frame, the one the interpreter started on, lent to the window as its first call
+    // at `pc`, as it is (WindowCall::frame) when its section may join the window and all its state
+    // that the window loop reads lies in its cells; false, with nothing done, otherwise.
+    bool joinFrame(Window& window, std::uint32_t pc);
     // The declared type of the typed variable `index` of `at` as the actor remembers it for
     // the class generation; null when it must be resolved on the frame's road.
     const DeclaredType* windowDeclaredType(const WindowCall& at, std::uint32_t index);
@@ -386,6 +394,9 @@ private:
     // The property or method a site remembers, on the object. With `valueOnly` a primitive
     // property value comes as a value cell (readForValueOnly).
     Variable recallMember(const NameSite& site, const ObjectRef& object, bool valueOnly = false);
+    // With a property remembered in the site, where the value of a property that keeps to its
+    // own variable lies (NameSite::plainSlot), when a site can hold it.
+    void rememberPlainValue(NameSite& site, const Property::Accessor& property, const ObjectRef& object);
     // Whether answers found on the object may be remembered: a generic object's, whose
     // lookup only the changes that count the generation up can alter.
     static bool remembersAnswersOf(IJEXObject& object) noexcept;

@@ -49,6 +49,7 @@ namespace jex {
 class Class;
 class IJEXObject;
 class Property;
+class StrongVariant;
 struct _ref_info;
 } // namespace jex
 
@@ -122,6 +123,14 @@ struct NameSite {
     // found in, and for a path resolved from the frame's namespace, that namespace.
     std::uint64_t classGeneration = 0;
     namespace_t from;
+    // A remembered property that keeps to its own variable (Property::PlainValue): the value
+    // kept for the variable by its holder `plainHolder` (the holder itself, or the namespace
+    // instance of a static property: a permanent reference, which the stamp keeps), found while
+    // the count of erased special values was `plainErasures`. Null for any other property.
+    StrongVariant* plainSlot = nullptr;
+    Handle::Id plainHolder;
+    _ref_info* plainHolderEntry = nullptr;
+    std::uint64_t plainErasures = 0;
 };
 
 // A declared type as the actor resolved it: the runtime type, and for a type that names one

@@ -28,6 +28,7 @@
 namespace jex {
 class ActorContext;
 class IJEXObject;
+class StrongVariant;
 } // namespace jex
 
 namespace jex::vm {
@@ -54,9 +55,19 @@ public:
         ObjectRef from; // where the name was looked up; may be empty
         string_t name;  // as written
     };
+    // Where a property that keeps to its own variable keeps it, as the name site that read
+    // the property found it (NameSite::plainSlot): the holder (held, so that the slot stays)
+    // and the slot, valid while SimpleObject::valueErasures stays `erasures`.
+    struct PlainPlace {
+        ObjectRef holder;
+        StrongVariant* slot = nullptr;
+        std::uint64_t erasures = 0;
+    };
     struct from_prop_item {
         ObjectRef from;
         Property::Accessor accr;
+        // Empty unless a write may take the place in place.
+        PlainPlace plain;
     };
     struct from_mtd_item {
         ObjectRef from;
@@ -91,6 +102,8 @@ public:
     static Variable fromArrayElement(Variant&& value, const ObjectRef& array, const Primitive& index);
     // An unbound accessor is a broken invariant.
     static Variable fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr);
+    static Variable fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr,
+                                 PlainPlace&& plain);
     static Variable fromMethod(const ObjectRef& object, const Method::Accessor& accr);
     static Variable fromUnfound(const string_t& name, const ObjectRef& object);
 

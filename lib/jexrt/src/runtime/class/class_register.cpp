@@ -74,7 +74,8 @@ void Class::registerMethod(Table<std::unique_ptr<Method>>& own, const Table<cons
 
 void Class::registerProperty(Table<std::unique_ptr<Property>>& own, const Table<const PropertySpec*>& specs,
                              const symbol_t& name, ApiVersion since, Property::Getter&& getter,
-                             Property::Setter&& setter, const TypeInfo* type, std::int64_t depth) {
+                             Property::Setter&& setter, const TypeInfo* type, std::int64_t depth,
+                             const Property::PlainValue& plain) {
     JEX_ASSERT(!mFreezed);
     const PropertySpec* const declared = registrableSpec(*this, *mContext, specs, name, since, "Object : property '");
     if (!declared)
@@ -88,7 +89,7 @@ void Class::registerProperty(Table<std::unique_ptr<Property>>& own, const Table<
         });
     }
     std::unique_ptr<Property> property =
-        Property::Make(*this, spec, depth == -1 ? mDepth : depth, std::move(getter), std::move(setter));
+        Property::Make(*this, spec, depth == -1 ? mDepth : depth, std::move(getter), std::move(setter), plain);
     if (!own.emplace(spec.name(), std::move(property)).second)
         memberFatal("Object : duplicated property definition '", *this, spec.name(), "'.");
 }
@@ -107,10 +108,10 @@ void Class::registerMemberMethod(const symbol_t& name, ApiVersion since, Method:
 
 void Class::registerMemberProperty(const symbol_t& name, ApiVersion since, Property::Getter getter,
                                    Property::Setter setter, const TypeInfo& type, NodeType nodeType,
-                                   std::int64_t depth) {
+                                   std::int64_t depth, const Property::PlainValue& plain) {
     const std::size_t variant = variantOf(nodeType);
     registerProperty(mOwn.memberProperties[variant], mSpecTables.memberProperties[variant], name, since,
-                     std::move(getter), std::move(setter), &type, depth);
+                     std::move(getter), std::move(setter), &type, depth, plain);
 }
 
 // Static members are called through the same member form; their wrappers hand over the
@@ -139,7 +140,7 @@ void Class::registerStaticMethodInMemberForm(const symbol_t& name, ApiVersion si
 }
 
 void Class::registerStaticProperty(const symbol_t& name, ApiVersion since, StaticGetter getter, StaticSetter setter,
-                                   std::int64_t depth) {
+                                   std::int64_t depth, const Property::PlainValue& plain) {
     Property::Getter wrappedGetter;
     Property::Setter wrappedSetter;
     if (getter) {
@@ -155,7 +156,7 @@ void Class::registerStaticProperty(const symbol_t& name, ApiVersion since, Stati
         };
     }
     registerProperty(mOwn.staticProperties, mSpecTables.staticProperties, name, since, std::move(wrappedGetter),
-                     std::move(wrappedSetter), nullptr, depth);
+                     std::move(wrappedSetter), nullptr, depth, plain);
 }
 
 } // namespace jex

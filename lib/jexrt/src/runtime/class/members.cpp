@@ -89,7 +89,7 @@ std::unique_ptr<Method> Method::clone() const {
 }
 
 std::unique_ptr<Property> Property::Make(const Class& cls, const PropertySpec& spec, std::int64_t depth,
-                                         Getter getter, Setter setter) {
+                                         Getter getter, Setter setter, const PlainValue& plain) {
     const bool overrideNoImpl = flagged(spec.modifiers() & PropertyModifier::OverrideNoImpl);
     // An inherited implementation may offer more than the overriding declaration allows.
     if (overrideNoImpl) {
@@ -102,16 +102,21 @@ std::unique_ptr<Property> Property::Make(const Class& cls, const PropertySpec& s
         invalidAccessor("getter", cls, spec);
     if (spec.isWritable() ? !setter : (setter && !overrideNoImpl))
         invalidAccessor("setter", cls, spec);
-    return std::unique_ptr<Property>(new Property(cls, spec, depth, std::move(getter), std::move(setter)));
+    // What is left of the getter and setter keeps what they are.
+    PlainValue kept = plain;
+    kept.reads = kept.reads && getter;
+    kept.writes = kept.writes && setter;
+    return std::unique_ptr<Property>(
+        new Property(cls, spec, depth, std::move(getter), std::move(setter), std::move(kept)));
 }
 
 std::unique_ptr<Property> Property::Make(const Class& cls, const PropertySpec& spec, std::int64_t depth,
                                          const Property& other) {
-    return Make(cls, spec, depth, Getter(other.mGetter), Setter(other.mSetter));
+    return Make(cls, spec, depth, Getter(other.mGetter), Setter(other.mSetter), other.mPlain);
 }
 
 std::unique_ptr<Property> Property::Make(const Class& cls, std::int64_t depth, const Property& other) {
-    return Make(cls, *other.mSpec, depth, Getter(other.mGetter), Setter(other.mSetter));
+    return Make(cls, *other.mSpec, depth, Getter(other.mGetter), Setter(other.mSetter), other.mPlain);
 }
 
 std::unique_ptr<Property> Property::clone() const {

@@ -182,7 +182,13 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
 Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,
                                                            const Reference::Local<IJEXObject>& source,
                                                            const std::unordered_map<symbol_t, Variant>& arguments,
-                                                           const std::unordered_map<symbol_t, Variant>* more) {
+                                                           const std::unordered_map<symbol_t, Variant>* more,
+                                                           bool sending) {
+    // Lent, the source's strong references and the answers they give (held by references or a
+    // temporary object) stay as they are.
+    const _ref_info* const sourceEntry = source.entry();
+    const bool lend = sending && sourceEntry != nullptr && sourceEntry->strongCount() != 0 &&
+                      !options(ContextOptions::DebuggingEnabled);
     ReferenceManager& references = referenceManager();
     if (_ref_info* entry = references.takeSpare()) {
         Reference::Local<IJEXObject> spare(Handle::Id(serialOf(*entry), references.id()), entry);
@@ -190,22 +196,32 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
         auto* ev = knownCast<IJEXEventObject>(spare.get());
         if (ev != nullptr && &spare->cls() == &eventClass(*this) && ev->hasArguments(arguments, more)) {
             ev->initEventName(eventName);
-            ev->updateEventFrom(source);
+            if (lend)
+                ev->lendEventFrom(source);
+            else
+                ev->updateEventFrom(source);
             return spare;
         }
     }
-    return makeEventObject(eventName, source);
+    if (!lend)
+        return makeEventObject(eventName, source);
+    Reference::Local<IJEXObject> event = makeEventObject(eventName, Reference::Local<IJEXObject>());
+    knownCast<IJEXEventObject>(event.get())->lendEventFrom(source);
+    return event;
 }
 
 void ActorContext::spareEventObject(Reference::Local<IJEXObject>&& event) {
     const Reference::Local<IJEXObject> held = std::move(event);
     _ref_info* entry = held.entry();
-    if (entry == nullptr || entry->_localRefCount != 1 || entry->strongCount() != 0 || entry->weakCount() != 0 ||
-        options(ContextOptions::DebuggingEnabled))
+    auto* ev = entry != nullptr ? knownCast<IJEXEventObject>(held.get()) : nullptr;
+    if (ev == nullptr)
         return;
-    auto* ev = knownCast<IJEXEventObject>(held.get());
-    if (ev != nullptr && ev->park())
+    const bool alone = entry->_localRefCount == 1 && entry->strongCount() == 0 && entry->weakCount() == 0 &&
+                       !options(ContextOptions::DebuggingEnabled);
+    if (alone && ev->park())
         referenceManager().keepSpare(entry);
+    else
+        ev->keepEventFrom();
 }
 
 Reference::Local<IJEXObject> ActorContext::makeExceptionObject(const std::shared_ptr<jex_exception_info>& info) {

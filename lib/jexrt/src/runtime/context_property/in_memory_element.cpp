@@ -57,6 +57,11 @@ bool ContextProperty::InMemoryElement::loadText(const QUrl& source, const binary
 }
 
 bool ContextProperty::InMemoryElement::loadFile(const QString& path) {
+    // Most folders have no settings file: one that cannot be opened is answered without the
+    // lock, whose file a start would otherwise write, flush to the disk and remove.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     binary_t bytes;
     {
         // Serialises the reading of settings files between the system's processes. A lock file
@@ -67,14 +72,9 @@ bool ContextProperty::InMemoryElement::loadFile(const QString& path) {
         QLockFile lock(QDir(QDir::tempPath()).filePath(QStringLiteral("jex-ContextProperty-FileAccess.lock")));
         lock.setStaleLockTime(kStaleLockMs);
         const bool locked = lock.tryLock(kLockWaitMs);
-        QFile file(path);
-        const bool opened = file.open(QIODevice::ReadOnly);
-        if (opened)
-            bytes = file.readAll();
+        bytes = file.readAll();
         if (locked)
             lock.unlock();
-        if (!opened)
-            return false;
     }
     return loadText(QUrl::fromLocalFile(path), bytes);
 }

@@ -6,6 +6,10 @@
 #include <jex/logging/log.h>
 
 #include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
 
 namespace jex::plugin {
 
@@ -67,9 +71,16 @@ QByteArray ClassIndex::write(const Loader& loader, const QString& libraryPath) {
 }
 
 std::optional<ClassIndex> ClassIndex::parse(const QByteArray& text, const QByteArray& id, QString* reason) {
-    const QList<QByteArray> lines = text.split('\n');
-    // The text ends with a line break: the last piece is empty.
-    if (lines.size() < 4 || lines.front() != kFirstLine || !lines.back().isEmpty()) {
+    // The lines as pieces of the text, not copies; the text ends with a line break.
+    std::vector<QByteArray> lines;
+    for (int at = 0; at < text.size();) {
+        int end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        lines.push_back(QByteArray::fromRawData(text.constData() + at, end - at));
+        at = end + 1;
+    }
+    if (lines.size() < 3 || lines.front() != kFirstLine || !text.endsWith('\n')) {
         *reason = QStringLiteral("not a class index");
         return std::nullopt;
     }
@@ -84,16 +95,27 @@ std::optional<ClassIndex> ClassIndex::parse(const QByteArray& text, const QByteA
         return std::nullopt;
     }
     index.mExtrasNeed = *need;
-    index.mEntries.reserve(std::size_t(lines.size() - 4));
-    for (int i = 3; i < lines.size() - 1; ++i) {
-        const QList<QByteArray> fields = lines[i].split('\t');
-        const bool window = !fields.isEmpty() && fields[0] == modeText(ContextMode::Window);
-        if (fields.size() != 3 || (!window && fields[0] != modeText(ContextMode::Console)) || fields[1].isEmpty()) {
+    index.mEntries.reserve(lines.size() - 3);
+    // Most classes share a few bases: each base's name is made once.
+    QHash<QByteArray, qname_t> bases;
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        // Three fields: mode, name and base, each ended by a tab but the last.
+        const int nameAt = line.indexOf('\t') + 1;
+        const int superAt = nameAt > 0 ? line.indexOf('\t', nameAt) + 1 : 0;
+        const QByteArray mode = QByteArray::fromRawData(line.constData(), std::max(nameAt - 1, 0));
+        const bool window = mode == modeText(ContextMode::Window);
+        if (superAt == 0 || line.indexOf('\t', superAt) >= 0 || (!window && mode != modeText(ContextMode::Console)) ||
+            superAt - 1 == nameAt) {
             *reason = QStringLiteral("line %1 is malformed").arg(i + 1);
             return std::nullopt;
         }
-        index.mEntries.push_back({nameOf(fields[1]), fields[2].isEmpty() ? qname_t() : nameOf(fields[2]),
-                                  window ? ContextMode::Window : ContextMode::Console});
+        const QByteArray super = QByteArray::fromRawData(line.constData() + superAt, line.size() - superAt);
+        auto base = bases.find(super);
+        if (base == bases.end())
+            base = bases.insert(QByteArray(super.constData(), super.size()), super.isEmpty() ? qname_t() : nameOf(super));
+        index.mEntries.push_back({nameOf(QByteArray::fromRawData(line.constData() + nameAt, superAt - 1 - nameAt)),
+                                  base.value(), window ? ContextMode::Window : ContextMode::Console});
     }
     return index;
 }

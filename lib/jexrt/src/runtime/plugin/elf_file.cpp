@@ -19,6 +19,8 @@ namespace {
 constexpr qint64 kMaxNoteBytes = 1 << 16;
 constexpr qint64 kMaxDynamicBytes = 1 << 16;
 constexpr qint64 kMaxStringBytes = 1 << 20;
+// A needed entry is a file name or a path, at most this long on the supported systems (PATH_MAX).
+constexpr Elf64_Xword kMaxNameBytes = 4096;
 
 template <typename T>
 bool readAt(QFile& file, qint64 offset, T* out, qint64 size = sizeof(T)) {
@@ -69,7 +71,8 @@ qint64 offsetOf(const std::vector<Elf64_Phdr>& segments, Elf64_Addr address) {
 
 std::vector<QString> Loader::linkedFiles(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Each read is one small piece at its own place: no buffer to fill around it.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     const std::vector<Elf64_Phdr> segments = segmentsOf(file);
     const auto dynamic = std::find_if(segments.begin(), segments.end(), [](const Elf64_Phdr& s) { return s.p_type == PT_DYNAMIC; });
@@ -89,16 +92,19 @@ std::vector<QString> Loader::linkedFiles(const QString& path) {
     const qint64 tableAt = offsetOf(segments, table);
     if (tableAt < 0 || tableSize == 0 || qint64(tableSize) > kMaxStringBytes)
         return {};
-    QByteArray strings(qint64(tableSize), Qt::Uninitialized);
-    if (!readAt(file, tableAt, strings.data(), strings.size()))
-        return {};
+    // Only the needed names, not the whole table: a library's table holds every name it
+    // exports and uses, most of a megabyte for the runtime.
     std::vector<QString> names;
+    QByteArray name;
     for (const Elf64_Dyn& entry : entries) {
         if (entry.d_tag == DT_NULL)
             break;
-        if (entry.d_tag == DT_NEEDED && entry.d_un.d_val < tableSize)
-            names.push_back(QString::fromUtf8(strings.constData() + entry.d_un.d_val,
-                                              int(qstrnlen(strings.constData() + entry.d_un.d_val, uint(tableSize - entry.d_un.d_val)))));
+        if (entry.d_tag != DT_NEEDED || entry.d_un.d_val >= tableSize)
+            continue;
+        name.resize(int(std::min<Elf64_Xword>(kMaxNameBytes, tableSize - entry.d_un.d_val)));
+        if (!readAt(file, tableAt + qint64(entry.d_un.d_val), name.data(), name.size()))
+            return {};
+        names.push_back(QString::fromUtf8(name.constData(), int(qstrnlen(name.constData(), uint(name.size())))));
     }
     return names;
 }

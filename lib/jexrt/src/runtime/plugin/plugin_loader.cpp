@@ -3,10 +3,16 @@
 #include <jex/logging/log.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <link.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <mutex>
 
 namespace jex::plugin {
@@ -44,11 +50,37 @@ bool wasOpened(const QString& path) {
     return std::find(record.files.begin(), record.files.end(), path) != record.files.end();
 }
 
+// Whether the file at that path is one the dynamic loader has mapped already (the same file:
+// its device and inode), as the program's own libraries are.
+bool isMapped(const QString& path) {
+    struct Search {
+        QByteArray name;
+        struct stat file;
+        bool found = false;
+    } search{QFile::encodeName(QFileInfo(path).fileName()), {}, false};
+    if (::stat(QFile::encodeName(path).constData(), &search.file) != 0)
+        return false;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& wanted = *static_cast<Search*>(data);
+            const char* slash = info->dlpi_name ? std::strrchr(info->dlpi_name, '/') : nullptr;
+            struct stat mapped;
+            if (slash && wanted.name == slash + 1 && ::stat(info->dlpi_name, &mapped) == 0 &&
+                mapped.st_dev == wanted.file.st_dev && mapped.st_ino == wanted.file.st_ino)
+                wanted.found = true;
+            return wanted.found ? 1 : 0;
+        },
+        &search);
+    return search.found;
+}
+
 // Opens the files that the file at that path links from its own folder, theirs first. A class
 // library opened before a library it links would otherwise have the dynamic loader take that
 // one from the run path it was built with, and a second copy of a library holds a second set
-// of its classes' declarations. Failures are left to the opening of the file itself. `seen`
-// holds the files on the way here, so that files that link each other end the walk.
+// of its classes' declarations. A file mapped already is only recorded: what it links was
+// opened with it, and opening it again would only repeat the loader's walk of its links.
+// Failures are left to the opening of the file itself. `seen` holds the files on the way
+// here, so that files that link each other end the walk.
 void openLinkedNeighbours(const QString& path, std::vector<QString>& seen) {
     seen.push_back(path);
     const QDir folder = QFileInfo(path).dir();
@@ -57,6 +89,10 @@ void openLinkedNeighbours(const QString& path, std::vector<QString>& seen) {
         if (std::find(seen.begin(), seen.end(), neighbour) != seen.end() || wasOpened(neighbour) ||
             !QFileInfo::exists(neighbour))
             continue;
+        if (isMapped(neighbour)) {
+            recordOpened(neighbour);
+            continue;
+        }
         openLinkedNeighbours(neighbour, seen);
         QLibrary library(neighbour);
         library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
@@ -161,6 +197,21 @@ void Loader::loadClass(const symbol_t& libraryName, ActorContext& context, const
     for (const Record& record : mRecords) {
         if (record.first == libraryName)
             record.second.classLoader(context, className);
+    }
+}
+
+bool Loader::loadsClassesByPlace(const symbol_t& libraryName) const {
+    const auto named = [&libraryName](const Record& record) { return record.first == libraryName; };
+    const auto first = std::find_if(mRecords.begin(), mRecords.end(), named);
+    return first != mRecords.end() && first->second.classLoaderAt &&
+           std::find_if(std::next(first), mRecords.end(), named) == mRecords.end();
+}
+
+void Loader::loadClassAt(const symbol_t& libraryName, ActorContext& context, std::size_t place,
+                         const qname_t& className) const {
+    for (const Record& record : mRecords) {
+        if (record.first == libraryName && record.second.classLoaderAt)
+            record.second.classLoaderAt(context, place, className);
     }
 }
 

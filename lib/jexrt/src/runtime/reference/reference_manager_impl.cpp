@@ -191,10 +191,9 @@ Reference::Id ReferenceManager::Impl::createWeakReference(Handle::Id target) {
     if (!(target.tag().empty() || target.tag() == mId))
         foreignHandle("target.tag().empty() || target.tag() == mId");
     const Reference::Id id = Reference::issueId();
-    if (_ref_info* info = find(target.id())) {
+    // Counted only: the collectors never ask the count, so the change gives them no work.
+    if (_ref_info* info = find(target.id()))
         ++info->_weakRefCount;
-        changed();
-    }
     return id;
 }
 
@@ -207,7 +206,6 @@ void ReferenceManager::Impl::destroyWeakReference(Reference::Id, Handle::Id targ
     if (info->_weakRefCount == 0)
         assertion_failed(__FILE__, __LINE__, "_weakRefCount > 0");
     --info->_weakRefCount;
-    changed();
 }
 
 // --- disposal ---
