@@ -319,12 +319,12 @@ void ButtonObject::onCloning(IJEXObject& clone) const {
 void ButtonObject::onInstancing() {
     FocusObject::onInstancing();
     // Each signal enters the actor's context; an object that is gone, or a context that
-    // cannot be entered, does nothing. A signal whose event is known to be heard by nothing
-    // ends first: all it would do is raise that event.
+    // cannot be entered, does nothing. A signal that only raises its event (`raises`) ends
+    // first when that event is known to be heard by nothing.
     const Handle::Id id = handleId();
-    const auto call = [id](const symbol_t& event, void (ButtonObject::*handler)()) {
-        return [id, &event, handler] {
-            if (isKnownUnheardInput(id, event))
+    const auto call = [id](const symbol_t* raises, void (ButtonObject::*handler)()) {
+        return [id, raises, handler] {
+            if (raises && isKnownUnheardInput(id, *raises))
                 return;
             const Reference::Local<ButtonObject> object(id);
             if (!object)
@@ -333,10 +333,12 @@ void ButtonObject::onInstancing() {
             (object.get()->*handler)();
         };
     };
-    QObject::connect(mButton, &QPushButton::pressed, mButton, call(pressedEvent(), &ButtonObject::performOnPressed));
+    const bool onlyRaise = pressOnlyRaises();
+    QObject::connect(mButton, &QPushButton::pressed, mButton,
+                     call(onlyRaise ? &pressedEvent() : nullptr, &ButtonObject::performOnPressed));
     QObject::connect(mButton, &QPushButton::released, mButton,
-                     call(releasedEvent(), &ButtonObject::performOnReleased));
-    QObject::connect(mButton, &QPushButton::clicked, mButton, call(touchEvent(), &ButtonObject::performOnTouch));
+                     call(onlyRaise ? &releasedEvent() : nullptr, &ButtonObject::performOnReleased));
+    QObject::connect(mButton, &QPushButton::clicked, mButton, call(&touchEvent(), &ButtonObject::performOnTouch));
     QObject::connect(mButton, &QPushButton::toggled, mButton, [id](bool checked) {
         const Reference::Local<ButtonObject> object(id);
         if (!object)

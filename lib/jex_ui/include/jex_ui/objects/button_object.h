@@ -76,9 +76,12 @@ protected:
     virtual void updateImage();
     QString additionalStyle() const override;
     QString optionalStyle() const override;
-    // Each raises its event alone: a signal known to be unheard skips them (onInstancing).
-    void performOnPressed();
-    void performOnReleased();
+    virtual void performOnPressed();
+    virtual void performOnReleased();
+    // Whether the press and the release only raise their events, so that a signal whose event is
+    // known to be heard by nothing may end before it looks the object up (onInstancing); a class
+    // whose press does more (shows another picture) answers false.
+    virtual bool pressOnlyRaises() const { return true; }
     virtual void performOnToggled(bool checked);
     void performOnTouch();
 
