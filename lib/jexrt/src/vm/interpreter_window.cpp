@@ -389,14 +389,28 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     }
 }
 
-bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
+[[gnu::always_inline]] inline const DeclaredType* Interpreter::runDeclaredType(Window& window, const WindowCall& at, std::uint32_t index) {
+    // The callee, as one word: one of the three is set.
+    const void* const callee = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at.frame) |
+                                                             reinterpret_cast<std::uintptr_t>(at.function) |
+                                                             reinterpret_cast<std::uintptr_t>(at.method));
+    Window::RunType& kept = window.runType;
+    if (kept.run == window.run && kept.section == at.section && kept.index == index && kept.callee == callee)
+        return kept.type;
+    const DeclaredType* const type = windowDeclaredType(at, index);
+    if (type)
+        kept = {window.run, at.section, callee, index, type};
+    return type;
+}
+
+bool Interpreter::storeInWindow(Window& window, WindowCall& at, const DecodedInstruction& d) {
     if (!d.wellFormed || d.opc != OpCode::STO)
         return false;
     Variable& cell = at.floor[d.var];
     // The value stored: popped (moved), or a variable's or a constant (copied).
     Variant* popped = nullptr;
     const Variant* held = nullptr;
-    Variant constant;
+    std::optional<Variant> constant;
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None:
         popped = at.stack.empty() ? nullptr : at.stack.back().plainValue();
@@ -406,8 +420,7 @@ bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
         held = slotValue(at.floor[d.var0]);
         break;
     case OpFlags::In0Constant:
-        constant = Variant(*d.constant);
-        held = &constant;
+        held = &constant.emplace(*d.constant);
         break;
     default:
         break;
@@ -418,7 +431,7 @@ bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
     if (cell.isValue()) {
         assignValue(cell.ownValue(), stored());
     } else if (cell.isTyped()) {
-        const DeclaredType* const type = cell.typedType() ? cell.typedType() : windowDeclaredType(at, d.var);
+        const DeclaredType* const type = cell.typedType() ? cell.typedType() : runDeclaredType(window, at, d.var);
         if (!type)
             return false;
         // What a frame's typed store takes in place: an object of the class (or of a class
@@ -429,7 +442,11 @@ bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
             if ((&cls != type->cls && (&cls != type->derived || type->derivedGeneration != classGeneration())) ||
                 object->nodeType() == NodeType::ArrayHolder)
                 return false;
-            cell.ownValue() = stored();
+            // An object's reference copied as such: no value is made for it.
+            if (popped)
+                cell.ownValue() = std::move(*popped);
+            else
+                cell.ownValue() = held->getReference();
             cell.setTyped(type, false);
         } else {
             const Primitive::Type kind = type->boxKind;
@@ -848,7 +865,7 @@ bool Interpreter::runWindow(Window& window) {
                 }
                 // A store the short road did not take, done here: the turn starts again after
                 // it, so that the loop's own state need not outlive the call.
-                if (storeInWindow(*at, at->decoded[ip - 1 - at->code])) {
+                if (storeInWindow(window, *at, at->decoded[ip - 1 - at->code])) {
                     at->resume = ip;
                     goto switched;
                 }

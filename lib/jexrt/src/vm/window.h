@@ -332,6 +332,17 @@ public:
     // The window loop's runs, counted; what call sites found during the current one.
     std::uint64_t run = 0;
     WindowSites sites;
+    // The declared type that a typed store found during a run for a variable of a section, seen
+    // from the callee that runs it (a function, a method or a lent frame): no class, name or
+    // object changes while a run lasts (Interpreter::storeInWindow).
+    struct RunType {
+        std::uint64_t run = 0;
+        const ExecutableSection* section = nullptr;
+        const void* callee = nullptr;
+        std::uint32_t index = 0;
+        const DeclaredType* type = nullptr;
+    };
+    RunType runType;
 
 private:
     // The unit keeps the section where the table finds it.

@@ -283,7 +283,7 @@ private:
     // value, a variable or a constant into a plain variable, or into a typed one that takes
     // the value as it is or keeps it as its value class's primitive without a conversion
     // that may fail; false, with nothing done, otherwise.
-    bool storeInWindow(WindowCall& at, const DecodedInstruction& d);
+    bool storeInWindow(Window& window, WindowCall& at, const DecodedInstruction& d);
     // The handler of the instruction at `pc` of the window's innermost call (Window::runsInFrame)
     // run on the frame that the call spills into; the call back in the window after it, alone
     // there (true), or the frames going on on the common road (false).
@@ -312,6 +312,8 @@ private:
     // The declared type of the typed variable `index` of `at` as the actor remembers it for
     // the class generation; null when it must be resolved on the frame's road.
     const DeclaredType* windowDeclaredType(const WindowCall& at, std::uint32_t index);
+    // The same, kept for the rest of the window loop's run.
+    const DeclaredType* runDeclaredType(Window& window, const WindowCall& at, std::uint32_t index);
     std::uint64_t classGeneration() const;
     // --- end window ---
 
