@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,26 @@ TEST_F(CompatImageButton, ATogglePushedPictureShowsWhileCheckedAndRaisesNoToggle
     qt->click();
     EXPECT_EQ(shownSize(), QSize(12, 12));
     qt->click();
+    EXPECT_EQ(shownSize(), QSize(8, 8));
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+// The pushed picture shows while a press lasts, at every press (the press does more than raise
+// "Pressed", so its signal is never ended early as an unheard one would be).
+TEST_F(CompatImageButton, EachPressShowsThePushedPictureWhileItLasts) {
+    makeImage(8, 8, Qt::red);
+    run("f.b.setImage(img);\n");
+    makeImage(12, 12, Qt::blue);
+    run("f.b.setPushedImage(img);\n");
+    base().show();
+    auto* qt = qobject_cast<QAbstractButton*>(button().widget());
+    ASSERT_NE(qt, nullptr);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(qt, Qt::LeftButton);
+    EXPECT_EQ(shownSize(), QSize(8, 8));
+    QTest::mousePress(qt, Qt::LeftButton);
+    EXPECT_EQ(shownSize(), QSize(12, 12));
+    QTest::mouseRelease(qt, Qt::LeftButton);
     EXPECT_EQ(shownSize(), QSize(8, 8));
     EXPECT_EQ(lines, std::vector<std::string>{});
 }

@@ -5,6 +5,8 @@
 
 #include <jex_ui/objects/display_object.h>
 
+#include <jexrt/exceptions/sys_errors.h>
+
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
@@ -103,10 +105,34 @@ TEST_P(LateHandler, AnUnheardPressIsHeardOnceAHandlerComesAndUnheardOnceItGoes) 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(lines, std::vector<std::string>{});
 }
+using LateHandlerFree = UiScript;
+
 INSTANTIATE_TEST_SUITE_P(Hearers, LateHandler, ::testing::Values("f.b", "f"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.index == 0 ? "TheButton" : "ItsForm");
                          });
+
+// A failure held for the actor comes back at the next press of a button that nothing hears, as
+// the press enters the actor; the presses after it end as before.
+TEST_F(LateHandlerFree, AFailureHeldForTheActorComesBackAtAnUnheardPress) {
+    ASSERT_EQ(run(kLateHandler), std::vector<std::string>{});
+    base().show();
+    auto* button = qobject_cast<QPushButton*>(widget("f.b"));
+    ASSERT_NE(button, nullptr);
+    for (int i = 0; i < 2; ++i)
+        button->click();
+    const jex_exception held = exceptions::SYS::Internal_NotImplemented(string_t(u"held"));
+    context().holdException(held);
+    try {
+        button->click();
+        ADD_FAILURE() << "nothing rethrown";
+    } catch (const jex_exception& e) {
+        EXPECT_EQ(e.info(), held.info());
+    }
+    EXPECT_FALSE(context().isExceptionHolded());
+    EXPECT_NO_THROW(button->click());
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
 
 class ScaledClick : public UiScript {};
 

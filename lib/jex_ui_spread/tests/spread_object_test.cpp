@@ -139,6 +139,57 @@ TEST(SpreadHtmlValue, IsHtmlWhenItHasATagAndParses) {
         EXPECT_EQ(SpreadObject::isHtml(QString::fromUtf8(c.text)), c.html) << c.text;
 }
 
+// What a value written into a cell becomes follows its text: a formula, an error, rich text or
+// a value, each replacing what the cell was; each change of a value sends "Change" with the cell.
+// The rows write into one cell in turn.
+TEST_F(SpreadObjects, AWrittenValueBecomesWhatItsTextSays) {
+    ASSERT_EQ(run("Spread s { maxRows = 4; maxColumns = 4;\n"
+                  "  function OnChange(e) { root.out.report(e.row, e.column); } }\n"),
+              std::vector<std::string>{});
+    SpreadObject* s = spread("s");
+    ASSERT_NE(s, nullptr);
+    const struct {
+        const char* name;
+        Primitive value;
+        const char16_t* formula;
+        constants::ErrorType error;
+        bool html;
+        Primitive stored; // void: not compared
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a formula", Primitive::String(u"=1+2"), u"1+2", constants::ERROR_NONE, false, Primitive(), {"1 1"}},
+        {"an integer over the formula", Primitive::Integer(7), u"", constants::ERROR_NONE, false,
+         Primitive::Integer(7), {"1 1"}},
+        {"an error's name", Primitive::String(u"#DIV/0!"), u"", constants::ERROR_DIV0, false, Primitive(), {}},
+        {"a number over the error", Primitive::Number(2.5), u"", constants::ERROR_NONE, false,
+         Primitive::Number(2.5), {"1 1"}},
+        {"rich text", Primitive::String(u"<b>x</b>"), u"", constants::ERROR_NONE, true, Primitive(), {}},
+        {"a truth value over the rich text", Primitive::Boolean(true), u"", constants::ERROR_NONE, false,
+         Primitive::Boolean(true), {"1 1"}},
+        {"a number's text", Primitive::String(u"12"), u"", constants::ERROR_NONE, false, Primitive::Integer(12),
+         {"1 1"}},
+        {"the same number", Primitive::Integer(12), u"", constants::ERROR_NONE, false, Primitive::Integer(12), {}},
+    };
+    for (const auto& c : cases) {
+        lines.clear();
+        s->setFormulaOrValue(0, 0, c.value, false, 0, true);
+        std::vector<std::string> heard = lines;
+        // A formula's value comes with the sync pass.
+        for (std::string& line : run(""))
+            heard.push_back(std::move(line));
+        const SpreadCell* cell = std::as_const(s->sheet()).cellRef(0, 0);
+        ASSERT_NE(cell, nullptr) << c.name;
+        EXPECT_EQ(cell->formula(), string_t(c.formula)) << c.name;
+        EXPECT_EQ(cell->errorType(), c.error) << c.name;
+        EXPECT_EQ(cell->hasHtml(), c.html) << c.name;
+        if (!c.stored.isVoid()) {
+            EXPECT_EQ(cell->value().type(), c.stored.type()) << c.name;
+            EXPECT_TRUE(cell->value() == c.stored) << c.name;
+        }
+        EXPECT_EQ(heard, c.heard) << c.name;
+    }
+}
+
 TEST_F(SpreadObjects, EachReadOfCopyableWarns) {
     LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
     EXPECT_EQ(run("var s = new Spread(); out.report(s.copyable, s.copyable);\n"), std::vector<std::string>{"true true"});

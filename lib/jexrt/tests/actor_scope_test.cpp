@@ -5,10 +5,14 @@
 #include <jex/logging/log.h>
 #include <jex/types/conversion_mode.h>
 #include <jex/types/primitive.h>
+#include <jex/types/thread_marks.h>
 
 #include <QTimer>
 
+#include <functional>
 #include <future>
+#include <memory>
+#include <string>
 #include <thread>
 
 using namespace jex;
@@ -25,7 +29,7 @@ jex_exception makeError(std::int64_t code) {
 }
 
 class ActorScopeTest : public ::testing::Test {
-protected:
+public:
     TestActor a{ContextWorld::app(), AppContext::mainLooper()};
     TestActor b{ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, ContextOptions::CompatMode};
 };
@@ -63,6 +67,77 @@ TEST_F(ActorScopeTest, ScopesSetAndRestoreTheLogIdAndConversionMode) {
     }
     EXPECT_TRUE(Log::getCurrentUuid().isNull());
 }
+
+// The thread's stack as the runtime's own callers reach it.
+struct ActorStack : AppContext {
+    using AppContext::popCurrentActorContext;
+    using AppContext::pushCurrentActorContext;
+};
+
+// What is in force when a scope of A is entered on top of it.
+struct InnerScopeCase {
+    const char* name;
+    // Enters what the case is about; gives what leaves it again.
+    std::function<std::function<void()>(ActorScopeTest&)> outer;
+};
+
+// The scope's end as a case gives it.
+std::function<void()> leaving(ActorContextScope&& scope) {
+    auto held = std::make_shared<ActorContextScope>(std::move(scope));
+    return [held] { held->reset(); };
+}
+
+class InnerScopeCases : public ActorScopeTest, public ::testing::WithParamInterface<InnerScopeCase> {};
+
+TEST_P(InnerScopeCases, AScopeGivesItsActorsMarksAndLeavesThoseItFound) {
+    setThreadMarks({});
+    const std::function<void()> leave = GetParam().outer(*this);
+    // Leaving gives back the id of the actor innermost before, and the mode found.
+    const QUuid previousId = AppContext::activeActorContext().uuid();
+    const ConversionMode foundMode = getThreadLocalConvertionMode();
+    {
+        auto inner = a.context().enter();
+        EXPECT_EQ(Log::getCurrentUuid(), a.address().uuid());
+        EXPECT_EQ(getThreadLocalConvertionMode(), ConversionMode::Current);
+        EXPECT_EQ(AppContext::activeActorContext(), a.address());
+        EXPECT_EQ(AppContext::innermostActorContext(), &a.context());
+    }
+    EXPECT_EQ(Log::getCurrentUuid(), previousId);
+    EXPECT_EQ(getThreadLocalConvertionMode(), foundMode);
+    leave();
+    EXPECT_EQ(AppContext::isCallingActorContextAvailable(a.address()), 0u);
+    EXPECT_EQ(AppContext::innermostActorContext(), nullptr);
+    setThreadMarks({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outer, InnerScopeCases,
+    ::testing::Values(
+        InnerScopeCase{"Nothing", [](ActorScopeTest&) { return std::function<void()>([] {}); }},
+        InnerScopeCase{"AScopeOfTheSameActor", [](ActorScopeTest& t) { return leaving(t.a.context().enter()); }},
+        InnerScopeCase{"AScopeOfAnotherActorInCompatMode",
+                       [](ActorScopeTest& t) { return leaving(t.b.context().enter()); }},
+        // Pushed without marks: a scope on it sets its own.
+        InnerScopeCase{"AnEntryOfTheSameActorPushedWithoutMarks",
+                       [](ActorScopeTest& t) {
+                           ActorStack::pushCurrentActorContext(t.a.address(), &t.a.context());
+                           return std::function<void()>(
+                               [&t] { ActorStack::popCurrentActorContext(t.a.address()); });
+                       }},
+        // The marks its scope set were changed since.
+        InnerScopeCase{"AScopeOfTheSameActorWithAnotherIdSince",
+                       [](ActorScopeTest& t) {
+                           std::function<void()> leave = leaving(t.a.context().enter());
+                           Log::setCurrentUuid(t.b.address().uuid());
+                           return leave;
+                       }},
+        InnerScopeCase{"AScopeOfTheSameActorWithAnotherModeSince",
+                       [](ActorScopeTest& t) {
+                           std::function<void()> leave = leaving(t.a.context().enter());
+                           setThreadLocalConvertionMode(ConversionMode::CompatV);
+                           return leave;
+                       }}),
+    [](const ::testing::TestParamInfo<InnerScopeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActorScopeTest, LeavingAnOuterScopeFirstRemovesItsEntryFromBelow) {
     auto sa = a.context().enter();

@@ -433,10 +433,10 @@ TEST_P(HeardAgainCases, AnUnheardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
         EXPECT_FALSE(engine().sendIsHeard(leaf, tap));
         EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr).first);
     }
-    EXPECT_TRUE(engine().sendIsKnownUnheard(*leaf, tap)) << "a widget's next send would end at once";
+    EXPECT_TRUE(engine().sendIsKnownUnheard(leaf.handleId().id(), tap)) << "a widget's next send would end at once";
     c.change(*this);
     if (c.heard)
-        EXPECT_FALSE(engine().sendIsKnownUnheard(*leaf, tap)) << "the change is seen before any walk";
+        EXPECT_FALSE(engine().sendIsKnownUnheard(leaf.handleId().id(), tap)) << "the change is seen before any walk";
     EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
     EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
@@ -472,6 +472,21 @@ INSTANTIATE_TEST_SUITE_P(Sends, HeardAgainCases, ::testing::ValuesIn(kHeardAgain
 
 // A send found unheard is answered again without its walk, and ends as the first did: no
 // event, no handler, a void result, its arguments taken and its in-out arguments as they were.
+// A widget's sends come in turns of a few (a click's press, release and touch): an unheard send
+// stays known while another unheard send of the same sender comes between, whatever its name.
+TEST_F(QuietSends, AnUnheardSendStaysKnownWhileAnotherOfItsSenderComesBetween) {
+    const symbol_t tap = sym(u"Tap");
+    const std::uint64_t serial = leaf.handleId().id();
+    for (int i = 0; i < 40; ++i) {
+        const symbol_t other(string_t(QStringLiteral("Other%1").arg(i)));
+        for (const symbol_t* name : {&tap, &other})
+            EXPECT_FALSE(engine().sendIsHeard(leaf, *name));
+        EXPECT_TRUE(engine().sendIsKnownUnheard(serial, other)) << i;
+        EXPECT_TRUE(engine().sendIsKnownUnheard(serial, tap)) << i;
+    }
+    EXPECT_EQ(eventsMade, 0u);
+}
+
 TEST_F(QuietSends, AnUnheardSendAskedAgainEndsAsTheFirstDid) {
     const symbol_t tap = sym(u"Tap");
     for (int i = 0; i < 3; ++i) {
@@ -507,7 +522,7 @@ TEST_P(LoggedSendCases, AnUnheardSendIsHeardWhileItsLinesAreWritten) {
         EXPECT_FALSE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr).first);
     const LogLevel before = Log::getLogLevel(c.type);
     Log::setLogLevel(c.type, c.level);
-    const bool known = engine().sendIsKnownUnheard(*leaf, tap);
+    const bool known = engine().sendIsKnownUnheard(leaf.handleId().id(), tap);
     const bool heard = engine().sendIsHeard(leaf, tap);
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
     Log::setLogLevel(c.type, before);
@@ -515,7 +530,7 @@ TEST_P(LoggedSendCases, AnUnheardSendIsHeardWhileItsLinesAreWritten) {
     EXPECT_TRUE(heard);
     EXPECT_EQ(eventsMade, 1u) << "the logged send made its event";
     EXPECT_FALSE(engine().sendIsHeard(leaf, tap));
-    EXPECT_TRUE(engine().sendIsKnownUnheard(*leaf, tap));
+    EXPECT_TRUE(engine().sendIsKnownUnheard(leaf.handleId().id(), tap));
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
     EXPECT_EQ(eventsMade, 1u);
 }

@@ -26,6 +26,26 @@
 
 namespace jex::objects::ui {
 
+namespace {
+
+// The events raised on every click, each named once.
+const symbol_t& pressedEvent() {
+    static const symbol_t name(string_t(u"Pressed"));
+    return name;
+}
+
+const symbol_t& releasedEvent() {
+    static const symbol_t name(string_t(u"Released"));
+    return name;
+}
+
+const symbol_t& touchEvent() {
+    static const symbol_t name(string_t(u"Touch"));
+    return name;
+}
+
+} // namespace
+
 ButtonObject::ButtonObject(ActorContext& context, const Class& cls, const symbol_t& subType)
     : FocusObject(context, cls, subType) {
     mLabel = new QLabel;
@@ -299,10 +319,13 @@ void ButtonObject::onCloning(IJEXObject& clone) const {
 void ButtonObject::onInstancing() {
     FocusObject::onInstancing();
     // Each signal enters the actor's context; an object that is gone, or a context that
-    // cannot be entered, does nothing.
+    // cannot be entered, does nothing. A signal that only raises its event (`raises`) ends
+    // first when that event is known to be heard by nothing.
     const Handle::Id id = handleId();
-    const auto call = [id](void (ButtonObject::*handler)()) {
-        return [id, handler] {
+    const auto call = [id](const symbol_t* raises, void (ButtonObject::*handler)()) {
+        return [id, raises, handler] {
+            if (raises && isKnownUnheardInput(id, *raises))
+                return;
             const Reference::Local<ButtonObject> object(id);
             if (!object)
                 return;
@@ -310,9 +333,12 @@ void ButtonObject::onInstancing() {
             (object.get()->*handler)();
         };
     };
-    QObject::connect(mButton, &QPushButton::pressed, mButton, call(&ButtonObject::performOnPressed));
-    QObject::connect(mButton, &QPushButton::released, mButton, call(&ButtonObject::performOnReleased));
-    QObject::connect(mButton, &QPushButton::clicked, mButton, call(&ButtonObject::performOnTouch));
+    const bool onlyRaise = pressOnlyRaises();
+    QObject::connect(mButton, &QPushButton::pressed, mButton,
+                     call(onlyRaise ? &pressedEvent() : nullptr, &ButtonObject::performOnPressed));
+    QObject::connect(mButton, &QPushButton::released, mButton,
+                     call(onlyRaise ? &releasedEvent() : nullptr, &ButtonObject::performOnReleased));
+    QObject::connect(mButton, &QPushButton::clicked, mButton, call(&touchEvent(), &ButtonObject::performOnTouch));
     QObject::connect(mButton, &QPushButton::toggled, mButton, [id](bool checked) {
         const Reference::Local<ButtonObject> object(id);
         if (!object)
@@ -391,11 +417,11 @@ QString ButtonObject::optionalStyle() const {
 }
 
 void ButtonObject::performOnPressed() {
-    raiseEvent(u"Pressed", {});
+    raiseEvent(pressedEvent(), {});
 }
 
 void ButtonObject::performOnReleased() {
-    raiseEvent(u"Released", {});
+    raiseEvent(releasedEvent(), {});
 }
 
 void ButtonObject::performOnToggled(bool) {
@@ -410,7 +436,7 @@ void ButtonObject::performOnTouch() {
     if (!keep || mTouching)
         return;
     mTouching = true;
-    raiseEvent(u"Touch", {});
+    raiseEvent(touchEvent(), {});
     mTouching = false;
 }
 

@@ -17,6 +17,7 @@
 #include "objects/display_object_filter_client.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/interfaces/array_interface.h>
@@ -894,20 +895,59 @@ symbol_t internedEventName(const char16_t* name) {
     return slot.symbol;
 }
 
+// The events of a widget's mouse and key input, each named once: they come with every input,
+// and their arguments are made only for a raise that may be heard.
+struct InputEvents {
+    const symbol_t clicked{string_t(u"Clicked")};
+    const symbol_t lButtonUp{string_t(u"LButtonUp")};
+    const symbol_t doubleClicked{string_t(u"DoubleClicked")};
+    const symbol_t rClicked{string_t(u"RClicked")};
+    const symbol_t rButtonUp{string_t(u"RButtonUp")};
+    const symbol_t contextMenu{string_t(u"ContextMenu")};
+    const symbol_t mouseMove{string_t(u"MouseMove")};
+    const symbol_t keyDown{string_t(u"KeyDown")};
+    const symbol_t keyUp{string_t(u"KeyUp")};
+    const symbol_t mouseEnter{string_t(u"MouseEnter")};
+    const symbol_t mouseLeave{string_t(u"MouseLeave")};
+};
+
+const InputEvents& inputEvents() {
+    static const InputEvents names;
+    return names;
+}
+
 } // namespace
 
 bool DisplayObject::raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments) {
-    const symbol_t eventName = internedEventName(name);
-    // Most of a widget's inputs are heard by nothing: one found so before, with nothing
-    // changed since, ends here as its send would end, without a reference to the widget.
-    if (context().engine().sendIsKnownUnheard(*this, eventName)) {
+    return raiseEvent(internedEventName(name), std::move(arguments));
+}
+
+bool DisplayObject::raiseEvent(const symbol_t& name, IJEXObject::EventArguments&& arguments) {
+    if (raiseIsKnownUnheard(name)) {
         arguments.clear();
         return false;
     }
+    return sendRaised(name, std::move(arguments));
+}
+
+// Most of a widget's inputs are heard by nothing: one found so before, with nothing changed
+// since, ends as its send would end, without a reference to the widget.
+bool DisplayObject::raiseIsKnownUnheard(const symbol_t& name) const {
+    return context().engine().sendIsKnownUnheard(handleId().id(), name);
+}
+
+bool DisplayObject::sendRaised(const symbol_t& name, IJEXObject::EventArguments&& arguments) {
     const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(LocalReference(self()), eventName, std::move(arguments), nullptr);
+        IJEXObject::sendEvent(LocalReference(self()), name, std::move(arguments), nullptr);
     return result.first && !result.second.isVoid() && result.second.isPrimitive() &&
            result.second.getPrimitive().isBoolean() && result.second.toBoolean();
+}
+
+// A hit names the object's own actor: no other engine has seen a send of the serial. An object
+// that is gone has no signal to act on either.
+bool DisplayObject::isKnownUnheardInput(Handle::Id id, const symbol_t& name) {
+    const ActorContext* context = AppContext::innermostActorContext();
+    return context && !context->isExceptionHolded() && context->engine().sendIsKnownUnheard(id.id(), name);
 }
 
 QPoint DisplayObject::unscaledPosition(const QPoint& pos) const {
@@ -942,29 +982,31 @@ IJEXObject::EventArguments DisplayObject::mouseArguments(const QPoint& pos, Qt::
 }
 
 bool DisplayObject::performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"Clicked", mouseArguments(pos, mods));
+    return raiseEventMaking(inputEvents().clicked, [&] { return mouseArguments(pos, mods); });
 }
 
 bool DisplayObject::performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"LButtonUp", mouseArguments(pos, mods));
+    return raiseEventMaking(inputEvents().lButtonUp, [&] { return mouseArguments(pos, mods); });
 }
 
 bool DisplayObject::performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"DoubleClicked", mouseArguments(pos, mods));
+    return raiseEventMaking(inputEvents().doubleClicked, [&] { return mouseArguments(pos, mods); });
 }
 
 bool DisplayObject::performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"RClicked", mouseArguments(pos, mods));
+    return raiseEventMaking(inputEvents().rClicked, [&] { return mouseArguments(pos, mods); });
 }
 
 bool DisplayObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"RButtonUp", mouseArguments(pos, mods));
+    return raiseEventMaking(inputEvents().rButtonUp, [&] { return mouseArguments(pos, mods); });
 }
 
 bool DisplayObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) {
-    IJEXObject::EventArguments arguments = mouseArguments(pos, mods);
-    arguments.emplace(sym(u"reason"), Variant(Primitive::Integer(reason)));
-    return raiseEvent(u"ContextMenu", std::move(arguments));
+    return raiseEventMaking(inputEvents().contextMenu, [&] {
+        IJEXObject::EventArguments arguments = mouseArguments(pos, mods);
+        arguments.emplace(sym(u"reason"), Variant(Primitive::Integer(reason)));
+        return arguments;
+    });
 }
 
 void DisplayObject::setUseMouseMove(std::int64_t flags) {
@@ -981,10 +1023,12 @@ bool DisplayObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers 
     const bool nothing = buttons == Qt::NoButton && (mods & Qt::KeyboardModifierMask) == Qt::NoModifier;
     const std::int64_t f = mUseMouseMove;
     if ((left && (f & 1)) || (right && (f & 2)) || (shift && (f & 4)) || (ctrl && (f & 8)) || (nothing && (f & 16))) {
-        IJEXObject::EventArguments arguments = mouseArguments(pos, mods);
-        arguments.emplace(sym(u"leftButton"), Variant(Primitive::Boolean(left)));
-        arguments.emplace(sym(u"rightButton"), Variant(Primitive::Boolean(right)));
-        raiseEvent(u"MouseMove", std::move(arguments));
+        raiseEventMaking(inputEvents().mouseMove, [&] {
+            IJEXObject::EventArguments arguments = mouseArguments(pos, mods);
+            arguments.emplace(sym(u"leftButton"), Variant(Primitive::Boolean(left)));
+            arguments.emplace(sym(u"rightButton"), Variant(Primitive::Boolean(right)));
+            return arguments;
+        });
     }
     return true;
 }
@@ -1010,7 +1054,7 @@ bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mo
 }
 
 bool DisplayObject::sendKeyDownEvent(std::int64_t key, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"KeyDown", keyArguments(key, mods, context().isCompatMode()));
+    return raiseEventMaking(inputEvents().keyDown, [&] { return keyArguments(key, mods, context().isCompatMode()); });
 }
 
 bool DisplayObject::performAltKey(std::int64_t key, Qt::KeyboardModifiers mods) {
@@ -1027,15 +1071,15 @@ bool DisplayObject::performAltKey(std::int64_t key, Qt::KeyboardModifiers mods) 
 }
 
 bool DisplayObject::performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"KeyUp", keyArguments(key, mods, context().isCompatMode()));
+    return raiseEventMaking(inputEvents().keyUp, [&] { return keyArguments(key, mods, context().isCompatMode()); });
 }
 
 void DisplayObject::performOnEnter() {
-    raiseEvent(u"MouseEnter", {});
+    raiseEvent(inputEvents().mouseEnter, {});
 }
 
 void DisplayObject::performOnLeave() {
-    raiseEvent(u"MouseLeave", {});
+    raiseEvent(inputEvents().mouseLeave, {});
 }
 
 } // namespace jex::objects::ui

@@ -52,9 +52,13 @@ const symbol_t& rowArgument() {
     return name;
 }
 
+// Made in place, in the order and bucket count a list of the two would give: a list would
+// copy each name and value once more.
 IJEXObject::EventArguments cellArguments(const SpreadIndex& index) {
-    return {{columnArgument(), Variant(Primitive::Integer(index.column()))},
-            {rowArgument(), Variant(Primitive::Integer(index.row()))}};
+    IJEXObject::EventArguments arguments(2);
+    arguments.emplace(columnArgument(), Variant(Primitive::Integer(index.column())));
+    arguments.emplace(rowArgument(), Variant(Primitive::Integer(index.row())));
+    return arguments;
 }
 
 IJEXObject::EventArguments countArguments(std::int64_t count) {
@@ -123,16 +127,19 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
     mSheet.undoBuffer().pushCellValue(pushType, mSheet, row, column);
     if (lastSortIndex() == column)
         clearLastSort(pushType);
-    const string_t text = value.toString();
+    // A number's or a truth value's text is never a formula, an error's name or rich text: the
+    // text is made for other values only.
+    const bool plain = value.isInteger() || value.isNumber() || value.isBoolean();
+    const string_t text = plain ? string_t() : value.toString();
     SpreadCell* target = mSheet.cell(row, column);
     if (!target)
         return false;
     mSheet.invalidateCellContentSize(row, column);
     mSheet.invalidateAutoMergeCache(row, column);
     const SpreadIndex index(row + 1, column + 1);
-    const std::int64_t errorType = SpreadCell::errorTypeFromName(text);
+    const std::int64_t errorType = plain ? constants::ERROR_NONE : SpreadCell::errorTypeFromName(text);
     bool result = false;
-    if (text.q_str().startsWith(u'=') && allowUserFormulas()) {
+    if (!plain && text.q_str().startsWith(u'=') && allowUserFormulas()) {
         result = setFormula(row, column, text, true);
         if (autoCalc())
             result = false;
@@ -140,12 +147,12 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             updateFormulaValue(row, column, false);
         raiseEvent(u"UserFormulaEntered", cellArguments(index));
         if (result)
-            raiseEvent(u"Change", cellArguments(index));
+            raiseEventMaking(changeEvent(), [&index] { return cellArguments(index); });
     } else if (errorType != constants::ERROR_NONE) {
         setFormula(row, column, string_t(), false);
         if (SpreadCell* cell = mSheet.cell(row, column))
             cell->setErrorType(errorType);
-    } else if (isHtml(text.q_str())) {
+    } else if (!plain && isHtml(text.q_str())) {
         target->setHtml(text);
     } else {
         Primitive stored = value;
@@ -162,13 +169,18 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
         });
         // As for a formula's result, another type is a change: 2 and TRUE compare equal.
         result = target->value().type() != stored.type() || target->value() != stored;
-        setFormula(row, column, string_t(), false);
-        if (SpreadCell* cell = mSheet.cell(row, column)) {
+        // A cell without a formula has none to clear, and the invalidations above stand.
+        SpreadCell* cell = target;
+        if (!target->formula().empty()) {
+            setFormula(row, column, string_t(), false);
+            cell = mSheet.cell(row, column);
+        }
+        if (cell) {
             cell->clearHtml();
             cell->setValue(std::move(stored));
         }
         if (result)
-            raiseEvent(u"Change", cellArguments(index));
+            raiseEventMaking(changeEvent(), [&index] { return cellArguments(index); });
     }
     if (autoCalc())
         updateDependencyStore(index);

@@ -381,30 +381,43 @@ Reference::Local<IJEXObject> Engine::nextEventTarget(const IJEXObject& target) c
     return context().isCompatMode() ? target.getLatestParentIfAvailable() : target.getParent();
 }
 
+// The first of the send's two places.
 std::size_t Engine::unheardSlot(std::uint64_t sender, const symbol_t& eventName) noexcept {
     const std::uint64_t mixed =
         (sender ^ (std::uint64_t(reinterpret_cast<std::uintptr_t>(&eventName.str())) >> 4)) * 0x9E3779B97F4A7C15ull;
-    return std::size_t(mixed >> (64 - kUnheardSendBits));
+    return std::size_t(mixed >> (64 - kUnheardSendBits)) * 2;
 }
 
 // The answer of a walk holds while no name of the actor changes, no object is linked or
 // unlinked and no hook comes or goes (what stillHolds asks of a kept walk, counted as a whole).
 bool Engine::knownUnheard(std::uint64_t sender, const symbol_t& eventName) const noexcept {
-    const UnheardSend& unheard = mUnheardSends[unheardSlot(sender, eventName)];
-    return unheard.sender == sender && &unheard.eventName.str() == &eventName.str() &&
-           unheard.names == context().nameCache().changeCount() &&
-           unheard.links == objects::builtin::SimpleObject::linkGeneration() && unheard.hooks == mEventHookChanges;
+    const std::size_t slot = unheardSlot(sender, eventName);
+    const auto sameSend = [sender, &eventName](const UnheardSend& kept) {
+        return kept.sender == sender && &kept.eventName.str() == &eventName.str();
+    };
+    const UnheardSend* unheard = &mUnheardSends[slot];
+    if (!sameSend(*unheard)) {
+        unheard = &mUnheardSends[slot + 1];
+        if (!sameSend(*unheard))
+            return false;
+    }
+    return unheard->names == context().nameCache().changeCount() &&
+           unheard->links == objects::builtin::SimpleObject::linkGeneration() && unheard->hooks == mEventHookChanges;
 }
 
+// The send takes the first place; what was there moves to the second unless it was this send.
 void Engine::keepUnheard(std::uint64_t sender, const symbol_t& eventName) const {
-    mUnheardSends[unheardSlot(sender, eventName)] = {sender, eventName, context().nameCache().changeCount(),
-                                                     objects::builtin::SimpleObject::linkGeneration(),
-                                                     mEventHookChanges};
+    const std::size_t slot = unheardSlot(sender, eventName);
+    UnheardSend& first = mUnheardSends[slot];
+    if (first.sender != sender || &first.eventName.str() != &eventName.str())
+        mUnheardSends[slot + 1] = std::move(first);
+    first = {sender, eventName, context().nameCache().changeCount(), objects::builtin::SimpleObject::linkGeneration(),
+             mEventHookChanges};
 }
 
 // Asked before every send of a widget, heard or not: a send not in the table is told at once.
-bool Engine::sendIsKnownUnheard(const IJEXObject& from, const symbol_t& eventName) const {
-    return knownUnheard(from.handleId().id(), eventName) && !sendsAreLogged() &&
+bool Engine::sendIsKnownUnheard(std::uint64_t sender, const symbol_t& eventName) const {
+    return knownUnheard(sender, eventName) && !sendsAreLogged() &&
            !any(context().options(), ContextOptions::DebuggingEnabled) && !context().isCompatMode();
 }
 

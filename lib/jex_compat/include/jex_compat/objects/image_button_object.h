@@ -66,6 +66,8 @@ protected:
     void updateFont() override;
     void performOnPressed() override;
     void performOnReleased() override;
+    // The press and the release also change the picture.
+    bool pressOnlyRaises() const override { return false; }
     void performOnToggled(bool checked) override;
     void updateImage() override;
 

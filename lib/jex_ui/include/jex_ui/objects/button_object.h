@@ -78,6 +78,10 @@ protected:
     QString optionalStyle() const override;
     virtual void performOnPressed();
     virtual void performOnReleased();
+    // Whether the press and the release only raise their events, so that a signal whose event is
+    // known to be heard by nothing may end before it looks the object up (onInstancing); a class
+    // whose press does more (shows another picture) answers false.
+    virtual bool pressOnlyRaises() const { return true; }
     virtual void performOnToggled(bool checked);
     void performOnTouch();
 

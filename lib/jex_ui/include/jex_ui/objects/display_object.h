@@ -316,8 +316,24 @@ public:
     static Reference::Local<ImageObject> variantToImage(ActorContext& context, Variant&& value);
 
     // Raises a script event on this object (synchronously) and gives the handler's answer
-    // as "consumed" (a true result).
+    // as "consumed" (a true result). A source that raises its event on every input keeps the
+    // name's record (a function's static symbol); the text form finds the thread's record of
+    // the name at each raise.
+    bool raiseEvent(const symbol_t& name, IJEXObject::EventArguments&& arguments);
     bool raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
+    // The same, with the arguments `make` gives, made only for a raise that may be heard.
+    template <typename MakeArguments>
+    bool raiseEventMaking(const symbol_t& name, MakeArguments&& make) {
+        return !raiseIsKnownUnheard(name) && sendRaised(name, make());
+    }
+    // Whether a raise of `name` now is known to be heard by nothing (Engine::sendIsKnownUnheard).
+    bool raiseIsKnownUnheard(const symbol_t& name) const;
+    // Whether a send of `name` (the record its raise gives) by the object with handle `id` is
+    // known to be heard by nothing (Engine::sendIsKnownUnheard) in the actor innermost on this
+    // thread, which has no failure held to rethrow on entry. A widget's signal that would only
+    // raise that event ends so before it looks its object up or enters its actor: both would
+    // change nothing that lasts, as the raise would end at once.
+    static bool isKnownUnheardInput(Handle::Id id, const symbol_t& name);
 
     // When set, the object's mouse (key) events stop at its widget: the filter hands them to
     // the widget itself and they never reach the parent object's widget.
@@ -543,6 +559,8 @@ protected:
     void onAfterFirstSync() override;
 
 private:
+    // The send of a raise not known to be unheard.
+    bool sendRaised(const symbol_t& name, IJEXObject::EventArguments&& arguments);
     // A scroll area's gestures are grabbed now or once touch input comes (grabGestures).
     void grabGesturesWhenTouched();
     void onSyncingAll();

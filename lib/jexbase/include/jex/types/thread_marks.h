@@ -21,4 +21,7 @@ ThreadMarks exchangeThreadMarks(const ThreadMarks& marks) noexcept;
 // Sets both marks of the calling thread.
 void setThreadMarks(const ThreadMarks& marks) noexcept;
 
+// Whether the calling thread's marks are these.
+bool threadMarksAre(const ThreadMarks& marks) noexcept;
+
 } // namespace jex

@@ -88,6 +88,8 @@ private:
     ActorAddress mAddress;
     ActorAddress mPrevious;
     ConversionMode mSavedConversionMode;
+    // False when the actor was already innermost with its marks in force on entry.
+    bool mSetsMarks;
     bool mReleased;
 };
 

@@ -152,6 +152,9 @@ public:
 
     // The actor whose context is current on the calling thread; null when none.
     static ActorAddress activeActorContext();
+    // The context of that actor, whichever thread it runs on; null when none. Valid while the
+    // thread stays in it.
+    static ActorContext* innermostActorContext() noexcept;
     // How many times the actor's context is entered on the calling thread (0: not current here).
     static std::uint64_t isCallingActorContextAvailable(const ActorAddress& address);
 

@@ -343,8 +343,9 @@ public:
     // Whether sendIsHeard found the send unheard before and nothing that could make it heard
     // has changed since (a name of the actor, a link of the object tree, a hook, the logs or the
     // debugger): then it is unheard now, whether or not its sender may send. One look at a
-    // small table; false says nothing.
-    bool sendIsKnownUnheard(const IJEXObject& from, const symbol_t& eventName) const;
+    // small table; false says nothing. The sender is named by its handle's serial, which no
+    // other object ever has, so a widget may ask before it looks its object up.
+    bool sendIsKnownUnheard(std::uint64_t sender, const symbol_t& eventName) const;
     // Runs the oldest queued event that still lives; false when none ran. Only while no
     // script code runs on the actor.
     bool executePostedEvent();
@@ -528,11 +529,13 @@ private:
         std::uint64_t links = 0;
         std::uint64_t hooks = 0;
     };
-    static constexpr std::size_t kUnheardSendBits = 3;
+    // Two places for each send, the newer first: a widget's few sends (a click's three) then
+    // never take each other's place, as they would in one place each about as often as not.
+    static constexpr std::size_t kUnheardSendBits = 5;
     static std::size_t unheardSlot(std::uint64_t sender, const symbol_t& eventName) noexcept;
     bool knownUnheard(std::uint64_t sender, const symbol_t& eventName) const noexcept;
     void keepUnheard(std::uint64_t sender, const symbol_t& eventName) const;
-    mutable std::array<UnheardSend, std::size_t(1) << kUnheardSendBits> mUnheardSends;
+    mutable std::array<UnheardSend, std::size_t(2) << kUnheardSendBits> mUnheardSends;
     // The unit of the Event frames: no code, only there to be a frame.
     std::shared_ptr<const vm::Executable> mEventExecutable;
     // --- end events state ---

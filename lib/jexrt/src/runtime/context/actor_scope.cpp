@@ -11,6 +11,9 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace jex {
 
@@ -41,20 +44,28 @@ void logExceptionId(QTextStream& s, const jex_exception_info& info) {
 
 namespace {
 
-// Enters the actor on the calling thread; the actor it was in before (none: null). A scope's
-// start asks both at once.
-ActorAddress enterCurrentActor(const ActorAddress& address, ActorContext* context) {
+// Two addresses compared as their sixteen bytes at once (QUuid compares field by field).
+bool sameAddress(const ActorAddress& a, const ActorAddress& b) noexcept {
+    static_assert(sizeof(QUuid) == 16);
+    return std::memcmp(&a.uuid(), &b.uuid(), sizeof(QUuid)) == 0;
+}
+
+// Enters the actor on the calling thread; the actor it was in before (none: null) and whether
+// it is the same actor, so that only a count grew. A scope's start asks all at once.
+std::pair<ActorAddress, bool> enterCurrentActor(const ActorAddress& address, ActorContext* context) {
     auto& actors = currentActors();
     if (actors.empty()) {
         actors.push_back({address, context, 1});
-        return ActorAddress();
+        return {ActorAddress(), false};
     }
-    const ActorAddress previous = actors.back().address;
-    if (previous == address)
-        ++actors.back().count;
-    else
-        actors.push_back({address, context, 1});
-    return previous;
+    CurrentActorEntry& top = actors.back();
+    if (sameAddress(top.address, address)) {
+        ++top.count;
+        return {address, true};
+    }
+    const ActorAddress previous = top.address;
+    actors.push_back({address, context, 1});
+    return {previous, false};
 }
 
 // Leaves the innermost entry of the actor; whether the thread is still in that actor (in an
@@ -62,8 +73,13 @@ ActorAddress enterCurrentActor(const ActorAddress& address, ActorContext* contex
 bool leaveCurrentActor(const ActorAddress& address) {
     auto& actors = currentActors();
     JEX_ASSERT(!actors.empty());
+    // Scopes end in the order they began: the entry is nearly always the top one.
+    if (CurrentActorEntry& top = actors.back(); top.count > 1 && sameAddress(top.address, address)) {
+        --top.count;
+        return true;
+    }
     auto found = std::find_if(actors.rbegin(), actors.rend(),
-                              [&address](const CurrentActorEntry& e) { return e.address == address; });
+                              [&address](const CurrentActorEntry& e) { return sameAddress(e.address, address); });
     if (found == actors.rend()) {
         const QByteArray detail = ("inconsistency : addr=[" + address.shortString() + "]").toUtf8();
         JEX_ASSERT_X(false, detail.constData());
@@ -74,7 +90,7 @@ bool leaveCurrentActor(const ActorAddress& address) {
         return true;
     actors.erase(std::next(found).base());
     return std::any_of(actors.begin(), actors.end(),
-                       [&address](const CurrentActorEntry& e) { return e.address == address; });
+                       [&address](const CurrentActorEntry& e) { return sameAddress(e.address, address); });
 }
 
 } // namespace
@@ -101,6 +117,11 @@ std::uint64_t AppContext::isCallingActorContextAvailable(const ActorAddress& add
     return total;
 }
 
+ActorContext* AppContext::innermostActorContext() noexcept {
+    const auto& actors = currentActors();
+    return actors.empty() ? nullptr : actors.back().context;
+}
+
 ActorContext* AppContext::findSameThreadActiveContext() {
     const auto& actors = currentActors();
     if (actors.empty())
@@ -111,25 +132,29 @@ ActorContext* AppContext::findSameThreadActiveContext() {
 
 // --- scopes ---------------------------------------------------------------------------
 
-// The thread's marks are set in one step (a widget's signal enters and leaves its actor).
+// The thread's marks are set in one step (a widget's signal enters and leaves its actor). A
+// scope of the actor that is already innermost, with its marks in force, only counts: there
+// is nothing to set, and so nothing to restore.
 ActorContextScope::ActorContextScope(ActorContext& context)
     : mContext(&context), mAddress(context.address()), mReleased(false) {
-    mPrevious = enterCurrentActor(mAddress, &context);
-    mSavedConversionMode =
-        exchangeThreadMarks({mAddress.uuid(), context.isCompatMode() ? ConversionMode::CompatV : ConversionMode::Current})
-            .conversionMode;
+    const ThreadMarks marks{mAddress.uuid(), context.isCompatMode() ? ConversionMode::CompatV : ConversionMode::Current};
+    bool again = false;
+    std::tie(mPrevious, again) = enterCurrentActor(mAddress, &context);
+    mSetsMarks = !again || !threadMarksAre(marks);
+    mSavedConversionMode = mSetsMarks ? exchangeThreadMarks(marks).conversionMode : marks.conversionMode;
 }
 
 ActorContextScope::ActorContextScope(ActorContextScope&& other) noexcept
     : mContext(other.mContext), mAddress(other.mAddress), mPrevious(other.mPrevious),
-      mSavedConversionMode(other.mSavedConversionMode), mReleased(other.mReleased) {
+      mSavedConversionMode(other.mSavedConversionMode), mSetsMarks(other.mSetsMarks), mReleased(other.mReleased) {
     other.mReleased = true;
 }
 
 void ActorContextScope::reset() noexcept {
     if (mReleased)
         return;
-    setThreadMarks({mPrevious.uuid(), mSavedConversionMode});
+    if (mSetsMarks)
+        setThreadMarks({mPrevious.uuid(), mSavedConversionMode});
     const bool stillIn = leaveCurrentActor(mAddress);
     mReleased = true;
     // Only the address is used: the stop sequence may have destroyed the context meanwhile.
