@@ -229,6 +229,7 @@ protected:
                 .method(u"rootHolds", MethodModifier::None, 0, 0)
                 .method(u"apply", MethodModifier::None, 2, 2)
                 .method(u"collect", MethodModifier::None, 0, 0)
+                .method(u"dropValue", MethodModifier::None, 4, 4)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -347,6 +348,17 @@ protected:
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
+                    sym(u"dropValue"), ApiVersion::undefined,
+                    [](IJEXObject*, std::vector<Variant>&& args) {
+                        // dropValue(o, class, property, variable): o forgets the property's variable.
+                        auto* object = dynamic_cast<SimpleObject*>(args[0].object());
+                        object->deleteSpecialValue(SimpleObject::makeSpecialKeyForPropertyValue(
+                            qname_t::fromString(args[1].toString()), symbol_t(args[2].toString()),
+                            symbol_t(args[3].toString())));
+                        return Variant();
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
                     sym(u"onException"), ApiVersion::undefined,
                     [this](IJEXObject*, std::vector<Variant>&& args) {
                         // Written as a catch filter names it: "category-code", ":sub-code" when set.
@@ -422,6 +434,21 @@ const Program kPrograms[] = {
     // A frame's variables at one depth serve, call after call, sections whose variables at the
     // same places declare a type, are bound to a closure's captured values or are plain: each
     // call sees only its own section's types and bindings.
+    // A plain property written again and again from one site: a binding that depends on it
+    // hears every write, and a direct write ends a binding on it each time.
+    {"a binding depending on a plain property hears each write made from one site",
+     "namespace T { class Plain { property v { get { return k; } set(x) { k = x; } var k = 0; } } }\n"
+     "T::Plain o;\n"
+     "T::Plain q;\n"
+     "q.v &= o.v + 1;\n"
+     "for (var i = 0; i < 3; i++) { o.v = o.v + 10; report(q.v); }\n",
+     {"11", "21", "31"}},
+    {"a direct write from one site ends a binding on a plain property each time",
+     "namespace T { class Bound { property v { get { return k; } set(x) { k = x; } var k = 0; } } }\n"
+     "T::Bound p;\n"
+     "T::Bound src;\n"
+     "for (var i = 0; i < 3; i++) { src.v = i; p.v &= src.v + 100; p.v = p.v + 1; src.v = 50; report(p.v); }\n",
+     {"101", "102", "103"}},
     {"a typed variable refuses a value that does not fit and keeps the one it had",
      "namespace T { class Box { function Box(x) { v = x; } property v { get { return m; } set(x) { m = x; } var m = 0; } } }\n"
      "function keep(n) {\n"
@@ -1102,6 +1129,17 @@ const Program kPrograms[] = {
      "useA();\n"
      "report(down(3));\n",
      {"9", "60", "9"}},
+    {"results of such calls made by such calls go where each CALL puts them, over values of every kind",
+     "function id(x) { return x; }\n"
+     "function inc(x) { return x + 1; }\n"
+     "function two(x) { return 2; }\n"
+     "function stored(n) { if (n < 0) return 0; var s = \"text\"; var o = [n]; s = inc(n); o = id(n); two(n); "
+     "id(o); var t = id(\"t\"); id(t); return s * 100 + o * 10 + two(n); }\n"
+     "function kept(n) { if (n < 0) return 0; var s = 5; s = id(\"s\"); id(s); var z = id(n + 1.5); id(z); "
+     "return z; }\n"
+     "function at(n) { return stored(n) + inc(n); }\n"
+     "report(at(3), at(4), kept(1), kept(2));\n",
+     {"436 547 2.5 3.5"}},
     // A frame that no record holds (a function's first call at its call site runs nested, the
     // start script's own frame) lends itself to such calls at the first of them that it makes,
     // and the rest of its code runs with them, until anything the loop cannot run gives it back.
@@ -1440,6 +1478,26 @@ TEST_F(VmPrograms, APlainPropertyReadAgainFromItsSitesAnswersAsOneWithMoreCode) 
                                     << c.limit << ", down(" << c.n << ")";
         EXPECT_EQ(context().engine().getStackDepth(), 0u);
     }
+}
+
+// A plain property whose variable its object forgets between two reads from the same site
+// answers as one with more code in its accessors: both find the variable as the frame would
+// bind it afresh (void), never the value that was forgotten.
+TEST_F(VmPrograms, APlainPropertyWhoseVariableIsForgottenAnswersAsOneWithMoreCode) {
+    std::vector<std::string> seen[2];
+    for (int framed = 0; framed < 2; ++framed) {
+        const std::string name = framed ? "Framed" : "Plain";
+        const std::string body = framed ? "{ var y = k; return y; } set(x) { var y = x; k = y; }"
+                                        : "{ return k; } set(x) { k = x; }";
+        seen[framed] = run(("namespace T { class " + name + " { property v { get " + body + " var k = 5; } } }\n"
+                            "var o = new T::" + name + "();\n"
+                            "for (var i = 0; i < 4; i++) {\n"
+                            "  if (i == 2) dropValue(o, \"T::" + name + "\", \"v\", \"k\");\n"
+                            "  report(o.v == null, o.v); o.v = 7 + i; }\n")
+                               .c_str());
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], (std::vector<std::string>{"false 5", "false 7", "true null", "false 9"}));
 }
 
 // A script function that script code calls runs in the caller's dispatch loop, not nested on

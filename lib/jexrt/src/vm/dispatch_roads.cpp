@@ -97,6 +97,20 @@ bool storesPoppedValue(const DecodedInstruction& d, std::size_t size) noexcept {
     return d.wellFormed && d.opc == OpCode::STO && popsItsOperand(d) && !endsSection(d, size);
 }
 
+// A RET by where its result lies.
+Road returnRoad(OperandSource source) noexcept {
+    switch (source) {
+    case OperandSource::Stack:
+        return Road::RetStack;
+    case OperandSource::Variable:
+        return Road::RetVariable;
+    case OperandSource::Constant:
+        return Road::RetConstant;
+    default:
+        return Road::Ret;
+    }
+}
+
 Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const DecodedInstruction* next,
                 std::size_t size) noexcept {
     return shaped(next && storesPoppedValue(*next, size) ? withStore : alone, d);
@@ -157,7 +171,7 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
         return Road::Handler;
     // The loop leaves after a return, so nothing runs past the section's end.
     if (d.opc == OpCode::RET)
-        return Road::Ret;
+        return returnRoad(source0(d));
     if (endsSection(d, size))
         return Road::Handler;
     switch (d.opc) {
@@ -333,6 +347,27 @@ Road chainRoad(Road fused, const RegisterInstruction* at) noexcept {
     return static_cast<Road>(static_cast<int>(first) + 2 * lastPosition + shape);
 }
 
+// The register form of the CALL of a GetCall that is not its section's last instruction: where
+// its result goes (CallResult).
+RegisterInstruction deliveryOf(const DecodedInstruction& call, std::size_t slotSize) {
+    RegisterInstruction r;
+    switch (call.flags & OpFlags::AccMask) {
+    case OpFlags::None:
+        r.kind = static_cast<std::uint8_t>(CallResult::Pushed);
+        break;
+    case OpFlags::AccDiscard:
+        r.kind = static_cast<std::uint8_t>(CallResult::Dropped);
+        break;
+    case OpFlags::AccVariable:
+        r.kind = static_cast<std::uint8_t>(CallResult::Stored);
+        r.result = static_cast<std::uint32_t>(call.var * slotSize);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
 } // namespace
 
 void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_t variables) {
@@ -372,6 +407,8 @@ void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_
         if (static_cast<Road>(r.road) == Road::Push && r.operand0 > 0 && i + 2 < section.size() &&
             static_cast<Road>(out[i + 1].road) == Road::GetCall && section[i + 2].var0 == 1)
             r.road = static_cast<std::uint8_t>(Road::PushCount);
+        if (static_cast<Road>(r.road) == Road::GetCall && i + 2 < section.size())
+            out[i + 1] = deliveryOf(section[i + 1], slotSize);
         if (static_cast<Road>(r.road) != Road::Jump)
             continue;
         const RegisterInstruction& target = out[static_cast<std::size_t>(static_cast<long long>(i) + 1 + r.operand0)];

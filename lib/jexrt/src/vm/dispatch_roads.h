@@ -44,7 +44,10 @@ enum class Shape : std::uint8_t {
     X(Load)                                                                                                        \
     X(Sto) /* from a popped value cell */                                                                          \
     X(StoRet)                                                                                                      \
-    X(Ret) /* ends the run, so it may be the section's last instruction */                                        \
+    X(Ret) /* ends the run, so it may be the section's last instruction; of a result from elsewhere */            \
+    X(RetStack) /* of the popped result, a variable or a small integer constant: roads the window loop runs */    \
+    X(RetVariable)                                                                                                 \
+    X(RetConstant)                                                                                                 \
     X(Pop)                                                                                                         \
     X(Jump) /* to a target inside the section, as are those of the conditional jumps */                           \
     X(Jt)   /* on a popped boolean */                                                                              \
@@ -113,6 +116,13 @@ enum class Road : std::uint8_t { JEX_ROADS(JEX_ROAD_ENUMERATOR) };
 // the code that calls; a GET_PROP's is 0, its operand 0 the object's source as the decoded
 // instruction has it.
 constexpr std::uint8_t kGetAnyCall = 1;
+
+// Where the CALL of a GetCall delivers its result, kept in the kind of the CALL's register
+// form (which never runs by itself), its `result` the receiving variable's slot offset for
+// Stored: so that the window loop's return reads one byte of the instruction. Other: look at
+// the decoded CALL, as for a CALL that is its section's last instruction, whose frame ends
+// with it.
+enum class CallResult : std::uint8_t { Other = 0, Pushed, Dropped, Stored };
 
 // The register form of each instruction of a decoded section of `variables` variables: its
 // road, and its operands as slot offsets and small constants.

@@ -307,6 +307,9 @@ void Interpreter::dispatch() {
                     break;
                 continue;
             JEX_CASE(Ret)
+            JEX_CASE(RetStack)
+            JEX_CASE(RetVariable)
+            JEX_CASE(RetConstant)
                 *framePc = JEX_NEXT;
                 if (mTop) {
                     // The caller's frame runs on: what the return raises is its CALL's own error.

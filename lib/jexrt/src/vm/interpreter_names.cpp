@@ -85,7 +85,7 @@ Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object
     if (inPlace && site.property->plainValue().writes)
         return Variable::fromProperty(
             std::move(value), object, property,
-            Variable::PlainPlace{ObjectRef(site.plainHolder, site.plainHolderEntry), site.plainSlot, site.plainErasures});
+            Variable::PlainPlace{site.plainHolder, site.plainSlot, site.plainErasures, context.nameCache().changeCount()});
     return Variable::fromProperty(std::move(value), object, property);
 }
 
@@ -94,7 +94,7 @@ void Interpreter::rememberPlainValue(NameSite& site, const Property::Accessor& p
     if (!(plain.reads || plain.writes) || !plain_accessor::addsNothing(property.spec()))
         return;
     const ObjectRef holder = plain_accessor::plainHolder(context, property, object);
-    if (!holder || !holder.entry())
+    if (!holder)
         return;
     const std::uint64_t erasures = SimpleObject::valueErasures();
     StrongVariant* slot = plain_accessor::slotOf(holder.get(), plain.key);
@@ -102,7 +102,6 @@ void Interpreter::rememberPlainValue(NameSite& site, const Property::Accessor& p
         return;
     site.plainSlot = slot;
     site.plainHolder = holder.handleId();
-    site.plainHolderEntry = holder.entry();
     site.plainErasures = erasures;
 }
 

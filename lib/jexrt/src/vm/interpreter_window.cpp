@@ -78,6 +78,30 @@ bool endsSection(const WindowCall& at, const RegisterInstruction* past) noexcept
     return static_cast<std::size_t>(past - at.code) >= at.section->instructionCount;
 }
 
+// The CALL that made the window call `at`: the one before where its caller resumes, or for the
+// first call, made from the frame, the one it keeps.
+const DecodedInstruction& callOf(const WindowCall& at) noexcept {
+    const WindowCall* const caller = at.caller;
+    return caller ? caller->decoded[caller->resume - 1 - caller->code] : *at.call;
+}
+
+// The cells of an ended call destroyed. Most hold integers or other scalars in value cells,
+// whose destruction has nothing to do: one test each, and the destructors (out of line) only
+// from the first cell that owns something.
+[[gnu::noinline]] void destroyOwningCells(Variable* from, Variable* to) noexcept {
+    for (; from != to; ++from)
+        from->~Variable();
+}
+[[gnu::always_inline]] inline void destroyCells(Variable* from, Variable* to) noexcept {
+    for (; from != to; ++from) {
+        const Variant* const value = from->plainValue();
+        if (!value || !value->isPrimitive() || value->testedPrimitive().type() > Primitive::Type::Fixed) {
+            destroyOwningCells(from, to);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count,
@@ -105,7 +129,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
 }
 
 // Inline in both callers: every call in a window passes here.
-[[gnu::always_inline]] inline WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction& call,
+[[gnu::always_inline]] inline WindowCall* Interpreter::openWindowCall(Window& window, const DecodedInstruction* call,
                                                                      const WindowSite& callee, const ObjectRef* target,
                                                                      _ref_info* hold, Variable* floor,
                                                                      WindowCall* caller) {
@@ -127,15 +151,18 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
         markTypedVariables(*callee.section, floor);
     open.runs(callee);
     open.floor = floor;
-    open.stack.open(floor + variables, limit);
+    open.stack.start(floor + variables);
     open.caller = caller;
     open.target = target;
-    open.call = &call;
+    // A call made in the window finds its CALL before its caller's `resume` (callOf).
+    if (!caller) {
+        open.call = call;
+        open.frameId.reset();
+    }
+    open.resume = callee.code;
     open.held = hold;
     if (hold)
         mReferences.holdEntry(hold);
-    open.resume = callee.code;
-    open.frameId.reset();
     return &open;
 }
 
@@ -151,7 +178,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     const std::uint64_t depth = engine->getStackDepth();
     window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
     EvaluationStack& stack = mFrame->calcStack;
-    if (!openWindowCall(window, call, known, callee.target, callee.hold, stack.end() - (count + 1), nullptr))
+    if (!openWindowCall(window, &call, known, callee.target, callee.hold, stack.end() - (count + 1), nullptr))
         return false;
     // The argument cells and their count are the callee's from here on.
     for (std::size_t i = 0; i <= count; ++i)
@@ -278,20 +305,20 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
     WindowSite& known = window.sites.at(&get);
     if (known.get == &get && known.run == window.run && known.holder == target->entry())
         return &known;
-    return findWindowSite(window, known, at, get, vars, count, *target);
+    return findWindowSite(window, at, get, count, *target);
 }
 
-[[gnu::noinline]] const WindowSite* Interpreter::findWindowSite(Window& window, WindowSite& known,
-                                                               const WindowCall& at, const RegisterInstruction& get,
-                                                               const Variable* vars, std::size_t count,
+[[gnu::noinline]] const WindowSite* Interpreter::findWindowSite(Window& window, const WindowCall& at,
+                                                               const RegisterInstruction& get, std::size_t count,
                                                                const ObjectRef& target) {
+    WindowSite& known = window.sites.at(&get);
     const DecodedInstruction& decoded = at.decoded[&get - at.code];
     NameSite* const site = at.sites + decoded.site;
     WindowCallee callee;
     const ExecutableSection* section = nullptr;
     // The entry by which calls hold the function is kept whatever the caller: each call from
     // the site asks whether its own caller is that function.
-    if (!target.entry() || !windowCallee(at.target, nullptr, decoded, site, vars, callee, section))
+    if (!target.entry() || !windowCallee(at.target, nullptr, decoded, site, at.floor, callee, section))
         return nullptr;
     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
     if (!SiteAdmission{context, site}.remembered(method, count) ||
@@ -307,12 +334,9 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
     return &known;
 }
 
-void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
+void Interpreter::spillWindow(Window& window, const RegisterInstruction* resume) {
     const std::size_t open = window.depth;
-    {
-        WindowCall& innermost = window.at(open - 1);
-        innermost.resume = innermost.code + pc;
-    }
+    window.at(open - 1).resume = resume;
     // The cells moved aside and destroyed, innermost call first.
     std::vector<Variable>& spill = window.spill;
     spill.clear();
@@ -370,7 +394,7 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
                                        ? call.function->enterHeld(*engine, arguments, &mFrame->targetStack.back())
                                        : call.method->enter(*engine, *call.target, arguments);
         JEX_ASSERT(record != nullptr);
-        record->call = call.call;
+        record->call = &callOf(call);
         record->taken = 0;
         record->admitted = DirectAdmission::ResultKept;
         record->sideEffect = call.sideEffect;
@@ -389,14 +413,28 @@ void Interpreter::spillWindow(Window& window, std::uint32_t pc) {
     }
 }
 
-bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
+[[gnu::always_inline]] inline const DeclaredType* Interpreter::runDeclaredType(Window& window, const WindowCall& at, std::uint32_t index) {
+    // The callee, as one word: one of the three is set.
+    const void* const callee = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at.frame) |
+                                                             reinterpret_cast<std::uintptr_t>(at.function) |
+                                                             reinterpret_cast<std::uintptr_t>(at.method));
+    Window::RunType& kept = window.runType;
+    if (kept.run == window.run && kept.section == at.section && kept.index == index && kept.callee == callee)
+        return kept.type;
+    const DeclaredType* const type = windowDeclaredType(at, index);
+    if (type)
+        kept = {window.run, at.section, callee, index, type};
+    return type;
+}
+
+bool Interpreter::storeInWindow(Window& window, WindowCall& at, const DecodedInstruction& d) {
     if (!d.wellFormed || d.opc != OpCode::STO)
         return false;
     Variable& cell = at.floor[d.var];
     // The value stored: popped (moved), or a variable's or a constant (copied).
     Variant* popped = nullptr;
     const Variant* held = nullptr;
-    Variant constant;
+    std::optional<Variant> constant;
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None:
         popped = at.stack.empty() ? nullptr : at.stack.back().plainValue();
@@ -406,8 +444,7 @@ bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
         held = slotValue(at.floor[d.var0]);
         break;
     case OpFlags::In0Constant:
-        constant = Variant(*d.constant);
-        held = &constant;
+        held = &constant.emplace(*d.constant);
         break;
     default:
         break;
@@ -418,7 +455,7 @@ bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
     if (cell.isValue()) {
         assignValue(cell.ownValue(), stored());
     } else if (cell.isTyped()) {
-        const DeclaredType* const type = cell.typedType() ? cell.typedType() : windowDeclaredType(at, d.var);
+        const DeclaredType* const type = cell.typedType() ? cell.typedType() : runDeclaredType(window, at, d.var);
         if (!type)
             return false;
         // What a frame's typed store takes in place: an object of the class (or of a class
@@ -429,7 +466,11 @@ bool Interpreter::storeInWindow(WindowCall& at, const DecodedInstruction& d) {
             if ((&cls != type->cls && (&cls != type->derived || type->derivedGeneration != classGeneration())) ||
                 object->nodeType() == NodeType::ArrayHolder)
                 return false;
-            cell.ownValue() = stored();
+            // An object's reference copied as such: no value is made for it.
+            if (popped)
+                cell.ownValue() = std::move(*popped);
+            else
+                cell.ownValue() = held->getReference();
             cell.setTyped(type, false);
         } else {
             const Primitive::Type kind = type->boxKind;
@@ -480,14 +521,13 @@ const DeclaredType* Interpreter::windowDeclaredType(const WindowCall& at, std::u
     return remembered.declared;
 }
 
-void Interpreter::endWindowCall(Window& window, WindowCall& at, Variant& value, bool popped, Variant* receiver,
-                                OpFlags acc) {
+void Interpreter::endWindowCall(WindowCall& at, Variant& value, bool popped, Variant* receiver, OpFlags acc) {
+    Window& window = mFrame->pool()->window();
     // Taken before the callee's cells go: it may be one of its variables.
     Variant result(popped ? std::move(value) : Variant(value));
     if (popped)
         at.stack.pop_back();
-    for (Variable *cell = at.floor, *end = at.stack.end(); cell != end; ++cell)
-        cell->~Variable();
+    destroyCells(at.floor, at.stack.end());
     --window.depth;
     if (receiver)
         assignValue(*receiver, std::move(result));
@@ -501,7 +541,7 @@ bool Interpreter::runInFrame(Window& window, std::uint32_t pc) {
     const std::size_t innermost = window.depth - 1;
     // A frame lent to the window lends itself again after the handler.
     const bool lent = window.at(innermost).frame != nullptr;
-    spillWindow(window, pc);
+    spillWindow(window, window.at(innermost).code + pc);
     StackFrame* const frame = mFrame;
     // As the dispatch loop runs a handler: what it raises leaves the window loop as from there.
     frame->pc = pc + 1;
@@ -552,6 +592,8 @@ bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
     for (Variable* cell = floor; cell != stack.end(); ++cell)
         spill.push_back(std::move(*cell));
     call.frameId = frame.frameId;
+    // As the window's first call it keeps its CALL itself (callOf).
+    call.call = record->call;
     call.held = std::exchange(record->held, nullptr);
     mTop = record->callerRecord;
     runFrame(*record->callerFrame);
@@ -679,6 +721,16 @@ bool Interpreter::runWindow(Window& window) {
     std::uint32_t unusedPc = 0;
     std::uint32_t* const framePc = &unusedPc;
     WindowCall* at = &window.at(window.depth - 1);
+    // A return's result (the Ret roads, `returns`).
+    long long integer = 0;
+    Variant* other = nullptr;
+    bool popped = false;
+    // The open calls spilled, the innermost one's frame (the running call's, `at`) going on at
+    // `where`. Made once: nothing of a turn's state is written for it.
+    const auto leave = [&window, this](const RegisterInstruction* where) {
+        spillWindow(window, where);
+        return false;
+    };
     // One turn per call that runs: a call opened and a return switch within the loop.
     for (;;) {
         WindowStack& stack = at->stack;
@@ -687,11 +739,6 @@ bool Interpreter::runWindow(Window& window) {
         // not keep; its own roads read the call's code from `at`, which leaves registers free.
         const RegisterInstruction* const code = at->code;
         const RegisterInstruction* ip = at->resume;
-        // The open calls spilled, the innermost one's frame going on at `where`.
-        const auto leave = [&window, this, running = at](const RegisterInstruction* where) {
-            spillWindow(window, static_cast<std::uint32_t>(where - running->code));
-            return false;
-        };
         // The call of the GET_ANY or GET_PROP `get` and its CALL with `count` argument cells
         // under `below` more (their count) opened: the callee runs next.
         const auto callOpens = [&](const RegisterInstruction* get, std::size_t count, std::size_t below)
@@ -707,8 +754,7 @@ bool Interpreter::runWindow(Window& window) {
             // A function calling itself is held by the open call of its caller already.
             _ref_info* const hold = callee->function == at->function ? nullptr : callee->entry;
             Variable* const floor = stack.end() - (count + below);
-            WindowCall* const opened =
-                openWindowCall(window, at->decoded[get - at->code + 1], *callee, target, hold, floor, at);
+            WindowCall* const opened = openWindowCall(window, nullptr, *callee, target, hold, floor, at);
             if (!opened)
                 return false;
             stack.handOver(floor);
@@ -747,78 +793,86 @@ bool Interpreter::runWindow(Window& window) {
                     pushInteger(stack, d.operand0);
                     continue;
                 }
-                JEX_CASE(Ret) {
-                    // Where the result goes: the caller's CALL says, as returnInPlace reads it.
+                // The result of a return: a plain integer read as it is (most are); any other
+                // value taken where it lies (`other`, popped from the stack or not) and delivered
+                // out of line. Each road first asks what the engine's check of a frame that ran
+                // to its end asks, where the stack does not hold just the result (endsSection).
+                JEX_CASE(RetStack) {
+                    Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
+                    if (!value || (!stack.holdsOnly(1) && endsSection(*at, ip)))
+                        return leave(ip - 1);
+                    popped = true;
+                    other = value->isInteger() ? nullptr : value;
+                    if (!other)
+                        integer = value->testedPrimitive().getInteger();
+                    goto returns;
+                }
+                JEX_CASE(RetVariable) {
+                    Variant* const value = const_cast<Variant*>(slotValue(operandSlot<0>(vars, d)));
+                    if (!value || (!stack.empty() && endsSection(*at, ip)))
+                        return leave(ip - 1);
+                    popped = false;
+                    other = value->isInteger() ? nullptr : value;
+                    if (!other)
+                        integer = value->testedPrimitive().getInteger();
+                    goto returns;
+                }
+                JEX_CASE(RetConstant)
+                    if (!stack.empty() && endsSection(*at, ip))
+                        return leave(ip - 1);
+                    popped = false;
+                    other = nullptr;
+                    integer = d.operand<0>();
+                    goto returns;
+                JEX_CASE(Ret)
+                    // A result from elsewhere: the common road returns it.
+                    return leave(ip - 1);
+                returns: {
+                    // Where the result goes: for a call made in the window, its CALL's register
+                    // form says (CallResult); otherwise the decoded CALL, as returnInPlace reads it.
                     WindowCall* const caller = at->caller;
-                    // A frame lent to the window returns itself.
-                    if (__builtin_expect(!caller && at->frame, false))
-                        return leave(ip - 1);
-                    const DecodedInstruction& call = *at->call;
-                    const OpFlags acc = call.flags & OpFlags::AccMask;
-                    Variant* receiver = nullptr;
-                    if (acc == OpFlags::AccVariable) {
-                        Variable* const callerVars = caller ? caller->floor : mFrame->mVariableStack.data();
-                        receiver = callerVars[call.var].plainValue();
-                        if (!receiver)
-                            break;
-                    }
-                    // What the engine's check of a frame that ran to its end asks, where the stack
-                    // does not hold just the result (endsSection).
-                    // The result: a plain integer read as it is (most are); any other value is
-                    // taken where it lies (`other`, popped from the stack or not) and delivered out
-                    // of line.
-                    long long integer = 0;
-                    Variant* other = nullptr;
-                    bool popped = false;
-                    switch (d.source<0>()) {
-                    case OperandSource::Stack: {
-                        Variant* const value = stack.empty() ? nullptr : stack.back().plainValue();
-                        if (!value || (!stack.holdsOnly(1) && endsSection(*at, ip)))
+                    const RegisterInstruction* const back = caller ? caller->resume - 1 : nullptr;
+                    const CallResult to = back ? static_cast<CallResult>(back->kind) : CallResult::Other;
+                    if (__builtin_expect(to == CallResult::Other, false)) {
+                        // A frame lent to the window returns itself.
+                        if (!caller && at->frame)
                             return leave(ip - 1);
-                        popped = true;
-                        if (!value->isInteger())
-                            other = value;
-                        else
-                            integer = value->testedPrimitive().getInteger();
-                        break;
-                    }
-                    case OperandSource::Variable: {
-                        Variant* const value = const_cast<Variant*>(slotValue(operandSlot<0>(vars, d)));
-                        if (!value || (!stack.empty() && endsSection(*at, ip)))
-                            return leave(ip - 1);
-                        if (!value->isInteger())
-                            other = value;
-                        else
-                            integer = value->testedPrimitive().getInteger();
-                        break;
-                    }
-                    case OperandSource::Constant:
-                        if (!stack.empty() && endsSection(*at, ip))
-                            return leave(ip - 1);
-                        integer = d.operand<0>();
-                        break;
-                    default:
-                        return leave(ip - 1);
-                    }
-                    if (__builtin_expect(other != nullptr, false)) {
-                        endWindowCall(window, *at, *other, popped, receiver, acc);
+                        const DecodedInstruction& call = callOf(*at);
+                        const OpFlags acc = call.flags & OpFlags::AccMask;
+                        Variant* receiver = nullptr;
+                        if (acc == OpFlags::AccVariable) {
+                            Variable* const callerVars = caller ? caller->floor : mFrame->mVariableStack.data();
+                            receiver = callerVars[call.var].plainValue();
+                            if (!receiver)
+                                break;
+                        }
+                        Variant integral(Primitive::Integer(integer));
+                        endWindowCall(*at, other ? *other : integral, popped, receiver, acc);
                     } else {
-                        // The call has ended: its cells go, then the result goes where its CALL says.
-                        if (popped)
-                            stack.dropScalar();
-                        for (Variable *cell = vars, *end = stack.end(); cell != end; ++cell)
-                            cell->~Variable();
-                        --window.depth;
-                        if (receiver) {
-                            if (takesIntegerInPlace(*receiver))
-                                receiver->testedPrimitive().setInteger(integer);
-                            else
-                                *receiver = Primitive::Integer(integer);
-                        } else if (acc != OpFlags::AccDiscard) {
-                            if (caller)
+                        Variant* receiver = nullptr;
+                        if (to == CallResult::Stored) {
+                            receiver = slotAt(caller->floor, back->result).plainValue();
+                            if (!receiver)
+                                break;
+                        }
+                        if (__builtin_expect(other != nullptr, false)) {
+                            endWindowCall(*at, *other, popped, receiver,
+                                          to == CallResult::Dropped ? OpFlags::AccDiscard : OpFlags::None);
+                        } else {
+                            // The call has ended: its cells go, then the result goes where its
+                            // CALL says.
+                            if (popped)
+                                stack.dropScalar();
+                            destroyCells(vars, stack.end());
+                            --window.depth;
+                            if (receiver) {
+                                if (takesIntegerInPlace(*receiver))
+                                    receiver->testedPrimitive().setInteger(integer);
+                                else
+                                    *receiver = Primitive::Integer(integer);
+                            } else if (to == CallResult::Pushed) {
                                 pushInteger(caller->stack, integer);
-                            else
-                                pushInteger(mFrame->calcStack, integer);
+                            }
                         }
                     }
                     if (at->held)
@@ -827,16 +881,16 @@ bool Interpreter::runWindow(Window& window) {
                         return true;
                     const bool sideEffect = at->sideEffect;
                     at = caller;
-                    const std::uint32_t pc = static_cast<std::uint32_t>(at->resume - at->code);
+                    ip = at->resume;
                     if (sideEffect && postInstructionWorkWaits()) {
-                        spillWindow(window, pc);
+                        spillWindow(window, ip);
                         attendSlowRoad();
                         return false;
                     }
                     // A caller whose last instruction was the CALL ends where the common road
                     // looks at ended frames.
-                    if (pc >= at->section->instructionCount) {
-                        spillWindow(window, pc);
+                    if (to == CallResult::Other && endsSection(*at, ip)) {
+                        spillWindow(window, ip);
                         return false;
                     }
                     goto switched;
@@ -848,7 +902,7 @@ bool Interpreter::runWindow(Window& window) {
                 }
                 // A store the short road did not take, done here: the turn starts again after
                 // it, so that the loop's own state need not outlive the call.
-                if (storeInWindow(*at, at->decoded[ip - 1 - at->code])) {
+                if (storeInWindow(window, *at, at->decoded[ip - 1 - at->code])) {
                     at->resume = ip;
                     goto switched;
                 }

@@ -279,8 +279,8 @@ void Variable::assignValue(ActorContext& context, const StackFrame& frame, Varia
         // write it when nothing could see its frame and the accessor adds nothing.
         const PlainPlace& plain = item<from_prop_item>()->plain;
         if (plain.slot && plain.erasures == objects::builtin::SimpleObject::valueErasures() &&
-            plain_accessor::writesInPlace(context, accr)) {
-            *plain.slot = StrongVariant(plain.holder.handleId(), std::move(value));
+            plain.changes == context.nameCache().changeCount() && plain_accessor::writesInPlace(context, accr)) {
+            *plain.slot = StrongVariant(plain.holder, std::move(value));
             return;
         }
         accr.set(std::move(value), false);

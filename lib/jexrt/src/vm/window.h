@@ -63,6 +63,8 @@ public:
     struct Full {};
 
     void open(Variable* begin, Variable* limit) noexcept { mBegin = mEnd = begin; mLimit = limit; }
+    // Opened again below the same limit (the region's end, the same for every call).
+    void start(Variable* begin) noexcept { mBegin = mEnd = begin; }
 
     bool empty() const noexcept { return mEnd == mBegin; }
     // Whether it holds `count` cells at least.
@@ -192,7 +194,8 @@ struct WindowCall : WindowCode, non_copy_move {
     // What `this` is, held by the caller for the call: its own target for a function (the
     // function's parent), the variable the method is called on.
     const Reference::Local<IJEXObject>* target = nullptr;
-    // The caller's CALL, which says where the result goes.
+    // The first call's CALL, the frame's, which says where the result goes; a call made in the
+    // window finds its CALL before its caller's `resume`.
     const DecodedInstruction* call = nullptr;
     // The entry by which the call holds its function, as a record does (CallRecord::held).
     _ref_info* held = nullptr;
@@ -204,6 +207,7 @@ struct WindowCall : WindowCode, non_copy_move {
     std::size_t stackCells = 0;
     // The id of the frame it had before it came back into the window (Interpreter::resumeWindow):
     // the frame made when it spills again takes it, so that the call keeps one id all its life.
+    // Only the first call has one (Window::makeFirst), so that only a call from a frame clears it.
     std::optional<StackFrame::frame_id_t> frameId;
     // Not null for a first call that is a running frame lent to the window as it is
     // (Interpreter::joinFrame): its variables stay the frame's, its stack's cells go back to the
@@ -310,6 +314,8 @@ public:
     void makeFirst(std::size_t depth) noexcept {
         std::swap(mCalls[0], mCalls[depth]);
         mCalls[0]->caller = nullptr;
+        if (depth != 0)
+            mCalls[depth]->frameId.reset();
         this->depth = 1;
         relink();
     }
@@ -332,6 +338,17 @@ public:
     // The window loop's runs, counted; what call sites found during the current one.
     std::uint64_t run = 0;
     WindowSites sites;
+    // The declared type that a typed store found during a run for a variable of a section, seen
+    // from the callee that runs it (a function, a method or a lent frame): no class, name or
+    // object changes while a run lasts (Interpreter::storeInWindow).
+    struct RunType {
+        std::uint64_t run = 0;
+        const ExecutableSection* section = nullptr;
+        const void* callee = nullptr;
+        std::uint32_t index = 0;
+        const DeclaredType* type = nullptr;
+    };
+    RunType runType;
 
 private:
     // The unit keeps the section where the table finds it.

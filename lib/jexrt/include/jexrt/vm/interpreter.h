@@ -232,11 +232,11 @@ private:
     // last one refused.
     inline bool mayCallInWindow(const ExecutableSection& section) const noexcept;
     // The window call of `callee` opened over its argument cells at `floor` and their count
-    // cell, the top cells of the stack of its caller (`caller`, null for the running frame),
-    // which then hands them over; it runs on `target`, held by `hold`. Null, with nothing done,
-    // when the call cannot run in the window: the depth limit or the region's end is near, or
-    // safe-point work waits.
-    WindowCall* openWindowCall(Window& window, const DecodedInstruction& call, const WindowSite& callee,
+    // cell, the top cells of the stack of its caller (`caller`, null for the running frame,
+    // whose CALL is `call`), which then hands them over; it runs on `target`, held by `hold`.
+    // Null, with nothing done, when the call cannot run in the window: the depth limit or the
+    // region's end is near, or safe-point work waits.
+    WindowCall* openWindowCall(Window& window, const DecodedInstruction* call, const WindowSite& callee,
                                const ObjectRef* target, _ref_info* hold, Variable* floor, WindowCall* caller);
     // The window loop: runs the open calls until the first one has returned (true, its result
     // delivered to the running frame) or they have been spilled (false).
@@ -261,29 +261,30 @@ private:
     // target in `target`. Null when the call cannot run in the window.
     const WindowSite* windowSite(Window& window, const WindowCall& at, const RegisterInstruction& get,
                                  const Variable* vars, std::size_t count, const ObjectRef*& target);
-    // The same, found anew at the site `known` keeps for the run.
-    const WindowSite* findWindowSite(Window& window, WindowSite& known, const WindowCall& at,
-                                     const RegisterInstruction& get, const Variable* vars, std::size_t count,
-                                     const ObjectRef& target);
+    // The same, found anew and kept for the run (Window::sites). Its arguments are few enough
+    // to pass in registers: the window loop then needs no frame pointer, which leaves it one
+    // more register.
+    const WindowSite* findWindowSite(Window& window, const WindowCall& at, const RegisterInstruction& get,
+                                     std::size_t count, const ObjectRef& target);
     // What a call in a window of `callee` with `count` arguments needs: the callee's section,
     // unit and sites; false when its section does not run in windows or the count is not its
     // parameter count. `sites` are the name sites of the unit `unit` of the caller.
     bool describeWindowCallee(Window& window, const WindowCallee& callee, std::size_t count, const Executable* unit,
                               NameSite* sites, WindowSite& out);
-    // The window call `at` ended with a result that is not an integer, `value` (its stack's top
-    // cell when `popped`), delivered where its CALL says (into `receiver` when that is not null,
-    // else by `acc`).
-    void endWindowCall(Window& window, WindowCall& at, Variant& value, bool popped, Variant* receiver,
-                       compiler::jex5::OpFlags acc);
+    // The window call `at`, the innermost of the running frame's pool's window, ended with a
+    // result that is not an integer, `value` (its stack's top cell when `popped`), delivered
+    // where its CALL says (into `receiver` when that is not null, else by `acc`). Its arguments
+    // pass in registers, as findWindowSite's.
+    void endWindowCall(WindowCall& at, Variant& value, bool popped, Variant* receiver, compiler::jex5::OpFlags acc);
     // Every open call of the window made the frame and record that the common road makes for
     // it, outermost first, each frame's variables and stack the call's cells; the innermost
-    // frame runs on at `pc`, the others past their CALL.
-    void spillWindow(Window& window, std::uint32_t pc);
+    // frame runs on at `resume`, the others past their CALL.
+    void spillWindow(Window& window, const RegisterInstruction* resume);
     // The STO `d` of the window call `at` when the window loop can run it: a store of a plain
     // value, a variable or a constant into a plain variable, or into a typed one that takes
     // the value as it is or keeps it as its value class's primitive without a conversion
     // that may fail; false, with nothing done, otherwise.
-    bool storeInWindow(WindowCall& at, const DecodedInstruction& d);
+    bool storeInWindow(Window& window, WindowCall& at, const DecodedInstruction& d);
     // The handler of the instruction at `pc` of the window's innermost call (Window::runsInFrame)
     // run on the frame that the call spills into; the call back in the window after it, alone
     // there (true), or the frames going on on the common road (false).
@@ -312,6 +313,8 @@ private:
     // The declared type of the typed variable `index` of `at` as the actor remembers it for
     // the class generation; null when it must be resolved on the frame's road.
     const DeclaredType* windowDeclaredType(const WindowCall& at, std::uint32_t index);
+    // The same, kept for the rest of the window loop's run.
+    const DeclaredType* runDeclaredType(Window& window, const WindowCall& at, std::uint32_t index);
     std::uint64_t classGeneration() const;
     // --- end window ---
 

@@ -125,11 +125,10 @@ struct NameSite {
     namespace_t from;
     // A remembered property that keeps to its own variable (Property::PlainValue): the value
     // kept for the variable by its holder `plainHolder` (the holder itself, or the namespace
-    // instance of a static property: a permanent reference, which the stamp keeps), found while
-    // the count of erased special values was `plainErasures`. Null for any other property.
+    // instance of a static property: a permanent reference, whose end the stamp follows), found
+    // while the count of erased special values was `plainErasures`. Null for any other property.
     StrongVariant* plainSlot = nullptr;
     Handle::Id plainHolder;
-    _ref_info* plainHolderEntry = nullptr;
     std::uint64_t plainErasures = 0;
 };
 

@@ -56,12 +56,16 @@ public:
         string_t name;  // as written
     };
     // Where a property that keeps to its own variable keeps it, as the name site that read
-    // the property found it (NameSite::plainSlot): the holder (held, so that the slot stays)
-    // and the slot, valid while SimpleObject::valueErasures stays `erasures`.
+    // the property found it (NameSite::plainSlot): the slot and its holder, valid while
+    // SimpleObject::valueErasures stays `erasures` and the actor's name cache counts no change
+    // since (`changes`, NameCache::changeCount): an object property's holder is the cell's own
+    // object, and a static one's, the namespace instance, lives while its permanent reference
+    // does, whose end the name cache counts.
     struct PlainPlace {
-        ObjectRef holder;
+        Handle::Id holder;
         StrongVariant* slot = nullptr;
         std::uint64_t erasures = 0;
+        std::uint64_t changes = 0;
     };
     struct from_prop_item {
         ObjectRef from;
