@@ -1,7 +1,9 @@
 // A class library's index: written from the opened library, read back for the same build
 // only; the build identity is the one binutils reads, and stripping (as the installer
 // strips) keeps it; anything else is refused with its reason. The files a library links are
-// read from the same file as binutils reads them.
+// read from the same file as binutils reads them; the index names them with the identities
+// of the files mapped when it was written, and the loader binds a library's symbols at their
+// first calls only where all of that still holds.
 
 #include <jexrt/runtime/class_index.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -132,6 +135,8 @@ TEST(ClassIndex, HoldsTheUnnamedRecordsClassesAndReadsBackForItsBuildOnly) {
         {"no name", head + "window\t\tA::B\n", id, "line 4 is malformed"},
         {"a field too many", head + "console\tA::B\tA::C\tA::D\n", id, "line 4 is malformed"},
         {"no field at all", head + "console\tA::B\t\n\n", id, "line 5 is malformed"},
+        {"a link without identity", head + "links libjexrt.so=\nconsole\tA::B\t\n", id, "line 4 is malformed"},
+        {"a link without name", head + "links =00ff\n", id, "line 4 is malformed"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
@@ -162,6 +167,103 @@ TEST(ClassIndex, HoldsTheUnnamedRecordsClassesAndReadsBackForItsBuildOnly) {
         plugin::ClassIndex::parse("norvane class index 1\nbuild " + id + "\nextras compat\n", id, &why);
     ASSERT_TRUE(compat);
     EXPECT_EQ(compat->extrasNeed(), plugin::ExtrasNeed::CompatActors);
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text);
+}
+
+TEST(ClassIndex, NamesEachLinkedFileWithTheIdentityOfTheFileMappedUnderItsName) {
+    const std::unique_ptr<plugin::Loader> loader = plugin::Loader::load(kLibrary, nullptr);
+    ASSERT_TRUE(loader);
+    const QString library = libraryFile(u"jexrt_test_class_library");
+    QString reason;
+    const std::optional<plugin::ClassIndex> index =
+        plugin::ClassIndex::parse(plugin::ClassIndex::write(*loader, library), plugin::ClassIndex::buildId(library), &reason);
+    ASSERT_TRUE(index) << reason.toStdString();
+    const std::vector<QString> needed = readelfNeeded(library);
+    ASSERT_EQ(index->links().size(), needed.size());
+    for (std::size_t i = 0; i < needed.size(); ++i) {
+        SCOPED_TRACE(needed[i].toStdString());
+        EXPECT_EQ(index->links()[i].name, needed[i]);
+        EXPECT_FALSE(index->links()[i].buildId.isEmpty());
+        // The runtime is mapped from the program's folder.
+        if (needed[i] == QStringLiteral("libjexrt.so")) {
+            EXPECT_EQ(index->links()[i].buildId, plugin::ClassIndex::buildId(libraryFile(u"jexrt")));
+        }
+    }
+    EXPECT_EQ(index->links(), plugin::ClassIndex::mappedLinks(library));
+}
+
+// The test library copied into a folder of its own, with an index beside it.
+TEST(ClassIndex, SymbolsAreBoundAtFirstCallsOnlyWhereTheIndexWasWrittenForTheFilesMappedNow) {
+    const std::unique_ptr<plugin::Loader> loader = plugin::Loader::load(kLibrary, nullptr);
+    ASSERT_TRUE(loader);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString library = dir.filePath(QStringLiteral("libcopy.so"));
+    ASSERT_TRUE(QFile::copy(libraryFile(u"jexrt_test_class_library"), library));
+    const QByteArray written = plugin::ClassIndex::write(*loader, library);
+    const QByteArray id = plugin::ClassIndex::buildId(library);
+    const plugin::ClassIndex::Link first = plugin::ClassIndex::mappedLinks(library).at(0);
+    const QByteArray firstLink = QFile::encodeName(first.name) + '=' + first.buildId;
+    ASSERT_TRUE(written.contains("\nlinks " + firstLink));
+
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> index; // none: no index beside the library
+        bool lazily;
+    };
+    QByteArray withoutLinks = written;
+    withoutLinks.remove(withoutLinks.indexOf("links "), withoutLinks.indexOf('\n', withoutLinks.indexOf("links ")) -
+                                                              withoutLinks.indexOf("links ") + 1);
+    QByteArray otherIdentity = written;
+    otherIdentity.replace("links " + firstLink, "links " + QFile::encodeName(first.name) + "=00" + first.buildId);
+    QByteArray extraLink = written;
+    extraLink.replace("links " + firstLink, "links " + firstLink + " libnot-linked.so=00ff");
+    QByteArray otherBuild = written;
+    otherBuild.replace("build " + id, "build 00" + id);
+    const Case cases[] = {
+        {"the written index", written, true},
+        {"no index", std::nullopt, false},
+        {"an index without links", withoutLinks, false},
+        {"another identity of a linked file", otherIdentity, false},
+        {"a file the library does not link", extraLink, false},
+        {"an index of another build", otherBuild, false},
+    };
+    const QString indexFile = plugin::ClassIndex::indexPath(library);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(indexFile);
+        if (c.index)
+            writeFile(indexFile, *c.index);
+        EXPECT_EQ(plugin::ClassIndex::bindsAsWritten(library), c.lazily);
+    }
+}
+
+// A library that does not fit fails its load, with the loader's reason, whatever index is beside it.
+TEST(ClassIndex, ALibraryCallingAFunctionNoLibraryDefinesFailsItsLoad) {
+    string_t error;
+    EXPECT_FALSE(plugin::Loader::load(string_t(u"jexrt_unresolved_symbol"), &error));
+    EXPECT_NE(error.q_str().indexOf(QStringLiteral("jexTestFunctionNoLibraryDefines")), -1) << error.q_str().toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString library = dir.filePath(QStringLiteral("libunresolved.so"));
+    ASSERT_TRUE(QFile::copy(libraryFile(u"jexrt_unresolved_symbol"), library));
+    // An index of its build whose links name another identity of one linked file.
+    const std::vector<plugin::ClassIndex::Link> links = plugin::ClassIndex::mappedLinks(library);
+    ASSERT_FALSE(links.empty());
+    QByteArray text = "norvane class index 1\nbuild " + plugin::ClassIndex::buildId(library) + "\nextras none\nlinks";
+    for (std::size_t i = 0; i < links.size(); ++i)
+        text += ' ' + QFile::encodeName(links[i].name) + '=' + (i == 0 ? "00" : "") + links[i].buildId;
+    writeFile(plugin::ClassIndex::indexPath(library), text + '\n');
+    ASSERT_FALSE(plugin::ClassIndex::bindsAsWritten(library));
+    QString reason;
+    EXPECT_EQ(plugin::Loader::openFunction(library, "jexClassLibraryEntryPoint", &reason), nullptr);
+    EXPECT_NE(reason.indexOf(QStringLiteral("jexTestFunctionNoLibraryDefines")), -1) << reason.toStdString();
 }
 
 } // namespace

@@ -28,6 +28,13 @@ public:
         qname_t super; // empty without base
         ContextMode mode;
     };
+    // A file the library links, by its needed name, with the build identity of the file that
+    // the name had opened when the index was written.
+    struct Link {
+        QString name;
+        QByteArray buildId;
+        bool operator==(const Link& other) const { return name == other.name && buildId == other.buildId; }
+    };
 
     // The index of the named library (a bare name, as Loader::load takes), or nothing when
     // there is no usable one: the reason is logged.
@@ -42,12 +49,25 @@ public:
     static QByteArray buildId(const QString& path);
     // The index in its text form for this build identity (how write and read agree).
     static std::optional<ClassIndex> parse(const QByteArray& text, const QByteArray& buildId, QString* reason);
+    // Each file the library at that path links, with the build identity of the file mapped
+    // under that name now; empty when one of them is not mapped or has no identity.
+    static std::vector<Link> mappedLinks(const QString& libraryPath);
+    // Whether the library at that path may have its symbols bound at their first calls: the
+    // index beside it was written for this very file and names every file it links with the
+    // identity of the file mapped under that name now. The index's writer opened the library
+    // among those same files with every symbol bound (a first index is written with none
+    // beside the library, and a later one only where an earlier one fits), so a symbol that
+    // could not be bound would have failed the build there.
+    static bool bindsAsWritten(const QString& libraryPath);
 
     const std::vector<Entry>& entries() const noexcept { return mEntries; }
     ExtrasNeed extrasNeed() const noexcept { return mExtrasNeed; }
+    // Empty when the writer could not name them all.
+    const std::vector<Link>& links() const noexcept { return mLinks; }
 
 private:
     std::vector<Entry> mEntries;
+    std::vector<Link> mLinks;
     ExtrasNeed mExtrasNeed = ExtrasNeed::None;
 };
 

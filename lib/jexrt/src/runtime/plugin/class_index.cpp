@@ -18,6 +18,7 @@ namespace {
 const QByteArray kFirstLine = QByteArrayLiteral("norvane class index 1");
 const QByteArray kBuildKey = QByteArrayLiteral("build ");
 const QByteArray kExtrasKey = QByteArrayLiteral("extras ");
+const QByteArray kLinksKey = QByteArrayLiteral("links ");
 
 QByteArray needText(ExtrasNeed need) {
     switch (need) {
@@ -43,6 +44,20 @@ QByteArray modeText(ContextMode mode) {
     return mode == ContextMode::Window ? QByteArrayLiteral("window") : QByteArrayLiteral("console");
 }
 
+// The links line names a few dozen files with their identities; longer is no index of ours.
+constexpr qint64 kMaxHeadLineBytes = 1 << 16;
+
+// "links name=id name=id ...": false when a pair lacks its name or its identity.
+bool linksOf(const QByteArray& line, std::vector<ClassIndex::Link>& links) {
+    for (const QByteArray& pair : line.mid(kLinksKey.size()).split(' ')) {
+        const int equals = pair.indexOf('=');
+        if (equals <= 0 || equals + 1 == pair.size())
+            return false;
+        links.push_back({QFile::decodeName(pair.left(equals)), pair.mid(equals + 1)});
+    }
+    return true;
+}
+
 qname_t nameOf(const QByteArray& text) {
     return qname_t::fromString(string_t(QString::fromUtf8(text)));
 }
@@ -62,6 +77,14 @@ QByteArray ClassIndex::write(const Loader& loader, const QString& libraryPath) {
         return QByteArray();
     const symbol_t unnamed;
     QByteArray text = kFirstLine + '\n' + kBuildKey + id + '\n' + kExtrasKey + needText(loader.extrasNeed(unnamed)) + '\n';
+    // The files the opened library links, as the load that made it bound them all.
+    const std::vector<Link> links = mappedLinks(libraryPath);
+    if (!links.empty()) {
+        text += kLinksKey.trimmed();
+        for (const Link& link : links)
+            text += ' ' + QFile::encodeName(link.name) + '=' + link.buildId;
+        text += '\n';
+    }
     // The classes an actor's default import asks for: those of the unnamed records.
     for (const auto& [spec, mode] : loader.getSpecs(unnamed)) {
         text += modeText(mode) + '\t' + spec->name().str().q_str().toUtf8() + '\t' +
@@ -95,10 +118,18 @@ std::optional<ClassIndex> ClassIndex::parse(const QByteArray& text, const QByteA
         return std::nullopt;
     }
     index.mExtrasNeed = *need;
-    index.mEntries.reserve(lines.size() - 3);
+    std::size_t first = 3;
+    if (lines.size() > 3 && lines[3].startsWith(kLinksKey)) {
+        if (!linksOf(lines[3], index.mLinks)) {
+            *reason = QStringLiteral("line 4 is malformed");
+            return std::nullopt;
+        }
+        first = 4;
+    }
+    index.mEntries.reserve(lines.size() - first);
     // Most classes share a few bases: each base's name is made once.
     QHash<QByteArray, qname_t> bases;
-    for (std::size_t i = 3; i < lines.size(); ++i) {
+    for (std::size_t i = first; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         // Three fields: mode, name and base, each ended by a tab but the last.
         const int nameAt = line.indexOf('\t') + 1;
@@ -118,6 +149,24 @@ std::optional<ClassIndex> ClassIndex::parse(const QByteArray& text, const QByteA
                                   base.value(), window ? ContextMode::Window : ContextMode::Console});
     }
     return index;
+}
+
+bool ClassIndex::bindsAsWritten(const QString& libraryPath) {
+    QFile file(indexPath(libraryPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The head alone: the format, the build, the extras and the links; the classes do not matter here.
+    QByteArray head[4];
+    for (QByteArray& line : head) {
+        line = file.readLine(kMaxHeadLineBytes);
+        if (!line.endsWith('\n'))
+            return false;
+        line.chop(1);
+    }
+    const QByteArray id = buildId(libraryPath);
+    std::vector<Link> links;
+    return head[0] == kFirstLine && !id.isEmpty() && head[1] == kBuildKey + id && head[3].startsWith(kLinksKey) &&
+           linksOf(head[3], links) && links == mappedLinks(libraryPath);
 }
 
 std::optional<ClassIndex> ClassIndex::read(const string_t& fileName) {

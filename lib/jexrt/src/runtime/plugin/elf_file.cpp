@@ -7,9 +7,11 @@
 #include <QFile>
 
 #include <elf.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace jex::plugin {
@@ -124,6 +126,42 @@ QByteArray ClassIndex::buildId(const QString& path) {
             return id;
     }
     return QByteArray();
+}
+
+std::vector<ClassIndex::Link> ClassIndex::mappedLinks(const QString& libraryPath) {
+    // The build identity of every mapped file by its file name, from the notes in memory; a
+    // name that two mapped files bear names neither.
+    struct Mapped {
+        QByteArray id;
+        bool twice = false;
+    };
+    std::map<QByteArray, Mapped> mapped;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const char* slash = info->dlpi_name ? std::strrchr(info->dlpi_name, '/') : nullptr;
+            if (!slash)
+                return 0;
+            QByteArray id;
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum && id.isEmpty(); ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type == PT_NOTE && segment.p_memsz <= Elf64_Xword(kMaxNoteBytes))
+                    id = findBuildId(QByteArray::fromRawData(
+                        reinterpret_cast<const char*>(info->dlpi_addr + segment.p_vaddr), int(segment.p_memsz)));
+            }
+            auto [entry, added] = static_cast<std::map<QByteArray, Mapped>*>(data)->try_emplace(QByteArray(slash + 1));
+            entry->second.twice = !added;
+            entry->second.id = id;
+            return 0;
+        },
+        &mapped);
+    std::vector<Link> links;
+    for (const QString& name : Loader::linkedFiles(libraryPath)) {
+        const auto found = mapped.find(QFile::encodeName(name));
+        if (found == mapped.end() || found->second.twice || found->second.id.isEmpty())
+            return {};
+        links.push_back({name, found->second.id});
+    }
+    return links;
 }
 
 } // namespace jex::plugin

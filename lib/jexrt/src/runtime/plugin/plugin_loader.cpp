@@ -1,5 +1,7 @@
 #include <jexrt/runtime/plugin_loader.h>
 
+#include <jexrt/runtime/class_index.h>
+
 #include <jex/logging/log.h>
 
 #include <QDir>
@@ -149,8 +151,11 @@ QFunctionPointer Loader::openFunction(const QString& path, const char* functionN
     std::vector<QString> seen;
     openLinkedNeighbours(path, seen);
     QLibrary library(path);
-    // Unresolved symbols fail the load here instead of ending the process at the first call.
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    // Unresolved symbols fail the load here instead of ending the process at the first call,
+    // unless the library's index says that this very file among these very files was loaded
+    // so when the index was written.
+    if (!ClassIndex::bindsAsWritten(path))
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library.load()) {
         if (reason)
             *reason = library.errorString();
