@@ -77,12 +77,20 @@ const char* const kLateHandler =
     "    function OnPressed(e) { root.out.report(\"late\"); } }\n"
     "}\n";
 
-class LateHandler : public UiScript, public ::testing::WithParamInterface<const char*> {};
+// The late-handler form run and shown, with its button that nothing hears.
+class LateHandlerForm : public UiScript {
+protected:
+    QPushButton* shownButton() {
+        EXPECT_EQ(run(kLateHandler), std::vector<std::string>{});
+        base().show();
+        return qobject_cast<QPushButton*>(widget("f.b"));
+    }
+};
+
+class LateHandler : public LateHandlerForm, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LateHandler, AnUnheardPressIsHeardOnceAHandlerComesAndUnheardOnceItGoes) {
-    ASSERT_EQ(run(kLateHandler), std::vector<std::string>{});
-    base().show();
-    auto* button = qobject_cast<QPushButton*>(widget("f.b"));
+    QPushButton* button = shownButton();
     ASSERT_NE(button, nullptr);
     for (int i = 0; i < 2; ++i)
         QTest::mouseClick(button, Qt::LeftButton);
@@ -105,7 +113,7 @@ TEST_P(LateHandler, AnUnheardPressIsHeardOnceAHandlerComesAndUnheardOnceItGoes) 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(lines, std::vector<std::string>{});
 }
-using LateHandlerFree = UiScript;
+using LateHandlerFree = LateHandlerForm;
 
 INSTANTIATE_TEST_SUITE_P(Hearers, LateHandler, ::testing::Values("f.b", "f"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
@@ -115,9 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Hearers, LateHandler, ::testing::Values("f.b", "f"),
 // A failure held for the actor comes back at the next press of a button that nothing hears, as
 // the press enters the actor; the presses after it end as before.
 TEST_F(LateHandlerFree, AFailureHeldForTheActorComesBackAtAnUnheardPress) {
-    ASSERT_EQ(run(kLateHandler), std::vector<std::string>{});
-    base().show();
-    auto* button = qobject_cast<QPushButton*>(widget("f.b"));
+    QPushButton* button = shownButton();
     ASSERT_NE(button, nullptr);
     for (int i = 0; i < 2; ++i)
         button->click();
