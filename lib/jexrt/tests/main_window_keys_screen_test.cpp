@@ -6,6 +6,7 @@
 #include "context_support.h"
 #include "ide_core_probe.h"
 #include "xvfb_app_support.h"
+#include "xdotool.h"
 
 #include <jexrt/widgets/main_window.h>
 
@@ -13,8 +14,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace jex::test {
 namespace {
@@ -22,18 +21,11 @@ namespace {
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
-// Runs xdotool on the test's display; false when it failed or took longer than seconds.
-bool xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 // Last in the program: a stopped core ends the application's event loops.
 TEST(MainWindowKeysOnScreen, KeysPressedOnTheKeyboardBecomeTheCoresCommands) {
     if (!XvfbApp::available())
         GTEST_SKIP() << "no Xvfb";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!hasXdotool())
         GTEST_SKIP() << "no xdotool";
     IdeCoreProbe core({u"helpText"});
     ASSERT_TRUE(core.start());
