@@ -1205,6 +1205,42 @@ const Program kPrograms[] = {
      "return s; }\n"
      "report(calls(3), calls(3));\n",
      {"36 36"}},
+    // A call in the window takes the hold on its function only when it spills into a record,
+    // which then keeps the function alive to its return.
+    {"a function that unlinks itself beneath a window's loop runs to its return, and its next call finds no name",
+     "function step(acc, k) { if (k > 1) unlink(this, \"step\"); return acc + k; }\n"
+     "function calls(n) { var acc = 0; try { for (var i = 0; i < n; i++) acc = step(acc, i); } catch (e) { "
+     "return acc; } return -1; }\n"
+     "report(calls(5));\n",
+     {"3"}},
+    // The typed locals of calls in the window: a store of a variable takes an object that an
+    // earlier store of the run found to fit the same declared type, and everything else takes
+    // the converting road, as a frame's store does. Each row's first program runs its loop in
+    // the window from its first call on, the value stored changing in the middle of the loop.
+    {"typed locals of window calls take objects of their class and of a derived one, and refuse the rest",
+     "namespace T { class Box { } class Big extends Box { } class Other { } }\n"
+     "function keep(x) { var b: T::Box = x; return b; }\n"
+     "function loop(x, y) { var k = 0; var v = x; var last = null; for (var i = 0; i < 6; i++) { if (i > 2) v = y; "
+     "last = keep(v); k = k + 1; } return last == y ? k : -k; }\n"
+     "function at(x, y) { try { return loop(x, y); } catch (e) { return \"refused\"; } }\n"
+     "report(at(new T::Box(), new T::Other()), at(new T::Box(), new T::Big()), at(new T::Big(), new T::Box()), "
+     "at(new T::Box(), 5), at(new T::Box(), null), at(null, new T::Box()), at(new T::Box(), new T::Box()));\n",
+     {"\"refused\" 6 6 \"refused\" 6 6 6"}},
+    {"an object that fits the declared type of one window call is refused by a typed local of another type",
+     "namespace T { class Box { } class Big extends Box { } }\n"
+     "function keepBox(x) { var b: T::Box = x; return 1; }\n"
+     "function loop(x) { var a: T::Big = null; var k = 0; for (var i = 0; i < 4; i++) { k = k + keepBox(x); "
+     "if (i > 1) a = x; } return k; }\n"
+     "function at(x) { try { return loop(x); } catch (e) { return \"refused\"; } }\n"
+     "report(at(new T::Box()), at(new T::Big()));\n",
+     {"\"refused\" 4"}},
+    {"a typed local of a window call keeps its type and value across a spill in the middle of the call",
+     "namespace T { class Box { } class Big extends Box { } }\n"
+     "function keep(x, y) { var b: T::Box = x; var e = even(2); b = y; return b == y ? e : -e; }\n"
+     "function loop(n, x, y) { var k = 0; for (var i = 0; i < n; i++) k = k + keep(x, y); return k; }\n"
+     "function at(x, y) { try { return loop(3, x, y); } catch (e) { return \"refused\"; } }\n"
+     "report(at(new T::Box(), new T::Big()), at(new T::Big(), 7), at(new T::Box(), new T::Box()));\n",
+     {"6 \"refused\" 6"}},
 };
 
 TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {

@@ -189,7 +189,9 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
             return Road::LoadOperate;
         }
     case OpCode::STO:
-        return popsItsOperand(d) ? Road::Sto : Road::Handler;
+        if (popsItsOperand(d))
+            return Road::Sto;
+        return source0(d) == OperandSource::Variable ? Road::StoVariable : Road::Handler;
     case OpCode::STO_RET:
         return Road::StoRet;
     case OpCode::POP:

@@ -43,6 +43,7 @@ enum class Shape : std::uint8_t {
     X(PushConstant) /* of any other constant: its handler, called at once */                                       \
     X(Load)                                                                                                        \
     X(Sto) /* from a popped value cell */                                                                          \
+    X(StoVariable) /* of a variable's value: the window loop's, whose typed variables take objects of their class */ \
     X(StoRet)                                                                                                      \
     X(Ret) /* ends the run, so it may be the section's last instruction; of a result from elsewhere */            \
     X(RetStack) /* of the popped result, a variable or a small integer constant: roads the window loop runs */    \

@@ -292,6 +292,7 @@ void Interpreter::dispatch() {
             JEX_DISPATCH(d);
             switch (static_cast<Road>(d.road)) {
             JEX_CASE(Handler)
+            JEX_CASE(StoVariable)
                 break;
             JEX_SHORT_ROAD_CASES
             JEX_CASE(PushCount)

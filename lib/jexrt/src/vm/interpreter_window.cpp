@@ -63,10 +63,49 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
     return static_cast<std::size_t>(count);
 }
 
-// Out of line, as the window loop's rarer roads: inline they would crowd its registers.
-[[gnu::noinline]] void markTypedVariables(const ExecutableSection& section, Variable* floor) noexcept {
-    for (const std::uint32_t index : section.typedVariables)
+// The callee that a typed store's declared type is kept for (Window::RunType), as one word: a
+// lent frame, a function or a method, one of the three set.
+const void* typeCallee(const StackFrame* frame, const WindowCode& code) noexcept {
+    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(frame) |
+                                         reinterpret_cast<std::uintptr_t>(code.function) |
+                                         reinterpret_cast<std::uintptr_t>(code.method));
+}
+
+// The variables of a call that declare a type, marked for the converting road (storeInWindow).
+// A callee's only one, whose type the run keeps for it, takes that type at once, so that its
+// stores find it in the cell (storeVariableInWindow). Out of line, as the window loop's rarer
+// roads: inline they would crowd its registers.
+[[gnu::noinline]] void typeVariables(const Window& window, const WindowSite& callee, Variable* floor) noexcept {
+    const Window::RunType& kept = window.runType;
+    const std::vector<std::uint32_t>& typed = callee.section->typedVariables;
+    if (typed.size() == 1 && kept.run == window.run && kept.section == callee.section &&
+        kept.callee == typeCallee(nullptr, callee)) {
+        floor[kept.index].setTyped(kept.type, false);
+        return;
+    }
+    for (const std::uint32_t index : typed)
         floor[index].markVariable();
+}
+
+// The window loop's STO of a variable's value `value` into `cell`: a plain variable takes it
+// as it is; a typed one whose type the call knows takes an object that the run found to fit
+// that type already (Window::fit). False, with nothing done, for the store's other forms,
+// which storeInWindow takes.
+[[gnu::always_inline]] inline bool storeVariableInWindow(const Window& window, Variable& cell, const Variant& value) {
+    if (cell.isValue()) {
+        assignValue(cell.ownValue(), value);
+        return true;
+    }
+    if (!cell.isTyped() || !value.isReference())
+        return false;
+    const DeclaredType* const type = cell.typedType();
+    const Reference::Local<IJEXObject>& object = value.getReference();
+    const Window::RunFit& fit = window.fit;
+    if (!type || object.entry() != fit.entry || fit.type != type || fit.run != window.run)
+        return false;
+    cell.ownValue() = object;
+    cell.setTyped(type, false);
+    return true;
 }
 
 [[gnu::noinline]] void pushConstant(WindowStack& stack, const Primitive& constant) {
@@ -148,7 +187,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
         ::new (static_cast<void*>(floor + i)) Variable();
     // Variables that declare a type take the converting road, as a frame's (storeInWindow).
     if (__builtin_expect(callee.typed, false))
-        markTypedVariables(*callee.section, floor);
+        typeVariables(window, callee, floor);
     open.runs(callee);
     open.floor = floor;
     open.stack.start(floor + variables);
@@ -160,9 +199,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
         open.frameId.reset();
     }
     open.resume = callee.code;
-    open.held = hold;
-    if (hold)
-        mReferences.holdEntry(hold);
+    open.owed = hold;
     return &open;
 }
 
@@ -344,6 +381,11 @@ void Interpreter::spillWindow(Window& window, const RegisterInstruction* resume)
         WindowCall& call = window.at(i);
         call.spillAt = spill.size();
         call.stackCells = call.stack.size();
+        // The record made for the call holds its function (WindowCall::owed).
+        if (_ref_info* const owed = std::exchange(call.owed, nullptr)) {
+            mReferences.holdEntry(owed);
+            call.held = owed;
+        }
         // A frame lent to the window keeps its variables.
         for (Variable *cell = call.frame ? call.stack.begin() : call.floor, *end = call.stack.end(); cell != end;
              ++cell) {
@@ -414,10 +456,7 @@ void Interpreter::spillWindow(Window& window, const RegisterInstruction* resume)
 }
 
 [[gnu::always_inline]] inline const DeclaredType* Interpreter::runDeclaredType(Window& window, const WindowCall& at, std::uint32_t index) {
-    // The callee, as one word: one of the three is set.
-    const void* const callee = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at.frame) |
-                                                             reinterpret_cast<std::uintptr_t>(at.function) |
-                                                             reinterpret_cast<std::uintptr_t>(at.method));
+    const void* const callee = typeCallee(at.frame, at);
     Window::RunType& kept = window.runType;
     if (kept.run == window.run && kept.section == at.section && kept.index == index && kept.callee == callee)
         return kept.type;
@@ -467,11 +506,13 @@ bool Interpreter::storeInWindow(Window& window, WindowCall& at, const DecodedIns
                 object->nodeType() == NodeType::ArrayHolder)
                 return false;
             // An object's reference copied as such: no value is made for it.
+            const _ref_info* const entry = held->getReference().entry();
             if (popped)
                 cell.ownValue() = std::move(*popped);
             else
                 cell.ownValue() = held->getReference();
             cell.setTyped(type, false);
+            window.fit = {window.run, type, entry};
         } else {
             const Primitive::Type kind = type->boxKind;
             if (kind == Primitive::Type::Void || !held->isPrimitive())
@@ -638,6 +679,7 @@ bool Interpreter::adoptCallingFrame(Window& window, std::uint32_t getAt) {
     call.count = static_cast<std::uint32_t>(section.code->param_num);
     call.sideEffect = record->sideEffect;
     call.frame = nullptr;
+    call.owed = nullptr;
     if (!adoptFrame(window, call))
         return false;
     window.depth = 1;
@@ -690,6 +732,7 @@ bool Interpreter::joinFrame(Window& window, std::uint32_t pc) {
     call.target = &frame.targetStack.back();
     call.call = nullptr;
     call.held = nullptr;
+    call.owed = nullptr;
     call.resume = call.code + pc;
     call.frameId.reset();
     call.frame = &frame;
@@ -898,6 +941,11 @@ bool Interpreter::runWindow(Window& window) {
                     }
                     goto switched;
                 }
+                JEX_CASE(StoVariable)
+                    if (const Variant* const value = slotValue(operandSlot<0>(vars, d));
+                        value && storeVariableInWindow(window, slotAt(vars, d.result), *value))
+                        continue;
+                    break;
                 JEX_CASE(Handler)
                 JEX_CASE(StoRet)
                 JEX_CASE(SubscStore)

@@ -197,8 +197,13 @@ struct WindowCall : WindowCode, non_copy_move {
     // The first call's CALL, the frame's, which says where the result goes; a call made in the
     // window finds its CALL before its caller's `resume`.
     const DecodedInstruction* call = nullptr;
-    // The entry by which the call holds its function, as a record does (CallRecord::held).
+    // The entry by which the call holds its function, as a record does (CallRecord::held): only
+    // a first call that was a record's frame holds it while it runs in the window (adoptFrame).
+    // A call opened in the window owes the hold instead: nothing that runs while the call is
+    // open can let the function go (no name, object or function changes during a run), so the
+    // count is taken only when the call spills into a record that keeps it.
     _ref_info* held = nullptr;
+    _ref_info* owed = nullptr;
     // Where the callee goes on once its own callee has returned, and where its frame goes on
     // when one is made for it.
     const RegisterInstruction* resume = nullptr;
@@ -349,6 +354,15 @@ public:
         const DeclaredType* type = nullptr;
     };
     RunType runType;
+    // The last object that a typed store of the run found to fit a declared type as it is
+    // (Interpreter::storeInWindow): the window loop's own typed store takes the same object
+    // for the same type without a look at its class, which no run changes.
+    struct RunFit {
+        std::uint64_t run = 0;
+        const DeclaredType* type = nullptr;
+        const _ref_info* entry = nullptr;
+    };
+    RunFit fit;
 
 private:
     // The unit keeps the section where the table finds it.
