@@ -1234,6 +1234,27 @@ const Program kPrograms[] = {
      "function at(x) { try { return loop(x); } catch (e) { return \"refused\"; } }\n"
      "report(at(new T::Box()), at(new T::Big()));\n",
      {"\"refused\" 4"}},
+    // An operator whose result the RET after it returns runs with the RET in the window, from
+    // every operand source; its result reaches the common road's return where that one returns.
+    {"operators whose results their functions return give them back from every operand source",
+     "function id(x) { return x; }\n"
+     "function ss(a, b) { return id(a) + id(b); }\n"
+     "function cs(a, b) { return (a + b) % 7; }\n"
+     "function cv(a) { return a * 3; }\n"
+     "function vv(a, b) { return a - b; }\n"
+     "function big(a) { return a + 3000000000; }\n"
+     "function all(n) { var s = 0; for (var i = 0; i < n; i++) s = s + ss(i, 1) + cs(i, 5) + cv(i) + vv(i, 2) + big(i); "
+     "return s * 2; }\n"
+     "report(all(4), all(4), vv(1.5, 1), cs(1.5, 2), ss(\"a\", \"b\"));\n",
+     {"24000000088 24000000088 0.5 3.5 \"ab\""}},
+    {"an operator's returned result that a typed local of the caller refuses reaches the caller's catch",
+     "namespace T { class Box { } }\n"
+     "function vv(a, b) { return a - b; }\n"
+     "function keep(n) { var t: T::Box = null; var k = 0; for (var i = 0; i < n; i++) { k = k + vv(i, 1); "
+     "if (i > 1) t = vv(i, 1); } return k; }\n"
+     "function at(n) { try { return keep(n); } catch (e) { return \"refused\"; } }\n"
+     "report(at(2), at(4), at(2));\n",
+     {"-1 \"refused\" -1"}},
     {"a typed local of a window call keeps its type and value across a spill in the middle of the call",
      "namespace T { class Box { } class Big extends Box { } }\n"
      "function keep(x, y) { var b: T::Box = x; var e = even(2); b = y; return b == y ? e : -e; }\n"

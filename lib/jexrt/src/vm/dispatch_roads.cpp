@@ -111,9 +111,18 @@ Road returnRoad(OperandSource source) noexcept {
     }
 }
 
-Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const DecodedInstruction* next,
-                std::size_t size) noexcept {
-    return shaped(next && storesPoppedValue(*next, size) ? withStore : alone, d);
+// A RET of the value on top of the evaluation stack.
+bool returnsPoppedValue(const DecodedInstruction& d) noexcept {
+    return d.wellFormed && d.opc == OpCode::RET && source0(d) == OperandSource::Stack;
+}
+
+Road arithmetic(Road alone, Road withStore, Road withReturn, const DecodedInstruction& d,
+                const DecodedInstruction* next, std::size_t size) noexcept {
+    if (next && storesPoppedValue(*next, size))
+        return shaped(withStore, d);
+    if (next && returnsPoppedValue(*next) && (d.flags & OpFlags::AccMask) == OpFlags::None)
+        return shaped(withReturn, d);
+    return shaped(alone, d);
 }
 
 int arithmeticKind(OpCode opc) noexcept {
@@ -203,13 +212,13 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
     case OpCode::JF:
         return jumpsOnPoppedBoolean(d, size) ? Road::Jf : Road::Handler;
     case OpCode::ADD:
-        return arithmetic(Road::Add, Road::AddSto, d, next, size);
+        return arithmetic(Road::Add, Road::AddSto, Road::AddRet, d, next, size);
     case OpCode::SUB:
-        return arithmetic(Road::Sub, Road::SubSto, d, next, size);
+        return arithmetic(Road::Sub, Road::SubSto, Road::SubRet, d, next, size);
     case OpCode::MUL:
-        return arithmetic(Road::Mul, Road::MulSto, d, next, size);
+        return arithmetic(Road::Mul, Road::MulSto, Road::MulRet, d, next, size);
     case OpCode::MOD:
-        return arithmetic(Road::Mod, Road::ModSto, d, next, size);
+        return arithmetic(Road::Mod, Road::ModSto, Road::ModRet, d, next, size);
     case OpCode::LT:
         return comparison(Road::Lt, Road::LtJump, Road::GteJump, d, next, size);
     case OpCode::LTE:

@@ -76,6 +76,13 @@ enum class Shape : std::uint8_t {
     JEX_SHAPED_ROADS(X, SubSto)                                                                                    \
     JEX_SHAPED_ROADS(X, MulSto)                                                                                    \
     JEX_SHAPED_ROADS(X, ModSto)                                                                                    \
+    /* An operator whose result the next instruction, a RET, returns: the window loop runs the */                 \
+    /* two as one when the operator takes its short road, the result never pushed; the frame's */                 \
+    /* loop runs the operator by itself. */                                                                        \
+    JEX_SHAPED_ROADS(X, AddRet)                                                                                    \
+    JEX_SHAPED_ROADS(X, SubRet)                                                                                    \
+    JEX_SHAPED_ROADS(X, MulRet)                                                                                    \
+    JEX_SHAPED_ROADS(X, ModRet)                                                                                    \
     /* A GET_ANY or GET_PROP of one name whose pushed answer the next instruction, a CALL, */                      \
     /* calls: the two run as one when the name site remembers the answer. */                                      \
     X(GetCall)                                                                                                     \

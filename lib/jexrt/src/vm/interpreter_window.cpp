@@ -112,6 +112,12 @@ const void* typeCallee(const StackFrame* frame, const WindowCode& code) noexcept
     stack.emplace_back(Variant(constant));
 }
 
+// Whether the instruction is an operator run as one with the RET after it (the ...Ret roads).
+bool returnsItsResult(const RegisterInstruction& r) noexcept {
+    const auto road = static_cast<std::uint8_t>(r.road);
+    return road >= static_cast<std::uint8_t>(Road::AddRet) && road <= static_cast<std::uint8_t>(Road::ModRetVariableVariable);
+}
+
 // Whether the RET that `past` is past is the last instruction of the call's section.
 bool endsSection(const WindowCall& at, const RegisterInstruction* past) noexcept {
     return static_cast<std::size_t>(past - at.code) >= at.section->instructionCount;
@@ -873,6 +879,41 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_CASE(Ret)
                     // A result from elsewhere: the common road returns it.
                     return leave(ip - 1);
+                // An operator and the RET of its result as one: the result is returned as
+                // RetStack returns it, without being pushed, unless the RET is the section's
+                // last instruction and the stack holds more (endsSection), when the RET runs
+                // by itself. Where a push finds the region's end, no operand lay on the stack,
+                // and the frame runs the operator.
+#define JEX_ARITHMETIC_AND_RETURN(Right, Left, kind)                                                           \
+    {                                                                                                          \
+        long long left = 0;                                                                                    \
+        long long right = 0;                                                                                   \
+        if (!integerOperands<Right, Left>(stack, vars, d, left, right) ||                                      \
+            !integerArithmetic(left, right, kind, integer))                                                    \
+            break;                                                                                             \
+        dropIntegerOperands<Right, Left>(stack, d);                                                            \
+        if (!stack.empty() && endsSection(*at, ip + 1)) {                                                      \
+            if (!stack.pushIntegerIfRoom(integer))                                                             \
+                return leave(ip - 1);                                                                          \
+            continue;                                                                                          \
+        }                                                                                                      \
+        ++ip;                                                                                                  \
+        popped = false;                                                                                        \
+        other = nullptr;                                                                                       \
+        goto returns;                                                                                          \
+    }
+                JEX_SHAPED_CASES(AddRet, JEX_ARITHMETIC_AND_RETURN, kCompoundAdd)
+                JEX_SHAPED_CASES(SubRet, JEX_ARITHMETIC_AND_RETURN, kCompoundSubtract)
+                JEX_SHAPED_CASES(MulRet, JEX_ARITHMETIC_AND_RETURN, kCompoundMultiply)
+                JEX_SHAPED_CASES(ModRet, JEX_ARITHMETIC_AND_RETURN, kCompoundRemainder)
+#undef JEX_ARITHMETIC_AND_RETURN
+                // A return that the common road makes instead: a result that an operator run
+                // with its RET computed is pushed first, as the RET pops it. Where the push finds
+                // the region's end, no operand of the operator lay on the stack, so the frame
+                // runs the operator again, on what it read.
+#define JEX_UNRETURNED                                                                                         \
+    if (!popped && !other && ip - at->code >= 2 && returnsItsResult(ip[-2]) && !stack.pushIntegerIfRoom(integer)) \
+    return leave(ip - 2)
                 returns: {
                     // Where the result goes: for a call made in the window, its CALL's register
                     // form says (CallResult); otherwise the decoded CALL, as returnInPlace reads it.
@@ -881,16 +922,20 @@ bool Interpreter::runWindow(Window& window) {
                     const CallResult to = back ? static_cast<CallResult>(back->kind) : CallResult::Other;
                     if (__builtin_expect(to == CallResult::Other, false)) {
                         // A frame lent to the window returns itself.
-                        if (!caller && at->frame)
+                        if (!caller && at->frame) {
+                            JEX_UNRETURNED;
                             return leave(ip - 1);
+                        }
                         const DecodedInstruction& call = callOf(*at);
                         const OpFlags acc = call.flags & OpFlags::AccMask;
                         Variant* receiver = nullptr;
                         if (acc == OpFlags::AccVariable) {
                             Variable* const callerVars = caller ? caller->floor : mFrame->mVariableStack.data();
                             receiver = callerVars[call.var].plainValue();
-                            if (!receiver)
+                            if (!receiver) {
+                                JEX_UNRETURNED;
                                 break;
+                            }
                         }
                         Variant integral(Primitive::Integer(integer));
                         endWindowCall(*at, other ? *other : integral, popped, receiver, acc);
@@ -898,8 +943,10 @@ bool Interpreter::runWindow(Window& window) {
                         Variant* receiver = nullptr;
                         if (to == CallResult::Stored) {
                             receiver = slotAt(caller->floor, back->result).plainValue();
-                            if (!receiver)
+                            if (!receiver) {
+                                JEX_UNRETURNED;
                                 break;
+                            }
                         }
                         if (__builtin_expect(other != nullptr, false)) {
                             endWindowCall(*at, *other, popped, receiver,
@@ -978,6 +1025,7 @@ bool Interpreter::runWindow(Window& window) {
     }
 }
 
+#undef JEX_UNRETURNED
 #undef JEX_AFTER_STEP
 #undef JEX_SHORT_ROAD_CASES
 #undef JEX_CASE

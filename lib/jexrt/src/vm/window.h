@@ -104,6 +104,15 @@ public:
         ::new (static_cast<void*>(cell)) Variable();
         cell->ownValue().testedPrimitive().setInteger(value);
     }
+    // The same, false with nothing done at the region's end, for a road that leaves then.
+    [[gnu::always_inline]] bool pushIntegerIfRoom(long long value) noexcept {
+        if (mEnd == mLimit)
+            return false;
+        Variable* const cell = mEnd++;
+        ::new (static_cast<void*>(cell)) Variable();
+        cell->ownValue().testedPrimitive().setInteger(value);
+        return true;
+    }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
         mEnd->~Variable();
