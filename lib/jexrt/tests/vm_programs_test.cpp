@@ -1234,6 +1234,15 @@ const Program kPrograms[] = {
      "function at(x) { try { return loop(x); } catch (e) { return \"refused\"; } }\n"
      "report(at(new T::Box()), at(new T::Big()));\n",
      {"\"refused\" 4"}},
+    // Two LOADs in a row run as one step when both hold integers, as two loads otherwise.
+    {"two loaded arguments of a call pass as they are, integers, numbers, strings and objects",
+     "namespace T { class Box { } }\n"
+     "function pair(a, b) { return b; }\n"
+     "function sum(x, n) { var s = 0; for (var i = 0; i < n; i++) s = pair(i, x) + s; return s; }\n"
+     "function cat(x, n) { var t = \"\"; for (var i = 0; i < n; i++) t = pair(i, x) + t; return t; }\n"
+     "function same(x, n) { var k = 0; for (var i = 0; i < n; i++) if (pair(i, x) == x) k = k + 1; return k; }\n"
+     "report(sum(2, 4), sum(0.5, 3), cat(\"s\", 2), same(new T::Box(), 3), sum(2, 4));\n",
+     {"8 1.5 \"ss\" 3 8"}},
     // An operator whose result the RET after it returns runs with the RET in the window, from
     // every operand source; its result reaches the common road's return where that one returns.
     {"operators whose results their functions return give them back from every operand source",

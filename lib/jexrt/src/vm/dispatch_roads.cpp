@@ -414,6 +414,12 @@ void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_
                 break;
             }
         }
+        // Two plain loads in a row (a call's arguments), the second's slot in operand 1.
+        if (static_cast<Road>(r.road) == Road::Load && i + 1 < section.size() &&
+            static_cast<Road>(out[i + 1].road) == Road::Load) {
+            r.road = static_cast<std::uint8_t>(Road::LoadLoad);
+            r.operand1 = static_cast<std::int32_t>(out[i + 1].result);
+        }
         // The CALL's one group of arguments is counted by the PUSH before its name.
         if (static_cast<Road>(r.road) == Road::Push && r.operand0 > 0 && i + 2 < section.size() &&
             static_cast<Road>(out[i + 1].road) == Road::GetCall && section[i + 2].var0 == 1)

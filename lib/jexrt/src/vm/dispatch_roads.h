@@ -42,6 +42,7 @@ enum class Shape : std::uint8_t {
     X(Push)    /* of a 32-bit integer */                                                                           \
     X(PushConstant) /* of any other constant: its handler, called at once */                                       \
     X(Load)                                                                                                        \
+    X(LoadLoad) /* a LOAD whose next instruction is a plain LOAD too: the window loop runs the two as one */      \
     X(Sto) /* from a popped value cell */                                                                          \
     X(StoVariable) /* of a variable's value: the window loop's, whose typed variables take objects of their class */ \
     X(StoRet)                                                                                                      \

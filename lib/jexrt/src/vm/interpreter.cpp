@@ -294,6 +294,9 @@ void Interpreter::dispatch() {
             JEX_CASE(Handler)
             JEX_CASE(StoVariable)
                 break;
+            // The next LOAD runs by itself.
+            JEX_CASE(LoadLoad)
+                goto plainLoad;
             // The frame's return takes its own road: the operator runs by itself.
             JEX_SHAPED_CASES(AddRet, JEX_ARITHMETIC, kCompoundAdd)
             JEX_SHAPED_CASES(SubRet, JEX_ARITHMETIC, kCompoundSubtract)

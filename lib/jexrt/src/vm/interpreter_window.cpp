@@ -112,6 +112,16 @@ const void* typeCallee(const StackFrame* frame, const WindowCode& code) noexcept
     stack.emplace_back(Variant(constant));
 }
 
+// The one word of a local reference (Reference::Local): its target's entry when it is live;
+// null when empty, and the dead record's address with the low bit set when its object has gone,
+// so that a site's key compares it as it lies, without the test that entry() makes.
+std::uintptr_t referenceWord(const Reference::Local<IJEXObject>& reference) noexcept {
+    static_assert(sizeof(reference) == sizeof(std::uintptr_t));
+    std::uintptr_t word = 0;
+    std::memcpy(&word, static_cast<const void*>(&reference), sizeof word);
+    return word;
+}
+
 // Whether the instruction is an operator run as one with the RET after it (the ...Ret roads).
 bool returnsItsResult(const RegisterInstruction& r) noexcept {
     const auto road = static_cast<std::uint8_t>(r.road);
@@ -340,13 +350,15 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
         // A script class's method on the object that one of the caller's variables holds.
         if (get.source<0>() != OperandSource::Variable)
             return nullptr;
+        // An empty reference, or one whose object has gone, never matches a site kept for
+        // the run, whose object lives while the run lasts (findWindowSite).
         const Variant* const value = slotValue(operandSlot<0>(vars, get));
-        if (!value || !value->isReference() || !value->getReference())
+        if (!value || !value->isReference())
             return nullptr;
         target = &value->getReference();
     }
     WindowSite& known = window.sites.at(&get);
-    if (known.get == &get && known.run == window.run && known.holder == target->entry())
+    if (known.get == &get && known.run == window.run && known.holder == referenceWord(*target))
         return &known;
     return findWindowSite(window, at, get, count, *target);
 }
@@ -361,7 +373,7 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
     const ExecutableSection* section = nullptr;
     // The entry by which calls hold the function is kept whatever the caller: each call from
     // the site asks whether its own caller is that function.
-    if (!target.entry() || !windowCallee(at.target, nullptr, decoded, site, at.floor, callee, section))
+    if (!target.entry() || !target || !windowCallee(at.target, nullptr, decoded, site, at.floor, callee, section))
         return nullptr;
     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
     if (!SiteAdmission{context, site}.remembered(method, count) ||
@@ -373,7 +385,7 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
         return nullptr;
     known.get = &get;
     known.run = window.run;
-    known.holder = target.entry();
+    known.holder = referenceWord(target);
     return &known;
 }
 
@@ -826,6 +838,18 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_DISPATCH(d);
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
+                JEX_CASE(LoadLoad) {
+                    // Two integers pushed as one step; anything else, or too little room for
+                    // both, leaves the first LOAD to run by itself.
+                    const Variant* const first = slotValue(slotAt(vars, d.result));
+                    const Variant* const second = slotValue(slotAt(vars, static_cast<std::uint32_t>(d.operand1)));
+                    if (!first || !second || !first->isInteger() || !second->isInteger() || !stack.fits(2))
+                        goto plainLoad;
+                    pushInteger(stack, first->testedPrimitive().getInteger());
+                    pushInteger(stack, second->testedPrimitive().getInteger());
+                    ++ip;
+                    continue;
+                }
                 JEX_CASE(PushConstant)
                     // Any other constant pushed as a value; the roads that meet it leave it to
                     // the common road.

@@ -67,6 +67,8 @@ public:
     void start(Variable* begin) noexcept { mBegin = mEnd = begin; }
 
     bool empty() const noexcept { return mEnd == mBegin; }
+    // Whether `count` more cells fit below the region's end.
+    bool fits(std::size_t count) const noexcept { return count <= static_cast<std::size_t>(mLimit - mEnd); }
     // Whether it holds `count` cells at least.
     bool holds(std::size_t count) const noexcept { return mBegin + count <= mEnd; }
     bool holdsOnly(std::size_t count) const noexcept { return mBegin + count == mEnd; }
@@ -155,10 +157,10 @@ static_assert(std::is_trivial_v<WindowCode> && std::is_standard_layout_v<WindowC
 struct WindowSite : WindowCode {
     // The call site's GET_ANY or GET_PROP (in the register form) and the window loop's run it
     // was found in, and the entry of the object its name was found on (no object ends while a
-    // run lasts): the key.
+    // run lasts), as the word of a reference to it: the key.
     const RegisterInstruction* get;
     std::uint64_t run;
-    const _ref_info* holder;
+    std::uintptr_t holder;
     // The entry by which a call holds its function, when its caller is not that function.
     _ref_info* entry;
     // The cells a call needs above its argument cells: its variables and the room of its
