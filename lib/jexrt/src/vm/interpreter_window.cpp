@@ -191,7 +191,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     // The common road's entry runs pending reflections first.
     if (mReferences.safePointWorkWaits())
         return nullptr;
-    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    Variable* const limit = window.limit();
     if (floor + callee.cells > limit || window.depth >= window.depthLimit)
         return nullptr;
     WindowCall& open = window.above(caller);
@@ -399,8 +399,10 @@ void Interpreter::spillWindow(Window& window, const RegisterInstruction* resume)
         WindowCall& call = window.at(i);
         call.spillAt = spill.size();
         call.stackCells = call.stack.size();
-        // The record made for the call holds its function (WindowCall::owed).
-        if (_ref_info* const owed = std::exchange(call.owed, nullptr)) {
+        // The record made for the call holds its function (WindowCall::owed), unless the
+        // function calls itself: the open call of its caller holds it already.
+        _ref_info* const owed = std::exchange(call.owed, nullptr);
+        if (owed && !(call.caller && call.caller->function == call.function)) {
             mReferences.holdEntry(owed);
             call.held = owed;
         }
@@ -642,7 +644,7 @@ bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
         if (!cell.isValue())
             return false;
     }
-    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    Variable* const limit = window.limit();
     if (variables + stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - floor))
         return false;
     // The cells moved aside while the record ends, then back where they were.
@@ -730,7 +732,7 @@ bool Interpreter::joinFrame(Window& window, std::uint32_t pc) {
         if (!cell.isValue())
             return false;
     }
-    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    Variable* const limit = window.limit();
     if (stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - stack.begin()))
         return false;
     if (!frame.mNameSites)
@@ -812,10 +814,8 @@ bool Interpreter::runWindow(Window& window) {
             if (!callee || callee->count != count)
                 return false;
             at->resume = get + 2;
-            // A function calling itself is held by the open call of its caller already.
-            _ref_info* const hold = callee->function == at->function ? nullptr : callee->entry;
             Variable* const floor = stack.end() - (count + below);
-            WindowCall* const opened = openWindowCall(window, nullptr, *callee, target, hold, floor, at);
+            WindowCall* const opened = openWindowCall(window, nullptr, *callee, target, callee->entry, floor, at);
             if (!opened)
                 return false;
             stack.handOver(floor);
@@ -992,10 +992,12 @@ bool Interpreter::runWindow(Window& window) {
                             }
                         }
                     }
-                    if (at->held)
-                        mReferences.releaseEntry(std::exchange(at->held, nullptr));
-                    if (!caller)
+                    // Only the first call can hold its function (WindowCall::owed).
+                    if (!caller) {
+                        if (at->held)
+                            mReferences.releaseEntry(std::exchange(at->held, nullptr));
                         return true;
+                    }
                     const bool sideEffect = at->sideEffect;
                     at = caller;
                     ip = at->resume;

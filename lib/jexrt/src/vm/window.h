@@ -240,10 +240,11 @@ public:
     // overflow.
     static constexpr std::size_t kStackRoom = 64;
 
-    explicit Window(ValueRegion& region) noexcept : mRegion(region) {}
+    explicit Window(ValueRegion& region) noexcept : mLimit(const_cast<Variable*>(region.limit())) {}
     ~Window();
 
-    ValueRegion& region() const noexcept { return mRegion; }
+    // The region's end, which never moves: kept here, one load nearer for every call's room test.
+    Variable* limit() const noexcept { return mLimit; }
     // The call at `depth`, 0 the first above the frame the window opened on; made at first use.
     WindowCall& at(std::size_t depth) {
         if (depth < mCalls.size())
@@ -419,7 +420,7 @@ private:
         std::uint64_t holder = 0;
     };
     std::array<Refusal, 32> mRefusals{};
-    ValueRegion& mRegion;
+    Variable* const mLimit;
     std::vector<std::unique_ptr<WindowCall>> mCalls;
     WindowCall* mFirst = nullptr;
     std::array<Known, 64> mKnown{};
