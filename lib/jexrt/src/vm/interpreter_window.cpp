@@ -693,6 +693,8 @@ bool Interpreter::adoptCallingFrame(Window& window, std::uint32_t getAt) {
     call.method = nullptr;
     call.target = &caller.targetStack.back();
     call.unit = frame.executable().get();
+    if (!mFrame->mNameSites)
+        mFrame->mNameSites = context.nameCache().sites(frame.executable());
     call.sites = frame.mNameSites;
     call.call = record->call;
     call.resume = call.code + getAt;
@@ -806,8 +808,11 @@ bool Interpreter::runWindow(Window& window) {
         // under `below` more (their count) opened: the callee runs next.
         const auto callOpens = [&](const RegisterInstruction* get, std::size_t count, std::size_t below)
                                    __attribute__((always_inline)) {
-            // The engine's call road looks at the stops too (Engine::callsInPlace).
-            if (mSlowRoad.any(SlowRoad::kCallRoad) || !at->sites)
+            // The engine's call road looks at the stops too (Engine::callsInPlace). The
+            // call's name sites are there: a unit with a name to call has them, and every
+            // road into the window takes them (describeWindowCallee, joinFrame,
+            // adoptCallingFrame).
+            if (mSlowRoad.any(SlowRoad::kCallRoad))
                 return false;
             const ObjectRef* target = nullptr;
             const WindowSite* const callee = windowSite(window, *at, *get, vars, count, target);
