@@ -170,10 +170,15 @@ struct WindowSite : WindowCode {
     std::size_t cells;
     // Whether some of its variables declare a type.
     bool typed;
+    // The declared type of its only typed variable `typedIndex` as the run keeps it for the
+    // callee (Window::RunType), found at the first call that finds it kept, null before: the
+    // calls from the site set it into the cell when they open (typeVariables).
+    mutable std::uint32_t typedIndex;
+    mutable const DeclaredType* type;
     // Up to a power of two in size, so that finding a site's slot (WindowSites::at) takes a
     // shift. Not by alignment: a frame's call road makes a site on its stack, which would then
     // be aligned at every call.
-    unsigned char padding[23];
+    unsigned char padding[8];
 };
 static_assert(sizeof(WindowSite) == 128);
 
