@@ -15,6 +15,7 @@
 #include <jex/types/assert.h>
 
 #include <jexrt/interfaces/event_series.h>
+#include <jexrt/interfaces/listed_event.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
@@ -147,7 +148,7 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             updateFormulaValue(row, column, false);
         raiseEvent(u"UserFormulaEntered", cellArguments(index));
         if (result)
-            raiseEventMaking(changeEvent(), [&index] { return cellArguments(index); });
+            raiseCellChange(index);
     } else if (errorType != constants::ERROR_NONE) {
         setFormula(row, column, string_t(), false);
         if (SpreadCell* cell = mSheet.cell(row, column))
@@ -164,9 +165,11 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             else
                 stored = SpreadCell::primitive(text, maxTwoDigitYear(), constants::NUMBERTYPE_AUTO, false);
         }
-        Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
-            s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
-        });
+        // Asked first: the message's writer is made for nothing at most levels.
+        if (!(LogLevel::Verbose < Log::getLogLevel(LogType::ClsLib)))
+            Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
+                s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
+            });
         // As for a formula's result, another type is a change: 2 and TRUE compare equal.
         result = target->value().type() != stored.type() || target->value() != stored;
         // A cell without a formula has none to clear, and the invalidations above stand.
@@ -180,7 +183,7 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             cell->setValue(std::move(stored));
         }
         if (result)
-            raiseEventMaking(changeEvent(), [&index] { return cellArguments(index); });
+            raiseCellChange(index);
     }
     if (autoCalc())
         updateDependencyStore(index);
@@ -259,8 +262,7 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
         if (mCollectingChanges)
             mPassChanges.push_back(mUpdatingCellIndex);
         else
-            IJEXObject::sendEvent(Reference::Local<IJEXObject>(self()), changeEvent(),
-                                  cellArguments(mUpdatingCellIndex), nullptr);
+            raiseCellChange(mUpdatingCellIndex);
     }
     mSheet.invalidateAutoMergeCache(row, column);
     regSyncUpdate();
@@ -292,10 +294,7 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
         mSyncRecalc = true;
         regSync();
     }
-    const std::int64_t row = index.row() - 1, column = index.column() - 1;
-    if (!mSheet.isMaterialised(row, column))
-        return;
-    const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
+    const SpreadCell* found = mSheet.storedCell(index.row() - 1, index.column() - 1);
     if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
                   mSheet.hasWideDependent(index)))
         mRecalcQueue.insert(index);
@@ -363,14 +362,24 @@ void SpreadObject::raisePassChanges() {
     ObjectManager& objects = context().objectManager();
     for (std::size_t i = 0; i < mPassChanges.size(); ++i) {
         const SpreadIndex& index = mPassChanges[i];
-        changes.send({{columnArgument(), Variant(Primitive::Integer(index.column()))},
-                      {rowArgument(), Variant(Primitive::Integer(index.row()))}});
+        changes.send({{rowArgument(), Variant(Primitive::Integer(index.row()))},
+                      {columnArgument(), Variant(Primitive::Integer(index.column()))}});
         // Sent between evaluations, each event object was released at the next formula's safe
         // points; a run of sends has none, so the recent objects are released here, or every
         // event of the pass would stay until the next collection.
         if (objects.safePointWorkWaits())
             objects.fastGC(true);
     }
+}
+
+void SpreadObject::raiseCellChange(const SpreadIndex& index) {
+    if (raiseIsKnownUnheard(changeEvent()))
+        return;
+    // Listed in the order the argument map of the other raises of "Change" gives them (as a
+    // recalculation's are), so that the actor's spare event serves those raises and these alike.
+    sendListedEvent(LocalReference(self()), changeEvent(),
+                    {{rowArgument(), Variant(Primitive::Integer(index.row()))},
+                     {columnArgument(), Variant(Primitive::Integer(index.column()))}});
 }
 
 // Only tested: tokenized and parsed in A1 style from A1, translated and compiled; no sheet is
