@@ -114,13 +114,14 @@ bool EventArgumentTable::set(const Class& cls, Handle::Id owner, const symbol_t&
     return true;
 }
 
-bool EventArgumentTable::setInPlace(std::size_t index, Handle::Id owner, const symbol_t& name, Variant&& value) {
+bool EventArgumentTable::setInPlace(std::size_t index, Handle::Id owner, const symbol_t& name,
+                                    const Variant& value) {
     if (index >= mEntries.size())
         return false;
     Entry& entry = mEntries[index];
     if (&entry.name.str() != &name.str() || entry.shared->spec.isWritable())
         return false;
-    entry.value = StrongVariant(owner, std::move(value));
+    entry.value = StrongVariant(owner, value);
     return true;
 }
 

@@ -55,9 +55,10 @@ void EventObject::addSpecialEventProperty(const symbol_t& name, Variant&& value,
 }
 
 void EventObject::addSpecialEventProperties(EventArgumentList arguments) {
+    const Handle::Id owner = handleId();
     std::size_t index = 0;
     for (const EventArgument& argument : arguments) {
-        if (!mArguments.setInPlace(index, handleId(), argument.first, Variant(argument.second)))
+        if (!mArguments.setInPlace(index, owner, argument.first, argument.second))
             addSpecialEventProperty(argument.first, Variant(argument.second), false);
         ++index;
     }
