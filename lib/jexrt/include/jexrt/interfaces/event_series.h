@@ -12,16 +12,11 @@
 #include <jexrt/runtime/engine.h>
 
 #include <cstdint>
-#include <initializer_list>
-#include <utility>
-#include <vector>
 
 namespace jex {
 
 class EventSeries {
 public:
-    using Argument = EventArgument;
-
     EventSeries(const IJEXObject::LocalReference& from, const symbol_t& eventName);
     ~EventSeries();
     EventSeries(const EventSeries&) = delete;
