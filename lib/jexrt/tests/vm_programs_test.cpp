@@ -1205,6 +1205,72 @@ const Program kPrograms[] = {
      "return s; }\n"
      "report(calls(3), calls(3));\n",
      {"36 36"}},
+    // A call in the window takes the hold on its function only when it spills into a record,
+    // which then keeps the function alive to its return.
+    {"a function that unlinks itself beneath a window's loop runs to its return, and its next call finds no name",
+     "function step(acc, k) { if (k > 1) unlink(this, \"step\"); return acc + k; }\n"
+     "function calls(n) { var acc = 0; try { for (var i = 0; i < n; i++) acc = step(acc, i); } catch (e) { "
+     "return acc; } return -1; }\n"
+     "report(calls(5));\n",
+     {"3"}},
+    // The typed locals of calls in the window: a store of a variable takes an object that an
+    // earlier store of the run found to fit the same declared type, and everything else takes
+    // the converting road, as a frame's store does. Each row's first program runs its loop in
+    // the window from its first call on, the value stored changing in the middle of the loop.
+    {"typed locals of window calls take objects of their class and of a derived one, and refuse the rest",
+     "namespace T { class Box { } class Big extends Box { } class Other { } }\n"
+     "function keep(x) { var b: T::Box = x; return b; }\n"
+     "function loop(x, y) { var k = 0; var v = x; var last = null; for (var i = 0; i < 6; i++) { if (i > 2) v = y; "
+     "last = keep(v); k = k + 1; } return last == y ? k : -k; }\n"
+     "function at(x, y) { try { return loop(x, y); } catch (e) { return \"refused\"; } }\n"
+     "report(at(new T::Box(), new T::Other()), at(new T::Box(), new T::Big()), at(new T::Big(), new T::Box()), "
+     "at(new T::Box(), 5), at(new T::Box(), null), at(null, new T::Box()), at(new T::Box(), new T::Box()));\n",
+     {"\"refused\" 6 6 \"refused\" 6 6 6"}},
+    {"an object that fits the declared type of one window call is refused by a typed local of another type",
+     "namespace T { class Box { } class Big extends Box { } }\n"
+     "function keepBox(x) { var b: T::Box = x; return 1; }\n"
+     "function loop(x) { var a: T::Big = null; var k = 0; for (var i = 0; i < 4; i++) { k = k + keepBox(x); "
+     "if (i > 1) a = x; } return k; }\n"
+     "function at(x) { try { return loop(x); } catch (e) { return \"refused\"; } }\n"
+     "report(at(new T::Box()), at(new T::Big()));\n",
+     {"\"refused\" 4"}},
+    // Two LOADs in a row run as one step when both hold integers, as two loads otherwise.
+    {"two loaded arguments of a call pass as they are, integers, numbers, strings and objects",
+     "namespace T { class Box { } }\n"
+     "function pair(a, b) { return b; }\n"
+     "function sum(x, n) { var s = 0; for (var i = 0; i < n; i++) s = pair(i, x) + s; return s; }\n"
+     "function cat(x, n) { var t = \"\"; for (var i = 0; i < n; i++) t = pair(i, x) + t; return t; }\n"
+     "function same(x, n) { var k = 0; for (var i = 0; i < n; i++) if (pair(i, x) == x) k = k + 1; return k; }\n"
+     "report(sum(2, 4), sum(0.5, 3), cat(\"s\", 2), same(new T::Box(), 3), sum(2, 4));\n",
+     {"8 1.5 \"ss\" 3 8"}},
+    // An operator whose result the RET after it returns runs with the RET in the window, from
+    // every operand source; its result reaches the common road's return where that one returns.
+    {"operators whose results their functions return give them back from every operand source",
+     "function id(x) { return x; }\n"
+     "function ss(a, b) { return id(a) + id(b); }\n"
+     "function cs(a, b) { return (a + b) % 7; }\n"
+     "function cv(a) { return a * 3; }\n"
+     "function vv(a, b) { return a - b; }\n"
+     "function big(a) { return a + 3000000000; }\n"
+     "function all(n) { var s = 0; for (var i = 0; i < n; i++) s = s + ss(i, 1) + cs(i, 5) + cv(i) + vv(i, 2) + big(i); "
+     "return s * 2; }\n"
+     "report(all(4), all(4), vv(1.5, 1), cs(1.5, 2), ss(\"a\", \"b\"));\n",
+     {"24000000088 24000000088 0.5 3.5 \"ab\""}},
+    {"an operator's returned result that a typed local of the caller refuses reaches the caller's catch",
+     "namespace T { class Box { } }\n"
+     "function vv(a, b) { return a - b; }\n"
+     "function keep(n) { var t: T::Box = null; var k = 0; for (var i = 0; i < n; i++) { k = k + vv(i, 1); "
+     "if (i > 1) t = vv(i, 1); } return k; }\n"
+     "function at(n) { try { return keep(n); } catch (e) { return \"refused\"; } }\n"
+     "report(at(2), at(4), at(2));\n",
+     {"-1 \"refused\" -1"}},
+    {"a typed local of a window call keeps its type and value across a spill in the middle of the call",
+     "namespace T { class Box { } class Big extends Box { } }\n"
+     "function keep(x, y) { var b: T::Box = x; var e = even(2); b = y; return b == y ? e : -e; }\n"
+     "function loop(n, x, y) { var k = 0; for (var i = 0; i < n; i++) k = k + keep(x, y); return k; }\n"
+     "function at(x, y) { try { return loop(3, x, y); } catch (e) { return \"refused\"; } }\n"
+     "report(at(new T::Box(), new T::Big()), at(new T::Big(), 7), at(new T::Box(), new T::Box()));\n",
+     {"6 \"refused\" 6"}},
 };
 
 TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {

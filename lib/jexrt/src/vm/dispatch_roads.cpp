@@ -111,9 +111,18 @@ Road returnRoad(OperandSource source) noexcept {
     }
 }
 
-Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const DecodedInstruction* next,
-                std::size_t size) noexcept {
-    return shaped(next && storesPoppedValue(*next, size) ? withStore : alone, d);
+// A RET of the value on top of the evaluation stack.
+bool returnsPoppedValue(const DecodedInstruction& d) noexcept {
+    return d.wellFormed && d.opc == OpCode::RET && source0(d) == OperandSource::Stack;
+}
+
+Road arithmetic(Road alone, Road withStore, Road withReturn, const DecodedInstruction& d,
+                const DecodedInstruction* next, std::size_t size) noexcept {
+    if (next && storesPoppedValue(*next, size))
+        return shaped(withStore, d);
+    if (next && returnsPoppedValue(*next) && (d.flags & OpFlags::AccMask) == OpFlags::None)
+        return shaped(withReturn, d);
+    return shaped(alone, d);
 }
 
 int arithmeticKind(OpCode opc) noexcept {
@@ -189,7 +198,9 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
             return Road::LoadOperate;
         }
     case OpCode::STO:
-        return popsItsOperand(d) ? Road::Sto : Road::Handler;
+        if (popsItsOperand(d))
+            return Road::Sto;
+        return source0(d) == OperandSource::Variable ? Road::StoVariable : Road::Handler;
     case OpCode::STO_RET:
         return Road::StoRet;
     case OpCode::POP:
@@ -201,13 +212,13 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
     case OpCode::JF:
         return jumpsOnPoppedBoolean(d, size) ? Road::Jf : Road::Handler;
     case OpCode::ADD:
-        return arithmetic(Road::Add, Road::AddSto, d, next, size);
+        return arithmetic(Road::Add, Road::AddSto, Road::AddRet, d, next, size);
     case OpCode::SUB:
-        return arithmetic(Road::Sub, Road::SubSto, d, next, size);
+        return arithmetic(Road::Sub, Road::SubSto, Road::SubRet, d, next, size);
     case OpCode::MUL:
-        return arithmetic(Road::Mul, Road::MulSto, d, next, size);
+        return arithmetic(Road::Mul, Road::MulSto, Road::MulRet, d, next, size);
     case OpCode::MOD:
-        return arithmetic(Road::Mod, Road::ModSto, d, next, size);
+        return arithmetic(Road::Mod, Road::ModSto, Road::ModRet, d, next, size);
     case OpCode::LT:
         return comparison(Road::Lt, Road::LtJump, Road::GteJump, d, next, size);
     case OpCode::LTE:
@@ -402,6 +413,12 @@ void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_
             default:
                 break;
             }
+        }
+        // Two plain loads in a row (a call's arguments), the second's slot in operand 1.
+        if (static_cast<Road>(r.road) == Road::Load && i + 1 < section.size() &&
+            static_cast<Road>(out[i + 1].road) == Road::Load) {
+            r.road = static_cast<std::uint8_t>(Road::LoadLoad);
+            r.operand1 = static_cast<std::int32_t>(out[i + 1].result);
         }
         // The CALL's one group of arguments is counted by the PUSH before its name.
         if (static_cast<Road>(r.road) == Road::Push && r.operand0 > 0 && i + 2 < section.size() &&

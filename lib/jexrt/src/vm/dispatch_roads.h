@@ -42,7 +42,9 @@ enum class Shape : std::uint8_t {
     X(Push)    /* of a 32-bit integer */                                                                           \
     X(PushConstant) /* of any other constant: its handler, called at once */                                       \
     X(Load)                                                                                                        \
+    X(LoadLoad) /* a LOAD whose next instruction is a plain LOAD too: the window loop runs the two as one */      \
     X(Sto) /* from a popped value cell */                                                                          \
+    X(StoVariable) /* of a variable's value: the window loop's, whose typed variables take objects of their class */ \
     X(StoRet)                                                                                                      \
     X(Ret) /* ends the run, so it may be the section's last instruction; of a result from elsewhere */            \
     X(RetStack) /* of the popped result, a variable or a small integer constant: roads the window loop runs */    \
@@ -75,6 +77,13 @@ enum class Shape : std::uint8_t {
     JEX_SHAPED_ROADS(X, SubSto)                                                                                    \
     JEX_SHAPED_ROADS(X, MulSto)                                                                                    \
     JEX_SHAPED_ROADS(X, ModSto)                                                                                    \
+    /* An operator whose result the next instruction, a RET, returns: the window loop runs the */                 \
+    /* two as one when the operator takes its short road, the result never pushed; the frame's */                 \
+    /* loop runs the operator by itself. */                                                                        \
+    JEX_SHAPED_ROADS(X, AddRet)                                                                                    \
+    JEX_SHAPED_ROADS(X, SubRet)                                                                                    \
+    JEX_SHAPED_ROADS(X, MulRet)                                                                                    \
+    JEX_SHAPED_ROADS(X, ModRet)                                                                                    \
     /* A GET_ANY or GET_PROP of one name whose pushed answer the next instruction, a CALL, */                      \
     /* calls: the two run as one when the name site remembers the answer. */                                      \
     X(GetCall)                                                                                                     \

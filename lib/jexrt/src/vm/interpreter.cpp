@@ -292,7 +292,16 @@ void Interpreter::dispatch() {
             JEX_DISPATCH(d);
             switch (static_cast<Road>(d.road)) {
             JEX_CASE(Handler)
+            JEX_CASE(StoVariable)
                 break;
+            // The next LOAD runs by itself.
+            JEX_CASE(LoadLoad)
+                goto plainLoad;
+            // The frame's return takes its own road: the operator runs by itself.
+            JEX_SHAPED_CASES(AddRet, JEX_ARITHMETIC, kCompoundAdd)
+            JEX_SHAPED_CASES(SubRet, JEX_ARITHMETIC, kCompoundSubtract)
+            JEX_SHAPED_CASES(MulRet, JEX_ARITHMETIC, kCompoundMultiply)
+            JEX_SHAPED_CASES(ModRet, JEX_ARITHMETIC, kCompoundRemainder)
             JEX_SHORT_ROAD_CASES
             JEX_CASE(PushCount)
                 pushInteger(stack, d.operand0);

@@ -63,14 +63,69 @@ std::size_t windowArgumentCount(const Stack& stack, std::uint32_t groups) noexce
     return static_cast<std::size_t>(count);
 }
 
-// Out of line, as the window loop's rarer roads: inline they would crowd its registers.
-[[gnu::noinline]] void markTypedVariables(const ExecutableSection& section, Variable* floor) noexcept {
-    for (const std::uint32_t index : section.typedVariables)
+// The callee that a typed store's declared type is kept for (Window::RunType), as one word: a
+// lent frame, a function or a method, one of the three set.
+const void* typeCallee(const StackFrame* frame, const WindowCode& code) noexcept {
+    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(frame) |
+                                         reinterpret_cast<std::uintptr_t>(code.function) |
+                                         reinterpret_cast<std::uintptr_t>(code.method));
+}
+
+// The variables of a call that declare a type, marked for the converting road (storeInWindow).
+// A callee's only one, whose type the run keeps for it, takes that type at once, so that its
+// stores find it in the cell (storeVariableInWindow). Out of line, as the window loop's rarer
+// roads: inline they would crowd its registers.
+[[gnu::noinline]] void typeVariables(const Window& window, const WindowSite& callee, Variable* floor) noexcept {
+    const Window::RunType& kept = window.runType;
+    const std::vector<std::uint32_t>& typed = callee.section->typedVariables;
+    if (typed.size() == 1 && kept.run == window.run && kept.section == callee.section &&
+        kept.callee == typeCallee(nullptr, callee)) {
+        floor[kept.index].setTyped(kept.type, false);
+        return;
+    }
+    for (const std::uint32_t index : typed)
         floor[index].markVariable();
+}
+
+// The window loop's STO of a variable's value `value` into `cell`: a plain variable takes it
+// as it is; a typed one whose type the call knows takes an object that the run found to fit
+// that type already (Window::fit). False, with nothing done, for the store's other forms,
+// which storeInWindow takes.
+[[gnu::always_inline]] inline bool storeVariableInWindow(const Window& window, Variable& cell, const Variant& value) {
+    if (cell.isValue()) {
+        assignValue(cell.ownValue(), value);
+        return true;
+    }
+    if (!cell.isTyped() || !value.isReference())
+        return false;
+    const DeclaredType* const type = cell.typedType();
+    const Reference::Local<IJEXObject>& object = value.getReference();
+    const Window::RunFit& fit = window.fit;
+    if (!type || object.entry() != fit.entry || fit.type != type || fit.run != window.run)
+        return false;
+    cell.ownValue() = object;
+    cell.setTyped(type, false);
+    return true;
 }
 
 [[gnu::noinline]] void pushConstant(WindowStack& stack, const Primitive& constant) {
     stack.emplace_back(Variant(constant));
+}
+
+// The one word of a local reference (Reference::Local): its target's entry when it is live;
+// null when empty, and the dead record's address with the low bit set when its object has gone,
+// so that a site's key compares it as it lies, without the test that entry() makes.
+std::uintptr_t referenceWord(const Reference::Local<IJEXObject>& reference) noexcept {
+    static_assert(sizeof(reference) == sizeof(std::uintptr_t));
+    std::uintptr_t word = 0;
+    std::memcpy(&word, static_cast<const void*>(&reference), sizeof word);
+    return word;
+}
+
+// Whether the instruction is an operator run as one with the RET after it (the ...Ret roads).
+bool returnsItsResult(const RegisterInstruction& r) noexcept {
+    const auto road = static_cast<std::uint8_t>(r.road);
+    return road >= static_cast<std::uint8_t>(Road::AddRet) && road <= static_cast<std::uint8_t>(Road::ModRetVariableVariable);
 }
 
 // Whether the RET that `past` is past is the last instruction of the call's section.
@@ -136,7 +191,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     // The common road's entry runs pending reflections first.
     if (mReferences.safePointWorkWaits())
         return nullptr;
-    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    Variable* const limit = window.limit();
     if (floor + callee.cells > limit || window.depth >= window.depthLimit)
         return nullptr;
     WindowCall& open = window.above(caller);
@@ -148,7 +203,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
         ::new (static_cast<void*>(floor + i)) Variable();
     // Variables that declare a type take the converting road, as a frame's (storeInWindow).
     if (__builtin_expect(callee.typed, false))
-        markTypedVariables(*callee.section, floor);
+        typeVariables(window, callee, floor);
     open.runs(callee);
     open.floor = floor;
     open.stack.start(floor + variables);
@@ -160,9 +215,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
         open.frameId.reset();
     }
     open.resume = callee.code;
-    open.held = hold;
-    if (hold)
-        mReferences.holdEntry(hold);
+    open.owed = hold;
     return &open;
 }
 
@@ -297,13 +350,15 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
         // A script class's method on the object that one of the caller's variables holds.
         if (get.source<0>() != OperandSource::Variable)
             return nullptr;
+        // An empty reference, or one whose object has gone, never matches a site kept for
+        // the run, whose object lives while the run lasts (findWindowSite).
         const Variant* const value = slotValue(operandSlot<0>(vars, get));
-        if (!value || !value->isReference() || !value->getReference())
+        if (!value || !value->isReference())
             return nullptr;
         target = &value->getReference();
     }
     WindowSite& known = window.sites.at(&get);
-    if (known.get == &get && known.run == window.run && known.holder == target->entry())
+    if (known.get == &get && known.run == window.run && known.holder == referenceWord(*target))
         return &known;
     return findWindowSite(window, at, get, count, *target);
 }
@@ -318,7 +373,7 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
     const ExecutableSection* section = nullptr;
     // The entry by which calls hold the function is kept whatever the caller: each call from
     // the site asks whether its own caller is that function.
-    if (!target.entry() || !windowCallee(at.target, nullptr, decoded, site, at.floor, callee, section))
+    if (!target.entry() || !target || !windowCallee(at.target, nullptr, decoded, site, at.floor, callee, section))
         return nullptr;
     const Method* const method = callee.function ? callee.function->knownInvokeMethod() : site->method;
     if (!SiteAdmission{context, site}.remembered(method, count) ||
@@ -330,7 +385,7 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
         return nullptr;
     known.get = &get;
     known.run = window.run;
-    known.holder = target.entry();
+    known.holder = referenceWord(target);
     return &known;
 }
 
@@ -344,6 +399,13 @@ void Interpreter::spillWindow(Window& window, const RegisterInstruction* resume)
         WindowCall& call = window.at(i);
         call.spillAt = spill.size();
         call.stackCells = call.stack.size();
+        // The record made for the call holds its function (WindowCall::owed), unless the
+        // function calls itself: the open call of its caller holds it already.
+        _ref_info* const owed = std::exchange(call.owed, nullptr);
+        if (owed && !(call.caller && call.caller->function == call.function)) {
+            mReferences.holdEntry(owed);
+            call.held = owed;
+        }
         // A frame lent to the window keeps its variables.
         for (Variable *cell = call.frame ? call.stack.begin() : call.floor, *end = call.stack.end(); cell != end;
              ++cell) {
@@ -414,10 +476,7 @@ void Interpreter::spillWindow(Window& window, const RegisterInstruction* resume)
 }
 
 [[gnu::always_inline]] inline const DeclaredType* Interpreter::runDeclaredType(Window& window, const WindowCall& at, std::uint32_t index) {
-    // The callee, as one word: one of the three is set.
-    const void* const callee = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at.frame) |
-                                                             reinterpret_cast<std::uintptr_t>(at.function) |
-                                                             reinterpret_cast<std::uintptr_t>(at.method));
+    const void* const callee = typeCallee(at.frame, at);
     Window::RunType& kept = window.runType;
     if (kept.run == window.run && kept.section == at.section && kept.index == index && kept.callee == callee)
         return kept.type;
@@ -467,11 +526,13 @@ bool Interpreter::storeInWindow(Window& window, WindowCall& at, const DecodedIns
                 object->nodeType() == NodeType::ArrayHolder)
                 return false;
             // An object's reference copied as such: no value is made for it.
+            const _ref_info* const entry = held->getReference().entry();
             if (popped)
                 cell.ownValue() = std::move(*popped);
             else
                 cell.ownValue() = held->getReference();
             cell.setTyped(type, false);
+            window.fit = {window.run, type, entry};
         } else {
             const Primitive::Type kind = type->boxKind;
             if (kind == Primitive::Type::Void || !held->isPrimitive())
@@ -583,7 +644,7 @@ bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
         if (!cell.isValue())
             return false;
     }
-    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    Variable* const limit = window.limit();
     if (variables + stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - floor))
         return false;
     // The cells moved aside while the record ends, then back where they were.
@@ -632,12 +693,15 @@ bool Interpreter::adoptCallingFrame(Window& window, std::uint32_t getAt) {
     call.method = nullptr;
     call.target = &caller.targetStack.back();
     call.unit = frame.executable().get();
+    if (!mFrame->mNameSites)
+        mFrame->mNameSites = context.nameCache().sites(frame.executable());
     call.sites = frame.mNameSites;
     call.call = record->call;
     call.resume = call.code + getAt;
     call.count = static_cast<std::uint32_t>(section.code->param_num);
     call.sideEffect = record->sideEffect;
     call.frame = nullptr;
+    call.owed = nullptr;
     if (!adoptFrame(window, call))
         return false;
     window.depth = 1;
@@ -670,7 +734,7 @@ bool Interpreter::joinFrame(Window& window, std::uint32_t pc) {
         if (!cell.isValue())
             return false;
     }
-    Variable* const limit = const_cast<Variable*>(window.region().limit());
+    Variable* const limit = window.limit();
     if (stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - stack.begin()))
         return false;
     if (!frame.mNameSites)
@@ -690,6 +754,7 @@ bool Interpreter::joinFrame(Window& window, std::uint32_t pc) {
     call.target = &frame.targetStack.back();
     call.call = nullptr;
     call.held = nullptr;
+    call.owed = nullptr;
     call.resume = call.code + pc;
     call.frameId.reset();
     call.frame = &frame;
@@ -743,18 +808,19 @@ bool Interpreter::runWindow(Window& window) {
         // under `below` more (their count) opened: the callee runs next.
         const auto callOpens = [&](const RegisterInstruction* get, std::size_t count, std::size_t below)
                                    __attribute__((always_inline)) {
-            // The engine's call road looks at the stops too (Engine::callsInPlace).
-            if (mSlowRoad.any(SlowRoad::kCallRoad) || !at->sites)
+            // The engine's call road looks at the stops too (Engine::callsInPlace). The
+            // call's name sites are there: a unit with a name to call has them, and every
+            // road into the window takes them (describeWindowCallee, joinFrame,
+            // adoptCallingFrame).
+            if (mSlowRoad.any(SlowRoad::kCallRoad))
                 return false;
             const ObjectRef* target = nullptr;
             const WindowSite* const callee = windowSite(window, *at, *get, vars, count, target);
             if (!callee || callee->count != count)
                 return false;
             at->resume = get + 2;
-            // A function calling itself is held by the open call of its caller already.
-            _ref_info* const hold = callee->function == at->function ? nullptr : callee->entry;
             Variable* const floor = stack.end() - (count + below);
-            WindowCall* const opened = openWindowCall(window, nullptr, *callee, target, hold, floor, at);
+            WindowCall* const opened = openWindowCall(window, nullptr, *callee, target, callee->entry, floor, at);
             if (!opened)
                 return false;
             stack.handOver(floor);
@@ -777,6 +843,18 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_DISPATCH(d);
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
+                JEX_CASE(LoadLoad) {
+                    // Two integers pushed as one step; anything else, or too little room for
+                    // both, leaves the first LOAD to run by itself.
+                    const Variant* const first = slotValue(slotAt(vars, d.result));
+                    const Variant* const second = slotValue(slotAt(vars, static_cast<std::uint32_t>(d.operand1)));
+                    if (!first || !second || !first->isInteger() || !second->isInteger() || !stack.fits(2))
+                        goto plainLoad;
+                    pushInteger(stack, first->testedPrimitive().getInteger());
+                    pushInteger(stack, second->testedPrimitive().getInteger());
+                    ++ip;
+                    continue;
+                }
                 JEX_CASE(PushConstant)
                     // Any other constant pushed as a value; the roads that meet it leave it to
                     // the common road.
@@ -830,6 +908,41 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_CASE(Ret)
                     // A result from elsewhere: the common road returns it.
                     return leave(ip - 1);
+                // An operator and the RET of its result as one: the result is returned as
+                // RetStack returns it, without being pushed, unless the RET is the section's
+                // last instruction and the stack holds more (endsSection), when the RET runs
+                // by itself. Where a push finds the region's end, no operand lay on the stack,
+                // and the frame runs the operator.
+#define JEX_ARITHMETIC_AND_RETURN(Right, Left, kind)                                                           \
+    {                                                                                                          \
+        long long left = 0;                                                                                    \
+        long long right = 0;                                                                                   \
+        if (!integerOperands<Right, Left>(stack, vars, d, left, right) ||                                      \
+            !integerArithmetic(left, right, kind, integer))                                                    \
+            break;                                                                                             \
+        dropIntegerOperands<Right, Left>(stack, d);                                                            \
+        if (!stack.empty() && endsSection(*at, ip + 1)) {                                                      \
+            if (!stack.pushIntegerIfRoom(integer))                                                             \
+                return leave(ip - 1);                                                                          \
+            continue;                                                                                          \
+        }                                                                                                      \
+        ++ip;                                                                                                  \
+        popped = false;                                                                                        \
+        other = nullptr;                                                                                       \
+        goto returns;                                                                                          \
+    }
+                JEX_SHAPED_CASES(AddRet, JEX_ARITHMETIC_AND_RETURN, kCompoundAdd)
+                JEX_SHAPED_CASES(SubRet, JEX_ARITHMETIC_AND_RETURN, kCompoundSubtract)
+                JEX_SHAPED_CASES(MulRet, JEX_ARITHMETIC_AND_RETURN, kCompoundMultiply)
+                JEX_SHAPED_CASES(ModRet, JEX_ARITHMETIC_AND_RETURN, kCompoundRemainder)
+#undef JEX_ARITHMETIC_AND_RETURN
+                // A return that the common road makes instead: a result that an operator run
+                // with its RET computed is pushed first, as the RET pops it. Where the push finds
+                // the region's end, no operand of the operator lay on the stack, so the frame
+                // runs the operator again, on what it read.
+#define JEX_UNRETURNED                                                                                         \
+    if (!popped && !other && ip - at->code >= 2 && returnsItsResult(ip[-2]) && !stack.pushIntegerIfRoom(integer)) \
+    return leave(ip - 2)
                 returns: {
                     // Where the result goes: for a call made in the window, its CALL's register
                     // form says (CallResult); otherwise the decoded CALL, as returnInPlace reads it.
@@ -838,16 +951,20 @@ bool Interpreter::runWindow(Window& window) {
                     const CallResult to = back ? static_cast<CallResult>(back->kind) : CallResult::Other;
                     if (__builtin_expect(to == CallResult::Other, false)) {
                         // A frame lent to the window returns itself.
-                        if (!caller && at->frame)
+                        if (!caller && at->frame) {
+                            JEX_UNRETURNED;
                             return leave(ip - 1);
+                        }
                         const DecodedInstruction& call = callOf(*at);
                         const OpFlags acc = call.flags & OpFlags::AccMask;
                         Variant* receiver = nullptr;
                         if (acc == OpFlags::AccVariable) {
                             Variable* const callerVars = caller ? caller->floor : mFrame->mVariableStack.data();
                             receiver = callerVars[call.var].plainValue();
-                            if (!receiver)
+                            if (!receiver) {
+                                JEX_UNRETURNED;
                                 break;
+                            }
                         }
                         Variant integral(Primitive::Integer(integer));
                         endWindowCall(*at, other ? *other : integral, popped, receiver, acc);
@@ -855,8 +972,10 @@ bool Interpreter::runWindow(Window& window) {
                         Variant* receiver = nullptr;
                         if (to == CallResult::Stored) {
                             receiver = slotAt(caller->floor, back->result).plainValue();
-                            if (!receiver)
+                            if (!receiver) {
+                                JEX_UNRETURNED;
                                 break;
+                            }
                         }
                         if (__builtin_expect(other != nullptr, false)) {
                             endWindowCall(*at, *other, popped, receiver,
@@ -878,10 +997,12 @@ bool Interpreter::runWindow(Window& window) {
                             }
                         }
                     }
-                    if (at->held)
-                        mReferences.releaseEntry(std::exchange(at->held, nullptr));
-                    if (!caller)
+                    // Only the first call can hold its function (WindowCall::owed).
+                    if (!caller) {
+                        if (at->held)
+                            mReferences.releaseEntry(std::exchange(at->held, nullptr));
                         return true;
+                    }
                     const bool sideEffect = at->sideEffect;
                     at = caller;
                     ip = at->resume;
@@ -898,6 +1019,11 @@ bool Interpreter::runWindow(Window& window) {
                     }
                     goto switched;
                 }
+                JEX_CASE(StoVariable)
+                    if (const Variant* const value = slotValue(operandSlot<0>(vars, d));
+                        value && storeVariableInWindow(window, slotAt(vars, d.result), *value))
+                        continue;
+                    break;
                 JEX_CASE(Handler)
                 JEX_CASE(StoRet)
                 JEX_CASE(SubscStore)
@@ -930,6 +1056,7 @@ bool Interpreter::runWindow(Window& window) {
     }
 }
 
+#undef JEX_UNRETURNED
 #undef JEX_AFTER_STEP
 #undef JEX_SHORT_ROAD_CASES
 #undef JEX_CASE

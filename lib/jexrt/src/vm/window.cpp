@@ -39,7 +39,7 @@ WindowCall& Window::grow(std::size_t depth) {
         mCalls.push_back(std::make_unique<WindowCall>());
         WindowCall* const made = mCalls.back().get();
         // Its stack ends where the region does, wherever it opens (WindowStack::start).
-        made->stack.open(nullptr, const_cast<Variable*>(mRegion.limit()));
+        made->stack.open(nullptr, mLimit);
         (mCalls.size() == 1 ? mFirst : mCalls[mCalls.size() - 2]->above) = made;
     }
     return *mCalls[depth];

@@ -67,6 +67,8 @@ public:
     void start(Variable* begin) noexcept { mBegin = mEnd = begin; }
 
     bool empty() const noexcept { return mEnd == mBegin; }
+    // Whether `count` more cells fit below the region's end.
+    bool fits(std::size_t count) const noexcept { return count <= static_cast<std::size_t>(mLimit - mEnd); }
     // Whether it holds `count` cells at least.
     bool holds(std::size_t count) const noexcept { return mBegin + count <= mEnd; }
     bool holdsOnly(std::size_t count) const noexcept { return mBegin + count == mEnd; }
@@ -103,6 +105,15 @@ public:
         Variable* const cell = mEnd++;
         ::new (static_cast<void*>(cell)) Variable();
         cell->ownValue().testedPrimitive().setInteger(value);
+    }
+    // The same, false with nothing done at the region's end, for a road that leaves then.
+    [[gnu::always_inline]] bool pushIntegerIfRoom(long long value) noexcept {
+        if (mEnd == mLimit)
+            return false;
+        Variable* const cell = mEnd++;
+        ::new (static_cast<void*>(cell)) Variable();
+        cell->ownValue().testedPrimitive().setInteger(value);
+        return true;
     }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
@@ -146,10 +157,10 @@ static_assert(std::is_trivial_v<WindowCode> && std::is_standard_layout_v<WindowC
 struct WindowSite : WindowCode {
     // The call site's GET_ANY or GET_PROP (in the register form) and the window loop's run it
     // was found in, and the entry of the object its name was found on (no object ends while a
-    // run lasts): the key.
+    // run lasts), as the word of a reference to it: the key.
     const RegisterInstruction* get;
     std::uint64_t run;
-    const _ref_info* holder;
+    std::uintptr_t holder;
     // The entry by which a call holds its function, when its caller is not that function.
     _ref_info* entry;
     // The cells a call needs above its argument cells: its variables and the room of its
@@ -197,8 +208,13 @@ struct WindowCall : WindowCode, non_copy_move {
     // The first call's CALL, the frame's, which says where the result goes; a call made in the
     // window finds its CALL before its caller's `resume`.
     const DecodedInstruction* call = nullptr;
-    // The entry by which the call holds its function, as a record does (CallRecord::held).
+    // The entry by which the call holds its function, as a record does (CallRecord::held): only
+    // a first call that was a record's frame holds it while it runs in the window (adoptFrame).
+    // A call opened in the window owes the hold instead: nothing that runs while the call is
+    // open can let the function go (no name, object or function changes during a run), so the
+    // count is taken only when the call spills into a record that keeps it.
     _ref_info* held = nullptr;
+    _ref_info* owed = nullptr;
     // Where the callee goes on once its own callee has returned, and where its frame goes on
     // when one is made for it.
     const RegisterInstruction* resume = nullptr;
@@ -224,10 +240,11 @@ public:
     // overflow.
     static constexpr std::size_t kStackRoom = 64;
 
-    explicit Window(ValueRegion& region) noexcept : mRegion(region) {}
+    explicit Window(ValueRegion& region) noexcept : mLimit(const_cast<Variable*>(region.limit())) {}
     ~Window();
 
-    ValueRegion& region() const noexcept { return mRegion; }
+    // The region's end, which never moves: kept here, one load nearer for every call's room test.
+    Variable* limit() const noexcept { return mLimit; }
     // The call at `depth`, 0 the first above the frame the window opened on; made at first use.
     WindowCall& at(std::size_t depth) {
         if (depth < mCalls.size())
@@ -349,6 +366,15 @@ public:
         const DeclaredType* type = nullptr;
     };
     RunType runType;
+    // The last object that a typed store of the run found to fit a declared type as it is
+    // (Interpreter::storeInWindow): the window loop's own typed store takes the same object
+    // for the same type without a look at its class, which no run changes.
+    struct RunFit {
+        std::uint64_t run = 0;
+        const DeclaredType* type = nullptr;
+        const _ref_info* entry = nullptr;
+    };
+    RunFit fit;
 
 private:
     // The unit keeps the section where the table finds it.
@@ -394,7 +420,7 @@ private:
         std::uint64_t holder = 0;
     };
     std::array<Refusal, 32> mRefusals{};
-    ValueRegion& mRegion;
+    Variable* const mLimit;
     std::vector<std::unique_ptr<WindowCall>> mCalls;
     WindowCall* mFirst = nullptr;
     std::array<Known, 64> mKnown{};
