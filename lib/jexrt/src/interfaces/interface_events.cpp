@@ -31,9 +31,12 @@ IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEve
                                 const IJEXObject::LocalReference& from, EventModel model,
                                 Engine::CollectionStep step = Engine::CollectionStep::Reserve,
                                 Engine::HandlerMemo* memo = nullptr) {
-    Log::d(LogType::Event, [&ev, &from](QTextStream& s) {
-        s << "Event '" << ev.eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
-    });
+    // Asked here first: the writer's function is made only for a line that is written.
+    if (!(LogLevel::Debug < Log::getLogLevel(LogType::Event))) {
+        Log::d(LogType::Event, [&ev, &from](QTextStream& s) {
+            s << "Event '" << ev.eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
+        });
+    }
     switch (model) {
     case EventModel::Post:
         from->context().engine().postEventObject(event);
