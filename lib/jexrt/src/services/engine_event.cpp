@@ -188,8 +188,11 @@ std::vector<HandledEvent>& handledEvents() {
 // One event on the list for a handler's time.
 class Handling : public non_copy_move {
 public:
-    explicit Handling(const HandledEvent& event) { handledEvents().push_back(event); }
-    ~Handling() { handledEvents().pop_back(); }
+    explicit Handling(const HandledEvent& event) : mHandled(handledEvents()) { mHandled.push_back(event); }
+    ~Handling() { mHandled.pop_back(); }
+
+private:
+    std::vector<HandledEvent>& mHandled;
 };
 
 // The actor's root object, which a marker frame runs on: found again by its entry while the
