@@ -140,6 +140,21 @@ TEST_F(IssueEvent, PostQueuesAndSendRunsAtOnce) {
     EXPECT_FALSE(engine().executePostedEvent());
 }
 
+// A send asks whether it is heard, then walks to its handler: what the first found serves the
+// walk of that send, not a later walk of another event from the same sender.
+TEST_F(IssueEvent, WhatAHeardSendFoundServesNoOtherEventOfItsSender) {
+    for (const char16_t* other : {u"Other", u"Click"}) {
+        const bool click = string_t(other) == string_t(u"Click");
+        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(button), sym(u"Click"), {}, nullptr).first);
+        EXPECT_TRUE(engine().sendIsHeard(button, sym(u"Click")));
+        calls.clear();
+        EXPECT_EQ(engine().sendEventObject(eventFrom(button, other)).first, click);
+        EXPECT_EQ(callNames(), click ? (std::vector<std::string>{"form.OnEvent", "form.OnClick"})
+                                     : (std::vector<std::string>{"form.OnEvent", "root.OnEvent"}))
+            << str(string_t(other));
+    }
+}
+
 class IssueEventCompat : public IssueEvent {
 protected:
     IssueEventCompat() : IssueEvent(ContextOptions::CompatMode) {}

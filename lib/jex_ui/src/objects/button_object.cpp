@@ -436,7 +436,7 @@ void ButtonObject::performOnTouch() {
     if (!keep || mTouching)
         return;
     mTouching = true;
-    raiseEvent(touchEvent(), {});
+    raiseEventFrom(LocalReference(keep), touchEvent());
     mTouching = false;
 }
 

@@ -32,11 +32,9 @@ IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEve
                                 const IJEXObject::LocalReference& from, EventModel model,
                                 Engine::CollectionStep step = Engine::CollectionStep::Reserve,
                                 Engine::HandlerMemo* memo = nullptr) {
-    // Asked first: the message's writer is made for nothing at most levels.
-    if (!(LogLevel::Debug < Log::getLogLevel(LogType::Event)))
-        Log::d(LogType::Event, [&ev, &from](QTextStream& s) {
-            s << "Event '" << ev.eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
-        });
+    Log::d(LogType::Event, [&ev, &from](QTextStream& s) {
+        s << "Event '" << ev.eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
+    });
     switch (model) {
     case EventModel::Post:
         from->context().engine().postEventObject(event);
