@@ -163,10 +163,9 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
                 stored = SpreadCell::primitive(text, maxTwoDigitYear(), constants::NUMBERTYPE_AUTO, false);
         }
         // Asked first: the message's writer is made for nothing at most levels.
-        if (!(LogLevel::Verbose < Log::getLogLevel(LogType::ClsLib)))
-            Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
-                s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
-            });
+        Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
+            s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
+        });
         // As for a formula's result, another type is a change: 2 and TRUE compare equal.
         result = target->value().type() != stored.type() || target->value() != stored;
         // A cell without a formula has none to clear, and the invalidations above stand.

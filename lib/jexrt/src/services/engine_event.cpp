@@ -269,11 +269,9 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
     if (!from)
         return {false, Variant()};
     // Asked here first: the writer's function is made only for a line that is written.
-    if (!(LogLevel::Verbose < Log::getLogLevel(LogType::Runtime))) {
-        Log::v(LogType::Runtime, [&ev, &from](QTextStream& s) {
-            s << "exec : send ev=" << ev.eventName().str().q_str() << " from:" << from->makePathName(false).q_str();
-        });
-    }
+    Log::v(LogType::Runtime, [&ev, &from](QTextStream& s) {
+        s << "exec : send ev=" << ev.eventName().str().q_str() << " from:" << from->makePathName(false).q_str();
+    });
     if (any(context().options(), ContextOptions::DebuggingEnabled))
         context().debugInterface().postEventLog(event, false);
     EventResult result;
