@@ -131,6 +131,21 @@ namespace jex::vm {
     JEX_CHAIN_CASE_PAIR(Outer, Mul, outerKind, kCompoundMultiply)                                              \
     JEX_CHAIN_CASE_PAIR(Outer, Mod, outerKind, kCompoundRemainder)
 
+// Two LOADs as one: two integers pushed as one step; anything else, or too little room for
+// both, leaves the first LOAD to run by itself (the plain LOAD of JEX_SHORT_ROAD_CASES). Apart
+// from the shared cases, so that each loop places it where its own code keeps its registers.
+#define JEX_LOAD_TWO_CASE                                                                                      \
+    JEX_CASE(LoadLoad) {                                                                                       \
+        const Variant* const first = slotValue(slotAt(vars, d.result));                                        \
+        const Variant* const second = slotValue(slotAt(vars, static_cast<std::uint32_t>(d.operand1)));         \
+        if (!first || !second || !first->isInteger() || !second->isInteger() || !fitsCells(stack, 2))          \
+            goto plainLoad;                                                                                    \
+        pushInteger(stack, first->testedPrimitive().getInteger());                                             \
+        pushInteger(stack, second->testedPrimitive().getInteger());                                            \
+        ++ip;                                                                                                  \
+        continue;                                                                                              \
+    }
+
 // The counter past the instruction that `ip` has just passed.
 #define JEX_NEXT static_cast<std::uint32_t>(ip - code)
 

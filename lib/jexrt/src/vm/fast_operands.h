@@ -43,6 +43,14 @@ template <class Stack>
     stack.pushVoid().setBoolean(value);
 }
 
+// Whether `count` more cells fit on the stack before a push raises its overflow: on a frame's
+// stack always, as the overflow leaves the instruction to the frame's catch, which sets the
+// stack's depth; a window call's (window.h) says.
+template <class Stack>
+[[gnu::always_inline]] inline bool fitsCells(const Stack&, std::size_t) noexcept {
+    return true;
+}
+
 // The value a variable holds in place; null for a strong binding, read only through a copy,
 // and for a value kept unboxed, whose object a read makes.
 [[gnu::always_inline]] inline const Variant* slotValue(const Variable& slot) noexcept {

@@ -294,9 +294,8 @@ void Interpreter::dispatch() {
             JEX_CASE(Handler)
             JEX_CASE(StoVariable)
                 break;
-            // The next LOAD runs by itself.
-            JEX_CASE(LoadLoad)
-                goto plainLoad;
+            JEX_LOAD_TWO_CASE
+
             // The frame's return takes its own road: the operator runs by itself.
             JEX_SHAPED_CASES(AddRet, JEX_ARITHMETIC, kCompoundAdd)
             JEX_SHAPED_CASES(SubRet, JEX_ARITHMETIC, kCompoundSubtract)
@@ -402,6 +401,7 @@ void Interpreter::dispatch() {
 #undef JEX_NEXT
 #undef JEX_DETAIL
 #undef JEX_SHORT_ROAD_CASES
+#undef JEX_LOAD_TWO_CASE
 #undef JEX_CASE
 #undef JEX_ROAD_ADDRESS
 #undef JEX_ROAD_TABLE

@@ -843,18 +843,7 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_DISPATCH(d);
                 switch (static_cast<Road>(d.road)) {
                 JEX_SHORT_ROAD_CASES
-                JEX_CASE(LoadLoad) {
-                    // Two integers pushed as one step; anything else, or too little room for
-                    // both, leaves the first LOAD to run by itself.
-                    const Variant* const first = slotValue(slotAt(vars, d.result));
-                    const Variant* const second = slotValue(slotAt(vars, static_cast<std::uint32_t>(d.operand1)));
-                    if (!first || !second || !first->isInteger() || !second->isInteger() || !stack.fits(2))
-                        goto plainLoad;
-                    pushInteger(stack, first->testedPrimitive().getInteger());
-                    pushInteger(stack, second->testedPrimitive().getInteger());
-                    ++ip;
-                    continue;
-                }
+                JEX_LOAD_TWO_CASE
                 JEX_CASE(PushConstant)
                     // Any other constant pushed as a value; the roads that meet it leave it to
                     // the common road.
@@ -1059,6 +1048,7 @@ bool Interpreter::runWindow(Window& window) {
 #undef JEX_UNRETURNED
 #undef JEX_AFTER_STEP
 #undef JEX_SHORT_ROAD_CASES
+#undef JEX_LOAD_TWO_CASE
 #undef JEX_CASE
 #undef JEX_ROAD_ADDRESS
 #undef JEX_ROAD_TABLE

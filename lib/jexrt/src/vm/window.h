@@ -185,6 +185,12 @@ private:
     std::array<WindowSite, 32> mSites{};
 };
 
+// Whether `count` more cells fit on a window call's stack (fast_operands.h): a push at the
+// region's end leaves the window loop at the instruction, which runs again in its frame.
+[[gnu::always_inline]] inline bool fitsCells(const WindowStack& stack, std::size_t count) noexcept {
+    return stack.fits(count);
+}
+
 // The short roads' integer push (fast_operands.h), on a window call's stack.
 [[gnu::always_inline]] inline void pushInteger(WindowStack& stack, long long value) { stack.pushInteger(value); }
 
