@@ -575,15 +575,24 @@ TEST_P(KeptHeardCases, AHeardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
     const KeptHeardCase& c = GetParam();
     const Class& handlers = callable();
     side->appendChild(make(handlers, u"OnTap"), sym(u"OnTap"), Handle::Id());
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(engine().sendIsHeard(leaf, sym(u"Tap")));
-        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr).first);
+    // A fresh record of the name for each ask, then one record throughout, as a widget
+    // raises its event.
+    const symbol_t tap = sym(u"Tap");
+    for (const bool sameRecord : {false, true}) {
+        const auto name = [&] { return sameRecord ? tap : sym(u"Tap"); };
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(engine().sendIsHeard(leaf, name()));
+            EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), name(), {}, nullptr).first);
+        }
     }
     c.change(*this, handlers);
-    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
-    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
+    for (const bool sameRecord : {true, false}) {
+        const symbol_t name = sameRecord ? tap : sym(u"Tap");
+        EXPECT_EQ(engine().sendIsHeard(leaf, name), c.heard) << sameRecord;
+        EXPECT_EQ(engine().sendIsHeard(leaf, name), c.heard) << sameRecord;
+    }
     const std::size_t made = eventsMade;
-    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
     EXPECT_EQ(eventsMade - made, c.heard ? 1u : 0u) << "an event is made only for a heard send";
 }
 

@@ -40,7 +40,7 @@ IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEve
         from->context().engine().postEventObject(event);
         return {false, Variant()};
     case EventModel::Send:
-        return from->context().engine().sendEventObject(event, Engine::SenderCheck::Done, step, memo);
+        return from->context().engine().sendEventObject(event, ev, from, Engine::SenderCheck::Done, step, memo);
     }
     return {false, Variant()};
 }

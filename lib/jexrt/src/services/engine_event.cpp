@@ -134,7 +134,7 @@ KeptWalk* keptWalk(std::uint64_t sender, const symbol_t& handlerName) {
 }
 
 // The walk sendIsHeard found heard last for this sender and event name, while no walk has been
-// kept since.
+// kept since (its answer, like any kept walk's, holds while stillHolds says so).
 KeptWalk* heardJustNow(std::uint64_t sender, const symbol_t& eventName) {
     KeptWalks& walks = keptWalks();
     const bool same = walks.heard.sender == sender && walks.heard.changes == walks.changes &&
@@ -195,23 +195,6 @@ private:
     std::vector<HandledEvent>& mHandled;
 };
 
-// The actor's root object, which a marker frame runs on: found again by its entry while the
-// context holds the same root (serials are never reused).
-Reference::Local<IJEXObject> markerTarget(const ActorContext& context) {
-    struct Kept {
-        const ActorContext* context = nullptr;
-        Handle::Id root;
-        _ref_info* entry = nullptr;
-    };
-    thread_local Kept kept;
-    const Handle::Id root = context.rootObjectId();
-    if (kept.context == &context && kept.entry && kept.root == root)
-        return Reference::Local<IJEXObject>(root, kept.entry);
-    Reference::Local<IJEXObject> found = context.rootObject();
-    kept = {&context, root, found.entry()};
-    return found;
-}
-
 // What a send writes before it looks for handlers: sendEventObject's line in the runtime log
 // and IJEXObject::issueEvent's in the event log.
 bool sendsAreLogged() {
@@ -268,19 +251,29 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
     const Reference::Local<IJEXObject> from = ev.eventFrom();
     if (!from)
         return {false, Variant()};
+    return sendEventObject(event, ev, from, check, step, memo);
+}
+
+Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,
+                                            const Reference::Local<IJEXObject>& from, SenderCheck check,
+                                            CollectionStep step, HandlerMemo* memo) {
+    if (isAborted())
+        return {false, Variant()};
     // Asked here first: the writer's function is made only for a line that is written.
     Log::v(LogType::Runtime, [&ev, &from](QTextStream& s) {
         s << "exec : send ev=" << ev.eventName().str().q_str() << " from:" << from->makePathName(false).q_str();
     });
     if (any(context().options(), ContextOptions::DebuggingEnabled))
         context().debugInterface().postEventLog(event, false);
-    EventResult result;
-    try {
-        result = handleEvent(event, ev, from, EventModel::Send, check, memo);
-    } catch (const jex_exception&) {
-        Log::w(LogType::Runtime, u"exec : send failed");
-        throw;
-    }
+    // Made in place: the handler's result is moved once.
+    EventResult result = [&] {
+        try {
+            return handleEvent(event, ev, from, EventModel::Send, check, memo);
+        } catch (const jex_exception&) {
+            Log::w(LogType::Runtime, u"exec : send failed");
+            throw;
+        }
+    }();
     if (result.first && mContextStack.empty() && step == CollectionStep::Reserve)
         context().objectManager().setGC(false, 0);
     return result;
@@ -459,12 +452,18 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
         return true;
     if (isAborted() || !from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return false;
+    vm::NameCache& names = context().nameCache();
+    const bool keeps = !context().isCompatMode();
+    // The send heard last asked again (a widget's one heard input, mostly): its walk answers
+    // without its handler name being found (a hook could only make it heard too).
+    if (keeps) {
+        if (const KeptWalk* heard = heardJustNow(from.handleId().id(), eventName); heard && stillHolds(*heard, names))
+            return true;
+    }
     const symbol_t handlerName = eventHandlerName(eventName);
     // Asked in place: whether the key has a list, without taking it.
     if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
         return true;
-    vm::NameCache& names = context().nameCache();
-    const bool keeps = !context().isCompatMode();
     if (keeps) {
         if (KeptWalk* kept = keptWalk(from.handleId().id(), handlerName); kept && stillHolds(*kept, names)) {
             if (!kept->heard) {
@@ -519,6 +518,16 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     return heard;
 }
 
+Reference::Local<IJEXObject> Engine::markerTarget() {
+    const Handle::Id root = context().rootObjectId();
+    if (mMarkerRootEntry && mMarkerRoot == root)
+        return Reference::Local<IJEXObject>(root, mMarkerRootEntry);
+    Reference::Local<IJEXObject> found = context().rootObject();
+    mMarkerRoot = root;
+    mMarkerRootEntry = found.entry();
+    return found;
+}
+
 Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
                                    EventModel model, vm::NameSite* site,
                                    const Reference::Local<IJEXObject>* holder) {
@@ -555,10 +564,10 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
                                                             Reference::Local<IJEXObject>(), kNoNamespace);
             mEventMarker->calcStack.close();
         }
-        kept.emplace(*mEventMarker, mEventMarkerInUse, markerTarget(context()));
+        kept.emplace(*mEventMarker, mEventMarkerInUse, markerTarget());
     } else {
         run.emplace(context(), vm::StackFrame::Mode::Event, mEventExecutable, compiler::jex5::code_section_id_t(0),
-                    markerTarget(context()), kNoNamespace);
+                    markerTarget(), kNoNamespace);
     }
     vm::StackFrame& frame = kept ? *mEventMarker : **run;
     const PushedFrame pushed(*this, frame);

@@ -334,6 +334,10 @@ public:
     // handlers its earlier sends found.
     EventResult sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check = SenderCheck::Needed,
                                 CollectionStep step = CollectionStep::Reserve, HandlerMemo* memo = nullptr);
+    // The same for a caller that has the live event's interface and its source (not empty).
+    EventResult sendEventObject(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,
+                                const Reference::Local<IJEXObject>& from, SenderCheck check, CollectionStep step,
+                                HandlerMemo* memo);
     // Whether sending a new event `eventName` from `from` now would reach anything that sees
     // it: the lines a send writes in the runtime and event logs, the debugger's event log, a
     // hook of the event on `from`, or an "OnEvent" or "On<name>" handler on `from` or on an
@@ -510,6 +514,8 @@ private:
     Variant invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
                                EventModel model, vm::NameSite* site = nullptr,
                                const Reference::Local<IJEXObject>* holder = nullptr);
+    // The target of Event frames: the actor's root.
+    Reference::Local<IJEXObject> markerTarget();
     // The hooks of one key, in the order of registration. Never changed once made: adding or
     // removing a hook replaces its key's list, so a walk holding a list runs exactly the hooks
     // it had when it took it while a hook adds or removes hooks, and taking it copies nothing.
@@ -551,6 +557,10 @@ private:
     // make theirs.
     std::unique_ptr<vm::StackFrame> mEventMarker;
     bool mEventMarkerInUse = false;
+    // The actor's root, which Event frames have as their target, found again by its entry
+    // while the context holds the same root (serials are never reused).
+    Handle::Id mMarkerRoot;
+    _ref_info* mMarkerRootEntry = nullptr;
     // --- end events state ---
 };
 
