@@ -8,6 +8,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/event_series.h>
+#include <jexrt/interfaces/listed_event.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/reference_manager.h>
@@ -140,6 +141,25 @@ TEST_F(CompatQueuedEvents, WithoutSecondArgumentTheEventIsQueued) {
     EXPECT_EQ(run(kTree + "out.report(button.postEvent(e));\n"), (std::vector<std::string>{"null"}));
     drain();
     EXPECT_EQ(lines, (std::vector<std::string>{"null", "\"panel handles Click from button\""}));
+}
+
+// A send with listed arguments is queued as one with mapped arguments is: nothing runs at the
+// send, and the handler sees the arguments when the queue runs.
+TEST_F(CompatQueuedEvents, AListedSendIsQueuedWithItsArguments) {
+    run(kTree + "outer { function OnTap(e) { sink.report(\"tap from \" + e.from.name, e.row, e.column); } }\n");
+    const Reference::Local<IJEXObject> button =
+        context().rootObject()->getChild(sym(u"outer"))->getChild(sym(u"panel"))->getChild(sym(u"button"));
+    ASSERT_TRUE(button);
+    const symbol_t row = sym(u"row"), column = sym(u"column");
+    const std::size_t before = postedMessages();
+    lines.clear();
+    EXPECT_FALSE(sendListedEvent(Reference::Local<IJEXObject>(button), sym(u"Tap"),
+                                 {{row, Variant(Primitive::Integer(2))}, {column, Variant(Primitive::Integer(3))}})
+                     .first);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(postedMessages(), before + 1);
+    drain();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"tap from button\" 2 3"}));
 }
 
 // --- the event object as the runtime and other libraries use it ---

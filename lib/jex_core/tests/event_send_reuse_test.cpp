@@ -4,7 +4,10 @@
 
 #include "core_script_support.h"
 
+#include <jex_core/objects/event_object.h>
+
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/interfaces/listed_event.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/reference_manager_impl.h>
@@ -40,6 +43,21 @@ protected:
         IJEXObject::sendEvent(context().rootObject()->getChild(sym(sender)), sym(event), std::move(arguments), nullptr);
         return lines;
     }
+    // The same with the arguments listed, named by records made once, as a source names them.
+    std::vector<std::string> sendListed(const char16_t* sender, const char16_t* event, EventArgumentList arguments) {
+        lines.clear();
+        sendListedEvent(context().rootObject()->getChild(sym(sender)), sym(event), arguments);
+        return lines;
+    }
+    static const symbol_t& rowName() {
+        static const symbol_t name(sym(u"row"));
+        return name;
+    }
+    static const symbol_t& columnName() {
+        static const symbol_t name(sym(u"column"));
+        return name;
+    }
+    static Variant integer(std::int64_t value) { return Variant(Primitive::Integer(value)); }
     static IJEXObject::EventArguments row(std::int64_t r) { return {{sym(u"row"), Variant(Primitive::Integer(r))}}; }
     static IJEXObject::EventArguments rowAndColumn(std::int64_t r, std::int64_t c) {
         return {{sym(u"row"), Variant(Primitive::Integer(r))}, {sym(u"column"), Variant(Primitive::Integer(c))}};
@@ -123,6 +141,95 @@ TEST_F(EventSendReuse, NoEventIsLeftToCountAfterTheSends) {
     for (const auto& [name, count] : references.getSortedInstanceCountByClassName())
         EXPECT_NE(name.str(), string_t(u"JEX::Common::Core::Event")) << count;
     EXPECT_EQ(evaluate("Application._getObjectCount(\"JEX::Common::Core::Event\")"), "0");
+}
+
+// Listed arguments reach handlers by name as mapped ones do, in sends that the spare event of
+// mapped or listed sends of other names served before.
+TEST_F(EventSendReuse, ListedArgumentsReachTheHandlerAsMappedOnesDo) {
+    const symbol_t reason = sym(u"reason");
+    EXPECT_EQ(send(u"a", u"Tock", {{sym(u"row"), integer(1)}, {sym(u"column"), integer(2)}, {reason, integer(3)}}),
+              std::vector<std::string>({"\"Tock\" \"a\" 1 2"}));
+    EXPECT_EQ(sendListed(u"a", u"Tock", {{rowName(), integer(4)}, {columnName(), integer(5)}}),
+              std::vector<std::string>({"\"Tock\" \"a\" 4 5"}));
+    EXPECT_EQ(sendListed(u"b", u"Tick", {{rowName(), integer(6)}}), std::vector<std::string>({"\"Tick\" \"b\" 6"}));
+    EXPECT_EQ(sendListed(u"a", u"Tock", {{columnName(), integer(7)}, {rowName(), integer(8)}}),
+              std::vector<std::string>({"\"Tock\" \"a\" 8 7"}));
+    EXPECT_EQ(send(u"a", u"Tock", rowAndColumn(9, 10)), std::vector<std::string>({"\"Tock\" \"a\" 9 10"}));
+    // Names spelt otherwise than the spare's are the same arguments.
+    EXPECT_EQ(sendListed(u"a", u"Tock", {{sym(u"ROW"), integer(11)}, {sym(u"Column"), integer(12)}}),
+              std::vector<std::string>({"\"Tock\" \"a\" 11 12"}));
+}
+
+// The event a handler keeps has exactly the listed arguments, in their order, whatever the
+// spare event it may have been made from had.
+TEST_F(EventSendReuse, AKeptListedEventHasItsArgumentsInTheirOrder) {
+    run("a { function OnTock(e) { T::Seen.kept = e; } }\n");
+    const symbol_t reason = sym(u"reason");
+    const struct {
+        const char* what;
+        IJEXObject::EventArguments before; // a mapped send before the listed one
+        bool columnFirst;
+    } cases[] = {
+        {"after a send of more arguments", {{sym(u"row"), integer(1)}, {sym(u"column"), integer(1)}, {reason, integer(1)}},
+         false},
+        {"after a send of fewer", {{sym(u"row"), integer(1)}}, true},
+        {"after a send of the same names", {{sym(u"row"), integer(1)}, {sym(u"column"), integer(1)}}, true},
+        {"after a send of the same names, listed the other way", {{sym(u"row"), integer(1)}, {sym(u"column"), integer(1)}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("T::Seen.kept = null;\n");
+        send(u"b", u"Tick", IJEXObject::EventArguments(c.before));
+        if (c.columnFirst)
+            sendListed(u"a", u"Tock", {{columnName(), integer(2)}, {rowName(), integer(3)}});
+        else
+            sendListed(u"a", u"Tock", {{rowName(), integer(3)}, {columnName(), integer(2)}});
+        ASSERT_EQ(run("out.report(T::Seen.kept.row, T::Seen.kept.column, T::Seen.kept);\n").size(), 1u);
+        EXPECT_EQ(values[0][0].toString().q_str().toStdString(), "3");
+        EXPECT_EQ(values[0][1].toString().q_str().toStdString(), "2");
+        const auto* event = dynamic_cast<const objects::core::EventObject*>(values[0][2].object());
+        ASSERT_NE(event, nullptr);
+        const objects::core::EventArgumentTable& arguments = event->eventArguments();
+        ASSERT_EQ(arguments.size(), 2u);
+        EXPECT_EQ(str(arguments.name(0).str()), c.columnFirst ? "column" : "row");
+        EXPECT_EQ(str(arguments.name(1).str()), c.columnFirst ? "row" : "column");
+    }
+}
+
+// A listed argument is read-only also where the spare event's argument of that name was
+// writable (an in-out argument of an earlier send).
+TEST_F(EventSendReuse, AListedArgumentIsReadOnlyAfterAWritableOneOfItsName) {
+    run("JEX::Common::Core::Object c;\n"
+        "c { function OnTack(e) {\n"
+        "  try { e.row = e.row + 1; T::Seen.sink.report(\"wrote\", e.row); }\n"
+        "  catch (x) { T::Seen.sink.report(\"refused\", e.row); } } }\n");
+    // Named by the same record as the listed argument, which the spare event then holds.
+    IJEXObject::EventArguments inOut{{rowName(), integer(1)}};
+    lines.clear();
+    IJEXObject::sendEvent(context().rootObject()->getChild(sym(u"c")), sym(u"Tack"), {}, &inOut);
+    EXPECT_EQ(lines, std::vector<std::string>({"\"wrote\" 2"}));
+    EXPECT_EQ(sendListed(u"c", u"Tack", {{rowName(), integer(3)}}), std::vector<std::string>({"\"refused\" 3"}));
+    EXPECT_EQ(sendListed(u"c", u"Tack", {{rowName(), integer(4)}}), std::vector<std::string>({"\"refused\" 4"}));
+}
+
+// Mapped and listed sends of the same two names, in turn, are all served by the spare event:
+// the list gives them in the order the map does.
+TEST_F(EventSendReuse, MappedAndListedSendsOfTheSameNamesShareTheSpare) {
+    run("JEX::Common::Core::Object q;\n"
+        "q { function OnTock(e) { } }\n");
+    ReferenceManager& references = context().referenceManager();
+    const auto both = [this](std::int64_t r) {
+        send(u"q", u"Tock", rowAndColumn(r, r));
+        sendListed(u"q", u"Tock", {{columnName(), integer(r)}, {rowName(), integer(r)}});
+    };
+    both(0);
+    references.fastRecentGC();
+    ASSERT_EQ(references.fastRecentGC(), ReferenceManager::GarbageCollectionResult::NotCollected);
+    references.lowerSafePointWork();
+    for (std::int64_t r = 1; r < 4; ++r)
+        both(r);
+    EXPECT_FALSE(references.safePointWorkWaits());
 }
 
 } // namespace

@@ -190,6 +190,20 @@ TEST_F(SpreadObjects, AWrittenValueBecomesWhatItsTextSays) {
     }
 }
 
+// A value written is logged at the verbose level of the class libraries, and only there.
+TEST_F(SpreadObjects, AWrittenValueIsLoggedAtTheVerboseLevelOnly) {
+    run("Spread s { maxRows = 4; maxColumns = 4; }\n");
+    SpreadObject* s = spread("s");
+    ASSERT_NE(s, nullptr);
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    const QString written = QStringLiteral("SpreadObject::setFormulaOrValue setValue=");
+    s->setFormulaOrValue(0, 0, Primitive::Integer(7), false, 0, true);
+    EXPECT_EQ(log.find(LogLevel::Verbose, LogType::ClsLib, written + QStringLiteral("7")).size(), 1u);
+    Log::setLogLevel(LogType::ClsLib, LogLevel::Debug);
+    s->setFormulaOrValue(0, 0, Primitive::Integer(8), false, 0, true);
+    EXPECT_TRUE(log.find(LogLevel::Verbose, LogType::ClsLib, written).size() == 1u);
+}
+
 TEST_F(SpreadObjects, EachReadOfCopyableWarns) {
     LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
     EXPECT_EQ(run("var s = new Spread(); out.report(s.copyable, s.copyable);\n"), std::vector<std::string>{"true true"});

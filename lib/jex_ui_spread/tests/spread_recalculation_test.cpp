@@ -10,6 +10,9 @@
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <jex_core/objects/event_object.h>
+
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -176,6 +179,79 @@ TEST_F(SpreadRecalculation, ChangeEventsAHandlerKeepsStayTheEventsOfTheirCells) 
 }
 
 // A handler that throws ends the pass there: the later changes and "AfterCalc" are not raised.
+// Written, recalculated and undone cells in turn: each "Change" handler call reads its own
+// cell by name with the value it has then, every event a handler keeps stays the event of its
+// cell, each with its arguments in one order, and undo gives the written value back.
+TEST_F(SpreadRecalculation, EveryChangeAHandlerKeepsStaysItsCellsThroughWritesPassesAndUndo) {
+    run("namespace K { class Keeper extends JEX::Common::Core::Object {\n"
+        "  property all { get { return x; } set(v) { x = v; } var x = null; }\n"
+        "  property last { get { return y; } set(v) { y = v; } var y = null; }\n"
+        "} }\n"
+        "K::Keeper keeper; keeper.all = new JEX::Common::Core::Array();\n"
+        "s { function onChange(e) {\n"
+        "    root.out.report(e.eventName, e.from.name, e.row, e.column, s.cell(e.row, e.column).value);\n"
+        "    root.keeper.all.push(e); root.keeper.last = e; } }\n");
+    lines.clear();
+    const auto write = [this](std::int64_t row, std::int64_t column, const Primitive& value) {
+        sheet->setFormulaOrValue(row - 1, column - 1, value, false, UNDOPUSH_RECORD, true);
+    };
+    // The arguments of the last event kept, in their order.
+    const auto lastArguments = [this] {
+        Reference::Local<IJEXObject> keeper = context().rootObject()->getChild(symbol_t(string_t(u"keeper")));
+        const Variant last = keeper->property(symbol_t(string_t(u"last")), -1).get();
+        const auto* event = dynamic_cast<const objects::core::EventObject*>(last.object());
+        std::string names;
+        for (std::size_t i = 0; event && i < event->eventArguments().size(); ++i)
+            names += event->eventArguments().name(i).str().q_str().toStdString() + " ";
+        return names;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> heard; // at once, then at the sync pass
+    } steps[] = {
+        {"a value", [&] { write(1, 1, Primitive::Integer(3)); }, {"\"Change\" \"s\" 1 1 3"}},
+        {"a formula on it", [&] { write(2, 1, Primitive::String(u"=A1*2")); },
+         {"\"Entered\" 2 1", "\"BeforeCalc\" 1", "\"Change\" \"s\" 2 1 6", "\"AfterCalc\" 1"}},
+        {"another value under the formula", [&] { write(1, 1, Primitive::Integer(4)); },
+         {"\"Change\" \"s\" 1 1 4", "\"BeforeCalc\" 1", "\"Change\" \"s\" 2 1 8", "\"AfterCalc\" 1"}},
+        {"a value elsewhere", [&] { write(3, 2, Primitive::Number(1.5)); }, {"\"Change\" \"s\" 3 2 1.5"}},
+        {"undo of it", [&] { sheet->undo(); }, {"\"Change\" \"s\" 3 2 null"}},
+        {"undo of the value under the formula", [&] { sheet->undo(); },
+         {"\"Change\" \"s\" 1 1 3", "\"BeforeCalc\" 1", "\"Change\" \"s\" 2 1 6", "\"AfterCalc\" 1"}},
+        {"the same value again", [&] { write(1, 1, Primitive::Integer(3)); },
+         {"\"BeforeCalc\" 1", "\"AfterCalc\" 1"}},
+        {"a value after the undo", [&] { write(1, 1, Primitive::Integer(5)); },
+         {"\"Change\" \"s\" 1 1 5", "\"BeforeCalc\" 1", "\"Change\" \"s\" 2 1 10", "\"AfterCalc\" 1"}},
+    };
+    std::vector<std::string> cells;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const std::vector<std::string> heard = take();
+        EXPECT_EQ(heard, step.heard);
+        for (const std::string& line : heard) {
+            std::istringstream words(line);
+            std::string name, from, row, column;
+            words >> name >> from >> row >> column;
+            if (name == "\"Change\"")
+                cells.push_back(row + " " + column);
+        }
+        // One order for every "Change": as the argument map of its other raises gives them.
+        if (!heard.empty())
+            EXPECT_EQ(lastArguments(), "row column ");
+    }
+    EXPECT_EQ(at(1, 1).value(), Primitive::Integer(5));
+    EXPECT_EQ(at(2, 1).value(), Primitive::Integer(10));
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string e = "keeper.all[" + std::to_string(i) + "]";
+        const std::vector<std::string> seen = run("out.report(" + e + ".row, " + e + ".column);\n");
+        kept.push_back(seen.size() == 1 ? seen[0] : "?");
+    }
+    EXPECT_EQ(kept, cells);
+}
+
 TEST_F(SpreadRecalculation, AHandlerThatThrowsEndsItsPassThere) {
     put(1, 1, Primitive::Integer(1));
     put(1, 2, u"=A1+1");

@@ -90,6 +90,29 @@ TEST_F(LogTest, LevelFiltersMessagesWithoutCallingTheWriter) {
     EXPECT_EQ(sink.entries()[1].level, LogLevel::Debug);
 }
 
+// What a writer captures is copied into the message only for a line that passes its level.
+TEST_F(LogTest, AWriterBelowTheLevelIsNeverCopied) {
+    struct Counted {
+        int* copies;
+        explicit Counted(int* c) : copies(c) {}
+        Counted(const Counted& o) : copies(o.copies) { ++*copies; }
+        Counted(Counted&& o) noexcept : copies(o.copies) { ++*copies; }
+    };
+    LogRecorder sink;
+    Log::setLogLevel(LogLevel::Warning);
+    int copies = 0;
+    const Counted counted(&copies);
+    Log::d(LogType::App, [counted](QTextStream& s) { s << *counted.copies; });
+    Log::v(LogType::App, [counted](QTextStream& s) { s << *counted.copies; });
+    Log::i(LogType::App, [counted](QTextStream& s) { s << *counted.copies; });
+    EXPECT_EQ(copies, 3);  // the lambdas' own captures
+    EXPECT_TRUE(sink.entries().empty());
+    Log::w(LogType::App, [counted](QTextStream& s) { s << "kept"; (void)counted; });
+    EXPECT_GT(copies, 4);
+    ASSERT_EQ(sink.entries().size(), 1u);
+    EXPECT_EQ(sink.entries()[0].text, "kept");
+}
+
 TEST_F(LogTest, EachShortcutWritesItsLevelWithTextForms) {
     LogRecorder sink;
     Log::v(LogType::App, u"verbose");

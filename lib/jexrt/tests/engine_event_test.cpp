@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -150,6 +152,71 @@ TEST_F(EngineEvent, AnEventSentFromAHandlerIsTheOneHandledUntilItsHandlersReturn
     EXPECT_EQ(calls[0].handlingEvent, tap.get());
     EXPECT_EQ(seenByRelay, (std::vector<IJEXObject*>{click.get(), click.get()}));
     EXPECT_EQ(engine().getHandlingEventObject().first.get(), nullptr);
+}
+
+// Every event is handled under an Event frame of its own, whether the one before it returned,
+// failed or sent another from its handler: a new frame id, the actor's root as its target, not
+// traced, beneath its handler's frames.
+TEST_F(EngineEvent, EachEventIsHandledUnderAnEventFrameOfItsOwn) {
+    SpecDraft draft(u"T::Marked");
+    draft.base(u"__builtin::__Object").method(u"OnClick").method(u"OnTap");
+    std::unique_ptr<Class> markedClass = Class::make(context(), keep(draft), testObjectFactory(), {});
+    struct Seen {
+        std::uint64_t frameId;
+        bool traced;
+        IJEXObject* target;
+        std::uint64_t depth;
+        bool operator==(const Seen& o) const { return traced == o.traced && target == o.target && depth == o.depth; }
+    };
+    std::vector<Seen> seen;
+    Reference::Local<IJEXObject> sender;
+    enum class Then { Return, Throw, Send } then = Then::Return;
+    const auto look = [&] {
+        seen.push_back({engine().getStackTop(vm::StackDigestOption::Simple).frameId,
+                        !engine().getStackTrace(vm::StackDigestOption::Simple).empty(),
+                        engine().getTargetObject().get(), engine().getStackDepth()});
+    };
+    markedClass->registerMemberMethod(
+        sym(u"OnClick"), ApiVersion::undefined,
+        [&](IJEXObject*, std::vector<Variant>&&) {
+            look();
+            if (then == Then::Throw)
+                throw exceptions::SYS::General_UnknownError(string_t(u"from a handler"));
+            if (then == Then::Send)
+                engine().sendEventObject(eventFrom(sender, u"Tap"));
+            return Variant();
+        },
+        NodeType::Normal);
+    markedClass->registerMemberMethod(
+        sym(u"OnTap"), ApiVersion::undefined,
+        [&](IJEXObject*, std::vector<Variant>&&) {
+            look();
+            return Variant();
+        },
+        NodeType::Normal);
+    const Reference::Local<IJEXObject> marked = make(manager().registerClass(std::move(markedClass), false), u"marked");
+    root->appendChild(marked, sym(u"marked"), Handle::Id());
+    sender = make(*plain, u"sender");
+    marked->appendChild(sender, sym(u"sender"), Handle::Id());
+
+    for (const Then step : {Then::Return, Then::Throw, Then::Send, Then::Return}) {
+        then = step;
+        if (step == Then::Throw)
+            EXPECT_THROW(engine().sendEventObject(eventFrom(sender, u"Click")), jex_exception);
+        else
+            EXPECT_TRUE(engine().sendEventObject(eventFrom(sender, u"Click")).first);
+        EXPECT_EQ(engine().getStackDepth(), 0u);
+    }
+    IJEXObject* const rootObject = context().rootObject().get();
+    const auto marker = [&](std::uint64_t depth) {
+        return Seen{0, false, rootObject, depth};
+    };
+    EXPECT_EQ(seen, (std::vector<Seen>{marker(1), marker(1), marker(1), marker(2), marker(1)}));
+    std::vector<std::uint64_t> ids;
+    for (const Seen& s : seen)
+        ids.push_back(s.frameId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "each event's frame has an id of its own";
 }
 
 TEST_F(EngineEvent, PostedEventsRunInOrderOneAtATime) {

@@ -48,6 +48,18 @@ public:
 
 QString freshApp() { return QUuid::createUuid().toString(); }
 
+// A socket file at the path, as a killed process leaves its server's behind.
+void leaveSocketFile(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), std::min(sizeof(address.sun_path) - 1, std::size_t(name.size())));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << path.toStdString();
+    ::close(fd);
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 const symbol_t& sym(const char16_t* text) { return symbol_t::fromStringLiteral(text, std::char_traits<char16_t>::length(text)); }
 
 TEST(InterProcessMessage, WireForm) {
@@ -180,14 +192,7 @@ TEST(InterProcessMessenger, AStartRemovesTheEntriesAndServerFilesOfEndedProcesse
     running.writeEntry(5, ended, 0x3FFFFFFF, BootupMode::Normal);
     auto leaveServerFile = [&](const QUuid& uuid) {
         const QString path = QDir(QDir::tempPath()).filePath(running.serverName(uuid));
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), std::min(sizeof(address.sun_path) - 1, std::size_t(name.size())));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << path.toStdString();
-        ::close(fd); // a killed process's end: the file stays
-        EXPECT_TRUE(QFileInfo::exists(path));
+        leaveSocketFile(path); // a killed process's end: the file stays
         return path;
     };
     const QString endedFile = leaveServerFile(ended);
@@ -201,6 +206,46 @@ TEST(InterProcessMessenger, AStartRemovesTheEntriesAndServerFilesOfEndedProcesse
     EXPECT_FALSE(QFileInfo::exists(unlistedFile));
     EXPECT_TRUE(QFileInfo::exists(runningFile));
     EXPECT_TRUE(next.postMessage(running.processUuid(), {{sym(u"command"), binary_t::fromString(u"x")}}));
+}
+
+// The start removes only the server files of its own application: the temporary folder is
+// shared with every other program, whose files may look like ours but for a letter's case, a
+// leading character, or the kind of file.
+TEST(InterProcessMessenger, AStartRemovesOnlyItsOwnServerFiles) {
+    const QString app = freshApp();
+    Messenger running(app, BootupMode::Normal);
+    ASSERT_TRUE(running.isLive());
+    const QString own = running.serverName(QUuid::createUuid());
+    const struct {
+        QString name;
+        bool socket;
+        bool removed;
+    } cases[] = {
+        {own, true, true},
+        {own.toUpper(), true, false},
+        {QStringLiteral("x") + own, true, false},
+        {running.serverName(QUuid::createUuid()), false, false},
+        {freshApp() + QStringLiteral("_ipm_") + QUuid::createUuid().toString(), true, false},
+    };
+    const QDir folder(QDir::tempPath());
+    for (const auto& row : cases) {
+        const QString path = folder.filePath(row.name);
+        if (row.socket) {
+            leaveSocketFile(path);
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        }
+    }
+
+    Messenger next(app, BootupMode::Normal);
+    ASSERT_TRUE(next.isLive());
+    for (const auto& row : cases) {
+        const QString path = folder.filePath(row.name);
+        EXPECT_EQ(QFileInfo::exists(path), !row.removed) << row.name.toStdString();
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(QFileInfo::exists(running.serverPath(running.processUuid())));
 }
 
 // Killed and crashed processes never take their entries out: a table they filled makes room

@@ -140,6 +140,21 @@ TEST_F(IssueEvent, PostQueuesAndSendRunsAtOnce) {
     EXPECT_FALSE(engine().executePostedEvent());
 }
 
+// A send asks whether it is heard, then walks to its handler: what the first found serves the
+// walk of that send, not a later walk of another event from the same sender.
+TEST_F(IssueEvent, WhatAHeardSendFoundServesNoOtherEventOfItsSender) {
+    for (const char16_t* other : {u"Other", u"Click"}) {
+        const bool click = string_t(other) == string_t(u"Click");
+        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(button), sym(u"Click"), {}, nullptr).first);
+        EXPECT_TRUE(engine().sendIsHeard(button, sym(u"Click")));
+        calls.clear();
+        EXPECT_EQ(engine().sendEventObject(eventFrom(button, other)).first, click);
+        EXPECT_EQ(callNames(), click ? (std::vector<std::string>{"form.OnEvent", "form.OnClick"})
+                                     : (std::vector<std::string>{"form.OnEvent", "root.OnEvent"}))
+            << str(string_t(other));
+    }
+}
+
 class IssueEventCompat : public IssueEvent {
 protected:
     IssueEventCompat() : IssueEvent(ContextOptions::CompatMode) {}
@@ -560,15 +575,24 @@ TEST_P(KeptHeardCases, AHeardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
     const KeptHeardCase& c = GetParam();
     const Class& handlers = callable();
     side->appendChild(make(handlers, u"OnTap"), sym(u"OnTap"), Handle::Id());
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(engine().sendIsHeard(leaf, sym(u"Tap")));
-        EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr).first);
+    // A fresh record of the name for each ask, then one record throughout, as a widget
+    // raises its event.
+    const symbol_t tap = sym(u"Tap");
+    for (const bool sameRecord : {false, true}) {
+        const auto name = [&] { return sameRecord ? tap : sym(u"Tap"); };
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(engine().sendIsHeard(leaf, name()));
+            EXPECT_TRUE(IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), name(), {}, nullptr).first);
+        }
     }
     c.change(*this, handlers);
-    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
-    EXPECT_EQ(engine().sendIsHeard(leaf, sym(u"Tap")), c.heard);
+    for (const bool sameRecord : {true, false}) {
+        const symbol_t name = sameRecord ? tap : sym(u"Tap");
+        EXPECT_EQ(engine().sendIsHeard(leaf, name), c.heard) << sameRecord;
+        EXPECT_EQ(engine().sendIsHeard(leaf, name), c.heard) << sameRecord;
+    }
     const std::size_t made = eventsMade;
-    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);
     EXPECT_EQ(eventsMade - made, c.heard ? 1u : 0u) << "an event is made only for a heard send";
 }
 

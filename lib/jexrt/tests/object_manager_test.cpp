@@ -4,9 +4,13 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/object_manager.h>
 
+#include <jex/logging/log.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <variant>
+#include <vector>
 
 using namespace jex;
 using namespace jex::test;
@@ -154,6 +158,40 @@ TEST_F(ObjectManagerTest, SetGCPostsAReservationToTheOwnActor) {
     }
     EXPECT_EQ(actor().posted[0].delayMs, 0);
     EXPECT_EQ(actor().posted[1].delayMs, 250);
+}
+
+// A fast step reserved at once stands for the next one while it waits in the actor's queue
+// and nothing the collector follows has changed: the newer would replace it with the same step.
+TEST_F(ObjectManagerTest, AFastReservationAtOnceStandsForTheNextWhileItWaitsAndNothingChanged) {
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        std::size_t posts;
+    };
+    Reference::Local<IJEXObject> made;
+    const LogLevel refLevel = Log::getLogLevel(LogType::Ref);
+    const std::vector<Case> cases = {
+        {"nothing between", [] {}, 1},
+        {"an object made between", [&] { made = make(plain, u"p"); }, 2},
+        {"an object let go between", [&] { made.reset(); }, 2},
+        {"the first taken by the actor between", [&] { objects().reservationTaken(); }, 2},
+        {"a later incremental step reserved between", [&] { objects().setGC(true, 3000); }, 3},
+        {"a fast step reserved later between", [&] { objects().setGC(false, 50); }, 3},
+        {"the collector writing its verbose lines", [] { Log::setLogLevel(LogType::Ref, LogLevel::Verbose); }, 2},
+    };
+    made = make(plain, u"p");
+    for (const Case& c : cases) {
+        // A change first, so that each case starts with a reservation of its own.
+        const auto fresh = make(plain, u"fresh");
+        actor().posted.clear();
+        objects().setGC(false, 0);
+        c.between();
+        objects().setGC(false, 0);
+        Log::setLogLevel(LogType::Ref, refLevel);
+        EXPECT_EQ(actor().posted.size(), c.posts) << c.name;
+        for (const auto& posted : actor().posted)
+            EXPECT_EQ(posted.header, Actor::PH_RT_ReserveGC) << c.name;
+    }
 }
 
 TEST_F(ObjectManagerTest, ValuesTravelAsPrimitivesUnlessTheirClassIsMarshallable) {

@@ -114,6 +114,17 @@ bool EventArgumentTable::set(const Class& cls, Handle::Id owner, const symbol_t&
     return true;
 }
 
+bool EventArgumentTable::setInPlace(std::size_t index, Handle::Id owner, const symbol_t& name,
+                                    const Variant& value) {
+    if (index >= mEntries.size())
+        return false;
+    Entry& entry = mEntries[index];
+    if (&entry.name.str() != &name.str() || entry.shared->spec.isWritable())
+        return false;
+    entry.value = StrongVariant(owner, value);
+    return true;
+}
+
 void EventArgumentTable::clearValues() noexcept {
     for (Entry& entry : mEntries)
         entry.value = StrongVariant();

@@ -54,6 +54,16 @@ void EventObject::addSpecialEventProperty(const symbol_t& name, Variant&& value,
         context().nameCache().nameChanged(handleId(), name);
 }
 
+void EventObject::addSpecialEventProperties(EventArgumentList arguments) {
+    const Handle::Id owner = handleId();
+    std::size_t index = 0;
+    for (const EventArgument& argument : arguments) {
+        if (!mArguments.setInPlace(index, owner, argument.first, argument.second))
+            addSpecialEventProperty(argument.first, Variant(argument.second), false);
+        ++index;
+    }
+}
+
 std::unordered_map<symbol_t, Variant> EventObject::getAllSpecialEventProperty() {
     std::unordered_map<symbol_t, Variant> values;
     for (std::size_t i = 0; i < mArguments.size(); ++i)
@@ -103,6 +113,16 @@ bool EventObject::hasArguments(const std::unordered_map<symbol_t, Variant>& argu
         for (const auto& argument : *more)
             if (!(mArguments.name(index++) == argument.first))
                 return false;
+    return true;
+}
+
+bool EventObject::hasArguments(EventArgumentList arguments) const {
+    if (mArguments.size() != arguments.size())
+        return false;
+    std::size_t index = 0;
+    for (const EventArgument& argument : arguments)
+        if (!(mArguments.name(index++) == argument.first))
+            return false;
     return true;
 }
 

@@ -321,24 +321,29 @@ void ButtonObject::onInstancing() {
     // Each signal enters the actor's context; an object that is gone, or a context that
     // cannot be entered, does nothing. A signal that only raises its event (`raises`) ends
     // first when that event is known to be heard by nothing.
+    // The handler is given the reference the signal holds.
     const Handle::Id id = handleId();
-    const auto call = [id](const symbol_t* raises, void (ButtonObject::*handler)()) {
-        return [id, raises, handler] {
+    using Perform = void (*)(const Reference::Local<ButtonObject>&);
+    const auto call = [id](const symbol_t* raises, Perform perform) {
+        return [id, raises, perform] {
             if (raises && isKnownUnheardInput(id, *raises))
                 return;
             const Reference::Local<ButtonObject> object(id);
             if (!object)
                 return;
             const ActorContextScope scope = object->context().enter();
-            (object.get()->*handler)();
+            perform(object);
         };
     };
     const bool onlyRaise = pressOnlyRaises();
     QObject::connect(mButton, &QPushButton::pressed, mButton,
-                     call(onlyRaise ? &pressedEvent() : nullptr, &ButtonObject::performOnPressed));
+                     call(onlyRaise ? &pressedEvent() : nullptr,
+                          [](const Reference::Local<ButtonObject>& object) { object->performOnPressed(); }));
     QObject::connect(mButton, &QPushButton::released, mButton,
-                     call(onlyRaise ? &releasedEvent() : nullptr, &ButtonObject::performOnReleased));
-    QObject::connect(mButton, &QPushButton::clicked, mButton, call(&touchEvent(), &ButtonObject::performOnTouch));
+                     call(onlyRaise ? &releasedEvent() : nullptr,
+                          [](const Reference::Local<ButtonObject>& object) { object->performOnReleased(); }));
+    QObject::connect(mButton, &QPushButton::clicked, mButton,
+                     call(&touchEvent(), [](const Reference::Local<ButtonObject>& object) { object->performOnTouch(object); }));
     QObject::connect(mButton, &QPushButton::toggled, mButton, [id](bool checked) {
         const Reference::Local<ButtonObject> object(id);
         if (!object)
@@ -432,11 +437,15 @@ void ButtonObject::performOnToggled(bool) {
 // reference keeps the object alive until the event is done, and a click from inside the
 // handler does not raise "Touch" again.
 void ButtonObject::performOnTouch() {
-    const Reference::Local<ButtonObject> keep = self();
-    if (!keep || mTouching)
+    if (const Reference::Local<ButtonObject> keep = self())
+        performOnTouch(keep);
+}
+
+void ButtonObject::performOnTouch(const Reference::Local<ButtonObject>& self) {
+    if (mTouching)
         return;
     mTouching = true;
-    raiseEvent(touchEvent(), {});
+    raiseEventFrom(LocalReference(self), touchEvent());
     mTouching = false;
 }
 

@@ -936,9 +936,16 @@ bool DisplayObject::raiseIsKnownUnheard(const symbol_t& name) const {
     return context().engine().sendIsKnownUnheard(handleId().id(), name);
 }
 
+bool DisplayObject::raiseEventFrom(LocalReference&& self, const symbol_t& name) {
+    return !raiseIsKnownUnheard(name) && sendRaised(std::move(self), name, {});
+}
+
 bool DisplayObject::sendRaised(const symbol_t& name, IJEXObject::EventArguments&& arguments) {
-    const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(LocalReference(self()), name, std::move(arguments), nullptr);
+    return sendRaised(LocalReference(self()), name, std::move(arguments));
+}
+
+bool DisplayObject::sendRaised(LocalReference&& sender, const symbol_t& name, IJEXObject::EventArguments&& arguments) {
+    const IJEXObject::EventResult result = IJEXObject::sendEvent(std::move(sender), name, std::move(arguments), nullptr);
     return result.first && !result.second.isVoid() && result.second.isPrimitive() &&
            result.second.getPrimitive().isBoolean() && result.second.toBoolean();
 }

@@ -7,7 +7,7 @@
 namespace jex::objects::spread {
 
 const SpreadCell* SpreadCellLook::record(std::int64_t row, std::int64_t column) const {
-    return mSheet.isMaterialised(row, column) ? mSheet.cellRef(row, column) : nullptr;
+    return mSheet.storedCell(row, column);
 }
 
 const SpreadFormatter& SpreadCellLook::formatter(const string_t& code) const {

@@ -144,10 +144,14 @@ SpreadCell* SpreadSheet::cell(std::int64_t row, std::int64_t column) {
 }
 
 bool SpreadSheet::isMaterialised(std::int64_t row, std::int64_t column) const {
+    return storedCell(row, column) != nullptr;
+}
+
+const SpreadCell* SpreadSheet::storedCell(std::int64_t row, std::int64_t column) const {
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
-        return false;
+        return nullptr;
     const CellRow* cells = storedRow(row);
-    return cells && std::int64_t(cells->size()) > column;
+    return cells && std::int64_t(cells->size()) > column ? &(*cells)[std::size_t(column)] : nullptr;
 }
 
 const SpreadCell* SpreadSheet::cellRef(std::int64_t row, std::int64_t column) const {

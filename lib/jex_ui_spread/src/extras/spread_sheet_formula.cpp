@@ -77,6 +77,9 @@ void SpreadSheet::eachWideDependent(const SpreadRange& zone, const std::function
 }
 
 bool SpreadSheet::hasWideDependent(const SpreadIndex& at) const {
+    // Most sheets have no wide reference: asked for every written cell.
+    if (!mHasWideReferences)
+        return false;
     bool found = false;
     eachWideDependent(SpreadRange(at.row(), at.column(), at.row(), at.column()),
                       [&found](const SpreadIndex&) { found = true; });

@@ -27,7 +27,8 @@ const SpreadStyleObject* SpreadSheet::alternateObject(std::int64_t row) const {
 }
 
 const SpreadStyleObject* SpreadSheet::styleObject(std::int64_t row, std::int64_t column) const {
-    return isMaterialised(row, column) ? cellRef(row, column)->styleRef().peek() : nullptr;
+    const SpreadCell* stored = storedCell(row, column);
+    return stored ? stored->styleRef().peek() : nullptr;
 }
 
 std::pair<std::int64_t, std::int64_t> SpreadSheet::styleAnchor(std::int64_t row, std::int64_t column) const {

@@ -15,6 +15,7 @@
 #include <jex/types/assert.h>
 
 #include <jexrt/interfaces/event_series.h>
+#include <jexrt/interfaces/listed_event.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
@@ -35,29 +36,26 @@
 namespace jex::objects::spread {
 namespace {
 
-// The events of the run, named once: a recalculation sends one per changed cell.
-const symbol_t& changeEvent() {
-    static const symbol_t name(string_t(u"Change"));
-    return name;
-}
+// The names of a changed cell's event, made once: a recalculation sends one per changed cell,
+// and each written value one. The arguments are the cell's, 1-based.
+struct CellEventNames {
+    const symbol_t change{string_t(u"Change")};
+    const symbol_t column{string_t(u"column")};
+    const symbol_t row{string_t(u"row")};
+};
 
-// A cell's event arguments, 1-based.
-const symbol_t& columnArgument() {
-    static const symbol_t name(string_t(u"column"));
-    return name;
-}
-
-const symbol_t& rowArgument() {
-    static const symbol_t name(string_t(u"row"));
-    return name;
+const CellEventNames& cellEventNames() {
+    static const CellEventNames names;
+    return names;
 }
 
 // Made in place, in the order and bucket count a list of the two would give: a list would
 // copy each name and value once more.
 IJEXObject::EventArguments cellArguments(const SpreadIndex& index) {
     IJEXObject::EventArguments arguments(2);
-    arguments.emplace(columnArgument(), Variant(Primitive::Integer(index.column())));
-    arguments.emplace(rowArgument(), Variant(Primitive::Integer(index.row())));
+    const CellEventNames& names = cellEventNames();
+    arguments.emplace(names.column, Variant(Primitive::Integer(index.column())));
+    arguments.emplace(names.row, Variant(Primitive::Integer(index.row())));
     return arguments;
 }
 
@@ -137,7 +135,7 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
     mSheet.invalidateCellContentSize(row, column);
     mSheet.invalidateAutoMergeCache(row, column);
     const SpreadIndex index(row + 1, column + 1);
-    const std::int64_t errorType = plain ? constants::ERROR_NONE : SpreadCell::errorTypeFromName(text);
+    const std::int64_t errorType = plain ? std::int64_t(constants::ERROR_NONE) : SpreadCell::errorTypeFromName(text);
     bool result = false;
     if (!plain && text.q_str().startsWith(u'=') && allowUserFormulas()) {
         result = setFormula(row, column, text, true);
@@ -147,7 +145,7 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             updateFormulaValue(row, column, false);
         raiseEvent(u"UserFormulaEntered", cellArguments(index));
         if (result)
-            raiseEventMaking(changeEvent(), [&index] { return cellArguments(index); });
+            raiseCellChange(index);
     } else if (errorType != constants::ERROR_NONE) {
         setFormula(row, column, string_t(), false);
         if (SpreadCell* cell = mSheet.cell(row, column))
@@ -164,6 +162,7 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             else
                 stored = SpreadCell::primitive(text, maxTwoDigitYear(), constants::NUMBERTYPE_AUTO, false);
         }
+        // Asked first: the message's writer is made for nothing at most levels.
         Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
             s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
         });
@@ -180,7 +179,7 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             cell->setValue(std::move(stored));
         }
         if (result)
-            raiseEventMaking(changeEvent(), [&index] { return cellArguments(index); });
+            raiseCellChange(index);
     }
     if (autoCalc())
         updateDependencyStore(index);
@@ -259,8 +258,7 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
         if (mCollectingChanges)
             mPassChanges.push_back(mUpdatingCellIndex);
         else
-            IJEXObject::sendEvent(Reference::Local<IJEXObject>(self()), changeEvent(),
-                                  cellArguments(mUpdatingCellIndex), nullptr);
+            raiseCellChange(mUpdatingCellIndex);
     }
     mSheet.invalidateAutoMergeCache(row, column);
     regSyncUpdate();
@@ -292,10 +290,7 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
         mSyncRecalc = true;
         regSync();
     }
-    const std::int64_t row = index.row() - 1, column = index.column() - 1;
-    if (!mSheet.isMaterialised(row, column))
-        return;
-    const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
+    const SpreadCell* found = mSheet.storedCell(index.row() - 1, index.column() - 1);
     if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
                   mSheet.hasWideDependent(index)))
         mRecalcQueue.insert(index);
@@ -356,21 +351,33 @@ void SpreadObject::raisePassChanges() {
         return;
     // Nothing runs between sends that nothing hears, so when the first would reach no handler,
     // log or hook, none of the others would and no event is made.
-    EventSeries changes(Reference::Local<IJEXObject>(self()), changeEvent());
+    const CellEventNames& names = cellEventNames();
+    EventSeries changes(Reference::Local<IJEXObject>(self()), names.change);
     if (!changes.heard())
         return;
     // By index: a handler may evaluate a cell directly, which sends its own event at once.
     ObjectManager& objects = context().objectManager();
     for (std::size_t i = 0; i < mPassChanges.size(); ++i) {
         const SpreadIndex& index = mPassChanges[i];
-        changes.send({{columnArgument(), Variant(Primitive::Integer(index.column()))},
-                      {rowArgument(), Variant(Primitive::Integer(index.row()))}});
+        changes.send({{names.row, Variant(Primitive::Integer(index.row()))},
+                      {names.column, Variant(Primitive::Integer(index.column()))}});
         // Sent between evaluations, each event object was released at the next formula's safe
         // points; a run of sends has none, so the recent objects are released here, or every
         // event of the pass would stay until the next collection.
         if (objects.safePointWorkWaits())
             objects.fastGC(true);
     }
+}
+
+void SpreadObject::raiseCellChange(const SpreadIndex& index) {
+    const CellEventNames& names = cellEventNames();
+    if (raiseIsKnownUnheard(names.change))
+        return;
+    // Listed in the order the argument map of the other raises of "Change" gives them (as a
+    // recalculation's are), so that the actor's spare event serves those raises and these alike.
+    sendListedEvent(LocalReference(self()), names.change,
+                    {{names.row, Variant(Primitive::Integer(index.row()))},
+                     {names.column, Variant(Primitive::Integer(index.column()))}});
 }
 
 // Only tested: tokenized and parsed in A1 style from A1, translated and compiled; no sheet is

@@ -7,6 +7,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/event_interface.h>
 #include <jexrt/interfaces/event_series.h>
+#include <jexrt/interfaces/listed_event.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
@@ -39,21 +40,21 @@ IJEXObject::EventResult deliver(const IJEXObject::LocalReference& event, IJEXEve
         from->context().engine().postEventObject(event);
         return {false, Variant()};
     case EventModel::Send:
-        return from->context().engine().sendEventObject(event, Engine::SenderCheck::Done, step, memo);
+        return from->context().engine().sendEventObject(event, ev, from, Engine::SenderCheck::Done, step, memo);
     }
     return {false, Variant()};
 }
 
-// The event made from a sender the caller has found valid and heard, for `arguments` (which
-// `fill` gives it) and `inOutArguments`, then delivered. A sent event that nothing else holds
-// afterwards is the actor's spare for the next send with the same argument names.
-template <typename Fill>
-IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target, const symbol_t& eventName,
-                                       const IJEXObject::EventArguments& arguments, Fill&& fill,
+// The event that `make` gives for a sender the caller has found valid and heard (with
+// `sending`: the actor's spare when it fits), filled by `fill` and with `inOutArguments`, then
+// delivered. A sent event that nothing else holds afterwards is the actor's spare for the next
+// send with the same argument names.
+template <typename Make, typename Fill>
+IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target, Make&& make, Fill&& fill,
                                        IJEXObject::EventArguments* inOutArguments, EventModel model) {
     ActorContext& context = target->context();
     const bool sending = model == EventModel::Send;
-    IJEXObject::LocalReference event = context.makeEventObject(eventName, target, arguments, inOutArguments, sending);
+    IJEXObject::LocalReference event = make(context, sending);
     auto* ev = knownCast<IJEXEventObject>(event.get());
     if (ev == nullptr)
         assertion_failed(__FILE__, __LINE__, "ev");
@@ -93,6 +94,15 @@ EventModel sendModel(const IJEXObject::LocalReference& target) {
     return target && target->context().isCompatMode() ? EventModel::Post : EventModel::Send;
 }
 
+// Whether an event raised from `target` is made and delivered. The sender is asked once: the
+// event made is from the target. A send that nothing would see ends as it would with the
+// event, which is not made.
+bool raiseGoesOn(const IJEXObject::LocalReference& target, const symbol_t& eventName, EventModel model) {
+    return target && target->isValidEventSender() &&
+           (model != EventModel::Send ||
+            target->context().engine().sendIsHeard(target, eventName, Engine::SenderCheck::Done));
+}
+
 } // namespace
 
 IJEXObject::EventResult IJEXObject::issueEvent(const LocalReference& event, EventModel model) {
@@ -110,19 +120,15 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
                                                EventModel model) {
     if (!target)
         return {false, Variant()};
-    // The sender is asked once: the event made here is from the target.
-    if (!target->isValidEventSender()) {
-        arguments.clear();
-        return {false, Variant()};
-    }
-    // A send that nothing would see ends as it would with the event, which is not made.
-    if (model == EventModel::Send &&
-        !target->context().engine().sendIsHeard(target, eventName, Engine::SenderCheck::Done)) {
+    if (!raiseGoesOn(target, eventName, model)) {
         arguments.clear();
         return {false, Variant()};
     }
     return makeAndDeliver(
-        target, eventName, arguments,
+        target,
+        [&](ActorContext& context, bool sending) {
+            return context.makeEventObject(eventName, target, arguments, inOutArguments, sending);
+        },
         [&arguments](IJEXEventObject& ev) {
             for (auto& [name, value] : arguments)
                 ev.addSpecialEventProperty(name, std::move(value), false);
@@ -139,6 +145,19 @@ IJEXObject::EventResult IJEXObject::sendEvent(LocalReference&& target, const sym
 
 void IJEXObject::postEvent(LocalReference&& target, const symbol_t& eventName, EventArguments&& arguments) {
     issueEvent(std::move(target), eventName, std::move(arguments), nullptr, EventModel::Post);
+}
+
+IJEXObject::EventResult sendListedEvent(IJEXObject::LocalReference&& target, const symbol_t& eventName,
+                                        EventArgumentList arguments) {
+    const EventModel model = sendModel(target);
+    if (!raiseGoesOn(target, eventName, model))
+        return {false, Variant()};
+    return makeAndDeliver(
+        target,
+        [&](ActorContext& context, bool sending) {
+            return makeListedEventObject(context, eventName, target, arguments, sending);
+        },
+        [arguments](IJEXEventObject& ev) { ev.addSpecialEventProperties(arguments); }, nullptr, model);
 }
 
 EventSeries::EventSeries(const IJEXObject::LocalReference& from, const symbol_t& eventName)
@@ -163,35 +182,28 @@ bool EventSeries::senderIsValid() {
     return valid;
 }
 
-bool EventSeries::lastEventFits(std::initializer_list<Argument> arguments) {
+bool EventSeries::lastEventFits(EventArgumentList arguments) {
     if (!mEvent)
         return false;
     // Only the series' own reference: no variable, value, queue or weak reference holds it.
     const _ref_info* entry = mEvent.entry();
-    bool fits = entry != nullptr && entry->_localRefCount == 1 && entry->strongCount() == 0 &&
-                entry->weakCount() == 0 && arguments.size() == mNames.size();
-    for (std::size_t i = 0; fits && i < mNames.size(); ++i)
-        fits = arguments.begin()[i].first == mNames[i];
-    if (fits && knownCast<IJEXEventObject>(mEvent.get())->rearm())
+    auto* ev = knownCast<IJEXEventObject>(mEvent.get());
+    if (entry != nullptr && entry->_localRefCount == 1 && entry->strongCount() == 0 && entry->weakCount() == 0 &&
+        ev->hasArguments(arguments) && ev->rearm())
         return true;
     mEvent.reset();
     return false;
 }
 
-IJEXObject::EventResult EventSeries::send(std::initializer_list<Argument> arguments) {
+IJEXObject::EventResult EventSeries::send(EventArgumentList arguments) {
     if (!mHeard || !senderIsValid())
         return {false, Variant()};
-    if (!lastEventFits(arguments)) {
+    if (!lastEventFits(arguments))
         mEvent = mFrom->context().makeEventObject(mEventName, mFrom);
-        mNames.clear();
-        for (const Argument& argument : arguments)
-            mNames.push_back(argument.first);
-    }
     auto* ev = knownCast<IJEXEventObject>(mEvent.get());
     if (ev == nullptr)
         assertion_failed(__FILE__, __LINE__, "ev");
-    for (const Argument& argument : arguments)
-        ev->addSpecialEventProperty(argument.first, Variant(argument.second), false);
+    ev->addSpecialEventProperties(arguments);
     IJEXObject::EventResult result = deliver(mEvent, *ev, mFrom, mModel, Engine::CollectionStep::Caller, &mHandlers);
     if (result.first && mFrom->context().engine().getStackDepth() == 0)
         mCollect = true;

@@ -16,6 +16,7 @@
 
 #include "objects/function_call.h"
 #include "runtime/known_cast.h"
+#include "vm/frame_making.h"
 #include "vm/script_function_of.h"
 #include "vm/site_admission.h"
 
@@ -31,6 +32,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -96,6 +99,11 @@ struct KeptWalks {
     // Counts each walk kept: a walk kept may move the others in their lists.
     std::uint64_t changes = 1;
     std::array<Recent, 16> recent; // by the top four bits of a mix of sender and name
+    // The walk that sendIsHeard found heard last, with the event name it was asked for (held,
+    // so that no other name takes its record's address): the send's own walk, which follows
+    // at once, takes it and its handler name from here.
+    Recent heard;
+    symbol_t heardEvent;
 };
 
 KeptWalks& keptWalks() {
@@ -123,6 +131,15 @@ KeptWalk* keptWalk(std::uint64_t sender, const symbol_t& handlerName) {
         }
     }
     return nullptr;
+}
+
+// The walk sendIsHeard found heard last for this sender and event name, while no walk has been
+// kept since (its answer, like any kept walk's, holds while stillHolds says so).
+KeptWalk* heardJustNow(std::uint64_t sender, const symbol_t& eventName) {
+    KeptWalks& walks = keptWalks();
+    const bool same = walks.heard.sender == sender && walks.heard.changes == walks.changes &&
+                      &walks.heardEvent.str() == &eventName.str();
+    return same ? walks.heard.walk : nullptr;
 }
 
 bool stillHolds(const KeptWalk& walk, const vm::NameCache& names) {
@@ -171,26 +188,12 @@ std::vector<HandledEvent>& handledEvents() {
 // One event on the list for a handler's time.
 class Handling : public non_copy_move {
 public:
-    explicit Handling(const HandledEvent& event) { handledEvents().push_back(event); }
-    ~Handling() { handledEvents().pop_back(); }
-};
+    explicit Handling(const HandledEvent& event) : mHandled(handledEvents()) { mHandled.push_back(event); }
+    ~Handling() { mHandled.pop_back(); }
 
-// The actor's root object, which a marker frame runs on: found again by its entry while the
-// context holds the same root (serials are never reused).
-Reference::Local<IJEXObject> markerTarget(const ActorContext& context) {
-    struct Kept {
-        const ActorContext* context = nullptr;
-        Handle::Id root;
-        _ref_info* entry = nullptr;
-    };
-    thread_local Kept kept;
-    const Handle::Id root = context.rootObjectId();
-    if (kept.context == &context && kept.entry && kept.root == root)
-        return Reference::Local<IJEXObject>(root, kept.entry);
-    Reference::Local<IJEXObject> found = context.rootObject();
-    kept = {&context, root, found.entry()};
-    return found;
-}
+private:
+    std::vector<HandledEvent>& mHandled;
+};
 
 // What a send writes before it looks for handlers: sendEventObject's line in the runtime log
 // and IJEXObject::issueEvent's in the event log.
@@ -248,18 +251,29 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
     const Reference::Local<IJEXObject> from = ev.eventFrom();
     if (!from)
         return {false, Variant()};
+    return sendEventObject(event, ev, from, check, step, memo);
+}
+
+Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,
+                                            const Reference::Local<IJEXObject>& from, SenderCheck check,
+                                            CollectionStep step, HandlerMemo* memo) {
+    if (isAborted())
+        return {false, Variant()};
+    // Asked here first: the writer's function is made only for a line that is written.
     Log::v(LogType::Runtime, [&ev, &from](QTextStream& s) {
         s << "exec : send ev=" << ev.eventName().str().q_str() << " from:" << from->makePathName(false).q_str();
     });
     if (any(context().options(), ContextOptions::DebuggingEnabled))
         context().debugInterface().postEventLog(event, false);
-    EventResult result;
-    try {
-        result = handleEvent(event, EventModel::Send, check, memo);
-    } catch (const jex_exception&) {
-        Log::w(LogType::Runtime, u"exec : send failed");
-        throw;
-    }
+    // Made in place: the handler's result is moved once.
+    EventResult result = [&] {
+        try {
+            return handleEvent(event, ev, from, EventModel::Send, check, memo);
+        } catch (const jex_exception&) {
+            Log::w(LogType::Runtime, u"exec : send failed");
+            throw;
+        }
+    }();
     if (result.first && mContextStack.empty() && step == CollectionStep::Reserve)
         context().objectManager().setGC(false, 0);
     return result;
@@ -302,7 +316,12 @@ Engine::Invocable Engine::findHandler(const Reference::Local<IJEXObject>& target
 Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& event, EventModel model,
                                         SenderCheck check, HandlerMemo* memo) {
     IJEXEventObject& ev = eventOf(event);
-    const Reference::Local<IJEXObject> from = ev.eventFrom();
+    return handleEvent(event, ev, ev.eventFrom(), model, check, memo);
+}
+
+Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,
+                                        const Reference::Local<IJEXObject>& from, EventModel model,
+                                        SenderCheck check, HandlerMemo* memo) {
     if (!from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return {false, Variant()};
 
@@ -316,9 +335,10 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
         memo = nullptr;
     }
     const Reference::Local<IJEXObject>& first = issuedAgain ? issuedAgainFrom : from;
-    Reference::Local<IJEXObject> target = first;
 
-    const symbol_t handlerName = eventHandlerName(ev.eventName());
+    // Right after sendIsHeard found this send heard, its walk and handler name are known.
+    KeptWalk* const heard = issuedAgain || memo ? nullptr : heardJustNow(first.handleId().id(), ev.eventName());
+    const symbol_t handlerName = heard ? heard->handlerName : eventHandlerName(ev.eventName());
 
     // The first object's hooks are asked at every level; their list is taken again only after
     // a hook was added or removed (by a hook or a handler of this walk, too).
@@ -328,22 +348,25 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
     // A walk that the sends of this event from the sender have made already and that still
     // holds: its handler runs at once.
     if (!memo && !issuedAgain && !hooks && !context().isCompatMode()) {
-        KeptWalk* kept = keptWalk(first.handleId().id(), handlerName);
+        KeptWalk* kept = heard ? heard : keptWalk(first.handleId().id(), handlerName);
         if (kept && kept->handler && stillHolds(*kept, context().nameCache())) {
             // Taken out first: the handler's own sends may change the list. The child that is
             // the handler is held for the call, as the walk's answer would hold it.
             const Method::Accessor handler = kept->handler;
-            const Reference::Local<IJEXObject> hearer =
-                kept->hearer == first.handleId() ? first : Reference::Local<IJEXObject>(kept->hearer);
+            const bool itself = kept->hearer == first.handleId();
+            const Reference::Local<IJEXObject> above =
+                itself ? Reference::Local<IJEXObject>() : Reference::Local<IJEXObject>(kept->hearer);
+            const Reference::Local<IJEXObject>& hearer = itself ? first : above;
             const Reference::Local<IJEXObject> child =
                 kept->child.empty() ? Reference::Local<IJEXObject>() : Reference::Local<IJEXObject>(kept->child, kept->childEntry);
             if (hearer) {
                 ev.updatePreviousEventHandled(hearer);
-                return {true, invokeEventHandler(handler, event, model, &kept->met.back().handler)};
+                return {true, invokeEventHandler(handler, event, model, &kept->met.back().handler, &hearer)};
             }
         }
     }
     // Two slots of the memo for each object passed: "OnEvent", then the event's handler.
+    Reference::Local<IJEXObject> target = first;
     for (std::size_t slot = 0; target; slot += 2) {
         if (hooksTaken != mEventHookChanges) {
             hooks = eventHooks(first, handlerName);
@@ -361,7 +384,7 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
         auto generic = memo ? findHandler(target, kOnEvent(), *memo, slot) : findInvocable(target, kOnEvent(), -1);
         if (generic.first) {
             ev.updatePreviousEventHandled(target);
-            if (invokeEventHandler(generic.first, event, model).toBoolean())
+            if (invokeEventHandler(generic.first, event, model, nullptr, &target).toBoolean())
                 return {false, Variant()};
         }
 
@@ -369,7 +392,7 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
             memo ? findHandler(target, handlerName, *memo, slot + 1) : findInvocable(target, handlerName, -1);
         if (specific.first) {
             ev.updatePreviousEventHandled(target);
-            return {true, invokeEventHandler(specific.first, event, model)};
+            return {true, invokeEventHandler(specific.first, event, model, nullptr, &target)};
         }
 
         target = nextEventTarget(*target);
@@ -429,16 +452,28 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
         return true;
     if (isAborted() || !from || (check == SenderCheck::Needed && !from->isValidEventSender()))
         return false;
+    vm::NameCache& names = context().nameCache();
+    const bool keeps = !context().isCompatMode();
+    // The send heard last asked again (a widget's one heard input, mostly): its walk answers
+    // without its handler name being found (a hook could only make it heard too).
+    if (keeps) {
+        if (const KeptWalk* heard = heardJustNow(from.handleId().id(), eventName); heard && stillHolds(*heard, names))
+            return true;
+    }
     const symbol_t handlerName = eventHandlerName(eventName);
     // Asked in place: whether the key has a list, without taking it.
     if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
         return true;
-    vm::NameCache& names = context().nameCache();
-    const bool keeps = !context().isCompatMode();
     if (keeps) {
-        if (const KeptWalk* kept = keptWalk(from.handleId().id(), handlerName); kept && stillHolds(*kept, names)) {
-            if (!kept->heard)
+        if (KeptWalk* kept = keptWalk(from.handleId().id(), handlerName); kept && stillHolds(*kept, names)) {
+            if (!kept->heard) {
                 keepUnheard(from.handleId().id(), eventName);
+            } else {
+                KeptWalks& walks = keptWalks();
+                walks.heard = {from.handleId().id(), walks.changes, kept};
+                if (&walks.heardEvent.str() != &eventName.str())
+                    walks.heardEvent = eventName;
+            }
             return kept->heard;
         }
     }
@@ -483,14 +518,58 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
     return heard;
 }
 
+Reference::Local<IJEXObject> Engine::markerTarget() {
+    const Handle::Id root = context().rootObjectId();
+    if (mMarkerRootEntry && mMarkerRoot == root)
+        return Reference::Local<IJEXObject>(root, mMarkerRootEntry);
+    Reference::Local<IJEXObject> found = context().rootObject();
+    mMarkerRoot = root;
+    mMarkerRootEntry = found.entry();
+    return found;
+}
+
 Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
-                                   EventModel model, vm::NameSite* site) {
+                                   EventModel model, vm::NameSite* site,
+                                   const Reference::Local<IJEXObject>* holder) {
     if (!mEventExecutable)
         mEventExecutable = std::make_shared<const vm::Executable>(std::make_shared<const compiler::jex5::Bytecode>());
     static const namespace_t kNoNamespace;
-    const vm::RunFrame run(context(), vm::StackFrame::Mode::Event, mEventExecutable,
-                           compiler::jex5::code_section_id_t(0), markerTarget(context()), kNoNamespace);
-    vm::StackFrame& frame = *run;
+    // The kept Event frame in use for one event: a frame id of its own, as a frame made for the
+    // event would have, and the root as its target, let go afterwards (the frame runs nothing,
+    // so nothing else of it changes).
+    struct KeptMarker {
+        vm::StackFrame& frame;
+        bool& inUse;
+        KeptMarker(vm::StackFrame& marker, bool& used, Reference::Local<IJEXObject>&& target)
+            : frame(marker), inUse(used) {
+            inUse = true;
+            frame.frameId = vm::frame_detail::issueFrameId();
+            if (target)
+                frame.targetStack.push_back(std::move(target));
+        }
+        ~KeptMarker() {
+            frame.targetStack.clear();
+            inUse = false;
+        }
+    };
+    // The kept marker when no event uses it, else a frame of this event's own.
+    std::optional<vm::RunFrame> run;
+    std::optional<KeptMarker> kept;
+    if (!mEventMarkerInUse) {
+        if (!mEventMarker) {
+            // Its evaluation stack closed at once: it holds no cells of the value region while
+            // it waits between events.
+            mEventMarker = std::make_unique<vm::StackFrame>(context(), vm::StackFrame::Mode::Event, mEventExecutable,
+                                                            compiler::jex5::code_section_id_t(0),
+                                                            Reference::Local<IJEXObject>(), kNoNamespace);
+            mEventMarker->calcStack.close();
+        }
+        kept.emplace(*mEventMarker, mEventMarkerInUse, markerTarget());
+    } else {
+        run.emplace(context(), vm::StackFrame::Mode::Event, mEventExecutable, compiler::jex5::code_section_id_t(0),
+                    markerTarget(), kNoNamespace);
+    }
+    vm::StackFrame& frame = kept ? *mEventMarker : **run;
     const PushedFrame pushed(*this, frame);
     const Handling handling({this, &frame, &event, model});
     // A script function (the handler a script block gives an object) runs with its one
@@ -502,7 +581,7 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
             handler.member()->invokes() ? vm::asScriptFunction(handler.target()) : nullptr) {
         Variant result;
         if (handler.invokeDirect(1, vm::SiteAdmission{context(), site},
-                                 [&] { return function->runHeld(vm::CallArguments(argument)); }, result))
+                                 [&] { return function->runHeld(vm::CallArguments(argument), holder); }, result))
             return result;
     }
     return handler.invoke({std::move(argument)}, true);

@@ -33,6 +33,7 @@ void ObjectManager::regSync() { typedImpl().regSync(); }
 void ObjectManager::syncObject(bool fromReservation) { typedImpl().syncObject(fromReservation); }
 std::uint64_t ObjectManager::getSyncTargetObjectCount() const { return typedImpl().getSyncTargetObjectCount(); }
 void ObjectManager::setGC(bool incremental, std::int32_t delayMs) { typedImpl().setGC(incremental, delayMs); }
+void ObjectManager::reservationTaken() noexcept { typedImpl().reservationTaken(); }
 Parcel ObjectManager::marshal(const Reference::Local<IJEXObject>& object) { return typedImpl().marshal(object); }
 Reference::Local<IJEXObject> ObjectManager::unmarshal(Parcel&& parcel) {
     return typedImpl().unmarshal(std::move(parcel));

@@ -46,6 +46,15 @@ void ObjectManager::Impl::postSyncRequest() {
 }
 
 void ObjectManager::Impl::setGC(bool incremental, std::int32_t delayMs) {
+    // A fast step reserved at once stands for another while it waits in the actor's queue and
+    // nothing that gives the collector work has changed since (every such change moves the
+    // change serial): the newer would replace it with the same step. So a run of sends that
+    // change nothing before the actor turns to its queue reserves once. Any other reservation
+    // replaces that one in the queue, and so does not stand for it.
+    const bool fastAtOnce = !incremental && delayMs <= 0;
+    if (fastAtOnce && mFastAtOnceSerial == changeSerial() && !logsCollections())
+        return;
+    mFastAtOnceSerial = fastAtOnce ? changeSerial() : kNoFastAtOnce;
     Parcel parcel(Actor::PH_RT_ReserveGC);
     parcel.writeAny(incremental);
     mContext.actor().post(mContext.address(), std::move(parcel), delayMs);

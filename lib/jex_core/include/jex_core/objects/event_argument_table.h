@@ -48,6 +48,10 @@ public:
     // when the argument's property is another than before (a new argument, or a changed one):
     // the caller tells the actor's name cache.
     bool set(const Class& cls, Handle::Id owner, const symbol_t& name, Variant&& value, bool writable);
+    // The same when the argument at `index` is the read-only one of that name's very record (a
+    // source names its arguments once): it takes the value, and true. False, with nothing
+    // changed, otherwise.
+    bool setInPlace(std::size_t index, Handle::Id owner, const symbol_t& name, const Variant& value);
     // Every argument's value void, its name, place and property kept.
     void clearValues() noexcept;
     // The arguments of `from` (an event of the same class) for the event `owner`, with the same

@@ -41,6 +41,8 @@ public:
     void keepEventFrom() override;
     // An argument of the same name is replaced, writability included.
     void addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) override;
+    // A kept event's arguments of the same names in the same places take their values there.
+    void addSpecialEventProperties(EventArgumentList arguments) override;
     std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() override;
     const Reference::Weak<IJEXObject>& eventPreviousHandled() const override { return mPreviousHandled; }
     void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) override;
@@ -50,6 +52,7 @@ public:
     bool park() override;
     bool hasArguments(const std::unordered_map<symbol_t, Variant>& arguments,
                       const std::unordered_map<symbol_t, Variant>* more) const override;
+    bool hasArguments(EventArgumentList arguments) const override;
 
     const EventArgumentTable& eventArguments() const noexcept { return mArguments; }
     // A handler's assignment of a writable argument.

@@ -84,6 +84,8 @@ protected:
     virtual bool pressOnlyRaises() const { return true; }
     virtual void performOnToggled(bool checked);
     void performOnTouch();
+    // The same by a caller that holds a reference to this button for the touch.
+    void performOnTouch(const Reference::Local<ButtonObject>& self);
 
 private:
     bool isFusion() const;

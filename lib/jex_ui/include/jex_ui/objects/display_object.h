@@ -321,6 +321,9 @@ public:
     // the name at each raise.
     bool raiseEvent(const symbol_t& name, IJEXObject::EventArguments&& arguments);
     bool raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
+    // The same without arguments, by a caller that holds a reference to this object: the send
+    // is made from a copy of it.
+    bool raiseEventFrom(LocalReference&& self, const symbol_t& name);
     // The same, with the arguments `make` gives, made only for a raise that may be heard.
     template <typename MakeArguments>
     bool raiseEventMaking(const symbol_t& name, MakeArguments&& make) {
@@ -559,8 +562,9 @@ protected:
     void onAfterFirstSync() override;
 
 private:
-    // The send of a raise not known to be unheard.
+    // The send of a raise not known to be unheard, from `sender` (this object).
     bool sendRaised(const symbol_t& name, IJEXObject::EventArguments&& arguments);
+    bool sendRaised(LocalReference&& sender, const symbol_t& name, IJEXObject::EventArguments&& arguments);
     // A scroll area's gestures are grabbed now or once touch input comes (grabGestures).
     void grabGesturesWhenTouched();
     void onSyncingAll();

@@ -163,6 +163,8 @@ public:
     // The cell to read, never made: a position not made yet gives a shared empty cell.
     bool isMaterialised(std::int64_t row, std::int64_t column) const;
     const SpreadCell* cellRef(std::int64_t row, std::int64_t column) const;
+    // The cell as made; null at a position not made yet (or outside the sheet).
+    const SpreadCell* storedCell(std::int64_t row, std::int64_t column) const;
     SpreadCell* cellRef(const SpreadIndex& i) { return cellRef(i.row() - 1, i.column() - 1); }
     const SpreadCell* cellRef(const SpreadIndex& i) const { return cellRef(i.row() - 1, i.column() - 1); }
     SpreadLine* row(std::int64_t row);

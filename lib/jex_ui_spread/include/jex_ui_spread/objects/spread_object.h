@@ -285,6 +285,8 @@ public:
     void updateDependencyExec();
     // The "Change" events of the cells a pass changed, in the order they were evaluated.
     void raisePassChanges();
+    // One cell's (1-based) "Change", sent now.
+    void raiseCellChange(const SpreadIndex& index);
     const SpreadRecalcQueue& recalcQueue() const { return mRecalcQueue; }
     const SpreadFormulaCache& formulaCache() const { return *mFormulaCache; }
     // A new error value object of the type.

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace jex {
@@ -69,6 +71,10 @@ extern std::atomic<int> gEffectiveLogLevels[int(LogType::_LogTypeLast) + 1];
 class Log {
 public:
     using Writer = std::function<void(QTextStream&)>;
+    // Callables other than a Writer itself, which the overloads below take by reference.
+    template <class F>
+    static constexpr bool isWriterCallable =
+        std::is_invocable_v<F&, QTextStream&> && !std::is_same_v<std::decay_t<F>, Writer>;
     using Stack = std::vector<void*>;
     using TimePoint = std::chrono::steady_clock::time_point;
 
@@ -94,6 +100,29 @@ public:
     [[noreturn]] static void f(LogType type, const Writer& writer, const Stack* stack = nullptr);
     [[noreturn]] static void f(LogType type, const string_t& text, const Stack* stack = nullptr);
     [[noreturn]] static void f(LogType type, const char16_t* text, const Stack* stack = nullptr);
+
+    // A writer given as a lambda is only wrapped into a Writer when its line passes the
+    // level: hot paths log at Debug and Verbose and almost always write nothing.
+    template <class F, class = std::enable_if_t<isWriterCallable<F>>>
+    static void v(LogType type, F&& writer, bool critical = false) {
+        writeIfPasses(LogLevel::Verbose, type, std::forward<F>(writer), critical);
+    }
+    template <class F, class = std::enable_if_t<isWriterCallable<F>>>
+    static void d(LogType type, F&& writer, bool critical = false) {
+        writeIfPasses(LogLevel::Debug, type, std::forward<F>(writer), critical);
+    }
+    template <class F, class = std::enable_if_t<isWriterCallable<F>>>
+    static void i(LogType type, F&& writer, bool critical = false) {
+        writeIfPasses(LogLevel::Info, type, std::forward<F>(writer), critical);
+    }
+    template <class F, class = std::enable_if_t<isWriterCallable<F>>>
+    static void w(LogType type, F&& writer, bool critical = false) {
+        writeIfPasses(LogLevel::Warning, type, std::forward<F>(writer), critical);
+    }
+    template <class F, class = std::enable_if_t<isWriterCallable<F>>>
+    static void e(LogType type, F&& writer, bool critical = false) {
+        writeIfPasses(LogLevel::Error, type, std::forward<F>(writer), critical);
+    }
 
     // The central writer. A level of Fatal or above ends the process after the output.
     static void write(LogLevel level, LogType type, const Writer& writer, const Stack* stack,
@@ -143,6 +172,14 @@ public:
     static Stack getStackTrace(std::size_t skip = 0);
     static void printStackTrace(QTextStream& s, const Stack& stack, std::size_t max);
     static string_t printStackTrace(const Stack& stack, std::size_t max);
+
+private:
+    template <class F>
+    static void writeIfPasses(LogLevel level, LogType type, F&& writer, bool critical) {
+        if (level < getLogLevel(type))
+            return;
+        write(level, type, Writer(std::forward<F>(writer)), nullptr, critical);
+    }
 };
 
 } // namespace jex

@@ -5,11 +5,18 @@
 
 #include <jex/types/symbol.h>
 
+#include <initializer_list>
 #include <unordered_map>
+#include <utility>
 
 namespace jex {
 
 class IJEXObject;
+
+// The arguments of an event raised by native code as names and values, in the order the event
+// keeps them: the form that needs no argument map (sendListedEvent, EventSeries).
+using EventArgument = std::pair<const symbol_t&, Variant>;
+using EventArgumentList = std::initializer_list<EventArgument>;
 
 // Implemented beside IJEXObject by event objects, so that the runtime fills and reads them
 // without knowing their class; found with a dynamic cast.
@@ -37,6 +44,11 @@ public:
     // A named argument of the event, as a property of the event object; handlers may change
     // a writable one.
     virtual void addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) = 0;
+    // Read-only arguments, as addSpecialEventProperty for each in turn would add them.
+    virtual void addSpecialEventProperties(EventArgumentList arguments) {
+        for (const EventArgument& argument : arguments)
+            addSpecialEventProperty(argument.first, Variant(argument.second), false);
+    }
     // Every named argument with its current value.
     virtual std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() = 0;
     // The object whose handler handled the event last: an event issued again goes on from
@@ -58,6 +70,8 @@ public:
                               const std::unordered_map<symbol_t, Variant>* /*more*/) const {
         return false;
     }
+    // The same for arguments named as the names of `arguments`, in their order.
+    virtual bool hasArguments(EventArgumentList /*arguments*/) const { return false; }
 };
 
 } // namespace jex

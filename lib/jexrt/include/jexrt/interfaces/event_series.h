@@ -7,20 +7,16 @@
 // send asks the actor for its collection step once, when the series ends, and that the
 // handlers found on the way up are remembered while nothing changes them.
 
+#include <jexrt/interfaces/event_interface.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/engine.h>
 
 #include <cstdint>
-#include <initializer_list>
-#include <utility>
-#include <vector>
 
 namespace jex {
 
 class EventSeries {
 public:
-    using Argument = std::pair<const symbol_t&, Variant>;
-
     EventSeries(const IJEXObject::LocalReference& from, const symbol_t& eventName);
     ~EventSeries();
     EventSeries(const EventSeries&) = delete;
@@ -34,13 +30,13 @@ public:
     // series holds after its handlers, and that they left as it was made, is sent again as the
     // next one with the new values; one that a handler kept (in a variable, an array, a
     // closure) stays as it was, and the next event is a new object.
-    IJEXObject::EventResult send(std::initializer_list<Argument> arguments);
+    IJEXObject::EventResult send(EventArgumentList arguments);
 
 private:
     bool senderIsValid();
     // Whether the last event can be sent again with arguments of these names; when it can't,
     // the series lets it go.
-    bool lastEventFits(std::initializer_list<Argument> arguments);
+    bool lastEventFits(EventArgumentList arguments);
 
     IJEXObject::LocalReference mFrom;
     symbol_t mEventName;
@@ -52,9 +48,8 @@ private:
     bool mSenderTracked;
     bool mSenderValid = false;
     std::uint64_t mSenderValidAt = 0;
-    // The last event sent, and its arguments' names.
+    // The last event sent.
     IJEXObject::LocalReference mEvent;
-    std::vector<symbol_t> mNames;
     Engine::HandlerMemo mHandlers;
     // A send was handled while no script code ran.
     bool mCollect = false;

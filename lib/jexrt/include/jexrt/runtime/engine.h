@@ -53,6 +53,7 @@ namespace jex {
 
 class Dump;
 class HeldRun;
+class IJEXEventObject;
 class IJEXObject;
 class jex_exception;
 
@@ -333,6 +334,10 @@ public:
     // handlers its earlier sends found.
     EventResult sendEventObject(const Reference::Local<IJEXObject>& event, SenderCheck check = SenderCheck::Needed,
                                 CollectionStep step = CollectionStep::Reserve, HandlerMemo* memo = nullptr);
+    // The same for a caller that has the live event's interface and its source (not empty).
+    EventResult sendEventObject(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,
+                                const Reference::Local<IJEXObject>& from, SenderCheck check, CollectionStep step,
+                                HandlerMemo* memo);
     // Whether sending a new event `eventName` from `from` now would reach anything that sees
     // it: the lines a send writes in the runtime and event logs, the debugger's event log, a
     // hook of the event on `from`, or an "OnEvent" or "On<name>" handler on `from` or on an
@@ -368,6 +373,10 @@ protected:
     // of the object that handled it.
     EventResult handleEvent(const Reference::Local<IJEXObject>& event, EventModel model, SenderCheck check,
                             HandlerMemo* memo = nullptr);
+    // The same for a caller that has the event's interface and its sender already.
+    EventResult handleEvent(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,
+                            const Reference::Local<IJEXObject>& from, EventModel model, SenderCheck check,
+                            HandlerMemo* memo);
     // findInvocable's answer for the handler `name` of `target`, the object at `slot` of the
     // walk: from the memo where it holds one.
     Invocable findHandler(const Reference::Local<IJEXObject>& target, const symbol_t& name, HandlerMemo& memo,
@@ -500,9 +509,13 @@ private:
     using HookEntry = std::pair<event_hook_id_t, EventHook>;
     // Runs the handler with the event as its only argument, in an Event frame that shows the
     // event being handled. A caller that keeps the handler's name site gives it: the direct
-    // road's admission of the call is remembered there (vm::SiteAdmission).
+    // road's admission of the call is remembered there (vm::SiteAdmission), and one that holds
+    // the object the handler was found on gives it too (a script function's parent, mostly).
     Variant invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
-                               EventModel model, vm::NameSite* site = nullptr);
+                               EventModel model, vm::NameSite* site = nullptr,
+                               const Reference::Local<IJEXObject>* holder = nullptr);
+    // The target of Event frames: the actor's root.
+    Reference::Local<IJEXObject> markerTarget();
     // The hooks of one key, in the order of registration. Never changed once made: adding or
     // removing a hook replaces its key's list, so a walk holding a list runs exactly the hooks
     // it had when it took it while a hook adds or removes hooks, and taking it copies nothing.
@@ -538,6 +551,16 @@ private:
     mutable std::array<UnheardSend, std::size_t(2) << kUnheardSendBits> mUnheardSends;
     // The unit of the Event frames: no code, only there to be a frame.
     std::shared_ptr<const vm::Executable> mEventExecutable;
+    // The Event frame of the events handled while no other is: made at the first and kept,
+    // with no cells of the value region (it runs nothing) and no target between events, so
+    // that an event does not open and close a frame only to mark its handling. Nested events
+    // make theirs.
+    std::unique_ptr<vm::StackFrame> mEventMarker;
+    bool mEventMarkerInUse = false;
+    // The actor's root, which Event frames have as their target, found again by its entry
+    // while the context holds the same root (serials are never reused).
+    Handle::Id mMarkerRoot;
+    _ref_info* mMarkerRootEntry = nullptr;
     // --- end events state ---
 };
 

@@ -64,6 +64,8 @@ public:
     // Reserves a collection step on the own actor's queue: false asks for a fast pass, true
     // goes on with the incremental one. A delay of 0 or less: as soon as possible.
     void setGC(bool incremental, std::int32_t delayMs);
+    // The actor has taken a reservation from its queue to run it: the next one is posted.
+    void reservationTaken() noexcept;
 
     // --- synchronisation ---
     // Queues the object (once, however often it asks) for the next pass and posts a sync

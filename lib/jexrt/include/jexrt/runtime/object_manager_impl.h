@@ -38,6 +38,7 @@ public:
     void clearPermanentReferences() noexcept;
 
     void setGC(bool incremental, std::int32_t delayMs);
+    void reservationTaken() noexcept { mFastAtOnceSerial = kNoFastAtOnce; }
 
     void regSync(const Handle::Id& id);
     void regSync();
@@ -74,6 +75,10 @@ private:
     // reservation stands for a request made while it is still the newest message there.
     AbstractActor* mQueueingActor = nullptr;
     bool mQueueingActorFound = false;
+    // The change serial at which the last reservation posted, a fast step at once, was made,
+    // while the actor has not taken it.
+    static constexpr std::uint64_t kNoFastAtOnce = ~std::uint64_t(0);
+    std::uint64_t mFastAtOnceSerial = kNoFastAtOnce;
 };
 
 } // namespace jex

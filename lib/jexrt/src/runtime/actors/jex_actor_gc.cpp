@@ -35,6 +35,7 @@ ReferenceManager::Deadline deadlineAt(std::int64_t ns) {
 void JEXvmActor::onReservedGC(Parcel& parcel) {
     const bool full = parcel.read<bool>();
     ObjectManager& objects = mCtx->objectManager();
+    objects.reservationTaken();
 
     if (mGCReservationStart == kNoGCReservation) {
         mGCReservationStart = nowNs();

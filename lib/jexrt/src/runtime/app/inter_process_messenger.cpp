@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -230,16 +231,25 @@ void InterProcessMessenger::dropEndedProcesses() {
             running.insert(serverName(entry.uuid));
     }
     // A killed or crashed process leaves its server file behind; the user's own are removed
-    // unless a running process holds them.
-    const QDir folder(QDir::tempPath());
-    for (const QFileInfo& file :
-         folder.entryInfoList({serverPrefix(mAppIdentifier) + QLatin1Char('*')}, QDir::System | QDir::Hidden)) {
+    // unless a running process holds them. The temporary folder is shared by every program and
+    // may hold thousands of files, and every start reads it: by the entries' names alone, as
+    // Qt's listing makes a file description and a wildcard match (blind to letter case) for
+    // each entry, ~5,000 instructions apiece.
+    const QByteArray folder = QFile::encodeName(QDir::tempPath()) + '/';
+    const QByteArray prefix = QFile::encodeName(serverPrefix(mAppIdentifier));
+    DIR* const entries = ::opendir(folder.constData());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), std::size_t(prefix.size())) != 0)
+            continue;
         struct stat status {};
-        const QByteArray path = QFile::encodeName(file.absoluteFilePath());
-        if (!running.contains(file.fileName()) && ::lstat(path.constData(), &status) == 0 &&
+        const QByteArray path = folder + entry->d_name;
+        if (!running.contains(QFile::decodeName(entry->d_name)) && ::lstat(path.constData(), &status) == 0 &&
             S_ISSOCK(status.st_mode) && status.st_uid == ::getuid())
             ::unlink(path.constData());
     }
+    ::closedir(entries);
 }
 
 void InterProcessMessenger::unregisterProcess() {

@@ -1,6 +1,7 @@
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/interfaces/event_interface.h>
 #include <jexrt/interfaces/exception_interface.h>
+#include <jexrt/interfaces/listed_event.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
@@ -179,22 +180,25 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
     return event;
 }
 
-Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,
-                                                           const Reference::Local<IJEXObject>& source,
-                                                           const std::unordered_map<symbol_t, Variant>& arguments,
-                                                           const std::unordered_map<symbol_t, Variant>* more,
-                                                           bool sending) {
+namespace {
+
+// ActorContext::makeEventObject for a send's arguments, which `named` tells a spare event
+// whether its own are.
+template <typename Named>
+Reference::Local<IJEXObject> spareOrNewEvent(ActorContext& context, const symbol_t& eventName,
+                                             const Reference::Local<IJEXObject>& source, bool sending,
+                                             Named&& named) {
     // Lent, the source's strong references and the answers they give (held by references or a
     // temporary object) stay as they are.
     const _ref_info* const sourceEntry = source.entry();
     const bool lend = sending && sourceEntry != nullptr && sourceEntry->strongCount() != 0 &&
-                      !options(ContextOptions::DebuggingEnabled);
-    ReferenceManager& references = referenceManager();
+                      !context.options(ContextOptions::DebuggingEnabled);
+    ReferenceManager& references = context.referenceManager();
     if (_ref_info* entry = references.takeSpare()) {
         Reference::Local<IJEXObject> spare(Handle::Id(serialOf(*entry), references.id()), entry);
         references.releaseEntry(entry);
         auto* ev = knownCast<IJEXEventObject>(spare.get());
-        if (ev != nullptr && &spare->cls() == &eventClass(*this) && ev->hasArguments(arguments, more)) {
+        if (ev != nullptr && &spare->cls() == &eventClass(context) && named(*ev)) {
             ev->initEventName(eventName);
             if (lend)
                 ev->lendEventFrom(source);
@@ -204,10 +208,28 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
         }
     }
     if (!lend)
-        return makeEventObject(eventName, source);
-    Reference::Local<IJEXObject> event = makeEventObject(eventName, Reference::Local<IJEXObject>());
+        return context.makeEventObject(eventName, source);
+    Reference::Local<IJEXObject> event = context.makeEventObject(eventName, Reference::Local<IJEXObject>());
     knownCast<IJEXEventObject>(event.get())->lendEventFrom(source);
     return event;
+}
+
+} // namespace
+
+Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,
+                                                           const Reference::Local<IJEXObject>& source,
+                                                           const std::unordered_map<symbol_t, Variant>& arguments,
+                                                           const std::unordered_map<symbol_t, Variant>* more,
+                                                           bool sending) {
+    return spareOrNewEvent(*this, eventName, source, sending,
+                           [&](const IJEXEventObject& ev) { return ev.hasArguments(arguments, more); });
+}
+
+Reference::Local<IJEXObject> makeListedEventObject(ActorContext& context, const symbol_t& eventName,
+                                                   const Reference::Local<IJEXObject>& source,
+                                                   EventArgumentList arguments, bool sending) {
+    return spareOrNewEvent(context, eventName, source, sending,
+                           [arguments](const IJEXEventObject& ev) { return ev.hasArguments(arguments); });
 }
 
 void ActorContext::spareEventObject(Reference::Local<IJEXObject>&& event) {
