@@ -1264,6 +1264,16 @@ const Program kPrograms[] = {
      "function at(n) { try { return keep(n); } catch (e) { return \"refused\"; } }\n"
      "report(at(2), at(4), at(2));\n",
      {"-1 \"refused\" -1"}},
+    {"a call site whose function changes types the new callee's typed local anew",
+     "namespace T { class Box { } class Big extends Box { } }\n"
+     "function loop(x) { var k = 0; for (var i = 0; i < 4; i++) k = k + keep(x); return k; }\n"
+     "function at(x) { try { return loop(x); } catch (e) { return \"refused\"; } }\n"
+     "link(this, \"keep\", lambda(x) { var b: T::Box = x; return 1; });\n"
+     "report(at(new T::Box()), at(new T::Box()));\n"
+     "unlink(this, \"keep\");\n"
+     "link(this, \"keep\", lambda(x) { var b: T::Big = x; return 1; });\n"
+     "report(at(new T::Box()), at(new T::Big()));\n",
+     {"4 4", "\"refused\" 4"}},
     {"a typed local of a window call keeps its type and value across a spill in the middle of the call",
      "namespace T { class Box { } class Big extends Box { } }\n"
      "function keep(x, y) { var b: T::Box = x; var e = even(2); b = y; return b == y ? e : -e; }\n"

@@ -140,8 +140,8 @@ namespace jex::vm {
         const Variant* const second = slotValue(slotAt(vars, static_cast<std::uint32_t>(d.operand1)));         \
         if (!first || !second || !first->isInteger() || !second->isInteger() || !fitsCells(stack, 2))          \
             goto plainLoad;                                                                                    \
-        pushInteger(stack, first->testedPrimitive().getInteger());                                             \
-        pushInteger(stack, second->testedPrimitive().getInteger());                                            \
+        pushFittingIntegers(stack, first->testedPrimitive().getInteger(),                                      \
+                            second->testedPrimitive().getInteger());                                           \
         ++ip;                                                                                                  \
         continue;                                                                                              \
     }

@@ -51,6 +51,13 @@ template <class Stack>
     return true;
 }
 
+// Two integers pushed where fitsCells found room for them: a frame's stack pushes as ever.
+template <class Stack>
+[[gnu::always_inline]] inline void pushFittingIntegers(Stack& stack, long long first, long long second) {
+    pushInteger(stack, first);
+    pushInteger(stack, second);
+}
+
 // The value a variable holds in place; null for a strong binding, read only through a copy,
 // and for a value kept unboxed, whose object a read makes.
 [[gnu::always_inline]] inline const Variant* slotValue(const Variable& slot) noexcept {

@@ -73,13 +73,20 @@ const void* typeCallee(const StackFrame* frame, const WindowCode& code) noexcept
 
 // The variables of a call that declare a type, marked for the converting road (storeInWindow).
 // A callee's only one, whose type the run keeps for it, takes that type at once, so that its
-// stores find it in the cell (storeVariableInWindow). Out of line, as the window loop's rarer
-// roads: inline they would crowd its registers.
+// stores find it in the cell (storeVariableInWindow); the call site keeps it for the rest of
+// the run (WindowSite::type). Out of line, as the window loop's rarer roads: inline they would
+// crowd its registers.
 [[gnu::noinline]] void typeVariables(const Window& window, const WindowSite& callee, Variable* floor) noexcept {
+    if (callee.type) {
+        floor[callee.typedIndex].setTyped(callee.type, false);
+        return;
+    }
     const Window::RunType& kept = window.runType;
     const std::vector<std::uint32_t>& typed = callee.section->typedVariables;
     if (typed.size() == 1 && kept.run == window.run && kept.section == callee.section &&
         kept.callee == typeCallee(nullptr, callee)) {
+        callee.typedIndex = kept.index;
+        callee.type = kept.type;
         floor[kept.index].setTyped(kept.type, false);
         return;
     }
@@ -179,6 +186,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     out.count = static_cast<std::uint32_t>(count);
     out.cells = section.variableCount + Window::kStackRoom;
     out.typed = !section.typedVariables.empty();
+    out.type = nullptr;
     out.sideEffect = callee.sideEffect;
     return true;
 }

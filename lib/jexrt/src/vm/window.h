@@ -102,18 +102,20 @@ public:
     [[gnu::always_inline]] void pushInteger(long long value) {
         if (mEnd == mLimit)
             throw Full();
-        Variable* const cell = mEnd++;
-        ::new (static_cast<void*>(cell)) Variable();
-        cell->ownValue().testedPrimitive().setInteger(value);
+        pushFitting(value);
     }
     // The same, false with nothing done at the region's end, for a road that leaves then.
     [[gnu::always_inline]] bool pushIntegerIfRoom(long long value) noexcept {
         if (mEnd == mLimit)
             return false;
+        pushFitting(value);
+        return true;
+    }
+    // The same where the caller knows that the cell fits (fits).
+    [[gnu::always_inline]] void pushFitting(long long value) noexcept {
         Variable* const cell = mEnd++;
         ::new (static_cast<void*>(cell)) Variable();
         cell->ownValue().testedPrimitive().setInteger(value);
-        return true;
     }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
@@ -168,7 +170,17 @@ struct WindowSite : WindowCode {
     std::size_t cells;
     // Whether some of its variables declare a type.
     bool typed;
+    // The declared type of its only typed variable `typedIndex` as the run keeps it for the
+    // callee (Window::RunType), found at the first call that finds it kept, null before: the
+    // calls from the site set it into the cell when they open (typeVariables).
+    mutable std::uint32_t typedIndex;
+    mutable const DeclaredType* type;
+    // Up to a power of two in size, so that finding a site's slot (WindowSites::at) takes a
+    // shift. Not by alignment: a frame's call road makes a site on its stack, which would then
+    // be aligned at every call.
+    unsigned char padding[8];
 };
+static_assert(sizeof(WindowSite) == 128);
 
 // What the call sites of window calls found their callees to be during one run of the window
 // loop, a few kept by instruction address. Nothing but the loop's short roads runs while a run
@@ -189,6 +201,12 @@ private:
 // region's end leaves the window loop at the instruction, which runs again in its frame.
 [[gnu::always_inline]] inline bool fitsCells(const WindowStack& stack, std::size_t count) noexcept {
     return stack.fits(count);
+}
+
+// Two integers pushed where fitsCells found room for them (fast_operands.h).
+[[gnu::always_inline]] inline void pushFittingIntegers(WindowStack& stack, long long first, long long second) noexcept {
+    stack.pushFitting(first);
+    stack.pushFitting(second);
 }
 
 // The short roads' integer push (fast_operands.h), on a window call's stack.
