@@ -145,6 +145,7 @@ TEST_F(EventSendReuse, ASenderItsHandlerUnlinksIsNoTemporaryObjectForTheSend) {
             context().rootObject()->getChild(sym(u"box"))->getChild(symbol_t(string_t(QString::fromStdString(name))));
         ASSERT_TRUE(sender);
         LogRecorder log;
+        Log::setLogLevel(LogLevel::Warning);
         IJEXObject::sendEvent(Reference::Local<IJEXObject>(sender), sym(u"Tick"), row(5), nullptr);
         EXPECT_EQ(evaluate("there." + name + ".v"), "5");
         EXPECT_EQ(evaluate("box." + name), "null");

@@ -1590,6 +1590,8 @@ TEST_F(IdeVmPrograms, APlainPropertyOfAClassThatSuppressesChangesKeepsItsValue) 
                                             : "{ return k; } set(x) { k = x; }";
             const std::string holder = member ? "o" : "T::" + name;
             LogRecorder log;
+            // Warnings only: a Verbose run log would keep every write on the accessor's road.
+            Log::setLogLevel(LogLevel::Warning);
             seen[framed] = run(("namespace T { class " + name + " extends T::Quiet { " + (member ? "" : "static ") +
                                 "property v { get " + body + " var k = 5; } } }\n"
                                 "var o = new T::" + name + "();\n"
