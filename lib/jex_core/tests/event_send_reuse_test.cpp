@@ -3,6 +3,7 @@
 // stays as its send left it, and once the sends are over no event is left to count.
 
 #include "core_script_support.h"
+#include "support/log_capture.h"
 
 #include <jex_core/objects/event_object.h>
 
@@ -126,6 +127,54 @@ TEST_F(EventSendReuse, SendsServedByTheSpareGiveTheCollectorNoWork) {
     for (std::int64_t r = 2; r < 5; ++r)
         send(u"q", u"Tick", row(r));
     EXPECT_FALSE(references.safePointWorkWaits());
+}
+
+// A handler of the sender's parent that takes the sender out of the tree, changes it and puts
+// it elsewhere: the sender is held through its send (which lends it to the event), so the change
+// is no change of a temporary object and stays with the object. A new object's change still is.
+TEST_F(EventSendReuse, ASenderItsHandlerUnlinksIsNoTemporaryObjectForTheSend) {
+    struct Case {
+        const char* change;
+        const char* warned; // the one warning's text after the class's name, or none
+    };
+    const Case cases[] = {
+        {"e.from.v = e.row;", nullptr},
+        {"e.from.v++; e.from.v += e.row - 1;", nullptr},
+        {"e.from.bump(e.row);", nullptr},
+        {"e.from.v = e.row; new T::Moved().v = 1;", "'クラス)の'v'プロパティを変更しました。変更結果は反映されません。"},
+        {"e.from.v = e.row; new T::Moved().bump(1);", "'クラス)の'bump'メソッドを呼び出しました。実行結果は反映されません。"},
+    };
+    run("namespace T { class Moved {\n"
+        "  property v { get { return k; } set(x) { k = x; } var k = 0; }\n"
+        "  function bump(n) { v = v + n; }\n"
+        "  static property to { get { return t; } set(x) { t = x; } var t = null; }\n"
+        "} }\n"
+        "JEX::Common::Core::Object box;\n"
+        "JEX::Common::Core::Object there;\n"
+        "T::Moved.to = there;\n");
+    int unit = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::string name = "m" + std::to_string(unit++);
+        run("box { T::Moved " + name + "; }\n"
+            "box { function OnTick(e) { e.from.delete(); " + c.change + " T::Moved.to.append(e.from, \"" + name +
+            "\"); } }\n");
+        const Reference::Local<IJEXObject> sender =
+            context().rootObject()->getChild(sym(u"box"))->getChild(symbol_t(string_t(QString::fromStdString(name))));
+        ASSERT_TRUE(sender);
+        LogRecorder log;
+        Log::setLogLevel(LogLevel::Warning);
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(sender), sym(u"Tick"), row(5), nullptr);
+        EXPECT_EQ(evaluate("there." + name + ".v"), "5");
+        EXPECT_EQ(evaluate("box." + name), "null");
+        std::vector<std::string> warnings;
+        for (const QString& line : log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("一時オブジェクト")))
+            warnings.push_back(line.left(line.indexOf(QLatin1Char('@'))).toStdString());
+        if (c.warned)
+            EXPECT_EQ(warnings, std::vector<std::string>{std::string("一時オブジェクト('T::Moved") + c.warned});
+        else
+            EXPECT_EQ(warnings, std::vector<std::string>{});
+    }
 }
 
 TEST_F(EventSendReuse, NoEventIsLeftToCountAfterTheSends) {

@@ -125,6 +125,12 @@ const ScriptCase kArrays[] = {
     {"delete on an element shrinks the array and renumbers the rest",
      "Object a { Object items[3]; }\nvar last = a.items[2]; a.items[1].delete(); out.report(a.items.length, last.index);",
      {"2 1"}},
+    {"a property of an object in the prototype, written again and again from one place, changes it in every element",
+     "namespace T { class Cell { property v { get { return k; } set(x) { k = x; } var k = 0; } } }\n"
+     "Object a { Object items[2] { T::Cell c; } }\n"
+     "for (var i = 1; i <= 3; i++) a.items.c.v = i;\n"
+     "out.report(a.items.c.v, a.items[0].c.v, a.items[1].c.v);",
+     {"3 3 3"}},
     {"delete on the prototype removes the whole array",
      "Object a { Object items[3]; Object b; }\n"
      "a.items.delete(); out.report(a.items, a.findObject(\"items\"), a.getChildObjects().length);",

@@ -8,6 +8,7 @@
 
 #include "actor_support.h"
 #include "context_support.h"
+#include "main_window_tabs_support.h"
 
 #include "../src/widgets/designer_message.h"
 
@@ -60,6 +61,14 @@ protected:
             if (!address.isNull())
                 manager().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
         waitForActors(1);
+    }
+    // Stops the design-time actors of the window's pages and deletes the window. An actor that
+    // leaves asks the window manager, later, to close the main windows without pages: that
+    // runs here, not in the next test, whose new window has no page yet.
+    static void closeWindow(MainWindow* window) {
+        stopDesignActors(tabActors(*window));
+        delete window;
+        deliver();
     }
     // Lets the main looper deliver what was sent.
     static void deliver() {

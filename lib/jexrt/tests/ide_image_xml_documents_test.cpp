@@ -54,8 +54,7 @@ protected:
         project = dir.filePath(QStringLiteral("p.qdp"));
     }
     void TearDown() override {
-        stopDesignActors(tabActors(*window));
-        delete window;
+        closeWindow(window);
     }
     QString file(const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromLatin1(name));

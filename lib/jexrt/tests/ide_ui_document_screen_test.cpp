@@ -58,8 +58,7 @@ protected:
     void TearDown() override {
         if (!window)
             return;
-        stopDesignActors(tabActors(*window));
-        delete window;
+        closeWindow(window);
     }
 
     // Opens the form and waits until the surface frames the label.

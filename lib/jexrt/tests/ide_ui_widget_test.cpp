@@ -65,8 +65,7 @@ protected:
         ASSERT_TRUE(write(form, original));
     }
     void TearDown() override {
-        stopDesignActors(tabActors(*window));
-        delete window;
+        closeWindow(window);
     }
     QTabWidget* group(int index) const { return tabGroup(*window, index); }
     IdeUiWidget* open() {

@@ -58,8 +58,7 @@ protected:
         project = dir.filePath(QStringLiteral("p.qdp"));
     }
     void TearDown() override {
-        stopDesignActors(tabActors(*window));
-        delete window;
+        closeWindow(window);
     }
     QTabWidget* group(int index) const { return tabGroup(*window, index); }
     QString file(const char* name, const QByteArray& bytes) {

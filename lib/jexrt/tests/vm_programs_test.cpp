@@ -13,6 +13,7 @@
 #include <jexrt/objects/builtin_integer_range_iterator_object.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/performance_profiler.h>
 #include <jexrt/vm/exception_keys.h>
 #include <jexrt/vm/frame_pool.h>
@@ -83,7 +84,8 @@ class VmPrograms : public ::testing::Test {
     std::deque<ClassSpec> mSpecs;
 
 protected:
-    VmPrograms() : mScope(mActor.context().enter()) {
+    explicit VmPrograms(ContextOptions options = ContextOptions::None)
+        : mActor(options), mScope(mActor.context().enter()) {
         context().setup();
         // Boot-up may register the builtin classes already.
         if (!manager().find(ClassObject::spec()))
@@ -230,6 +232,7 @@ protected:
                 .method(u"apply", MethodModifier::None, 2, 2)
                 .method(u"collect", MethodModifier::None, 0, 0)
                 .method(u"dropValue", MethodModifier::None, 4, 4)
+                .method(u"dropClassObject", MethodModifier::None, 1, 1)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -355,6 +358,16 @@ protected:
                         object->deleteSpecialValue(SimpleObject::makeSpecialKeyForPropertyValue(
                             qname_t::fromString(args[1].toString()), symbol_t(args[2].toString()),
                             symbol_t(args[3].toString())));
+                        return Variant();
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"dropClassObject"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&& args) {
+                        // dropClassObject(class): the class stays, its class object is gone,
+                        // as at the actor's end while script code still runs.
+                        context().objectManager().unregisterPermanentReference(
+                            PermanentReferenceType::ClassInstance, qname_t::fromString(args[0].toString()));
                         return Variant();
                     },
                     NodeType::Normal);
@@ -1474,6 +1487,36 @@ TEST_F(VmPrograms, ScriptRecursionFromALendingFrameIsRefusedOneFrameBeyondTheLim
     context().engine().setMaxStackDepth(0);
 }
 
+// A frame that lends itself to its loop's calls at the deepest place the limit allows or one
+// below it: a native call (`apply`) starts it there, as its interpreter's own frame, and its
+// call sites remembered their callee in a shallow run before. Its calls are refused exactly
+// where they would be one frame beyond the limit.
+TEST_F(VmPrograms, CallsOfALendingFrameAtTheDepthLimitAreRefusedOneFrameBeyondIt) {
+    struct Case {
+        std::uint64_t limit;
+        int frames; // the lending frame's, above the start script's
+        bool refused;
+    };
+    const Case cases[] = {{3, 2, false}, {3, 3, true}, {6, 5, false}, {6, 6, true}};
+    for (const Case& c : cases) {
+        const int n = c.frames - 2; // down(n) makes n + 1 frames, the lending one is above them
+        const std::string program =
+            "function leaf(i) { return i; }\n"
+            "function loop(k) { var s = 0; for (var i = 0; i < k; i++) s = s + leaf(i); return s; }\n"
+            "function down(n) { if (n < 1) return apply(loop, 3); return down(n - 1) + 1; }\n"
+            "report(loop(3));\n"
+            "report(down(" + std::to_string(n) + "));\n";
+        context().engine().setMaxStackDepth(c.limit);
+        const std::vector<std::string> expected =
+            c.refused ? std::vector<std::string>{"3", "! SYS-100:200"}
+                      : std::vector<std::string>{"3", std::to_string(3 + n)};
+        EXPECT_EQ(run(program.c_str()), expected) << "limit " << c.limit << ", frames " << c.frames;
+        EXPECT_EQ(context().engine().getStackDepth(), 0u);
+        EXPECT_FALSE(context().engine().isAborted());
+    }
+    context().engine().setMaxStackDepth(0);
+}
+
 // A property whose getter and setter only read and write its own variable answers as one whose
 // getter and setter run more code, static or an object's: the same values, and the same
 // refusal at the depth limit, where its call would be the frame one beyond it.
@@ -1577,6 +1620,66 @@ TEST_F(VmPrograms, APlainPropertyWhoseVariableIsForgottenAnswersAsOneWithMoreCod
     }
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(seen[0], (std::vector<std::string>{"false 5", "false 7", "true null", "false 9"}));
+}
+
+// A static plain property read and written from the same sites through its class object
+// after the class object is gone (the class itself stays) answers as one with more code in its
+// accessors: the getter finds no class object and gives void, a write is lost, also from sites
+// that remembered the property before.
+TEST_F(VmPrograms, AStaticPlainPropertyWithoutItsClassObjectAnswersAsOneWithMoreCode) {
+    std::vector<std::string> seen[2];
+    for (int framed = 0; framed < 2; ++framed) {
+        const std::string name = framed ? "Framed" : "Plain";
+        const std::string body = framed ? "{ var y = k; return y; } set(x) { var y = x; k = y; }"
+                                        : "{ return k; } set(x) { k = x; }";
+        seen[framed] = run(("namespace T { class " + name + " { static property v { get " + body +
+                            " var k = 5; } } }\n"
+                            "var c = T::" + name + ";\n"
+                            "for (var i = 0; i < 4; i++) {\n"
+                            "  if (i == 2) dropClassObject(\"T::" + name + "\");\n"
+                            "  report(c.v); c.v = 7 + i; report(c.v); }\n")
+                               .c_str());
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], (std::vector<std::string>{"5", "7", "7", "8", "null", "null", "null", "null"}));
+}
+
+// In the IDE a class may suppress the changes of its properties: a plain property of a script
+// class that derives from such a class, written again and again from the same sites, keeps its
+// value and reports each write, as one with more code in its accessors does (static or an
+// object's).
+class IdeVmPrograms : public VmPrograms {
+protected:
+    IdeVmPrograms() : VmPrograms(ContextOptions::IdeMode) {
+        registerClass(SpecDraft(u"T::Quiet").base(u"JEX::Common::Core::Object").with(ClassFeature::SuppressedOnIde),
+                      &SimpleObject::factory);
+    }
+};
+
+TEST_F(IdeVmPrograms, APlainPropertyOfAClassThatSuppressesChangesKeepsItsValue) {
+    for (const bool member : {false, true}) {
+        std::vector<std::string> seen[2];
+        std::size_t notices[2] = {0, 0};
+        for (int framed = 0; framed < 2; ++framed) {
+            const std::string name = std::string(framed ? "Framed" : "Plain") + (member ? "Member" : "Static");
+            const std::string body = framed ? "{ var y = k; return y; } set(x) { var y = x; k = y; }"
+                                            : "{ return k; } set(x) { k = x; }";
+            const std::string holder = member ? "o" : "T::" + name;
+            LogRecorder log;
+            // Warnings only: a Verbose run log would keep every write on the accessor's road.
+            Log::setLogLevel(LogLevel::Warning);
+            seen[framed] = run(("namespace T { class " + name + " extends T::Quiet { " + (member ? "" : "static ") +
+                                "property v { get " + body + " var k = 5; } } }\n"
+                                "var o = new T::" + name + "();\n"
+                                "for (var i = 0; i < 3; i++) { " + holder + ".v = 7 + i; report(" + holder + ".v); }\n")
+                                   .c_str());
+            notices[framed] = log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Changes to")).size();
+        }
+        EXPECT_EQ(seen[0], seen[1]) << (member ? "member" : "static");
+        EXPECT_EQ(seen[0], (std::vector<std::string>{"5", "5", "5"})) << (member ? "member" : "static");
+        EXPECT_EQ(notices[0], 3u) << (member ? "member" : "static");
+        EXPECT_EQ(notices[0], notices[1]) << (member ? "member" : "static");
+    }
 }
 
 // A script function that script code calls runs in the caller's dispatch loop, not nested on

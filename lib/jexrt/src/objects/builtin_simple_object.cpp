@@ -6,6 +6,7 @@
 
 #include "objects/builtin_shared.h"
 #include "runtime/known_cast.h"
+#include "services/handled_events.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
@@ -266,9 +267,12 @@ bool SimpleObject::isTemporaryObject() const {
     if (flagged(cls().features() & ClassFeature::AccessorClass))
         return false;
     // A child is held strongly by its parent, so it never counts as temporary; nor does an
-    // object that a running frame holds in a variable or as a target.
+    // object that a running frame holds in a variable or as a target, nor the sender of an
+    // event being handled, which its event holds for the send.
     const Handle::Id self = handleId();
-    return !context().referenceManager().isHeldByReferences(self) && !context().engine().isReferencedFromStack(self);
+    const Engine& engine = context().engine();
+    return !context().referenceManager().isHeldByReferences(self) && !engine.isReferencedFromStack(self) &&
+           !sendsAHandledEvent(engine, self);
 }
 
 // A widget asks this for every event it raises (a click asks it three times), and the walk to the

@@ -15,6 +15,7 @@
 #include <jexrt/vm/stack_frame.h>
 
 #include "objects/function_call.h"
+#include "services/handled_events.h"
 #include "runtime/known_cast.h"
 #include "vm/frame_making.h"
 #include "vm/script_function_of.h"
@@ -596,6 +597,17 @@ std::pair<Reference::Local<IJEXObject>, EventModel> Engine::getHandlingEventObje
             return {*event->event, event->model};
     }
     return {Reference::Local<IJEXObject>(), EventModel::Post};
+}
+
+bool sendsAHandledEvent(const Engine& engine, const Handle::Id& object) {
+    for (const HandledEvent& handled : handledEvents()) {
+        if (handled.engine != &engine)
+            continue;
+        auto* const ev = knownCast<IJEXEventObject>(handled.event->get());
+        if (ev != nullptr && ev->eventFrom().handleId() == object)
+            return true;
+    }
+    return false;
 }
 
 } // namespace jex
