@@ -48,6 +48,14 @@ TEST_F(CoreClassPlaces, TheIndexLinesAreTheLibrarysListAndEachClassIsBuiltFromIt
     }
 }
 
+// The tree's index was written for the very library files mapped now, so the boot binds the
+// library's symbols at their first calls; an index left from before a linked library changed
+// would have the boot bind them all.
+TEST_F(CoreClassPlaces, TheIndexNamesTheBuildOfEveryLibraryItLinks) {
+    ASSERT_TRUE(loader());
+    EXPECT_TRUE(plugin::ClassIndex::bindsAsWritten(plugin::Loader::libraryPath(string_t(u"jex_core")).q_str()));
+}
+
 TEST_F(CoreClassPlaces, ImportingTheLibraryAgainFailsAtItsFirstClass) {
     try {
         context().engine().importFromPlugin(string_t(u"jex_core"), symbol_t());
