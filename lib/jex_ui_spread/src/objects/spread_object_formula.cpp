@@ -162,7 +162,6 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             else
                 stored = SpreadCell::primitive(text, maxTwoDigitYear(), constants::NUMBERTYPE_AUTO, false);
         }
-        // Asked first: the message's writer is made for nothing at most levels.
         Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
             s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
         });

@@ -260,7 +260,6 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
                                             CollectionStep step, HandlerMemo* memo) {
     if (isAborted())
         return {false, Variant()};
-    // Asked here first: the writer's function is made only for a line that is written.
     Log::v(LogType::Runtime, [&ev, &from](QTextStream& s) {
         s << "exec : send ev=" << ev.eventName().str().q_str() << " from:" << from->makePathName(false).q_str();
     });
