@@ -50,9 +50,9 @@ bool exists(const QString& path) {
 
 TEST(Docs, EveryPageIsThere) {
     const std::vector<Page> all = pages();
-    ASSERT_GE(all.size(), 7u);
-    for (const char* name : {"README.md", "docs/building.md", "docs/libraries.md", "docs/security.md",
-                             "docs/architecture.md", "docs/benchmarks.md", "docs/tools.md"})
+    ASSERT_GE(all.size(), 8u);
+    for (const char* name : {"README.md", "docs/language.md", "docs/building.md", "docs/libraries.md",
+                             "docs/security.md", "docs/architecture.md", "docs/benchmarks.md", "docs/tools.md"})
         EXPECT_TRUE(QFileInfo::exists(kSource + QLatin1Char('/') + QLatin1String(name))) << name;
 }
 
