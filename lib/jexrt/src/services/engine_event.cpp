@@ -14,6 +14,7 @@
 #include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
 
+#include "engine_execution.h"
 #include "objects/function_call.h"
 #include "services/handled_events.h"
 #include "runtime/known_cast.h"
@@ -579,9 +580,16 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
     Variant argument{event};
     if (objects::builtin::FunctionObject* function =
             handler.member()->invokes() ? vm::asScriptFunction(handler.target()) : nullptr) {
+        // Under the kept frame alone, the handler's run is the outermost one, and takes a
+        // road of its own while nothing of execute's general one applies.
+        const bool direct = kept && Execution::handlerRunsDirectly(*this);
         Variant result;
         if (handler.invokeDirect(1, vm::SiteAdmission{context(), site},
-                                 [&] { return function->runHeld(vm::CallArguments(argument), holder); }, result))
+                                 [&] {
+                                     return direct ? Execution::runHandler(*this, *function, argument, holder)
+                                                   : function->runHeld(vm::CallArguments(argument), holder);
+                                 },
+                                 result))
             return result;
     }
     return handler.invoke({std::move(argument)}, true);

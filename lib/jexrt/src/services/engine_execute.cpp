@@ -3,6 +3,7 @@
 
 #include <jexrt/runtime/engine.h>
 
+#include "engine_execution.h"
 #include "engine_nested.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -28,71 +29,6 @@
 namespace jex {
 
 using SectionType = compiler::jex5::Bytecode::SectionType;
-
-// The bookkeeping of one execute call that must hold on every way out: the frame leaves the
-// stack, an escape is logged and the input guard is released.
-class Engine::Execution : public non_copy_move {
-public:
-    Execution(Engine& engine, const vm::StackFrame& frame, std::uint64_t depth, LogLevel level)
-        : mEngine(engine), mFrame(frame), mDepth(depth), mLevel(level),
-          mLogged(!(level < Log::getLogLevel(LogType::Runtime))) {}
-    ~Execution() {
-        if (mPushed) {
-            mEngine.mContextStack.pop_back();
-            mEngine.noteTopFrame();
-        }
-        if (!mDone)
-            log(u" : escaped");
-        if (!mInputGuard.empty())
-            InputHook::unlock(mInputGuard);
-    }
-
-    void logStart() const {
-        if (!mLogged)
-            return;
-        Log::write(mLevel, LogType::Runtime, [this](QTextStream& s) {
-            s << "Engine exec[" << mDepth << "] : src=" << mFrame.url().toString() << ' '
-              << mFrame.code().name.q_str();
-        }, nullptr, false);
-    }
-    void log(const char16_t* text) const {
-        if (!mLogged)
-            return;
-        Log::write(mLevel, LogType::Runtime, [this, text](QTextStream& s) {
-            s << "Engine exec[" << mDepth << ']' << QString::fromUtf16(text);
-        }, nullptr, false);
-    }
-
-    void takeInputGuard(std::chrono::nanoseconds timeout) { mInputGuard = InputHook::lock(timeout); }
-    void push(vm::StackFrame& frame) {
-        mEngine.mContextStack.push_back(&frame);
-        mEngine.noteTopFrame();
-        mPushed = true;
-    }
-    // The normal end: the stack must be back where it was.
-    void finish() {
-        mEngine.mContextStack.pop_back();
-        mEngine.noteTopFrame();
-        mPushed = false;
-        const std::size_t currentStackDepth = mDepth;
-        if (currentStackDepth != mEngine.mContextStack.size())
-            assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
-        mDone = true;
-        log(u" : OK");
-    }
-
-private:
-    Engine& mEngine;
-    const vm::StackFrame& mFrame;
-    const std::uint64_t mDepth;
-    const LogLevel mLevel;
-    // Asked once, before any writer is built: every call pays for these lines, almost always
-    // unlogged.
-    const bool mLogged;
-    bool mPushed = false;
-    bool mDone = false;
-    InputHook::input_guard_id_t mInputGuard;
-};
 
 void Engine::execute(vm::StackFrame& frame) {
     if (isAborted())
