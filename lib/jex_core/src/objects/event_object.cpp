@@ -126,6 +126,10 @@ bool EventObject::hasArguments(EventArgumentList arguments) const {
     return true;
 }
 
+bool EventObject::setListedValues(EventArgumentList arguments) {
+    return mArguments.setAllInPlace(handleId(), arguments);
+}
+
 void EventObject::updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) {
     mPreviousHandled.assign(handler);
 }

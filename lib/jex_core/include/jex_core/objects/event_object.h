@@ -33,7 +33,11 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     const symbol_t& eventName() const override { return mEventName; }
-    void initEventName(const symbol_t& name) override { mEventName = name; }
+    // A spare event sent again by the same source keeps its name's record.
+    void initEventName(const symbol_t& name) override {
+        if (&mEventName.str() != &name.str())
+            mEventName = name;
+    }
     Reference::Local<IJEXObject> eventFrom() override;
     // The first sender stays: an event posted again from another object keeps its origin.
     void updateEventFrom(const Reference::Local<IJEXObject>& source) override;
@@ -53,6 +57,7 @@ public:
     bool hasArguments(const std::unordered_map<symbol_t, Variant>& arguments,
                       const std::unordered_map<symbol_t, Variant>* more) const override;
     bool hasArguments(EventArgumentList arguments) const override;
+    bool setListedValues(EventArgumentList arguments) override;
 
     const EventArgumentTable& eventArguments() const noexcept { return mArguments; }
     // A handler's assignment of a writable argument.
