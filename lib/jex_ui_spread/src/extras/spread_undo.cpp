@@ -560,9 +560,4 @@ void SpreadUndoBuffer::collectChangedCells(const SpreadSheet& sheet, std::set<Sp
     }
 }
 
-void SpreadUndoBuffer::clear() {
-    mCursor = 0;
-    mOperations.clear();
-}
-
 } // namespace jex::objects::spread

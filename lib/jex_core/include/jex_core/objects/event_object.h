@@ -48,7 +48,8 @@ public:
     // A kept event's arguments of the same names in the same places take their values there.
     void addSpecialEventProperties(EventArgumentList arguments) override;
     std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() override;
-    const Reference::Weak<IJEXObject>& eventPreviousHandled() const override { return mPreviousHandled; }
+    // Empty until a handler handled the event, and again once it is readied for a new send.
+    const Reference::Weak<IJEXObject>& eventPreviousHandled() const override;
     void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) override;
     // An event that holds nothing but its name, sender and arguments forgets who handled it.
     bool rearm() override;
@@ -77,6 +78,11 @@ protected:
 private:
     // The script constructor "<init>": the event's name.
     Variant constructor(std::vector<Variant>&& args);
+    // For a new send (rearm, park): no object handled the event. The weak reference to the last
+    // one stays while that object had a strong holder when it handled (a widget handling its
+    // own inputs), so that the next send it handles makes none anew: a weak reference holds
+    // nothing, and an object held strongly is no temporary one by it.
+    void forgetPreviousHandled() noexcept;
 
     // First, so that the values go after the other members.
     EventArgumentTable mArguments;
@@ -86,6 +92,9 @@ private:
     Reference::Strong<IJEXObject> mFrom;
     Reference::Local<IJEXObject> mLentFrom;
     Reference::Weak<IJEXObject> mPreviousHandled;
+    // mPreviousHandled is the object that handled this send; its target had a strong holder then.
+    bool mHandled = false;
+    bool mHandlerHeld = false;
 
     JEX_CORE_CLASS_GLUE(EventObject)
 };

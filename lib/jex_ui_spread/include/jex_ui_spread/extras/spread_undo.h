@@ -106,7 +106,10 @@ public:
     void collectChangedCells(const SpreadSheet& sheet, std::set<SpreadIndex>& changed) const;
     bool canUndo() const { return mCursor > 0; }
     bool canRedo() const { return mCursor < std::int64_t(mOperations.size()); }
-    void clear();
+    void clear() {
+        mCursor = 0;
+        mOperations.clear();
+    }
 
 private:
     // pushStep's markers of a recorded step.
