@@ -326,6 +326,50 @@ TEST_F(EventNative, AfterAHandlerRanTheSameEventGoesOnFromItsParent) {
     EXPECT_EQ(str(context().engine().sendEventObject(event).second.toString()), "panel") << "from the sender again";
 }
 
+// An event readied for a new send (rearmed, as a series does, or parked as the actor's spare)
+// has no last handler: it goes out from its sender again. A last handler held only by a local
+// reference is then weakly referenced by the event no longer, and none, held strongly or not,
+// is kept alive by it.
+TEST_F(EventNative, AnEventReadiedForANewSendHasNoLastHandlerAndHoldsNone) {
+    run("JEX::Common::Core::Object extra;\n");
+    ReferenceManager& references = context().referenceManager();
+    struct Case {
+        const char* handler;
+        bool park;
+    };
+    for (const Case c : {Case{"in the tree, rearmed", false}, Case{"in the tree, parked", true},
+                         Case{"held by a local, rearmed", false}, Case{"held by a local, parked", true}}) {
+        SCOPED_TRACE(c.handler);
+        const bool local = std::string(c.handler).find("local") != std::string::npos;
+        Reference::Local<IJEXObject> handler = local ? outer()->clone() : child(context().rootObject(), u"extra");
+        const Handle::Id handlerId = handler.handleId();
+        // Its children's links to it are weak references too.
+        const std::uint64_t weakBefore = references.getWeakReferencedCount(handlerId);
+        const auto event = context().makeEventObject(sym(u"Click"), button());
+        EventObject& ev = eventOf(event);
+        ev.updatePreviousEventHandled(handler);
+        ASSERT_EQ(ev.eventPreviousHandled().handleId(), handlerId);
+        ASSERT_TRUE(c.park ? ev.park() : ev.rearm());
+        EXPECT_TRUE(ev.eventPreviousHandled().empty());
+        if (local)
+            EXPECT_EQ(references.getWeakReferencedCount(handlerId), weakBefore);
+        if (c.park)
+            ev.updateEventFrom(button());
+        EXPECT_EQ(str(context().engine().sendEventObject(event).second.toString()), "panel") << "from the sender";
+        EXPECT_EQ(ev.eventPreviousHandled().handleId(), panel().handleId());
+        ASSERT_TRUE(ev.rearm());
+        ev.updatePreviousEventHandled(handler);
+        ASSERT_TRUE(ev.rearm());
+        handler.reset();
+        if (!local)
+            ASSERT_TRUE(context().rootObject()->removeChild(sym(u"extra")));
+        references.fullGC(false);
+        EXPECT_FALSE(references.isValidHandle(handlerId)) << "the event holds its last handler in no way";
+        if (!local)
+            run("JEX::Common::Core::Object extra;\n");
+    }
+}
+
 TEST_F(EventNative, AClonedEventStartsAgainAtTheSender) {
     const auto event = context().makeEventObject(sym(u"Click"), button());
     eventOf(event).addSpecialEventProperty(sym(u"x"), Variant(Primitive::Integer(3)), true);

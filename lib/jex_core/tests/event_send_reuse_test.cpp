@@ -8,12 +8,14 @@
 #include <jex_core/objects/event_object.h>
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/interfaces/event_series.h>
 #include <jexrt/interfaces/listed_event.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/reference_manager_impl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,93 @@ TEST_F(EventSendReuse, MappedAndListedSendsOfTheSameNamesShareTheSpare) {
     for (std::int64_t r = 1; r < 4; ++r)
         both(r);
     EXPECT_FALSE(references.safePointWorkWaits());
+}
+
+
+// An argument's value of another kind than the last one's takes its place in the event sent
+// again (the spare event of single sends, mapped or listed, and a series' last event): each
+// handler reads its send's own values, and once a single send is over no event holds an object
+// it was given.
+TEST_F(EventSendReuse, AValueOfAnotherKindTakesTheLastOnesPlace) {
+    run("JEX::Common::Core::Object q;\n"
+        "q { function OnTock(e) { T::Seen.sink.report(e.row, e.column); } }\n");
+    // An object that nothing but the test's value holds.
+    const auto object = [this]() {
+        run("out.report(new JEX::Common::Core::Object());\n");
+        Variant made = values.at(0).at(0);
+        values.clear();
+        return made;
+    };
+    const auto text = [](const char16_t* value) { return Variant(Primitive::String(value)); };
+    enum class Road { Listed, Mapped, InTurn, Series };
+    for (const Road road : {Road::Listed, Road::Mapped, Road::InTurn, Road::Series}) {
+        SCOPED_TRACE(int(road));
+        const Reference::Local<IJEXObject> q = context().rootObject()->getChild(sym(u"q"));
+        std::optional<EventSeries> series;
+        if (road == Road::Series)
+            series.emplace(q, sym(u"Tock"));
+        std::vector<std::vector<Variant>> steps = {
+            {object(), integer(1)},  {integer(2), text(u"two")},   {text(u"three"), object()},
+            {object(), object()},    {integer(6), integer(7)},      {object(), Variant(Reference::Local<IJEXObject>())},
+            {integer(9), integer(10)},
+        };
+        for (std::size_t at = 0; at < steps.size(); ++at) {
+            SCOPED_TRACE(at);
+            std::vector<Variant> sent = std::move(steps[at]);
+            std::vector<Handle::Id> given;
+            for (const Variant& value : sent)
+                if (value.object() != nullptr)
+                    given.push_back(value.object()->handleId());
+            values.clear();
+            const bool listed = road == Road::Listed || (road == Road::InTurn && at % 2 == 0);
+            if (road == Road::Series) {
+                series->send({{columnName(), sent[1]}, {rowName(), sent[0]}});
+            } else if (listed) {
+                sendListedEvent(Reference::Local<IJEXObject>(q), sym(u"Tock"), {{columnName(), sent[1]}, {rowName(), sent[0]}});
+            } else {
+                IJEXObject::EventArguments arguments;
+                arguments.emplace(columnName(), sent[1]);
+                arguments.emplace(rowName(), sent[0]);
+                IJEXObject::sendEvent(Reference::Local<IJEXObject>(q), sym(u"Tock"), std::move(arguments), nullptr);
+            }
+            ASSERT_EQ(values.size(), 1u);
+            ASSERT_EQ(values[0].size(), 2u);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const Variant& read = values[0][i];
+                ASSERT_EQ(read.isReference(), sent[i].isReference()) << i;
+                if (sent[i].isReference())
+                    EXPECT_EQ(read.object(), sent[i].object()) << i;
+                else
+                    EXPECT_EQ(str(read.toString()), str(sent[i].toString())) << i;
+            }
+            if (road == Road::Series)
+                continue;
+            values.clear();
+            sent.clear();
+            context().referenceManager().fullGC(false);
+            for (const Handle::Id& id : given)
+                EXPECT_FALSE(context().referenceManager().isValidHandle(id));
+        }
+    }
+}
+
+// A handler's assignment of another kind to a writable argument that held an object: the
+// event it keeps reads the new value and holds the object no longer.
+TEST_F(EventSendReuse, AWritableArgumentAssignedAPrimitiveLetsItsObjectGo) {
+    run("JEX::Common::Core::Object w;\n"
+        "w { function OnTack(e) { e.row = 5; T::Seen.kept = e; } }\n"
+        "out.report(new JEX::Common::Core::Object());\n");
+    Variant given = values.at(0).at(0);
+    values.clear();
+    const Handle::Id id = given.object()->handleId();
+    IJEXObject::EventArguments inOut{{rowName(), std::move(given)}};
+    IJEXObject::sendEvent(context().rootObject()->getChild(sym(u"w")), sym(u"Tack"), {}, &inOut);
+    ASSERT_EQ(inOut.size(), 1u);
+    EXPECT_EQ(str(inOut.begin()->second.toString()), "5");
+    inOut.clear();
+    context().referenceManager().fullGC(false);
+    EXPECT_FALSE(context().referenceManager().isValidHandle(id));
+    EXPECT_EQ(evaluate("T::Seen.kept.row"), "5");
 }
 
 } // namespace

@@ -89,8 +89,34 @@ std::size_t EventArgumentTable::find(const symbol_t& name) const noexcept {
     return index;
 }
 
+bool EventArgumentTable::holdsReadOnly(const Entry& entry, const symbol_t& name) noexcept {
+    return &entry.name.str() == &name.str() && !entry.shared->spec.isWritable();
+}
+
+void EventArgumentTable::store(Entry& entry, Handle::Id owner, Variant&& value) {
+    if (value.isPrimitive()) {
+        entry.primitive = std::move(value.getPrimitive());
+        if (entry.object.isReference())
+            entry.object = StrongVariant();
+    } else {
+        entry.object = StrongVariant(owner, std::move(value));
+        entry.primitive.reset();
+    }
+}
+
+void EventArgumentTable::store(Entry& entry, Handle::Id owner, const Variant& value) {
+    if (value.isPrimitive()) {
+        entry.primitive = value.getPrimitive();
+        if (entry.object.isReference())
+            entry.object = StrongVariant();
+    } else {
+        entry.object = StrongVariant(owner, value);
+        entry.primitive.reset();
+    }
+}
+
 void EventArgumentTable::assign(std::size_t index, Handle::Id owner, Variant&& value) {
-    mEntries[index].value = StrongVariant(owner, std::move(value));
+    store(mEntries[index], owner, std::move(value));
 }
 
 bool EventArgumentTable::set(const Class& cls, Handle::Id owner, const symbol_t& name, Variant&& value,
@@ -100,11 +126,12 @@ bool EventArgumentTable::set(const Class& cls, Handle::Id owner, const symbol_t&
         // Room for the few arguments an event mostly has, made once.
         if (mEntries.empty())
             mEntries.reserve(kFewArguments);
-        mEntries.push_back({name, sharedProperty(cls, name, writable, index), StrongVariant(owner, std::move(value))});
+        mEntries.push_back({name, sharedProperty(cls, name, writable, index), Primitive(), StrongVariant()});
+        store(mEntries.back(), owner, std::move(value));
         return true;
     }
     Entry& entry = mEntries[index];
-    entry.value = StrongVariant(owner, std::move(value));
+    store(entry, owner, std::move(value));
     // The same symbol as before (a series sends its names again): spelt alike, at once.
     const bool sameSpelling = &entry.name.str() == &name.str();
     if (sameSpelling ? entry.shared->spec.isWritable() == writable : entry.shared->fits(cls, name, writable, index))
@@ -119,22 +146,45 @@ bool EventArgumentTable::setInPlace(std::size_t index, Handle::Id owner, const s
     if (index >= mEntries.size())
         return false;
     Entry& entry = mEntries[index];
-    if (&entry.name.str() != &name.str() || entry.shared->spec.isWritable())
+    if (!holdsReadOnly(entry, name))
         return false;
-    entry.value = StrongVariant(owner, value);
+    store(entry, owner, value);
+    return true;
+}
+
+bool EventArgumentTable::setAllInPlace(Handle::Id owner, EventArgumentList arguments) {
+    if (mEntries.size() != arguments.size())
+        return false;
+    Entry* entry = mEntries.data();
+    for (const EventArgument& argument : arguments)
+        if (!holdsReadOnly(*entry++, argument.first))
+            return false;
+    entry = mEntries.data();
+    for (const EventArgument& argument : arguments) {
+        Entry& at = *entry++;
+        // A primitive over a primitive, as most arguments are: copied in place.
+        if (argument.second.isPrimitive() && !at.object.isReference())
+            at.primitive = argument.second.getPrimitive();
+        else
+            store(at, owner, argument.second);
+    }
     return true;
 }
 
 void EventArgumentTable::clearValues() noexcept {
-    for (Entry& entry : mEntries)
-        entry.value = StrongVariant();
+    for (Entry& entry : mEntries) {
+        entry.primitive.reset();
+        if (entry.object.isReference())
+            entry.object = StrongVariant();
+    }
 }
 
 void EventArgumentTable::copyFrom(const EventArgumentTable& from, Handle::Id owner) {
     mEntries.clear();
     mEntries.reserve(from.mEntries.size());
     for (const Entry& entry : from.mEntries)
-        mEntries.push_back({entry.name, entry.shared, StrongVariant(owner, entry.value.to_variant())});
+        mEntries.push_back({entry.name, entry.shared, entry.primitive,
+                            entry.object.isReference() ? StrongVariant(owner, entry.object.to_variant()) : StrongVariant()});
 }
 
 } // namespace jex::objects::core

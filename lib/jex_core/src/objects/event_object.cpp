@@ -5,6 +5,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/property.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/vm/name_cache.h>
 
 #include <jex/types/assert.h>
@@ -88,7 +89,7 @@ void EventObject::addOwnedProperties(PropertyMap& into) {
 bool EventObject::rearm() {
     if (!holdsNothingOfItsOwn())
         return false;
-    mPreviousHandled.reset();
+    forgetPreviousHandled();
     return true;
 }
 
@@ -126,8 +127,27 @@ bool EventObject::hasArguments(EventArgumentList arguments) const {
     return true;
 }
 
+bool EventObject::setListedValues(EventArgumentList arguments) {
+    return mArguments.setAllInPlace(handleId(), arguments);
+}
+
+const Reference::Weak<IJEXObject>& EventObject::eventPreviousHandled() const {
+    static const Reference::Weak<IJEXObject> none;
+    return mHandled ? mPreviousHandled : none;
+}
+
 void EventObject::updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) {
+    // The same target keeps its weak reference.
     mPreviousHandled.assign(handler);
+    const _ref_info* entry = handler.entry();
+    mHandled = true;
+    mHandlerHeld = entry != nullptr && entry->strongCount() != 0;
+}
+
+void EventObject::forgetPreviousHandled() noexcept {
+    mHandled = false;
+    if (!mHandlerHeld)
+        mPreviousHandled.reset();
 }
 
 void EventObject::onCloning(IJEXObject& target) const {

@@ -99,19 +99,25 @@ const SpreadSheet::CellRow*& SpreadSheet::rowIndexEntry(std::int64_t row) const 
     return (*mRowPages[page])[std::size_t(row) & kRowPageMask];
 }
 
-const SpreadSheet::CellRow* SpreadSheet::storedRow(std::int64_t row) const {
-    const std::size_t page = std::size_t(row) >> kRowPageBits;
-    if (page < mRowPages.size() && mRowPages[page]) {
-        if (const CellRow* cells = (*mRowPages[page])[std::size_t(row) & kRowPageMask])
-            return cells;
-    }
+const SpreadSheet::CellRow* SpreadSheet::indexedRow(std::int64_t row) const {
     const auto found = mCells.find(row);
     if (found == mCells.end())
         return nullptr;
     return rowIndexEntry(row) = &found->second;
 }
 
-SpreadSheet::CellRow& SpreadSheet::madeRow(std::int64_t row) {
+// Inline in this file, which asks it (and madeRow) for every cell looked up; a row not reached
+// yet is found in the map once.
+inline const SpreadSheet::CellRow* SpreadSheet::storedRow(std::int64_t row) const {
+    const std::size_t page = std::size_t(row) >> kRowPageBits;
+    if (page < mRowPages.size() && mRowPages[page]) {
+        if (const CellRow* cells = (*mRowPages[page])[std::size_t(row) & kRowPageMask])
+            return cells;
+    }
+    return indexedRow(row);
+}
+
+inline SpreadSheet::CellRow& SpreadSheet::madeRow(std::int64_t row) {
     const CellRow* cells = storedRow(row);
     if (!cells)
         cells = rowIndexEntry(row) = &mCells[row];

@@ -99,6 +99,10 @@ void SpreadSheet::setCellPaintOverflowColumn(std::int64_t row, std::int64_t colu
 
 // Any change in a row drops the row's overflow painting: it depends on the neighbours.
 void SpreadSheet::invalidateCellContentSize(std::int64_t row, std::int64_t column) const {
+    // A cell of a row nothing was measured in (a sheet written to before it is shown) drops
+    // nothing: answered before the index is searched.
+    if (row >= 0 && column >= 0 && mSizeIndex.empty())
+        return;
     const auto reset = [column](CellContentSizeCacheLine& line) {
         if (std::int64_t(line.sizes.size()) > column)
             line.sizes[std::size_t(column)] = CellContentSize{invalidSize(), -1};

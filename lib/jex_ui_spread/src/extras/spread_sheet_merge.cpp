@@ -176,10 +176,9 @@ bool SpreadSheet::isAutoMerged(std::int64_t r, std::int64_t c) const {
 }
 
 bool SpreadSheet::isAutoMergeRowOrColumn(std::int64_t r, std::int64_t c) const {
-    const SpreadLine* rowLine = row(r);
-    const SpreadLine* columnLine = column(c);
-    return (rowLine && rowLine->autoMerge() != constants::AUTOMERGE_NONE) ||
-           (columnLine && columnLine->autoMerge() != constants::AUTOMERGE_NONE);
+    // The lines read in place: asked for every written cell.
+    return (r >= 0 && r < mMaxRows && mRows[std::size_t(r)].autoMerge() != constants::AUTOMERGE_NONE) ||
+           (c >= 0 && c < mMaxColumns && mColumns[std::size_t(c)].autoMerge() != constants::AUTOMERGE_NONE);
 }
 
 bool SpreadSheet::isAutoMergeRowOrColumn(const SpreadRange& range) const {

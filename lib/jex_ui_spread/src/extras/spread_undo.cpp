@@ -401,11 +401,7 @@ void SpreadUndoBuffer::store(std::unique_ptr<SpreadUndoOperation> operation) {
     ++mCursor;
 }
 
-bool SpreadUndoBuffer::pushStep(std::int64_t flags, const SpreadSheet& sheet) {
-    if (flags & UNDOPUSH_CLEAR)
-        clear();
-    if (!(flags & UNDOPUSH_RECORD))
-        return false;
+bool SpreadUndoBuffer::openStep(std::int64_t flags, const SpreadSheet& sheet) {
     if (!(flags & UNDOPUSH_NOMARKER))
         store(std::make_unique<Marker>());
     if (!(flags & UNDOPUSH_NOSELECTION)) {
@@ -425,9 +421,9 @@ bool SpreadUndoBuffer::pushOne(std::int64_t flags, const SpreadSheet& sheet, Arg
     return true;
 }
 
-bool SpreadUndoBuffer::pushCellValue(std::int64_t flags, const SpreadSheet& sheet, std::int64_t row,
-                                     std::int64_t column) {
-    return pushOne<CellValue>(flags, sheet, row, column);
+bool SpreadUndoBuffer::recordCellValue(const SpreadSheet& sheet, std::int64_t row, std::int64_t column) {
+    store(std::make_unique<CellValue>(sheet, row, column));
+    return true;
 }
 
 bool SpreadUndoBuffer::pushRange(std::int64_t flags, const SpreadSheet& sheet, const SpreadRange& range) {
@@ -562,11 +558,6 @@ void SpreadUndoBuffer::collectChangedCells(const SpreadSheet& sheet, std::set<Sp
         if (operation->type() == 0)
             break;
     }
-}
-
-void SpreadUndoBuffer::clear() {
-    mCursor = 0;
-    mOperations.clear();
 }
 
 } // namespace jex::objects::spread

@@ -165,8 +165,11 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
         Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
             s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
         });
-        // As for a formula's result, another type is a change: 2 and TRUE compare equal.
-        result = target->value().type() != stored.type() || target->value() != stored;
+        // As for a formula's result, another type is a change: 2 and TRUE compare equal. Two
+        // integers (most written values) compare in place.
+        const Primitive& held = target->value();
+        result = held.type() != stored.type() ||
+                 (stored.isInteger() ? held.getInteger() != stored.getInteger() : held != stored);
         // A cell without a formula has none to clear, and the invalidations above stand.
         SpreadCell* cell = target;
         if (!target->formula().empty()) {
@@ -289,8 +292,9 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
         mSyncRecalc = true;
         regSync();
     }
+    // A cell without links (most written values) has no formula and no dependants of its own.
     const SpreadCell* found = mSheet.storedCell(index.row() - 1, index.column() - 1);
-    if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
+    if (found && ((found->links() && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty())) ||
                   mSheet.hasWideDependent(index)))
         mRecalcQueue.insert(index);
 }
@@ -374,7 +378,8 @@ void SpreadObject::raiseCellChange(const SpreadIndex& index) {
         return;
     // Listed in the order the argument map of the other raises of "Change" gives them (as a
     // recalculation's are), so that the actor's spare event serves those raises and these alike.
-    sendListedEvent(LocalReference(self()), names.change,
+    // A live object's manager exists: its reference needs no check of it.
+    sendListedEvent(LocalReference(handleId(), nullptr), names.change,
                     {{names.row, Variant(Primitive::Integer(index.row()))},
                      {names.column, Variant(Primitive::Integer(index.column()))}});
 }

@@ -15,6 +15,7 @@
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/variant.h>
 
+#include "runtime/context/sent_event.h"
 #include "runtime/known_cast.h"
 
 #include <jex/logging/log.h>
@@ -54,10 +55,9 @@ IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target,
                                        IJEXObject::EventArguments* inOutArguments, EventModel model) {
     ActorContext& context = target->context();
     const bool sending = model == EventModel::Send;
-    IJEXObject::LocalReference event = make(context, sending);
-    auto* ev = knownCast<IJEXEventObject>(event.get());
-    if (ev == nullptr)
-        assertion_failed(__FILE__, __LINE__, "ev");
+    SentEvent made = make(context, sending);
+    IJEXObject::LocalReference& event = made.object;
+    IJEXEventObject* const ev = made.ev;
     // A send that ends by an exception leaves its event to whoever holds it then, with the
     // sender it was lent; otherwise spareEventObject settles that.
     struct LentUntilTheEnd {
@@ -83,7 +83,7 @@ IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target,
     }
     if (sending) {
         lent.ev = nullptr;
-        context.spareEventObject(std::move(event));
+        giveBackEvent(context, std::move(event), *ev);
     }
     return result;
 }
@@ -127,7 +127,7 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
     return makeAndDeliver(
         target,
         [&](ActorContext& context, bool sending) {
-            return context.makeEventObject(eventName, target, arguments, inOutArguments, sending);
+            return takeEventFor(context, eventName, target, arguments, inOutArguments, sending);
         },
         [&arguments](IJEXEventObject& ev) {
             for (auto& [name, value] : arguments)
@@ -152,12 +152,17 @@ IJEXObject::EventResult sendListedEvent(IJEXObject::LocalReference&& target, con
     const EventModel model = sendModel(target);
     if (!raiseGoesOn(target, eventName, model))
         return {false, Variant()};
+    bool filled = false;
     return makeAndDeliver(
         target,
         [&](ActorContext& context, bool sending) {
-            return makeListedEventObject(context, eventName, target, arguments, sending);
+            return takeEventFor(context, eventName, target, arguments, sending, filled);
         },
-        [arguments](IJEXEventObject& ev) { ev.addSpecialEventProperties(arguments); }, nullptr, model);
+        [arguments, &filled](IJEXEventObject& ev) {
+            if (!filled)
+                ev.addSpecialEventProperties(arguments);
+        },
+        nullptr, model);
 }
 
 EventSeries::EventSeries(const IJEXObject::LocalReference& from, const symbol_t& eventName)
@@ -182,28 +187,35 @@ bool EventSeries::senderIsValid() {
     return valid;
 }
 
-bool EventSeries::lastEventFits(EventArgumentList arguments) {
+EventSeries::Fit EventSeries::lastEventFits(EventArgumentList arguments) {
     if (!mEvent)
-        return false;
+        return Fit::No;
     // Only the series' own reference: no variable, value, queue or weak reference holds it.
     const _ref_info* entry = mEvent.entry();
-    auto* ev = knownCast<IJEXEventObject>(mEvent.get());
     if (entry != nullptr && entry->_localRefCount == 1 && entry->strongCount() == 0 && entry->weakCount() == 0 &&
-        ev->hasArguments(arguments) && ev->rearm())
-        return true;
+        mEventInterface->rearm()) {
+        if (mEventInterface->setListedValues(arguments))
+            return Fit::Filled;
+        if (mEventInterface->hasArguments(arguments))
+            return Fit::Named;
+    }
     mEvent.reset();
-    return false;
+    return Fit::No;
 }
 
 IJEXObject::EventResult EventSeries::send(EventArgumentList arguments) {
     if (!mHeard || !senderIsValid())
         return {false, Variant()};
-    if (!lastEventFits(arguments))
+    const Fit fit = lastEventFits(arguments);
+    if (fit == Fit::No) {
         mEvent = mFrom->context().makeEventObject(mEventName, mFrom);
-    auto* ev = knownCast<IJEXEventObject>(mEvent.get());
-    if (ev == nullptr)
-        assertion_failed(__FILE__, __LINE__, "ev");
-    ev->addSpecialEventProperties(arguments);
+        mEventInterface = knownCast<IJEXEventObject>(mEvent.get());
+        if (mEventInterface == nullptr)
+            assertion_failed(__FILE__, __LINE__, "ev");
+    }
+    IJEXEventObject* const ev = mEventInterface;
+    if (fit != Fit::Filled)
+        ev->addSpecialEventProperties(arguments);
     IJEXObject::EventResult result = deliver(mEvent, *ev, mFrom, mModel, Engine::CollectionStep::Caller, &mHandlers);
     if (result.first && mFrom->context().engine().getStackDepth() == 0)
         mCollect = true;

@@ -6,10 +6,12 @@
 // class, the name as spelt, its writability and its place in the table, so the events of a
 // thread share theirs: an event made for every changed cell of a recalculation makes none.
 
+#include <jexrt/interfaces/event_interface.h>
 #include <jexrt/runtime/handle.h>
 #include <jexrt/runtime/strong_variant.h>
 #include <jexrt/runtime/variant.h>
 
+#include <jex/types/primitive.h>
 #include <jex/types/symbol.h>
 
 #include <cstddef>
@@ -39,7 +41,10 @@ public:
     // The argument's place; size() when there is none of that name.
     std::size_t find(const symbol_t& name) const noexcept;
 
-    Variant value(std::size_t index) const { return mEntries[index].value.to_variant(); }
+    Variant value(std::size_t index) const {
+        const Entry& entry = mEntries[index];
+        return entry.object.isReference() ? entry.object.to_variant() : Variant(entry.primitive);
+    }
     // `owner` is the handle of the event that holds the value.
     void assign(std::size_t index, Handle::Id owner, Variant&& value);
 
@@ -52,6 +57,9 @@ public:
     // source names its arguments once): it takes the value, and true. False, with nothing
     // changed, otherwise.
     bool setInPlace(std::size_t index, Handle::Id owner, const symbol_t& name, const Variant& value);
+    // setInPlace for every argument of the list, by place: true when the table has exactly
+    // those arguments; false, with nothing changed, otherwise.
+    bool setAllInPlace(Handle::Id owner, EventArgumentList arguments);
     // Every argument's value void, its name, place and property kept.
     void clearValues() noexcept;
     // The arguments of `from` (an event of the same class) for the event `owner`, with the same
@@ -59,11 +67,20 @@ public:
     void copyFrom(const EventArgumentTable& from, Handle::Id owner);
 
 private:
+    // A primitive value is kept as one, so that the next value of a kept event is set in its
+    // place; an object through a strong reference held on behalf of the event (`object` is a
+    // void primitive otherwise).
     struct Entry {
         symbol_t name;
         std::shared_ptr<const Shared> shared;
-        StrongVariant value;
+        Primitive primitive;
+        StrongVariant object;
     };
+    // The entry is the read-only argument of that name's very record.
+    static bool holdsReadOnly(const Entry& entry, const symbol_t& name) noexcept;
+    static void store(Entry& entry, Handle::Id owner, Variant&& value);
+    static void store(Entry& entry, Handle::Id owner, const Variant& value);
+
     std::vector<Entry> mEntries;
 };
 

@@ -33,7 +33,11 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     const symbol_t& eventName() const override { return mEventName; }
-    void initEventName(const symbol_t& name) override { mEventName = name; }
+    // A spare event sent again by the same source keeps its name's record.
+    void initEventName(const symbol_t& name) override {
+        if (&mEventName.str() != &name.str())
+            mEventName = name;
+    }
     Reference::Local<IJEXObject> eventFrom() override;
     // The first sender stays: an event posted again from another object keeps its origin.
     void updateEventFrom(const Reference::Local<IJEXObject>& source) override;
@@ -44,7 +48,8 @@ public:
     // A kept event's arguments of the same names in the same places take their values there.
     void addSpecialEventProperties(EventArgumentList arguments) override;
     std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() override;
-    const Reference::Weak<IJEXObject>& eventPreviousHandled() const override { return mPreviousHandled; }
+    // Empty until a handler handled the event, and again once it is readied for a new send.
+    const Reference::Weak<IJEXObject>& eventPreviousHandled() const override;
     void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) override;
     // An event that holds nothing but its name, sender and arguments forgets who handled it.
     bool rearm() override;
@@ -53,6 +58,7 @@ public:
     bool hasArguments(const std::unordered_map<symbol_t, Variant>& arguments,
                       const std::unordered_map<symbol_t, Variant>* more) const override;
     bool hasArguments(EventArgumentList arguments) const override;
+    bool setListedValues(EventArgumentList arguments) override;
 
     const EventArgumentTable& eventArguments() const noexcept { return mArguments; }
     // A handler's assignment of a writable argument.
@@ -72,6 +78,11 @@ protected:
 private:
     // The script constructor "<init>": the event's name.
     Variant constructor(std::vector<Variant>&& args);
+    // For a new send (rearm, park): no object handled the event. The weak reference to the last
+    // one stays while that object had a strong holder when it handled (a widget handling its
+    // own inputs), so that the next send it handles makes none anew: a weak reference holds
+    // nothing, and an object held strongly is no temporary one by it.
+    void forgetPreviousHandled() noexcept;
 
     // First, so that the values go after the other members.
     EventArgumentTable mArguments;
@@ -81,6 +92,9 @@ private:
     Reference::Strong<IJEXObject> mFrom;
     Reference::Local<IJEXObject> mLentFrom;
     Reference::Weak<IJEXObject> mPreviousHandled;
+    // mPreviousHandled is the object that handled this send; its target had a strong holder then.
+    bool mHandled = false;
+    bool mHandlerHeld = false;
 
     JEX_CORE_CLASS_GLUE(EventObject)
 };

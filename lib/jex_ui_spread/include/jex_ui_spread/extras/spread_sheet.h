@@ -701,6 +701,8 @@ private:
     // others in place (map nodes do not move); rows from `first` on that are removed or
     // renumbered are forgotten.
     const CellRow* storedRow(std::int64_t row) const;
+    // storedRow's look in the map, which remembers the row found.
+    const CellRow* indexedRow(std::int64_t row) const;
     // The row's cells, made empty when it has none.
     CellRow& madeRow(std::int64_t row);
     void forgetStoredRows(std::int64_t first = 0) const;

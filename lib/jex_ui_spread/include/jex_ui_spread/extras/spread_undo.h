@@ -70,12 +70,19 @@ public:
     static std::int64_t continuing(std::int64_t push) {
         return push & UNDOPUSH_RECORD ? push | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION : push;
     }
-    // Each push answers whether it recorded. Positions are 0-based, ranges 1-based.
-    bool pushStep(std::int64_t flags, const SpreadSheet& sheet);
+    // Each push answers whether it recorded. Positions are 0-based, ranges 1-based. A push
+    // without UNDOPUSH_RECORD (a script's writes) records nothing and is answered here.
+    bool pushStep(std::int64_t flags, const SpreadSheet& sheet) {
+        if (flags & UNDOPUSH_CLEAR)
+            clear();
+        return (flags & UNDOPUSH_RECORD) && openStep(flags, sheet);
+    }
     bool continueStep(std::int64_t flags, const SpreadSheet& sheet) {
         return pushStep(flags | UNDOPUSH_NOMARKER, sheet);
     }
-    bool pushCellValue(std::int64_t flags, const SpreadSheet& sheet, std::int64_t row, std::int64_t column);
+    bool pushCellValue(std::int64_t flags, const SpreadSheet& sheet, std::int64_t row, std::int64_t column) {
+        return pushStep(flags, sheet) && recordCellValue(sheet, row, column);
+    }
     // Contents, and the cells' own styles unless UNDOPUSH_VALUEONLY.
     bool pushRange(std::int64_t flags, const SpreadSheet& sheet, const SpreadRange& range);
     // Whole cells and the merges touching the range.
@@ -99,9 +106,15 @@ public:
     void collectChangedCells(const SpreadSheet& sheet, std::set<SpreadIndex>& changed) const;
     bool canUndo() const { return mCursor > 0; }
     bool canRedo() const { return mCursor < std::int64_t(mOperations.size()); }
-    void clear();
+    void clear() {
+        mCursor = 0;
+        mOperations.clear();
+    }
 
 private:
+    // pushStep's markers of a recorded step.
+    bool openStep(std::int64_t flags, const SpreadSheet& sheet);
+    bool recordCellValue(const SpreadSheet& sheet, std::int64_t row, std::int64_t column);
     void store(std::unique_ptr<SpreadUndoOperation> operation);
     template <class Operation, class... Arguments>
     bool pushOne(std::int64_t flags, const SpreadSheet& sheet, Arguments... arguments);

@@ -72,6 +72,11 @@ public:
     }
     // The same for arguments named as the names of `arguments`, in their order.
     virtual bool hasArguments(EventArgumentList /*arguments*/) const { return false; }
+    // A kept event whose arguments are the read-only ones of the very name records of
+    // `arguments`, in their order (a source that names its arguments once sends them so each
+    // time), takes their values in place, and true: its arguments are then as
+    // addSpecialEventProperties would leave them. False, with nothing changed, otherwise.
+    virtual bool setListedValues(EventArgumentList /*arguments*/) { return false; }
 };
 
 } // namespace jex

@@ -34,9 +34,11 @@ public:
 
 private:
     bool senderIsValid();
-    // Whether the last event can be sent again with arguments of these names; when it can't,
+    // Whether the last event can be sent again with arguments of these names (Named), and has
+    // taken their values already (Filled, IJEXEventObject::setListedValues); when it can't,
     // the series lets it go.
-    bool lastEventFits(EventArgumentList arguments);
+    enum class Fit { No, Named, Filled };
+    Fit lastEventFits(EventArgumentList arguments);
 
     IJEXObject::LocalReference mFrom;
     symbol_t mEventName;
@@ -48,8 +50,9 @@ private:
     bool mSenderTracked;
     bool mSenderValid = false;
     std::uint64_t mSenderValidAt = 0;
-    // The last event sent.
+    // The last event sent, and its event interface.
     IJEXObject::LocalReference mEvent;
+    IJEXEventObject* mEventInterface = nullptr;
     Engine::HandlerMemo mHandlers;
     // A send was handled while no script code ran.
     bool mCollect = false;

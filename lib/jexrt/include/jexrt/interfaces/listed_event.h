@@ -10,18 +10,9 @@
 
 namespace jex {
 
-class ActorContext;
-
 // Sends as IJEXObject::sendEvent does with the same arguments as read-only ones (posted
 // instead in compatibility mode), without in-out arguments.
 IJEXObject::EventResult sendListedEvent(IJEXObject::LocalReference&& target, const symbol_t& eventName,
                                         EventArgumentList arguments);
-
-// ActorContext::makeEventObject for a send whose arguments are named as `arguments`, in their
-// order: the actor's spare event when its arguments are those (IJEXEventObject::hasArguments),
-// which the caller then gives their values (IJEXEventObject::addSpecialEventProperties).
-Reference::Local<IJEXObject> makeListedEventObject(ActorContext& context, const symbol_t& eventName,
-                                                   const Reference::Local<IJEXObject>& source,
-                                                   EventArgumentList arguments, bool sending);
 
 } // namespace jex

@@ -10,6 +10,7 @@
 #include <jexrt/runtime/variant.h>
 #include <jexrt/vm/exception_keys.h>
 
+#include "runtime/context/sent_event.h"
 #include "runtime/known_cast.h"
 
 #include <any>
@@ -182,12 +183,24 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
 
 namespace {
 
+// The spare event as it was parked, with its interface: the object that the actor's reference
+// manager hands back is the one parked last on this thread (only giveBackEvent keeps spares),
+// unless another manager's spare was parked since. Actors run on threads of their own.
+struct ParkedSpare {
+    const _ref_info* entry = nullptr;
+    IJEXEventObject* ev = nullptr;
+};
+thread_local ParkedSpare parkedSpare;
+
+IJEXEventObject* parkedInterface(_ref_info* entry, IJEXObject* object) {
+    return entry == parkedSpare.entry ? parkedSpare.ev : knownCast<IJEXEventObject>(object);
+}
+
 // ActorContext::makeEventObject for a send's arguments, which `named` tells a spare event
 // whether its own are.
 template <typename Named>
-Reference::Local<IJEXObject> spareOrNewEvent(ActorContext& context, const symbol_t& eventName,
-                                             const Reference::Local<IJEXObject>& source, bool sending,
-                                             Named&& named) {
+SentEvent spareOrNewEvent(ActorContext& context, const symbol_t& eventName, const Reference::Local<IJEXObject>& source,
+                          bool sending, Named&& named) {
     // Lent, the source's strong references and the answers they give (held by references or a
     // temporary object) stay as they are.
     const _ref_info* const sourceEntry = source.entry();
@@ -195,55 +208,74 @@ Reference::Local<IJEXObject> spareOrNewEvent(ActorContext& context, const symbol
                       !context.options(ContextOptions::DebuggingEnabled);
     ReferenceManager& references = context.referenceManager();
     if (_ref_info* entry = references.takeSpare()) {
-        Reference::Local<IJEXObject> spare(Handle::Id(serialOf(*entry), references.id()), entry);
+        SentEvent spare{Reference::Local<IJEXObject>(Handle::Id(serialOf(*entry), references.id()), entry), nullptr};
         references.releaseEntry(entry);
-        auto* ev = knownCast<IJEXEventObject>(spare.get());
-        if (ev != nullptr && &spare->cls() == &eventClass(context) && named(*ev)) {
+        IJEXEventObject* ev = parkedInterface(entry, spare.object.get());
+        if (ev != nullptr && &spare.object->cls() == &eventClass(context) && named(*ev)) {
             ev->initEventName(eventName);
             if (lend)
                 ev->lendEventFrom(source);
             else
                 ev->updateEventFrom(source);
+            spare.ev = ev;
             return spare;
         }
     }
-    if (!lend)
-        return context.makeEventObject(eventName, source);
-    Reference::Local<IJEXObject> event = context.makeEventObject(eventName, Reference::Local<IJEXObject>());
-    knownCast<IJEXEventObject>(event.get())->lendEventFrom(source);
-    return event;
+    SentEvent made{context.makeEventObject(eventName, lend ? Reference::Local<IJEXObject>() : source), nullptr};
+    made.ev = knownCast<IJEXEventObject>(made.object.get());
+    JEX_ASSERT(made.ev != nullptr);
+    if (lend)
+        made.ev->lendEventFrom(source);
+    return made;
 }
 
 } // namespace
+
+SentEvent takeEventFor(ActorContext& context, const symbol_t& eventName, const Reference::Local<IJEXObject>& source,
+                       const std::unordered_map<symbol_t, Variant>& arguments,
+                       const std::unordered_map<symbol_t, Variant>* more, bool sending) {
+    return spareOrNewEvent(context, eventName, source, sending,
+                           [&](const IJEXEventObject& ev) { return ev.hasArguments(arguments, more); });
+}
+
+SentEvent takeEventFor(ActorContext& context, const symbol_t& eventName, const Reference::Local<IJEXObject>& source,
+                       EventArgumentList arguments, bool sending, bool& filled) {
+    filled = false;
+    return spareOrNewEvent(context, eventName, source, sending, [arguments, &filled](IJEXEventObject& ev) {
+        filled = ev.setListedValues(arguments);
+        return filled || ev.hasArguments(arguments);
+    });
+}
+
+void giveBackEvent(ActorContext& context, Reference::Local<IJEXObject>&& event, IJEXEventObject& ev) {
+    const Reference::Local<IJEXObject> held = std::move(event);
+    _ref_info* entry = held.entry();
+    if (entry == nullptr)
+        return;
+    const bool alone = entry->_localRefCount == 1 && entry->strongCount() == 0 && entry->weakCount() == 0 &&
+                       !context.options(ContextOptions::DebuggingEnabled);
+    if (alone && ev.park()) {
+        context.referenceManager().keepSpare(entry);
+        parkedSpare = {entry, &ev};
+    } else {
+        ev.keepEventFrom();
+    }
+}
 
 Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,
                                                            const Reference::Local<IJEXObject>& source,
                                                            const std::unordered_map<symbol_t, Variant>& arguments,
                                                            const std::unordered_map<symbol_t, Variant>* more,
                                                            bool sending) {
-    return spareOrNewEvent(*this, eventName, source, sending,
-                           [&](const IJEXEventObject& ev) { return ev.hasArguments(arguments, more); });
-}
-
-Reference::Local<IJEXObject> makeListedEventObject(ActorContext& context, const symbol_t& eventName,
-                                                   const Reference::Local<IJEXObject>& source,
-                                                   EventArgumentList arguments, bool sending) {
-    return spareOrNewEvent(context, eventName, source, sending,
-                           [arguments](const IJEXEventObject& ev) { return ev.hasArguments(arguments); });
+    return takeEventFor(*this, eventName, source, arguments, more, sending).object;
 }
 
 void ActorContext::spareEventObject(Reference::Local<IJEXObject>&& event) {
-    const Reference::Local<IJEXObject> held = std::move(event);
-    _ref_info* entry = held.entry();
-    auto* ev = entry != nullptr ? knownCast<IJEXEventObject>(held.get()) : nullptr;
-    if (ev == nullptr)
-        return;
-    const bool alone = entry->_localRefCount == 1 && entry->strongCount() == 0 && entry->weakCount() == 0 &&
-                       !options(ContextOptions::DebuggingEnabled);
-    if (alone && ev->park())
-        referenceManager().keepSpare(entry);
+    _ref_info* entry = event.entry();
+    if (IJEXEventObject* ev = entry != nullptr ? knownCast<IJEXEventObject>(event.get()) : nullptr)
+        giveBackEvent(*this, std::move(event), *ev);
     else
-        ev->keepEventFrom();
+        event.reset();
 }
 
 Reference::Local<IJEXObject> ActorContext::makeExceptionObject(const std::shared_ptr<jex_exception_info>& info) {
