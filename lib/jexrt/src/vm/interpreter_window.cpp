@@ -154,16 +154,31 @@ const DecodedInstruction& callOf(const WindowCall& at) noexcept {
 }
 
 // The cells of an ended call destroyed. Most hold integers or other scalars in value cells,
-// whose destruction has nothing to do: one test each, and the destructors (out of line) only
-// from the first cell that owns something.
+// whose destruction has nothing to do: one test each. From the first cell that owns something
+// on, a plain or typed variable's object (an argument, a typed local) gives its count back
+// inline, the cell holding nothing else, and any other cell is destroyed out of line with the
+// rest.
 [[gnu::noinline]] void destroyOwningCells(Variable* from, Variable* to) noexcept {
     for (; from != to; ++from)
         from->~Variable();
 }
+[[gnu::always_inline]] inline bool endsInline(Variable& cell) noexcept {
+    if (!cell.isValue() && !cell.isTyped())
+        return false;
+    Variant& value = cell.ownValue();
+    if (value.isPrimitive())
+        return value.testedPrimitive().type() <= Primitive::Type::Fixed;
+    value.getReference().reset();
+    return true;
+}
 [[gnu::always_inline]] inline void destroyCells(Variable* from, Variable* to) noexcept {
     for (; from != to; ++from) {
         const Variant* const value = from->plainValue();
-        if (!value || !value->isPrimitive() || value->testedPrimitive().type() > Primitive::Type::Fixed) {
+        if (!value || !value->isPrimitive() || value->testedPrimitive().type() > Primitive::Type::Fixed)
+            break;
+    }
+    for (; from != to; ++from) {
+        if (!endsInline(*from)) {
             destroyOwningCells(from, to);
             return;
         }
