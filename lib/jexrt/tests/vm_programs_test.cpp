@@ -1256,6 +1256,20 @@ const Program kPrograms[] = {
      "function same(x, n) { var k = 0; for (var i = 0; i < n; i++) if (pair(i, x) == x) k = k + 1; return k; }\n"
      "report(sum(2, 4), sum(0.5, 3), cat(\"s\", 2), same(new T::Box(), 3), sum(2, 4));\n",
      {"8 1.5 \"ss\" 3 8"}},
+    // An object loaded as an argument and stored in a plain or a typed local of a window call
+    // is counted as a frame counts it: the root's holds while the calls run (seen from a native
+    // call, whose frames the window makes) and after them are those of the frame loop.
+    {"objects loaded as arguments and stored in locals of window calls are held while the calls run and let go at their ends",
+     "function plain(a, x) { var b = x; return a + 1; }\n"
+     "function typed(a, x) { var t: T::Root = x; return a + 1; }\n"
+     "function seen(a, x) { var b = x; var t: T::Root = x; return rootHolds(); }\n"
+     "function loop(n, x) { var k = 0; for (var i = 0; i < n; i++) k = plain(k, x); for (var i = 0; i < n; i++) "
+     "k = typed(k, x); return k; }\n"
+     "function held(n, x) { var most = 0; for (var i = 0; i < n; i++) { var h = seen(i, x); if (h > most) most = h; } "
+     "return most; }\n"
+     "var before = rootHolds();\n"
+     "report(loop(3, this), rootHolds() - before, held(3, this) - before, rootHolds() - before);\n",
+     {"6 0 6 0"}},
     // An operator whose result the RET after it returns runs with the RET in the window, from
     // every operand source; its result reaches the common road's return where that one returns.
     {"operators whose results their functions return give them back from every operand source",

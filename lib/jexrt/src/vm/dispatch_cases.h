@@ -177,7 +177,7 @@ plainLoad: {                                                                    
     const Variable& slot = slotAt(vars, d.result);                                                            \
     if (const Variant* value = slotValue(slot); value && value->isInteger()) {                                \
         pushInteger(stack, value->testedPrimitive().getInteger());                                            \
-    } else {                                                                                                  \
+    } else if (!pushedReference(stack, slot)) {                                                               \
         *framePc = JEX_NEXT;                                                                                  \
         stack.emplace_back(StackFrame::loadSlot(slot));                                                       \
     }                                                                                                         \

@@ -43,6 +43,13 @@ template <class Stack>
     stack.pushVoid().setBoolean(value);
 }
 
+// Whether a LOAD that is not of an integer pushed the variable's object itself: a frame's stack
+// leaves every such value to StackFrame::loadSlot; a window call's (window.h) copies a reference.
+template <class Stack>
+[[gnu::always_inline]] inline bool pushedReference(Stack&, const Variable&) noexcept {
+    return false;
+}
+
 // Whether `count` more cells fit on the stack before a push raises its overflow: on a frame's
 // stack always, as the overflow leaves the instruction to the frame's catch, which sets the
 // stack's depth; a window call's (window.h) says.

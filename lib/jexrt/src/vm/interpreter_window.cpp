@@ -74,13 +74,9 @@ const void* typeCallee(const StackFrame* frame, const WindowCode& code) noexcept
 // The variables of a call that declare a type, marked for the converting road (storeInWindow).
 // A callee's only one, whose type the run keeps for it, takes that type at once, so that its
 // stores find it in the cell (storeVariableInWindow); the call site keeps it for the rest of
-// the run (WindowSite::type). Out of line, as the window loop's rarer roads: inline they would
-// crowd its registers.
+// the run (WindowSite::type), whose calls set it inline. Out of line, as the window loop's
+// rarer roads: inline they would crowd its registers.
 [[gnu::noinline]] void typeVariables(const Window& window, const WindowSite& callee, Variable* floor) noexcept {
-    if (callee.type) {
-        floor[callee.typedIndex].setTyped(callee.type, false);
-        return;
-    }
     const Window::RunType& kept = window.runType;
     const std::vector<std::uint32_t>& typed = callee.section->typedVariables;
     if (typed.size() == 1 && kept.run == window.run && kept.section == callee.section &&
@@ -94,31 +90,6 @@ const void* typeCallee(const StackFrame* frame, const WindowCode& code) noexcept
         floor[index].markVariable();
 }
 
-// The window loop's STO of a variable's value `value` into `cell`: a plain variable takes it
-// as it is; a typed one whose type the call knows takes an object that the run found to fit
-// that type already (Window::fit). False, with nothing done, for the store's other forms,
-// which storeInWindow takes.
-[[gnu::always_inline]] inline bool storeVariableInWindow(const Window& window, Variable& cell, const Variant& value) {
-    if (cell.isValue()) {
-        assignValue(cell.ownValue(), value);
-        return true;
-    }
-    if (!cell.isTyped() || !value.isReference())
-        return false;
-    const DeclaredType* const type = cell.typedType();
-    const Reference::Local<IJEXObject>& object = value.getReference();
-    const Window::RunFit& fit = window.fit;
-    if (!type || object.entry() != fit.entry || fit.type != type || fit.run != window.run)
-        return false;
-    cell.ownValue() = object;
-    cell.setTyped(type, false);
-    return true;
-}
-
-[[gnu::noinline]] void pushConstant(WindowStack& stack, const Primitive& constant) {
-    stack.emplace_back(Variant(constant));
-}
-
 // The one word of a local reference (Reference::Local): its target's entry when it is live;
 // null when empty, and the dead record's address with the low bit set when its object has gone,
 // so that a site's key compares it as it lies, without the test that entry() makes.
@@ -127,6 +98,41 @@ std::uintptr_t referenceWord(const Reference::Local<IJEXObject>& reference) noex
     std::uintptr_t word = 0;
     std::memcpy(&word, static_cast<const void*>(&reference), sizeof word);
     return word;
+}
+
+// The window loop's STO of a variable's value `value` into `cell`: a plain variable takes it
+// as it is; a typed one whose type the call knows takes an object that the run found to fit
+// that type already (Window::fit). False, with nothing done, for the store's other forms,
+// which storeInWindow takes.
+[[gnu::always_inline]] inline bool storeVariableInWindow(const Window& window, Variable& cell, const Variant& value) {
+    Variant& held = cell.ownValue();
+    if (cell.isValue()) {
+        // An object stored over a scalar (a fresh variable's void) copies its reference there.
+        if (value.isReference() && ownsNothing(held))
+            copyReferenceOver(held, value.getReference());
+        else
+            assignValue(held, value);
+        return true;
+    }
+    if (!cell.isTyped() || !value.isReference())
+        return false;
+    // The fit's entry and type are never null: those of a live object and of a found type.
+    const DeclaredType* const type = cell.typedType();
+    const Reference::Local<IJEXObject>& object = value.getReference();
+    const Window::RunFit& fit = window.fit;
+    if (referenceWord(object) != reinterpret_cast<std::uintptr_t>(fit.entry) || fit.type != type ||
+        fit.run != window.run)
+        return false;
+    if (ownsNothing(held))
+        copyReferenceOver(held, object);
+    else
+        held = object;
+    cell.setTyped(type, false);
+    return true;
+}
+
+[[gnu::noinline]] void pushConstant(WindowStack& stack, const Primitive& constant) {
+    stack.emplace_back(Variant(constant));
 }
 
 // Whether the instruction is an operator run as one with the RET after it (the ...Ret roads).
@@ -148,16 +154,31 @@ const DecodedInstruction& callOf(const WindowCall& at) noexcept {
 }
 
 // The cells of an ended call destroyed. Most hold integers or other scalars in value cells,
-// whose destruction has nothing to do: one test each, and the destructors (out of line) only
-// from the first cell that owns something.
+// whose destruction has nothing to do: one test each. From the first cell that owns something
+// on, a plain or typed variable's object (an argument, a typed local) gives its count back
+// inline, the cell holding nothing else, and any other cell is destroyed out of line with the
+// rest.
 [[gnu::noinline]] void destroyOwningCells(Variable* from, Variable* to) noexcept {
     for (; from != to; ++from)
         from->~Variable();
 }
+[[gnu::always_inline]] inline bool endsInline(Variable& cell) noexcept {
+    if (!cell.isValue() && !cell.isTyped())
+        return false;
+    Variant& value = cell.ownValue();
+    if (value.isPrimitive())
+        return value.testedPrimitive().type() <= Primitive::Type::Fixed;
+    value.getReference().reset();
+    return true;
+}
 [[gnu::always_inline]] inline void destroyCells(Variable* from, Variable* to) noexcept {
     for (; from != to; ++from) {
         const Variant* const value = from->plainValue();
-        if (!value || !value->isPrimitive() || value->testedPrimitive().type() > Primitive::Type::Fixed) {
+        if (!value || !value->isPrimitive() || value->testedPrimitive().type() > Primitive::Type::Fixed)
+            break;
+    }
+    for (; from != to; ++from) {
+        if (!endsInline(*from)) {
             destroyOwningCells(from, to);
             return;
         }
@@ -210,8 +231,12 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     for (std::size_t i = callee.count; i < variables; ++i)
         ::new (static_cast<void*>(floor + i)) Variable();
     // Variables that declare a type take the converting road, as a frame's (storeInWindow).
-    if (__builtin_expect(callee.typed, false))
-        typeVariables(window, callee, floor);
+    if (__builtin_expect(callee.typed, false)) {
+        if (callee.type)
+            floor[callee.typedIndex].setTyped(callee.type, false);
+        else
+            typeVariables(window, callee, floor);
+    }
     open.runs(callee);
     open.floor = floor;
     open.stack.start(floor + variables);

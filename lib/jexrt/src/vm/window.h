@@ -52,6 +52,17 @@ namespace jex::vm {
 
 struct NameSite;
 
+// Whether a value owns nothing that its destruction would release: a scalar held inline.
+[[gnu::always_inline]] inline bool ownsNothing(const Variant& value) noexcept {
+    return value.isPrimitive() && value.testedPrimitive().type() <= Primitive::Type::Fixed;
+}
+
+// A copy of the reference made over a value that owns nothing (ownsNothing), which is not
+// destroyed first: the copy's count on the entry taken inline, without a value made first.
+[[gnu::always_inline]] inline void copyReferenceOver(Variant& to, const Reference::Local<IJEXObject>& reference) {
+    ::new (static_cast<void*>(&to)) Variant(reference);
+}
+
 // The evaluation stack of a call in a window: the cells above its variables, up to the
 // region's end, with the cell operations that the short roads use (fast_operands.h), as a
 // frame's evaluation stack has them. The region knows nothing of it: the cells of the window's
@@ -116,6 +127,14 @@ public:
         Variable* const cell = mEnd++;
         ::new (static_cast<void*>(cell)) Variable();
         cell->ownValue().testedPrimitive().setInteger(value);
+    }
+    // A cell holding a copy of the reference, made in place (copyReferenceOver).
+    [[gnu::always_inline]] void pushReference(const Reference::Local<IJEXObject>& reference) {
+        if (mEnd == mLimit)
+            throw Full();
+        Variable* const cell = mEnd++;
+        ::new (static_cast<void*>(cell)) Variable();
+        copyReferenceOver(cell->ownValue(), reference);
     }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
@@ -207,6 +226,16 @@ private:
 [[gnu::always_inline]] inline void pushFittingIntegers(WindowStack& stack, long long first, long long second) noexcept {
     stack.pushFitting(first);
     stack.pushFitting(second);
+}
+
+// The short roads' LOAD of a value that is not an integer (fast_operands.h), on a window call's
+// stack: a plain variable's object, the most frequent such value (an argument, a receiver), has
+// its reference copied in place.
+[[gnu::always_inline]] inline bool pushedReference(WindowStack& stack, const Variable& slot) {
+    if (!slot.isValue() || !slot.ownValue().isReference())
+        return false;
+    stack.pushReference(slot.ownValue().getReference());
+    return true;
 }
 
 // The short roads' integer push (fast_operands.h), on a window call's stack.
