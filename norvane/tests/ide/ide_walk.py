@@ -19,7 +19,7 @@ import sys
 import time
 
 from ide_lib import children, set_deadline, ticks, wait_until
-from ide_screen import (DOCUMENT, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
+from ide_screen import (LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
                         document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, shift,
                         window_named, xdotool)
 
@@ -40,6 +40,9 @@ DESIGN_TAB = (340, 468)
 OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
 SEARCH_TEXT = (145, 542)
 EDITOR_LINE_15 = (700, 371)
+# The text of line 15 of a new form's script, its start-up code's comment, with the script
+# shown from its top.
+LINE_15_TEXT = (340, 362, 760, 380)
 # The pane of the bottom left (output, errors, search).
 BOTTOM_LEFT = (2, 520, 430, 750)
 MARKER_COLUMN = (338, 112, 358, 440)
@@ -61,6 +64,12 @@ BUTTON_AREA = (380, 160, 520, 240)
 def red_pixels(image, box):
     crop = image.crop(box)
     return sum(1 for r, g, b in crop.getdata() if r > 180 and g < 80 and b < 80)
+
+
+def green_pixels(image, box):
+    """A script's comments."""
+    crop = image.crop(box)
+    return sum(1 for r, g, b in crop.getdata() if g > 100 and r < 80 and b < 80)
 
 
 def blue_pixels(image, box):
@@ -184,7 +193,7 @@ def main():
 
         # The start-up code typed in the script, a breakpoint with F9, F5: the program stops there.
         click(at(SCRIPT_TAB))
-        walk.settled(None, changed_from(reopened_form, shift(DOCUMENT, ox, oy)))
+        walk.settled(None, lambda image: green_pixels(image, shift(LINE_15_TEXT, ox, oy)) > 20)
         click(at(EDITOR_LINE_15))
         xdotool("key", "End")
         for line in START_UP:
