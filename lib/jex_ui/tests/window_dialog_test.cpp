@@ -102,6 +102,17 @@ TEST_F(Windows, CloseDeletesTheDialogUnlessItsHandlerSaysFalse) {
     EXPECT_TRUE(widget("keeps")->isVisible()) << "Qt never closes the window itself";
 }
 
+// A dialog's title is its window's title, from its declaration on and after each change; a
+// script reads back what it set.
+TEST_F(Windows, ATitleIsTheWindowsTitle) {
+    run("Dialog d { title = \"Settings\"; Form f { width = 100; height = 50; } }\n");
+    EXPECT_EQ(widget("d")->windowTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(run("d.title = \"R\u00e9glages\"; out.report(d.title);\n"), std::vector<std::string>{"\"R\u00e9glages\""});
+    EXPECT_EQ(widget("d")->windowTitle(), QString::fromUtf8("R\u00e9glages"));
+    run("d.title = \"\";\n");
+    EXPECT_EQ(widget("d")->windowTitle(), QString());
+}
+
 // Full screen asked for before the first sync waits for it; the state bits act in order.
 TEST_F(Windows, WindowStatesFollowTheMethod) {
     EXPECT_EQ(run("Dialog d { Form f { width = 100; height = 50; } }\n"

@@ -5,6 +5,7 @@
 #include "ui_script_support.h"
 #include "support/case_names.h"
 #include "spread_csv_peer.h"
+#include "support/log_capture.h"
 
 #include <jex_ui_spread/extras/spread_delimited_text.h>
 #include <jex_ui_spread/extras/spread_constants.h>
@@ -256,6 +257,63 @@ TEST_F(SpreadClipboard, ACopyAcrossAMergedBlockIsRefused) {
     EXPECT_EQ(run("s.clipboardCopy();\n"),
               (std::vector<std::string>{"! JEX::Common::UI::Spread-3:2 CopyBuffer_CrossingToMergedCells"}));
 }
+
+// Copying and cutting, by the user and by scripts, follow the sheet's copyable setting without
+// reading the script property, whose every read warns: the log shows no warning for a property
+// the user's script never read.
+enum class ClipboardAction { ScriptCopy, ScriptCut, UserCopy, UserCut };
+
+struct CopyableCase {
+    const char* name;
+    ClipboardAction action;
+    bool copyable;
+    std::string clipboard; // the clipboard's text afterwards
+    std::string firstCell; // the text of A1 afterwards
+};
+
+void PrintTo(const CopyableCase& c, std::ostream* os) {
+    printCaseName(os, c.name);
+}
+
+class SpreadClipboardCopyable : public SpreadClipboard, public ::testing::WithParamInterface<CopyableCase> {};
+
+TEST_P(SpreadClipboardCopyable, FollowsTheSheetsSettingWithoutTheGettersWarning) {
+    ASSERT_NE(sheet, nullptr);
+    const CopyableCase& c = GetParam();
+    putText(QStringLiteral("kept\n"));
+    ASSERT_TRUE(run(std::string("s.copyable = ") + (c.copyable ? "true" : "false") +
+                    "; s.clearSelection(); s.addSelection(s.range(\"A1:B1\"));\n")
+                    .empty());
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    switch (c.action) {
+    case ClipboardAction::ScriptCopy:
+        EXPECT_TRUE(run("s.clipboardCopy();\n").empty());
+        break;
+    case ClipboardAction::ScriptCut:
+        EXPECT_TRUE(run("s.clipboardCut();\n").empty());
+        break;
+    case ClipboardAction::UserCopy:
+        sheet->clipboardCopy(sheet->sheet().selectedRanges(), true);
+        break;
+    case ClipboardAction::UserCut:
+        sheet->clipboardCut(sheet->sheet().selectedRanges(), constants::MODIFY_DEFAULT, true, UNDOPUSH_RECORD);
+        break;
+    }
+    EXPECT_EQ(clipboardData()->text().toStdString(), c.clipboard);
+    EXPECT_EQ(cellText(1, 1), c.firstCell);
+    EXPECT_FALSE(log.mentions(QStringLiteral("copyable"))) << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, SpreadClipboardCopyable,
+    ::testing::Values(CopyableCase{"script copy", ClipboardAction::ScriptCopy, true, "1\tx\n", "1"},
+                      CopyableCase{"script cut", ClipboardAction::ScriptCut, true, "1\tx\n", ""},
+                      CopyableCase{"user copy", ClipboardAction::UserCopy, true, "1\tx\n", "1"},
+                      CopyableCase{"user cut", ClipboardAction::UserCut, true, "1\tx\n", ""},
+                      CopyableCase{"script copy refused", ClipboardAction::ScriptCopy, false, "kept\n", "1"},
+                      CopyableCase{"script cut refused", ClipboardAction::ScriptCut, false, "kept\n", "1"},
+                      CopyableCase{"user copy refused", ClipboardAction::UserCopy, false, "kept\n", "1"},
+                      CopyableCase{"user cut refused", ClipboardAction::UserCut, false, "kept\n", "1"}));
 
 // The text form alone, against the cases other programs write.
 struct TextCase {

@@ -19,8 +19,9 @@ import subprocess
 import sys
 
 from ide_lib import remaining, set_deadline, wait_until, windows_of
-from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, listed, named_window, new_window,
-                        open_first_form, origin, shift, window_named, xdotool)
+from ide_screen import (DOCUMENT, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels, drawn, inked,
+                        listed, named_window, new_window, open_first_form, origin, painted, same, shift, window_box,
+                        window_named, xdotool)
 
 # More places in the shell's window: the design surface's grid button; the project tree, with
 # the Form category open, scrolled to its end, where the Resource category is the third row from
@@ -131,16 +132,13 @@ def row_indents(image, box):
     return indents
 
 
-def tree_top(walk, at, name):
-    """The screen with the project tree scrolled to its top."""
+def tree_top(walk, at, name, top, icon):
+    """The screen with the project tree scrolled to its top: its first row shows a project's icon
+    in the icon's box as the screen `top` does."""
     xdotool("mousemove", *at(PROJECT_TREE))
     for _ in range(20):
         xdotool("click", 4)
-    return walk.settled(name)
-
-
-def same(first, second, box):
-    return first.crop(box).tobytes() == second.crop(box).tobytes()
+    return walk.settled(name, lambda image: same(image, top, icon))
 
 
 def main():
@@ -168,14 +166,15 @@ def main():
         xdotool("windowmove", "--sync", window, 0, 0)
         ox, oy = origin(window)
         at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
-        walk.settled("opened", lambda image: listed(image, ox, oy))
+        opened = walk.settled("opened", lambda image: listed(image, ox, oy))
         # The form's surface shows the grid the project keeps for it; the tool bar's grid button
         # hides it, and the project keeps that.
         surface = shift(SURFACE_EMPTY, ox, oy)
-        dots = dark_pixels(open_first_form(walk, ox, oy, "form", lambda image: dark_pixels(image, surface) > 0), surface)
+        form_screen = open_first_form(walk, ox, oy, "form", lambda image: inked(image, surface, 0))
+        dots = dark_pixels(form_screen, surface)
         print("gridDots", dots)
         click(at(GRID_BUTTON))
-        shown = walk.settled("gridHidden", lambda image: dark_pixels(image, surface) != dots)
+        shown = walk.settled("gridHidden", lambda image: dark_pixels(image, surface) != dots and painted(image, surface))
         print("hiddenGridDots", dark_pixels(shown, surface))
         stored = wait_until(lambda: contains(project + ".user", '<grid show="0" snap="1" size="16,16"'), 5)
         print("keptGrid", "hidden" if stored else "other")
@@ -191,23 +190,24 @@ def main():
 
         # F1 on the word "Button" of the script: its help in a box titled with the word.
         click(at(SCRIPT_TAB))
-        walk.rested()
+        walk.settled(None, changed_from(restored, shift(DOCUMENT, ox, oy)))
         click(at(EDITOR_TEXT))
         xdotool("key", "ctrl+Home", "Down", "Down", "Down", "Down", "Down", "Home", "Right", "Right")
         xdotool("key", "F1")
         help_box = named_window("^Button$")
         print("helpBox", "shown" if help_box else "none")
-        walk.settled("help")
+        help_screen = walk.settled("help", drawn(help_box))
+        box = window_box(help_box)
         if help_box:
             close_box(window, "^Button$")
-        walk.settled("helpClosed")
+        walk.settled("helpClosed", lambda image: box is None or not same(image, help_screen, box))
 
         # The script tool bar's Tools menu, Font: the shell's editing dialog shows the selected
         # text ("Bu", the word's first letters); Cancel closes it.
         xdotool("key", "shift+Home")
         click(at(TOOLS_BUTTON))
         menu = new_window(ide, [window])
-        walk.rested()
+        walk.settled(None, drawn(menu))
         click(at(FONT_ENTRY))
         # The menu's window may still show a moment after the click.
         dialog = new_window(ide, [window, menu])
@@ -215,7 +215,7 @@ def main():
         if dialog:
             dx, dy = origin(dialog)
             text = shift(DIALOG_TEXT, dx, dy)
-            edited = walk.settled("editDialog", lambda image: dark_pixels(image, text) > 0)
+            edited = walk.settled("editDialog", lambda image: inked(image, text, 0))
             print("editDialogTextInk", dark_pixels(edited, text))
             click((dx + DIALOG_CANCEL[0], dy + DIALOG_CANCEL[1]))
             wait_until(lambda: not [w for w in windows_of(ide.pid) if w != window], 5)
@@ -232,7 +232,7 @@ def main():
         xdotool("key", "ctrl+s")
         failed = named_window("^Quillon$")
         print("saveFailedBox", "shown" if failed else "none")
-        walk.settled("saveFailed")
+        walk.settled("saveFailed", drawn(failed))
         os.rmdir(form)
         write(form, FORM)
         os.utime(form, ns=(kept.st_atime_ns, kept.st_mtime_ns))
@@ -245,11 +245,11 @@ def main():
         for _ in range(10):
             xdotool("click", 5)
         tree = shift(PROJECT_ROWS, ox, oy)
-        closed_category = walk.settled(None)
+        closed_category = walk.settled(None, changed_from(form_screen, tree))
         click(at(RESOURCE_EXPANDER))
         walk.settled(None, lambda image: not same(closed_category, image, tree))
         xdotool("mousemove", *at(RESOURCE_FILE), "click", "--repeat", 2, "--delay", 80, 1)
-        walk.settled("resourceOpened", lambda image: dark_pixels(image, shift(LATER_TABS, ox, oy)) > 20)
+        walk.settled("resourceOpened", lambda image: inked(image, shift(LATER_TABS, ox, oy), 20))
         click(at(OBJECTS_TAB))
         rows = shift(OBJECT_ROWS, ox, oy)
         resource = walk.settled("resource", lambda image: len(row_indents(image, rows)) == 4)
@@ -259,7 +259,8 @@ def main():
 
         # A second start on another project hands it to this IDE and ends; the tree then begins
         # with that project (the projects are sorted by name).
-        projects_before = tree_top(walk, at, "beforeHandOver")
+        first_icon = shift(FIRST_ICON, ox, oy)
+        projects_before = tree_top(walk, at, "beforeHandOver", opened, first_icon)
         second = subprocess.Popen([norvane, "-ide", other_project], env=walk.environment, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         walk.started.append(second)
@@ -268,7 +269,7 @@ def main():
         except subprocess.TimeoutExpired:
             print("secondStartExit", "running")
         walk.settled("handedOver", lambda image: not same(projects_before, image, tree))
-        handed = tree_top(walk, at, "handedOverTop")
+        handed = tree_top(walk, at, "handedOverTop", opened, first_icon)
         print("firstRowIconSame", "yes" if same(handed, projects_before, shift(FIRST_ICON, ox, oy)) else "no")
         print("firstRowNameSame", "yes" if same(handed, projects_before, shift(FIRST_NAME, ox, oy)) else "no")
         print("exit", closed(window, ide))

@@ -1,14 +1,18 @@
 """What the IDE's walks under Xvfb share: the IDE processes a walk started with their output and
-the screens it kept, and the mouse, keys and windows of the X display. A walk waits for what it
-looks at: the IDE's processes at rest (no processor time used) and the screen showing what the
-step asks for, never a fixed time. Every wait is bounded and every process started here is ended
-by its id."""
+the screens it kept, and the mouse, keys and windows of the X display. A walk waits for what each
+step brings about, never for a time: a window shown or gone, a file written, a log line, the
+screen showing what the step asks for (a pane's contents) with the IDE's processes at rest. Input
+is sent only once what it acts on shows, since the X server hands the IDE its input in order but
+the IDE answers some of it later (an actor's posted work, a window it opens). Every wait is
+bounded and every process started here is ended by its id."""
 import os
 import subprocess
 import sys
 import time
+import traceback
 
-from ide_lib import Output, SCREEN, children, descendants, end, end_child, remaining, ticks, wait_until, windows_of
+from ide_lib import (Output, SCREEN, box_of, children, descendants, end, end_child, remaining, ticks, wait_until,
+                     windows_of)
 
 sys.path.insert(0, SCREEN)
 import xwd_probe  # noqa: E402  (beside the screen scripts)
@@ -19,12 +23,15 @@ FORM_EXPANDER = (30, 186)
 FORM_FILE = (106, 209)
 SCRIPT_TAB = (406, 468)
 # Boxes there: the Form category's name in the project tree, the Filename column of its first
-# file's row (empty while the category is closed), and the tool bar an open document shows.
+# file's row (empty while the category is closed), the tool bar an open document shows, the
+# document itself (a design surface or a script) and the left view (project tree or classes).
 FORM_NAME = (60, 176, 140, 196)
 FORM_FILE_NAME = (205, 199, 285, 219)
 DOCUMENT_TOOLS = (310, 75, 970, 105)
-# How long the walk's processes must rest to have handled what the walk sent them, in seconds,
-# and the processor time a text cursor's blink may cost them meanwhile, in clock ticks.
+DOCUMENT = (310, 110, 975, 440)
+LEFT_VIEW = (2, 110, 298, 440)
+# How long two screens are apart when the walk asks whether the screen has settled, in seconds,
+# and the processor time a text cursor's blink may cost the processes meanwhile, in clock ticks.
 REST = 0.3
 BLINK_TICKS = 2
 
@@ -81,33 +88,24 @@ class Walk:
             return False
         return sum(after[pid] - before[pid] for pid in after) <= BLINK_TICKS
 
-    def rested(self, timeout=10):
-        """Once the walk's processes have handled what the walk sent them: they rest for a moment.
-        False when they were still busy at the bound."""
-        deadline = time.monotonic() + remaining(timeout)
-        before = self.used()
-        while True:
-            time.sleep(REST)
-            after = self.used()
-            if self.resting(before, after):
-                return True
-            if time.monotonic() > deadline:
-                return False
-            before = after
-
-    def settled(self, name, condition=None, timeout=15):
-        """The screen once the walk's processes rest: it shows the same as a moment before, they
-        used no processor time in between, and it shows what `condition` asks for; at the bound the
-        screen as it is. Kept as OUT_DIR/name.png when named."""
+    def settled(self, name, condition, timeout=15):
+        """The screen once it shows what `condition` asks for (what the step's input brings about:
+        a pane's contents, a window drawn or gone) and the walk's processes rest: it shows the same
+        as a moment before and they used no processor time in between. At the bound the screen as
+        it is, for the caller's check to judge. Kept as OUT_DIR/name.png when named."""
         deadline = time.monotonic() + remaining(timeout)
         last, before = None, None
         while True:
             image = self.grab()
             after = self.used()
             if (last is not None and self.resting(before, after) and image.tobytes() == last.tobytes()
-                    and (condition is None or condition(image))):
+                    and condition(image)):
                 return self.keep(name, image)
             if time.monotonic() > deadline:
+                # Said on the walk's error output, which a failing test shows.
+                caller = traceback.extract_stack(limit=2)[0]
+                print("screen %s (%s:%d): bound reached, %s" % (name or "-", os.path.basename(caller.filename),
+                      caller.lineno, "shown" if condition(image) else "not shown"), file=sys.stderr)
                 return self.keep(name, image)
             last, before = image, after
             time.sleep(REST)
@@ -133,7 +131,7 @@ def click(at, button=1):
 
 def listed(image, ox, oy):
     """Whether the project tree of the window at (ox, oy) lists its project's categories."""
-    return dark_pixels(image, shift(FORM_NAME, ox, oy)) > 50
+    return inked(image, shift(FORM_NAME, ox, oy), 50)
 
 
 def open_first_form(walk, ox, oy, name, shows=None):
@@ -141,20 +139,54 @@ def open_first_form(walk, ox, oy, name, shows=None):
     the window at (ox, oy): the screen once the form's document shows (and what `shows` asks
     for), kept as OUT_DIR/name.png."""
     click((ox + FORM_EXPANDER[0], oy + FORM_EXPANDER[1]))
-    walk.settled(None, lambda image: dark_pixels(image, shift(FORM_FILE_NAME, ox, oy)) > 20)
+    walk.settled(None, lambda image: inked(image, shift(FORM_FILE_NAME, ox, oy), 20))
     xdotool("mousemove", ox + FORM_FILE[0], oy + FORM_FILE[1], "click", "--repeat", 2, "--delay", 80, 1)
     return walk.settled(name, lambda image: document_shown(image, ox, oy) and (shows is None or shows(image)))
 
 
 def document_shown(image, ox, oy):
     """Whether the window at (ox, oy) shows a document with its tool bar."""
-    return dark_pixels(image, shift(DOCUMENT_TOOLS, ox, oy)) > 100
+    return inked(image, shift(DOCUMENT_TOOLS, ox, oy), 100)
 
 
 def new_window(process, known, timeout=10):
     """A window of the process that is none of the known ones (a menu, a dialog) once one shows;
     None when none did."""
     return wait_until(lambda: next((w for w in windows_of(process.pid) if w not in known), None), timeout)
+
+
+def same(first, second, box):
+    """Whether two screens show the same in the box."""
+    return first.crop(box).tobytes() == second.crop(box).tobytes()
+
+
+def changed_from(before, box):
+    """The condition of a screen that shows something else in the box than `before`."""
+    return lambda image: not same(image, before, box)
+
+
+def window_box(window):
+    """The window's box on the screen (x0, y0, x1, y1); None without a window."""
+    if not window:
+        return None
+    return tuple(int(value) + end for value, end in zip(box_of(window).split(), (0, 0, 1, 1)))
+
+
+def drawn(window):
+    """The condition of a screen that shows the window (a menu, a box) drawn: its text's ink."""
+    box = window_box(window)
+    return lambda image: box is not None and inked(image, box, 20)
+
+
+def painted(image, box):
+    """Whether the box shows a drawn window: a window the IDE has not painted yet is black."""
+    return dark_pixels(image, box) < (box[2] - box[0]) * (box[3] - box[1]) // 2
+
+
+def inked(image, box, least, level=100):
+    """Whether the box shows more than `least` pixels of drawn icons or text (darker than the
+    level) on a painted window."""
+    return dark_pixels(image, box, level) > least and painted(image, box)
 
 
 def dark_pixels(image, box, level=100):

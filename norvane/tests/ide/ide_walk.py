@@ -19,8 +19,9 @@ import sys
 import time
 
 from ide_lib import children, set_deadline, ticks, wait_until
-from ide_screen import (SCRIPT_TAB, Walk, click, closed, contains, dark_pixels, document_shown, listed, named_window,
-                        new_window, open_first_form, origin, shift, xdotool)
+from ide_screen import (LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
+                        document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, shift,
+                        window_named, xdotool)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
@@ -30,12 +31,20 @@ CLASSES_TAB = (106, 468)
 CLASS_ROWS = (150, 141)
 PROPERTY_ROWS = (1060, 250)
 TITLE_VALUE = (1190, 192)
+# The property view's rows, and the title's value among them once scrolled to the end.
+PROPERTY_VIEW = (982, 155, 1270, 330)
+TITLE_CELL = (1130, 181, 1265, 203)
 SURFACE_SPOT = (700, 350)
 DESIGN_TAB = (340, 468)
 # The bottom panes' tabs and the places they show.
 OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
 SEARCH_TEXT = (145, 542)
 EDITOR_LINE_15 = (700, 371)
+# The text of line 15 of a new form's script, its start-up code's comment, with the script
+# shown from its top.
+LINE_15_TEXT = (340, 362, 760, 380)
+# The pane of the bottom left (output, errors, search).
+BOTTOM_LEFT = (2, 520, 430, 750)
 MARKER_COLUMN = (338, 112, 358, 440)
 VARIABLES = (905, 584, 1278, 720)
 OUTPUT_TEXT = (2, 560, 512, 740)
@@ -55,6 +64,18 @@ BUTTON_AREA = (380, 160, 520, 240)
 def red_pixels(image, box):
     crop = image.crop(box)
     return sum(1 for r, g, b in crop.getdata() if r > 180 and g < 80 and b < 80)
+
+
+def green_pixels(image, box):
+    """A script's comments."""
+    crop = image.crop(box)
+    return sum(1 for r, g, b in crop.getdata() if g > 100 and r < 80 and b < 80)
+
+
+def blue_pixels(image, box):
+    """The design surface's selection handles."""
+    crop = image.crop(box)
+    return sum(1 for r, g, b in crop.getdata() if b > 200 and r < 60 and g < 60)
 
 
 def yellow_pixels(image, box):
@@ -88,13 +109,16 @@ def main():
         ox, oy = origin(window)
         at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
         # The shell: its tool bar's icons drawn, its views docked around the document tabs.
-        shown = walk.settled("shell", lambda image: dark_pixels(image, (ox + 10, oy + 5, ox + 360, oy + 35)) > 200)
-        print("toolbarInk", dark_pixels(shown, (ox + 10, oy + 5, ox + 360, oy + 35)))
+        tools = (ox + 10, oy + 5, ox + 360, oy + 35)
+        shown = walk.settled("shell", lambda image: inked(image, tools, 200))
+        print("toolbarInk", dark_pixels(shown, tools))
         print("notFound", "yes" if any("[404]" in line for line in output.lines) else "no")
 
         # A new project from the tool bar: the dialog asks for its name only.
         click(at(NEW_PROJECT))
-        print("newProjectDialog", "shown" if named_window("Create an empty project") else "none")
+        asked = named_window("Create an empty project")
+        print("newProjectDialog", "shown" if asked else "none")
+        walk.settled(None, drawn(asked))
         xdotool("type", "--delay", "20", "Walk")
         xdotool("key", "Return")
         folder = os.path.join(walk.home, "Documents", "Walk")
@@ -104,47 +128,52 @@ def main():
 
         # A form from the project tree's menu opens on its design surface.
         click(at(FORM_FOLDER), 3)
-        new_window(ide, [window])
-        walk.rested()
+        walk.settled(None, drawn(new_window(ide, [window])))
         xdotool("key", "Down", "Return")
         empty = walk.settled("form", lambda image: document_shown(image, ox, oy))
         # A Button picked in the class view (typed, as the rows' scroll varies), drawn onto the form.
+        left = shift(LEFT_VIEW, ox, oy)
         click(at(CLASSES_TAB))
-        walk.rested()
+        classes = walk.settled(None, changed_from(empty, left))
         click(at(CLASS_ROWS))
         xdotool("key", "Home")
         xdotool("type", "--delay", "20", "Button")
-        walk.rested()
+        walk.settled(None, changed_from(classes, left))
+        # The X server hands the IDE the press, the moves and the release in order.
         xdotool("mousemove", *at(BUTTON_FROM), "mousedown", 1)
         for step in range(1, 5):
             xdotool("mousemove", ox + BUTTON_FROM[0] + (BUTTON_TO[0] - BUTTON_FROM[0]) * step // 4,
                     oy + BUTTON_FROM[1] + (BUTTON_TO[1] - BUTTON_FROM[1]) * step // 4)
-            walk.rested()
         xdotool("mouseup", 1)
         button = shift(BUTTON_AREA, ox, oy)
-        walk.settled("placed", lambda image: image.crop(button).tobytes() != empty.crop(button).tobytes())
+        placed = walk.settled("placed", changed_from(empty, button))
         # Its title in the property view: the rows end with the button's last properties.
+        properties = shift(PROPERTY_VIEW, ox, oy)
         xdotool("mousemove", *at(PROPERTY_ROWS))
         for _ in range(30):
             xdotool("click", 5)
         xdotool("click", 4)
         xdotool("click", 4)
-        walk.rested()
+        scrolled = walk.settled(None, changed_from(placed, properties))
         click(at(TITLE_VALUE))
-        walk.rested()
+        walk.settled(None, changed_from(scrolled, shift(TITLE_CELL, ox, oy)))
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "20", '"Hello"')
         xdotool("key", "Return")
-        walk.settled("titled")
+        # The button shows its new title.
+        walk.settled("titled", changed_from(placed, button))
         # Saved with Ctrl+S: the new file asks for its name in the project's folder.
         click(at(SURFACE_SPOT))
         xdotool("key", "ctrl+s")
-        print("saveDialog", "shown" if named_window("Save As") else "none")
+        save_as = named_window("Save As")
+        print("saveDialog", "shown" if save_as else "none")
+        walk.settled(None, drawn(save_as))
         xdotool("key", "Return")
         form = os.path.join(folder, "form1.jex")
         saved = wait_until(lambda: contains(form, 'title = "Hello";') and contains(form, "Button button1"), 10)
         print("saved", "yes" if saved else "no")
-        walk.settled("designed")
+        # Unselected, without the save dialog.
+        walk.settled("designed", lambda image: not window_named("Save As") and blue_pixels(image, button) == 0)
         print("designedOrigin", ox, oy)
 
         # Closed as a person closes the window, the IDE ends well.
@@ -159,12 +188,12 @@ def main():
         xdotool("windowmove", "--sync", window, 0, 0)
         ox, oy = origin(window)
         walk.settled("reopened", lambda image: listed(image, ox, oy))
-        open_first_form(walk, ox, oy, "reopenedForm")
+        reopened_form = open_first_form(walk, ox, oy, "reopenedForm")
         print("reopenedOrigin", ox, oy)
 
         # The start-up code typed in the script, a breakpoint with F9, F5: the program stops there.
         click(at(SCRIPT_TAB))
-        walk.rested()
+        walk.settled(None, lambda image: green_pixels(image, shift(LINE_15_TEXT, ox, oy)) > 20)
         click(at(EDITOR_LINE_15))
         xdotool("key", "End")
         for line in START_UP:
@@ -174,8 +203,10 @@ def main():
         for _ in range(BREAK_LINE - 1):
             xdotool("key", "Down")
         xdotool("key", "F9")
+        marks = shift(MARKER_COLUMN, ox, oy)
+        walk.settled(None, lambda image: red_pixels(image, marks) > 0)
         xdotool("key", "ctrl+s")
-        walk.rested()
+        wait_until(lambda: contains(form, START_UP[-1]), 10)
         xdotool("key", "F5")
         stopped = output.wait_for("Paused at %d," % BREAK_LINE, timeout=20)
         print("stopped", "yes" if stopped else "no")
@@ -185,7 +216,6 @@ def main():
         # The program's window lies over the IDE's: the IDE comes forward, its debug pane shown.
         xdotool("windowraise", window)
         click(at(DEBUG_TAB))
-        marks = shift(MARKER_COLUMN, ox, oy)
         paused = walk.settled("paused", lambda image: arrow_below_break(image, marks) is not None)
         print("pausedArrowBelowBreak", arrow_below_break(paused, marks))
         print("variablesInk", dark_pixels(paused, shift(VARIABLES, ox, oy)))
@@ -209,7 +239,7 @@ def main():
         print("printed", "yes" if printed else "no")
         print("debuggeeEnded", "yes" if ended else "no")
         click(at(OUTPUT_TAB))
-        shown = walk.settled("output", lambda image: dark_pixels(image, shift(OUTPUT_TEXT, ox, oy), 180) > 0)
+        shown = walk.settled("output", lambda image: inked(image, shift(OUTPUT_TEXT, ox, oy), 0, 180))
         print("outputInk", dark_pixels(shown, shift(OUTPUT_TEXT, ox, oy), 180))
 
         # A property the form does not have, on the empty line after the button's block: the error
@@ -221,21 +251,22 @@ def main():
         xdotool("key", "End")
         xdotool("type", "--delay", "10", "bogus = 1;")
         click(at(DESIGN_TAB))
-        walk.rested()
+        # The script stays: the status line says why.
+        walk.settled(None, lambda image: inked(image, shift(STATUS_LINE, ox, oy), 20))
         click(at(ERRORS_TAB))
         shown = walk.settled("errors", lambda image: red_pixels(image, shift(ERROR_ROWS, ox, oy)) > 0)
         print("errorRedPixels", red_pixels(shown, shift(ERROR_ROWS, ox, oy)))
         print("statusInk", dark_pixels(shown, shift(STATUS_LINE, ox, oy)))
         # The search view finds the button's title in the project's files.
         click(at(SEARCH_TAB))
-        walk.rested()
+        walk.settled(None, changed_from(shown, shift(BOTTOM_LEFT, ox, oy)))
         click(at(SEARCH_TEXT))
         xdotool("type", "--delay", "10", "Hello")
         xdotool("key", "Return")
         shown = walk.settled("search", lambda image: yellow_pixels(image, shift(SEARCH_ROWS, ox, oy)) > 0)
         print("searchYellowPixels", yellow_pixels(shown, shift(SEARCH_ROWS, ox, oy)))
         xdotool("key", "ctrl+s")
-        walk.rested()
+        wait_until(lambda: contains(form, "bogus = 1;"), 10)
         print("secondExit", closed(window, ide))
     finally:
         walk.finish()

@@ -773,7 +773,11 @@ void DisplayObject::applyClip(const ScaleFactor& scale) {
     mWidget->setMask(QRegion(shown));
 }
 
-void DisplayObject::applyTitle() {}
+// A window (a dialog, say) shows its title in its title bar; a child widget keeps it unseen.
+void DisplayObject::applyTitle() {
+    if (mWidget->windowTitle() != mTitle)
+        mWidget->setWindowTitle(mTitle);
+}
 
 void DisplayObject::updateFont() {
     mWidget->setFont(scaledFont());

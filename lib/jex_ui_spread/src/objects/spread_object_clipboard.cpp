@@ -89,7 +89,8 @@ bool SpreadObject::clipboardCopy(const SpreadRangeArray& ranges, bool byUser) {
         jexEditError(r.row1() - 1, r.column1() - 1, constants::OPERATIONERROR_CROSSINGMERGEDCELL);
         return false;
     }
-    if (!copyable())
+    // The sheet's flag: the property's getter is the script's, and every read of it warns.
+    if (!mSheet.copyable())
         return false;
     QString text;
     mSheet.saveText(
@@ -135,7 +136,7 @@ void SpreadObject::reportClipboardChange(const SpreadRange& area, bool byUser, s
 
 void SpreadObject::clipboardCut(const SpreadRangeArray& ranges, std::int64_t element, bool byUser,
                                 std::int64_t push) {
-    if (!copyable() || ranges.empty())
+    if (!mSheet.copyable() || ranges.empty())
         return;
     const SpreadIndex at = firstCellOf(ranges);
     if (!checkCellModifyElement(element)) {
