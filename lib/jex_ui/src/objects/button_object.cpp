@@ -437,6 +437,8 @@ void ButtonObject::performOnToggled(bool) {
 // reference keeps the object alive until the event is done, and a click from inside the
 // handler does not raise "Touch" again.
 void ButtonObject::performOnTouch() {
+    if (raiseIsKnownUnheard(touchEvent()))
+        return;
     if (const Reference::Local<ButtonObject> keep = self())
         performOnTouch(keep);
 }
@@ -445,7 +447,7 @@ void ButtonObject::performOnTouch(const Reference::Local<ButtonObject>& self) {
     if (mTouching)
         return;
     mTouching = true;
-    raiseEventFrom(LocalReference(self), touchEvent());
+    raiseAskedEventFrom(LocalReference(self), touchEvent());
     mTouching = false;
 }
 

@@ -941,7 +941,11 @@ bool DisplayObject::raiseIsKnownUnheard(const symbol_t& name) const {
 }
 
 bool DisplayObject::raiseEventFrom(LocalReference&& self, const symbol_t& name) {
-    return !raiseIsKnownUnheard(name) && sendRaised(std::move(self), name, {});
+    return !raiseIsKnownUnheard(name) && raiseAskedEventFrom(std::move(self), name);
+}
+
+bool DisplayObject::raiseAskedEventFrom(LocalReference&& self, const symbol_t& name) {
+    return sendRaised(std::move(self), name, {});
 }
 
 bool DisplayObject::sendRaised(const symbol_t& name, IJEXObject::EventArguments&& arguments) {

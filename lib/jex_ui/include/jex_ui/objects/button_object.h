@@ -84,7 +84,8 @@ protected:
     virtual bool pressOnlyRaises() const { return true; }
     virtual void performOnToggled(bool checked);
     void performOnTouch();
-    // The same by a caller that holds a reference to this button for the touch.
+    // The same by a caller that holds a reference to this button for the touch and has found
+    // the touch not known to be heard by nothing (the clicked signal's slot).
     void performOnTouch(const Reference::Local<ButtonObject>& self);
 
 private:

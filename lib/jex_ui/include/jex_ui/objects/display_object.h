@@ -324,6 +324,10 @@ public:
     // The same without arguments, by a caller that holds a reference to this object: the send
     // is made from a copy of it.
     bool raiseEventFrom(LocalReference&& self, const symbol_t& name);
+    // The same by a caller that has just found the raise not known to be heard by nothing
+    // (isKnownUnheardInput, asked by a signal before it looks the object up): the send's own
+    // walk answers whatever that question could have.
+    bool raiseAskedEventFrom(LocalReference&& self, const symbol_t& name);
     // The same, with the arguments `make` gives, made only for a raise that may be heard.
     template <typename MakeArguments>
     bool raiseEventMaking(const symbol_t& name, MakeArguments&& make) {
