@@ -33,11 +33,7 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     const symbol_t& eventName() const override { return mEventName; }
-    // A spare event sent again by the same source keeps its name's record.
-    void initEventName(const symbol_t& name) override {
-        if (&mEventName.str() != &name.str())
-            mEventName = name;
-    }
+    void initEventName(const symbol_t& name) override { mEventName = name; }
     Reference::Local<IJEXObject> eventFrom() override;
     // The first sender stays: an event posted again from another object keeps its origin.
     void updateEventFrom(const Reference::Local<IJEXObject>& source) override;
