@@ -2,7 +2,10 @@
 
 // Printing checks on a cups-pdf queue: the queue's name, the folder it writes into, held by one
 // test program at a time, and the PDF file it writes for a job, waited for through a watcher
-// on that folder with a deadline, never by sleeping.
+// on that folder with a deadline, never by sleeping. A program that includes this header starts
+// its own scheduler before its first test, so its tests pass in any order and in one process.
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QEventLoop>
@@ -157,10 +160,24 @@ private:
     bool mHeld = false;
 };
 
+// The program's own scheduler, started on the first call.
+inline const PrivateCupsPdf& privateCupsPdf() {
+    static const std::unique_ptr<PrivateCupsPdf> own = std::make_unique<PrivateCupsPdf>();
+    return *own;
+}
+
+// Starts the program's own scheduler before any test runs: a test that asks the print system
+// anything first (a printer name that names none, the default printer) would otherwise make
+// libcups keep the machine's server, and a later test would not find the queue.
+class PrivateCupsPdfFirst : public ::testing::Environment {
+public:
+    void SetUp() override { privateCupsPdf(); }
+};
+inline const auto* const kPrivateCupsPdfFirst = ::testing::AddGlobalTestEnvironment(new PrivateCupsPdfFirst);
+
 // The cups-pdf queue: the test's own scheduler's where it can run, else one the machine has.
 inline QString cupsPdfPrinter() {
-    static const std::unique_ptr<PrivateCupsPdf> own = std::make_unique<PrivateCupsPdf>();
-    if (own->running())
+    if (privateCupsPdf().running())
         return QString::fromLatin1(PrivateCupsPdf::kQueue);
     for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
         if (printer.makeAndModel().contains(QStringLiteral("CUPS-PDF"), Qt::CaseInsensitive))

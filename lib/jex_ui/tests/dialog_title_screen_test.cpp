@@ -73,12 +73,11 @@ protected:
         return screenArea(kFrame);
     }
 
-    static int greenPixels(const QImage& image) {
-        int green = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                green += image.pixel(x, y) == kGreen;
-        return green;
+    // The Form's green, all over the dialog's frame.
+    static QImage green() {
+        QImage filled(kFrame.size(), QImage::Format_RGB32);
+        filled.fill(kGreen);
+        return filled;
     }
 
     QWidget* window = nullptr;
@@ -88,7 +87,7 @@ TEST_F(DialogTitleOnScreen, TheDisplayNamesTheWindowByItsTitle) {
     EXPECT_EQ(nameOnceItIs(QStringLiteral("Settings")).toStdString(), "Settings");
     // The window is where the script put it, its Form's size, and shows the Form.
     EXPECT_EQ(window->geometry(), kFrame);
-    EXPECT_EQ(greenPixels(shownFrame()), kFrame.width() * kFrame.height());
+    EXPECT_EQ(shownFrame(), green());
 }
 
 TEST_F(DialogTitleOnScreen, AChangedTitleRenamesTheWindowAndLeavesItsPicture) {
@@ -97,6 +96,7 @@ TEST_F(DialogTitleOnScreen, AChangedTitleRenamesTheWindowAndLeavesItsPicture) {
     ASSERT_EQ(run("d.title = \"R\u00e9glages\";\n"), std::vector<std::string>{});
     EXPECT_EQ(nameOnceItIs(QString::fromUtf8("R\u00e9glages")).toStdString(), "R\u00e9glages");
     EXPECT_EQ(window->geometry(), kFrame);
+    EXPECT_EQ(before, green());
     EXPECT_EQ(shownFrame(), before) << "the title is the window's name, not drawn in it";
 }
 

@@ -23,6 +23,21 @@ protected:
         const std::vector<std::string> seen = run("try { " + statement + " } catch (e) { out.report(e.message); }\n");
         return seen.empty() ? std::string() : seen.front();
     }
+    // A form printed on the cups-pdf queue becomes a PDF file under the job's title.
+    void expectPrintedOnTheCupsPdfQueue() {
+        const QString printer = cupsPdfPrinter();
+        if (printer.isEmpty())
+            GTEST_SKIP() << "no cups-pdf queue";
+        const PrintedFolder folder;
+        ASSERT_TRUE(folder.held()) << "another test program kept the printed files' folder";
+        folder.removeJobsOf(QStringLiteral("Norvane_HARD_COPY"));
+        EXPECT_EQ(run("Form f { width = 120; height = 80; }\nroot.hardCopy(HC_FORM, HC_USER + HC_COMMENT, \"c\", \"" +
+                      printer.toStdString() + "\");\n"),
+                  std::vector<std::string>{});
+        const QString printed = waitForPrintedFile(folder.dir(), QStringLiteral("Norvane_HARD_COPY"));
+        EXPECT_FALSE(printed.isEmpty());
+        QFile::remove(printed);
+    }
     // Any window a copy opened would be closed here and fail the test.
     void failOnDialog() {
         QTimer::singleShot(0, [] {
@@ -112,18 +127,17 @@ TEST_F(HardCopy, TheUserLineFallsBackToUsernameThenToUnknown) {
 }
 
 TEST_F(HardCopy, PrintsOnTheCupsPdfQueueAsTheJobNorvaneHardCopy) {
-    const QString printer = cupsPdfPrinter();
-    if (printer.isEmpty())
-        GTEST_SKIP() << "no cups-pdf queue";
-    const PrintedFolder folder;
-    ASSERT_TRUE(folder.held()) << "another test program kept the printed files' folder";
-    folder.removeJobsOf(QStringLiteral("Norvane_HARD_COPY"));
-    EXPECT_EQ(run("Form f { width = 120; height = 80; }\nroot.hardCopy(HC_FORM, HC_USER + HC_COMMENT, \"c\", \"" +
-                  printer.toStdString() + "\");\n"),
-              std::vector<std::string>{});
-    const QString printed = waitForPrintedFile(folder.dir(), QStringLiteral("Norvane_HARD_COPY"));
-    EXPECT_FALSE(printed.isEmpty());
-    QFile::remove(printed);
+    expectPrintedOnTheCupsPdfQueue();
+}
+
+// What the tests before it ask the print system when the program runs whole: the queue is still
+// found and printed on.
+TEST_F(HardCopy, PrintsOnTheCupsPdfQueueAfterOtherPrintersWereAskedFor) {
+    QPrinterInfo::defaultPrinterName();
+    const std::vector<std::string> seen = run("root.hardCopy(HC_FORM, HC_USER, \"\", \"no such printer 4711\");\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("General_PrinterNotFound"), std::string::npos) << seen[0];
+    expectPrintedOnTheCupsPdfQueue();
 }
 
 } // namespace

@@ -169,7 +169,7 @@ def window_box(window):
     """The window's box on the screen (x0, y0, x1, y1); None without a window."""
     if not window:
         return None
-    return tuple(int(value) + end for value, end in zip(box_of(window).split(), (0, 0, 1, 1)))
+    return tuple(int(value) + past for value, past in zip(box_of(window).split(), (0, 0, 1, 1)))
 
 
 def drawn(window):

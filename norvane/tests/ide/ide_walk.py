@@ -35,6 +35,8 @@ TITLE_VALUE = (1190, 192)
 PROPERTY_VIEW = (982, 155, 1270, 330)
 TITLE_CELL = (1130, 181, 1265, 203)
 SURFACE_SPOT = (700, 350)
+# An empty part of the form's design surface, away from the button.
+SURFACE_EMPTY = (560, 250, 720, 410)
 DESIGN_TAB = (340, 468)
 # The bottom panes' tabs and the places they show.
 OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
@@ -162,8 +164,15 @@ def main():
         xdotool("key", "Return")
         # The button shows its new title.
         walk.settled("titled", changed_from(placed, button))
+        # A click on the surface takes the selection away. An IDE that answers late may select the
+        # button again after it (the title's commit rebuilds the document, which selects anew),
+        # so a person clicks again until the surface shows no selection.
+        for _ in range(3):
+            click(at(SURFACE_SPOT))
+            unselected = walk.settled(None, lambda image: blue_pixels(image, button) == 0, timeout=5)
+            if blue_pixels(unselected, button) == 0:
+                break
         # Saved with Ctrl+S: the new file asks for its name in the project's folder.
-        click(at(SURFACE_SPOT))
         xdotool("key", "ctrl+s")
         save_as = named_window("Save As")
         print("saveDialog", "shown" if save_as else "none")
@@ -188,7 +197,9 @@ def main():
         xdotool("windowmove", "--sync", window, 0, 0)
         ox, oy = origin(window)
         walk.settled("reopened", lambda image: listed(image, ox, oy))
-        reopened_form = open_first_form(walk, ox, oy, "reopenedForm")
+        # With the grid the project keeps for the form, which reaches the surface after it shows.
+        reopened_form = open_first_form(walk, ox, oy, "reopenedForm",
+                                        lambda image: inked(image, shift(SURFACE_EMPTY, ox, oy), 0))
         print("reopenedOrigin", ox, oy)
 
         # The start-up code typed in the script, a breakpoint with F9, F5: the program stops there.
