@@ -59,7 +59,7 @@ IJEXObject::EventResult makeAndDeliver(const IJEXObject::LocalReference& target,
     IJEXObject::LocalReference& event = made.object;
     IJEXEventObject* const ev = made.ev;
     // A send that ends by an exception leaves its event to whoever holds it then, with the
-    // sender it was lent; otherwise spareEventObject settles that.
+    // sender it was lent; otherwise giveBackEvent settles that.
     struct LentUntilTheEnd {
         IJEXEventObject* ev;
         ~LentUntilTheEnd() {
