@@ -217,23 +217,6 @@ public:
     // A "JEX::Common::Core::Event" named by the event, raised by source.
     Reference::Local<IJEXObject> makeEventObject(const symbol_t& eventName,
                                                  const Reference::Local<IJEXObject>& source);
-    // The same event for a send whose arguments are named as the keys of `arguments` and then
-    // of `more` (may be null): the actor's spare event when its arguments are those
-    // (IJEXEventObject::hasArguments), which the caller then gives their values as to a new
-    // event's. A widget raises the same few events with the same arguments on every input.
-    // With `sending`, the caller holds the source until the send ends, and then hands the event
-    // to spareEventObject (or, leaving by an exception, has it keepEventFrom): a source that
-    // something else holds strongly is lent to the event meanwhile (IJEXEventObject::
-    // lendEventFrom), except while the debugger runs.
-    Reference::Local<IJEXObject> makeEventObject(const symbol_t& eventName, const Reference::Local<IJEXObject>& source,
-                                                 const std::unordered_map<symbol_t, Variant>& arguments,
-                                                 const std::unordered_map<symbol_t, Variant>* more, bool sending);
-    // After a send: an event that nothing but `event` holds any longer, and that parks
-    // (IJEXEventObject::park), becomes the actor's spare event, which its reference manager
-    // keeps out of sight (ReferenceManager::keepSpare). Not while the debugger runs, whose
-    // views show objects by their handles. Any other event keeps its lent source
-    // (IJEXEventObject::keepEventFrom). `event` is empty afterwards.
-    void spareEventObject(Reference::Local<IJEXObject>&& event);
     // An object of the default exception class carrying the record; no constructor runs.
     Reference::Local<IJEXObject> makeExceptionObject(const std::shared_ptr<jex_exception_info>& info);
 

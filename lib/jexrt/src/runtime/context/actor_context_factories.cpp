@@ -196,8 +196,7 @@ IJEXEventObject* parkedInterface(_ref_info* entry, IJEXObject* object) {
     return entry == parkedSpare.entry ? parkedSpare.ev : knownCast<IJEXEventObject>(object);
 }
 
-// ActorContext::makeEventObject for a send's arguments, which `named` tells a spare event
-// whether its own are.
+// The event of a send: the spare when `named` says its arguments are the send's, else a new one.
 template <typename Named>
 SentEvent spareOrNewEvent(ActorContext& context, const symbol_t& eventName, const Reference::Local<IJEXObject>& source,
                           bool sending, Named&& named) {
@@ -260,22 +259,6 @@ void giveBackEvent(ActorContext& context, Reference::Local<IJEXObject>&& event, 
     } else {
         ev.keepEventFrom();
     }
-}
-
-Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,
-                                                           const Reference::Local<IJEXObject>& source,
-                                                           const std::unordered_map<symbol_t, Variant>& arguments,
-                                                           const std::unordered_map<symbol_t, Variant>* more,
-                                                           bool sending) {
-    return takeEventFor(*this, eventName, source, arguments, more, sending).object;
-}
-
-void ActorContext::spareEventObject(Reference::Local<IJEXObject>&& event) {
-    _ref_info* entry = event.entry();
-    if (IJEXEventObject* ev = entry != nullptr ? knownCast<IJEXEventObject>(event.get()) : nullptr)
-        giveBackEvent(*this, std::move(event), *ev);
-    else
-        event.reset();
 }
 
 Reference::Local<IJEXObject> ActorContext::makeExceptionObject(const std::shared_ptr<jex_exception_info>& info) {
