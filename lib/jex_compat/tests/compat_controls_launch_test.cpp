@@ -80,8 +80,13 @@ Outcome runCompat(const QString& start, const QByteArray& text = QByteArray(), c
 }
 
 TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell) {
-    // The groups' classes and the image label that the compatibility scripts build on them.
-    const QStringList names = makeableClasses() << QStringLiteral("JEX::Compatible::V51::Extension4::ImageLabel");
+    // The groups' classes and the standard controls and image label that the compatibility
+    // scripts build on them.
+    QStringList names = makeableClasses() << QStringLiteral("JEX::Compatible::V51::Extension4::ImageLabel");
+    for (const char* control : {"Standard::Form", "Standard::Label", "Standard::Button", "Standard::TextBox",
+                                "Standard::EditBox", "Standard::CheckBox", "Standard::OptionButton", "Standard::ListBox",
+                                "Standard::Spread", "Extension3::TabFrame"})
+        names << QStringLiteral("JEX::Compatible::V51::") + QLatin1String(control);
     const Outcome run = runCompat(QStringLiteral("controls.jex"), controlsScript(names));
     ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -102,8 +107,9 @@ TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell)
         else
             EXPECT_TRUE(printed.contains(QStringLiteral("deleted ") + name)) << local.toStdString();
     }
-    for (const char* control :
-         {"Extension3::NumberEdit", "Extension3::DateEdit", "Extension4::MaskEdit", "Extension4::ImageLabel"}) {
+    for (const char* control : {"Extension3::NumberEdit", "Extension3::DateEdit", "Extension4::MaskEdit",
+                                "Extension4::ImageLabel", "Standard::Label", "Standard::TextBox", "Standard::ListBox",
+                                "Extension3::TabFrame"}) {
         const QString name = QStringLiteral("JEX::Compatible::V51::") + QLatin1String(control);
         EXPECT_TRUE(printed.contains(QStringLiteral("shown ") + name)) << control;
     }

@@ -1,7 +1,7 @@
 // The compatible print document: its paper formats, its title, its pages read back as SVG, the
 // overlay laid over every page (drawn and compared pixel by pixel) and the end of its run.
 
-#include "compat_actor_support.h"
+#include "standard_controls_support.h"
 #include "cups_pdf_support.h"
 #include "printed_sheet_support.h"
 #include "support/xvfb_rerun.h"
@@ -160,21 +160,10 @@ TEST_F(CompatDoc, TheOverlayIsDrawnOnEveryPageInPlaceOfItsMarker) {
               (std::vector<std::string>{"1", "1", "1"}));
 }
 
-// The archive's label as a stand-in: the UI library's label with the previous generation's
-// properties that the page reads.
-const std::string kLabelClass =
-    "namespace JEX::Compatible::V51::Standard {\n"
-    "  class Label extends JEX::Common::UI::Label {\n"
-    "    property Value { get { return v; } set(x) { v = x; } var v = \"\"; }\n"
-    "    property Border { get { return b; } set(x) { b = x; } var b = false; }\n"
-    "    property BorderStyle { get { return s; } set(x) { s = x; } var s = 0; }\n"
-    "  }\n"
-    "}\n";
-
 // A label is drawn from its properties, not by its widget: its text as SVG text at the page's
 // own scale inside the dashed frame that "BorderStyle" 9 asks for.
 TEST_F(CompatDoc, ALabelIsDrawnAsTextInsideItsStyledFrame) {
-    ASSERT_EQ(run(kLabelClass + "T::D p { JEX::Compatible::V51::Standard::Label l { x = 100; y = 100; width = 200; "
+    ASSERT_EQ(run(standardControls() + "T::D p { JEX::Compatible::V51::Standard::Label l { x = 100; y = 100; width = 200; "
                                 "height = 40; } }\n"
                                 "p.l.Value = \"Hello\"; p.l.Border = true; p.l.BorderStyle = 9;\n"),
               std::vector<std::string>{});
@@ -279,26 +268,9 @@ TEST_F(CompatDoc, AGroupBoxSetsItsTitleIntoItsFrame) {
     }
 }
 
-// The archive's choice controls as stand-ins: containers of items with a title and a selection.
-const std::string kChoiceClasses =
-    "namespace JEX::Compatible::V51::Standard {\n"
-    "  class CheckBox extends JEX::Common::UI::Form { }\n"
-    "  class OptionButton extends JEX::Common::UI::Form { }\n"
-    "  class ListBox extends JEX::Common::UI::Form { }\n"
-    "  class CheckItem extends JEX::Common::UI::Label {\n"
-    "    property Title { get { return t; } set(x) { t = x; } var t = \"\"; }\n"
-    "    property Selected { get { return s; } set(x) { s = x; } var s = 0; }\n"
-    "  }\n"
-    "  class OptionItem extends CheckItem { }\n"
-    "  class ListItem extends ListBox {\n"
-    "    property Title { get { return t; } set(x) { t = x; } var t = \"\"; }\n"
-    "    property Selected { get { return s; } set(x) { s = x; } var s = false; }\n"
-    "  }\n"
-    "}\n";
-
 // Only a selected item's mark is filled; a list box's selected row is a black band.
 TEST_F(CompatDoc, ChoiceControlsShowWhichItemsAreSelected) {
-    ASSERT_EQ(run(kChoiceClasses +
+    ASSERT_EQ(run(standardControls() +
                   "T::D p {\n"
                   "  JEX::Compatible::V51::Standard::CheckBox cb { x = 100; y = 100; width = 200; height = 60;\n"
                   "    JEX::Compatible::V51::Standard::CheckItem on { x = 0; y = 0; width = 100; height = 20; }\n"
@@ -307,8 +279,8 @@ TEST_F(CompatDoc, ChoiceControlsShowWhichItemsAreSelected) {
                   "    JEX::Compatible::V51::Standard::OptionItem on { x = 0; y = 0; width = 100; height = 20; }\n"
                   "    JEX::Compatible::V51::Standard::OptionItem off { x = 0; y = 30; width = 100; height = 20; } }\n"
                   "  JEX::Compatible::V51::Standard::ListBox lb { x = 400; y = 100; width = 100; height = 200;\n"
-                  "    JEX::Compatible::V51::Standard::ListItem first { x = 0; y = 0; width = 10; height = 10; }\n"
-                  "    JEX::Compatible::V51::Standard::ListItem second { x = 0; y = 0; width = 10; height = 10; } }\n"
+                  "    JEX::Compatible::V51::Standard::ListItem first { }\n"
+                  "    JEX::Compatible::V51::Standard::ListItem second { } }\n"
                   "}\n"
                   "p.cb.on.Selected = 1; p.cb.on.Title = \"On\"; p.ob.on.Selected = 1;\n"
                   "p.lb.first.Selected = true; p.lb.first.Title = \"a\"; p.lb.second.Title = \"b\";\n"),
@@ -396,8 +368,7 @@ TEST_F(CompatDoc, RowsLoadedIntoASheetOnTheDocumentPageThemselves) {
 // rows of 20, each less its grid line: 19, 20, ...); a suppressing column prints a repeated value
 // once.
 TEST_F(CompatDoc, ASheetPrintsAsAGridOfItsRows) {
-    // The archive's sheet, as a stand-in.
-    ASSERT_EQ(run("namespace JEX::Compatible::V51::Standard { class Spread extends SpreadBase { } }\n"
+    ASSERT_EQ(run(standardControls() +
                   "T::D p {\n"
                   "  JEX::Compatible::V51::Standard::Spread s { x = 0; y = 0; width = 300; height = 205;\n"
                   "    ShowLabel = false;\n"
@@ -449,7 +420,7 @@ TEST_F(CompatDoc, APrinterNamedGetsTheRunOnTheDocumentsPaper) {
         GTEST_SKIP() << "no cups-pdf queue";
     const PrintedFolder folder;
     ASSERT_TRUE(folder.held()) << "another test program kept the printed files' folder";
-    ASSERT_EQ(run(kLabelClass), std::vector<std::string>{});
+    ASSERT_EQ(run(standardControls()), std::vector<std::string>{});
     struct Case {
         const char* format;
         const char* title;

@@ -68,9 +68,16 @@ void DocObject::renderListBox(const Reference::Local<ui::DisplayObject>& control
         QString title;
         bool selected;
     };
+    // The rows are the list box's items, which are no display objects of their own.
     std::vector<Item> items;
-    for (const Reference::Local<ui::DisplayObject>& item : childrenOf(*control, u"JEX::Compatible::V51::Standard::ListBox"))
-        items.push_back({controlProperty(*item, u"Title").toQString(), controlProperty(*item, u"Selected").toBoolean()});
+    const qname_t itemClass = qname_t::fromString(string_t(u"JEX::Common::UI::ListItem"));
+    control->enumChildren(
+        [&](IJEXObject::LocalReference&& child) {
+            if (child && child->cls().inheritsFrom(itemClass))
+                items.push_back(
+                    {controlProperty(*child, u"Title").toQString(), controlProperty(*child, u"Selected").toBoolean()});
+        },
+        IJEXObject::EnumChildrenMode::SkipArrayHolders | IJEXObject::EnumChildrenMode::WithArrayElements);
     const QFontMetrics metrics(control->font(), painter->device());
     int rowHeight = std::max(0, metrics.size(0, QStringLiteral("I")).height() + 2);
     for (const Item& item : items)

@@ -228,7 +228,8 @@ void SpreadObject::setCell(const Reference::Local<SpreadColumnObject>& column, s
     const std::int64_t c = column->columnIndex();
     if (r < 0 || r >= maxRows() || c < 0 || c >= maxColumns())
         return;
-    if (mode & CellVerticalAlign)
+    // Only an alignment a script set is lost: rows loaded with unset alignments warn of nothing.
+    if ((mode & CellVerticalAlign) && column->VerticalAlign() != 0)
         warnVerticalAlignOnce();
     if (mode & (CellBgColor | CellFgColor | CellHorizontalAlign)) {
         const std::int64_t align = column->HorizontalAlign();

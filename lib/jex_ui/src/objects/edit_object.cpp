@@ -354,6 +354,10 @@ void EditObject::onInstancing() {
         return;
     const Handle::Id id = handleId();
     own->installEventFilter(new EditFocusInWatcher(own, [id] {
+        // The widget outlives the actor while it is torn down (focus moves as widgets go): no
+        // input method is left to set.
+        if (!ReferenceManager::isValidReferenceManagerId(id.tag()))
+            return;
         const Reference::Local<EditObject> object(id);
         if (!object)
             return;
