@@ -1,10 +1,11 @@
 // The compatible print document: its paper formats, its title, its pages read back as SVG, the
 // overlay laid over every page (drawn and compared pixel by pixel) and the end of its run.
 
-#include "standard_controls_support.h"
 #include "cups_pdf_support.h"
 #include "printed_sheet_support.h"
+#include "standard_controls_support.h"
 #include "support/xvfb_rerun.h"
+#include "svg_page_support.h"
 
 #include <jex_compat/objects/doc_object.h>
 
@@ -19,9 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 
 namespace jex::test {
 namespace {
@@ -55,17 +54,6 @@ protected:
         const Class& cls = context().classManager().get(objects::core::XmlDocumentObject::spec());
         return Reference::Local<IJEXObject>(
             Reference::Local<objects::core::XmlDocumentObject>::make(context(), cls, symbol_t(), dom));
-    }
-
-    // The page drawn on white, one pixel per unit of its view box.
-    static QImage drawn(const std::string& svg) {
-        QSvgRenderer renderer(QByteArray::fromStdString(svg));
-        const QRectF box = renderer.viewBoxF();
-        QImage image(box.size().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        renderer.render(&painter, QRectF(QPointF(0, 0), box.size()));
-        return image;
     }
 };
 
@@ -136,7 +124,7 @@ TEST_F(CompatDoc, TheOverlayIsDrawnOnEveryPageInPlaceOfItsMarker) {
     const std::string page = seen[3];
     EXPECT_EQ(page.find("SVG Overlay"), std::string::npos);
     const std::string& svg = page;
-    const QImage image = drawn(svg);
+    const QImage image = drawnPage(svg);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(793, 1122));
     EXPECT_EQ(image.pixel(250, 250), qRgb(255, 0, 0));
@@ -172,7 +160,7 @@ TEST_F(CompatDoc, ALabelIsDrawnAsTextInsideItsStyledFrame) {
     const std::string& svg = seen[1];
     EXPECT_NE(svg.find(">Hello</text>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("matrix(0.125,0,0,0.125,"), std::string::npos) << svg;
-    const QImage image = drawn(svg);
+    const QImage image = drawnPage(svg);
     const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
     int darkOnTop = 0;
     for (int x = 100; x < 300; ++x)
@@ -287,7 +275,7 @@ TEST_F(CompatDoc, ChoiceControlsShowWhichItemsAreSelected) {
               std::vector<std::string>{});
     const std::vector<std::string> seen = run("p.ShowPage(); out.report(p.GetPageFile(1));");
     ASSERT_EQ(seen.size(), 2u);
-    const QImage image = drawn(seen[1]);
+    const QImage image = drawnPage(seen[1]);
     const auto grey = [&](int x, int y) { return qGray(image.pixel(x, y)); };
     EXPECT_LT(grey(108, 110), 64) << "selected check mark";
     EXPECT_GT(grey(108, 140), 192) << "unselected check mark";
@@ -330,7 +318,7 @@ TEST_F(CompatDoc, ImageControlsPlaceTheirTexts) {
     EXPECT_NE(svg.find(">Go</text>"), std::string::npos) << svg;
     EXPECT_EQ(svg.find(">Hidden</text>"), std::string::npos) << svg;
     EXPECT_NE(svg.find(">Shown</text>"), std::string::npos) << svg;
-    const QImage image = drawn(svg);
+    const QImage image = drawnPage(svg);
     EXPECT_LT(qGray(image.pixel(100, 130)), 160) << "the button's frame";
     EXPECT_LT(qGray(image.pixel(200, 100)), 160) << "the button's frame";
     int darkLeft = 0, darkMiddle = 0;

@@ -3,14 +3,13 @@
 // "BorderStyle", and the print document draws a form of them from those properties.
 
 #include "standard_controls_support.h"
+#include "svg_page_support.h"
 
 #include <jex_ui/objects/display_object.h>
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace jex::test {
 namespace {
@@ -26,16 +25,6 @@ protected:
     // The UI library's border kind of the control at the path.
     std::int64_t borderKind(const char* path) {
         return objects::ui::DisplayObject::borderInfoToBorderType(context(), object(path)->border());
-    }
-
-    // The page drawn on white, one pixel per unit of its view box.
-    static QImage drawn(const std::string& svg) {
-        QSvgRenderer renderer(QByteArray::fromStdString(svg));
-        QImage image(renderer.viewBoxF().size().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        renderer.render(&painter, QRectF(QPointF(0, 0), renderer.viewBoxF().size()));
-        return image;
     }
 };
 
@@ -134,7 +123,7 @@ TEST_F(StandardControls, TheDocumentPrintsAFormOfThemFromTheirProperties) {
                              ">No</text>", ">Shown</text>"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     EXPECT_EQ(svg.find(">Hidden</text>"), std::string::npos) << "a tab that is not selected";
-    const QImage image = drawn(svg);
+    const QImage image = drawnPage(svg);
     const auto grey = [&](int x, int y) { return qGray(image.pixel(x, y)); };
     EXPECT_GT(grey(10, 10), 192) << "a label has no frame";
     EXPECT_LT(std::min(grey(110, 49), grey(110, 50)), 160) << "a text box's frame";
