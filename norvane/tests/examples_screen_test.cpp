@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <string>
@@ -52,6 +53,24 @@ TEST_P(Examples, ShowTheirWindowAndEndCleanlyWhenItCloses) {
         << run.context;
 
     expectDocsPicture(QImage(out.filePath(QStringLiteral("shown.png"))), QString::fromLatin1(example.name));
+}
+
+// The list and the tree follow each other both ways: a city clicked in the tree is selected in
+// the list, on the same row, and named in the header.
+TEST(ListAndTree, ACityClickedInTheTreeIsSelectedInTheListAndNamed) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/list_and_tree.sh"),
+                                           {QStringLiteral(NORVANE_EXECUTABLE),
+                                            QStringLiteral(EXAMPLES_FOLDER "/list_and_tree.jex"), out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_FALSE(run.box(QStringLiteral("header")).isEmpty()) << run.context;
+    const QString tree = run.seen.value(QStringLiteral("tree"));
+    ASSERT_NE(tree, QStringLiteral("none")) << "the clicked row is selected in the tree\n" << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("list")), tree) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("header_changed")), QStringLiteral("yes")) << run.context;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Examples, ::testing::ValuesIn(kExamples),

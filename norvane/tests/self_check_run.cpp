@@ -110,10 +110,11 @@ protected:
 
     // Runs a copy of the launcher, beside copies of the core class library and its network
     // part (and of the compatibility actor's libraries and archive when they are built), in
-    // the world (its log file is written there), on the start file that ends at once. The code
+    // the world (its log file is written there), on the start file (none when empty). The code
     // page given is the environment's choice of the local one. Without the archive the
     // compatibility actor cannot start.
-    Outcome run(const char* program, const char* codePage = nullptr, bool withArchive = true) {
+    Outcome run(const char* program, const char* codePage = nullptr, bool withArchive = true,
+               const QString& startFile = QStringLiteral(EXIT0_FIXTURE)) {
         const QString bin = mWorld.path(QStringLiteral("bin/"));
         const QString copy = bin + QFileInfo(QString::fromUtf8(program)).fileName();
         for (const char* file : {program, CORE_LIBRARY, CORE_NET_LIBRARY}) {
@@ -134,9 +135,10 @@ protected:
 #endif
         if (codePage)
             qputenv("JEX_ANSI_CODEPAGE", codePage);
-        Outcome outcome = runLauncher(mWorld, copy,
-                                      {QStringLiteral("--unitTest"), QStringLiteral("-d"), QStringLiteral("d"),
-                                       QStringLiteral(EXIT0_FIXTURE)});
+        QStringList arguments{QStringLiteral("--unitTest"), QStringLiteral("-d"), QStringLiteral("d")};
+        if (!startFile.isEmpty())
+            arguments << startFile;
+        Outcome outcome = runLauncher(mWorld, copy, arguments);
         if (codePage)
             qunsetenv("JEX_ANSI_CODEPAGE");
         return outcome;
@@ -161,6 +163,15 @@ TEST_F(SelfCheck, PassesWithTheLocalCodePage) { expectPassingRun(run(NORVANE_INT
 
 // The native-string rows run too: they name code page 932's bytes.
 TEST_F(SelfCheck, PassesWithCodePage932) { expectPassingRun(run(NORVANE_INTERNAL_EXECUTABLE, "932")); }
+
+// Asked for nothing but the suite, the launcher ends after it, off screen too, where nobody
+// could close a start page's window.
+TEST_F(SelfCheck, EndsAfterTheSuiteWhenNoAddressIsGiven) {
+    const Outcome outcome = run(NORVANE_INTERNAL_EXECUTABLE, nullptr, true, QString());
+    ASSERT_TRUE(outcome.finished) << "still running after the suite";
+    expectPassingRun(outcome);
+    EXPECT_FALSE(outcome.output.contains(QStringLiteral("login.jex"))) << outcome.output.toStdString();
+}
 
 // A check script that cannot run its checks fails the run instead of letting it pass.
 TEST_F(SelfCheck, FailsWhenACheckScriptEndsOnAnUnhandledException) {

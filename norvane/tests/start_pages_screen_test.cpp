@@ -175,6 +175,23 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     }
 }
 
+// A print stream the server does not have: after its retries the page says so in its red
+// message, in place of an empty preview, and its tab bears a title of its own, wider than the
+// launcher's name.
+TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetched) {
+    const ScreenRun run = this->run("print_stream_missing.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    const QRect message = run.box(QStringLiteral("message"));
+    ASSERT_FALSE(message.isEmpty()) << run.context;
+    // Two lines: what could not be fetched, and why.
+    EXPECT_GE(message.width(), 300) << run.context;
+    EXPECT_GE(message.height(), 20) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("/missing/00000001.pss"))) << run.context;
+    const QRect tab = run.box(QStringLiteral("tab"));
+    EXPECT_GE(tab.width(), 180) << run.context;
+}
+
 #if COMPAT_LIBRARY_BUILT
 // The previous generation's print document shown at the end of its run: its pages reach the
 // print-stream page in a new window through PrintPreview.previewDirect. The compatibility

@@ -303,11 +303,48 @@ TEST_F(EngineImport, LoginToAnArchiveRunsItsStartScriptFromTheArchive) {
                                           {"/main/start.jex", "x = 1;"}}));
     engine().login(vesk);
     EXPECT_EQ(executed(), std::vector<QString>{vesk.toString() + QStringLiteral("/main/start.jex")});
-    // Without a start script nothing runs.
+    // An archive whose project names no start script fails: a start that ran nothing is no
+    // success. Without an archive nothing happens.
     const QUrl bare = write(QStringLiteral("bare.vesk"), archiveBytes({{"/project.xml", "<project/>"}}));
-    engine().login(bare);
+    expectSysError([&] { engine().login(bare); }, exceptions::SYS::is_ResourceLoading_RequestFailed,
+                   QStringLiteral("no start script: the project file of ") + bare.toString());
     engine().login(bare, nullptr);
     EXPECT_EQ(executed().size(), 1u);
+}
+
+TEST_F(EngineImport, LoginToAFolderRunsTheStartScriptItsProjectFileNames) {
+    write(QStringLiteral("app-dir/project.xml"), "<project><startup src=\"main/start.jex\"/></project>");
+    write(QStringLiteral("app-dir/main/start.jex"), "x = 1;");
+    const QUrl folder = url(QStringLiteral("app-dir"));
+    engine().login(folder);
+    EXPECT_EQ(executed(), std::vector<QString>{url(QStringLiteral("app-dir/main/start.jex")).toString()});
+    // Named with its final slash, the same folder.
+    QUrl slashed = folder;
+    slashed.setPath(folder.path() + QLatin1Char('/'));
+    engine().login(slashed);
+    EXPECT_EQ(executed().size(), 2u);
+}
+
+TEST_F(EngineImport, AFolderWithoutAStartScriptFailsAndRunsNothing) {
+    write(QStringLiteral("none/project.xml"), "<project/>");
+    write(QStringLiteral("broken/project.xml"), "<project><startup");
+    write(QStringLiteral("loop/project.xml"), "<project><startup src=\".\"/></project>");
+    QDir(mDir.path()).mkpath(QStringLiteral("empty"));
+    const struct {
+        const char* folder;
+        bool (*is)(const jex_exception&);
+        const char* detail;
+    } cases[] = {
+        {"none", exceptions::SYS::is_ResourceLoading_RequestFailed, "no start script: the project file of "},
+        {"broken", exceptions::SYS::is_ResourceLoading_RequestFailed, "not a project file: "},
+        {"loop", exceptions::SYS::is_ResourceLoading_RequestFailed, "login loops back to "},
+        {"empty", exceptions::SYS::is_ResourceLoading_CommunicationError, "project.xml was not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        expectSysError([&] { engine().login(url(QString::fromLatin1(c.folder))); }, c.is, QString::fromLatin1(c.detail));
+    }
+    EXPECT_TRUE(executed().empty());
 }
 
 TEST_F(EngineImport, AnArchiveWhoseStartScriptIsItselfFailsInsteadOfLoggingInForever) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QLabel>
@@ -95,6 +96,54 @@ TEST_F(OnScreen, TheTabBarShowsTabsThirtyHighThePlusAfterTheLastAndTheMenuButton
     EXPECT_TRUE(holds(button, QColor(70, 70, 70))) << "its three dots";
     EXPECT_GE(menu->mapTo(window.get(), QPoint(0, 0)).x(), bar->mapTo(window.get(), plus.topRight()).x())
         << "in the group's right corner, after the tabs";
+}
+
+// Tabs that do not fit scroll beside their scroll buttons: the "+" keeps to the bar's end, clear
+// of the tabs' area and of the buttons, so that a click on the close box of a tab shown whole
+// (the last one, say) closes that tab.
+TEST_F(OnScreen, OverflowingTabsLeaveEveryCloseBoxClearOfThePlus) {
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    for (int i = 0; i < 12; ++i)
+        window->addTab(QStringLiteral("A rather long title %1").arg(i), QIcon());
+    window->setGeometry(40, 40, 640, 360);
+    window->show();
+    auto* tabs = window->findChild<QTabWidget*>();
+    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    ASSERT_NE(bar, nullptr);
+    for (const int current : {11, 0, 5}) {
+        tabs->setCurrentIndex(current);
+        ASSERT_FALSE(shownAsPainted(*bar).isNull());
+        const QRect plus = bar->adderButton()->geometry();
+        ASSERT_TRUE(bar->rect().contains(plus)) << "current " << current;
+        // The tabs show whole left of the scroll buttons, which stay clear of the "+".
+        int tabsEnd = bar->width();
+        for (auto* arrow : bar->findChildren<QToolButton*>()) {
+            if (arrow->arrowType() == Qt::NoArrow || !arrow->isVisible())
+                continue;
+            tabsEnd = std::min(tabsEnd, arrow->x());
+            EXPECT_FALSE(arrow->geometry().intersects(plus)) << "current " << current;
+        }
+        ASSERT_LT(tabsEnd, bar->width()) << "the tabs overflow";
+        int closeBoxes = 0;
+        for (int i = 0; i < bar->count(); ++i) {
+            QWidget* close = bar->tabButton(i, QTabBar::RightSide);
+            if (!close || close->x() < 0 || close->geometry().right() >= tabsEnd)
+                continue;
+            ++closeBoxes;
+            EXPECT_FALSE(close->geometry().intersects(plus)) << "tab " << i << ", current " << current;
+            EXPECT_EQ(bar->childAt(close->geometry().center()), close) << "tab " << i << ", current " << current;
+        }
+        EXPECT_GE(closeBoxes, 2) << "current " << current;
+    }
+    // A click on the last tab's close box closes that tab and opens none.
+    tabs->setCurrentIndex(11);
+    ASSERT_FALSE(shownAsPainted(*bar).isNull());
+    QWidget* lastClose = bar->tabButton(11, QTabBar::RightSide);
+    ASSERT_NE(lastClose, nullptr);
+    auto* clicked = qobject_cast<QAbstractButton*>(bar->childAt(lastClose->geometry().center()));
+    ASSERT_NE(clicked, nullptr);
+    clicked->click();
+    EXPECT_EQ(window->tabCount(), 11);
 }
 
 TEST_F(OnScreen, TheDebuggerPanesDockBelowTheDocumentsInTwoTabbedGroups) {

@@ -1,5 +1,5 @@
-// An actor's first script: from a URL (a script or an archive), from an archive's project
-// file, or from source text held in memory.
+// An actor's first script: from a URL (a script, an archive or an application folder), from the
+// project file of an archive or a folder, or from source text held in memory.
 
 #include "engine_resource.h"
 
@@ -14,6 +14,9 @@
 #include <jex/types/finally_action.h>
 #include <jex/types/virtual_path.h>
 #include <jex/xml/dom_xpath_query.h>
+
+#include <QDomDocument>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -31,9 +34,51 @@ void Engine::runMain(std::shared_ptr<vm::Executable> executable, bool import) {
     execute(frame);
 }
 
+namespace {
+
+// The address of the start script that a project file names, relative to its folder; an error
+// when it names none, for a start that ran nothing would look like one that succeeded.
+QString startScriptOf(const QDomDocument& project, const QUrl& url) {
+    QDomXPathQuery query;
+    query.query(project, QStringLiteral("/project/startup/@src"));
+    const QString start = query.nextNode().toAttr().value();
+    if (start.isEmpty())
+        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(
+            QStringLiteral("no start script: the project file of ") + url.toString(QUrl::RemoveUserInfo) +
+            QStringLiteral(" names none (<startup src=\"...\"/>)")));
+    return start;
+}
+
+bool isLocalFolder(const QUrl& url) {
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
+}
+
+} // namespace
+
 void Engine::login(const QUrl& url) {
     if (url.isEmpty())
         return;
+    if (isLocalFolder(url)) {
+        // An application folder holds its project file as an archive does.
+        if (std::find(mArchiveLogins.begin(), mArchiveLogins.end(), url) != mArchiveLogins.end())
+            throw exceptions::SYS::ResourceLoading_RequestFailed(
+                string_t(QStringLiteral("login loops back to ") + url.toString()));
+        const QUrl folder = url.path().endsWith(QLatin1Char('/')) ? url : folderOf(url);
+        const QUrl projectUrl = ResourceLoader::resolveUrl(QUrl(QStringLiteral("project.xml")), folder);
+        loader::Request request(projectUrl);
+        request.setCacheMode(loader::CacheControl::NoCache);
+        const loader::Response response = context().resourceLoader().load(std::move(request));
+        requireFound(response, projectUrl);
+        QDomDocument project;
+        if (!project.setContent(*response.body()))
+            throw exceptions::SYS::ResourceLoading_RequestFailed(
+                string_t(QStringLiteral("not a project file: ") + projectUrl.toString(QUrl::RemoveUserInfo)));
+        const QString start = startScriptOf(project, url);
+        mArchiveLogins.push_back(url);
+        const _finally_action leave([this] { mArchiveLogins.pop_back(); });
+        login(ResourceLoader::resolveUrl(QUrl(start), folder));
+        return;
+    }
     const HostLocator locator(url);
     const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
     const symbol_t extension = VirtualPath::getExtension(path.last());
@@ -61,11 +106,7 @@ void Engine::login(const QUrl& url) {
 void Engine::login(const QUrl& archiveUrl, const std::shared_ptr<archive::Archive>& archive) {
     if (!archive || archiveUrl.toString().isEmpty())
         return;
-    QDomXPathQuery query;
-    query.query(archive->queryProjectXml(), QStringLiteral("/project/startup/@src"));
-    const QString start = query.nextNode().toAttr().value();
-    if (start.isEmpty())
-        return;
+    const QString start = startScriptOf(archive->queryProjectXml(), archiveUrl);
     login(ResourceLoader::resolveUrl(QUrl(start), folderOf(archiveUrl)));
 }
 

@@ -62,6 +62,10 @@ void QJEXTabBar::tabLayoutChange() {
     placeAdderButton();
 }
 
+int QJEXTabBar::adderReserve() const {
+    return mAdderButton ? height() : 0;
+}
+
 void QJEXTabBar::placeAdderButton() {
     if (!mAdderButton)
         return;
@@ -69,7 +73,9 @@ void QJEXTabBar::placeAdderButton() {
     for (int i = 0; i < count(); ++i)
         tabsWidth += tabRect(i).width();
     const int h = height();
-    const int x = width() >= tabsWidth ? tabsWidth : width() - h - 28;
+    // Tabs that do not fit scroll to the left of the scroll buttons, which the style keeps clear
+    // of the bar's end: there the button covers no tab and no close box.
+    const int x = width() >= tabsWidth ? tabsWidth : width() - h + 1;
     mAdderButton->setGeometry(x, geometry().top() + 1, h - 2, h - 2);
 }
 
@@ -77,7 +83,14 @@ void QJEXTabBar::placeAdderButton() {
 
 QRect QJEXTabProxyStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
     QRect rect = QProxyStyle::subElementRect(element, option, widget);
-    if (element == SE_TabWidgetRightCorner)
+    if (element == SE_TabWidgetRightCorner) {
         rect.setTop(0);
+    } else if (element == SE_TabBarScrollLeftButton || element == SE_TabBarScrollRightButton) {
+        // The tabs' scrolled area ends where the scroll buttons begin: both move left by the
+        // room of the "+" at the bar's end.
+        const auto* bar = qobject_cast<const jex::QJEXTabBar*>(widget);
+        if (bar && bar->layoutDirection() == Qt::LeftToRight)
+            rect.translate(-bar->adderReserve(), 0);
+    }
     return rect;
 }

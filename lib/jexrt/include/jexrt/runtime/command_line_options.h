@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace jex {
@@ -45,6 +46,10 @@ struct CommandLineOptions {
     // An empty result means success; otherwise it is the message for the user, and the
     // process is to end with kErrorExitCode.
     static QString parse(const QStringList& arguments, CommandLineOptions& options);
+
+    // The log level the arguments give, read before anything else is logged; none when they
+    // give none or do not parse (parse then says why).
+    static std::optional<LogLevel> givenLogLevel(const QStringList& arguments);
 
     // A start argument as a URL: an argument with "://" is a URL, in which "jex" and
     // "jex-http" stand for "http" and "jex-https" for "https"; anything else is a local file,

@@ -51,6 +51,8 @@ public:
     explicit QJEXTabBar(QWidget* parent = nullptr);
 
     QToolButton* adderButton() const;
+    // The width kept free for the "+" at the bar's end while the tabs do not fit.
+    int adderReserve() const;
     QSize sizeHint() const override;
 
 signals:
@@ -61,7 +63,8 @@ protected:
     void tabLayoutChange() override;
 
 private:
-    // Right after the last tab, or kept inside the bar when the tabs fill it.
+    // Right after the last tab, or at the bar's end, beside the scroll buttons, when the tabs
+    // overflow it.
     void placeAdderButton();
 
     QPointer<QToolButton> mAdderButton;

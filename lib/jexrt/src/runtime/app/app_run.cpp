@@ -1,6 +1,7 @@
 // The run of the application and the debug receiver's start.
 
 #include "console_log_filter.h"
+#include "runtime/context/unhandled_count.h"
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_receiver.h>
@@ -20,6 +21,9 @@
 namespace jex {
 
 namespace {
+
+// The exit status of a run that failed, the same as a command line's that could not be read.
+constexpr std::int64_t kFailedRunExitCode = CommandLineOptions::kErrorExitCode;
 
 // A window actor's root object is a class of the UI library: without that library the
 // application's scripts can only run as console actors.
@@ -72,9 +76,12 @@ void JEXApplication::start() {
     if (mOptions.bootupMode == BootupMode::Ide)
         splash().show();
     // The start's own levels, also after the self-check suite's.
+    // A script's prints and events show at every level but the silent one.
     Log::setLogLevel(mOptions.logLevel);
-    Log::setLogLevel(LogType::DbgLog, LogLevel::Debug);
-    Log::setLogLevel(LogType::Event, LogLevel::Info);
+    if (mOptions.logLevel != LogLevel::Silent) {
+        Log::setLogLevel(LogType::DbgLog, LogLevel::Debug);
+        Log::setLogLevel(LogType::Event, LogLevel::Info);
+    }
     Log::i(LogType::App, u">>> Starting <<<");
     Log::flush();
     const QMetaObject::Connection requests = connect(&InterProcessMessenger::instance(),
@@ -88,6 +95,11 @@ void JEXApplication::start() {
     mAppContext->exec(QUrl(), mode);
     disconnect(requests);
     mAppContext->dispose();
+    // A run in which an error reached no script's handler (a script that failed, a start that
+    // could not be loaded) failed, also when the user closed its window after the message: the
+    // IDE's own exit says how the IDE ended, not how the scripts it ran did.
+    if (mExitCode == 0 && mOptions.bootupMode != BootupMode::Ide && context_detail::unhandledExceptionCount() > 0)
+        mExitCode = kFailedRunExitCode;
 }
 
 } // namespace jex

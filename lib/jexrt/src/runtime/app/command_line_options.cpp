@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <limits>
+#include <optional>
 
 namespace jex {
 
@@ -33,6 +34,22 @@ void logInvalid(const QString& name, const QString& value) {
     Log::e(LogType::App, [&](QTextStream& s) {
         s << "invalid command-line option : --" << name << " '" << value << "' (invalid value)";
     });
+}
+
+// The launcher's options, as every reader of the command line knows them.
+void addOptions(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption(kProxy, QStringLiteral("proxy name"), kProxy));
+    parser.addOption(QCommandLineOption(kIde, QStringLiteral("start up in IDE mode")));
+    // "-d" is the one-letter form of the log level.
+    parser.addOption(QCommandLineOption({QStringLiteral("d"), kLogLevel}, QStringLiteral("intial log level"), kLogLevel,
+                                        QStringLiteral("d")));
+    parser.addOption(QCommandLineOption(kUnitTest, QStringLiteral("enable engine unit test")));
+    parser.addOption(QCommandLineOption(kDebug, QStringLiteral("enable debug mode"), kDebug, QStringLiteral("18888")));
+    parser.addOption(QCommandLineOption(kWaitIDE, QStringLiteral("IDE Application")));
+    parser.addOption(QCommandLineOption(kStackLimit, QStringLiteral("max stack depth"), kStackLimit));
+    parser.addOption(QCommandLineOption(kImport, QStringLiteral("default import archives"), kImport));
+    parser.addOption(QCommandLineOption(kCompatNorvaneV, QStringLiteral("Norvane V compatible mode")));
 }
 
 } // namespace
@@ -63,20 +80,17 @@ QUrl CommandLineOptions::startUrlFromArgument(const QString& argument) {
     return url;
 }
 
+std::optional<LogLevel> CommandLineOptions::givenLogLevel(const QStringList& arguments) {
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments) || !parser.isSet(kLogLevel))
+        return std::nullopt;
+    return Log::logLevelFromName(string_t(parser.value(kLogLevel)));
+}
+
 QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptions& options) {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption(QCommandLineOption(kProxy, QStringLiteral("proxy name"), kProxy));
-    parser.addOption(QCommandLineOption(kIde, QStringLiteral("start up in IDE mode")));
-    // "-d" is the one-letter form of the log level.
-    parser.addOption(QCommandLineOption({QStringLiteral("d"), kLogLevel}, QStringLiteral("intial log level"), kLogLevel,
-                                        QStringLiteral("d")));
-    parser.addOption(QCommandLineOption(kUnitTest, QStringLiteral("enable engine unit test")));
-    parser.addOption(QCommandLineOption(kDebug, QStringLiteral("enable debug mode"), kDebug, QStringLiteral("18888")));
-    parser.addOption(QCommandLineOption(kWaitIDE, QStringLiteral("IDE Application")));
-    parser.addOption(QCommandLineOption(kStackLimit, QStringLiteral("max stack depth"), kStackLimit));
-    parser.addOption(QCommandLineOption(kImport, QStringLiteral("default import archives"), kImport));
-    parser.addOption(QCommandLineOption(kCompatNorvaneV, QStringLiteral("Norvane V compatible mode")));
+    addOptions(parser);
     if (!parser.parse(arguments))
         return parser.errorText();
 

@@ -70,12 +70,22 @@ void fallBackToOffscreenWithoutDisplay() {
     Log::w(LogType::App, u"No display (DISPLAY and WAYLAND_DISPLAY are unset): the offscreen platform is used");
 }
 
+// The start logs at Debug level until the command line is read, unless the command line asks
+// for fewer lines: a silent start shows none.
+LogLevel preparingLogLevel() {
+    QStringList arguments;
+    for (const string_t& argument : AppInfo::args())
+        arguments << argument.q_str();
+    const std::optional<LogLevel> given = CommandLineOptions::givenLogLevel(arguments);
+    return given && int(*given) > int(LogLevel::Debug) ? *given : LogLevel::Debug;
+}
+
 } // namespace
 
 void JEXApplication::prepare() {
     CppCallStack::updateDebugSymbols();
     QDebugLogger console(true, app::consoleLogFilter(), true, consoleTakesColours());
-    Log::setLogLevel(LogLevel::Debug);
+    Log::setLogLevel(preparingLogLevel());
     Log::d(LogType::App, [](QTextStream& s) { s << ">>> Preparing : " << date_t::now().toString() << " <<<"; });
     CppCallStack::setStackBottom();
     InputHook::prepare();

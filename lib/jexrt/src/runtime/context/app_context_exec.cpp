@@ -60,7 +60,8 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode)
             list.back().properties[enableCompatModeKey()] = Primitive::True();
     }
     if (list.empty() && mode == ContextMode::Window) {
-        if (app.bootupMode() == BootupMode::Normal) {
+        // A start that asked only for the self-check ends after it.
+        if (app.bootupMode() == BootupMode::Normal && !app.optionEnableUnitTest()) {
             list.push_back(defaultEntry(AppContext::defaultLoginJEX()));
             list.back().classLibraries.emplace(
                 std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
@@ -97,7 +98,11 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         return **window;
     };
 
-    for (Actor::InitParams& entry : startList(startUrl, mode)) {
+    std::vector<Actor::InitParams> entries = startList(startUrl, mode);
+    // Nothing to run in a window: the self-check's own windows would keep the loop going.
+    if (entries.empty() && mode == ContextMode::Window && JEXApplication::instance().bootupMode() == BootupMode::Normal)
+        mQuit = true;
+    for (Actor::InitParams& entry : entries) {
         const bool hasSource = !entry.sourceHolder.code().empty();
         if (!hasSource && !entry.url.isEmpty()) {
             switch (determinateFileType(entry.url)) {
