@@ -130,6 +130,9 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     EXPECT_EQ(seen("maximizedPanesChanged"), "yes") << "F8 gives the editor the panes' room\n" << run.context;
     EXPECT_EQ(seen("restoredPanesSame"), "yes") << "F8 again shows them as they were\n" << run.context;
     EXPECT_EQ(seen("helpBox"), "shown") << "F1 shows the word's help\n" << run.context;
+    // Not "No help for ..." and its button: the class's text, the declarations of the members
+    // of that name, the button.
+    EXPECT_GE(run.seen.value(QStringLiteral("helpLines")).toInt(), 5) << "the help has text\n" << run.context;
     EXPECT_EQ(seen("editDialog"), "shown") << "Tools, Font opens the editing dialog\n" << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("editDialogTextInk")).toInt(), 20) << "on the selected text";
     EXPECT_EQ(seen("saveFailedBox"), "shown") << "a failed save says so\n" << run.context;
