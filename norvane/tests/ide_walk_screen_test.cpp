@@ -1,7 +1,8 @@
 // The IDE as a new user meets it, on a virtual X display of 1280 x 800: `norvane -ide` shows the
 // designer shell (no load error) with its tool bar drawn; a project made with the tool bar's New
 // Project lands in the user's documents folder; a form added from the project tree gets a Button
-// from the class view, its title set in the property view, and is saved with Ctrl+S; the IDE
+// from the class view (whose rows describe each class), its title set in the property view
+// (whose rows describe each property), and is saved with Ctrl+S; the IDE
 // closed (exit status 0) and started again on the project shows the button where it was, with its
 // title, pixel for pixel. In the form's start-up code a breakpoint set with F9 stops the program
 // that F5 starts: the editor marks the line, the debug pane shows the variables and the paused
@@ -74,7 +75,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_GT(number("toolbarInk"), 200) << "the tool bar's icons are drawn";
 
     ASSERT_EQ(seen("newProjectDialog"), "shown") << run.context;
+    EXPECT_GT(number("classDescriptionInk"), 200) << "the class view describes its classes\n" << run.context;
     ASSERT_EQ(seen("project"), "made") << run.context;
+    EXPECT_GT(number("propertyTipInk"), 20) << "a property's row describes it\n" << run.context;
     ASSERT_EQ(seen("saveDialog"), "shown") << run.context;
     ASSERT_EQ(seen("saved"), "yes") << "the form's file holds the button and its title\n" << run.context;
     EXPECT_EQ(seen("firstExit"), "0") << run.context;
