@@ -70,7 +70,7 @@ QJsonObject method(const QDomElement& e, bool isStatic) {
     for (QDomElement s = e.firstChildElement(QStringLiteral("signature")); !s.isNull();
          s = s.nextSiblingElement(QStringLiteral("signature"))) {
         if (s.attribute(QStringLiteral("hidden")) != QLatin1String("1"))
-            signatures.append(s.attribute(QStringLiteral("hr_str")));
+            signatures.append(s.attribute(QStringLiteral("hr_str")).trimmed());
     }
     m.insert(QStringLiteral("signatures"), signatures);
     return m;
