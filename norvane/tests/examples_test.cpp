@@ -80,6 +80,20 @@ INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(exampleNames()),
 
 // An application folder with a project file runs from its folder and, packed by the archiver,
 // from its archive: the same lines either way, its import and data file read from the archive.
+// Each file keeps one line ending, LF, as the rest of the tree does: an editor that meets both
+// picks one and rewrites the other lines.
+TEST(ExampleFiles, TheExpectedLinesEndWithLineFeedsOnly) {
+    const QDir folder(QStringLiteral(EXAMPLES_FOLDER));
+    QStringList mixed;
+    for (const QString& name : folder.entryList({QStringLiteral("*.expected")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        if (file.readAll().contains('\r'))
+            mixed << name;
+    }
+    EXPECT_EQ(mixed.join(QStringLiteral(", ")).toStdString(), "");
+}
+
 TEST(PackedExample, RunsFromItsFolderAndFromItsArchive) {
     LauncherWorld world;
     ASSERT_TRUE(world.make());

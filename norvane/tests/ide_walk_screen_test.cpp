@@ -1,7 +1,8 @@
 // The IDE as a new user meets it, on a virtual X display of 1280 x 800: `norvane -ide` shows the
 // designer shell (no load error) with its tool bar drawn; a project made with the tool bar's New
 // Project lands in the user's documents folder; a form added from the project tree gets a Button
-// from the class view, its title set in the property view, and is saved with Ctrl+S; the IDE
+// from the class view (whose rows describe each class), its title set in the property view
+// (whose rows describe each property), and is saved with Ctrl+S; the IDE
 // closed (exit status 0) and started again on the project shows the button where it was, with its
 // title, pixel for pixel. In the form's start-up code a breakpoint set with F9 stops the program
 // that F5 starts: the editor marks the line, the debug pane shows the variables and the paused
@@ -74,7 +75,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_GT(number("toolbarInk"), 200) << "the tool bar's icons are drawn";
 
     ASSERT_EQ(seen("newProjectDialog"), "shown") << run.context;
+    EXPECT_GT(number("classDescriptionInk"), 200) << "the class view describes its classes\n" << run.context;
     ASSERT_EQ(seen("project"), "made") << run.context;
+    EXPECT_GT(number("propertyTipInk"), 20) << "a property's row describes it\n" << run.context;
     ASSERT_EQ(seen("saveDialog"), "shown") << run.context;
     ASSERT_EQ(seen("saved"), "yes") << "the form's file holds the button and its title\n" << run.context;
     EXPECT_EQ(seen("firstExit"), "0") << run.context;
@@ -130,6 +133,9 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     EXPECT_EQ(seen("maximizedPanesChanged"), "yes") << "F8 gives the editor the panes' room\n" << run.context;
     EXPECT_EQ(seen("restoredPanesSame"), "yes") << "F8 again shows them as they were\n" << run.context;
     EXPECT_EQ(seen("helpBox"), "shown") << "F1 shows the word's help\n" << run.context;
+    // Not "No help for ..." and its button: the class's text, the declarations of the members
+    // of that name, the button.
+    EXPECT_GE(run.seen.value(QStringLiteral("helpLines")).toInt(), 5) << "the help has text\n" << run.context;
     EXPECT_EQ(seen("editDialog"), "shown") << "Tools, Font opens the editing dialog\n" << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("editDialogTextInk")).toInt(), 20) << "on the selected text";
     EXPECT_EQ(seen("saveFailedBox"), "shown") << "a failed save says so\n" << run.context;

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -124,14 +125,34 @@ private:
     bool mRunning = false;
 };
 
-// The folder a cups-pdf queue writes each job into under its title (~/PDF), held by this
-// program for as long as the object lives. Test programs running at once (the suites of
+// The folder that cups-pdf writes the jobs of this process's user into: the "Out" key of its
+// configuration ("${HOME}/PDF" when it has none), where ${HOME} and ${USER} are the user's home
+// folder and name as the system's account database gives them. The back end runs apart from the
+// test and never sees its environment, so a HOME set for the test changes nothing there.
+inline QString cupsPdfOutputFolder() {
+    const struct passwd* account = getpwuid(geteuid());
+    const QString home = account ? QFile::decodeName(account->pw_dir) : QDir::homePath();
+    const QString user = account ? QFile::decodeName(account->pw_name) : QString();
+    QString out = QStringLiteral("${HOME}/PDF");
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    if (conf.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!conf.atEnd()) {
+            const QString line = QString::fromUtf8(conf.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("Out ")) || line.startsWith(QLatin1String("Out\t")))
+                out = line.mid(4).trimmed();
+        }
+    }
+    return out.replace(QStringLiteral("${HOME}"), home).replace(QStringLiteral("${USER}"), user);
+}
+
+// The folder a cups-pdf queue writes each job into under its title (cupsPdfOutputFolder), held
+// by this program for as long as the object lives. Test programs running at once (the suites of
 // several trees on one machine) print the same titles there, each scheduler numbering its
 // jobs from one, and each removes the files of its titles: they take turns through a lock on
 // a file in the folder, which the system releases when a holder ends however it ends.
 class PrintedFolder {
 public:
-    PrintedFolder() : mDir(QDir::home().filePath(QStringLiteral("PDF"))) {
+    PrintedFolder() : mDir(cupsPdfOutputFolder()) {
         mDir.mkpath(QStringLiteral("."));
         mLock = ::open(QFile::encodeName(mDir.filePath(QStringLiteral(".norvane-printing.lock"))).constData(),
                        O_RDWR | O_CREAT | O_CLOEXEC, 0600);

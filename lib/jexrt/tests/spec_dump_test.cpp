@@ -576,6 +576,10 @@ TEST(SpecDumpLoader, DumpsTheLoadedClassLibraries) {
     EXPECT_EQ(dump.substr(dump.size() - tail.size()), tail);
     const std::string others = dump.substr(head.size(), dump.size() - head.size() - tail.size());
     EXPECT_TRUE(others.empty() || others.find(R"~(name="JEX::)~") != std::string::npos) << others;
+    // The runtime's own classes, which every actor has, come with them.
+    for (const char* builtin : {"__builtin::__Object", "__builtin::__Class", "__builtin::__Iterator",
+                                "__builtin::__FunctionObject", "__builtin::__MethodReference", "__builtin::__StackInfo"})
+        EXPECT_NE(others.find(std::string("name=\"") + builtin + "\""), std::string::npos) << builtin;
     bool logged = false;
     for (const test::LogEntry& e : sink.entries())
         logged |= e.type == LogType::Runtime &&

@@ -20,8 +20,8 @@ import sys
 
 from ide_lib import remaining, set_deadline, wait_until, windows_of
 from ide_screen import (DOCUMENT, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels, drawn, inked,
-                        listed, named_window, new_window, open_first_form, origin, painted, same, shift, window_box,
-                        window_named, xdotool)
+                        listed, named_window, new_window, open_first_form, origin, painted, same, shift, text_lines,
+                        window_box, window_named, xdotool)
 
 # More places in the shell's window: the design surface's grid button; the project tree, with
 # the Form category open, scrolled to its end, where the Resource category is the third row from
@@ -198,6 +198,8 @@ def main():
         print("helpBox", "shown" if help_box else "none")
         help_screen = walk.settled("help", drawn(help_box))
         box = window_box(help_box)
+        # The class's text and declaration, then the members of that name: several lines.
+        print("helpLines", text_lines(help_screen, box) if box else 0)
         if help_box:
             close_box(window, "^Button$")
         walk.settled("helpClosed", lambda image: box is None or not same(image, help_screen, box))

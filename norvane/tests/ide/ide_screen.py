@@ -195,6 +195,22 @@ def dark_pixels(image, box, level=100):
     return sum(1 for value in crop.getdata() if value < level)
 
 
+def text_lines(image, box, level=100):
+    """How many bands of rows in the box hold dark pixels, apart by at least two blank rows: the
+    lines of text a box shows (its buttons' titles among them)."""
+    crop = image.crop(box).convert("L")
+    width, height = crop.size
+    pixels = crop.load()
+    bands, blank = 0, 2
+    for y in range(height):
+        if any(pixels[x, y] < level for x in range(width)):
+            bands += blank >= 2
+            blank = 0
+        else:
+            blank += 1
+    return bands
+
+
 def shift(box, ox, oy):
     return (box[0] + ox, box[1] + oy, box[2] + ox, box[3] + oy)
 

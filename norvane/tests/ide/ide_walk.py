@@ -21,7 +21,7 @@ import time
 from ide_lib import children, set_deadline, ticks, wait_until
 from ide_screen import (LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
                         document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, shift,
-                        window_named, xdotool)
+                        window_box, window_named, xdotool)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
@@ -29,8 +29,12 @@ NEW_PROJECT = (29, 20)
 FORM_FOLDER = (83, 186)
 CLASSES_TAB = (106, 468)
 CLASS_ROWS = (150, 141)
+# The class view's description column, beside the class names.
+CLASS_DESCRIPTIONS = (204, 150, 284, 440)
 PROPERTY_ROWS = (1060, 250)
 TITLE_VALUE = (1190, 192)
+# A property's name in the property view, on the title's row.
+PROPERTY_NAME = (1070, 192)
 # The property view's rows, and the title's value among them once scrolled to the end.
 PROPERTY_VIEW = (982, 155, 1270, 330)
 TITLE_CELL = (1130, 181, 1265, 203)
@@ -137,6 +141,8 @@ def main():
         left = shift(LEFT_VIEW, ox, oy)
         click(at(CLASSES_TAB))
         classes = walk.settled(None, changed_from(empty, left))
+        # Each class's row has its description beside its name.
+        print("classDescriptionInk", dark_pixels(classes, shift(CLASS_DESCRIPTIONS, ox, oy)))
         click(at(CLASS_ROWS))
         xdotool("key", "Home")
         xdotool("type", "--delay", "20", "Button")
@@ -163,7 +169,12 @@ def main():
         xdotool("type", "--delay", "20", '"Hello"')
         xdotool("key", "Return")
         # The button shows its new title.
-        walk.settled("titled", changed_from(placed, button))
+        titled = walk.settled("titled", changed_from(placed, button))
+        # Resting on a property's name shows its declaration and text.
+        xdotool("mousemove", *at(PROPERTY_NAME))
+        tip = new_window(ide, [window], timeout=5)
+        tip_screen = walk.settled("propertyTip", drawn(tip), timeout=5) if tip else titled
+        print("propertyTipInk", dark_pixels(tip_screen, window_box(tip)) if tip else 0)
         # A click on the surface takes the selection away. An IDE that answers late may select the
         # button again after it (the title's commit rebuilds the document, which selects anew),
         # so a person clicks again until the surface shows no selection.

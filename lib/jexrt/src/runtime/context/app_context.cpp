@@ -5,6 +5,7 @@
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/plugin_loader.h>
+#include <jexrt/runtime/spec_dump.h>
 
 #include "app_services.h"
 
@@ -78,10 +79,12 @@ bool AppContext::isMainThread() {
     return std::this_thread::get_id() == mainThreadId();
 }
 
-AppContext::AppContext()
-    : mAvailablePlugins{string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_spread"),
-                        string_t(u"jex_ui_extra"), string_t(u"jex_ide"), string_t(u"jex_windows"),
-                        string_t(u"jex_compat")} {
+std::vector<string_t> classLibraryNames() {
+    return {string_t(u"jex_core"),    string_t(u"jex_ui"),      string_t(u"jex_ui_spread"), string_t(u"jex_ui_extra"),
+            string_t(u"jex_ide"),     string_t(u"jex_windows"), string_t(u"jex_compat")};
+}
+
+AppContext::AppContext() : mAvailablePlugins(classLibraryNames()) {
     JEX_ASSERT(isMainThread());
     keepLargeBlocksInHeap();
     backHeapWithHugePages();

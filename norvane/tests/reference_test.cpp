@@ -1,0 +1,88 @@
+// The class reference (docs/reference) and the description document that the IDE's help reads
+// are written by norvane_reference from what the class libraries declare: the checked-in ones
+// must be what it writes now, so that a member added to a class shows in both; and every class
+// that a script can enumerate has its entry and its section.
+
+#include "console_run.h"
+#include "printed_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kDocument = QStringLiteral(SOURCE_FOLDER "/lib/jexrt/resources/designer/descriptions.json");
+const QString kPages = QStringLiteral(SOURCE_FOLDER "/docs/reference");
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(Reference, TheCheckedInDocumentAndPagesAreWhatTheLibrariesDeclare) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(REFERENCE_PROGRAM),
+                  {QStringLiteral(TEXTS_FOLDER), out.filePath(QStringLiteral("descriptions.json")),
+                   out.filePath(QStringLiteral("reference"))});
+    ASSERT_TRUE(program.waitForFinished(kRunLimitMs));
+    ASSERT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+
+    const char* regenerate = "; `cmake --build build --target reference` writes them anew";
+    EXPECT_TRUE(readAll(out.filePath(QStringLiteral("descriptions.json"))) == readAll(kDocument))
+        << kDocument.toStdString() << " differs" << regenerate;
+    const QStringList written = QDir(out.filePath(QStringLiteral("reference"))).entryList({QStringLiteral("*.md")});
+    EXPECT_EQ(QDir(kPages).entryList({QStringLiteral("*.md")}), written) << regenerate;
+    for (const QString& page : written) {
+        EXPECT_TRUE(readAll(out.filePath(QStringLiteral("reference/") + page)) == readAll(kPages + QLatin1Char('/') + page))
+            << "docs/reference/" << page.toStdString() << " differs" << regenerate;
+    }
+}
+
+TEST(Reference, EveryClassAScriptEnumeratesIsDescribedAndHasItsSection) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString script = world.writeFile(
+        QStringLiteral("classes.jex"),
+        "var all = _enumClasses();\nfor (var i = 0; i < all.length; i++)\n    print(\"class \" + all[i]);\n_quit();\n");
+    // Beside the build's class libraries, which the launcher opens from its own folder.
+    const Outcome run = runLauncher(world, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    QStringList classes;
+    for (const QString& line : printedLines(run.output)) {
+        if (line.startsWith(QLatin1String("class ")))
+            classes << line.mid(6);
+    }
+    ASSERT_GT(classes.size(), 100) << run.output.toStdString();
+    EXPECT_TRUE(classes.contains(QStringLiteral("JEX::Common::UI::ListBox"))) << run.output.toStdString();
+
+    const QJsonObject described =
+        QJsonDocument::fromJson(readAll(kDocument)).object().value(QStringLiteral("classes")).toObject();
+    for (const QString& name : classes) {
+        const QJsonObject entry = described.value(name).toObject();
+        EXPECT_FALSE(entry.value(QStringLiteral("description")).toString().isEmpty()) << name.toStdString();
+        const int cut = name.lastIndexOf(QStringLiteral("::"));
+        const QString page = (cut < 0 ? QStringLiteral("global") : name.left(cut).replace(QStringLiteral("::"), QStringLiteral("-"))) +
+                             QStringLiteral(".md");
+        const QString heading = QStringLiteral("## %1\n\n`%2`").arg(name.mid(cut < 0 ? 0 : cut + 2), name);
+        EXPECT_TRUE(QString::fromUtf8(readAll(kPages + QLatin1Char('/') + page)).contains(heading))
+            << name.toStdString() << " in docs/reference/" << page.toStdString();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
