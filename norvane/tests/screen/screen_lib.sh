@@ -48,7 +48,8 @@ wait_for_named_window() {
 
 # Starts the launcher as start_program does, ends it when the calling script ends, and waits
 # for pixels of the colour $5, dumping the screen into $3: prints "$4 BOX" and sets $x0 and $y0
-# to their box's corner. Fails when no window or no such pixels show.
+# to their box's first corner, $x1 and $y1 to its last. Fails when no window or no such pixels
+# show.
 start_with_colour() {
   start_program "$1" "$2"
   trap 'kill "$pid" 2>/dev/null' EXIT
@@ -57,7 +58,7 @@ start_with_colour() {
   found=$(wait_for_box "$3" "$5")
   echo "$4 $found"
   [ "$found" != none ] || return 1
-  read -r x0 y0 _ _ <<< "$found"
+  read -r x0 y0 x1 y1 <<< "$found"
 }
 
 # start_with_colour for the green mark the screen scripts put at their form's corner: prints

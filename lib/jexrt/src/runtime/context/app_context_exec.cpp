@@ -16,8 +16,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTextStream>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -46,7 +48,14 @@ Actor::InitParams defaultEntry(const QUrl& url) {
     return params;
 }
 
-std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode) {
+// The runtime's own pages (the login and the blank page) need only the core and UI libraries;
+// an application of the user's set as the start page gets every library, as anywhere else.
+bool isBuiltInPage(const QUrl& url) {
+    return url.scheme() == QLatin1String("assets");
+}
+
+// `startPage` tells whether the list is the start page of the user's setting alone.
+std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode, bool& startPage) {
     const JEXApplication& app = JEXApplication::instance();
     std::vector<Actor::InitParams> list;
     if (!startUrl.isEmpty())
@@ -61,14 +70,49 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode)
     }
     if (list.empty() && mode == ContextMode::Window) {
         if (app.bootupMode() == BootupMode::Normal) {
-            list.push_back(defaultEntry(AppContext::defaultLoginJEX()));
-            list.back().classLibraries.emplace(
-                std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
+            const QUrl page = AppContext::defaultLoginJEX();
+            list.push_back(defaultEntry(page));
+            if (isBuiltInPage(page))
+                list.back().classLibraries.emplace(
+                    std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
+            else
+                startPage = true;
         } else if (app.bootupMode() == BootupMode::Ide) {
             list.push_back(defaultEntry(QUrl(QStringLiteral("assets:/internal/rt/designer/login.jex"))));
         }
     }
     return list;
+}
+
+// The start page of the user's setting in a tab of its own. One that fails at its start is
+// replaced in that tab by the built-in login page, which says why: the user can open something
+// else, or change the setting, from there.
+void startWithLoginFallback(ActorManager& actors, Actor::InitParams&& entry,
+                            const std::function<BaseWidget*()>& makeTab) {
+    auto made = std::make_shared<QPointer<BaseWidget>>();
+    const auto makeRecordedTab = [makeTab, made] {
+        *made = makeTab();
+        return made->data();
+    };
+    const QString address = entry.url.toString();
+    try {
+        actors.makeWindowActor(ActorAddress(), makeRecordedTab, std::move(entry), ActorManager::StartFailure::Thrown);
+        return;
+    } catch (const jex_exception& e) {
+        Log::w(LogType::Runtime, [&](QTextStream& s) {
+            s << "AppContext : the start page " << address << " failed : " << e.message().q_str();
+        });
+        Actor::InitParams login = defaultEntry(AppContext::builtInLoginJEX());
+        login.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
+        login.properties.emplace(qname_t::fromString(string_t(u"startPage")), Primitive::String(string_t(address)));
+        login.properties.emplace(qname_t::fromString(string_t(u"startPageFailure")), Primitive::String(e.message()));
+        if (BaseWidget* tab = made->data()) {
+            tab->detachRootWidget();
+            actors.makeWindowActor(ActorAddress(), tab, std::move(login));
+        } else {
+            actors.makeWindowActor(ActorAddress(), std::function<BaseWidget*()>(makeTab), std::move(login));
+        }
+    }
 }
 
 // A previous-generation application runs in that generation's runtime, in a tab of its own;
@@ -97,7 +141,8 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         return **window;
     };
 
-    for (Actor::InitParams& entry : startList(startUrl, mode)) {
+    bool startPage = false;
+    for (Actor::InitParams& entry : startList(startUrl, mode, startPage)) {
         const bool hasSource = !entry.sourceHolder.code().empty();
         if (!hasSource && !entry.url.isEmpty()) {
             switch (determinateFileType(entry.url)) {
@@ -117,9 +162,11 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         if (mode == ContextMode::Console) {
             actorManager().makeConsoleActor(ActorAddress(), LooperManager::queryMainLooper(), std::move(entry));
         } else if (mode == ContextMode::Window) {
-            actorManager().makeWindowActor(
-                ActorAddress(), [startWindow] { return startWindow().addTab(QString(), QIcon(), -1); },
-                std::move(entry));
+            std::function<BaseWidget*()> makeTab = [startWindow] { return startWindow().addTab(QString(), QIcon(), -1); };
+            if (startPage)
+                startWithLoginFallback(actorManager(), std::move(entry), makeTab);
+            else
+                actorManager().makeWindowActor(ActorAddress(), std::move(makeTab), std::move(entry));
         }
     }
 
