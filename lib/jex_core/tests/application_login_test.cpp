@@ -99,6 +99,17 @@ protected:
                      });
     }
 
+    // The caller's widgets in its tab, as a window actor's shell puts them there: the root and
+    // a menu bar with one menu.
+    QMenuBar* showCaller(QLabel& root) {
+        auto* box = new QVBoxLayout(mTab);
+        auto* menuBar = new QMenuBar;
+        menuBar->addAction(QStringLiteral("File"));
+        box->setMenuBar(menuBar);
+        box->addWidget(&root);
+        return menuBar;
+    }
+
     static std::map<std::string, std::string> shown(const Actor::InitParams& params) {
         std::map<std::string, std::string> result;
         for (const auto& [key, value] : params.properties)
@@ -262,13 +273,8 @@ TEST_F(ApplicationLogin, TabTargetsAddATabToTheCallersWindowAndWindowTargetsANew
 }
 
 TEST_F(ApplicationLogin, TheOwnTabIsHandedOverAndTheCallerAskedToQuit) {
-    // The caller's widgets in its tab, as a window actor's shell puts them there.
-    auto* box = new QVBoxLayout(mTab);
-    auto* menuBar = new QMenuBar;
-    menuBar->addAction(QStringLiteral("File"));
-    box->setMenuBar(menuBar);
     QLabel root(QStringLiteral("root"));
-    box->addWidget(&root);
+    QMenuBar* menuBar = showCaller(root);
 
     place(plan({}));
     ASSERT_EQ(started.size(), 1u);
@@ -282,12 +288,9 @@ TEST_F(ApplicationLogin, TheOwnTabIsHandedOverAndTheCallerAskedToQuit) {
 }
 
 TEST_F(ApplicationLogin, AFailedStartInTheOwnTabLeavesTheCallerThereAndFailsTheCall) {
-    auto* box = new QVBoxLayout(mTab);
-    auto* menuBar = new QMenuBar;
-    menuBar->addAction(QStringLiteral("File"));
-    box->setMenuBar(menuBar);
     QLabel root(QStringLiteral("root"));
-    box->addWidget(&root);
+    QMenuBar* menuBar = showCaller(root);
+    QLayout* box = mTab->layout();
     const ActorAddress caller = ActorAddress::create();
     mTab->setActorAddress(caller);
 

@@ -30,15 +30,7 @@ xdotool windowfocus "$win"
 xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
 xdotool key Return
 # The message line (20, 120, 600 x 22) in its red.
-message=none
-for _ in $(seq 1 50); do
-  dump_screen "$out/message.xwd"
-  message=$(echo "below 192 0 0 $((y0 + 118)) 60 $((x0 + 16)) $((x0 + 624)) $((y0 + 144))" |
-    /usr/bin/python3 "$here/xwd_probe.py" "$out/message.xwd")
-  [ "$message" != none ] && break
-  sleep 0.1
-done
-echo "message $message"
+echo "message $(wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)))"
 
 xdotool type --delay 10 "$script"
 xdotool key Return

@@ -16,17 +16,7 @@ band="31 58 95"
 
 dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # The message line (20, 120, 600 x 22) in its red, or "none" after five seconds.
-message() {
-  local found=none
-  for _ in $(seq 1 50); do
-    dump_screen "$out/message.xwd"
-    found=$(echo "below 192 0 0 $((y0 + 118)) 60 $((x0 + 16)) $((x0 + 624)) $((y0 + 144))" |
-      /usr/bin/python3 "$here/xwd_probe.py" "$out/message.xwd")
-    [ "$found" != none ] && break
-    sleep 0.1
-  done
-  echo "$found"
-}
+message() { wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)); }
 alive() { kill -0 "$pid" 2>/dev/null && echo yes || echo no; }
 # Types $1 over the address field's text and presses Return.
 open_typed() {

@@ -19,6 +19,23 @@ wait_for_box() {
   echo "$found"
 }
 
+# The box of the messages' red (192 0 0) in the dump $1 at or below the row $2, within the
+# columns $3 to $4 and down to the row $5; "none" when there is none.
+red_in() { echo "below 192 0 0 $2 60 $3 $4 $5" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+
+# Dumps the screen into $1 until red_in with the same arguments finds a box (five seconds at
+# most); prints it or "none".
+wait_for_red() {
+  local found=none
+  for _ in $(seq 1 50); do
+    dump_screen "$1"
+    found=$(red_in "$@")
+    [ "$found" != none ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # Runs the launcher $1 on the script $2 (none when $2 is empty) into $out/run.log; sets $pid,
 # and $win to its first visible window (empty when none shows in thirty seconds: a loaded
 # machine starts slowly), and prints "window ID" or "window none".

@@ -37,8 +37,7 @@ wait_for_message() {
   local shown=""
   for _ in $(seq 1 50); do
     dump_screen "$out/message.xwd"
-    found=$(echo "below 192 0 0 $((y0 + 288)) 60 $((x0 + 16)) $((x0 + 624)) $((y0 + 314))" |
-      /usr/bin/python3 "$here/xwd_probe.py" "$out/message.xwd")
+    found=$(red_in "$out/message.xwd" $((y0 + 288)) $((x0 + 16)) $((x0 + 624)) $((y0 + 314)))
     shown=$([ "$found" = none ] && echo plain || echo red)
     [ "$shown" = "$1" ] && break
     sleep 0.1

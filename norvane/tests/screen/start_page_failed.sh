@@ -10,14 +10,6 @@ here=$(dirname "$0")
 . "$here/screen_lib.sh"
 
 start_with_colour "$program" "" "$out/login.xwd" band "31 58 95" || exit 0
-message=none
-for _ in $(seq 1 50); do
-  dump_screen "$out/message.xwd"
-  message=$(echo "below 192 0 0 $((y0 + 118)) 60 $((x0 + 16)) $((x1 - 16)) $((y0 + 144))" |
-    /usr/bin/python3 "$here/xwd_probe.py" "$out/message.xwd")
-  [ "$message" != none ] && break
-  sleep 0.1
-done
-echo "message $message"
+echo "message $(wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x1 - 16)) $((y0 + 144)))"
 echo "windows $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)"
 echo "alive $(kill -0 "$pid" 2>/dev/null && echo yes || echo no)"
