@@ -54,6 +54,12 @@ bool isBuiltInPage(const QUrl& url) {
     return url.scheme() == QLatin1String("assets");
 }
 
+Actor::InitParams builtInPageEntry(const QUrl& url) {
+    Actor::InitParams params = defaultEntry(url);
+    params.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
+    return params;
+}
+
 // `startPage` tells whether the list is the start page of the user's setting alone.
 std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode, bool& startPage) {
     const JEXApplication& app = JEXApplication::instance();
@@ -71,12 +77,8 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode,
     if (list.empty() && mode == ContextMode::Window) {
         if (app.bootupMode() == BootupMode::Normal) {
             const QUrl page = AppContext::defaultLoginJEX();
-            list.push_back(defaultEntry(page));
-            if (isBuiltInPage(page))
-                list.back().classLibraries.emplace(
-                    std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
-            else
-                startPage = true;
+            startPage = !isBuiltInPage(page);
+            list.push_back(startPage ? defaultEntry(page) : builtInPageEntry(page));
         } else if (app.bootupMode() == BootupMode::Ide) {
             list.push_back(defaultEntry(QUrl(QStringLiteral("assets:/internal/rt/designer/login.jex"))));
         }
@@ -102,8 +104,7 @@ void startWithLoginFallback(ActorManager& actors, Actor::InitParams&& entry,
         Log::w(LogType::Runtime, [&](QTextStream& s) {
             s << "AppContext : the start page " << address << " failed : " << e.message().q_str();
         });
-        Actor::InitParams login = defaultEntry(AppContext::builtInLoginJEX());
-        login.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
+        Actor::InitParams login = builtInPageEntry(AppContext::builtInLoginJEX());
         login.properties.emplace(qname_t::fromString(string_t(u"startPage")), Primitive::String(string_t(address)));
         login.properties.emplace(qname_t::fromString(string_t(u"startPageFailure")), Primitive::String(e.message()));
         if (BaseWidget* tab = made->data()) {
