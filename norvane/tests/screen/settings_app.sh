@@ -61,14 +61,15 @@ start_with_colour "$program" "" "$out/login.xwd" band "$band" || exit 0
 # end.
 choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
 echo "first $(wait_for_log "$settings_pages" 1)"
-echo "settings_band $(wait_for_box "$out/settings.xwd" "$band")"
+# The caption of the Save button shows while the settings page is in front.
+save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 248 616 268; }
+for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
+echo "settings_band $(probe "$out/front.xwd" "$band")"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window_size $WIDTH $HEIGHT"
 # The page's white reaches the bottom of the tab (above the status bar of 22 rows), below
 # the form's own fields.
-echo "bottom $(echo "pixel $((x0 + 300)) $((Y + HEIGHT - 30))" | /usr/bin/python3 "$here/xwd_probe.py" "$out/settings.xwd")"
-# The caption of the Save button shows while the settings page is in front.
-save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 248 616 268; }
+echo "bottom $(echo "pixel $((x0 + 300)) $((Y + HEIGHT - 30))" | /usr/bin/python3 "$here/xwd_probe.py" "$out/front.xwd")"
 xdotool windowfocus "$win"
 xdotool key ctrl+Prior
 for _ in $(seq 1 50); do [ "$(save_dark)" -lt 5 ] && break; sleep 0.1; done
