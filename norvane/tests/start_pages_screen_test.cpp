@@ -2,8 +2,11 @@
 // an address the launcher shows the login page, whose address field and Open button are where
 // the page puts them; Return on the empty field says so in the page; the path of
 // examples/hello.jex typed and Return runs it in the same tab; started again the page offers
-// that address, and a click on it runs it again. The blank start page shows an empty tab and no
-// error, and the main menu's "New Tab" and "New Window" open the login page. Application.login
+// that address, and a click on it runs it again. An address that cannot be opened leaves the
+// page in its tab with its message, and only what opened is remembered. A start page that
+// fails gives way to the login page. The blank start page shows an empty tab and no error, and
+// the main menu's "New Tab" and "New Window" open the login page. The settings application
+// checks what it stores. Application.login
 // opens a page that Python's HTTP server serves with TARGET_WEBTAB in a new tab, and a PDF
 // document with TARGET_PDFTAB, whose first page the viewer beside the launcher draws.
 
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRect>
 #include <QByteArray>
@@ -85,9 +89,10 @@ TEST_F(StartPages, LoginPageOpensTheTypedScriptAndOffersItAfterARestart) {
     const ScreenRun run =
         this->run("login_page.sh", {QStringLiteral(EXAMPLES_FOLDER "/hello.jex"), out.path()});
     ASSERT_TRUE(run.finished) << "still running";
-    // The page's band spans the form's width at its top.
+    // The page's band spans the tab at its top.
     const QRect band = run.box(QStringLiteral("first_band"));
-    ASSERT_EQ(band.size(), QSize(640, 44)) << run.context;
+    ASSERT_EQ(band.height(), 44) << run.context;
+    ASSERT_GE(band.width(), run.seen.value(QStringLiteral("window_width")).toInt() - 12) << run.context;
     // The address field (20, 86, 420 x 28): white, empty, with its border on its top and
     // bottom rows.
     EXPECT_EQ(run.seen.value(QStringLiteral("field_inside")), QStringLiteral("255 255 255")) << run.context;
@@ -135,7 +140,7 @@ TEST_F(StartPages, BlankStartPageShowsAnEmptyTab) {
 TEST_F(StartPages, MainMenuOpensTheLoginPageInANewTabAndANewWindow) {
     const ScreenRun run = this->run("main_menu.sh", {out.path()});
     ASSERT_TRUE(run.finished) << "still running";
-    ASSERT_EQ(run.box(QStringLiteral("band")).size(), QSize(640, 44)) << run.context;
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
     // Login pages run, and the program's windows.
     EXPECT_EQ(run.seen.value(QStringLiteral("start")), QStringLiteral("1 1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("new_tab")), QStringLiteral("2 1")) << run.context;
@@ -230,20 +235,96 @@ TEST_F(StartPages, ACompatibilityDocumentShowsItsPagesInThePrintStreamPage) {
 }
 #endif
 
-TEST_F(StartPages, SettingsOpenOnceAndTheChangedStartPageIsUsedAtTheNextStart) {
+TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUsedAtTheNextStart) {
     const ScreenRun run = this->run("settings_app.sh", {out.path(), world.userSettingsFile()});
     ASSERT_TRUE(run.finished) << "still running";
-    ASSERT_EQ(run.box(QStringLiteral("band")).size(), QSize(640, 44)) << run.context;
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("first")), QStringLiteral("1")) << run.context;
-    // The second "Settings..." finds the running application and tells it to come forward.
-    EXPECT_EQ(run.seen.value(QStringLiteral("awakened")), QStringLiteral("yes")) << run.context;
+    // The page fills its tab: its band spans the window, its white reaches the tab's bottom.
+    const QStringList window = run.seen.value(QStringLiteral("window_size")).split(QLatin1Char(' '));
+    ASSERT_EQ(window.size(), 2) << run.context;
+    EXPECT_GE(run.box(QStringLiteral("settings_band")).width(), window[0].toInt() - 12) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("bottom")), QStringLiteral("255 255 255")) << run.context;
+    // The second "Settings..." finds the running application and brings it to the front,
+    // without a word on the terminal.
+    EXPECT_LT(run.seen.value(QStringLiteral("behind")).toInt(), 5) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("front")).toInt(), 20) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("second")), QStringLiteral("1")) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("settings: awaken"))) << run.context;
+    // Refused values say so and store nothing; an empty start page is stored as "login".
+    EXPECT_EQ(run.seen.value(QStringLiteral("port_refused")), QStringLiteral("red")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("port_refused_port")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("port_refused_start")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("empty_saved")), QStringLiteral("plain")) << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("empty_start")).endsWith(QStringLiteral("startup_url=login")))
+        << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("empty_port")).endsWith(QStringLiteral("port=20000"))) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("start_refused")), QStringLiteral("red")) << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("start_refused_start")).endsWith(QStringLiteral("startup_url=login")))
+        << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("saved")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(QSettings(world.userSettingsFile(), QSettings::IniFormat)
                   .value(QStringLiteral("settings/login/startup_url"))
                   .toString(),
               QStringLiteral("blank"));
-    EXPECT_EQ(run.seen.value(QStringLiteral("restart")), QStringLiteral("yes")) << run.context;
+    // The next start runs the blank page, and "Settings..." leads from it to the login page.
+    EXPECT_EQ(run.seen.value(QStringLiteral("restart")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("login_from_blank")), QStringLiteral("1")) << run.context;
+}
+
+// The roads of the login page that do not open, and the list of those that did: a missing
+// file and an address whose server answers 404 leave the page in its tab with its message; a
+// path with blanks, typed relative to the folder the runtime started in, runs; started from
+// another folder the page offers that one address, resolved, and runs it; its menu removes it,
+// and picked with "File..." the path runs as well.
+TEST_F(StartPages, LoginPageStaysWhenAnAddressFailsAndRemembersOnlyWhatOpened) {
+    const QString first = world.path(QStringLiteral("first"));
+    ASSERT_TRUE(QDir().mkpath(first + QStringLiteral("/my app")));
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("second"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(EXAMPLES_FOLDER "/hello.jex"),
+                            first + QStringLiteral("/my app/hello world.jex")));
+    const ScreenRun run = this->run(
+        "login_roads.sh",
+        {out.path(), first, world.path(QStringLiteral("second")), QStringLiteral("my app/hello world.jex")});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    const QRect band = run.box(QStringLiteral("first_band"));
+    ASSERT_FALSE(band.isEmpty()) << run.context;
+    EXPECT_NE(run.seen.value(QStringLiteral("missing_message"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("missing_alive")), QStringLiteral("yes")) << run.context;
+    // A jex:// address is fetched over HTTP, as on the command line.
+    EXPECT_EQ(run.seen.value(QStringLiteral("jex_asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("unknown_band")), band) << run.context;
+    EXPECT_NE(run.seen.value(QStringLiteral("unknown_message"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("unknown_alive")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_hello")), QStringLiteral("1")) << run.context;
+    // Started from another folder, the list offers the one address that opened, resolved.
+    EXPECT_GE(run.seen.value(QStringLiteral("offered_dark")).toInt(), 100) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_row_dark")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_hello")), QStringLiteral("1")) << run.context;
+    // Its menu removes it; picked with "File...", the path with blanks runs too.
+    EXPECT_EQ(run.seen.value(QStringLiteral("removed_dark")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("third_alive")), QStringLiteral("yes")) << run.context;
+    ASSERT_NE(run.seen.value(QStringLiteral("dialog"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("third_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("third_hello")), QStringLiteral("1")) << run.context;
+}
+
+// A start page that fails at the start leaves the login page in its tab, saying why.
+TEST_F(StartPages, AStartPageThatFailsGivesWayToTheLoginPage) {
+    QSettings(world.userSettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("settings/login/startup_url"), QStringLiteral("/nowhere/start.jex"));
+    const ScreenRun run = this->run("start_page_failed.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    EXPECT_NE(run.seen.value(QStringLiteral("message"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("windows")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("the start page /nowhere/start.jex failed"))) << run.context;
 }
 
 } // namespace

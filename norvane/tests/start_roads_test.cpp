@@ -80,6 +80,23 @@ TEST_F(StartRoads, AStartWithoutAnAddressRunsTheStartPageOfTheSetting) {
     }
 }
 
+// An application of the user's set as the start page gets every class library, as it does when
+// the user opens it; only the runtime's own pages are kept to the core and UI libraries.
+TEST_F(StartRoads, AnApplicationAsTheStartPageGetsEveryClassLibrary) {
+    const QString script = world.writeFile(
+        QStringLiteral("sheet.jex"), "Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                                     "    Spread sheet { x = 0; y = 0; width = 200; height = 100; } }\n"
+                                     "print(\"sheet made\");\n");
+    ASSERT_FALSE(script.isEmpty());
+    QSettings(world.userSettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("settings/login/startup_url"), QUrl::fromLocalFile(script).toString());
+    const QString output = runUntil(world, {}, [](const QString& out) {
+        return out.contains(QStringLiteral("sheet made")) || out.contains(QStringLiteral("unhandled exception"));
+    });
+    EXPECT_TRUE(output.contains(QStringLiteral("sheet made"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("ClassNotFound"))) << output.toStdString();
+}
+
 TEST_F(StartRoads, EveryLoginTargetOfAStartPageFindsItsPage) {
     const QString page = world.writeFile(QStringLiteral("page.html"), "<html><title>p</title></html>");
     const QString document = world.writeFile(QStringLiteral("doc.pdf"), "%PDF-1.4\n");

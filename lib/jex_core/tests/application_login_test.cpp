@@ -10,6 +10,7 @@
 #include "core_script_support.h"
 #include "objects/application_login.h"
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/engine.h>
@@ -85,13 +86,28 @@ protected:
 
     login::Plan plan(std::vector<Variant>&& args) { return login::plan(context(), std::move(args)); }
 
-    // Places the plan, recording each window actor it would make.
-    void place(login::Plan&& p) {
-        login::place(context(), std::move(p), [this](BaseWidget* tab, Actor::InitParams&& params) {
-            started.push_back({tab, params.url, shown(params)});
-            if (tab && tab->window() != mWindow)
-                mOtherWindows.emplace_back(qobject_cast<MainWindow*>(tab->window()));
-        });
+    // Places the plan, recording each window actor it would make; with `failing` a start whose
+    // failure goes to the caller throws.
+    void place(login::Plan&& p, bool failing = false) {
+        login::place(context(), std::move(p),
+                     [this, failing](BaseWidget* tab, Actor::InitParams&& params, ActorManager::StartFailure failure) {
+                         started.push_back({tab, params.url, shown(params)});
+                         if (tab && tab->window() != mWindow)
+                             mOtherWindows.emplace_back(qobject_cast<MainWindow*>(tab->window()));
+                         if (failing && failure == ActorManager::StartFailure::Thrown)
+                             throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"nothing there"));
+                     });
+    }
+
+    // The caller's widgets in its tab, as a window actor's shell puts them there: the root and
+    // a menu bar with one menu.
+    QMenuBar* showCaller(QLabel& root) {
+        auto* box = new QVBoxLayout(mTab);
+        auto* menuBar = new QMenuBar;
+        menuBar->addAction(QStringLiteral("File"));
+        box->setMenuBar(menuBar);
+        box->addWidget(&root);
+        return menuBar;
     }
 
     static std::map<std::string, std::string> shown(const Actor::InitParams& params) {
@@ -257,13 +273,8 @@ TEST_F(ApplicationLogin, TabTargetsAddATabToTheCallersWindowAndWindowTargetsANew
 }
 
 TEST_F(ApplicationLogin, TheOwnTabIsHandedOverAndTheCallerAskedToQuit) {
-    // The caller's widgets in its tab, as a window actor's shell puts them there.
-    auto* box = new QVBoxLayout(mTab);
-    auto* menuBar = new QMenuBar;
-    menuBar->addAction(QStringLiteral("File"));
-    box->setMenuBar(menuBar);
     QLabel root(QStringLiteral("root"));
-    box->addWidget(&root);
+    QMenuBar* menuBar = showCaller(root);
 
     place(plan({}));
     ASSERT_EQ(started.size(), 1u);
@@ -274,6 +285,25 @@ TEST_F(ApplicationLogin, TheOwnTabIsHandedOverAndTheCallerAskedToQuit) {
     EXPECT_TRUE(menuBar->actions().isEmpty());
     ASSERT_EQ(mActor.posted.size(), 1u);
     EXPECT_EQ(mActor.posted[0].header, Actor::PH_Actor_Stop);
+}
+
+TEST_F(ApplicationLogin, AFailedStartInTheOwnTabLeavesTheCallerThereAndFailsTheCall) {
+    QLabel root(QStringLiteral("root"));
+    QMenuBar* menuBar = showCaller(root);
+    QLayout* box = mTab->layout();
+    const ActorAddress caller = ActorAddress::create();
+    mTab->setActorAddress(caller);
+
+    EXPECT_THROW(place(plan(arguments(QStringLiteral("http://example.test/missing.jex"), 0)), true), jex_exception);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(root.parent(), mTab) << "back in its tab";
+    EXPECT_EQ(box->itemAt(0)->widget(), &root);
+    EXPECT_EQ(box->menuBar(), menuBar);
+    EXPECT_EQ(menuBar->actions().size(), 1);
+    EXPECT_EQ(mTab->actorAddress(), caller);
+    EXPECT_TRUE(mActor.posted.empty()) << "the caller is not asked to quit";
+    // A failed start in a new tab is the new actor's to report: nothing comes back.
+    EXPECT_NO_THROW(place(plan(arguments(QStringLiteral("http://example.test/missing.jex"), 1)), true));
 }
 
 TEST_F(ApplicationLogin, ThePreviousGenerationsWindowHoldsOnlyItsTab) {

@@ -11,11 +11,14 @@
 
 #include "widgets_app_support.h"
 
+#include <jex/types/exception.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QUrl>
 
 #include <functional>
 
@@ -75,6 +78,15 @@ TEST_F(WindowActorTest, BootsInItsTabOnTheMainLooper) {
 
     manager().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
     EXPECT_TRUE(deliverUntil([] { return manager().count() == 0; })) << "it finishes on the main looper";
+}
+
+TEST_F(WindowActorTest, AStartThatFailsIsThrownToTheCallerWhenAskedAndTheActorEnds) {
+    BaseWidget* tab = mWindow->addTab(QString(), QIcon(), -1);
+    Actor::InitParams params = bareParams();
+    params.url = QUrl::fromLocalFile(QStringLiteral("/nowhere/missing.jex"));
+    EXPECT_THROW(manager().makeWindowActor(ActorAddress(), tab, std::move(params), ActorManager::StartFailure::Thrown),
+                 jex_exception);
+    EXPECT_TRUE(deliverUntil([] { return manager().count() == 0; })) << "the failed actor finishes";
 }
 
 TEST_F(WindowActorTest, EachTabHostsItsOwnActor) {

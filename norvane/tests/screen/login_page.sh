@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Starts the launcher without an address on the current X display and reports what the login
 # page shows and does, one "key value" line each: the page's band (the form's top edge, from
-# which the rest is found), the colours of the address field and the dark pixels of the Open
-# button's caption, the message that Return on the empty field shows, the exit of the run that
-# typing the script's path and Return starts; then, started again, the dark pixels of the first
-# row of the addresses opened before and the exit of the run that a click on it starts. Every
-# wait is bounded.
+# which the rest is found), the window's width, the colours of the address field and the dark
+# pixels of the Open button's caption, the message that Return on the empty field shows, the
+# exit of the run that typing the script's path and Return starts; then, started again, the
+# dark pixels of the first row of the addresses opened before and the exit of the run that a
+# click on it starts. Every wait is bounded.
 #   login_page.sh PROGRAM SCRIPT OUT_DIR
 set -u
 program=$1 script=$2 out=$3
@@ -17,6 +17,8 @@ dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/
 
 start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || exit 0
 shot=$out/first.xwd
+eval "$(xdotool getwindowgeometry --shell "$win")"
+echo "window_width $WIDTH"
 # The field (20, 86, 420 x 28): white inside, its border around; the Open button (448, 86, 80 x 28).
 echo "field_inside $(echo "pixel $((x0 + 230)) $((y0 + 100))" | /usr/bin/python3 "$here/xwd_probe.py" "$shot")"
 echo "field_column $(echo "column $((x0 + 230)) $((y0 + 82)) $((y0 + 118))" | /usr/bin/python3 "$here/xwd_probe.py" "$shot")"
@@ -28,15 +30,7 @@ xdotool windowfocus "$win"
 xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
 xdotool key Return
 # The message line (20, 120, 600 x 22) in its red.
-message=none
-for _ in $(seq 1 50); do
-  dump_screen "$out/message.xwd"
-  message=$(echo "below 192 0 0 $((y0 + 118)) 60 $((x0 + 16)) $((x0 + 624)) $((y0 + 144))" |
-    /usr/bin/python3 "$here/xwd_probe.py" "$out/message.xwd")
-  [ "$message" != none ] && break
-  sleep 0.1
-done
-echo "message $message"
+echo "message $(wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)))"
 
 xdotool type --delay 10 "$script"
 xdotool key Return

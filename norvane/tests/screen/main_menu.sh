@@ -23,8 +23,8 @@ wait_for() {
   done
   echo "$(pages) $(windows)"
 }
-# The menu button at the band's right end (604, 8, 28 x 28).
-choose() { choose_menu_item $((x0 + 618)) $((y0 + 22)) "$1"; }
+# The menu button at the band's right end (28 x 28, 8 from the band's top and right end).
+choose() { choose_menu_item $((x1 - 21)) $((y0 + 22)) "$1"; }
 
 echo "start $(wait_for 1 1)"
 choose 1

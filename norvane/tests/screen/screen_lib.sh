@@ -19,6 +19,23 @@ wait_for_box() {
   echo "$found"
 }
 
+# The box of the messages' red (192 0 0) in the dump $1 at or below the row $2, within the
+# columns $3 to $4 and down to the row $5; "none" when there is none.
+red_in() { echo "below 192 0 0 $2 60 $3 $4 $5" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+
+# Dumps the screen into $1 until red_in with the same arguments finds a box (five seconds at
+# most); prints it or "none".
+wait_for_red() {
+  local found=none
+  for _ in $(seq 1 50); do
+    dump_screen "$1"
+    found=$(red_in "$@")
+    [ "$found" != none ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # Runs the launcher $1 on the script $2 (none when $2 is empty) into $out/run.log; sets $pid,
 # and $win to its first visible window (empty when none shows in thirty seconds: a loaded
 # machine starts slowly), and prints "window ID" or "window none".
@@ -48,7 +65,8 @@ wait_for_named_window() {
 
 # Starts the launcher as start_program does, ends it when the calling script ends, and waits
 # for pixels of the colour $5, dumping the screen into $3: prints "$4 BOX" and sets $x0 and $y0
-# to their box's corner. Fails when no window or no such pixels show.
+# to their box's first corner, $x1 and $y1 to its last. Fails when no window or no such pixels
+# show.
 start_with_colour() {
   start_program "$1" "$2"
   trap 'kill "$pid" 2>/dev/null' EXIT
@@ -57,7 +75,7 @@ start_with_colour() {
   found=$(wait_for_box "$3" "$5")
   echo "$4 $found"
   [ "$found" != none ] || return 1
-  read -r x0 y0 _ _ <<< "$found"
+  read -r x0 y0 x1 y1 <<< "$found"
 }
 
 # start_with_colour for the green mark the screen scripts put at their form's corner: prints

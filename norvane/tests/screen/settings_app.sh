@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Starts the launcher without an address on the current X display, opens "Settings..." from the
-# main menu twice, types "blank" as the start page and saves, then starts the launcher again.
-# Reports one "key value" line each: the settings pages loaded after the first and the second
-# "Settings...", whether the running one was told to come to the front, whether the user's
-# settings file took the start page, and whether the next start ran the blank page. Every wait
-# is bounded.
+# Starts the launcher without an address on the current X display and opens "Settings..." from
+# the main menu; back on the login page's tab, "Settings..." again; then saves refused values
+# (a port "20abc", a start page "htp://x"), an empty start page, and "blank"; then starts the
+# launcher again and, from the blank page, opens the login page through "Settings...". Reports
+# one "key value" line each: the settings pages loaded after the first and the second
+# "Settings...", the page's band and the window's size, whether the settings page came to the
+# front again, what each save showed and left in the user's settings file, and the pages that
+# the next start ran. Every wait is bounded.
 #   settings_app.sh PROGRAM OUT_DIR USER_SETTINGS_FILE
 set -u
 program=$1 out=$2 settings=$3
@@ -12,34 +14,92 @@ here=$(dirname "$0")
 . "$here/screen_lib.sh"
 band="31 58 95"
 
-# Waits five seconds at most until the launcher's log holds $1; prints "yes" or "no".
+# Waits until the launcher's log holds $1 at least $2 times (five seconds at most); prints how
+# often it does.
 wait_for_log() {
   for _ in $(seq 1 50); do
-    grep -aq -- "$1" "$out/run.log" && { echo yes; return; }
+    [ "$(grep -ac -- "$1" "$out/run.log")" -ge "$2" ] && break
     sleep 0.1
   done
-  echo no
+  grep -ac -- "$1" "$out/run.log"
 }
-pages() { grep -ac 'Load from file - [^ ]*/settings\.jex$' "$out/run.log"; }
+settings_pages='Load from file - [^ ]*/settings\.jex$'
+login_pages='Load from file - [^ ]*/login\.jex$'
+dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+# The main window's own "Menu" button, at the tab bar's right end.
+main_menu() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  choose_menu_item $((X + WIDTH - 12)) $((Y + 14)) "$1"
+}
+# The message line (20, 290, ...) in red ("red") or not ("plain"), waited for five seconds at
+# most; prints what it shows then.
+wait_for_message() {
+  local shown=""
+  for _ in $(seq 1 50); do
+    dump_screen "$out/message.xwd"
+    found=$(red_in "$out/message.xwd" $((y0 + 288)) $((x0 + 16)) $((x0 + 624)) $((y0 + 314)))
+    shown=$([ "$found" = none ] && echo plain || echo red)
+    [ "$shown" = "$1" ] && break
+    sleep 0.1
+  done
+  echo "$shown"
+}
+# Types $3 over the text of the field at ($1, $2) of the page.
+type_into() {
+  xdotool windowfocus "$win"
+  xdotool mousemove $((x0 + $1)) $((y0 + $2)) click 1
+  xdotool key ctrl+a
+  if [ -n "$3" ]; then xdotool type --delay 10 "$3"; else xdotool key BackSpace; fi
+}
+# The Save button (520, 244, 100 x 28).
+save() { xdotool mousemove $((x0 + 570)) $((y0 + 258)) click 1; }
+# The user's settings file's line of the key $1 (the last part of its name), or "none".
+stored() { grep -a "$1=" "$settings" 2>/dev/null || echo none; }
 
 start_with_colour "$program" "" "$out/login.xwd" band "$band" || exit 0
-# "Settings..." is the menu's third item; the login page's menu button is at the band's right end.
-choose_menu_item $((x0 + 618)) $((y0 + 22)) 3
-wait_for_log 'Load from file - [^ ]*/settings\.jex$' > /dev/null
-echo "first $(pages)"
-# The settings page pops no menu up: the main window's own "Menu" button, at the tab bar's
-# right end, does.
+# "Settings..." is the menu's third item; the login page's menu button is at the band's right
+# end.
+choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
+echo "first $(wait_for_log "$settings_pages" 1)"
+# The caption of the Save button shows while the settings page is in front.
+save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 248 616 268; }
+for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
+echo "settings_band $(probe "$out/front.xwd" "$band")"
 eval "$(xdotool getwindowgeometry --shell "$win")"
-choose_menu_item $((X + WIDTH - 12)) $((Y + 14)) 3
-echo "awakened $(wait_for_log 'settings: awaken')"
-echo "second $(pages)"
-
-# The start page field (20, 86, 600 x 28) and the Save button (520, 244, 100 x 28).
+echo "window_size $WIDTH $HEIGHT"
+# The page's white reaches the bottom of the tab (above the status bar of 22 rows), below
+# the form's own fields.
+echo "bottom $(echo "pixel $((x0 + 300)) $((Y + HEIGHT - 30))" | /usr/bin/python3 "$here/xwd_probe.py" "$out/front.xwd")"
 xdotool windowfocus "$win"
-xdotool mousemove $((x0 + 300)) $((y0 + 100)) click 1
-xdotool key ctrl+a
-xdotool type --delay 10 blank
-xdotool mousemove $((x0 + 570)) $((y0 + 258)) click 1
+xdotool key ctrl+Prior
+for _ in $(seq 1 50); do [ "$(save_dark)" -lt 5 ] && break; sleep 0.1; done
+echo "behind $(save_dark)"
+main_menu 3
+for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
+echo "front $(save_dark)"
+echo "second $(wait_for_log "$settings_pages" 1)"
+
+# The port (180, 160, 100 x 28) refused: nothing is stored.
+type_into 230 174 20abc
+save
+echo "port_refused $(wait_for_message red)"
+echo "port_refused_port $(stored port)"
+echo "port_refused_start $(stored startup_url)"
+# A good port and an empty start page: both stored, the start page as "login".
+type_into 230 174 20000
+type_into 300 100 ""
+save
+echo "empty_saved $(wait_for_message plain)"
+for _ in $(seq 1 50); do grep -q 'startup_url=login' "$settings" 2>/dev/null && break; sleep 0.1; done
+echo "empty_start $(stored startup_url)"
+echo "empty_port $(stored port)"
+# A start page the login page refuses (20, 86, 600 x 28): the stored one stays.
+type_into 300 100 htp://x
+save
+echo "start_refused $(wait_for_message red)"
+echo "start_refused_start $(stored startup_url)"
+type_into 300 100 blank
+save
 saved=no
 for _ in $(seq 1 50); do
   grep -q 'startup_url=blank' "$settings" 2>/dev/null && { saved=yes; break; }
@@ -49,5 +109,15 @@ echo "saved $saved"
 kill "$pid"
 wait "$pid" 2>/dev/null
 
+# The blank page; "Settings..." and its "Open the login page" (240, 244, 160 x 28).
 start_program "$program" ""
-echo "restart $(wait_for_log 'Load from file - [^ ]*/blank\.jex$')"
+echo "restart $(wait_for_log 'Load from file - [^ ]*/blank\.jex$' 1)"
+[ -n "$win" ] || exit 0
+main_menu 3
+wait_for_log "$settings_pages" 1 > /dev/null
+found=$(wait_for_box "$out/blank_settings.xwd" "$band")
+read -r x0 y0 _ _ <<< "$found"
+[ "$found" != none ] || exit 0
+xdotool windowfocus "$win"
+xdotool mousemove $((x0 + 320)) $((y0 + 258)) click 1
+echo "login_from_blank $(wait_for_log "$login_pages" 1)"

@@ -183,10 +183,18 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
         BaseWidget* own = context.shell().baseWidget();
         if (own == nullptr)
             noWindow(plan.target);
-        // The new application takes over the tab; this actor ends once its script returns.
-        own->detachRootWidget();
+        // The new application takes over the tab, and this actor is asked to quit, only when
+        // the new one started: one that fails gives the tab back to this actor, whose login
+        // call then fails with the new one's error.
+        BaseWidget::Loan loan = own->lendRootWidget();
+        try {
+            start(own, std::move(params), ActorManager::StartFailure::Thrown);
+        } catch (...) {
+            own->returnRootWidget(std::move(loan));
+            throw;
+        }
+        BaseWidget::releaseRootWidget(std::move(loan));
         context.quit();
-        start(own, std::move(params));
         return;
     }
     case NorvaneVTab:
@@ -210,10 +218,10 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
     case PdfWindow:
     case CompatWindow:
     case PssWindow:
-        start(newTab(newWindow(context)), std::move(params));
+        start(newTab(newWindow(context)), std::move(params), ActorManager::StartFailure::Reported);
         return;
     default: // the tab targets
-        start(newTab(callersWindow(context, plan.target)), std::move(params));
+        start(newTab(callersWindow(context, plan.target)), std::move(params), ActorManager::StartFailure::Reported);
         return;
     }
 }
@@ -221,9 +229,10 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
 } // namespace login
 
 Variant Application::fncLogin(ActorContext& context, Args&& args) {
-    login::place(context, login::plan(context, std::move(args)), [&context](BaseWidget* tab, Actor::InitParams&& p) {
-        context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p));
-    });
+    login::place(context, login::plan(context, std::move(args)),
+                 [&context](BaseWidget* tab, Actor::InitParams&& p, ActorManager::StartFailure failure) {
+                     context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p), failure);
+                 });
     return Variant();
 }
 

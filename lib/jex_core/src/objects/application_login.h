@@ -6,6 +6,7 @@
 // runtime). Making the window actor is handed in; the script member passes the actor manager's.
 
 #include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/variant.h>
 
 #include <cstdint>
@@ -29,10 +30,14 @@ struct Plan {
 // "security." and "system." are dropped: a script never starts an actor with weaker settings.
 Plan plan(ActorContext& context, std::vector<Variant>&& args);
 
-using StartWindowActor = std::function<void(BaseWidget* baseWidget, Actor::InitParams&& params)>;
+// Starts the new window actor in the tab; with StartFailure::Thrown a start that fails throws.
+using StartWindowActor =
+    std::function<void(BaseWidget* baseWidget, Actor::InitParams&& params, ActorManager::StartFailure failure)>;
 
 // Puts the planned application where its target says. A target that needs the caller's tab or
-// main window fails with MethodAccess_InvalidArgs in an actor without a window.
+// main window fails with MethodAccess_InvalidArgs in an actor without a window. In the caller's
+// own tab a new application that fails at its start leaves the caller there as it was, and the
+// failure is thrown; in a new tab or window it is the new actor's to report.
 void place(ActorContext& context, Plan&& plan, const StartWindowActor& start);
 
 } // namespace jex::objects::core::login

@@ -18,29 +18,32 @@ namespace jex {
 
 namespace {
 
-// On the actor's own looper, wherever the start was asked for. A failed start is reported as
-// unhandled and the actor stopped: one that stayed registered would keep the application (and
-// its shut-down) waiting for ever.
-void startReported(AppContext& app, const std::shared_ptr<Actor>& actor) {
+// On the actor's own looper, wherever the start was asked for. A failed start stops the actor
+// (one that stayed registered would keep the application, and its shut-down, waiting for
+// ever) and is reported as unhandled or thrown to the caller, which then owns the failure.
+void startOn(AppContext& app, const std::shared_ptr<Actor>& actor, ActorManager::StartFailure failure) {
     try {
         actor->start();
     } catch (const jex_exception& e) {
-        app.onUnhandledException(e);
+        if (failure == ActorManager::StartFailure::Reported)
+            app.onUnhandledException(e);
         actor->post(actor->address(), Parcel(Actor::PH_Actor_Stop), 0);
+        if (failure == ActorManager::StartFailure::Thrown)
+            throw;
     }
 }
 
 } // namespace
 
-void ActorManager::startActor(const std::shared_ptr<Actor>& actor) {
+void ActorManager::startActor(const std::shared_ptr<Actor>& actor, StartFailure failure) {
     registerActor(actor);
     // Compared by thread rather than through the calling thread's looper: a thread without
     // a looper of its own may create actors too.
     if (actor->looper().thread_id() == std::this_thread::get_id()) {
-        startReported(mAppContext, actor);
+        startOn(mAppContext, actor, failure);
         return;
     }
-    actor->looper().post([&app = mAppContext, actor] { startReported(app, actor); });
+    actor->looper().post([&app = mAppContext, actor] { startOn(app, actor, StartFailure::Reported); });
 }
 
 ActorAddress ActorManager::makeConsoleActor(const ActorAddress& group, Looper& looper, Actor::InitParams&& params) {
@@ -53,29 +56,30 @@ ActorAddress ActorManager::makeConsoleActor(const ActorAddress& group, Looper& l
 }
 
 ActorAddress ActorManager::makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget,
-                                           Actor::InitParams&& params) {
+                                           Actor::InitParams&& params, StartFailure failure) {
     const QPointer<BaseWidget> initialBaseWidget(baseWidget);
     JEX_ASSERT(initialBaseWidget);
-    return startWindowActor(group, std::move(params),
-                            [&initialBaseWidget](JEXvmActor& actor) { actor.setInitialBaseWidget(initialBaseWidget); });
+    return startWindowActor(
+        group, std::move(params),
+        [&initialBaseWidget](JEXvmActor& actor) { actor.setInitialBaseWidget(initialBaseWidget); }, failure);
 }
 
 ActorAddress ActorManager::makeWindowActor(const ActorAddress& group, std::function<BaseWidget*()>&& makeTab,
-                                           Actor::InitParams&& params) {
+                                           Actor::InitParams&& params, StartFailure failure) {
     JEX_ASSERT(makeTab);
-    return startWindowActor(group, std::move(params),
-                            [&makeTab](JEXvmActor& actor) { actor.setTabMaker(std::move(makeTab)); });
+    return startWindowActor(
+        group, std::move(params), [&makeTab](JEXvmActor& actor) { actor.setTabMaker(std::move(makeTab)); }, failure);
 }
 
 ActorAddress ActorManager::startWindowActor(const ActorAddress& group, Actor::InitParams&& params,
-                                            const std::function<void(JEXvmActor&)>& giveTab) {
+                                            const std::function<void(JEXvmActor&)>& giveTab, StartFailure failure) {
     Looper& looper = LooperManager::queryMainLooper();
     const ActorAddress address = ActorAddress::create();
     auto actor = std::make_shared<JEXvmActor>(mAppContext, looper, group.isNull() ? address : group, address,
                                               ContextMode::Window);
     actor->setInitParams(std::move(params));
     giveTab(*actor);
-    startActor(actor);
+    startActor(actor, failure);
     return address;
 }
 

@@ -1,5 +1,5 @@
 // Taking an actor's widgets out of its tab: when the actor ends, or when a login starts another
-// actor in the same tab.
+// actor in the same tab (lent until that start succeeded).
 
 #include <jexrt/widgets/base_widget.h>
 
@@ -27,6 +27,49 @@ void BaseWidget::detachRootWidget() {
         menuBar->clear();
         // The next actor starts with a menu bar nobody listens to.
         QObject::disconnect(menuBar, &QMenuBar::triggered, nullptr, nullptr);
+    }
+}
+
+BaseWidget::Loan BaseWidget::lendRootWidget() {
+    Loan loan{nullptr, nullptr, false, mActorAddress};
+    QLayout* box = layout();
+    if (box == nullptr)
+        return loan;
+    loan.menu = qobject_cast<QMenuBar*>(box->menuBar());
+    loan.menuShown = loan.menu && !loan.menu->isHidden();
+    if (box->count() > 0) {
+        loan.root = box->itemAt(0)->widget();
+        box->removeWidget(loan.root);
+        loan.root->hide();
+        loan.root->setParent(nullptr);
+    }
+    if (loan.menu) {
+        box->setMenuBar(nullptr);
+        loan.menu->hide();
+        mRootMenu = nullptr;
+    }
+    return loan;
+}
+
+void BaseWidget::returnRootWidget(Loan&& loan) {
+    detachRootWidget();
+    delete mRootMenu.data();
+    if (loan.menu) {
+        mRootMenu = loan.menu;
+        layout()->setMenuBar(mRootMenu);
+        mRootMenu->setVisible(loan.menuShown);
+    }
+    if (loan.root) {
+        layout()->addWidget(loan.root);
+        loan.root->show();
+    }
+    mActorAddress = loan.actor;
+}
+
+void BaseWidget::releaseRootWidget(Loan&& loan) {
+    if (loan.menu) {
+        loan.menu->clear();
+        loan.menu->deleteLater();
     }
 }
 

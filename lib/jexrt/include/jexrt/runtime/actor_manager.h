@@ -75,16 +75,22 @@ public:
     // A script actor on the given looper, which the caller has acquired for it; a null group
     // makes the actor head its own group. Started at once when called on that looper's thread.
     ActorAddress makeConsoleActor(const ActorAddress& group, Looper& looper, Actor::InitParams&& params);
+    // Where the script exception of a start that fails goes; the actor is stopped either way.
+    // Thrown reaches the caller only when the start runs on the calling thread (a window
+    // actor made on the GUI thread); a start posted to another looper is always reported.
+    enum class StartFailure { Reported, Thrown };
+
     // A script actor on the main looper, shown in the tab of the base widget (which must exist).
-    ActorAddress makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget, Actor::InitParams&& params);
+    ActorAddress makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget, Actor::InitParams&& params,
+                                 StartFailure failure = StartFailure::Reported);
     // The same, shown in the tab that makeTab makes (on the GUI thread) when the actor first
     // needs a widget: an actor that shows nothing makes no window.
     ActorAddress makeWindowActor(const ActorAddress& group, std::function<BaseWidget*()>&& makeTab,
-                                 Actor::InitParams&& params);
+                                 Actor::InitParams&& params, StartFailure failure = StartFailure::Reported);
     // Registers the actor and starts it on its looper: directly when that is the calling
-    // thread's looper (a script exception then goes to the unhandled-exception report),
-    // otherwise by a task posted there.
-    void startActor(const std::shared_ptr<Actor>& actor);
+    // thread's looper (a script exception then goes where `failure` says), otherwise by a task
+    // posted there (a script exception then goes to the unhandled-exception report).
+    void startActor(const std::shared_ptr<Actor>& actor, StartFailure failure = StartFailure::Reported);
 
     // Main thread only: stops every registered actor and processes events until all have left.
     void shutdown();
@@ -103,7 +109,7 @@ protected:
 private:
     // A window actor on the main looper; giveTab hands it its tab (or the maker of one).
     ActorAddress startWindowActor(const ActorAddress& group, Actor::InitParams&& params,
-                                  const std::function<void(JEXvmActor&)>& giveTab);
+                                  const std::function<void(JEXvmActor&)>& giveTab, StartFailure failure);
     struct Entry {
         std::shared_ptr<Actor> actor;
         symbol_t serviceId;

@@ -192,6 +192,8 @@ public:
     static SourceFileType determinateFileType(const QUrl& url);
     // The start page of an application started without a URL.
     static QUrl defaultLoginJEX();
+    // The runtime's own login page, whatever the start page setting says.
+    static QUrl builtInLoginJEX();
 
 protected:
     friend class ActorContextScope;

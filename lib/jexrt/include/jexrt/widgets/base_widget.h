@@ -47,6 +47,23 @@ public:
     // next actor of this tab. Nothing without a layout or root widget.
     void detachRootWidget();
 
+    // What the tab's actor shows while a login starts the next actor in this tab: taken out by
+    // lendRootWidget, given back by returnRootWidget when that start fails, or let go by
+    // releaseRootWidget once it succeeded.
+    struct Loan {
+        QPointer<QWidget> root;
+        QPointer<QMenuBar> menu;
+        bool menuShown = false;
+        ActorAddress actor;
+    };
+    // The root widget and the menu bar out of the tab, hidden but alive and untouched; the next
+    // actor gets a menu bar of its own.
+    Loan lendRootWidget();
+    // The next actor's widgets out, the lent ones in again as they were.
+    void returnRootWidget(Loan&& loan);
+    // The lent menu bar goes, emptied; the root widget stays with the actor that owns it.
+    static void releaseRootWidget(Loan&& loan);
+
     // Takes the actor's root widget into this tab's layout, filling it; it becomes the root
     // widget's parent.
     void attachRootWidget(RootWidget* root);

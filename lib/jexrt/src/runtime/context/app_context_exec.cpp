@@ -16,8 +16,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTextStream>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -46,7 +48,20 @@ Actor::InitParams defaultEntry(const QUrl& url) {
     return params;
 }
 
-std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode) {
+// The runtime's own pages (the login and the blank page) need only the core and UI libraries;
+// an application of the user's set as the start page gets every library, as anywhere else.
+bool isBuiltInPage(const QUrl& url) {
+    return url.scheme() == QLatin1String("assets");
+}
+
+Actor::InitParams builtInPageEntry(const QUrl& url) {
+    Actor::InitParams params = defaultEntry(url);
+    params.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
+    return params;
+}
+
+// `startPage` tells whether the list is the start page of the user's setting alone.
+std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode, bool& startPage) {
     const JEXApplication& app = JEXApplication::instance();
     std::vector<Actor::InitParams> list;
     if (!startUrl.isEmpty())
@@ -62,14 +77,44 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode)
     if (list.empty() && mode == ContextMode::Window) {
         // A start that asked only for the self-check ends after it.
         if (app.bootupMode() == BootupMode::Normal && !app.optionEnableUnitTest()) {
-            list.push_back(defaultEntry(AppContext::defaultLoginJEX()));
-            list.back().classLibraries.emplace(
-                std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
+            const QUrl page = AppContext::defaultLoginJEX();
+            startPage = !isBuiltInPage(page);
+            list.push_back(startPage ? defaultEntry(page) : builtInPageEntry(page));
         } else if (app.bootupMode() == BootupMode::Ide) {
             list.push_back(defaultEntry(QUrl(QStringLiteral("assets:/internal/rt/designer/login.jex"))));
         }
     }
     return list;
+}
+
+// The start page of the user's setting in a tab of its own. One that fails at its start is
+// replaced in that tab by the built-in login page, which says why: the user can open something
+// else, or change the setting, from there.
+void startWithLoginFallback(ActorManager& actors, Actor::InitParams&& entry,
+                            const std::function<BaseWidget*()>& makeTab) {
+    auto made = std::make_shared<QPointer<BaseWidget>>();
+    const auto makeRecordedTab = [makeTab, made] {
+        *made = makeTab();
+        return made->data();
+    };
+    const QString address = entry.url.toString();
+    try {
+        actors.makeWindowActor(ActorAddress(), makeRecordedTab, std::move(entry), ActorManager::StartFailure::Thrown);
+        return;
+    } catch (const jex_exception& e) {
+        Log::w(LogType::Runtime, [&](QTextStream& s) {
+            s << "AppContext : the start page " << address << " failed : " << e.message().q_str();
+        });
+        Actor::InitParams login = builtInPageEntry(AppContext::builtInLoginJEX());
+        login.properties.emplace(qname_t::fromString(string_t(u"startPage")), Primitive::String(string_t(address)));
+        login.properties.emplace(qname_t::fromString(string_t(u"startPageFailure")), Primitive::String(e.message()));
+        if (BaseWidget* tab = made->data()) {
+            tab->detachRootWidget();
+            actors.makeWindowActor(ActorAddress(), tab, std::move(login));
+        } else {
+            actors.makeWindowActor(ActorAddress(), std::function<BaseWidget*()>(makeTab), std::move(login));
+        }
+    }
 }
 
 // A previous-generation application runs in that generation's runtime, in a tab of its own;
@@ -98,7 +143,8 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         return **window;
     };
 
-    std::vector<Actor::InitParams> entries = startList(startUrl, mode);
+    bool startPage = false;
+    std::vector<Actor::InitParams> entries = startList(startUrl, mode, startPage);
     // Nothing to run in a window: the self-check's own windows would keep the loop going.
     if (entries.empty() && mode == ContextMode::Window && JEXApplication::instance().bootupMode() == BootupMode::Normal)
         mQuit = true;
@@ -122,9 +168,11 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         if (mode == ContextMode::Console) {
             actorManager().makeConsoleActor(ActorAddress(), LooperManager::queryMainLooper(), std::move(entry));
         } else if (mode == ContextMode::Window) {
-            actorManager().makeWindowActor(
-                ActorAddress(), [startWindow] { return startWindow().addTab(QString(), QIcon(), -1); },
-                std::move(entry));
+            std::function<BaseWidget*()> makeTab = [startWindow] { return startWindow().addTab(QString(), QIcon(), -1); };
+            if (startPage)
+                startWithLoginFallback(actorManager(), std::move(entry), makeTab);
+            else
+                actorManager().makeWindowActor(ActorAddress(), std::move(makeTab), std::move(entry));
         }
     }
 

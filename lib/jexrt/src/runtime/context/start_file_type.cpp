@@ -48,14 +48,15 @@ SourceFileType AppContext::determinateFileType(const QUrl& url) {
 QUrl AppContext::defaultLoginJEX() {
     static const qname_t kKey = qname_t::fromString(string_t(u"app.login.startup_url"));
     const QString setting = GlobalSettings::get(kKey, Primitive()).toQString();
-    QString text;
     if (setting.isEmpty() || setting == QLatin1String("login"))
-        text = QStringLiteral("assets:/internal/rt/home/login.jex");
-    else if (setting == QLatin1String("blank"))
-        text = QStringLiteral("assets:/internal/rt/home/blank.jex");
-    else
-        text = setting;
-    return QUrl(text, QUrl::TolerantMode);
+        return builtInLoginJEX();
+    if (setting == QLatin1String("blank"))
+        return QUrl(QStringLiteral("assets:/internal/rt/home/blank.jex"));
+    return QUrl(setting, QUrl::TolerantMode);
+}
+
+QUrl AppContext::builtInLoginJEX() {
+    return QUrl(QStringLiteral("assets:/internal/rt/home/login.jex"));
 }
 
 } // namespace jex
