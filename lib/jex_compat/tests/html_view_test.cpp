@@ -135,10 +135,8 @@ TEST_F(CompatHtmlView, TheScrollPositionIsThePagesForBarsTwoAndFourOnly) {
     EXPECT_NE(refused[0].find("MethodAccess_InvalidArgs"), std::string::npos) << refused[0];
 }
 
-// The start page raises nothing; a refused navigation raises no NavigateError; a later one goes
-// through with its events, and the value becomes the page's HTML.
-TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) {
-    LoopbackServer server(R"(
+// A server whose every page is the same small titled one.
+const char* const kServedPage = R"(
     def do_GET(self):
         body = b'<title>served</title><p>served</p>'
         self.send_response(200)
@@ -146,7 +144,12 @@ TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) 
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         self.wfile.write(body)
-)");
+)";
+
+// The start page raises nothing; a refused navigation raises no NavigateError; a later one goes
+// through with its events, and the value becomes the page's HTML.
+TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) {
+    LoopbackServer server(kServedPage);
     ASSERT_NE(server.port(), 0);
     script("f.h.GoUrl(\"" + server.url("stop") + "\");\n");
     ASSERT_TRUE(eventually([&] { return heard("\"before\" 56 false") == 1; }));
@@ -165,15 +168,7 @@ TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) 
 // which takes no text) never goes into the engine that asked: the process lives, the navigation
 // has the answer it has without a handler, and the error is reported as unhandled, in the box.
 TEST_F(CompatHtmlView, AnErrorInBeforeNavigateIsReportedAndTheNavigationGoesOn) {
-    LoopbackServer server(R"(
-    def do_GET(self):
-        body = b'<title>served</title><p>served</p>'
-        self.send_response(200)
-        self.send_header('Content-Type', 'text/html')
-        self.send_header('Content-Length', str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-)");
+    LoopbackServer server(kServedPage);
     ASSERT_NE(server.port(), 0);
     // The report's box, answered once it is open.
     QString reported;
