@@ -44,9 +44,12 @@ const QList<Declared>& declared() {
     return table;
 }
 
+// The help marks the options a run refuses, so that nobody has to try them to find out.
 QString described(const Declared& option) {
     QString text = QString::fromUtf8(option.description);
-    return text.contains(QLatin1String("%1")) ? text.arg(QStringLiteral("verbose")) : text;
+    if (text.contains(QLatin1String("%1")))
+        text = text.arg(QStringLiteral("verbose"));
+    return option.carriedOut ? text : text + QStringLiteral(" (not implemented by this installer)");
 }
 
 } // namespace

@@ -125,17 +125,26 @@ void removeInstalled(const Manifest& manifest, const QString& target, const Log&
     removeMadeFolders(manifest, target, ours);
 }
 
-// A machine registry left without keys goes with the folders made for it.
-void removeEmptyMachineRegistry(const QString& target) {
-    const QString file = registry::storeFile(registry::Root::LocalMachine);
-    if (!registry::subkeys(registry::Root::LocalMachine, QString()).isEmpty() || !QFileInfo::exists(file))
+// A registry left without keys goes with its empty folders below `base`.
+void removeEmptyRegistry(registry::Root root, const QString& base) {
+    const QString file = registry::storeFile(root);
+    if (!registry::subkeys(root, QString()).isEmpty() || !QFileInfo::exists(file))
         return;
     QFile::remove(file);
-    const QString prefix = QDir::cleanPath(target + QStringLiteral("/.."));
-    for (QString folder = QFileInfo(file).path(); within(folder, prefix) && folder != prefix;
+    for (QString folder = QFileInfo(file).path(); within(folder, base) && folder != base;
          folder = QFileInfo(folder).path())
         if (!QDir().rmdir(folder))
             break;
+}
+
+// The machine's registry lies beside the installation; the user's in the configuration folder.
+void removeEmptyMachineRegistry(const QString& target) {
+    removeEmptyRegistry(registry::Root::LocalMachine, QDir::cleanPath(target + QStringLiteral("/..")));
+}
+
+void removeEmptyUserRegistry() {
+    removeEmptyRegistry(registry::Root::CurrentUser,
+                        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
 }
 
 // Removes an installation's manifest, then what it made, in the scope.
@@ -145,6 +154,8 @@ void removeInstallation(const Manifest& manifest, const QString& folder, const L
     removeInstalled(manifest, folder, log, scope);
     if (scope.machineRegistry)
         removeEmptyMachineRegistry(folder);
+    if (scope.userRegistrations)
+        removeEmptyUserRegistry();
     QFile::remove(manifestPath(folder));
     QDir().rmdir(folder);
     // Those above the folder could not go while the manifest held it.
@@ -203,6 +214,20 @@ TargetCheck checkTarget(const QString& folder, bool force) {
             QStringLiteral("The folder \"%1\" is not empty and holds no installation of Norvane KQ.").arg(folder)};
 }
 
+QString replacedInstallation(const QString& folder) {
+    const QString current = currentInstallation();
+    if (current.isEmpty() || QDir::cleanPath(current) == QDir::cleanPath(folder) ||
+        !QFileInfo::exists(manifestPath(current)))
+        return QString();
+    return current;
+}
+
+QString replacementNotice(const QString& replaced) {
+    return QStringLiteral("Norvane KQ is installed in \"%1\": this installation replaces it, and its files are "
+                          "removed (one installation per user).")
+        .arg(replaced);
+}
+
 PackageArchive::PackageArchive(const QByteArray& bytes)
     : mReader(std::make_unique<jex::archive::ZipReader>(jex::binary_t(bytes), kEntryLimit, kTotalLimit)) {}
 
@@ -259,10 +284,11 @@ QString install(InstallerCore& core, PackageArchive& archive,
     // An installation in another folder that owns the user's registrations: this one takes
     // them over, and the other's files go once this one is complete (one installation of the
     // product per user, as its one uninstall entry says).
-    const QString current = currentInstallation();
+    const QString current = replacedInstallation(target);
     Manifest replaced;
-    const bool replaces = !current.isEmpty() && QDir::cleanPath(current) != target &&
-                          replaced.load(manifestPath(current));
+    const bool replaces = !current.isEmpty() && replaced.load(manifestPath(current));
+    if (replaces)
+        core.tell(replacementNotice(current));
     Manifest earlier;
     if (earlier.load(manifestPath(target))) {
         // The earlier installation goes first, so the new manifest holds all that is there.

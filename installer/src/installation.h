@@ -31,6 +31,12 @@ struct TargetCheck {
 // installation of this installer: without a question when `force`, else after one; any other
 // folder with files is refused, so nothing of a person's own is overwritten or removed.
 TargetCheck checkTarget(const QString& folder, bool force);
+// The product has one installation per user: an installation into `folder` replaces the one in
+// another folder that owns the user's registrations, whose files then go. That folder, or
+// empty when there is none.
+QString replacedInstallation(const QString& folder);
+// What the person is told before that happens.
+QString replacementNotice(const QString& replaced);
 
 // The appended archive: the configuration, the scripts and the packages' files.
 class PackageArchive {

@@ -103,6 +103,11 @@ void InstallerCore::log(const QString& line) const {
         QTextStream(stdout) << line << Qt::endl;
 }
 
+void InstallerCore::tell(const QString& line) const {
+    mLog << line;
+    QTextStream(stdout) << line << Qt::endl;
+}
+
 Component* InstallerCore::addComponent(QString name, bool selected, bool forced, std::vector<PackageFile> files) {
     auto* component = new Component(std::move(name), selected, forced, std::move(files), this);
     mComponents.push_back(component);

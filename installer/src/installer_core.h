@@ -101,6 +101,8 @@ public:
 
     // A line of the installation log.
     Q_INVOKABLE void log(const QString& line) const;
+    // A line of the log that the terminal shows also without --verbose.
+    void tell(const QString& line) const;
     const QStringList& logLines() const { return mLog; }
     void setEcho(bool echo) { mEcho = echo; }
 

@@ -177,8 +177,9 @@ QString programOfEntry(const QString& entryPath) {
 void refreshDesktopEntries(const QString& folder, const Log& log) {
     const QDir entries(folder);
     if (entries.entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty()) {
-        // Nothing left for the cache to list: it goes, as the folder would without the product.
+        // Nothing left for the cache to list: it goes, and so does the folder when it is empty.
         removeFile(entries.filePath(QStringLiteral("mimeinfo.cache")), log);
+        QDir().rmdir(folder);
         return;
     }
     const QString program = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
@@ -264,6 +265,9 @@ bool undo(const RecordedOperation& operation, const Log& log) {
         const QString before = QString::fromUtf8(file.readAll());
         file.close();
         const QString after = withoutHandler(before, a.value(0), a.mid(1));
+        // A list that held nothing but these entries goes, as before they were written.
+        if (after.trimmed().isEmpty())
+            return removeFile(file.fileName(), log);
         return after == before || writeText(file.fileName(), after);
     }
     if (name == QLatin1String("RegisterModule")) {

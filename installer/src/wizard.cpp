@@ -108,8 +108,11 @@ bool TargetDirectoryPage::validatePage() {
     auto* wizard = static_cast<Wizard*>(this->wizard());
     const TargetCheck check = checkTarget(folder, isTrue(mCore.value(QStringLiteral("ForceOverwriteTargetDir"))));
     mRefusal.clear();
-    if (check.verdict == TargetCheck::Accept)
-        return true;
+    if (check.verdict == TargetCheck::Accept) {
+        const QString replaced = replacedInstallation(folder);
+        return replaced.isEmpty() || wizard->hidden() ||
+               QMessageBox::question(this, title(), replacementNotice(replaced)) == QMessageBox::Yes;
+    }
     mRefusal = check.message;
     if (wizard->hidden())
         return false;

@@ -89,6 +89,37 @@ TEST(CommandLine, DeclaresTheOptionsInTheirOrder) {
     EXPECT_EQ(read({"installer", "install"}).notCarriedOut, QStringList{"install"});
 }
 
+// The help marks exactly the options that a run refuses as not carried out.
+TEST(CommandLine, TheHelpMarksTheOptionsThatAreNotImplemented) {
+    QCommandLineParser parser;
+    declareOptions(parser);
+    // Each option's help entry, its wrapped description lines joined.
+    QStringList entries;
+    for (const QString& line : parser.helpText().split('\n')) {
+        if (line.startsWith(QLatin1String("  -")))
+            entries << line.simplified();
+        else if (!entries.isEmpty() && line.startsWith(QLatin1String("  ")))
+            entries.last() += QLatin1Char(' ') + line.simplified();
+    }
+    static const QRegularExpression names(QStringLiteral("^(-[^\\s,]+(?:, -[^\\s,]+)*)(?: <([^>]+)>)?"));
+    int marked = 0;
+    for (const QString& entry : entries) {
+        const QRegularExpressionMatch m = names.match(entry);
+        ASSERT_TRUE(m.hasMatch()) << entry.toStdString();
+        const QString name = m.captured(1).split(QStringLiteral(", ")).last();
+        if (name == QLatin1String("--help") || name == QLatin1String("--help-all") ||
+            name == QLatin1String("--version"))
+            continue;
+        QStringList arguments{"installer", name};
+        if (!m.captured(2).isEmpty())
+            arguments << QStringLiteral("a=b");
+        const bool refused = !read(arguments).notCarriedOut.isEmpty();
+        EXPECT_EQ(entry.contains(QLatin1String("(not implemented by this installer)")), refused) << entry.toStdString();
+        marked += refused ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 12);
+}
+
 TEST(CommandLine, FaultsAreTheParsersAndKeyValuesAreInstallerValues) {
     EXPECT_FALSE(read({"installer", "-D"}).ok);
     EXPECT_FALSE(read({"installer", "--script", "x.qs"}).ok);

@@ -199,6 +199,11 @@ TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
     EXPECT_FALSE(QFileInfo::exists(prefix));
     EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+    // Nothing made for the product stays in the person's folders: the user's registry and its
+    // folders, the list of default programs, the entries' folder.
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
 }
 
 // The installed product runs an application of the previous generation: the compatibility
@@ -255,6 +260,15 @@ TEST_F(Installation, AnInstallationInAnotherFolderReplacesTheEarlierOne) {
     ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
     EXPECT_TRUE(again.output.contains("the installation in \"" + first + "\" is replaced by this one"))
         << again.output.toStdString();
+    // The terminal says so without --verbose too.
+    const QString third = mWorld.path("opt/third");
+    const ProgramRun onceMore = mWorld.run(INSTALLER, {"--silent", "-D", third});
+    ASSERT_EQ(onceMore.exitCode, 0) << onceMore.output.toStdString();
+    EXPECT_TRUE(onceMore.output.contains("Norvane KQ is installed in \"" + second +
+                                          "\": this installation replaces it, and its files are removed"))
+        << onceMore.output.toStdString();
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", second}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(third));
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_TRUE(QFileInfo(second + "/norvane").isExecutable());
     EXPECT_TRUE(contents(mWorld.path("data/applications/norvane.desktop")).contains(QFile::encodeName(second)));
@@ -265,6 +279,9 @@ TEST_F(Installation, AnInstallationInAnotherFolderReplacesTheEarlierOne) {
     EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
     EXPECT_EQ(QDir(mWorld.path("data/applications")).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(contents(mWorld.path("config/mimeapps.list")).contains("[Default Applications]"));
+    // The list of default programs and the entries' folder were made for the product: they go.
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
     for (const QString& prefix : {first, second}) {
         readMachineRegistryOf(prefix);
         EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList()) << prefix.toStdString();

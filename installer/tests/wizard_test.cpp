@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <unistd.h>
@@ -246,6 +249,46 @@ TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
     }
     EXPECT_FALSE(QFileInfo::exists(prefix));
     EXPECT_FALSE(QFileInfo::exists(mRoot.filePath("data/applications/norvane.desktop")));
+}
+
+// The product has one installation per user: before one in another folder goes on, the
+// person is told that the first one's files go, and may stay on the page.
+TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
+    privateDesktop(mRoot);
+    const QString first = mRoot.filePath("opt/first");
+    ASSERT_TRUE(QDir().mkpath(first));
+    ASSERT_TRUE(QDir().mkpath(mRoot.filePath("data/applications")));
+    QFile manifest(first + "/installation.json");
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write("{}");
+    manifest.close();
+    QFile entry(mRoot.filePath("data/applications/norvane.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QFile::encodeName("[Desktop Entry]\nType=Application\nName=Norvane KQ\nExec=" + first +
+                                  "/norvane -- %u\n"));
+    entry.close();
+
+    Session session(request({{"CustomTargetDir", mRoot.filePath("opt/second")}}), INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    wizard.next();
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+    QString asked;
+    QTimer::singleShot(0, &wizard, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    wizard.next();
+    EXPECT_TRUE(asked.contains("Norvane KQ is installed in \"" + first + "\": this installation replaces it"))
+        << asked.toStdString();
+    EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+    EXPECT_TRUE(QFileInfo::exists(first + "/installation.json"));
+    wizard.reject();
 }
 
 } // namespace

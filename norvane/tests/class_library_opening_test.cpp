@@ -128,6 +128,30 @@ TEST_F(ClassLibraryOpening, WhatAScriptSeesOfTheClassesIsTheSameWithoutIndexes) 
     EXPECT_EQ(seenAtBoot, seen);
 }
 
+// What a library registers besides classes in every window actor (the compatibility library's
+// dollar and unqualified constants, its namespace object with the colour and font tables) is
+// there when a script names it first, opened at that use, as in an install without indexes.
+TEST_F(ClassLibraryOpening, WhatAScriptSeesOfALibrarysExtrasIsTheSameWithoutIndexes) {
+    const QByteArray script = "print(\"constants \", $HTTP_NOT_FOUND);\n"
+                              "print(\"unqualified \", Clicked);\n"
+                              "print(\"tables \", JEX::Compatible::V51::Global.colorTable.length, \" \",\n"
+                              "      JEX::Compatible::V51::Global.fontTable.length);\n"
+                              "_quit();\n";
+    const QStringList expected = {QStringLiteral("constants 404"), QStringLiteral("unqualified 22"),
+                                  QStringLiteral("tables 116 8")};
+    static const QRegularExpression warning(QStringLiteral("^\\S+ W "), QRegularExpression::MultilineOption);
+    install(true);
+    const Outcome indexed = run(script);
+    EXPECT_EQ(printedLines(indexed.output), expected) << indexed.output.toStdString();
+    EXPECT_FALSE(opened(indexed, true).contains(QStringLiteral("jex_compat"))) << indexed.output.toStdString();
+    EXPECT_FALSE(indexed.output.contains(warning)) << indexed.output.toStdString();
+
+    reset();
+    install(false);
+    const Outcome boot = run(script);
+    EXPECT_EQ(printedLines(boot.output), expected) << boot.output.toStdString();
+}
+
 TEST_F(ClassLibraryOpening, AnIndexThatDoesNotFitItsLibraryIsNotUsed) {
     struct Case {
         const char* what;

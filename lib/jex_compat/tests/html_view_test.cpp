@@ -12,6 +12,7 @@
 #include <jexrt/widgets/http_auth_dialog.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -45,7 +46,8 @@ protected:
                       "    function OnDocumentComplete(e) { root.out.report(\"complete\", e.reason); }\n"
                       "    function OnNavigateError(e) { root.out.report(\"error\", e.reason); }\n"
                       "    function OnAlert(e) { root.out.report(\"alert\", e.message); }\n"
-                      "    function OnBeforeNavigate(e) { var go = e.url.indexOf(\"/stop\") < 0;\n"
+                      "    function OnBeforeNavigate(e) { if (e.url.indexOf(\"/fail\") >= 0) print(\"x\");\n"
+                      "      var go = e.url.indexOf(\"/stop\") < 0;\n"
                       "      root.out.report(\"before\", e.reason, go); return go; }\n"
                       "  } }\n"),
                   std::vector<std::string>{});
@@ -133,10 +135,8 @@ TEST_F(CompatHtmlView, TheScrollPositionIsThePagesForBarsTwoAndFourOnly) {
     EXPECT_NE(refused[0].find("MethodAccess_InvalidArgs"), std::string::npos) << refused[0];
 }
 
-// The start page raises nothing; a refused navigation raises no NavigateError; a later one goes
-// through with its events, and the value becomes the page's HTML.
-TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) {
-    LoopbackServer server(R"(
+// A server whose every page is the same small titled one.
+const char* const kServedPage = R"(
     def do_GET(self):
         body = b'<title>served</title><p>served</p>'
         self.send_response(200)
@@ -144,7 +144,12 @@ TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) 
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         self.wfile.write(body)
-)");
+)";
+
+// The start page raises nothing; a refused navigation raises no NavigateError; a later one goes
+// through with its events, and the value becomes the page's HTML.
+TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) {
+    LoopbackServer server(kServedPage);
     ASSERT_NE(server.port(), 0);
     script("f.h.GoUrl(\"" + server.url("stop") + "\");\n");
     ASSERT_TRUE(eventually([&] { return heard("\"before\" 56 false") == 1; }));
@@ -157,6 +162,29 @@ TEST_F(CompatHtmlView, BeforeNavigateAnsweringFalseCancelsWithoutNavigateError) 
     // A web page's value is its HTML once the engine has delivered it.
     EXPECT_TRUE(eventually([&] { return run("out.report(f.h.Value.indexOf(\"<p>served</p>\") > 0);\n") ==
                                         std::vector<std::string>{"true"}; }));
+}
+
+// An error that no script catches in BeforeNavigate (print finds the view's own Print method,
+// which takes no text) never goes into the engine that asked: the process lives, the navigation
+// has the answer it has without a handler, and the error is reported as unhandled, in the box.
+TEST_F(CompatHtmlView, AnErrorInBeforeNavigateIsReportedAndTheNavigationGoesOn) {
+    LoopbackServer server(kServedPage);
+    ASSERT_NE(server.port(), 0);
+    // The report's box, answered once it is open.
+    QString reported;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            reported = box->text();
+            box->accept();
+        }
+    });
+    answer.start(20);
+    script("f.h.GoUrl(\"" + server.url("fail") + "\");\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(view().webView()->title(), QStringLiteral("served"));
+    ASSERT_TRUE(eventually([&] { return !reported.isEmpty(); }));
+    EXPECT_TRUE(reported.contains(QStringLiteral("MethodAccess_TooManyArgs"))) << reported.toStdString();
 }
 
 TEST_F(CompatHtmlView, AFailedLoadRaisesNavigateErrorWithItsUrl) {
@@ -315,7 +343,7 @@ TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
 TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 12, webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 13, webEngineVariables());
 }
 
 } // namespace

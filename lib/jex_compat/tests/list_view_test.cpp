@@ -503,8 +503,11 @@ TEST_F(ListViews, TheIconStripIsFetchedOnceForSixtyOneIcons) {
         for (const QPixmap& icon : v->iconList())
             EXPECT_EQ(icon.size(), QSize(16, 16));
     }
-    // An item shows the icon of its index while there is one.
+    // An item shows no icon until the script names one (the strip's icon 0 is a black
+    // square), then the icon of its index while there is one.
     QCompatListModel* model = view().model();
+    EXPECT_FALSE(model->data(model->index(0, 0), Qt::DecorationRole).isValid());
+    ASSERT_EQ(run("out.report(f.v.items[0].icon); f.v.items[0].icon = 0;\n"), std::vector<std::string>{"0"});
     EXPECT_FALSE(model->data(model->index(0, 0), Qt::DecorationRole).value<QPixmap>().isNull());
     ASSERT_EQ(run("f.v.items[0].icon = 61;\n"), std::vector<std::string>{});
     EXPECT_FALSE(model->data(model->index(0, 0), Qt::DecorationRole).isValid());
@@ -520,7 +523,7 @@ const std::string kImageList =
     "}\n";
 
 TEST_F(ListViews, ImageListsReplaceTheBuiltInIcons) {
-    ASSERT_EQ(run(listView(2) + kImageList + "f.v.listStyle = 1; f.v.items[1].icon = 1;\n"), std::vector<std::string>{});
+    ASSERT_EQ(run(listView(2) + kImageList + "f.v.listStyle = 1; f.v.items[0].icon = 0; f.v.items[1].icon = 1;\n"), std::vector<std::string>{});
     EXPECT_EQ(shortenedErrors(run("f.v.SetImage(new JEX::Compatible::V51::Extension4::ImageList());\n"
                                   "try { f.v.SetImage(f); } catch (e) { out.report(\"refused\"); }\n")),
               std::vector<std::string>{"\"refused\""});

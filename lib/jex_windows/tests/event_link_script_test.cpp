@@ -165,7 +165,9 @@ TEST_F(EventLinkScript, NamesAndTheParameterAreChecked) {
 TEST_F(EventLinkScript, AListenerNeedsTheRegisteredModule) {
     ASSERT_EQ(install(false), merrow::S_OK);
     EXPECT_EQ(run("var o = new JEX::Option::Windows::EventListener(); o.start(\"Sales\", \"Main\");"),
-              std::vector<std::string>{"! JEX::Option::Windows-1:7 General_COMError(CreateInstance, ffffffff80040154)"});
+              std::vector<std::string>{"! JEX::Option::Windows-1:1 General_WindowsError(the event link module is not "
+                                       "registered: the event listener works in an installation of Norvane KQ (see "
+                                       "the installer))"});
     EXPECT_EQ(run("var o = new JEX::Option::Windows::EventListener(); out.report(o.isListening, o.service == \"\");"),
               std::vector<std::string>{"false true"});
 }

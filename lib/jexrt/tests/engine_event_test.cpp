@@ -284,7 +284,7 @@ TEST_F(EngineEvent, HandlerErrorsPassOutAndTheFramesGo) {
     answers = {{"form.OnClick", text(u"throw")}};
     LogRecorder log;
     EXPECT_THROW(engine().sendEventObject(eventFrom(button, u"Click")), jex_exception);
-    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("exec : send failed")).size() == 1);
+    EXPECT_TRUE(log.find(LogLevel::Debug, LogType::Runtime, QStringLiteral("exec : send failed")).size() == 1);
     EXPECT_EQ(engine().getStackDepth(), 0u);
 
     engine().postEventObject(eventFrom(button, u"Click"));

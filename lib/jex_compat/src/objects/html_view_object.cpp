@@ -7,7 +7,7 @@
 #include <jex_compat/widgets/small_helpers.h>
 
 
-#include <jex_ui_extra/objects/in_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jex_core/declaration_text.h>
@@ -139,8 +139,6 @@ Variant HtmlViewCompatObject::constructor(std::vector<Variant>&&) {
 void HtmlViewCompatObject::onInstancing() {
     ui::FocusObject::onInstancing();
     const Handle::Id id = handleId();
-    using ui::answerInContext;
-    using ui::inContext;
     using Self = HtmlViewCompatObject;
     QWebEngineView* view = mWebView.data();
     QJEXWebEnginePageCompat* page = this->page();

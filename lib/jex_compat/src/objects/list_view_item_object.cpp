@@ -95,6 +95,7 @@ std::unique_ptr<Class> ListViewItemObject::makeClass(ActorContext& context) {
         sym(u"icon"), lv::kApi, [](IJEXObject* o) { return lv::integer(B::of(o).mIcon); },
         [](IJEXObject* o, Variant&& v) {
             B::of(o).mIcon = v.toInteger();
+            B::of(o).mIconNamed = true;
             B::of(o).notifyDataChanged();
         },
         TypeInfo::Integer(false), N);
@@ -161,6 +162,7 @@ void ListViewItemObject::setChecked(bool checked, bool notify, bool sync) {
 }
 
 void ListViewItemObject::setIcon(std::int64_t icon, bool notify, bool sync) {
+    mIconNamed = true;
     report(std::exchange(mIcon, icon) != icon, u"icon", notify, sync);
 }
 
@@ -242,6 +244,7 @@ void ListViewItemObject::onCloning(IJEXObject& clone) const {
     target.notifyDataChanged();
     target.setFormat(mFormat, false, true);
     target.mIcon = mIcon;
+    target.mIconNamed = mIconNamed;
     target.notifyDataChanged();
     if (std::exchange(target.mSelected, mSelected) != mSelected)
         target.notifySelectedChanged();

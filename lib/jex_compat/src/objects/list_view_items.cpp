@@ -467,7 +467,7 @@ void ListViewObject::refreshRowCache() const {
             continue;
         CellCache* cells = &mCellCache[r * std::size_t(columns)];
         if (const auto item = mItemRefs[index].toLocal()) {
-            mRowCache[r] = {true, item->bold(), item->checked(), item->icon()};
+            mRowCache[r] = {true, item->bold(), item->checked(), item->shownIcon()};
             cells[0] = {true, item->text(), item->bgQColor(), item->fgQColor()};
         }
         if (index >= mSubItemRefs.size())

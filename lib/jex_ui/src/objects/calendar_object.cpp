@@ -6,7 +6,7 @@
 #include <jex_ui/objects/brush_object.h>
 
 #include "base/ui_declaration.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -72,7 +72,7 @@ CalendarObject::CalendarObject(ActorContext& context, const Class& cls, const sy
     setBorder(-1);
 
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto action) { return guardedHandler<CalendarObject>(id, action); };
+    const auto guarded = [id](auto action) { return inContext<CalendarObject>(id, action); };
     QObject::connect(calendar, &QCalendarWidget::currentPageChanged, calendar,
                      guarded([](CalendarObject& o, int year, int month) { o.performOnCurrentPageChanged(year, month); }));
     QObject::connect(calendar, &QCalendarWidget::selectionChanged, calendar,

@@ -7,7 +7,7 @@
 
 #include "base/ui_declaration.h"
 #include "objects/fusion_face.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jex_core/objects/regex_pattern_object.h>
 
@@ -73,7 +73,7 @@ ComboBoxObject::ComboBoxObject(ActorContext& context, const Class& cls, const sy
     setInactiveBgColor(QBrush(QColor(0, 0, 0, 0)));
 
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto action) { return guardedHandler<ComboBoxObject>(id, action); };
+    const auto guarded = [id](auto action) { return inContext<ComboBoxObject>(id, action); };
     QObject::connect(box, qOverload<int>(&QComboBox::currentIndexChanged), box,
                      guarded([](ComboBoxObject& o, int) { o.performOnSelect(); }));
     QObject::connect(box, &QComboBox::editTextChanged, box,

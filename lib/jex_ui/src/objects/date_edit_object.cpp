@@ -7,7 +7,7 @@
 #include <jex_ui/widgets/calendar_dialog.h>
 
 #include "base/ui_declaration.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jex_core/objects/date_object.h>
 
@@ -68,7 +68,7 @@ DateEditObject::DateEditObject(ActorContext& context, const Class& cls, const sy
     setBgColor(QBrush(QColor(255, 255, 255)));
 
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto action) { return guardedHandler<DateEditObject>(id, action); };
+    const auto guarded = [id](auto action) { return inContext<DateEditObject>(id, action); };
     // The editor decides once the widget has read its text on leaving.
     QObject::connect(edit, &QJEXDateTimeEdit::focusOut, edit,
                      guarded([](DateEditObject& o, Qt::FocusReason reason) { o.EditObject::performOnLostFocus(reason); }));

@@ -8,6 +8,7 @@
 #include <jex_ui/objects/display_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/handler_guard.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/widgets/event_filter_client.h>
 
@@ -18,7 +19,8 @@ public:
     // Only a scroll area is asked whether a touch drag scrolls it.
     FilterClient(Handle::Id id, bool scrollArea) : mId(id), mScrollArea(scrollArea) {}
 
-    // Calls a handler of the object inside its actor's context; false when the object is gone.
+    // Calls a handler of the object inside its actor's context; false when the object is gone
+    // or the handler failed.
     template <typename Call>
     static bool inContext(Handle::Id id, Call&& call) {
         // The widget outlives the actor while it is torn down (a leave event as it goes): no
@@ -28,8 +30,11 @@ public:
         const Reference::Local<DisplayObject> object(id);
         if (!object)
             return false;
-        const ActorContextScope scope = object->context().enter();
-        return call(*object);
+        // A script error is reported here: the widget's event goes on unconsumed.
+        return guardHandler(object->context().appContext(), false, [&] {
+            const ActorContextScope scope = object->context().enter();
+            return call(*object);
+        });
     }
 
     bool onLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;

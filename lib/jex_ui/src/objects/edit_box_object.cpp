@@ -7,7 +7,7 @@
 #include <jex_ui/objects/margin_object.h>
 
 #include "base/ui_declaration.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -48,7 +48,7 @@ EditBoxObject::EditBoxObject(ActorContext& context, const Class& cls, const symb
     updateValue(false);
 
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto action) { return guardedHandler<EditBoxObject>(id, action); };
+    const auto guarded = [id](auto action) { return inContext<EditBoxObject>(id, action); };
     QObject::connect(edit, &QTextEdit::textChanged, edit, guarded([](EditBoxObject& o) { o.performOnTextChanged(); }));
     QObject::connect(edit, &QJEXTextEdit::inputMethod, edit,
                      guarded([](EditBoxObject& o, const QString& preedit, const QString&) { o.mPreeditText = preedit; }));

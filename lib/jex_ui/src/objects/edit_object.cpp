@@ -11,6 +11,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/handler_guard.h>
 
 #include <jex/types/codepage.h>
 #include <jex/types/mbcs.h>
@@ -574,15 +575,19 @@ void EditObject::performOnMaxlengthReached(bool autoTabAllowed) {
     }
 }
 
+// Asked from inside the widget's own input handling (a focus change, a committed edit): a
+// handler's error is reported here and the value is taken, as without a handler.
 constants::ValidateCode EditObject::performOnValidate(const Primitive& current, const Primitive& proposed) {
     setRootValidating(true);
-    const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(LocalReference(self()), sym(u"Validate"),
-                              {{sym(u"currentValue"), Variant(current)}, {sym(u"newValue"), Variant(proposed)}},
-                              nullptr);
-    constants::ValidateCode code = constants::VALIDATE_ACCEPT;
-    if (result.first && !result.second.isVoid())
-        code = constants::ValidateCode(result.second.toPrimitive().toInteger());
+    const constants::ValidateCode code =
+        guardHandler(context().appContext(), constants::VALIDATE_ACCEPT, [&] {
+            const IJEXObject::EventResult result = IJEXObject::sendEvent(
+                LocalReference(self()), sym(u"Validate"),
+                {{sym(u"currentValue"), Variant(current)}, {sym(u"newValue"), Variant(proposed)}}, nullptr);
+            if (result.first && !result.second.isVoid())
+                return constants::ValidateCode(result.second.toPrimitive().toInteger());
+            return constants::VALIDATE_ACCEPT;
+        });
     if (code == constants::VALIDATE_REVERT)
         updateValue(true);
     if (code != constants::VALIDATE_ACCEPT)

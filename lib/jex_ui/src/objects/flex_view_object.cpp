@@ -10,7 +10,7 @@
 #include <jex_ui/objects/font_object.h>
 
 #include "flex_declaration.h"
-#include "guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jex_core/exceptions/core_errors.h>
 
@@ -210,7 +210,7 @@ void FlexViewObject::onInstancing() {
     QFlexViewWidget* widget = mView;
     // The runtime's key hook sees a key while the view has the focus, before any widget does.
     mKeyboardHook = InputHook::addKeyboardHook([id = handleId()](const InputHook::KeyboardHookStruct& hook) {
-        guardedHandler<FlexViewObject>(id, [&hook](FlexViewObject& o) {
+        inContext<FlexViewObject>(id, [&hook](FlexViewObject& o) {
             if (o.mView && QApplication::focusWidget() == o.mView)
                 o.performOnWin32KeyHook(hook);
         })();
@@ -220,26 +220,26 @@ void FlexViewObject::onInstancing() {
     if (QEventFilter* filter = eventFilter(); filter && widget)
         filter->addFilteringChild(widget->viewport());
     QObject::connect(widget, &QFlexViewWidget::inputMethod, widget,
-                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QInputMethodEvent* e) {
+                     inContext<FlexViewObject>(handleId(), [](FlexViewObject& o, QInputMethodEvent* e) {
                          o.performOnInputMethod(e);
                      }),
                      Qt::DirectConnection);
     QObject::connect(widget, &QFlexViewWidget::draw, widget,
-                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QStylePainter* p) { o.performDraw(p); }),
+                     inContext<FlexViewObject>(handleId(), [](FlexViewObject& o, QStylePainter* p) { o.performDraw(p); }),
                      Qt::DirectConnection);
     QObject::connect(widget, &QFlexViewWidget::scrolledBy, widget,
-                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, int dx, int dy) { o.scrolledBy(dx, dy); }),
+                     inContext<FlexViewObject>(handleId(), [](FlexViewObject& o, int dx, int dy) { o.scrolledBy(dx, dy); }),
                      Qt::DirectConnection);
     QObject::connect(widget, &QFlexViewWidget::wheeled, widget,
-                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QWheelEvent* e) { o.mouseWheeled(e); }),
+                     inContext<FlexViewObject>(handleId(), [](FlexViewObject& o, QWheelEvent* e) { o.mouseWheeled(e); }),
                      Qt::DirectConnection);
     QObject::connect(widget->verticalScrollBar(), &QAbstractSlider::actionTriggered, widget,
-                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, int action) { o.performOnVScrollAction(action); }),
+                     inContext<FlexViewObject>(handleId(), [](FlexViewObject& o, int action) { o.performOnVScrollAction(action); }),
                      Qt::DirectConnection);
     QObject::connect(widget->horizontalScrollBar(), &QAbstractSlider::actionTriggered, widget,
-                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, int action) { o.performOnHScrollAction(action); }),
+                     inContext<FlexViewObject>(handleId(), [](FlexViewObject& o, int action) { o.performOnHScrollAction(action); }),
                      Qt::DirectConnection);
-    QObject::connect(widget, &QFlexViewWidget::resized, widget, guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o) {
+    QObject::connect(widget, &QFlexViewWidget::resized, widget, inContext<FlexViewObject>(handleId(), [](FlexViewObject& o) {
                          o.mScrollInfoPending = true;
                          o.regRelayout();
                      }),
@@ -305,7 +305,7 @@ void FlexViewObject::onAfterFirstSync() {
     // A horizontal preset, and in compatibility mode a vertical one, waits for the event loop.
     if (mView && (mPresetScrollX >= 0 || (mPresetTopRow >= 0 && context().isCompatMode())))
         QTimer::singleShot(0, mView.data(),
-                           guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o) { o.presetScroll(); }));
+                           inContext<FlexViewObject>(handleId(), [](FlexViewObject& o) { o.presetScroll(); }));
 }
 
 void FlexViewObject::onCloning(IJEXObject& clone) const {

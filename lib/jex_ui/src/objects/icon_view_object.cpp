@@ -9,7 +9,7 @@
 #include <jex_ui/widgets/item_view_support.h>
 
 #include "base/ui_declaration.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -165,38 +165,38 @@ void IconViewObject::onInstancing() {
     using V = QIconListView;
     using O = IconViewObject;
     QObject::connect(view, &V::viewMouseMoved, view,
-                     guardedHandler<O>(id, [](O& o, const QPoint& p, Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+                     inContext<O>(id, [](O& o, const QPoint& p, Qt::KeyboardModifiers m, Qt::MouseButtons b) {
                          o.performOnMouseMove(p, m, b);
                      }),
                      Qt::DirectConnection);
     QObject::connect(view, &V::viewPressed, view,
-                     guardedHandler<O>(id, [](O& o, const QModelIndex& index) { o.performOnViewPressed(index); }),
+                     inContext<O>(id, [](O& o, const QModelIndex& index) { o.performOnViewPressed(index); }),
                      Qt::DirectConnection);
     QObject::connect(view, &V::viewReleased, view,
-                     guardedHandler<O>(id, [](O& o, const QModelIndex& index, Qt::MouseButton button) {
+                     inContext<O>(id, [](O& o, const QModelIndex& index, Qt::MouseButton button) {
                          o.performOnViewReleased(index, button);
                      }),
                      Qt::DirectConnection);
     QObject::connect(view, &V::viewDoubleClicked, view,
-                     guardedHandler<O>(id, [](O& o, const QModelIndex& index) { o.performOnViewDoubleClicked(index); }),
+                     inContext<O>(id, [](O& o, const QModelIndex& index) { o.performOnViewDoubleClicked(index); }),
                      Qt::DirectConnection);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
-                     guardedHandler<O>(id, [](O& o, const QItemSelection&, const QItemSelection&) {
+                     inContext<O>(id, [](O& o, const QItemSelection&, const QItemSelection&) {
                          o.performOnSelectionChanged();
                      }),
                      Qt::DirectConnection);
     QObject::connect(view, &V::startDragItem, view,
-                     guardedHandler<O>(id, [](O& o, const QModelIndexList& indexes, Qt::DropActions) {
+                     inContext<O>(id, [](O& o, const QModelIndexList& indexes, Qt::DropActions) {
                          o.performOnStartDragItem(indexes);
                      }),
                      Qt::DirectConnection);
     QObject::connect(view, &V::closeItemEditor, view,
-                     guardedHandler<O>(id, [](O& o, const QModelIndex& index, QAbstractItemDelegate::EndEditHint hint) {
+                     inContext<O>(id, [](O& o, const QModelIndex& index, QAbstractItemDelegate::EndEditHint hint) {
                          o.performOnEditingFinished(index, hint == QAbstractItemDelegate::RevertModelCache);
                      }),
                      Qt::DirectConnection);
     QObject::connect(mItemModel.get(), &QStandardItemModel::itemChanged, view,
-                     guardedHandler<O>(id, [](O& o, QStandardItem* item) { o.performOnItemChanged(item); }),
+                     inContext<O>(id, [](O& o, QStandardItem* item) { o.performOnItemChanged(item); }),
                      Qt::DirectConnection);
 }
 

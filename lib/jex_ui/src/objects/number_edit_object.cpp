@@ -5,7 +5,7 @@
 #include <jex_ui/objects/number_edit_object.h>
 
 #include "base/ui_declaration.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -43,7 +43,7 @@ NumberEditObject::NumberEditObject(ActorContext& context, const Class& cls, cons
     spin->setAccelerated(true);
 
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto action) { return guardedHandler<NumberEditObject>(id, action); };
+    const auto guarded = [id](auto action) { return inContext<NumberEditObject>(id, action); };
     QObject::connect(spin, &QJEXDoubleSpinBoxObject::stepTrigger, spin, guarded([](NumberEditObject& o) { o.decide(); }));
     QObject::connect(spin, &QJEXDoubleSpinBoxObject::overwriteModeChanged, spin,
                      guarded([](NumberEditObject& o) { o.notifyChange(sym(u"overwrite")); }));

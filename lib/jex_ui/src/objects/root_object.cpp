@@ -9,7 +9,7 @@
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -311,7 +311,7 @@ void RootObject::onInstancing() {
         // The widget shows the root's font, the scripts' default unless one was given.
         setFont(font());
         QObject::connect(&context().shell(), &Shell::resized, root,
-                         guardedHandler<RootObject>(handleId(), [](RootObject& o, QResizeEvent*) { o.performOnResized(); }));
+                         inContext<RootObject>(handleId(), [](RootObject& o, QResizeEvent*) { o.performOnResized(); }));
         return root;
     });
     ContainerObject::onInstancing();

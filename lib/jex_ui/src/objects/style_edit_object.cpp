@@ -8,7 +8,7 @@
 #include <jex_ui/objects/font_object.h>
 
 #include "base/ui_declaration.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jex_core/objects/array_object.h>
 
@@ -106,7 +106,7 @@ StyleEditObject::StyleEditObject(ActorContext& context, const Class& cls, const 
     setWordWrapMode(1, true);
 
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto action) { return guardedHandler<StyleEditObject>(id, action); };
+    const auto guarded = [id](auto action) { return inContext<StyleEditObject>(id, action); };
     QObject::connect(edit, &QsciScintilla::cursorPositionChanged, edit,
                      guarded([](StyleEditObject& o, int line, int index) { o.onCursorPositionChanged(line, index); }));
     QObject::connect(edit, &QsciScintilla::selectionChanged, edit,

@@ -5,7 +5,7 @@
 #include <jex_ui/objects/textbox_object.h>
 
 #include "base/ui_declaration.h"
-#include "objects/guarded_handler.h"
+#include <jexrt/runtime/in_context.h>
 
 #include <jex_core/objects/regex_pattern_object.h>
 
@@ -76,7 +76,7 @@ TextBoxObject::TextBoxObject(ActorContext& context, const Class& cls, const symb
 
     // Each handler acts only while its object lives and its actor can be entered.
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto action) { return guardedHandler<TextBoxObject>(id, action); };
+    const auto guarded = [id](auto action) { return inContext<TextBoxObject>(id, action); };
     QObject::connect(box, &QLineEdit::textEdited, box,
                      guarded([](TextBoxObject& o, const QString&) { o.performOnTextChanged(); }));
     QObject::connect(box, &QJEXTextBox::focusIn, box,

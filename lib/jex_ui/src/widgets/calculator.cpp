@@ -5,6 +5,7 @@
 #include <jex_ui/widgets/calculator_dialog.h>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QStyleOptionToolButton>
@@ -128,16 +129,45 @@ Button* Calculator::makeButton(const QString& text, void (Calculator::*slot)()) 
     return button;
 }
 
-// The keys' font follows the size of the 0 key; a size the toolkit refuses changes nothing.
+namespace {
+
+// The room a key leaves its caption: the 0 key's font is as large as its width less this allows.
+constexpr int kCaptionMargin = 24;
+constexpr int kCaptionLeading = 6;
+
+// The largest pixel size up to `pixels` at which the key's caption fits it whole; 0 when none does.
+int fittingPixels(const Button& key, QFont font, int pixels) {
+    const int width = key.width() - kCaptionMargin;
+    const int height = key.height() - kCaptionLeading;
+    while (pixels > 0) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const int wide = metrics.horizontalAdvance(key.text());
+        if (wide <= width && metrics.height() <= height)
+            return pixels;
+        // Captions scale with the size: one step to about where it fits, then one pixel at a time.
+        pixels = wide > width && wide > 0 ? std::min(pixels - 1, pixels * width / wide) : pixels - 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The keys' font follows the size of the 0 key, made smaller for a key whose caption would not
+// fit it (the longer words at a small size); a size the toolkit refuses changes nothing.
 void Calculator::resizeEvent(QResizeEvent*) {
     QFont font = mZeroKey->font();
-    const int pixels = std::min(mZeroKey->height(), mZeroKey->width() - 24);
+    const int pixels = std::min(mZeroKey->height(), mZeroKey->width() - kCaptionMargin);
     if (pixels <= 0)
         return;
-    font.setPixelSize(pixels);
     font.setBold(true);
-    for (Button* button : findChildren<Button*>())
+    for (Button* button : findChildren<Button*>()) {
+        const int fitting = fittingPixels(*button, font, pixels);
+        if (fitting <= 0)
+            continue;
+        font.setPixelSize(fitting);
         button->setFont(font);
+    }
 }
 
 // Six significant digits, as the C 'g' format writes them.

@@ -8,7 +8,7 @@
 #include <jex_core/qvariant_value.h>
 
 #include "base/extra_declaration.h"
-#include <jex_ui_extra/objects/in_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>

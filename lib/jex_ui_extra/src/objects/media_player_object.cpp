@@ -4,7 +4,7 @@
 #include <jex_ui_extra/objects/media_player_object.h>
 
 #include "base/extra_declaration.h"
-#include <jex_ui_extra/objects/in_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/resource_loader.h>

@@ -5,7 +5,7 @@
 #include <jex_ui_extra/objects/web_browser_object.h>
 
 #include "base/extra_declaration.h"
-#include <jex_ui_extra/objects/in_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jexrt/runtime/actor_context.h>

@@ -14,6 +14,7 @@
 #include <jex/logging/log.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/handler_guard.h>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -38,10 +39,13 @@ SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol
     mView = new JEXSpreadView(*mModel);
     mModel->setParent(mView);
     mDelegate = mView->delegate();
-    // A committed edit is stored as typed input, recorded for undo as a step of its own.
+    // A committed edit is stored as typed input, recorded for undo as a step of its own. The
+    // model is inside the view's own code: a handler's error the store runs is reported here.
     mModel->storeEdit = [this](std::int64_t row, std::int64_t column, const Primitive& value, bool parse) {
-        if (setFormulaOrValue(row, column, value, true, UNDOPUSH_RECORD, parse))
-            setChangeMade(true, true);
+        guardHandler(this->context().appContext(), [&] {
+            if (setFormulaOrValue(row, column, value, true, UNDOPUSH_RECORD, parse))
+                setChangeMade(true, true);
+        });
     };
     setWidget(mView);
     mView->eachView([](JEXSpreadViewBase* pane) {

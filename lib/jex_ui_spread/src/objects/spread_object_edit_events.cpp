@@ -7,6 +7,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/handler_guard.h>
 
 namespace jex::objects::spread {
 namespace {
@@ -20,16 +21,21 @@ IJEXObject::EventArguments cellArguments(std::int64_t row, std::int64_t column) 
 
 void SpreadObject::connectEditEvents() {
     // Every handler runs inside the actor's context; a failed entry drops the report, and an
-    // edit that cannot be asked about does not start.
+    // edit that cannot be asked about does not start. The delegate is inside the view's own
+    // code: a handler's error is reported here, and the edit then starts as without one.
     mDelegate->beforeEditMode = [this](int row, int column, int userAction) {
-        const ActorContextScope scope = context().enter();
-        return scope && jexBeforeEditMode(row, column, userAction);
+        return guardHandler(context().appContext(), true, [&] {
+            const ActorContextScope scope = context().enter();
+            return scope && jexBeforeEditMode(row, column, userAction);
+        });
     };
     const auto cellReport = [this](void (SpreadObject::*handler)(std::int64_t, std::int64_t)) {
         return [this, handler](int row, int column) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                (this->*handler)(row, column);
+            guardHandler(context().appContext(), [&] {
+                const ActorContextScope scope = context().enter();
+                if (scope)
+                    (this->*handler)(row, column);
+            });
         };
     };
     QObject::connect(mDelegate, &JEXSpreadDelegate::jexEditErrorLocked, mView,

@@ -140,6 +140,11 @@ Variant EventListenerObject::fncStart(std::vector<Variant>&& args) {
         merrow::CLSID_TamberEventListener, merrow::IID_ITamberEventListener, reinterpret_cast<void**>(&mListener));
     if (merrow::failed(made)) {
         mListener = nullptr;
+        // Only the installer registers the module (a run from the build tree has none): the
+        // script is told what it takes rather than given the bare code.
+        if (made == merrow::REGDB_E_CLASSNOTREG)
+            throw General_WindowsError(string_t(u"the event link module is not registered: the event listener "
+                                                u"works in an installation of Norvane KQ (see the installer)"));
         throwComError(string_t(u"CreateInstance"), made);
     }
     merrow::IConnectionPointContainer* points = nullptr;

@@ -25,6 +25,7 @@ void ClassManager::dispose() {
     mUsingClasses.clear();
     mUsingDeferredClasses.clear();
     mDeferredClasses.clear();
+    mWaitingExtras.clear();
     mClassesBySpec.clear();
     mClassIndex.clear();
     mClassMaster.clear();

@@ -11,6 +11,7 @@
 
 #include <QTextStream>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -43,7 +44,26 @@ void ClassManager::offerDeferred(const qname_t& name, DeferredClass&& waiting) {
         registerNamespace(name.ns());
 }
 
+void ClassManager::registerWaitingExtras(const string_t& library, std::function<void(ActorContext&)> open) {
+    mWaitingExtras.emplace_back(library, std::move(open));
+}
+
+bool ClassManager::openWaitingExtras() {
+    if (mWaitingExtras.empty())
+        return false;
+    // Out of the list first: each opening drops its library's entries, and may name others.
+    const auto waiting = std::exchange(mWaitingExtras, {});
+    for (const auto& [library, open] : waiting) {
+        Log::d(LogType::Runtime, [&](QTextStream& s) { s << "opening " << library << " for a name found nowhere"; });
+        open(context());
+    }
+    return true;
+}
+
 void ClassManager::dropIndexedClasses(const string_t& library) {
+    mWaitingExtras.erase(std::remove_if(mWaitingExtras.begin(), mWaitingExtras.end(),
+                                        [&library](const auto& waiting) { return waiting.first == library; }),
+                         mWaitingExtras.end());
     for (auto waiting = mDeferredClasses.begin(); waiting != mDeferredClasses.end();) {
         if (waiting->second.spec || waiting->second.library != library) {
             ++waiting;

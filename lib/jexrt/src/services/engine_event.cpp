@@ -271,7 +271,8 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
         try {
             return handleEvent(event, ev, from, EventModel::Send, check, memo);
         } catch (const jex_exception&) {
-            Log::w(LogType::Runtime, u"exec : send failed");
+            // The caller reports it (an uncaught error is logged with its stack there).
+            Log::d(LogType::Runtime, u"exec : send failed");
             throw;
         }
     }();

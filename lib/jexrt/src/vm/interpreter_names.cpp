@@ -328,7 +328,11 @@ Variable Interpreter::probeAny(const NamePath& path, NameSite* sites, bool value
         }
     }
     Variable cell;
-    if (_probeChildFromThis(target, first, cell, sites) || _probeParentFromThis(target, first, cell, sites)) {
+    const auto probe = [&] {
+        return _probeChildFromThis(target, first, cell, sites) || _probeParentFromThis(target, first, cell, sites);
+    };
+    // A name found nowhere may be a constant of a library that has not opened yet.
+    if (probe() || (context.classManager().openWaitingExtras() && probe())) {
         if (path.size() == 1)
             return cell;
         return probeProps(std::move(cell), path, 1, sites, valueOnly);
@@ -347,7 +351,10 @@ Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::siz
         if (index + 1 == path.size() && remembers(site, object) && site->kind != NameSite::Kind::Object)
             return recallMember(*site, object, valueOnly);
         const symbol_t& name = path[index];
-        if (!_probeChildFromThis(object, name, current, site)) {
+        // A namespace's objects may come with a library that has not opened yet.
+        if (!_probeChildFromThis(object, name, current, site) &&
+            !(object && object->isNamespaceInstance() && context.classManager().openWaitingExtras() &&
+              _probeChildFromThis(object, name, current, site))) {
             warnNotFound(name.str(), false);
             return Variable::fromUnfound(path.toString(), object);
         }
@@ -533,7 +540,7 @@ void Interpreter::opGetNS(const DecodedInstruction& d) {
     const NameSite stamp = site ? context.nameCache().remember(Handle::Id(), path.qname.name(), NameSite::Kind::Object)
                                 : NameSite();
     // The class object or namespace instance the path names; none when it names neither.
-    ObjectRef found = [&] {
+    const auto lookUp = [&] {
         if (path.relative) {
             if (const Class* cls = classes.find(path.qname, mFrame->ns()))
                 return classObjectOf(*cls, __LINE__);
@@ -542,7 +549,11 @@ void Interpreter::opGetNS(const DecodedInstruction& d) {
         if (const Class* cls = classes.find(path.qname))
             return classObjectOf(*cls, __LINE__);
         return context.objectManager().findPermanentReference(PermanentReferenceType::NamespaceInstance, path.qname);
-    }();
+    };
+    ObjectRef found = lookUp();
+    // A namespace object may come with a library that has not opened yet.
+    if (!found && context.classManager().openWaitingExtras())
+        found = lookUp();
     if (!found) {
         const string_t text = path.relative ? path.ns.str() : path.qname.str();
         warnNotFound(text, false);
@@ -579,7 +590,14 @@ void Interpreter::opGetProp(const DecodedInstruction& d) {
 
 void Interpreter::opGetDConst(const DecodedInstruction& d) {
     const symbol_t& name = d.path->first();
-    if (const Primitive* constant = context.classManager().findNamespaceConstant(name, mFrame->ns(), ConstantType::Dollar)) {
+    const auto lookUp = [&] {
+        return context.classManager().findNamespaceConstant(name, mFrame->ns(), ConstantType::Dollar);
+    };
+    // A constant found nowhere may be one of a library that has not opened yet.
+    const Primitive* constant = lookUp();
+    if (!constant && context.classManager().openWaitingExtras())
+        constant = lookUp();
+    if (constant) {
         mFrame->calcStack.emplace_back(Variant(*constant));
         return;
     }

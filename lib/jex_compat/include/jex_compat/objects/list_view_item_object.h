@@ -34,6 +34,9 @@ public:
     std::int64_t fgColor() const { return mFgColor; }
     std::string format() const { return mFormat; }
     std::int64_t icon() const { return mIcon; }
+    // The icon the item shows: -1 (none) until the script names one, as the built-in strip's
+    // icon 0, the property's start value, is a black square.
+    std::int64_t shownIcon() const { return mIconNamed ? mIcon : -1; }
     bool selected() const { return mSelected; }
     const Primitive& value() const { return mValue; }
     const QString& text() const { return mText; }
@@ -75,6 +78,7 @@ private:
     std::int64_t mFgColor = 0;
     std::string mFormat;
     std::int64_t mIcon = 0;
+    bool mIconNamed = false;
     bool mSelected = false;
     Primitive mValue;
     QString mText;

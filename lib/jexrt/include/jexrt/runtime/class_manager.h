@@ -110,8 +110,16 @@ public:
     // its load opens the library into the actor (which first drops what still waits of it).
     void registerIndexedClass(const qname_t& name, const qname_t& super, const string_t& library, ClassLoad load);
     // Forgets the library's indexed classes that still wait, before the library registers its
-    // own; using-declarations that name them find what the library registers.
+    // own; using-declarations that name them find what the library registers. Its waiting
+    // extras (below) go too: the library registers them itself.
     void dropIndexedClasses(const string_t& library);
+    // An indexed library whose extras (constants, namespace objects) a script could name
+    // before any of its classes: what scripts see must not depend on when it opens, so a name
+    // that is found nowhere opens it (openWaitingExtras) before the name counts as unknown.
+    void registerWaitingExtras(const string_t& library, std::function<void(ActorContext&)> open);
+    // Opens every library whose extras wait; false when none waited. The interpreter asks it
+    // once for a name it finds nowhere, then looks again.
+    bool openWaitingExtras();
     // Whether the class waits for its first use.
     bool isDeferred(const qname_t& name) const { return mDeferredClasses.count(name) != 0; }
     // Creates the namespace's instance from the instance class (enclosing namespaces first),
@@ -212,6 +220,7 @@ private:
     // Offered but not built yet; their names are in mClassIndex too, so lookups from a
     // namespace find them at the same step as a built class.
     std::unordered_map<qname_t, DeferredClass> mDeferredClasses;
+    std::vector<std::pair<string_t, std::function<void(ActorContext&)>>> mWaitingExtras;
     // Short names of using-declarations whose class waits (never also in mUsingClasses).
     std::unordered_map<symbol_t, qname_t> mUsingDeferredClasses;
     std::vector<std::unique_ptr<ClassSpec>> mClassSpecs;

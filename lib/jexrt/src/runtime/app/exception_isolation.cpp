@@ -7,10 +7,14 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/handler_guard.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <any>
 #include <exception>
@@ -31,6 +35,42 @@ ActorAddress raisingActor(const jex_exception& e) {
 
 } // namespace
 
+void isolateException(AppContext& app, const jex_exception& e) {
+    const ActorAddress address = raisingActor(e);
+    if (!address.isNull() && AppContext::isCallingActorContextAvailable(address) != 0) {
+        const std::shared_ptr<Actor> act = app.actorManager().findSameThreadActor(address);
+        JEX_ASSERT(act);
+        act->context().holdException(e);
+        return;
+    }
+    Log::e(LogType::App, u"未ハンドル例外を検出しました");
+    app.onUnhandledException(e);
+}
+
+void guardedHandlerFailed(AppContext& app, const jex_exception& e) noexcept {
+    try {
+        const ActorAddress address = raisingActor(e);
+        auto* application = qobject_cast<JEXApplication*>(QCoreApplication::instance());
+        if (!application || (!address.isNull() && AppContext::isCallingActorContextAvailable(address) != 0)) {
+            isolateException(app, e);
+            return;
+        }
+        // Reported from the event loop: the caller (a web engine's navigation request among
+        // them) gets its answer first and goes on while the message box is open. An
+        // application already torn down reports nothing.
+        QMetaObject::invokeMethod(
+            application,
+            [application, info = e.info()] {
+                if (AppContext* context = application->tryGetAppContext())
+                    isolateException(*context, jex_exception(info));
+            },
+            Qt::QueuedConnection);
+    } catch (...) {
+        // The report itself failed (no memory for its text): the handler's caller still
+        // gets its default answer.
+    }
+}
+
 bool JEXApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
@@ -49,15 +89,7 @@ void JEXApplication::handleCurrentExceptionForIsolation() {
     } catch (const jex_exception& e) {
         if (!mAppContext)
             throw;
-        const ActorAddress address = raisingActor(e);
-        if (!address.isNull() && AppContext::isCallingActorContextAvailable(address) != 0) {
-            const std::shared_ptr<Actor> act = mAppContext->actorManager().findSameThreadActor(address);
-            JEX_ASSERT(act);
-            act->context().holdException(e);
-            return;
-        }
-        Log::e(LogType::App, u"未ハンドル例外を検出しました");
-        mAppContext->onUnhandledException(e);
+        isolateException(*mAppContext, e);
     }
 }
 

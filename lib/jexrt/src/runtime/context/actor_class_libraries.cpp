@@ -47,6 +47,10 @@ void ActorContext::_setupAdditionalClasses() {
                 continue;
             classes.registerIndexedClass(entry.name, entry.super, library, open);
         }
+        if (index->extrasNeed() != plugin::ExtrasNeed::None)
+            classes.registerWaitingExtras(library, [library](ActorContext& context) {
+                context.engine().importFromPlugin(library, symbol_t());
+            });
     }
 
     // Scripts of the previous generation name what they use themselves.

@@ -2,15 +2,17 @@
 
 // Slots for Qt signals that reach a script object only inside its actor context: the object is
 // found again by its handle (a signal may outlive it) and the handler runs while the context
-// is entered.
+// is entered. A script error the handler lets out is reported there (handler_guard.h): it
+// never reaches the signal's emitter.
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/handler_guard.h>
 #include <jexrt/runtime/handle.h>
 #include <jexrt/runtime/reference.h>
 
 #include <utility>
 
-namespace jex::objects::ui {
+namespace jex {
 
 // Runs `handler(object, signal arguments...)`; nothing when the object is gone or its context
 // cannot be entered.
@@ -20,22 +22,26 @@ auto inContext(Handle::Id id, Handler handler) {
         const Reference::Local<T> object(id);
         if (!object)
             return;
-        const ActorContextScope scope = object->context().enter();
-        if (scope)
-            handler(*object, std::forward<decltype(args)>(args)...);
+        guardHandler(object->context().appContext(), [&] {
+            const ActorContextScope scope = object->context().enter();
+            if (scope)
+                handler(*object, std::forward<decltype(args)>(args)...);
+        });
     };
 }
 
-// The same for signals with a result: `outside` answers when the handler cannot run.
+// The same for signals with a result: `outside` answers when the handler cannot run or fails.
 template <typename T, typename Result, typename Handler>
 auto answerInContext(Handle::Id id, Result outside, Handler handler) {
     return [id, outside, handler](auto&&... args) -> Result {
         const Reference::Local<T> object(id);
         if (!object)
             return outside;
-        const ActorContextScope scope = object->context().enter();
-        return scope ? Result(handler(*object, std::forward<decltype(args)>(args)...)) : outside;
+        return guardHandler(object->context().appContext(), outside, [&] {
+            const ActorContextScope scope = object->context().enter();
+            return scope ? Result(handler(*object, std::forward<decltype(args)>(args)...)) : outside;
+        });
     };
 }
 
-} // namespace jex::objects::ui
+} // namespace jex
