@@ -75,7 +75,7 @@ const ParseCase kParseCases[] = {
      {"JEX::SYS-1:2", "bad thing", "file:///p/a.jex", "10", "4"}},
     {"compiler message naming its place last, with brackets in its text", LogType::Ide,
      "Compiler-20:1 Syntax_SyntaxError(file:///p/b.jex, 2, 13, bad '[' here [2, 13])",
-     {"Compiler-20:1", "Syntax_SyntaxError(file:///p/b.jex, 2, 13, bad '[' here ", "", "2", "13"}},
+     {"Compiler-20:1", "Syntax_SyntaxError(file:///p/b.jex, 2, 13, bad '[' here ", "file:///p/b.jex", "2", "13"}},
     {"designer trace", LogType::Ide, "failed\n<Designer> - file:///p/f.jex [5, 2]", {"", "failed", "file:///p/f.jex", "5", "2"}},
     {"coded message without a location", LogType::Ide, "JEX::IDE-1:1 cannot open the project",
      {"JEX::IDE-1:1", "cannot open the project", "", "1", "1"}},
