@@ -424,6 +424,7 @@ def main():
         # A syntax error: its row in the error view (cleared before) names the file, and a
         # double-click on it brings the editor's caret to its line.
         click(at(ERRORS_TAB))
+        walk.settled(None, changed_from(shown, shift(BOTTOM_LEFT, ox, oy)))
         click(at(CLEAR_ERRORS))
         walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
         click(at(EDITOR_LINE_15))
