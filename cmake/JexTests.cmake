@@ -17,6 +17,9 @@
 # folders whose libraries link all the libraries of an earlier folder with such support (the
 # core library's tests and the runtime's, say) link that support too, see its folder's
 # headers and precompile its PRECOMPILE headers.
+#
+# A folder that sets JEX_LONG_TESTS to test source names (without their ending) before the call
+# gives those programs' tests three times the time: walks through a whole application.
 
 # What every target of a test folder compiles with, the shared precompiled set's included.
 function(jex_test_target_setup target)
@@ -125,7 +128,11 @@ function(jex_add_tests prefix)
     jex_test_target_setup(${prefix}_${name} ${libs} ${supports})
     target_link_libraries(${prefix}_${name} PRIVATE GTest::gtest_main)
     target_precompile_headers(${prefix}_${name} REUSE_FROM ${headers_target})
+    set(limit ${timeout})
+    if(name IN_LIST JEX_LONG_TESTS)
+      math(EXPR limit "${timeout} * 3")
+    endif()
     gtest_discover_tests(${prefix}_${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${timeout})
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${limit})
   endforeach()
 endfunction()

@@ -6,13 +6,19 @@
 // closed (exit status 0) and started again on the project shows the button where it was, with its
 // title, pixel for pixel. In the form's start-up code a breakpoint set with F9 stops the program
 // that F5 starts: the editor marks the line, the debug pane shows the variables and the paused
-// program uses no processor time; F10 moves the mark to the next line; F5 runs the program to its
-// end and its output reaches the IDE's output pane. A property the form lacks shows in the error
-// view and the status line; the search view finds the button's title in the project. The walk
+// program uses no processor time; F10 moves the mark to the next line, shaded louder than the
+// caret's; F5 runs the program to its end and its output reaches the IDE's output pane, in plain
+// colours. The arrow goes however the session ends (the program's end, Stop, the program killed);
+// a breakpoint set while the program runs stops it; a closed tab takes its file's breakpoints
+// with it. The window comes back whole on the screen, its panes below on Output and Debug. A
+// property the form lacks shows in the error view and the status line; the search view finds the
+// button's title in the project; a syntax error's row names its file and opens it at its line; the
+// form renamed in its script is renamed in the project; none of it logs a warning. The walk
 // itself is ide/ide_walk.py; this test reads what it found and compares the screens it kept. A
 // second walk, ide/ide_commands.py, tries a form's grid as the project keeps it, the commands that
 // the shell answers (F8, F1, the editing dialog of the script's Tools menu, a failed save), a
-// resource file's object view and a second start that hands its project to the running IDE.
+// resource file's object view and a second start that hands its project to the running IDE, after
+// which F5 runs the project of the active document.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -59,7 +65,7 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
         world, out, QStringLiteral("/usr/bin/python3"),
         {QStringLiteral(IDE_TEST_FOLDER "/ide_walk.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 110000 * kSlowness);
+        QStringLiteral("1280x800x24"), 220000 * kSlowness);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     // A number the walk found; 0 when it found none.
@@ -82,6 +88,10 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     ASSERT_EQ(seen("saved"), "yes") << "the form's file holds the button and its title\n" << run.context;
     EXPECT_EQ(seen("firstExit"), "0") << run.context;
     ASSERT_NE(seen("reopenWindow"), "none") << run.context;
+    // Restored where it was left, wholly on the 1280 x 800 screen; its panes below on their first tabs.
+    EXPECT_EQ(seen("reopenBox"), "0 0 1279 799") << run.context;
+    EXPECT_EQ(seen("outputTabInFront"), "yes") << run.context;
+    EXPECT_EQ(seen("debugTabInFront"), "yes") << run.context;
     EXPECT_EQ(seen("secondExit"), "0") << run.context;
     // The actors end with nothing of theirs still held.
     EXPECT_FALSE(run.printed.contains(QStringLiteral("force destroying"))) << run.context;
@@ -105,13 +115,42 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     ASSERT_EQ(seen("stepped"), "yes") << "F10 steps over the line\n" << run.context;
     ASSERT_TRUE(measured("steppedArrowBelowBreak")) << run.context;
     EXPECT_GE(number("steppedArrowBelowBreak"), 8) << "the mark moves down a line\n" << run.context;
+    EXPECT_EQ(number("caretLineYellowPixels"), 0) << "the caret's line is only tinted";
+    EXPECT_GT(number("debugLinePixels"), 2000) << "the debugger's line is shaded across the text";
     EXPECT_EQ(seen("printed"), "yes") << "the program's output reaches the IDE\n" << run.context;
     EXPECT_EQ(seen("debuggeeEnded"), "yes") << run.context;
     EXPECT_GT(number("outputInk"), 20) << "the output pane shows it";
+    EXPECT_EQ(number("outputRedPixels"), 0) << "not as an error";
+
+    // However the session ends, the debugger's arrow goes: the program's own end, Stop, the
+    // program ended from outside.
+    EXPECT_EQ(seen("endedArrow"), "gone") << run.context;
+    ASSERT_EQ(seen("pausedAgain"), "yes") << "a second run stops at the breakpoint\n" << run.context;
+    EXPECT_EQ(seen("stoppedEnded"), "yes") << run.context;
+    EXPECT_EQ(seen("stoppedArrow"), "gone") << run.context;
+    EXPECT_EQ(seen("runningBreakStops"), "yes") << "a breakpoint set while it ran stops it\n" << run.context;
+    EXPECT_EQ(seen("killedEnded"), "yes") << run.context;
+    EXPECT_EQ(seen("lostArrow"), "gone") << run.context;
+    // The form's tab closed while the program ran: its breakpoints went with it.
+    EXPECT_EQ(seen("closedRun"), "ended") << run.context;
+    EXPECT_EQ(number("closedRunStops"), 0) << run.context;
+    EXPECT_EQ(seen("treeItemRun"), "yes") << "F5 without a document runs the tree's project\n" << run.context;
 
     EXPECT_GT(number("errorRedPixels"), 10) << "the error view lists the error";
     EXPECT_GT(number("statusInk"), 20) << "the status line says why";
     EXPECT_GT(number("searchYellowPixels"), 10) << "the search view marks the found text";
+    EXPECT_GT(number("syntaxRowFileInk"), 20) << "a syntax error's row names its file\n" << run.context;
+    EXPECT_EQ(seen("syntaxRowOpens"), "yes") << "a double-click goes to its line\n" << run.context;
+    // The form renamed in its script reaches the project file, the tree and the tab; the next
+    // save finds its objects.
+    EXPECT_EQ(seen("renamedInProject"), "yes") << run.context;
+    EXPECT_EQ(seen("renamedInTree"), "yes") << run.context;
+    EXPECT_EQ(seen("renamedInTab"), "yes") << run.context;
+    EXPECT_EQ(number("objectNotFoundWarnings"), 0) << run.context;
+    // Saving, running and opening a project warn of nothing.
+    EXPECT_EQ(number("freedHandleWarnings"), 0) << run.context;
+    EXPECT_EQ(number("selectedObjectWarnings"), 0) << run.context;
+    EXPECT_EQ(number("checkReferencesWarnings"), 0) << run.context;
 
     // The README shows the program paused at its breakpoint, 1000 pixels wide.
     expectDocsPicture(kept("paused").scaledToWidth(1000, Qt::SmoothTransformation), QStringLiteral("ide"));
@@ -122,7 +161,7 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
         world, out, QStringLiteral("/usr/bin/python3"),
         {QStringLiteral(IDE_TEST_FOLDER "/ide_commands.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 90000 * kSlowness);
+        QStringLiteral("1280x800x24"), 110000 * kSlowness);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
@@ -150,6 +189,7 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     EXPECT_EQ(seen("secondStartExit"), "0") << "a second start hands over and ends\n" << run.context;
     EXPECT_EQ(seen("firstRowIconSame"), "yes") << "a project heads the tree\n" << run.context;
     EXPECT_EQ(seen("firstRowNameSame"), "no") << "the handed project, sorted first\n" << run.context;
+    EXPECT_EQ(seen("ranProject"), "Shop") << "F5 runs the active document's project\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

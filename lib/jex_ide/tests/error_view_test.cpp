@@ -75,7 +75,7 @@ const ParseCase kParseCases[] = {
      {"JEX::SYS-1:2", "bad thing", "file:///p/a.jex", "10", "4"}},
     {"compiler message naming its place last, with brackets in its text", LogType::Ide,
      "Compiler-20:1 Syntax_SyntaxError(file:///p/b.jex, 2, 13, bad '[' here [2, 13])",
-     {"Compiler-20:1", "Syntax_SyntaxError(file:///p/b.jex, 2, 13, bad '[' here ", "", "2", "13"}},
+     {"Compiler-20:1", "Syntax_SyntaxError(file:///p/b.jex, 2, 13, bad '[' here ", "file:///p/b.jex", "2", "13"}},
     {"designer trace", LogType::Ide, "failed\n<Designer> - file:///p/f.jex [5, 2]", {"", "failed", "file:///p/f.jex", "5", "2"}},
     {"coded message without a location", LogType::Ide, "JEX::IDE-1:1 cannot open the project",
      {"JEX::IDE-1:1", "cannot open the project", "", "1", "1"}},
@@ -473,7 +473,7 @@ TEST_F(ErrorViews, AnUnhandledScriptExceptionShowsItsCodeAndInnermostFrame) {
 }
 
 // The compiler's message for a broken script, logged for the IDE as its script pane logs it:
-// it names the place at its end, not after "@".
+// it names the place at its end, not after "@", and the source as the error's first argument.
 TEST_F(ErrorViews, ACompilersMessageShowsItsCodeAndPlace) {
     const QUrl url(QStringLiteral("file:///test/broken.jex"));
     try {
@@ -487,7 +487,7 @@ TEST_F(ErrorViews, ACompilersMessageShowsItsCodeAndPlace) {
     QFilterTreeWidgetItem* row = view->tree().topLevelItem(rows() - 1);
     EXPECT_TRUE(row->text(1).startsWith(QLatin1String("Compiler-"))) << row->text(1).toStdString();
     EXPECT_TRUE(row->text(2).contains(QLatin1String("SyntaxError"))) << row->text(2).toStdString();
-    EXPECT_EQ(row->text(3), QString());
+    EXPECT_EQ(row->text(3), url.toString());
     EXPECT_EQ(row->text(4), QStringLiteral("2"));
     EXPECT_EQ(row->text(5), QStringLiteral("13"));
     EXPECT_EQ(row->text(6), QStringLiteral("E"));

@@ -233,7 +233,8 @@ TEST_F(ScriptProjects, ReferencesThatFailToImportStayInvalidAndTheOthersAreImpor
                                             "d.vesk 0 0 "};
     EXPECT_EQ(recordTexts(getReferences(context(), projects.tree, Primitive::String(string_t(path)))), expected);
     EXPECT_EQ(referenceUrls(projects.project()), (QStringList{"a.vesk", "c.vesk"}));
-    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Other, "check references...").size(), 2u) << "one retry";
+    EXPECT_EQ(log.find(LogLevel::Debug, LogType::Other, "check references...").size(), 2u) << "one retry";
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::Other, "check references...").empty()) << "a step, no warning";
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::Other, "Retry...").size(), 1u);
     EXPECT_TRUE(log.find(LogLevel::Warning, LogType::Other, "d.vesk").empty()) << "a disabled reference is not imported";
     EXPECT_NE(projectExecutor(projects.project()), nullptr);

@@ -93,7 +93,7 @@ TEST(OutputPaneLine, ColoursFollowTheCategoryThenTheLevel) {
         LogType type;
         const char* style;
     };
-    for (const Case& c : {Case{LogLevel::Error, LogType::DbgLog, "color:Crimson; background-color:PaleGreen;"},
+    for (const Case& c : {Case{LogLevel::Error, LogType::DbgLog, "color:black; background-color:#eaf5ea;"},
                           Case{LogLevel::Verbose, LogType::App, "color:cyan;"},
                           Case{LogLevel::Debug, LogType::App, "color:olive;"},
                           Case{LogLevel::Info, LogType::App, "color:green;"},

@@ -7,7 +7,8 @@ it was; F1 on a word of the script shows its help in a box titled with the word;
 menu's Font opens the shell's editing dialog on the selected text; a save that cannot write the
 file says so in a box titled "Quillon"; a resource file's object view shows its XML elements, a
 row each; a second `norvane -ide` on another project (examples/ide-project) hands it to the
-running IDE and ends, and the project view lists that project first; the IDE closed ends with 0.
+running IDE and ends, and the project view lists that project first; F5 then runs the project of
+the active document; the IDE closed ends with 0.
 Screens go to OUT_DIR as PNG files named after the step; one "key value" line per finding; every
 wait is bounded and every process started here is ended by its id.
   ide_commands.py NORVANE OUT_DIR [SLOWNESS]
@@ -18,7 +19,7 @@ import shutil
 import subprocess
 import sys
 
-from ide_lib import remaining, set_deadline, wait_until, windows_of
+from ide_lib import children, remaining, set_deadline, wait_until, windows_of
 from ide_screen import (DOCUMENT, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels, drawn, inked,
                         listed, named_window, new_window, open_first_form, origin, painted, same, shift, text_lines,
                         window_box, window_named, xdotool)
@@ -51,6 +52,8 @@ ROW_HEIGHT = 23
 PROJECT_ROWS = (2, 150, 285, 340)
 FIRST_ICON = (24, 152, 42, 175)
 FIRST_NAME = (44, 152, 140, 175)
+# The tool bar's Stop.
+STOP_TOOL = (240, 20)
 # The tree's examples, beside the tests' folder.
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
@@ -141,9 +144,22 @@ def tree_top(walk, at, name, top, icon):
     return walk.settled(name, lambda image: same(image, top, icon))
 
 
+def project_run_by(pid):
+    """The name of the project folder whose file the process was started on; "other" when none."""
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as listed:
+            arguments = listed.read().decode("utf-8", "replace").split("\0")
+    except OSError:
+        return "other"
+    for name in ("Shop", "Greeter"):
+        if any(os.sep + name + os.sep in argument for argument in arguments):
+            return name
+    return "other"
+
+
 def main():
     norvane, out = sys.argv[1:3]
-    set_deadline(80, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
     walk = Walk(norvane, out)
     folder = os.path.join(walk.home, "Documents", "Shop")
     os.makedirs(folder)
@@ -274,6 +290,15 @@ def main():
         handed = tree_top(walk, at, "handedOverTop", opened, first_icon)
         print("firstRowIconSame", "yes" if same(handed, projects_before, shift(FIRST_ICON, ox, oy)) else "no")
         print("firstRowNameSame", "yes" if same(handed, projects_before, shift(FIRST_NAME, ox, oy)) else "no")
+
+        # With the two projects open, F5 runs the project of the active document (the resource
+        # file of Shop), not the first one of the tree.
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "--window", window, "F5")
+        debuggee = wait_until(lambda: children(ide.pid), 20)
+        print("ranProject", project_run_by(debuggee[0]) if debuggee else "none")
+        click(at(STOP_TOOL))
+        wait_until(lambda: not children(ide.pid), 20)
         print("exit", closed(window, ide))
     finally:
         walk.finish()

@@ -63,6 +63,22 @@ class Output:
                     return None
                 self.changed.wait(left)
 
+    def count(self, part):
+        """How many lines hold the part."""
+        with self.changed:
+            return sum(1 for line in self.lines if part in line)
+
+    def wait_count(self, part, least, timeout=30.0):
+        """Whether `least` lines holding the part came in time."""
+        deadline = time.monotonic() + remaining(timeout)
+        with self.changed:
+            while sum(1 for line in self.lines if part in line) < least:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return False
+                self.changed.wait(left)
+            return True
+
     def has(self, part):
         with self.changed:
             return any(part in line for line in self.lines)

@@ -7,8 +7,11 @@ again on the project, where the form shows the button as it was. There it types 
 into the form's script, sets a breakpoint with F9 and starts the program with F5: the program
 stops, the editor marks the line, the debug pane lists the variables and the program uses no
 processor time while it waits; F10 steps, F5 runs it to its end and its output reaches the output
-pane. A property the form lacks shows in the error view and the status line, and the search view
-finds the button's title; the IDE closed again ends with 0. Screens go to OUT_DIR as PNG files
+pane. Three more runs: ended with Stop, ended from outside, and one whose file's tab is closed while
+it runs, which takes the file's breakpoints with it. A property the form lacks shows in the error
+view and the status line, and the search view finds the button's title; a syntax error's row
+opens the file at its line; the form renamed in its script is renamed in the project; the IDE
+closed again ends with 0. Screens go to OUT_DIR as PNG files
 named after the step; one "key value" line per finding; every wait is bounded and every process
 started here is ended by its id.
   ide_walk.py NORVANE OUT_DIR [SLOWNESS]
@@ -18,10 +21,10 @@ import os
 import sys
 import time
 
-from ide_lib import children, set_deadline, ticks, wait_until
-from ide_screen import (LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
-                        document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, shift,
-                        window_box, window_named, xdotool)
+from ide_lib import box_of, children, end_child, set_deadline, ticks, wait_until
+from ide_screen import (FORM_FILE, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
+                        document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, same,
+                        shift, window_box, window_named, xdotool)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
@@ -44,6 +47,9 @@ SURFACE_EMPTY = (560, 250, 720, 410)
 DESIGN_TAB = (340, 468)
 # The bottom panes' tabs and the places they show.
 OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
+EVAL_TAB = (616, 763)
+# The text area of the editor, right of its margins.
+EDITOR_TEXT = (372, 112, 955, 440)
 SEARCH_TEXT = (145, 542)
 EDITOR_LINE_15 = (700, 371)
 # The text of line 15 of a new form's script, its start-up code's comment, with the script
@@ -62,6 +68,23 @@ STATUS_LINE = (20, 780, 960, 798)
 START_UP = ["function count() {", "var i = 1;", "i = i + 1;", 'print("i=" + str(i));', "}", "count();",
             "_quit();"]
 BREAK_LINE = 18
+# The script's line "_quit();", where a breakpoint is set while the program runs.
+LAST_LINE = 22
+# The tool bar's Stop; the document tabs, with the close button of the form's tab.
+STOP_TOOL = (240, 20)
+DOCUMENT_TABS = (310, 42, 970, 68)
+FORM_TAB_CLOSE = (621, 55)
+# The error view's first row, 23 pixels high: its code and description, and its File cell; the
+# script tool bar's place that shows the caret's line.
+ERROR_TEXT = (30, 582, 470, 600)
+ERROR_FILE = (476, 582, 512, 600)
+ERROR_ROW_HEIGHT = 23
+ERROR_ROW_SPOT = (250, 591)
+CLEAR_ERRORS = (19, 537)
+CARET_PLACE = (880, 80, 930, 100)
+# The form's name in its row of the project tree and in its tab's title.
+FORM_ROW_NAME = (84, 199, 198, 219)
+FORM_TAB_TITLE = (440, 45, 615, 66)
 # The button's rectangle as the walk draws it, and the part of the surface that shows it.
 BUTTON_FROM, BUTTON_TO = (400, 180), (480, 207)
 BUTTON_AREA = (380, 160, 520, 240)
@@ -89,10 +112,63 @@ def yellow_pixels(image, box):
     return sum(1 for r, g, b in crop.getdata() if r > 200 and g > 200 and b < 80)
 
 
+def error_row(index, box):
+    """The box moved down to the error view's row of the index."""
+    return (box[0], box[1] + index * ERROR_ROW_HEIGHT, box[2], box[3] + index * ERROR_ROW_HEIGHT)
+
+
+def error_rows(image, ox, oy):
+    """How many rows the error view lists, from its top."""
+    count = 0
+    while count < 7 and dark_pixels(image, shift(error_row(count, ERROR_TEXT), ox, oy)) > 0:
+        count += 1
+    return count
+
+
+def orange_pixels(image, box):
+    """The debugger's line shading."""
+    crop = image.crop(box)
+    return sum(1 for r, g, b in crop.getdata() if r > 240 and 160 < g < 210 and 50 < b < 110)
+
+
+def tab_background(image, place, ox, oy):
+    """The grey of a tab's background around the place: its pixels' median."""
+    crop = image.crop((ox + place[0] - 20, oy + place[1] - 7, ox + place[0] + 20, oy + place[1] + 7)).convert("L")
+    return sorted(crop.getdata())[crop.width * crop.height // 2]
+
+
+def warned(walk, text):
+    """How many warning lines ("W" after the time) holding the text the IDE processes wrote."""
+    return sum(1 for output in walk.logs for line in list(output.lines)
+               if len(line.split()) > 1 and line.split()[1] == "W" and text in line)
+
+
 def mean_row(image, box, wanted):
     """The mean row of the box's pixels that are wanted; None when there are none."""
     rows = [y for y in range(box[1], box[3]) for x in range(box[0], box[2]) if wanted(image.getpixel((x, y))[:3])]
     return sum(rows) / len(rows) if rows else None
+
+
+def arrow_shown(image, box):
+    """Whether the editor's marker column shows the debugger's current-line arrow (black)."""
+    return mean_row(image, box, lambda rgb: max(rgb) < 80) is not None
+
+
+def arrow_left(walk, name, marks):
+    """Whether the debugger's arrow is "shown" or "gone" once a debug session ended, kept as
+    OUT_DIR/name.png."""
+    screen = walk.settled(name, lambda image: not arrow_shown(image, marks), timeout=5)
+    return "shown" if arrow_shown(screen, marks) else "gone"
+
+
+def run_to_break(walk, window, output, stops, line=BREAK_LINE):
+    """F5 in the IDE's window (a run, or the paused program resumed) until the program stopped
+    at the line for the stops'th time; the IDE's window then in front of the program's."""
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", "--window", window, "F5")
+    stopped = output.wait_count("Paused at %d," % line, stops, timeout=20)
+    xdotool("windowraise", window)
+    return stopped
 
 
 def arrow_below_break(image, box):
@@ -105,7 +181,7 @@ def arrow_below_break(image, box):
 
 def main():
     norvane, out = sys.argv[1:3]
-    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    set_deadline(200, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
     walk = Walk(norvane, out)
     try:
         ide, output, window = walk.start()
@@ -204,10 +280,17 @@ def main():
         print("reopenWindow", window or "none")
         if not window:
             return
-        # The window comes back where it was left; moved to the screen's corner, it shows whole.
+        # The window comes back where it was left, wholly on the screen; moved to the screen's
+        # corner, it shows whole.
+        print("reopenBox", box_of(window))
         xdotool("windowmove", "--sync", window, 0, 0)
         ox, oy = origin(window)
-        walk.settled("reopened", lambda image: listed(image, ox, oy))
+        reopened = walk.settled("reopened", lambda image: listed(image, ox, oy))
+        # The panes below start on the output and on the debugger, the tabs shown in front lighter.
+        print("outputTabInFront", "yes" if tab_background(reopened, OUTPUT_TAB, ox, oy) > tab_background(
+            reopened, ERRORS_TAB, ox, oy) else "no")
+        print("debugTabInFront", "yes" if tab_background(reopened, DEBUG_TAB, ox, oy) > tab_background(
+            reopened, EVAL_TAB, ox, oy) else "no")
         # With the grid the project keeps for the form, which reaches the surface after it shows.
         reopened_form = open_first_form(walk, ox, oy, "reopenedForm",
                                         lambda image: inked(image, shift(SURFACE_EMPTY, ox, oy), 0))
@@ -253,6 +336,10 @@ def main():
         stepped_screen = walk.settled("stepped", lambda image: arrow_below_break(image, marks) != arrow_below_break(
             paused, marks))
         print("steppedArrowBelowBreak", arrow_below_break(stepped_screen, marks))
+        # The debugger's line (19) is shaded across the text; the caret's (18) only tinted.
+        text = shift(EDITOR_TEXT, ox, oy)
+        print("caretLineYellowPixels", yellow_pixels(stepped_screen, text))
+        print("debugLinePixels", orange_pixels(stepped_screen, text))
         xdotool("key", "--window", window, "F5")
         # The program's own log line has its actor's tag in brackets; the IDE's output pane line has none.
         printed = wait_until(lambda: any("DbgL" in line and "i=2" in line and "[" not in line
@@ -263,6 +350,61 @@ def main():
         click(at(OUTPUT_TAB))
         shown = walk.settled("output", lambda image: inked(image, shift(OUTPUT_TEXT, ox, oy), 0, 180))
         print("outputInk", dark_pixels(shown, shift(OUTPUT_TEXT, ox, oy), 180))
+        # What the program prints is not shown as an error.
+        print("outputRedPixels", red_pixels(shown, shift(OUTPUT_TEXT, ox, oy)))
+        # The program's own end takes the debugger's arrow away.
+        print("endedArrow", arrow_left(walk, "ended", marks))
+
+        # Run again to the breakpoint; a breakpoint set while the program runs, on its last line;
+        # the tool bar's Stop ends the program and takes the arrow away.
+        print("pausedAgain", "yes" if run_to_break(walk, window, output, 2) else "no")
+        marked = walk.settled(None, lambda image: arrow_shown(image, marks))
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "ctrl+Home")
+        for _ in range(LAST_LINE - 1):
+            xdotool("key", "Down")
+        xdotool("key", "F9")
+        walk.settled(None, changed_from(marked, marks))
+        click(at(STOP_TOOL))
+        print("stoppedEnded", "yes" if wait_until(lambda: not children(ide.pid), 20) else "no")
+        print("stoppedArrow", arrow_left(walk, "stopped", marks))
+
+        # A third run stops at both breakpoints; the program ended from outside (the connection
+        # lost) takes the arrow away.
+        run_to_break(walk, window, output, 3)
+        print("runningBreakStops", "yes" if run_to_break(walk, window, output, 1, LAST_LINE) else "no")
+        walk.settled(None, lambda image: arrow_shown(image, marks))
+        for pid in children(ide.pid):
+            end_child(pid)
+        print("killedEnded", "yes" if wait_until(lambda: not children(ide.pid), 20) else "no")
+        print("lostArrow", arrow_left(walk, "lost", marks))
+
+        # A fourth run stops at the first breakpoint; the form's tab closed meanwhile takes the
+        # file's breakpoints with it, also the one set while the program ran: resumed, the program
+        # runs to its end.
+        run_to_break(walk, window, output, 4)
+        before_close = walk.settled(None, lambda image: arrow_shown(image, marks))
+        prints_before = output.count("i=2")
+        last_stops = output.count("Paused at %d," % LAST_LINE)
+        click(at(FORM_TAB_CLOSE))
+        walk.settled("tabClosed", changed_from(before_close, shift(DOCUMENT_TABS, ox, oy)))
+        # F5 resumes the program, with no document open.
+        click(at(FORM_FILE))
+        xdotool("key", "F5")
+        ran = output.wait_count("i=2", prints_before + 1, timeout=20)
+        ended = wait_until(lambda: not children(ide.pid), 20)
+        print("closedRun", "ended" if ran and ended else "stopped")
+        print("closedRunStops", output.count("Paused at %d," % LAST_LINE) - last_stops)
+        # F5 with no document open runs the project of the tree's current item, to its end.
+        prints_before = output.count("i=2")
+        xdotool("key", "F5")
+        print("treeItemRun", "yes" if output.wait_count("i=2", prints_before + 1, timeout=20) else "no")
+        wait_until(lambda: not children(ide.pid), 20)
+        # Opened again from the project tree, on its script.
+        xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
+        walk.settled(None, lambda image: document_shown(image, ox, oy))
+        click(at(SCRIPT_TAB))
+        walk.settled(None, lambda image: green_pixels(image, shift(LINE_15_TEXT, ox, oy)) > 20)
 
         # A property the form does not have, on the empty line after the button's block: the error
         # view lists the error, the status line says it.
@@ -289,6 +431,54 @@ def main():
         print("searchYellowPixels", yellow_pixels(shown, shift(SEARCH_ROWS, ox, oy)))
         xdotool("key", "ctrl+s")
         wait_until(lambda: contains(form, "bogus = 1;"), 10)
+
+        # A syntax error: its row in the error view (cleared before) names the file, and a
+        # double-click on it brings the editor's caret to its line.
+        click(at(ERRORS_TAB))
+        walk.settled(None, changed_from(shown, shift(BOTTOM_LEFT, ox, oy)))
+        click(at(CLEAR_ERRORS))
+        walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "ctrl+Home")
+        for _ in range(12):
+            xdotool("key", "Down")
+        xdotool("key", "End", "Return")
+        xdotool("type", "--delay", "10", "var = ;")
+        click(at(DESIGN_TAB))
+        listed_error = walk.settled("syntaxError", lambda image: error_rows(image, ox, oy) > 0)
+        print("syntaxRowFileInk", dark_pixels(listed_error, shift(ERROR_FILE, ox, oy)))
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "ctrl+Home")
+        caret_place = shift(CARET_PLACE, ox, oy)
+        at_top = walk.settled(None, changed_from(listed_error, caret_place))
+        xdotool("mousemove", *at(ERROR_ROW_SPOT), "click", "--repeat", 2, "--delay", 80, 1)
+        gone_to = walk.settled("syntaxOpened", changed_from(at_top, caret_place), timeout=5)
+        print("syntaxRowOpens", "no" if same(gone_to, at_top, caret_place) else "yes")
+        # The error's line taken out again.
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "ctrl+Home")
+        for _ in range(13):
+            xdotool("key", "Down")
+        xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "BackSpace")
+
+        # The form renamed in its script and saved: the project tree, the tab and the project
+        # file name it so; the next save finds its objects.
+        named = walk.settled(None, lambda image: True)
+        xdotool("key", "ctrl+Home", "Home", "shift+End")
+        xdotool("type", "--delay", "10", "Form mainForm {")
+        xdotool("key", "ctrl+s")
+        print("renamedInProject", "yes" if wait_until(lambda: contains(project, 'name="mainForm"'), 10) else "no")
+        renamed = walk.settled("renamed", changed_from(named, shift(FORM_ROW_NAME, ox, oy)), timeout=5)
+        print("renamedInTree", "no" if same(renamed, named, shift(FORM_ROW_NAME, ox, oy)) else "yes")
+        print("renamedInTab", "no" if same(renamed, named, shift(FORM_TAB_TITLE, ox, oy)) else "yes")
+        xdotool("key", "End", "space", "ctrl+s")
+        wait_until(lambda: contains(form, "Form mainForm { "), 10)
+        walk.settled(None, lambda image: True)
+        print("objectNotFoundWarnings", warned(walk, "findObjectByPathName"))
+        # Ordinary work warns of nothing.
+        print("freedHandleWarnings", warned(walk, "ReferenceManager"))
+        print("selectedObjectWarnings", warned(walk, "getSelectedObjects"))
+        print("checkReferencesWarnings", warned(walk, "check references"))
         print("secondExit", closed(window, ide))
     finally:
         walk.finish()

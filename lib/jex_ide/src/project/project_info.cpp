@@ -297,13 +297,13 @@ void applyReferences(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* proje
         result.clear();
         JEXExecutor* executor = hooks.appContext ? new JEXExecutor(*hooks.appContext, base) : nullptr;
         storeExecutor(projectItem, executor);
-        Log::w(LogType::Other, string_t(projectItem->text(0) + QStringLiteral(": check references...")));
+        Log::d(LogType::Other, string_t(projectItem->text(0) + QStringLiteral(": check references...")));
         for (Working& entry : working) {
             if (!entry.enable || entry.failed || !executor) {
                 result.append(reference(entry.url, entry.enable, false, QString()));
                 continue;
             }
-            Log::w(LogType::Other, string_t(entry.url + QStringLiteral(" ...")));
+            Log::d(LogType::Other, string_t(entry.url + QStringLiteral(" ...")));
             if (!executor->importUrl(QUrl(entry.url), string_t())) {
                 Log::w(LogType::Other, u"... invalid");
                 Log::w(LogType::Other, u"Retry...");
@@ -311,7 +311,7 @@ void applyReferences(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* proje
                 restart = true;
                 break;
             }
-            Log::w(LogType::Other, u"... valid");
+            Log::d(LogType::Other, u"... valid");
             QString info;
             if (const std::shared_ptr<const archive::Archive> archive = executor->findImportedArchive(QUrl(entry.url)))
                 info = archive->queryProjectXml().toString(1);

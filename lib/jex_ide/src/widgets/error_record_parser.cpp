@@ -35,8 +35,10 @@ ErrorRecordFields parseIdeMessage(const QString& message) {
     static const QRegularExpression exception(QStringLiteral(R"(([^ ]+) ([^\n]+)\n([^ ]*) - ([^ ]+)[^0-9]+([^,]+),([^\]]+))"));
     static const QRegularExpression designer(QStringLiteral(R"(([^\n]+)\n<Designer> - ([^ ]+)[^0-9]+([^,]+),([^\]]+))"));
     // The compiler's own texts name no source after "@": their place is the last
-    // "[line, column]".
+    // "[line, column]", their source the first argument of the error's "Name(source, line,
+    // column, detail)".
     static const QRegularExpression compilerPlaced(QStringLiteral(R"((Compiler-[^ ]+) (.*)\[\s*([0-9]+),\s*([0-9]+)\])"));
+    static const QRegularExpression compilerSource(QStringLiteral(R"(^\w+\(([^,]+),)"));
     static const QRegularExpression coded(QStringLiteral(R"(([a-zA-Z:]+-[0-9]+:[0-9]+) (.+))"));
     static const QRegularExpression located(QStringLiteral(R"((.+) - ([^\[]+)\[([^,]+),([^\]]+))"));
 
@@ -65,7 +67,7 @@ ErrorRecordFields parseIdeMessage(const QString& message) {
         } else if (const QRegularExpressionMatch p = compilerPlaced.match(message); p.hasMatch()) {
             fields.code = p.captured(1);
             fields.text = p.captured(2);
-            setErrorLocation(fields, QString(), p.captured(3), p.captured(4));
+            setErrorLocation(fields, compilerSource.match(fields.text).captured(1), p.captured(3), p.captured(4));
         } else if (const QRegularExpressionMatch c = coded.match(message); c.hasMatch()) {
             fields.code = c.captured(1);
             fields.text = c.captured(2);

@@ -400,7 +400,8 @@ std::pair<symbol_t, symbol_t> ScriptManager::getTopLevelObject() const {
         const QString cls = o.attribute(QStringLiteral("class"));
         const symbol_t name = symbol_t::fromString(string_t(o.attribute(kName)));
         if (mContext) {
-            const Class* found = mContext->classManager().find(qname_t::fromString(string_t(cls)));
+            // As the script names it: a short name through the context's using-declarations.
+            const Class* found = mContext->classManager().find(qname_t::fromString(string_t(cls)), namespace_t());
             if (!found)
                 continue;
             for (const auto& kind : kinds)

@@ -117,7 +117,8 @@ ICodeEditor* EditPane::makeEditor() {
     ICodeEditor* editor = QCodeEditorFactory::createCodeEditor(constants::CodeEditorType::Scintilla, this);
     editor->setFont(QFont(kEditorFont));
     if (!mPrimary) {
-        editor->setActiveLineFillColor(Qt::yellow);
+        // A yellow tint: the caret's line shows, quieter than the debugger's.
+        editor->setActiveLineFillColor(QColor(0xFF, 0xFF, 0x00, 0x40));
         editor->setTabWidth(4);
         editor->setWordWrapMode(ICodeEditor::WrapNone);
     }

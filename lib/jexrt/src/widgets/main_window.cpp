@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMovie>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
@@ -45,6 +46,31 @@ const char kTabStyleSheet[] = "QTabBar#Norvane_MainTabBar::tab { height: 30px; }
                               "QTabBar#Norvane_MainTabBar::close-button:pressed {"
                               " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-closetab-down-16.png); }";
 
+// Puts a window that was restored where it was left wholly on the screen that shows most of it.
+// The saved geometry holds the frame's corner, which the restoring takes for the client's: without
+// a window manager each start would place the window a title bar's height lower, until its foot
+// leaves the screen.
+void fitOnScreen(QWidget& window) {
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect client = window.geometry();
+    const QRect outer = window.frameGeometry();
+    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                         outer.bottom() - client.bottom());
+    QRect fitted = outer;
+    fitted.setSize(outer.size().boundedTo(room.size()));
+    fitted.moveLeft(qBound(room.left(), fitted.left(), room.right() - fitted.width() + 1));
+    fitted.moveTop(qBound(room.top(), fitted.top(), room.bottom() - fitted.height() + 1));
+    if (fitted != outer)
+        window.setGeometry(fitted.marginsRemoved(frame));
+}
+
 } // namespace
 
 MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context), mMode(mode) {
@@ -54,6 +80,8 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     const QByteArray geometry = AppSettings().value(geometryKey(mode)).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         resize(800, 600);
+    else
+        fitOnScreen(*this);
     setContextMenuPolicy(Qt::NoContextMenu);
     buildMainMenu();
 

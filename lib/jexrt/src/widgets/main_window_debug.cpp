@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -76,8 +77,21 @@ void MainWindow::prepareDebugPanes(bool outputOnly) {
         mProfilingPane = new ProfilingPane(mContext, tr("Profiling"));
         place(mProfilingPane, "Norvane_ProfilingView", mDebugPane);
     }
-    if (made)
-        resizeDocks({mOutputPane.data(), mDebugPane.data()}, {800, 10}, Qt::Horizontal);
+    if (!made)
+        return;
+    resizeDocks({mOutputPane.data(), mDebugPane.data()}, {800, 10}, Qt::Horizontal);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (mShownOnce)
+        return;
+    mShownOnce = true;
+    // Each group of tabs opens on its first pane, not on the last one placed beside it; the tabs
+    // exist once the window is laid out for its first show.
+    for (QDockWidget* first : std::initializer_list<QDockWidget*>{mOutputPane, mDebugPane})
+        if (first)
+            first->raise();
 }
 
 std::vector<QDockWidget*> MainWindow::debugPanes() const {
@@ -142,11 +156,16 @@ void MainWindow::updateEditorFontConfig() {
 bool MainWindow::debugConnect(const QUrl& url) {
     if (!mDebugPane)
         return false;
+    // The program under debug names a project file's source by the file's URL, as the breakpoints
+    // set while it runs do; a document never saved has only its id.
     QMap<symbol_t, QList<int>> breakPoints;
     for (const IdeScriptWidget* document : documents<IdeScriptWidget>()) {
         const QList<int> lines = document->breakPoints();
-        if (!lines.isEmpty())
-            breakPoints.insert(document->getId(), lines);
+        if (lines.isEmpty())
+            continue;
+        const QString path = document->filePath();
+        breakPoints.insert(path.isEmpty() ? document->getId() : symbol_t(string_t(QUrl::fromLocalFile(path).toString())),
+                           lines);
     }
     return mDebugPane->debugConnect(url, breakPoints);
 }

@@ -69,6 +69,10 @@ bool MainWindow::onTabCloseRequestedImpl(QTabWidget* group, int index, bool conf
     QWidget* page = group->widget(index);
     const ActorAddress address = tabIndex2ActorAddr(group, index);
     const bool wasLast = group->count() == 1;
+    // The IDE's core lets go of what belongs to the document: its views' contents and its breakpoints.
+    if (const auto* document = qobject_cast<const IdeManagedWidget*>(page))
+        sendDesignerMessage({{sym(u"command"), std::any(string_t(u"contextClosed"))},
+                             {sym(u"resourceId"), std::any(document->getId().str())}});
     if (address.isNull()) {
         delete page;
     } else {

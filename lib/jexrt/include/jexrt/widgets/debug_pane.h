@@ -177,6 +177,9 @@ private:
     QHash<qname_t, QIcon> mClassIcons;
     QJsonArray mTargetPath;
     QUrl mCurrentSource;
+    // The resource whose line an editor marks as the debuggee's, so that the end of the session
+    // takes the mark away whichever way it ends; empty while no editor marks one.
+    QString mMarkedResource;
     QIcon mObjectIcon;
     QIcon mMemberPropertyIcon;
     QIcon mConstantIcon;

@@ -181,6 +181,9 @@ public:
     // The document is being destroyed: the surface and its scene, which may outlive its own
     // parts while its children go, ask it nothing more.
     void forgetHost();
+    // The design-time actor was replaced: its objects, which the trackers stand for, went with it.
+    // The trackers go too until the next set-up; the selection's path names stay for it.
+    void forgetTrackers();
     ScriptManager& scriptManager() { return mScriptManager; }
     const ScriptManager& scriptManager() const { return mScriptManager; }
     // The design-time actor's context; null without a host or actor.
@@ -374,6 +377,8 @@ private:
     bool respondToRequest(const string_t& requestName, const Message& parameters);
 
     void buildTrackers(const Object& object, QGraphicsTrackerItem* tracker);
+    // Deletes every tracker of the scene.
+    void deleteTrackers();
     void addSnapEdges(const QGraphicsTrackerItem* tracker);
     void updateObjectSnap();
     void updateSelectedBoundingRect();

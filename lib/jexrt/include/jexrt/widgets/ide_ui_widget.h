@@ -53,6 +53,8 @@ public:
 
     void initialize() override;
     bool save(bool force) override;
+    // A rebuild that replaces the design-time actor takes the surface's trackers with it.
+    bool rebuild(bool force) override;
     bool print(QPrinter* printer) const override;
     QString getHelpText() const override;
     bool onGotCurrent() override;

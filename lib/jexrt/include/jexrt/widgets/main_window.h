@@ -303,6 +303,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     // Keeps the ratio, when asked to, by resizing once more after the user resized the window.
     void resizeEvent(QResizeEvent* event) override;
+    // The first show brings each group of the panes below to its first pane.
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void onMenuOpen();
@@ -375,6 +377,8 @@ private:
     QPointer<QLabel> mStatusIcon;
     bool mTabMulti = true;
     bool mTabAutoHide = false;
+    // Whether the window was shown once, its panes' tabs then laid out.
+    bool mShownOnce = false;
     bool mKeepAspectRatio = false;
     QPointer<QAction> mLocalDebuggerAction;
     QPointer<OutputPane> mOutputPane;

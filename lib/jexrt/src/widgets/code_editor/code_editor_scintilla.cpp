@@ -121,6 +121,7 @@ void QCodeEditorScintilla::configureEditingWidget() {
         {mBookmarkMarker, QsciScintilla::Bookmark, QColor(0x33, 0x66, 0x99), QColor(0x33, 0x66, 0x99)},
         {mBreakPointMarker, QsciScintilla::Circle, QColor(0xCC, 0x00, 0x33), QColor(0xCC, 0x00, 0x33)},
         {mDebugCurrentLineMarker, QsciScintilla::RightArrow, QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x00, 0x00)},
+        {mDebugLineBackgroundMarker, QsciScintilla::Background, QColor(0xFF, 0xB8, 0x4D), QColor(0xFF, 0xB8, 0x4D)},
     };
     for (const auto& m : markers) {
         e->markerDefine(m.symbol, m.number);

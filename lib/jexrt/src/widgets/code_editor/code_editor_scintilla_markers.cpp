@@ -63,6 +63,7 @@ QList<int> QCodeEditorScintilla::getMarkerList(int marker) const {
 void QCodeEditorScintilla::debugCurrentLineSet(int line) {
     debugCurrentLineReset();
     markerAdd(mDebugCurrentLineMarker, line);
+    markerAdd(mDebugLineBackgroundMarker, line);
 }
 
 // Margins

@@ -185,6 +185,8 @@ void DebugPane::onEnded() {
     mCurrentSource.clear();
     mSources.clear();
     mMainSplitter->setSizes({0, 1});
+    if (!mMarkedResource.isEmpty())
+        unmarkDebugLine(mMarkedResource);
 }
 
 void DebugPane::resetWatchEntry(QTreeWidgetItem& entry) {

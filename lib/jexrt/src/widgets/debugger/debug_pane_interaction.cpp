@@ -259,6 +259,7 @@ void DebugPane::markDebugLine(const QString& resourceId, int line) {
         mScriptPane->ensureVisible(line);
         return;
     }
+    mMarkedResource = resourceId;
     sendDownStreamMessage(QStringLiteral("markDebugLineOnScript"),
                           {{key(u"resourceId"), std::any(str(resourceId))}, {key(u"line"), std::any(std::int64_t(line))}});
 }
@@ -271,6 +272,8 @@ void DebugPane::unmarkDebugLine(const QString& resourceId) {
         return;
     }
     sendDownStreamMessage(QStringLiteral("unmarkDebugLineOnScript"), {{key(u"resourceId"), std::any(str(resourceId))}});
+    if (resourceId == mMarkedResource)
+        mMarkedResource.clear();
 }
 
 void DebugPane::sendDownStreamMessage(const QString& command, std::unordered_map<symbol_t, std::any>&& message) {

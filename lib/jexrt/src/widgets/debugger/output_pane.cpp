@@ -21,8 +21,9 @@ namespace jex {
 namespace {
 
 const char* styleOf(LogLevel level, LogType type) {
+    // What the program under debug prints: ordinary text on a faint band, red being the errors'.
     if (type == LogType::DbgLog)
-        return "color:Crimson; background-color:PaleGreen;";
+        return "color:black; background-color:#eaf5ea;";
     switch (level) {
     case LogLevel::Verbose:
         return "color:cyan;";

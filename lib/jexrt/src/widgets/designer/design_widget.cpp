@@ -114,6 +114,20 @@ double DesignWidget::minDragDistance() {
 
 // ---------------------------------------------------------------- set-up
 
+void DesignWidget::deleteTrackers() {
+    for (QGraphicsItem* item : scene()->items())
+        if (!item->parentItem() && asTracker(item))
+            delete item;
+    mFormTracker = nullptr;
+    mDefaultContainerTracker = nullptr;
+}
+
+void DesignWidget::forgetTrackers() {
+    const bool blocked = scene()->blockSignals(true);
+    deleteTrackers();
+    scene()->blockSignals(blocked);
+}
+
 void DesignWidget::delayedSetup(DesignWidgetHost* document, bool notify) {
     if (document) {
         mHost = document;
@@ -147,11 +161,7 @@ void DesignWidget::setup(DesignWidgetHost* document, bool notify) {
     Log::v(LogType::Other, [this](QTextStream& s) { s << mScriptManager.toXml(); });
     const bool blocked = scene()->blockSignals(true);
     restoreSelectPropertyValue();
-    for (QGraphicsItem* item : scene()->items())
-        if (!item->parentItem() && asTracker(item))
-            delete item;
-    mFormTracker = nullptr;
-    mDefaultContainerTracker = nullptr;
+    deleteTrackers();
     mGridOffset = QPoint();
     mSnapColumns.clear();
     mSnapRows.clear();

@@ -74,6 +74,9 @@ void DesignWidget::onItemSelectionChanged() {
 }
 
 void DesignWidget::updateSelectedPathNames() {
+    // Until the surface is built (again) the selection is the one it remembers.
+    if (!mFormTracker)
+        return;
     const string_t single = mSelectedPathNames.size() == 1 ? mSelectedPathNames.front() : string_t();
     mSelectedPathNames.clear();
     for (const Object& object : getSelectedObjects())

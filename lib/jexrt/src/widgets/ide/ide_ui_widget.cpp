@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -217,6 +218,10 @@ bool IdeUiWidget::save(bool force) {
     const bool scriptHadFocus = !isDesignTabCurrent() && focusInside(this);
     if (!rebuild(false))
         showScriptTab();
+    // The saved text read as the script pane reads it, so that a form renamed in it is renamed in
+    // the project now, not only when the editor next parses on its own.
+    if (ScriptPane* pane = scriptPane())
+        pane->editorView()->parseDocument(false);
     updateImageCache();
     if (!isVisible())
         return true;
@@ -229,6 +234,14 @@ bool IdeUiWidget::save(bool force) {
         });
     }
     return true;
+}
+
+bool IdeUiWidget::rebuild(bool force) {
+    const QPointer<RootWidget> before = designRootWidget();
+    const bool built = IdeScriptWidget::rebuild(force);
+    if (mDesignWidget && (!before || before != designRootWidget()))
+        mDesignWidget->forgetTrackers();
+    return built;
 }
 
 bool IdeUiWidget::print(QPrinter* printer) const {

@@ -165,7 +165,10 @@ public:
     void breakPointNext() override { markerNext(mBreakPointMarker); }
     void breakPointDeleteAll() override { markerDeleteAll(mBreakPointMarker); }
     void debugCurrentLineSet(int line) override;
-    void debugCurrentLineReset() override { markerDeleteAll(mDebugCurrentLineMarker); }
+    void debugCurrentLineReset() override {
+        markerDeleteAll(mDebugCurrentLineMarker);
+        markerDeleteAll(mDebugLineBackgroundMarker);
+    }
 
     bool getShowFindBar() const override;
     void setShowFindBar(bool show) override;
@@ -299,6 +302,8 @@ private:
     const int mBookmarkMarker = 1;
     const int mBreakPointMarker = 2;
     const int mDebugCurrentLineMarker = 3;
+    // The debugger's line is also shaded across the text, louder than the caret line.
+    const int mDebugLineBackgroundMarker = 4;
     const int mFindMarkIndicator = 8;
     const int mMatchedBraceIndicator = 9;
     const int mUnmatchedBraceIndicator = 10;
