@@ -95,7 +95,7 @@ void IdeWidget::reloadFromFile() {}
 
 bool IdeWidget::replaceFileByBackup() {
     QFile backupFile(backupFilePath());
-    if (mFilePath.isEmpty() || !backupFile.open(QIODevice::ReadOnly))
+    if (mFilePath.isEmpty() || !files::openRegularFile(backupFile))
         return false;
     const QByteArray content = backupFile.readAll();
     if (backupFile.error() != QFileDevice::NoError)
