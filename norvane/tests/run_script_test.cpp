@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace {
@@ -38,6 +39,11 @@ protected:
         QProcess process;
         process.setWorkingDirectory(mCaller.path());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The stand-in tree has only build/: another tree the test itself runs under (the
+        // sanitizer run's JEX_BUILD_DIR) is no tree of the stand-in's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("JEX_BUILD_DIR"));
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral("bash"), QStringList{QDir(mTree.path()).filePath(QStringLiteral("scripts/run"))} + args);
         EXPECT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitCode(), 0);

@@ -204,6 +204,38 @@ TEST(ProjectFiles, ASavedProjectReadsBackAndWritesTheSameBytes) {
     EXPECT_EQ(first.read("shop/shop.qdp.user"), kShopUser);
 }
 
+// Each folder is sorted once when a project is read, however many entries it has: a sort per
+// entry made opening a project of many thousand forms quadratic. The sorts are counted as the
+// model announces them, so the check holds on a machine of any speed.
+TEST(ProjectFiles, AProjectOfManyEntriesIsSortedOncePerFolder) {
+    ProjectTree tree;
+    constexpr int kForms = 3000;
+    QByteArray forms;
+    for (int i = kForms; i > 0; --i)
+        forms += "<form path=\"forms/F" + QByteArray::number(i) + ".jex\" name=\"F" + QByteArray::number(i) + "\"/>\n";
+    ASSERT_TRUE(tree.write("big/big.qdp", "<quillon fileversion=\"06.00.00\"><project name=\"big\"><files><formfolder>" +
+                                              forms + "<userfolder name=\"sub\">" + forms +
+                                              "</userfolder></formfolder></files></project></quillon>"));
+    int sorts = 0;
+    QObject::connect(tree.tree.model(), &QAbstractItemModel::layoutChanged, [&sorts] { ++sorts; });
+    ASSERT_EQ(readDesignerProjectFile(tree.hooks, tree.path("big/big.qdp")), ProjectRead);
+    // One sort for each of the nine category folders and one for the projects.
+    EXPECT_LE(sorts, 10);
+    QFilterTreeWidgetItem* formFolder = tree.project()->child(0);
+    ASSERT_EQ(formFolder->childCount(), kForms + 1);
+    // Sorted as the header says, the user folder's own entries too.
+    EXPECT_EQ(formFolder->child(0)->text(0), "F1");
+    EXPECT_EQ(formFolder->child(1)->text(0), "F10");
+    QFilterTreeWidgetItem* sub = nullptr;
+    for (int i = 0; i < formFolder->childCount() && !sub; ++i)
+        if (formFolder->child(i)->data(0, ItemRole::Type).toInt() == ItemType::UserFolder)
+            sub = formFolder->child(i);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->childCount(), kForms);
+    EXPECT_EQ(sub->child(0)->text(0), "F1");
+    EXPECT_EQ(sub->child(kForms - 1)->text(0), "F999");
+}
+
 TEST(ProjectFiles, ANeverSavedFileIsWrittenToNeitherFileAndEmptyCategoriesStay) {
     ProjectTree tree;
     ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("p"), tree.path("p")));

@@ -197,16 +197,26 @@ TEST_F(EditDocument, TextThatDoesNotDecodeOpensReadOnly) {
     EXPECT_EQ(read(mPath), broken) << "the file as it was";
 }
 
-// Only a regular file is read: a FIFO would block the open, a device would never end.
+// Only a regular file is read: a FIFO would block the open, a device would never end. Off
+// screen the report goes to the log, where a box would wait for ever.
 TEST_F(EditDocument, APathThatIsNoRegularFileIsReportedAndNotRead) {
     const Fifo fifo(mDir.filePath(QStringLiteral("fifo.jex")));
     ASSERT_TRUE(fifo.made);
     for (const QString& path : {mDir.filePath(QStringLiteral("fifo.jex")), QStringLiteral("/dev/zero")}) {
         mPath = path;
         IdeEditWidget* made = document();
-        const QStringList asked = open(made, QMessageBox::Ok);
-        ASSERT_EQ(asked.size(), 1) << path.toStdString();
-        EXPECT_EQ(asked[0], QStringLiteral("Cannot read file %1:\nNot a regular file.").arg(path));
+        const LogRecorder log;
+        bool opened = true;
+        EXPECT_EQ(answering(QMessageBox::Ok,
+                            [&] {
+                                opened = made->open(symbol_t(string_t(u"doc")), mDir.filePath(QStringLiteral("project.qdp")),
+                                                    mPath, QStringLiteral("project"), QStringLiteral("main.jex"));
+                            }),
+                  QStringList{})
+            << "no box off screen";
+        EXPECT_FALSE(opened) << path.toStdString();
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Cannot read file %1:\nNot a regular file.").arg(path)).size(),
+                  1u);
         EXPECT_TRUE(made->editPane()->editorView()->plainText().isEmpty());
         delete made;
     }

@@ -209,6 +209,25 @@ TEST_F(MainWindowIdeFiles, DocumentsAreFoundByTheFileAndClosedByProject) {
     EXPECT_EQ(qobject_cast<IdeManagedWidget*>(group(0)->widget(0))->getId(), id(u"c"));
 }
 
+// A project file that cannot be read opens no document: the call says so at once (off screen
+// the report is in the log, not in a box nobody answers), and the id stays free for the file.
+TEST_F(MainWindowIdeFiles, AFileThatIsNotReadOpensNoDocument) {
+    const Fifo fifo(dir.filePath(QStringLiteral("fifo.jex")));
+    ASSERT_TRUE(fifo.made);
+    const LogRecorder log;
+    for (const int type : {int(MainWindow::IdeFile), int(MainWindow::IdeScript), int(MainWindow::IdeResource)}) {
+        bool opened = true;
+        EXPECT_EQ(answering(QMessageBox::Ok, [&] { opened = open(u"f", type, dir.filePath(QStringLiteral("fifo.jex"))); }),
+                  QStringList{})
+            << type;
+        EXPECT_FALSE(opened) << type;
+        EXPECT_EQ(window->tabCount(), 0) << type;
+    }
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Not a regular file")).size(), 3u);
+    ASSERT_TRUE(open(u"f", MainWindow::IdeFile, file("f.txt", "f\n")));
+    EXPECT_EQ(window->tabCount(), 1);
+}
+
 TEST_F(MainWindowIdeFiles, BackupsOfDocumentsWithoutAPathAreReportedAndTheDumpGoesToTheUsersFolder) {
     window->newFileIde(id(u"t1"), MainWindow::IdeFile, project, QStringLiteral("project"), QStringLiteral("n.txt"),
                        QStringLiteral("text"), {}, QString());

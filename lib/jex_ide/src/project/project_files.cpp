@@ -88,7 +88,8 @@ void readFolderChildren(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* pa
             item->setData(0, ItemRole::Name, child.hasAttribute(QStringLiteral("name"))
                                                  ? child.attribute(QStringLiteral("name"))
                                                  : QFileInfo(path).fileName());
-            updateItemText(item);
+            // The folder is sorted once when the project is read.
+            setItemTexts(item);
         } else if (child.tagName() == QLatin1String("userfolder")) {
             QFilterTreeWidgetItem* userFolder =
                 addFolderItem(parent, ItemType::UserFolder, child.attribute(QStringLiteral("name")), true);

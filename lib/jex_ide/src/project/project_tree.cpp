@@ -127,6 +127,11 @@ QFilterTreeWidgetItem* addFolderItem(QFilterTreeWidgetItem* parent, int type, co
 }
 
 void updateItemText(QFilterTreeWidgetItem* item) {
+    setItemTexts(item);
+    sortByHeader(item->parent());
+}
+
+void setItemTexts(QFilterTreeWidgetItem* item) {
     const QString path = item->data(0, ItemRole::Path).toString();
     const QString relative = path.isEmpty() ? QString() : projectFolder(item).relativeFilePath(path);
     const QString name = item->data(0, ItemRole::Name).toString();
@@ -139,7 +144,6 @@ void updateItemText(QFilterTreeWidgetItem* item) {
         item->setText(0, shown);
         item->setToolTip(0, shown);
     }
-    sortByHeader(item->parent());
 }
 
 } // namespace jex::objects::ide

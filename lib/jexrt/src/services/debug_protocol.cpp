@@ -3,6 +3,7 @@
 #include "../runtime/app/ending_signals.h"
 
 #include <jex/crypto/cipher.h>
+#include <jex/files/regular_file.h>
 #include <jex/types/assert.h>
 
 #include <QDir>
@@ -115,8 +116,9 @@ string_t takeTokenFromEnvironment() {
 }
 
 string_t loginKeyText(int port) {
+    // The runtime folder is the user's: something other than a file there is no token.
     QFile file(loginTokenPath(port));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!files::openRegularFile(file))
         return string_t();
     return string_t(QString::fromLatin1(file.read(kTokenBytes * 2)));
 }

@@ -39,9 +39,11 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
         stackOverflow(depth);
     // Arguments on top of the caller's stack under their count cell become the parameters.
     const vm::StackFrame& caller = *mContextStack.back();
+    // A list of values (a native caller's) has no cells: no arithmetic on its null pointer.
     const std::size_t count = arguments.size();
-    const bool adopted = callee.paramsAreArguments && !bind && count != 0 &&
-                         arguments.cells() + count + 1 == caller.calcStack.end();
+    const vm::Variable* const cells = arguments.cells();
+    const bool adopted = callee.paramsAreArguments && !bind && count != 0 && cells &&
+                         cells + count + 1 == caller.calcStack.end();
     vm::StackFrame& frame = record.openFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
                                              vm::StackFrame::Lasting{executable, ns, &callee, adopted ? count : 0, heldTarget});
     // A record's frame comes without a caption text, as a new one.

@@ -161,6 +161,9 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     // the arguments as they are, which is what storing through them would do. Surplus arguments
     // are dropped, missing ones leave void.
     const std::size_t bound = std::min(args.size(), std::size_t(code().param_num));
+    // A section without variables has no cells to offset into.
+    if (bound == 0)
+        return;
     Variable* const params = mVariableStack.data() + code().param_start;
     for (std::size_t i = 0; i < bound; ++i)
         assignValue(params[i].ownValue(), args.take(i));

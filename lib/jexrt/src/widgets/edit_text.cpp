@@ -1,11 +1,10 @@
 #include "edit_text.h"
 
 #include <jexrt/runtime/detect_char_encode.h>
-#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/message_box.h>
 
-#include <jex/logging/log.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -30,12 +29,8 @@ QString tr(const char* text) {
     return QCoreApplication::translate("jex::IdeEditWidget", text);
 }
 
-// A box where someone looks at the screen; off screen nobody would close it, so the log has it.
 void warn(QWidget* document, const QString& text) {
-    if (canShowModalDialog())
-        QMessageBox::warning(document, QString(), text, QMessageBox::Ok);
-    else
-        Log::w(LogType::Ide, string_t(text));
+    showMessageBox(document, QMessageBox::Warning, QString(), text);
 }
 
 } // namespace

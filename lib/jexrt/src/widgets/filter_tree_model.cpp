@@ -3,6 +3,8 @@
 #include "filter_tree_model.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 QFilterTreeModel::QFilterTreeModel(QFilterTreeWidget* widget)
     : QAbstractItemModel(widget), rootItem(new QFilterTreeWidgetItem), headerItem(new QFilterTreeWidgetItem),
@@ -275,20 +277,27 @@ void QFilterTreeModel::sortChildren(QFilterTreeWidgetItem* item, int column, Qt:
 }
 
 void QFilterTreeModel::sortLevel(QFilterTreeWidgetItem* item, int column, Qt::SortOrder order, bool climb) {
-    QList<QFilterTreeWidgetItem*> sorted = item->mChildren;
-    const auto less = [order](const QFilterTreeWidgetItem* a, const QFilterTreeWidgetItem* b) {
-        return order == Qt::AscendingOrder ? *a < *b : *b < *a;
-    };
-    std::stable_sort(sorted.begin(), sorted.end(), less);
+    // The old rows sorted, so that each child's old row is known without a search: a folder of
+    // many thousand entries sorts in n log n.
+    const QList<QFilterTreeWidgetItem*>& children = item->mChildren;
+    std::vector<int> oldRows(std::size_t(children.size()));
+    std::iota(oldRows.begin(), oldRows.end(), 0);
+    std::stable_sort(oldRows.begin(), oldRows.end(), [&children, order](int a, int b) {
+        return order == Qt::AscendingOrder ? *children.at(a) < *children.at(b) : *children.at(b) < *children.at(a);
+    });
     const int columns = columnCount();
     QModelIndexList from, to;
-    for (int row = 0; row < sorted.size(); ++row) {
-        const int old = item->mChildren.indexOf(sorted.at(row));
+    QList<QFilterTreeWidgetItem*> sorted;
+    sorted.reserve(children.size());
+    for (int row = 0; row < children.size(); ++row) {
+        const int old = oldRows[std::size_t(row)];
+        QFilterTreeWidgetItem* child = children.at(old);
+        sorted.append(child);
         if (old == row)
             continue;
         for (int c = 0; c < columns; ++c) {
-            from << createIndex(old, c, sorted.at(row));
-            to << createIndex(row, c, sorted.at(row));
+            from << createIndex(old, c, child);
+            to << createIndex(row, c, child);
         }
     }
     item->mChildren = sorted;

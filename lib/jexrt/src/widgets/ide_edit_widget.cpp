@@ -9,6 +9,7 @@
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/project_file_dialog.h>
 
 #include <jex/files/regular_file.h>
@@ -72,19 +73,20 @@ void IdeEditWidget::newFile(const symbol_t& id, const QString& projectId, const 
     mPane->setTextEncoding(QStringLiteral("UTF-8"));
 }
 
-void IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
+bool IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
                          const QString& projectName, const QString& name) {
     IdeManagedWidget::open(id, projectId, path, projectName, name);
     if (!mPane)
-        return;
+        return true;
     QByteArray bytes;
     QString error;
     if (!files::readRegularFile(path, bytes, error)) {
-        QMessageBox::critical(this, QString(), tr("Cannot read file %1:\n%2.").arg(path, error), QMessageBox::Ok);
-        return;
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(path, error));
+        return false;
     }
     updateLastModified();
     edit_text::showOpened(this, *mPane, bytes, path, QFileInfo(path).fileName());
+    return true;
 }
 
 QString IdeEditWidget::askSavePath(const QString& folder, const QString& proposed) {
@@ -159,7 +161,7 @@ bool IdeEditWidget::reload(const QString& encoding) {
     QByteArray bytes;
     QString error;
     if (!files::readRegularFile(filePath(), bytes, error)) {
-        QMessageBox::critical(this, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), error), QMessageBox::Ok);
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), error));
         return false;
     }
     const QString chosen = encoding.isEmpty() ? mPane->textEncoding() : encoding;

@@ -95,7 +95,7 @@ void IdeWidget::reloadFromFile() {}
 
 bool IdeWidget::replaceFileByBackup() {
     QFile backupFile(backupFilePath());
-    if (mFilePath.isEmpty() || !backupFile.open(QIODevice::ReadOnly))
+    if (mFilePath.isEmpty() || !files::openRegularFile(backupFile))
         return false;
     const QByteArray content = backupFile.readAll();
     if (backupFile.error() != QFileDevice::NoError)
@@ -115,19 +115,20 @@ void IdeManagedWidget::newFile(const symbol_t& id, const QString& projectId, con
     setFileInfo(id, projectId, projectName, name);
 }
 
-void IdeManagedWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
+bool IdeManagedWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
                             const QString& projectName, const QString& name) {
     setFilePath(path);
     setFileInfo(id, projectId, projectName, name);
     if (!QFileInfo::exists(backupFilePath()))
-        return;
+        return true;
     updateLastModified();
     if (digestOf(path) == digestOf(backupFilePath()))
-        return;
+        return true;
     if (QMessageBox::question(this, QString(),
                               tr("A backup file was found. Would you recover from the backup file?"),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         restore();
+    return true;
 }
 
 void IdeManagedWidget::setFileInfo(const symbol_t& id, const QString& projectId, const QString& projectName,

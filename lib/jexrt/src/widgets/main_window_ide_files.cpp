@@ -179,7 +179,12 @@ bool MainWindow::openFileIde(const symbol_t& id, int type, const QString& projec
     IdeManagedWidget* document = addProjectDocument(type);
     if (!document)
         return true;
-    document->open(id, projectId, path, projectName, name);
+    // A file that was not read leaves no document behind: its tab would show nothing of the
+    // file, and a later look at the file's time would take it for changed outside.
+    if (!document->open(id, projectId, path, projectName, name)) {
+        delete document;
+        return false;
+    }
     document->backup();
     startDesignActor(document, references, targetProduct, isCompatTarget(targetProduct));
     showCurrentDocument(document, true);

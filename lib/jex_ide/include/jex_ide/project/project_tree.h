@@ -84,5 +84,8 @@ QFilterTreeWidgetItem* addFolderItem(QFilterTreeWidgetItem* parent, int type, co
 // Sets a file item's texts from its name and path relative to the project folder, then sorts
 // its parent's children by the header's sort column and order.
 void updateItemText(QFilterTreeWidgetItem* item);
+// The same texts without the sort, for items added many at once: whoever adds them sorts
+// each folder once afterwards (a sort per item makes reading a project quadratic).
+void setItemTexts(QFilterTreeWidgetItem* item);
 
 } // namespace jex::objects::ide

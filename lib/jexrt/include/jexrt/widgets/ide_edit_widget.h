@@ -39,7 +39,7 @@ public:
     void setEditingData(const QByteArray& data) override;
     void newFile(const symbol_t& id, const QString& projectId, const QString& projectName, const QString& name,
                  const QString& script) override;
-    void open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
+    bool open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
               const QString& name) override;
     void setFileInfo(const symbol_t& id, const QString& projectId, const QString& projectName,
                      const QString& name) override;

@@ -34,7 +34,7 @@ public:
     void setEditingData(const QByteArray&) override {}
     // Shows the picture and records the file's time as seen now, so that an unchanged file
     // raises no question of an outside change.
-    void open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
+    bool open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
               const QString& name) override;
     void setFileInfo(const symbol_t& id, const QString& projectId, const QString& projectName,
                      const QString& name) override;

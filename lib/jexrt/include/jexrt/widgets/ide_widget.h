@@ -97,7 +97,8 @@ public:
     virtual void newFile(const symbol_t& id, const QString& projectId, const QString& projectName,
                          const QString& name, const QString& script);
     // Offers the recovery from a backup that differs from the file, before the kinds read it.
-    virtual void open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
+    // False when the file could not be read (the document then shows nothing of it).
+    virtual bool open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
                       const QString& name);
     virtual void setFileInfo(const symbol_t& id, const QString& projectId, const QString& projectName,
                              const QString& name);

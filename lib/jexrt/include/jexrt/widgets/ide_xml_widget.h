@@ -32,7 +32,7 @@ public:
     bool save(bool force) override;
     void newFile(const symbol_t& id, const QString& projectId, const QString& projectName, const QString& name,
                  const QString& script) override;
-    void open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
+    bool open(const symbol_t& id, const QString& projectId, const QString& path, const QString& projectName,
               const QString& name) override;
     bool onUpStreamMessageReceived(const std::unordered_map<symbol_t, std::any>& message) override;
 

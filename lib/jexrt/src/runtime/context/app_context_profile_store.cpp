@@ -4,6 +4,7 @@
 
 #include <jexrt/runtime/global_settings.h>
 
+#include <jex/files/settings_store.h>
 #include <jex/types/assert.h>
 
 #include <QDir>
@@ -22,7 +23,7 @@ std::unique_ptr<QSettings> AppContext::makeProfileStore(const HostLocator& host,
     const QDir folder(QDir(base).absoluteFilePath(QStringLiteral("ProfileStore")));
     folder.mkpath(QStringLiteral("."));
     const QString file = host.toFilePathString().q_str() + QLatin1Char('+') + name + QStringLiteral(".ini");
-    return std::make_unique<QSettings>(folder.absoluteFilePath(file), QSettings::IniFormat);
+    return std::make_unique<QSettings>(files::settingsStorePath(folder.absoluteFilePath(file)), QSettings::IniFormat);
 }
 
 } // namespace jex

@@ -3,6 +3,8 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/global_settings.h>
 
+#include <jex/files/settings_store.h>
+
 #include <string>
 
 namespace jex {
@@ -25,7 +27,8 @@ QDir perUserDirectory() {
 
 AppSettings::AppSettings() : AppSettings(perUserDirectory()) {}
 
-AppSettings::AppSettings(const QDir& directory) : QSettings(settingsFile(directory), QSettings::IniFormat) {}
+AppSettings::AppSettings(const QDir& directory)
+    : QSettings(files::settingsStorePath(settingsFile(directory)), QSettings::IniFormat) {}
 
 AppSettings::~AppSettings() = default;
 

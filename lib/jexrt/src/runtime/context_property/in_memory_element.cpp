@@ -2,9 +2,14 @@
 
 #include <jexc/jexconf/parser.h>
 
+#include <jex/files/regular_file.h>
+#include <jex/logging/log.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QTextStream>
 #include <QUrl>
 
 namespace jex {
@@ -60,8 +65,12 @@ bool ContextProperty::InMemoryElement::loadFile(const QString& path) {
     // Most folders have no settings file: one that cannot be opened is answered without the
     // lock, whose file a start would otherwise write, flush to the disk and remove.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!files::openRegularFile(file)) {
+        // A FIFO would hold the start for ever, a device would not end: only files are read.
+        if (const QFileInfo info(path); info.exists() && !info.isFile())
+            Log::w(LogType::App, [&](QTextStream& s) { s << path << " is no regular file and is not read"; });
         return false;
+    }
     binary_t bytes;
     {
         // Serialises the reading of settings files between the system's processes. A lock file

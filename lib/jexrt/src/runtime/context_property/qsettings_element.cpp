@@ -1,5 +1,6 @@
 #include "global_settings_impl.h"
 
+#include <jex/files/settings_store.h>
 #include <jex/types/assert.h>
 
 namespace jex {
@@ -82,7 +83,7 @@ QVariant toStored(const Primitive& value) {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 ContextProperty::QSettingsElement::QSettingsElement(const QString& iniFile)
-    : mStore(iniFile, QSettings::IniFormat) {}
+    : mStore(files::settingsStorePath(iniFile), QSettings::IniFormat) {}
 
 std::size_t ContextProperty::QSettingsElement::indexOf(const qname_t& key) {
     const KeyTable& table = perUserKeyTable();

@@ -3,6 +3,7 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/plugin_loader.h>
 
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QFile>
@@ -153,7 +154,7 @@ std::optional<ClassIndex> ClassIndex::parse(const QByteArray& text, const QByteA
 
 bool ClassIndex::bindsAsWritten(const QString& libraryPath) {
     QFile file(indexPath(libraryPath));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!files::openRegularFile(file))
         return false;
     // The head alone: the format, the build, the extras and the links; the classes do not matter here.
     QByteArray head[4];
@@ -176,7 +177,8 @@ std::optional<ClassIndex> ClassIndex::read(const string_t& fileName) {
     QFile file(indexPath(library));
     QString reason;
     std::optional<ClassIndex> index;
-    if (!file.open(QIODevice::ReadOnly))
+    // Beside the library, where an administrator may put anything: only a file is an index.
+    if (!files::openRegularFile(file))
         reason = QStringLiteral("no index");
     else
         index = parse(file.readAll(), buildId(library), &reason);

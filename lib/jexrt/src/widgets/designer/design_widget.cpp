@@ -12,6 +12,7 @@
 #include <jexrt/widgets/inline_edit.h>
 #include <jexrt/widgets/root_widget.h>
 
+#include <jex/files/settings_store.h>
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
@@ -23,6 +24,7 @@
 #include <QPen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -105,8 +107,13 @@ ActorContext* DesignWidget::designContext() const {
 }
 
 double DesignWidget::minDragDistance() {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                             QCoreApplication::applicationName());
+    // The user's own file of the application, where Qt's user scope has it; opened by path so
+    // that something other than a file there is passed over.
+    const QString organization = QCoreApplication::organizationName();
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+                         (organization.isEmpty() ? QStringLiteral("Unknown Organization") : organization) +
+                         QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".ini");
+    const QSettings settings(files::settingsStorePath(path), QSettings::IniFormat);
     bool ok = false;
     const double value = settings.value(QStringLiteral("settings/ide/designer/min_drag_distance"), 5.0).toDouble(&ok);
     return ok ? value : 5.0;

@@ -40,12 +40,13 @@ QPair<QByteArray, QString> IdeImageWidget::getEditingData() const {
     return {bytes, QString()};
 }
 
-void IdeImageWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
+bool IdeImageWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
                           const QString& projectName, const QString& name) {
     IdeManagedWidget::open(id, projectId, path, projectName, name);
     if (mViewer)
         mViewer->openImageFile(path);
     updateLastModified();
+    return true;
 }
 
 void IdeImageWidget::setFileInfo(const symbol_t& id, const QString& projectId, const QString& projectName,

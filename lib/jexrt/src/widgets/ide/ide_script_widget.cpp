@@ -83,10 +83,12 @@ void IdeScriptWidget::newFile(const symbol_t& id, const QString& projectId, cons
     mBuiltScript = script;
 }
 
-void IdeScriptWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
+bool IdeScriptWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
                            const QString& projectName, const QString& name) {
-    IdeEditWidget::open(id, projectId, path, projectName, name);
+    if (!IdeEditWidget::open(id, projectId, path, projectName, name))
+        return false;
     refreshCompletion(true);
+    return true;
 }
 
 bool IdeScriptWidget::reload(const QString& encoding) {

@@ -48,13 +48,15 @@ void IdeXmlWidget::newFile(const symbol_t& id, const QString& projectId, const Q
     }
 }
 
-void IdeXmlWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
+bool IdeXmlWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
                         const QString& projectName, const QString& name) {
-    IdeEditWidget::open(id, projectId, path, projectName, name);
+    if (!IdeEditWidget::open(id, projectId, path, projectName, name))
+        return false;
     if (XmlPane* pane = xmlPane()) {
         pane->takeXmlFromEditor();
         pane->xmlManager().parse();
     }
+    return true;
 }
 
 bool IdeXmlWidget::save(bool force) {
