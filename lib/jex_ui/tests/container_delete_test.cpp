@@ -1,7 +1,8 @@
 // What a container's layout holds when its children go: a deleted Form lets go of all of them
-// at once and leaves no item and no widget behind; its children's widgets leave its window
-// together, and one the script keeps shows in the Form it joins; a child deleted from a Form
-// that stays is taken out of the layout, and the others close up.
+// at once and leaves no item and no widget behind; its children's widgets stay hidden in its
+// widget, never moved, and go with it once their objects let go of them; one the script keeps
+// shows in the Form it joins; a child deleted from a Form that stays is taken out of the
+// layout, and the others close up.
 
 #include "ui_script_support.h"
 
@@ -20,6 +21,19 @@
 
 namespace jex::test {
 namespace {
+
+// The parent changes of the watched widgets.
+class ParentChanges : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ParentChange)
+            ++count;
+        return false;
+    }
+};
 
 // The layout's item count each time a widget leaves the content widget.
 class CountsAtChildRemoved : public QObject {
@@ -72,20 +86,20 @@ TEST_F(ContainerDelete, ADeletedFormLeavesNoItemAndNoWidget) {
     QPointer<QWidget> content = layout->parentWidget();
     std::vector<QPointer<QWidget>> children{widget("f.a"), widget("f.b"), widget("f.c")};
     ASSERT_EQ(layout->count(), 3);
-    // Emptied before the first child leaves, not item by item as each goes.
+    // No child leaves the widget on its own, item by item, as each goes.
     CountsAtChildRemoved removals(layout);
     content->installEventFilter(&removals);
     ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
     context().referenceManager().fullGC(false);
     content->removeEventFilter(&removals);
-    EXPECT_EQ(removals.counts, std::vector<int>(3, 0));
+    EXPECT_EQ(removals.counts, std::vector<int>{});
     ASSERT_FALSE(layout.isNull()) << "the content widget goes later";
     EXPECT_EQ(layout->count(), 0);
     EXPECT_EQ(layout->itemAt(0), nullptr);
     for (const QPointer<QWidget>& child : children) {
         ASSERT_FALSE(child.isNull());
         EXPECT_FALSE(layout->holds(child));
-        EXPECT_NE(child->parentWidget(), content.data());
+        EXPECT_FALSE(child->isVisible());
     }
     collect();
     EXPECT_TRUE(layout.isNull());
@@ -94,27 +108,30 @@ TEST_F(ContainerDelete, ADeletedFormLeavesNoItemAndNoWidget) {
         EXPECT_TRUE(child.isNull());
 }
 
-// Together, into one hidden widget outside any window, rather than each into a window of its
-// own: Qt walks the whole window for each widget that leaves it.
-TEST_F(ContainerDelete, ADeletedFormsChildrenLeaveItsWindowTogether) {
+// Hidden with the Form's widget, where they are: Qt resolves a widget's style, font and palette
+// again and walks its window for each widget that changes parent.
+TEST_F(ContainerDelete, ADeletedFormsChildrenStayHiddenInItsWidgetAndGoWithIt) {
     make();
+    const QPointer<QWidget> form = widget("f");
+    const QPointer<QWidget> content = layoutOf("f")->parentWidget();
     const std::vector<QPointer<QWidget>> children{widget("f.a"), widget("f.b"), widget("f.c")};
+    ParentChanges changes;
+    for (const QPointer<QWidget>& child : children)
+        child->installEventFilter(&changes);
     ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
     context().referenceManager().fullGC(false);
-    ASSERT_FALSE(children.front().isNull());
-    const QPointer<QWidget> holder = children.front()->parentWidget();
-    ASSERT_FALSE(holder.isNull());
-    EXPECT_TRUE(holder->isWindow());
-    EXPECT_TRUE(holder->isHidden());
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isHidden());
     for (const QPointer<QWidget>& child : children) {
         ASSERT_FALSE(child.isNull());
-        EXPECT_EQ(child->parentWidget(), holder.data());
+        EXPECT_EQ(child->parentWidget(), content.data());
         EXPECT_FALSE(child->isVisible());
     }
+    EXPECT_EQ(changes.count, 0);
     collect();
+    EXPECT_TRUE(form.isNull());
     for (const QPointer<QWidget>& child : children)
         EXPECT_TRUE(child.isNull());
-    EXPECT_TRUE(holder.isNull());
 }
 
 TEST_F(ContainerDelete, AChildKeptFromADeletedFormShowsInTheFormItJoins) {

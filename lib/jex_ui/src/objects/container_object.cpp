@@ -4,7 +4,7 @@
 #include <jex_ui/objects/container_object.h>
 
 #include <jex_ui/objects/button_object.h>
-#include <jex_ui/widgets/child_shelter.h>
+#include <jex_ui/objects/widget_teardown.h>
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
@@ -63,20 +63,27 @@ void ContainerObject::removeWidget(DisplayObject& child) {
 }
 
 // The children leave next, the last first, while the container widget and its layout live on
-// until the widget is deleted. Their widgets leave all at once before that, in the container
-// widget's order, into one shelter, and the layout and the order list are emptied at once:
-// searched and moved one by one, each of the n children would cost a walk through all of
-// them. A widget never made (the root's of an actor that showed nothing) is not made for this.
+// until the widget is deleted. Their widgets stay where they are, hidden with the container's,
+// and go with it in one step once every child has let go of its own; the layout and the order
+// list are emptied at once: searched and moved one by one, each of the n children would cost a
+// walk through all of them. A container whose widget is not its own to delete leaves its
+// children's widgets hidden in it. A widget never made (the root's of an actor that showed
+// nothing) is not made for this.
 void ContainerObject::onDestroying() {
     if (madeWidget()) {
         if (QJEXScalableLayout* layout = containerLayout()) {
-            std::vector<QWidget*> held;
-            for (QObject* child : layout->parentWidget()->children()) {
-                if (child->isWidgetType() && layout->holds(static_cast<QWidget*>(child)))
-                    held.push_back(static_cast<QWidget*>(child));
-            }
+            std::vector<DisplayObject*> held;
+            forEachDisplayChild([&](DisplayObject& child) {
+                if (QWidget* widget = child.madeWidget(); widget && layout->holds(widget))
+                    held.push_back(&child);
+            });
             layout->clear();
-            ChildShelter::take(held);
+            if (ownsWidget()) {
+                WidgetTeardown::begin(*this, held);
+            } else {
+                for (DisplayObject* child : held)
+                    child->leaveWidgetInPlace();
+            }
         }
     }
     clearTabOrder();

@@ -6,9 +6,9 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/root_object.h>
+#include <jex_ui/objects/widget_teardown.h>
 #include <jex_ui/objects/window_object.h>
 #include <jex_ui/widgets/application_palette.h>
-#include <jex_ui/widgets/child_shelter.h>
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
 #include <jex_ui/widgets/touch_arrival.h>
@@ -66,24 +66,35 @@ DisplayObject::DisplayObject(ActorContext& context, const Class& cls, const symb
 DisplayObject::~DisplayObject() {
     setStandardColors(0);
     releaseWidget();
+    // A subclass's own release may leave this one out.
+    if (mTeardown)
+        mTeardown->release(*this);
 }
 
 // The widget may be inside one of its own handlers (a button whose touch handler deleted the
 // button): it goes once control has left them.
 void DisplayObject::releaseWidget() {
-    if (!mWidget.made())
-        return;
-    if (mFilter)
-        mWidget->removeEventFilter(mFilter);
-    if (mDnDFilter && mDnDFilter->parent())
+    mLeftInPlace = false;
+    QWidget* widget = mWidget.made();
+    if (widget && mFilter)
+        widget->removeEventFilter(mFilter);
+    if (widget && mDnDFilter && mDnDFilter->parent())
         mDnDFilter->parent()->removeEventFilter(mDnDFilter);
-    if (ChildShelter* shelter = ChildShelter::of(*mWidget)) {
-        shelter->release(mWidget);
-    } else {
-        mWidget->hide();
-        mWidget->deleteLater();
+    if (mTeardown) {
+        mTeardown->release(*this);
+    } else if (widget) {
+        widget->hide();
+        widget->deleteLater();
     }
-    mWidget = nullptr;
+    if (widget)
+        mWidget = nullptr;
+}
+
+void DisplayObject::leaveWidgetInPlace() {
+    if (QWidget* widget = mWidget.made()) {
+        widget->hide();
+        mLeftInPlace = true;
+    }
 }
 
 void DisplayObject::setWidget(QWidget* widget) {
@@ -710,6 +721,10 @@ void DisplayObject::onLinked() {
         return;
     ContainerObject* parent = parentContainer();
     if (parent && parentWidgetForLink()) {
+        // The widget leaves the tree it waited in for the new parent's.
+        if (mTeardown)
+            mTeardown->release(*this);
+        mLeftInPlace = false;
         parent->addWidget(*this);
         if (LayoutContainerObject* container = parentLayoutContainer())
             container->childAdded();
@@ -729,8 +744,8 @@ void DisplayObject::onUnlinking() {
         container->childRemoved();
     if (ContainerObject* container = parentContainer())
         container->removeFromTabOrder(handleId());
-    // A container that goes has sheltered its children's widgets already.
-    if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false && !ChildShelter::of(*mWidget)) {
+    // A container that goes leaves its children's widgets where they are.
+    if (!mTeardown && !mLeftInPlace && mWidget && mWidget->parentWidget() && mWidget->isWindow() == false) {
         mWidget->hide();
         mWidget->setParent(nullptr);
     }

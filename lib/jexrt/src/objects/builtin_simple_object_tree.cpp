@@ -22,6 +22,17 @@ namespace jex::objects::builtin {
 
 namespace {
 
+// The name index is emptied once until the next lookup rebuilds it: clearing a hash table
+// writes its whole bucket array even when it holds nothing, which, for each child of a long
+// named list that goes, would cost as much as the list.
+template <typename ChildrenInfo>
+void staleIndex(ChildrenInfo& info) {
+    if (info.indexDirty)
+        return;
+    info.nameIndex.clear();
+    info.indexDirty = true;
+}
+
 std::string lifeDetail(const SimpleObject& object, const char* where) {
     return (QStringLiteral("Object : invalid state '") + QString::fromUtf8(SimpleObject::stateText(object.internalState())) +
             QStringLiteral("' ") + QString::fromUtf8(where) + QStringLiteral(" : ") +
@@ -124,8 +135,7 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
             info.nameIndex.emplace(child->name(), info.entries.size() - 1);
     } else {
         info.entries.insert(at, ChildEntry{&child->cls(), Reference::Strong<IJEXObject>(handleId(), child.handleId())});
-        info.nameIndex.clear();
-        info.indexDirty = true;
+        staleIndex(info);
     }
     // Only a lookup from this object reads its children; one of a name no lookup can match
     // changes nothing. A new parent's chain is counted where the child takes it (_setParent).
@@ -198,8 +208,7 @@ void SimpleObject::removeEntry(const Handle::Id& childId) {
     else if (!child->name().empty())
         context().nameCache().nameChanged(handleId(), child->name());
     info.entries.erase(info.entries.begin() + std::ptrdiff_t(at));
-    info.nameIndex.clear();
-    info.indexDirty = true;
+    staleIndex(info);
 }
 
 bool SimpleObject::removeChild(const symbol_t& name) {

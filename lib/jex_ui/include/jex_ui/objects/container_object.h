@@ -79,6 +79,8 @@ public:
     void ignoreSetFocus(bool ignore) { mIgnoreSetFocus = ignore; }
 
 protected:
+    // Whether the container deletes its widget when it goes (the root's belongs to the shell).
+    virtual bool ownsWidget() const { return true; }
     void onDestroying() override;
     void onSyncing(bool& heavy) override;
     bool showWaits() override;

@@ -58,6 +58,7 @@ namespace jex::objects::ui {
 class ContainerObject;
 class ImageObject;
 class LayoutContainerObject;
+class WidgetTeardown;
 
 namespace constants {
 
@@ -118,6 +119,10 @@ public:
     LayoutContainerObject* parentLayoutContainer() const;
     // Notes what the new parent is, so that the lookups above need no cast of their own.
     void _setParent(const LocalReference& parent) override;
+    // The parent goes and keeps its widget: this object's widget is hidden and stays where it
+    // is, for the parent's owner to delete with it, unless the object is linked elsewhere or
+    // lets go of it first.
+    void leaveWidgetInPlace();
 
     // --- geometry and state (the unscaled frame the script sees); a class standing for
     // another window may answer with that window's ---
@@ -544,8 +549,8 @@ protected:
     // The event arguments of a mouse event: "xPos", "yPos" and the modifier flags.
     IJEXObject::EventArguments mouseArguments(const QPoint& pos, Qt::KeyboardModifiers mods) const;
 
-    // Uninstalls the filter and deletes the widget once control has left its handlers; the
-    // object shows nothing afterwards.
+    // Uninstalls the filter and deletes the widget once control has left its handlers (with
+    // the torn-down tree it waits in, if any); the object shows nothing afterwards.
     virtual void releaseWidget();
 
     // The value's display text with the object's declared type choosing the formatter.
@@ -595,6 +600,12 @@ private:
     void applyPendingStyleSheet();
 
     WidgetSlot mWidget;
+    // The torn-down tree the widget waits in, and the object's place among its holders.
+    friend class WidgetTeardown;
+    WidgetTeardown* mTeardown = nullptr;
+    std::uint32_t mTeardownSlot = 0;
+    // Left hidden where it stands by a parent that went, whose widget the object does not own.
+    bool mLeftInPlace = false;
     // What the parent last given is: a cross cast from the object interface costs hundreds of
     // instructions, and the sync pass asks for the parent many times per object.
     enum class ParentKind : std::uint8_t { Other, Display, Container, LayoutContainer };

@@ -75,6 +75,7 @@ protected:
     void onSyncing(bool& heavy) override;
     // The base widget's layout places the root widget.
     void applyGeometry() override {}
+    bool ownsWidget() const override { return false; }
     void releaseWidget() override;
 
 private:
