@@ -302,7 +302,7 @@ TEST_F(XmlScript, ANodeOutlivesTheDocumentObjectItCameFrom) {
 // A large document holds each of its repeated names, attribute values and texts once.
 TEST_F(XmlScript, RepeatedNamesValuesAndTextsShareOneText) {
     const std::string text = "\"<r>\\n <i k=\\\"v\\\">t</i>\\n <i k=\\\"v\\\">t</i>\\n</r>\"";
-    for (const std::string read : {"load(new ByteStream(new ByteArray(" + text + ")))", "parse(" + text + ")"}) {
+    for (const std::string& read : {"load(new ByteStream(new ByteArray(" + text + ")))", "parse(" + text + ")"}) {
         SCOPED_TRACE(read);
         values.clear();
         run("var d = new XmlDocument(); d." + read + "; out.report(d);");
