@@ -244,10 +244,11 @@ TEST_F(ProjectWebServer, PathsAreResolvedBeforeTheBaseIsMatchedAndNoneLeavesItsB
             exchangeRaw(port(), "GET " + target + " HTTP/1.1\r\n" + hostLine() + "Connection: close\r\n\r\n");
         EXPECT_TRUE(exchange.received.startsWith(QByteArray("HTTP/1.1 ") + c.status + "\r\n"))
             << c.name << ": " << exchange.received.toStdString();
-        if (c.event)
+        if (c.event) {
             EXPECT_EQ(requestLines(), std::vector<std::string>{c.event}) << c.name;
-        else if (std::string(c.status) != "200 OK")
+        } else if (std::string(c.status) != "200 OK") {
             EXPECT_EQ(requestLines(), std::vector<std::string>{}) << c.name;
+        }
     }
 }
 
