@@ -98,6 +98,38 @@ TEST_F(Launcher, ARelativeUserFolderSettingIsRefused) {
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore"))));
 }
 
+// Each value of the settings file or of the user's store that is not what its setting takes
+// is reported with the file, the key and the value, and the default serves: the start goes on.
+TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
+    QFile settings(path(QStringLiteral("bin/settings.jexconf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("app.settings.cache_enabled = \"yes\"\napp.settings.debug_port = 99999\n"
+                   "app.settings.style = 5\napp.login.startup_url = \"http://example.invalid/a.jex\n");
+    settings.close();
+    {
+        QSettings store(userSettingsFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("settings/debug/port"), QStringLiteral("abc"));
+        store.setValue(QStringLiteral("settings/debug/enabled"), QStringLiteral("maybe"));
+        store.setValue(QStringLiteral("settings/graphics/driver"), QStringLiteral("x"));
+    }
+    const Result r = run({});
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+    const QString file = QFileInfo(settings).absoluteFilePath();
+    const QString ini = QFileInfo(userSettingsFile()).absoluteFilePath();
+    const QString expected[] = {
+        file + QStringLiteral(": app.settings.cache_enabled = \"yes\" is not a flag (true or false); the default is used"),
+        file + QStringLiteral(": app.settings.debug_port = 99999 is not an integer from 1 to 65535; the default is used"),
+        file + QStringLiteral(": app.settings.style = 5 is not a text; the default is used"),
+        QStringLiteral("settings.jexconf@4, 25: the string of app.login.startup_url does not end"),
+        ini + QStringLiteral(": settings/debug/port = abc is not an integer from 1 to 65535; the default is used"),
+        ini + QStringLiteral(": settings/debug/enabled = maybe is not a flag (true or false); the default is used"),
+        ini + QStringLiteral(": settings/graphics/driver = x is not an integer; the default is used"),
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(r.stderrText.contains(line)) << line.toStdString() << "\n" << r.stderrText.toStdString();
+}
+
 TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
     const QStringList cases[] = {
         {QStringLiteral("-nosuch")},
