@@ -367,6 +367,25 @@ TEST_F(RunningProcess, TakesOverTheRequestsOfLaterStarts) {
     EXPECT_TRUE(files.first().endsWith(QStringLiteral("_%1.log").arg(mRunning.processId())));
 }
 
+// A temporary folder too deep for a local socket's path changes nothing: the servers lie in
+// the user's runtime folder.
+class RunningProcessWithADeepTemporaryFolder : public RunningProcess {
+protected:
+    void SetUp() override {
+        const QString deep = path(QStringLiteral("tmp/") + QString(120, QLatin1Char('t')));
+        ASSERT_TRUE(QDir().mkpath(deep));
+        mWorld.setTemporaryFolder(deep);
+        RunningProcess::SetUp();
+    }
+};
+
+TEST_F(RunningProcessWithADeepTemporaryFolder, TakesOverTheRequestsOfLaterStarts) {
+    EXPECT_FALSE(mOutput.contains(QStringLiteral("InterProcessMessenger : initializing failed"))) << mOutput.toStdString();
+    const Result foreground = run({QStringLiteral("norvane://showforeground")});
+    EXPECT_FALSE(foreground.crashed) << foreground.stderrText.toStdString();
+    EXPECT_EQ(foreground.exitCode, 0);
+    EXPECT_TRUE(waitForOutput(QStringLiteral("InterProcessMessage received: command=showforeground"))) << mOutput.toStdString();
+}
 
 // A previous-generation application on the command line needs that generation's runtime,
 // which this system does not have: its tab says so, the log reports it, and the start runs on
