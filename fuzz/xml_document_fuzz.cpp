@@ -1,7 +1,7 @@
 // Reads arbitrary text as an XML document through the literal parser "XML", whose reader
-// bounds depth and size, and writes the document read back in its compact form. A document
-// that is not well-formed or passes a bound is the catalogued exception; anything else must not
-// happen.
+// bounds depth and size, and writes the document read back in its compact form, which the
+// parser must read again. A document that is not well-formed or passes a bound is the
+// catalogued exception; anything else must not happen.
 
 #include "fuzz_world.h"
 
@@ -23,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto* xml = dynamic_cast<objects::core::XmlDocumentObject*>(document.get())) {
             QDomDocument dom;
             xml->getDocument(dom);
-            (void)xml->getXML(dom, 0);
+            const QString written = xml->getXML(dom, 0);
+            try {
+                (void)objects::core::XmlDocumentObject::customParser(context, string_t(written), {});
+            } catch (const jex_exception&) {
+                __builtin_trap();
+            }
         }
     } catch (const jex_exception&) {
     }

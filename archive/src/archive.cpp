@@ -16,8 +16,14 @@ std::shared_ptr<Archive> Archive::create(const string_t& password) {
 }
 
 std::shared_ptr<Archive> Archive::loadFromBinary(const binary_t& bytes) {
+    bool intact = false;
+    return loadFromBinary(bytes, intact);
+}
+
+std::shared_ptr<Archive> Archive::loadFromBinary(const binary_t& bytes, bool& intact) {
     ArchiveReader reader(bytes, maxExtractedBytes());
-    if (!reader.open())
+    intact = reader.open();
+    if (!intact)
         return create(string_t());
 
     std::shared_ptr<Archive> archive = create(reader.password());
@@ -30,6 +36,7 @@ std::shared_ptr<Archive> Archive::loadFromBinary(const binary_t& bytes) {
         date_t lastModified;
         if (!reader.extract(i, body, lastModified)) {
             Log::e(LogType::Archive, [&name](QTextStream& s) { s << "Archive : load '" << name << "' failed"; });
+            intact = false;
             continue;
         }
         std::shared_ptr<Entry> entry = Entry::create(VirtualPath(string_t(name)), std::move(body));

@@ -178,8 +178,9 @@ TEST_F(ClassLibraryOpening, AnIndexThatDoesNotFitItsLibraryIsNotUsed) {
         const QByteArray text = file.readAll();
         file.close();
         ASSERT_TRUE(file.remove());
-        if (c.change)
+        if (c.change) {
             ASSERT_FALSE(mWorld->writeFile(QStringLiteral("bin/libjex_windows.classes"), c.change(text)).isEmpty());
+        }
 
         const Outcome outcome = run("print(\"windows \", _getClassSpec(\"EventSender\") != null);\n_quit();\n");
         EXPECT_TRUE(outcome.output.contains(QStringLiteral("class index of 'jex_windows' not used (") +

@@ -133,4 +133,21 @@ TEST_F(ConsoleRun, SyncExecReturnsTheExitCodeOrTimesOutAndKills) {
         << run.output.toStdString();
 }
 
+// An import archive of the command line that is no archive (random bytes, one cut short)
+// stops the actor before its login: the script never runs, and the log says why.
+TEST_F(ConsoleRun, AnImportArchiveThatIsNoArchiveStopsTheStartBeforeTheScript) {
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const QString script = mWorld.writeFile(QStringLiteral("start.jex"), "print(\"ran\");\n_quit();\n");
+    const QString junk = mWorld.writeFile(QStringLiteral("junk.vesk"), QByteArray(4096, '\x5a'));
+    ASSERT_FALSE(script.isEmpty());
+    ASSERT_FALSE(junk.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {QStringLiteral("-import"), junk, script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_FALSE(run.crashed) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList()) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("junk.vesk is no intact archive"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("SYS-50:3"))) << run.output.toStdString();
+}
+
 } // namespace

@@ -14,8 +14,9 @@ inline void expectDocsPicture(const QImage& shown, const QString& name) {
     ASSERT_FALSE(shown.isNull()) << name.toStdString() << ": no screen";
     const QString file = name + QStringLiteral(".png");
     const QByteArray refresh = qgetenv("NORVANE_DOCS_IMAGES");
-    if (!refresh.isEmpty())
+    if (!refresh.isEmpty()) {
         ASSERT_TRUE(shown.save(QDir(QString::fromLocal8Bit(refresh)).filePath(file))) << file.toStdString();
+    }
     const QImage documented(QStringLiteral(DOCS_IMAGES "/") + file);
     ASSERT_FALSE(documented.isNull()) << "docs/images/" << file.toStdString() << " is missing";
     EXPECT_EQ(shown.size(), documented.size()) << "the README's picture docs/images/" << file.toStdString()

@@ -98,6 +98,38 @@ TEST_F(Launcher, ARelativeUserFolderSettingIsRefused) {
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore"))));
 }
 
+// Each value of the settings file or of the user's store that is not what its setting takes
+// is reported with the file, the key and the value, and the default serves: the start goes on.
+TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
+    QFile settings(path(QStringLiteral("bin/settings.jexconf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("app.settings.cache_enabled = \"yes\"\napp.settings.debug_port = 99999\n"
+                   "app.settings.style = 5\napp.login.startup_url = \"http://example.invalid/a.jex\n");
+    settings.close();
+    {
+        QSettings store(userSettingsFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("settings/debug/port"), QStringLiteral("abc"));
+        store.setValue(QStringLiteral("settings/debug/enabled"), QStringLiteral("maybe"));
+        store.setValue(QStringLiteral("settings/graphics/driver"), QStringLiteral("x"));
+    }
+    const Result r = run({});
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+    const QString file = QFileInfo(settings).absoluteFilePath();
+    const QString ini = QFileInfo(userSettingsFile()).absoluteFilePath();
+    const QString expected[] = {
+        file + QStringLiteral(": app.settings.cache_enabled = \"yes\" is not a flag (true or false); the default is used"),
+        file + QStringLiteral(": app.settings.debug_port = 99999 is not an integer from 1 to 65535; the default is used"),
+        file + QStringLiteral(": app.settings.style = 5 is not a text; the default is used"),
+        QStringLiteral("settings.jexconf@4, 25: the string of app.login.startup_url does not end"),
+        ini + QStringLiteral(": settings/debug/port = abc is not an integer from 1 to 65535; the default is used"),
+        ini + QStringLiteral(": settings/debug/enabled = maybe is not a flag (true or false); the default is used"),
+        ini + QStringLiteral(": settings/graphics/driver = x is not an integer; the default is used"),
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(r.stderrText.contains(line)) << line.toStdString() << "\n" << r.stderrText.toStdString();
+}
+
 TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
     const QStringList cases[] = {
         {QStringLiteral("-nosuch")},
@@ -335,6 +367,25 @@ TEST_F(RunningProcess, TakesOverTheRequestsOfLaterStarts) {
     EXPECT_TRUE(files.first().endsWith(QStringLiteral("_%1.log").arg(mRunning.processId())));
 }
 
+// A temporary folder too deep for a local socket's path changes nothing: the servers lie in
+// the user's runtime folder.
+class RunningProcessWithADeepTemporaryFolder : public RunningProcess {
+protected:
+    void SetUp() override {
+        const QString deep = path(QStringLiteral("tmp/") + QString(120, QLatin1Char('t')));
+        ASSERT_TRUE(QDir().mkpath(deep));
+        mWorld.setTemporaryFolder(deep);
+        RunningProcess::SetUp();
+    }
+};
+
+TEST_F(RunningProcessWithADeepTemporaryFolder, TakesOverTheRequestsOfLaterStarts) {
+    EXPECT_FALSE(mOutput.contains(QStringLiteral("InterProcessMessenger : initializing failed"))) << mOutput.toStdString();
+    const Result foreground = run({QStringLiteral("norvane://showforeground")});
+    EXPECT_FALSE(foreground.crashed) << foreground.stderrText.toStdString();
+    EXPECT_EQ(foreground.exitCode, 0);
+    EXPECT_TRUE(waitForOutput(QStringLiteral("InterProcessMessage received: command=showforeground"))) << mOutput.toStdString();
+}
 
 // A previous-generation application on the command line needs that generation's runtime,
 // which this system does not have: its tab says so, the log reports it, and the start runs on

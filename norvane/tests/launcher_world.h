@@ -2,8 +2,8 @@
 
 // A private world for launcher processes: home, settings, data, cache and runtime folders in
 // a temporary folder, so that no real user's settings are read or written. The table of
-// running processes and its sockets live in a temporary folder of their own, so processes of
-// other tests never meet these.
+// running processes lives in a temporary folder of its own and its sockets in the world's
+// runtime folder, so processes of other tests never meet these.
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -47,9 +47,12 @@ public:
     // The processes' temporary folder: their table's key files and their sockets.
     QString tempPath() const { return mTemp.path(); }
 
+    // Another temporary folder for the processes (one whose path is long, say).
+    void setTemporaryFolder(const QString& folder) { mTemporaryFolder = folder; }
+
     void prepareProcess(QProcess& process) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), mTemp.path());
+        env.insert(QStringLiteral("TMPDIR"), mTemporaryFolder.isEmpty() ? mTemp.path() : mTemporaryFolder);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
@@ -61,8 +64,8 @@ public:
 
 private:
     QTemporaryDir mRoot;
-    // Short: the local sockets' paths in it must stay within the system's limit.
     QTemporaryDir mTemp{QDir::tempPath() + QStringLiteral("/nv-XXXXXX")};
+    QString mTemporaryFolder;
 };
 
 // Runs this program's events until the process has written the text (gathered into `output`),

@@ -41,7 +41,7 @@ TEST_P(MainWindowWhenShown, IsMadeOnlyForAScriptThatShowsSomething) {
     ASSERT_TRUE(world.make());
     const QString program = world.path(QStringLiteral("bin/norvane"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program));
-    for (const QString library : {QStringLiteral(CORE_LIBRARY), QStringLiteral(UI_LIBRARY)})
+    for (const QString& library : {QStringLiteral(CORE_LIBRARY), QStringLiteral(UI_LIBRARY)})
         ASSERT_TRUE(QFile::copy(library, world.path(QStringLiteral("bin/")) + QFileInfo(library).fileName()));
     QFile script(world.path(QStringLiteral("start.jex")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));

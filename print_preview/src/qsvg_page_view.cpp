@@ -83,7 +83,7 @@ QWidget* QSvgPageView::createToolBar()
     for (double step : zoomSteps)
         m_scaleComboBox->addItem(scaleText(step));
     m_scaleComboBox->setCurrentIndex(normalZoomStep);
-    connect(m_scaleComboBox, qOverload<const QString&>(&QComboBox::activated), this, &QSvgPageView::scaleActivated);
+    connect(m_scaleComboBox, &QComboBox::textActivated, this, &QSvgPageView::scaleActivated);
     connect(m_scaleComboBox->lineEdit(), &QLineEdit::editingFinished, this, &QSvgPageView::scaleEditingFinished);
     bar->addWidget(m_scaleComboBox);
     bar->addWidget(new QLabel(QStringLiteral("%")));

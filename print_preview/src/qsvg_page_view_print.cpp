@@ -257,7 +257,7 @@ bool QSvgPageView::print()
 {
     if (m_svgs.isEmpty())
         return false;
-    m_printer.setNumCopies(m_numCopies);
+    m_printer.setCopyCount(m_numCopies);
     applyPrinterRange();
     m_printer.setPageLayout(m_pageLayout);
     m_printer.setDocName(m_title);
@@ -369,7 +369,7 @@ void QSvgPageView::printSize()
 bool QSvgPageView::showPrintConfigDialog()
 {
     m_printer.setPageLayout(m_pageLayout);
-    m_printer.setNumCopies(m_numCopies);
+    m_printer.setCopyCount(m_numCopies);
     applyPrinterRange();
     QPrintConfigDialog dialog(&m_printer, this);
     dialog.setDoesFitToPaper(m_doesFitToPaper);
@@ -379,7 +379,7 @@ bool QSvgPageView::showPrintConfigDialog()
         return false;
     m_fromPage = m_printer.fromPage();
     m_toPage = m_printer.toPage();
-    m_numCopies = m_printer.numCopies();
+    m_numCopies = m_printer.copyCount();
     m_printerName = m_printer.printerName();
     setDoesFitToPaper(dialog.doesFitToPaper());
     setZoomWidth(dialog.zoomWidth());
@@ -391,7 +391,7 @@ bool QSvgPageView::showPrintConfigDialog()
 // A printer chosen by name starts from the set-up that the setters or a dialog left.
 bool QSvgPageView::showPrintDialog()
 {
-    m_printer.setNumCopies(m_numCopies);
+    m_printer.setCopyCount(m_numCopies);
     applyPrinterRange();
     const QString previous = m_printer.printerName();
     m_printer.setPageLayout(m_pageLayout);
@@ -412,7 +412,7 @@ bool QSvgPageView::showPrintDialog()
         m_printerName = m_printer.printerName();
     }
     applyDialogLayout(layout);
-    m_numCopies = m_printer.numCopies();
+    m_numCopies = m_printer.copyCount();
     m_fromPage = m_printer.fromPage();
     m_toPage = m_printer.toPage();
     return accepted;

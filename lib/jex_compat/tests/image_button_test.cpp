@@ -58,8 +58,8 @@ protected:
         context().rootObject()->appendChild(image, sym(u"img"), Handle::Id());
     }
     QSize shownSize() {
-        const QPixmap* shown = button().imageLabel()->pixmap();
-        return shown ? shown->size() : QSize();
+        const QPixmap shown = button().imageLabel()->pixmap(Qt::ReturnByValue);
+        return shown.isNull() ? QSize() : shown.size();
     }
 };
 

@@ -351,8 +351,9 @@ TEST_F(EventNative, AnEventReadiedForANewSendHasNoLastHandlerAndHoldsNone) {
         ASSERT_EQ(ev.eventPreviousHandled().handleId(), handlerId);
         ASSERT_TRUE(c.park ? ev.park() : ev.rearm());
         EXPECT_TRUE(ev.eventPreviousHandled().empty());
-        if (local)
+        if (local) {
             EXPECT_EQ(references.getWeakReferencedCount(handlerId), weakBefore);
+        }
         if (c.park)
             ev.updateEventFrom(button());
         EXPECT_EQ(str(context().engine().sendEventObject(event).second.toString()), "panel") << "from the sender";
@@ -361,8 +362,9 @@ TEST_F(EventNative, AnEventReadiedForANewSendHasNoLastHandlerAndHoldsNone) {
         ev.updatePreviousEventHandled(handler);
         ASSERT_TRUE(ev.rearm());
         handler.reset();
-        if (!local)
+        if (!local) {
             ASSERT_TRUE(context().rootObject()->removeChild(sym(u"extra")));
+        }
         references.fullGC(false);
         EXPECT_FALSE(references.isValidHandle(handlerId)) << "the event holds its last handler in no way";
         if (!local)

@@ -94,8 +94,9 @@ TEST_F(EventSendHandlers, EachSendReachesTheHandlerAFreshWalkFinds) {
         const IJEXObject::EventResult sent = send(++row);
         for (const IJEXObject::EventResult& result : {made, sent}) {
             EXPECT_EQ(result.first, step.handled);
-            if (step.handled)
+            if (step.handled) {
                 EXPECT_EQ(result.second.toInteger(), step.answer);
+            }
         }
         EXPECT_EQ(context().engine().getStackDepth(), 0u);
     }

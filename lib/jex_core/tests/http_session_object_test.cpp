@@ -237,8 +237,9 @@ TEST_F(HttpSessionScript, ADownloadIntoAPathHoldsLittleMoreThanTheReplysBuffer) 
                           "out.report(s.get(r).status);"),
                   std::vector<std::string>{"200"});
         // The reply's buffer of 1 MiB, what passes through to the file, the library's own use.
-        if (!kAddressSanitizer)
+        if (!kAddressSanitizer) {
             EXPECT_LT(bench::readResidentMemory().peakKb - before, 24 * 1024);
+        }
         EXPECT_EQ(QFile(target).size(), kBody);
         ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(20000));
     }

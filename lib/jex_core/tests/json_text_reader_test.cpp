@@ -124,7 +124,7 @@ TEST_F(JsonTextReader, AcceptsAndReadsWhatQtsReaderDoes) {
         expectLikeQt(text);
     }
     // Bytes a C string cannot hold: a zero inside a string and after the document.
-    for (const std::string text : {std::string("[\"a\0b\"]", 7), std::string("[]\0", 3)}) {
+    for (const std::string& text : {std::string("[\"a\0b\"]", 7), std::string("[]\0", 3)}) {
         SCOPED_TRACE(text);
         expectLikeQt(text);
     }

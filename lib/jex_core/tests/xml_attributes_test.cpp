@@ -1,14 +1,12 @@
 // Attributes as the bounded reader puts them into a document: every one of many, keeping
 // blank text or not, a name given twice (or one name twice in one namespace) refused as the
-// error it is, and names without a local part read as Qt's own reader reads them.
+// error it is, and so are names with an empty part or an unbound prefix.
 
 #include <jex_core/xml_bounded_reader.h>
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
-#include <QXmlInputSource>
-#include <QXmlSimpleReader>
 
 namespace {
 
@@ -54,38 +52,40 @@ TEST(XmlAttributes, ANameTwiceIsAnError) {
     }
 }
 
-// The prefix's colon with nothing after it, alone or among other attributes: the document the
-// bounded reader makes is the one Qt's own reader makes of the same text.
-TEST(XmlAttributes, NamesWithoutALocalPartReadAsQtReadsThem) {
+// A name has a local part, alone or after a prefix bound to a namespace, as expat reads it
+// with namespaces (every form of the reader takes them): anything else is not well-formed,
+// since the document would write it back as another name (":" as "", "p:x" and "q:x" both as
+// "x"). Qt's own reader takes them all.
+TEST(XmlAttributes, NamesWithAnEmptyPartOrAnUnboundPrefixAreNotWellFormed) {
     const char* const cases[] = {
         "<a :=\"\"/>",
         "<a b:=\"\"/>",
         "<a :=\"1\" b:=\"2\" c=\"3\"/>",
         "<r xmlns:p=\"urn:p\"><e p:=\"x\" q=\"y\" p:z=\"w\"/></r>",
         "<a :=\"\"><b c:=\"\">t</b></a>",
+        "<a p:x=\"1\" q:x=\"2\"/>",
+        "<a p:x=\"1\"/>",
+        "<p:a/>",
+        "<:a/>",
+        "<r xmlns:p=\"urn:p\"><p:a:b/></r>",
     };
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
     for (const bool keepBlankText : {false, true}) {
         for (const char* text : cases) {
             SCOPED_TRACE(std::string(text) + (keepBlankText ? " keeping blank text" : ""));
-            QDomDocument qt;
-            if (keepBlankText) {
-                QXmlInputSource source;
-                source.setData(QByteArray(text));
-                QXmlSimpleReader reader;
-                ASSERT_TRUE(qt.setContent(&source, &reader));
-            } else {
-                ASSERT_TRUE(qt.setContent(QByteArray(text), true));
-            }
-            QDomDocument bounded;
+            QDomDocument document;
             ParseFailure failure;
-            ASSERT_TRUE(parseBounded(bounded, QByteArray(text), keepBlankText, failure));
-            EXPECT_EQ(bounded.toString(-1).toStdString(), qt.toString(-1).toStdString());
-            EXPECT_EQ(bounded.documentElement().attributes().count(), qt.documentElement().attributes().count());
+            EXPECT_FALSE(parseBounded(document, QByteArray(text), keepBlankText, failure));
+            EXPECT_EQ(failure.line, 1);
         }
+        // Bound prefixes, the predefined "xml" one among them, are written back as read.
+        const char* const bound = "<r xmlns:p=\"urn:p\" xmlns:q=\"urn:q\"><p:e p:x=\"1\" q:x=\"2\" xml:lang=\"en\"/></r>";
+        QDomDocument document;
+        ParseFailure failure;
+        ASSERT_TRUE(parseBounded(document, QByteArray(bound), keepBlankText, failure));
+        const QByteArray written = document.toByteArray(-1);
+        for (const char* part : {"<p:e ", " p:x=\"1\"", " q:x=\"2\"", " xml:lang=\"en\""})
+            EXPECT_TRUE(written.contains(part)) << part << " in " << written.toStdString();
     }
-    QT_WARNING_POP
 }
 
 } // namespace

@@ -302,7 +302,7 @@ TEST_F(XmlScript, ANodeOutlivesTheDocumentObjectItCameFrom) {
 // A large document holds each of its repeated names, attribute values and texts once.
 TEST_F(XmlScript, RepeatedNamesValuesAndTextsShareOneText) {
     const std::string text = "\"<r>\\n <i k=\\\"v\\\">t</i>\\n <i k=\\\"v\\\">t</i>\\n</r>\"";
-    for (const std::string read : {"load(new ByteStream(new ByteArray(" + text + ")))", "parse(" + text + ")"}) {
+    for (const std::string& read : {"load(new ByteStream(new ByteArray(" + text + ")))", "parse(" + text + ")"}) {
         SCOPED_TRACE(read);
         values.clear();
         run("var d = new XmlDocument(); d." + read + "; out.report(d);");
@@ -444,17 +444,18 @@ TEST_F(XmlPeer, GetReadsPostsAndRefusesOtherStatuses) {
                                         "\"ResourceLoading_CommunicationError(http status failed [404])\"", "\"a=1\""}));
 }
 
-// An attribute named by a colon alone has no local part: every reader keeps it as Qt's own
-// reader does, none fails on it.
-TEST_F(XmlPeer, AnAttributeWithoutALocalPartIsReadByEveryReader) {
+// An attribute named by a colon alone has no local part: every reader refuses it as not
+// well-formed, since it could not be written back.
+TEST_F(XmlPeer, AnAttributeWithoutALocalPartIsRefusedByEveryReader) {
     ASSERT_NE(mPort, 0);
-    const std::string report = "out.report(d.documentElement.attributes.length, d.documentElement.attributes.item(0).value);\n";
-    EXPECT_EQ(run("var t = \"<a :=\\\"1\\\"/>\"; var d = new XmlDocument(); d.parse(t);\n" + report +
-                  "d = new XmlDocument(); d.load(new ByteStream(new ByteArray(t)));\n" + report +
-                  "d = new XmlDocument(); d.__invokeMethod(\"<load>\", new ByteStream(new ByteArray(t)));\n" + report +
-                  "d = XML <<-<a :=\"1\"/>->>;\n" + report + "d = new XmlDocument(); d.get(" + url("colon.xml") +
-                  ");\n" + report),
-              (std::vector<std::string>(5, "1 \"1\"")));
+    const auto refused = [](const std::string& read) {
+        return "try { " + read + " out.report(\"read\"); } catch (e) { out.report(e.message); }\n";
+    };
+    EXPECT_EQ(run("var t = \"<a :=\\\"1\\\"/>\"; var d = new XmlDocument();\n" + refused("d.parse(t);") +
+                  refused("d.load(new ByteStream(new ByteArray(t)));") +
+                  refused("d.__invokeMethod(\"<load>\", new ByteStream(new ByteArray(t)));") +
+                  refused("d = XML <<-<a :=\"1\"/>->>;") + refused("d.get(" + url("colon.xml") + ");")),
+              (std::vector<std::string>(5, "\"Syntax_ParsingError(1, 9)\"")));
 }
 
 TEST_F(XmlPeer, ExternalEntitiesAndDtdsAreNeverRead) {

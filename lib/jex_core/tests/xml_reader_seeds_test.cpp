@@ -1,6 +1,6 @@
 // The XML fuzz targets' seeds, among them the inputs that once broke the reader, read by the
 // bounded reader in each of its forms: each gives a document or a failure with its position,
-// never a crash.
+// never a crash, and a document read is written back into text that the reader reads again.
 
 #include <jex_core/xml_bounded_reader.h>
 
@@ -29,11 +29,15 @@ TEST(XmlReaderSeeds, EverySeedReadsOrFails) {
                 QDomDocument fromBytes;
                 QDomDocument fromText;
                 ParseFailure failure;
-                // A document read is one that can be written again.
-                if (parseBounded(fromBytes, bytes, keepBlankText, failure))
-                    (void)fromBytes.toByteArray();
-                if (parseBounded(fromText, QString::fromUtf8(bytes), keepBlankText, failure))
-                    (void)fromText.toString();
+                QDomDocument again;
+                if (parseBounded(fromBytes, bytes, keepBlankText, failure)) {
+                    EXPECT_TRUE(parseBounded(again, fromBytes.toByteArray(), keepBlankText, failure))
+                        << keepBlankText << " " << fromBytes.toByteArray().toStdString();
+                }
+                if (parseBounded(fromText, QString::fromUtf8(bytes), keepBlankText, failure)) {
+                    EXPECT_TRUE(parseBounded(again, fromText.toString(), keepBlankText, failure))
+                        << keepBlankText << " " << fromText.toString().toStdString();
+                }
             }
             ++read;
         }

@@ -103,8 +103,9 @@ void compareLists(const XmlStore& store, QDomDocument dom, const std::vector<QDo
     const QDomElement root = dom.documentElement();
     const std::uint32_t element = store.documentElement();
     ASSERT_EQ(element == kNoNode, root.isNull());
-    if (element != kNoNode)
+    if (element != kNoNode) {
         EXPECT_TRUE(byIndex[element] == root);
+    }
     for (const auto& [name, uri] : names) {
         SCOPED_TRACE(show(name) + " " + show(uri));
         same(store.elementsByTagName(0, name), dom.elementsByTagName(name));

@@ -186,7 +186,7 @@ TEST_F(DesignerSurface, TheAddModeAndReselectReachTheSurface) {
 
 // Unparsable ids, ids of no actor and handles of no object: nothing happens and nothing fails.
 TEST_F(DesignerSurface, IdsAndHandlesThatNameNothingDoNothing) {
-    for (const std::string id : {std::string("no uuid"), std::string("{6f1c9a3e-0000-4000-8000-000000000001}")}) {
+    for (const std::string& id : {std::string("no uuid"), std::string("{6f1c9a3e-0000-4000-8000-000000000001}")}) {
         const std::string c = "\"" + id + "\"";
         EXPECT_EQ(run("var n = new Array(); n[0] = \"root.Main.label1\";\n"
                       "designerCore.copyObject(" + c + ", \"root.Main.label1\"); designerCore.cutObject(" + c + ", \"root.Main.label1\");\n"

@@ -116,10 +116,10 @@ struct HttpAnswerSeen {
 struct HttpAsk {
     QString url;
     QString method = QStringLiteral("GET");
-    QList<QPair<QString, QString>> headers;
-    QByteArray body;
+    QList<QPair<QString, QString>> headers{};
+    QByteArray body{};
     bool hasBody = false;
-    QString proxy;        // sent in absolute form through this server
+    QString proxy{};      // sent in absolute form through this server
     bool inflate = false; // the body is read with zlib.decompress
 };
 

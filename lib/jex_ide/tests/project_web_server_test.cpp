@@ -161,6 +161,14 @@ TEST_F(ProjectWebServer, GetsUnderABaseUrlAreAnsweredByTheScriptOrTheNotFoundPag
          false},
         {"base and slash", b + "/", false, 200, "application/octet-stream", "",
          "\"Request\" \"project\" \"http://project.invalid/shop\" \"\" \"http://project.invalid/shop/\"", false},
+        {"host in capitals", QStringLiteral("http://PROJECT.Invalid/shop/main.jex"), false, 200, "application/jex",
+         "print(\"main\");",
+         "\"Request\" \"project\" \"http://project.invalid/shop\" \"main.jex\" \"http://project.invalid/shop/main.jex\"",
+         false},
+        {"default port", QStringLiteral("HTTP://project.invalid:80/shop/main.jex"), false, 200, "application/jex",
+         "print(\"main\");",
+         "\"Request\" \"project\" \"http://project.invalid/shop\" \"main.jex\" \"http://project.invalid/shop/main.jex\"",
+         false},
         {"query", b + "/q.jex?v=1", false, 200, "application/jex", "q.jex?v=1", nullptr, false},
         {"no data", b + "/empty.png", false, 200, "image/png", "", nullptr, false},
         {"strict base", base404() + "/missing.jex", false, 404, "text/html; charset=utf-8;", kNotFoundPage,
@@ -244,10 +252,11 @@ TEST_F(ProjectWebServer, PathsAreResolvedBeforeTheBaseIsMatchedAndNoneLeavesItsB
             exchangeRaw(port(), "GET " + target + " HTTP/1.1\r\n" + hostLine() + "Connection: close\r\n\r\n");
         EXPECT_TRUE(exchange.received.startsWith(QByteArray("HTTP/1.1 ") + c.status + "\r\n"))
             << c.name << ": " << exchange.received.toStdString();
-        if (c.event)
+        if (c.event) {
             EXPECT_EQ(requestLines(), std::vector<std::string>{c.event}) << c.name;
-        else if (std::string(c.status) != "200 OK")
+        } else if (std::string(c.status) != "200 OK") {
             EXPECT_EQ(requestLines(), std::vector<std::string>{}) << c.name;
+        }
     }
 }
 

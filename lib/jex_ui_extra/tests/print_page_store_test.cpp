@@ -134,8 +134,9 @@ TEST(PageStore, PagesBeforeTheLastAreNotHeldInMemory) {
         store.set(std::size_t(i), binary_t(pageBytes(i, kSize)));
     // A quarter of a gigabyte of pages; the store holds the last one, and the file's pages sit in the
     // kernel's cache, not in the process.
-    if (!kAddressSanitizer)
+    if (!kAddressSanitizer) {
         EXPECT_LT(residentKb() - before, 64 * 1024);
+    }
     for (int i : {0, 1, 128, 254, 255})
         EXPECT_EQ(*store.at(std::size_t(i)), pageBytes(i, kSize)) << "page " << i + 1;
 }

@@ -238,8 +238,9 @@ TEST_F(SpreadRecalculation, EveryChangeAHandlerKeepsStaysItsCellsThroughWritesPa
                 cells.push_back(row + " " + column);
         }
         // One order for every "Change": as the argument map of its other raises gives them.
-        if (!heard.empty())
+        if (!heard.empty()) {
             EXPECT_EQ(lastArguments(), "row column ");
+        }
     }
     EXPECT_EQ(at(1, 1).value(), Primitive::Integer(5));
     EXPECT_EQ(at(2, 1).value(), Primitive::Integer(10));

@@ -367,25 +367,21 @@ TEST_F(SpreadSheetXml, WhatIsNoSheetDocumentIsReportedOrClears) {
     SpreadSheet sheet = styled(4, 3);
     sheet.cell(1, 1)->setValue(Primitive::Integer(5));
     sheet.setProtect(true);
-    {
-        LogRecorder log;
-        EXPECT_FALSE(sheet.loadXml(owner(), SpreadRange(), QByteArray("no <xml")));
-        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("not an XML document")).size(), 1u);
-    }
-    EXPECT_EQ(sheet.cellRef(1, 1)->value(), Primitive::Integer(5));
-    EXPECT_TRUE(sheet.protect());
-
-    // An attribute without a local part is read as any other (Qt's reader takes it).
-    for (const char* text : {"<other><protect>true</protect></other>", "<other :=\"\"><protect b:=\"\">true</protect></other>"}) {
+    // An attribute without a local part is not well-formed, as the broken text is.
+    for (const char* text : {"no <xml", "<other :=\"\"><protect b:=\"\">true</protect></other>"}) {
         SCOPED_TRACE(text);
-        sheet.cell(1, 1)->setValue(Primitive::Integer(5));
-        sheet.setProtect(true);
-        EXPECT_TRUE(sheet.loadXml(owner(), SpreadRange(), QByteArray(text)));
-        EXPECT_FALSE(sheet.isMaterialised(1, 1));
-        EXPECT_FALSE(sheet.protect());
-        EXPECT_EQ(sheet.maxRows(), 4);
-        EXPECT_EQ(sheet.maxColumns(), 3);
+        LogRecorder log;
+        EXPECT_FALSE(sheet.loadXml(owner(), SpreadRange(), QByteArray(text)));
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("not an XML document")).size(), 1u);
+        EXPECT_EQ(sheet.cellRef(1, 1)->value(), Primitive::Integer(5));
+        EXPECT_TRUE(sheet.protect());
     }
+
+    EXPECT_TRUE(sheet.loadXml(owner(), SpreadRange(), QByteArray("<other><protect>true</protect></other>")));
+    EXPECT_FALSE(sheet.isMaterialised(1, 1));
+    EXPECT_FALSE(sheet.protect());
+    EXPECT_EQ(sheet.maxRows(), 4);
+    EXPECT_EQ(sheet.maxColumns(), 3);
 }
 
 // Python's own XML parser reads the document as the format describes it.

@@ -169,6 +169,12 @@ const Case kConfFileCases[] = {
     {"CrLfLineEnds", u"a = 1\r\nb = 2\r\n", {{"a", "i:1"}, {"b", "i:2"}}, {}},
     {"UnquotedUrlKeepsWordBeforeColon", u"home = http://example.org/x\nb = 2", {{"home", "s:http"}, {"b", "i:2"}},
      {skipped("1, 1")}},
+    {"UnterminatedStringIsLeftOutWithTheRest", u"a = 1\nb = \"x\nc = 2", {{"a", "i:1"}},
+     {{LogType::Compiler, "jexconf parser error - @2, 5: the string of b does not end: b = \"x (the setting and the "
+                          "rest of the text are not read)"}}},
+    {"QuoteAfterABackslashEndsNothing", u"b = 'x\\'", {},
+     {{LogType::Compiler, "jexconf parser error - @1, 5: the string of b does not end: b = 'x\\' (the setting and "
+                          "the rest of the text are not read)"}}},
     {"DotWithoutKeyPartEndsParse", u"a = 1\na. = 1\nb = 2", {{"a", "i:1"}}, {hardFailure("2, 4")}},
     {"DashBeforeNumberEndsParse", u"size-1 = 2\nb = 3", {}, {hardFailure("1, 6")}},
     {"DotAtEndOfTextEndsParse", u"a.", {}, {hardFailure("1, 3")}},

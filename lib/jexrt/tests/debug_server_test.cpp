@@ -271,6 +271,33 @@ TEST_F(DebugServerTest, EveryWaitingConnectionHasTheLoginTimeoutFromItsArrival) 
     EXPECT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
 }
 
+// An IDE that connects behind an idle connection says "enable" once, as the product's client
+// does: the frame is kept while it waits and answered when it is served, and its login
+// time-out starts then. It outlives a silent connection that came after it.
+TEST_F(DebugServerTest, AWaitingConnectionsFramesAreKeptAndItsTimeoutStartsWhenServed) {
+    mServer.setLoginTimeout(std::chrono::milliseconds(2000));
+    Ide idle(port());
+    ASSERT_TRUE(idle.connected());
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    ide.send("enable");
+    Ide silent(port());
+    ASSERT_TRUE(silent.connected());
+
+    const QJsonObject challenge = ide.next();
+    ASSERT_EQ(eventName(challenge), QStringLiteral("readyToLogin"));
+    ASSERT_TRUE(idle.waitDisconnected());
+    EXPECT_EQ(idle.socket().closeReason(), QStringLiteral("login timed out"));
+    // The silent one's time-out from its arrival ends after the one the IDE had from its own.
+    ASSERT_TRUE(silent.waitDisconnected());
+    EXPECT_EQ(silent.socket().closeReason(), QStringLiteral("login timed out"));
+    ASSERT_EQ(ide.socket().state(), QAbstractSocket::ConnectedState);
+    const QUuid key =
+        Ide::decipher(paramsOf(challenge).value(QStringLiteral("key")).toString(), debugger::loginKeyText(port()));
+    ide.send("login", {{QStringLiteral("key"), key.toString()}});
+    EXPECT_EQ(ide.nextName(), QStringLiteral("loginSucceeded"));
+}
+
 // Connections beyond the bound are closed at once, with a log line; those that wait stay.
 TEST_F(DebugServerTest, ConnectionsBeyondTheWaitingBoundAreClosed) {
     LogRecorder log;

@@ -197,10 +197,23 @@ TEST_F(EngineImport, AnArchiveIsServedAsAFolderAndImportsItsListInOrder) {
     EXPECT_TRUE(engine().isImported(QUrl(base + QStringLiteral("/two.jex")), string_t()));
 }
 
-TEST_F(EngineImport, ABrokenArchiveImportsNothingMore) {
-    const QUrl vesk = write(QStringLiteral("broken.vesk"), "not an archive");
-    engine().importFromUrl(vesk, string_t());
-    EXPECT_EQ(engine().imports(), std::vector<QUrl>{vesk});
+// Bytes that are no archive, or an archive cut short, fail the import with the catalogued
+// error and a log line; nothing of them runs.
+TEST_F(EngineImport, ABrokenArchiveFailsAndImportsNothingMore) {
+    const QByteArray whole = archiveBytes({{"/project.xml", "<project><import src=\"a.jex\"/></project>"}, {"/a.jex", "a = 1;"}});
+    const std::pair<const char*, QByteArray> cases[] = {{"broken.vesk", "not an archive"},
+                                                        {"cut.vesk", whole.left(whole.size() - 8)}};
+    std::vector<QUrl> imported;
+    for (const auto& [name, bytes] : cases) {
+        const QUrl vesk = write(QString::fromLatin1(name), bytes);
+        expectSysError([&] { engine().importFromUrl(vesk, string_t()); },
+                       exceptions::SYS::is_ResourceLoading_RequestFailed,
+                       QString::fromLatin1(name) + QStringLiteral(" is no intact archive"));
+        imported.push_back(vesk);
+        EXPECT_FALSE(log.find(LogLevel::Error, LogType::Runtime, QString::fromLatin1(name) + QStringLiteral(" is no intact archive"))
+                         .empty());
+    }
+    EXPECT_EQ(engine().imports(), imported);
     EXPECT_TRUE(executed().empty());
 }
 

@@ -1,6 +1,7 @@
 #include <jexrt/runtime/inter_process_messenger.h>
 
 #include "../src/runtime/app/local_message_socket.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ public:
     using InterProcessMessenger::encodeMessage;
     using InterProcessMessenger::findEntry;
     using InterProcessMessenger::readEntry;
+    using InterProcessMessenger::serverFolder;
     using InterProcessMessenger::serverName;
     using InterProcessMessenger::serverPath;
     using InterProcessMessenger::writeEntry;
@@ -191,7 +193,7 @@ TEST(InterProcessMessenger, AStartRemovesTheEntriesAndServerFilesOfEndedProcesse
     const QUuid unlisted = QUuid::createUuid();
     running.writeEntry(5, ended, 0x3FFFFFFF, BootupMode::Normal);
     auto leaveServerFile = [&](const QUuid& uuid) {
-        const QString path = QDir(QDir::tempPath()).filePath(running.serverName(uuid));
+        const QString path = QDir(running.serverFolder()).filePath(running.serverName(uuid));
         leaveSocketFile(path); // a killed process's end: the file stays
         return path;
     };
@@ -208,13 +210,14 @@ TEST(InterProcessMessenger, AStartRemovesTheEntriesAndServerFilesOfEndedProcesse
     EXPECT_TRUE(next.postMessage(running.processUuid(), {{sym(u"command"), binary_t::fromString(u"x")}}));
 }
 
-// The start removes only the server files of its own application: the temporary folder is
-// shared with every other program, whose files may look like ours but for a letter's case, a
-// leading character, or the kind of file.
+// The start removes only the server files of its own application: the folder is shared with
+// every other program, whose files may look like ours but for a letter's case, a leading
+// character, or the kind of file.
 TEST(InterProcessMessenger, AStartRemovesOnlyItsOwnServerFiles) {
     const QString app = freshApp();
     Messenger running(app, BootupMode::Normal);
     ASSERT_TRUE(running.isLive());
+    Messenger otherApplication(freshApp(), BootupMode::Normal);
     const QString own = running.serverName(QUuid::createUuid());
     const struct {
         QString name;
@@ -225,9 +228,9 @@ TEST(InterProcessMessenger, AStartRemovesOnlyItsOwnServerFiles) {
         {own.toUpper(), true, false},
         {QStringLiteral("x") + own, true, false},
         {running.serverName(QUuid::createUuid()), false, false},
-        {freshApp() + QStringLiteral("_ipm_") + QUuid::createUuid().toString(), true, false},
+        {otherApplication.serverName(QUuid::createUuid()), true, false},
     };
-    const QDir folder(QDir::tempPath());
+    const QDir folder(running.serverFolder());
     for (const auto& row : cases) {
         const QString path = folder.filePath(row.name);
         if (row.socket) {
@@ -250,7 +253,7 @@ TEST(InterProcessMessenger, AStartRemovesOnlyItsOwnServerFiles) {
 
 // Killed and crashed processes never take their entries out: a table they filled makes room
 // for a starting process. A table full of running processes leaves the start without a
-// messenger, and the process runs on.
+// messenger, and the process runs on; the log says why.
 TEST(InterProcessMessenger, AFullTableDropsEndedProcessesOrLeavesTheStartWithoutMessenger) {
     const QString app = freshApp();
     auto filler = std::make_unique<Messenger>(app, BootupMode::Normal);
@@ -268,8 +271,11 @@ TEST(InterProcessMessenger, AFullTableDropsEndedProcessesOrLeavesTheStartWithout
         if (i != kept[0] && i != kept[1])
             filler->writeEntry(i, QUuid::createUuid(), running, BootupMode::Normal);
     }
+    test::LogRecorder log;
     Messenger refused(app, BootupMode::Normal);
     EXPECT_FALSE(refused.isLive());
+    EXPECT_TRUE(log.has(LogLevel::Error, QStringLiteral("InterProcessMessenger : initializing failed: the process table is full")))
+        << log.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(refused.indexOf(refused.processUuid()), InterProcessMessenger::entry_npos);
     EXPECT_EQ(refused.findOtherIdeProcess(), QUuid());
 }
@@ -333,25 +339,46 @@ TEST(InterProcessMessenger, OnlyTheSameUserMayConnect) {
         << std::hex << int(permissions);
 }
 
-// A temporary folder whose server path is too long for a socket: the messenger stays inert and
-// leaves none of the table's files it made on the way.
-TEST(InterProcessMessenger, AServerPathTooLongLeavesNoFile) {
+// A temporary folder too deep for a socket's path: the servers go to the user's runtime
+// folder, else to "/tmp", and a second start hands its message to the first as ever.
+TEST(InterProcessMessenger, ADeepTemporaryFolderKeepsTheServerPathsShort) {
     QTemporaryDir temporary(QStringLiteral("/tmp/ipm-XXXXXX"));
     ASSERT_TRUE(temporary.isValid());
-    const QString folder = temporary.path() + QLatin1Char('/') + QString(40, QLatin1Char('t'));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(folder));
-    {
-        Messenger messenger(freshApp(), BootupMode::Normal);
-        EXPECT_FALSE(messenger.isLive());
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList());
+    const QString deep = temporary.path() + QLatin1Char('/') + QString(100, QLatin1Char('t'));
+    const QString runtime = temporary.path() + QStringLiteral("/run");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(deep));
+    for (const QString& runtimeFolder : {QString(), runtime}) {
+        SCOPED_TRACE(runtimeFolder.toStdString());
+        if (runtimeFolder.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+        const QString app = freshApp();
+        Messenger first(app, BootupMode::Normal);
+        ASSERT_TRUE(first.isLive());
+        EXPECT_EQ(first.serverFolder(), runtimeFolder.isEmpty() ? QStringLiteral("/tmp") : runtimeFolder);
+        EXPECT_LE(QFile::encodeName(first.serverPath(first.processUuid())).size(), kMaxSocketPathBytes);
+        std::vector<InterProcessMessageParam> received;
+        QObject::connect(&first, &InterProcessMessenger::messageReceived,
+                         [&](const InterProcessMessageParam& p) { received.push_back(p); });
+        Messenger second(app, BootupMode::Normal);
+        ASSERT_TRUE(second.isLive());
+        EXPECT_TRUE(second.handOverToBrowser({{sym(u"command"), binary_t::fromString(u"showforeground")}}));
+        const QDeadlineTimer deadline(30000);
+        while (received.empty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        ASSERT_EQ(received.size(), 1u);
     }
-    if (saved.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", saved);
+    for (const auto& [name, saved] : {std::pair{"TMPDIR", savedTemporary}, std::pair{"XDG_RUNTIME_DIR", savedRuntime}}) {
+        if (saved.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
 }
 
 // The child of the test below: a messenger of the named application, then the event loop

@@ -450,8 +450,9 @@ TEST_P(HeardAgainCases, AnUnheardSendIsAskedAgainOnceWhatItsWalkMetChanges) {
     }
     EXPECT_TRUE(engine().sendIsKnownUnheard(leaf.handleId().id(), tap)) << "a widget's next send would end at once";
     c.change(*this);
-    if (c.heard)
+    if (c.heard) {
         EXPECT_FALSE(engine().sendIsKnownUnheard(leaf.handleId().id(), tap)) << "the change is seen before any walk";
+    }
     EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
     EXPECT_EQ(engine().sendIsHeard(leaf, tap), c.heard);
     IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), tap, {}, nullptr);

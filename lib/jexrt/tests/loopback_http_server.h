@@ -38,7 +38,7 @@ struct HttpAnswer {
     qint64 streamedBytes = 0; // extra body bytes sent in chunks as the client takes them
     bool hold = false;        // never answer
     qint64 withheldBytes = 0; // counted in Content-Length but never sent: the body stays open
-    QByteArray raw;           // when set, sent as it is instead of all above; the connection then closes
+    QByteArray raw{};         // when set, sent as it is instead of all above; the connection then closes
 };
 
 class LoopbackHttpServer : public QTcpServer {

@@ -238,7 +238,7 @@ TEST_F(ScriptPaneTest, AFailedSecondTrialMarksTheErrorAndAGoodParseClearsIt) {
     EXPECT_FALSE(edit(0)->annotation(11).contains(QLatin1Char('['))) << "the text before the place";
     for (int index = 3; index <= 8; ++index)
         EXPECT_EQ(errorIndicatorAt(11, index), index >= 4 && index < 7) << "index " << index;
-        EXPECT_EQ(status->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32),
+    EXPECT_EQ(status->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32),
               shownIcon(*pane.style(), QStyle::SP_DialogCancelButton));
     EXPECT_EQ(main()->plainText(), textWithErrorOnLine12()) << "the editor's text is never changed";
 

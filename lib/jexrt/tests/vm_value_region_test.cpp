@@ -141,8 +141,9 @@ TEST(ValueRegion, VariablesBeyondTheRegionsRoomTakeABlockOfTheirOwn) {
             EXPECT_TRUE(callee.variables()[1].plainValue()->isVoid());
         EXPECT_EQ(big.size(), 1u);
         // The stack of a callee whose variables live apart starts where its arguments were.
-        if (c.apart)
+        if (c.apart) {
             EXPECT_EQ(callee.begin(), big.end());
+        }
         pushIntegers(callee, 0, 2);
         callee.close();
         EXPECT_EQ(region.top(), big.end());

@@ -32,6 +32,8 @@ public:
     // password; entries that cannot be extracted are left out, each with an error log line
     // "Archive : load '<name>' failed" in the Archive category.
     static std::shared_ptr<Archive> loadFromBinary(const binary_t& bytes);
+    // The same; `intact` tells whether the bytes were an archive whose every entry came out.
+    static std::shared_ptr<Archive> loadFromBinary(const binary_t& bytes, bool& intact);
 
     // The archive's bytes; empty after the error log line "Archive : save failed" when the
     // archive cannot be written (more than 65,535 entries, sizes beyond the 32-bit fields or

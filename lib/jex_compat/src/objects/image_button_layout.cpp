@@ -160,7 +160,7 @@ void ImageButtonObject::updateLayout() {
     }
     const QFontMetrics fm(caption->font());
     int pw = 0, ph = 0;
-    if (mImageLabel->pixmap() && !mImageLabel->pixmap()->isNull()) {
+    if (!mImageLabel->pixmap(Qt::ReturnByValue).isNull()) {
         const int fw = mImageLabel->frameWidth();
         pw = mImageLabel->width() - 2 * fw + 1;
         ph = mImageLabel->height() - 2 * fw + 1;

@@ -328,7 +328,7 @@ private:
                 return n == QLatin1String("AVERAGE") ? errorValue("#DIV/0!") : numberValue(0);
             return numberValue(n == QLatin1String("AVERAGE") ? sum / double(count) : n == QLatin1String("MIN") ? low : high);
         }
-        const auto plain = [&](std::size_t count) {
+        const auto plain = [&](int count) {
             if (args.size() != count) {
                 fail();
                 return false;

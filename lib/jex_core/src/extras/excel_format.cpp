@@ -6,9 +6,11 @@ namespace jex::objects::core {
 
 using P = xlsx::Format::Property;
 
-ExcelFormat::ExcelFormat() : mFormat(QSharedPointer<xlsx::Format>::create()) {}
+// Not QSharedPointer::create: gcc 12 takes the pointer it builds in place for one read before
+// it is set (-Wmaybe-uninitialized) wherever a format is made inline.
+ExcelFormat::ExcelFormat() : mFormat(new xlsx::Format()) {}
 
-ExcelFormat::ExcelFormat(const xlsx::Format& format) : mFormat(QSharedPointer<xlsx::Format>::create(format)) {}
+ExcelFormat::ExcelFormat(const xlsx::Format& format) : mFormat(new xlsx::Format(format)) {}
 
 ExcelFormat::~ExcelFormat() = default;
 

@@ -70,7 +70,7 @@ public:
             size += atts.qName(i).size() + atts.value(i).size() + 1;
         if (++mDepth > kMaxDepth)
             return refuse(QStringLiteral("elements nested too deeply"));
-        if (!spend(size) || !flush() || !distinct(atts))
+        if (!spend(size) || !flush() || !distinct(atts) || !wellNamed(atts, ns, qName))
             return false;
         if (mStore) {
             if (!mStore->startElement(ns, qName))
@@ -89,12 +89,6 @@ public:
         mOpen.push_back(element);
         for (int i = 0; i < atts.count(); ++i) {
             QDomAttr attribute = mDocument.createAttributeNS(atts.uri(i), mTexts.share(atts.qName(i)));
-            // The document makes no attribute of a name without a local part (":", "p:"); the
-            // element takes it as Qt's own reader gives it to the element.
-            if (attribute.isNull()) {
-                element.setAttributeNS(atts.uri(i), atts.qName(i), atts.value(i));
-                continue;
-            }
             attribute.setValue(mTexts.share(atts.value(i)));
             element.setAttributeNode(attribute);
         }
@@ -221,6 +215,27 @@ private:
                 mNames.insert(atts.uri(i) + QLatin1Char(' ') + atts.localName(i));
         }
         return true;
+    }
+    // With namespaces, a name is a local name, alone or after a prefix bound to a namespace
+    // (as expat reads them): the document cannot write a name with an empty part, and one
+    // whose prefix has no namespace loses the prefix.
+    bool wellNamed(const QXmlAttributes& atts, const QString& ns, const QString& qName) {
+        if (!mNamespaces)
+            return true;
+        if (!wellNamed(ns, qName))
+            return false;
+        for (int i = 0; i < atts.count(); ++i)
+            if (!wellNamed(atts.uri(i), atts.qName(i)))
+                return false;
+        return true;
+    }
+    bool wellNamed(const QString& ns, const QString& qName) {
+        const int colon = qName.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return !qName.isEmpty() || refuse(QStringLiteral("empty name"));
+        if (colon == 0 || colon == qName.size() - 1 || qName.indexOf(QLatin1Char(':'), colon + 1) >= 0)
+            return refuse(QStringLiteral("a prefix or local name is empty"));
+        return !ns.isEmpty() || refuse(QStringLiteral("unbound prefix"));
     }
     bool spend(std::int64_t size) {
         mBudget -= size;

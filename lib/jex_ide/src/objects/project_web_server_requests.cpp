@@ -105,7 +105,7 @@ QString ProjectWebServerObject::urlOfTarget(const QByteArray& target) {
     // Sized: a decoded NUL must stay in the URL for the checks to see it.
     const QByteArray decoded = QByteArray::fromPercentEncoding(target);
     QString url = QString::fromUtf8(decoded.constData(), decoded.size());
-    if (url.startsWith(QLatin1String("/http")))
+    if (url.startsWith(QLatin1String("/http"), Qt::CaseInsensitive))
         url.remove(0, 1);
     return http::withoutDotSegments(url);
 }
@@ -189,14 +189,16 @@ bool ProjectWebServerObject::processServer(const http::ConnectedFlag&, const htt
                                            http::Reply& reply) {
     if (request.method != "GET")
         return false;
-    const QString url = requestUrlOf(request);
+    // Hosts and default ports as the base names them or not: the same server.
+    const QString url = http::withCanonicalAuthority(requestUrlOf(request));
     const string_t fileName(QUrl(url).fileName(QUrl::FullyDecoded));
     const QString* baseUrl = nullptr;
+    int baseSize = 0;
     const InternalUrlEntry* matched = nullptr;
     bool return404 = false;
     // The greatest base first, so that a base below another wins over it.
     for (auto it = mInternalUrls.rbegin(); it != mInternalUrls.rend(); ++it) {
-        const QString& base = it->first.q_str();
+        const QString base = http::withCanonicalAuthority(it->first.q_str());
         QString match = base;
         if (!match.isEmpty() && !match.endsWith(QLatin1Char('/')))
             match += QLatin1Char('/');
@@ -213,13 +215,14 @@ bool ProjectWebServerObject::processServer(const http::ConnectedFlag&, const htt
         } else {
             return404 = it->second.return404;
         }
-        baseUrl = &base;
+        baseUrl = &it->first.q_str();
+        baseSize = base.size();
         matched = &it->second;
         break;
     }
-    if (!matched || baseUrl->isEmpty())
+    if (!matched || baseSize == 0)
         return false;
-    QString path = url.mid(baseUrl->size());
+    QString path = url.mid(baseSize);
     if (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
     // Resolved, the URL lies under its base; a ".." that a slash or a dot hid from the

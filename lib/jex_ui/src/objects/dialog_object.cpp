@@ -338,7 +338,7 @@ void DialogObject::setScrollBarSize(std::int64_t size) {
 }
 
 QScrollBar* DialogObject::scrollBarOf(const Variant* direction) const {
-    const std::int64_t which = direction ? direction->toPrimitive().toInteger() : constants::SCROLL_VERTICAL;
+    const std::int64_t which = direction ? direction->toPrimitive().toInteger() : std::int64_t(constants::SCROLL_VERTICAL);
     if (which != constants::SCROLL_HORIZONTAL && which != constants::SCROLL_VERTICAL)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     if (!mScrollArea)

@@ -101,7 +101,7 @@ Variant DisplayObject::fncResetCursor(std::vector<Variant>&&) {
 }
 
 std::int64_t DisplayObject::scrollDirection(const std::vector<Variant>& args, std::size_t at) {
-    const std::int64_t direction = args.size() > at ? args[at].toInteger() : constants::SCROLL_VERTICAL;
+    const std::int64_t direction = args.size() > at ? args[at].toInteger() : std::int64_t(constants::SCROLL_VERTICAL);
     if (direction != constants::SCROLL_HORIZONTAL && direction != constants::SCROLL_VERTICAL)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     return direction;

@@ -53,7 +53,7 @@ Variant TextBoxObject::fncImeCompObject(std::vector<Variant>&& args) {
         throw exceptions::SYS::ObjectAccess_UnsupportedChildType(spec().name(), object->cls().name());
     if (object == this)
         throw exceptions::SYS::ObjectAccess_InvalidReference();
-    const std::int64_t mode = args.size() < 2 || args[1].isVoid() ? INPUT_DKANA : args[1].toPrimitive().toInteger();
+    const std::int64_t mode = args.size() < 2 || args[1].isVoid() ? std::int64_t(INPUT_DKANA) : args[1].toPrimitive().toInteger();
     if (mode != INPUT_KANA && mode != INPUT_DKANA && mode != INPUT_DHIRA)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     QRegularExpression strip = defaultStripPattern();

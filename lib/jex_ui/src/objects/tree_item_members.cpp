@@ -364,7 +364,7 @@ Variant TreeItemObject::fncDeleteChild(Args&&) {
 Variant TreeItemObject::fncFindItem(Args&& args) {
     Log::v(LogType::ClsLib, u"TreeItemObject::fncFindItem()");
     JEX_ASSERT(1 <= args.size() && args.size() <= 2);
-    const std::int64_t option = args.size() > 1 && !args[1].isVoid() ? args[1].toInteger() : FIND_VALUE;
+    const std::int64_t option = args.size() > 1 && !args[1].isVoid() ? args[1].toInteger() : std::int64_t(FIND_VALUE);
     return treeItemVariant(getJexObjectFromQt(findItem(args[0].toPrimitive(), option, 1, 0)));
 }
 
@@ -375,7 +375,7 @@ Variant TreeItemObject::fncFindItems(Args&& args) {
     std::int64_t option = FIND_ALL;
     if (!args.empty() && !args[0].isVoid()) {
         data = args[0].toPrimitive();
-        option = args.size() > 1 && !args[1].isVoid() ? args[1].toInteger() : FIND_VALUE;
+        option = args.size() > 1 && !args[1].isVoid() ? args[1].toInteger() : std::int64_t(FIND_VALUE);
     }
     std::vector<QTreeWidgetItem*> found;
     findItems(data, option, 1, 0, found);

@@ -356,8 +356,8 @@ std::int64_t HtmlViewObject::allowAction() const {
     if (!mView)
         return 0;
     const QWebEngineSettings* settings = mView->settings();
-    return (settings->testAttribute(QWebEngineSettings::JavascriptEnabled) ? constants::ALLOW_SCRIPT : 0) |
-           (settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows) ? constants::ALLOW_POPUP : 0);
+    return (settings->testAttribute(QWebEngineSettings::JavascriptEnabled) ? int(constants::ALLOW_SCRIPT) : 0) |
+           (settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows) ? int(constants::ALLOW_POPUP) : 0);
 }
 
 void HtmlViewObject::setAllowAction(std::int64_t flags) {

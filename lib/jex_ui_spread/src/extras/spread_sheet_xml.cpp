@@ -66,7 +66,7 @@ struct SpreadSheet::XmlSetting {
     SpreadHeader SpreadSheet::*header = nullptr;
     SpreadStyleObject::CStrongRef SpreadSheet::*style = nullptr;
     // The integers a loaded document may give; the sheet's script properties accept the same.
-    Accepts accepts;
+    Accepts accepts{};
     // An enumeration (or set of flags) refuses the whole document when out of range: a count or
     // size outside its range is only left at its default.
     bool enumerated = false;

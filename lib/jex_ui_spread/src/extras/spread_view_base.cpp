@@ -110,7 +110,7 @@ void JEXSpreadViewBase::syncLineSizes() {
 
 bool JEXSpreadViewBase::isPressedIndex(const QModelIndex& index) const {
     return index.isValid() && (index == mKeyPushIndex ||
-                               index == mPressedIndex && (QGuiApplication::mouseButtons() & Qt::LeftButton));
+                               (index == mPressedIndex && (QGuiApplication::mouseButtons() & Qt::LeftButton)));
 }
 
 void JEXSpreadViewBase::commitAndCloseEditor(QWidget* editor) {

@@ -330,8 +330,8 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
     const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool extending = key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-    if (shift && key != Qt::Key_Backtab && !enter && !arrow && !extending ||
-        control && key != Qt::Key_Home && key != Qt::Key_End && !arrow) {
+    if ((shift && key != Qt::Key_Backtab && !enter && !arrow && !extending) ||
+        (control && key != Qt::Key_Home && key != Qt::Key_End && !arrow)) {
         QTableView::keyPressEvent(event);
         return;
     }

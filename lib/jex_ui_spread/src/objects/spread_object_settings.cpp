@@ -9,7 +9,6 @@
 
 #include <jex/logging/log.h>
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/method.h>
 
@@ -22,10 +21,6 @@
 
 namespace jex::objects::spread {
 namespace {
-
-[[noreturn]] void spreadNotImplemented(const char16_t* member) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Spread::Spread.") + string_t(member));
-}
 
 // Stores through the setter only when the value differs; true when it stored.
 template <typename T, typename Set>

@@ -28,6 +28,7 @@ struct ParseState {
     Parser::Result* result;
     std::optional<Primitive> value; // empty until a value is read
     qname_t key;                    // empty between pairs
+    bool skipped = false;           // the pair's value was refused
 };
 
 // The own name of a source file, without its folders, for log prefixes.
@@ -74,6 +75,26 @@ void logSkipped(const ActionInput& in) {
     });
 }
 
+// Whether the string literal's closing quote ends it: the scanner takes an unterminated one
+// up to the end of the text.
+bool isTerminated(const Token& token) {
+    const string_t raw = token.getTokenString();
+    const std::u16string_view text = raw;
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    if (p == end)
+        return false;
+    const char16_t quote = *p++;
+    while (p != end) {
+        const char16_t c = *p++;
+        if (c == quote)
+            return p == end;
+        if (c == u'\\' && p != end)
+            ++p;
+    }
+    return false;
+}
+
 template <typename ActionInput>
 Primitive signedValue(const ActionInput& in, Primitive value) {
     // Two tokens: the literal came with a leading "-".
@@ -104,7 +125,8 @@ struct action<grammar::key_value_pair> {
     template <typename ActionInput>
     static void apply(const ActionInput&, ParseState& state) {
         // The first occurrence of a key wins; later ones are dropped without a word.
-        state.result->try_emplace(std::move(state.key), state.value ? std::move(*state.value) : Primitive::Null());
+        if (!std::exchange(state.skipped, false))
+            state.result->try_emplace(std::move(state.key), state.value ? std::move(*state.value) : Primitive::Null());
         state.key = qname_t();
         state.value.reset();
     }
@@ -122,7 +144,22 @@ template <>
 struct action<grammar::string_value> {
     template <typename ActionInput>
     static void apply(const ActionInput& in, ParseState& state) {
-        state.value = Primitive::String(firstToken(in).toString());
+        const Token& token = firstToken(in);
+        if (isTerminated(token)) {
+            state.value = Primitive::String(token.toString());
+            return;
+        }
+        // It took the rest of the text: the setting is left out, and the lines after it too.
+        state.skipped = true;
+        const token_input& input = in.input();
+        const common::LinePosition at = positionOf(input, token);
+        Log::w(LogType::Compiler, [&](QTextStream& s) {
+            s << "jexconf parser error - " << input.sourceHolder().url().toString(QUrl::FullyEncoded) << '@'
+              << at.line() << ", " << at.col() << ": the string of "
+              << state.key.str().q_str().replace(QLatin1String("::"), QLatin1String("."))
+              << " does not end: " << input.sourceHolder().getLine(token.range.begin()).q_str().trimmed()
+              << " (the setting and the rest of the text are not read)";
+        });
     }
 };
 

@@ -108,6 +108,8 @@ constexpr int kMaxPort = 65535;
 // The largest frame and message taken: the protocol's messages are small, and a peer must not
 // make the receiver hold more.
 constexpr quint64 kMaxMessageBytes = quint64(16) << 20;
+// The name of the login time-out's timer among a connection's children.
+constexpr char kLoginTimerName[] = "jex.debug.loginTimeout";
 
 } // namespace
 
@@ -206,7 +208,7 @@ void DebugServer::performOnNewConnection() {
             }
             // Idle peers that queue up must neither hold every descriptor nor keep the IDE
             // behind them for a login time-out each.
-            mWaiting.erase(std::remove(mWaiting.begin(), mWaiting.end(), nullptr), mWaiting.end());
+            forgetClosedWaiting();
             if (mWaiting.size() >= kMaxWaiting) {
                 Log::w(LogType::App, [](QTextStream& s) {
                     s << "Debug Receiver: " << kMaxWaiting << " connections wait already; a new one is closed";
@@ -214,43 +216,94 @@ void DebugServer::performOnNewConnection() {
                 socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many connections"));
                 continue;
             }
-            QTimer::singleShot(mLoginTimeout, socket, [this, socket] { performOnLoginTimeout(socket); });
-            mWaiting.emplace_back(socket);
+            auto* timer = new QTimer(socket);
+            timer->setObjectName(QLatin1String(kLoginTimerName));
+            timer->setSingleShot(true);
+            connect(timer, &QTimer::timeout, this, [this, socket] { performOnLoginTimeout(socket); });
+            timer->start(mLoginTimeout);
+            // Read from the arrival: a frame left unread while the connection waits is lost.
+            connect(socket, &QWebSocket::binaryMessageReceived, this,
+                    [this, socket](const QByteArray& message) { performOnFrame(socket, message); },
+                    Qt::DirectConnection);
+            mWaiting.push_back(Waiting{socket, {}, 0});
         }
     }
     serveNextWaiting();
 }
 
+void DebugServer::forgetClosedWaiting() {
+    mWaiting.erase(std::remove_if(mWaiting.begin(), mWaiting.end(), [](const Waiting& w) { return !w.socket; }),
+                   mWaiting.end());
+}
+
+std::deque<DebugServer::Waiting>::iterator DebugServer::findWaiting(const QWebSocket* socket) {
+    return std::find_if(mWaiting.begin(), mWaiting.end(), [socket](const Waiting& w) { return w.socket == socket; });
+}
+
 void DebugServer::serveNextWaiting() {
-    mWaiting.erase(std::remove(mWaiting.begin(), mWaiting.end(), nullptr), mWaiting.end());
+    forgetClosedWaiting();
     if (mSocket)
         return;
     while (!mWaiting.empty()) {
-        QWebSocket* socket = mWaiting.front();
+        Waiting waiting = std::move(mWaiting.front());
         mWaiting.pop_front();
         // A waiting IDE may have given up meanwhile; holding its dead connection would
         // keep every later IDE out.
-        if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
-            if (socket)
-                socket->deleteLater();
+        if (!waiting.socket || waiting.socket->state() != QAbstractSocket::ConnectedState) {
+            if (waiting.socket)
+                waiting.socket->deleteLater();
             continue;
         }
-        serve(socket);
+        serve(std::move(waiting));
         return;
     }
 }
 
-void DebugServer::serve(QWebSocket* socket) {
+void DebugServer::serve(Waiting waiting) {
+    QWebSocket* socket = waiting.socket;
     mSocket = socket;
     mUuid = QUuid::createUuid();
-    connect(socket, &QWebSocket::binaryMessageReceived, this,
-            [this](const QByteArray& message) { performOnBinaryMessageReceived(message); }, Qt::DirectConnection);
     connect(socket, &QWebSocket::disconnected, this, [this] { performOnDisconnected(); }, Qt::DirectConnection);
+    // A connection that spoke while it waited gets the whole time-out from now to log in.
+    if (!waiting.frames.empty()) {
+        if (auto* timer = socket->findChild<QTimer*>(QLatin1String(kLoginTimerName), Qt::FindDirectChildrenOnly))
+            timer->start(mLoginTimeout);
+    }
+    for (const QByteArray& frame : waiting.frames) {
+        if (mSocket != socket)
+            break;
+        performOnBinaryMessageReceived(frame);
+    }
+}
+
+void DebugServer::performOnFrame(QWebSocket* socket, const QByteArray& message) {
+    if (socket == mSocket) {
+        performOnBinaryMessageReceived(message);
+        return;
+    }
+    const auto waiting = findWaiting(socket);
+    if (waiting == mWaiting.end())
+        return;
+    waiting->bytes += quint64(message.size());
+    if (waiting->bytes > kMaxMessageBytes) {
+        waiting->frames.clear();
+        socket->close(QWebSocketProtocol::CloseCodeTooMuchData, QStringLiteral("too much data while waiting"));
+        return;
+    }
+    waiting->frames.push_back(message);
 }
 
 void DebugServer::performOnLoginTimeout(QWebSocket* socket) {
-    if ((socket == mSocket && mLoggedIn) || socket->state() != QAbstractSocket::ConnectedState)
+    if (socket->state() != QAbstractSocket::ConnectedState)
         return;
+    if (socket == mSocket) {
+        if (mLoggedIn)
+            return;
+    } else {
+        const auto waiting = findWaiting(socket);
+        if (waiting != mWaiting.end() && !waiting->frames.empty())
+            return;
+    }
     Log::w(LogType::App, u"Debug Receiver: the connection did not log in in time and is closed");
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("login timed out"));
 }
@@ -291,9 +344,9 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
         }
         mLoggedIn = true;
         // Those that waited behind this IDE would now wait for as long as it debugs.
-        for (const QPointer<QWebSocket>& waiting : mWaiting) {
-            if (waiting)
-                waiting->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("session already in use"));
+        for (const Waiting& waiting : mWaiting) {
+            if (waiting.socket)
+                waiting.socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("session already in use"));
         }
         mWaiting.clear();
         int status = 0;

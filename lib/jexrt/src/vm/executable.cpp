@@ -476,7 +476,8 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
     mSections.reserve(bytecode->codes.size());
     for (const Bytecode::CodeSection& section : bytecode->codes) {
         const SectionDecoder decoder(*bytecode, section, mNamePaths);
-        ExecutableSection& made = mSections.emplace_back(ExecutableSection{&section, {}});
+        ExecutableSection& made = mSections.emplace_back();
+        made.code = &section;
         made.variableCount = section.all_vars.size();
         made.instructionCount = section.instructions.size();
         const bool paramsInRange =

@@ -111,7 +111,7 @@ Variable Variable::fromArrayElement(Variant&& value, const ObjectRef& array, con
 
 Variable Variable::fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr) {
     JEX_ASSERT(accr);
-    return Variable(Type::FromProp, std::move(value), PropertyRecords::make(object, accr));
+    return Variable(Type::FromProp, std::move(value), PropertyRecords::make(object, accr, PlainPlace()));
 }
 
 Variable Variable::fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr,

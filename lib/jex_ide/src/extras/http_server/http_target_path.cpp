@@ -1,4 +1,4 @@
-// Dot segments and decoded bytes of requested paths.
+// Dot segments, the canonical authority and decoded bytes of requested URLs.
 
 #include "http_target_path.h"
 
@@ -92,6 +92,23 @@ QString withoutDotSegments(const QString& url) {
     while (to < url.size() && url.at(to) != QLatin1Char('?') && url.at(to) != QLatin1Char('#'))
         ++to;
     return url.left(from) + resolvedPath(withUnreservedDecoded(url.mid(from, to - from))) + url.mid(to);
+}
+
+QString withCanonicalAuthority(const QString& url) {
+    static const QRegularExpression authority(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://([^/?#]*)"));
+    const QRegularExpressionMatch match = authority.match(url);
+    if (!match.hasMatch())
+        return url;
+    const QString scheme = match.captured(1).toLower();
+    const QString whole = match.captured(2);
+    const int at = whole.lastIndexOf(QLatin1Char('@'));
+    QString hostAndPort = whole.mid(at + 1).toLower();
+    const QLatin1String defaultPort(scheme == QLatin1String("http")    ? ":80"
+                                    : scheme == QLatin1String("https") ? ":443"
+                                                                       : "");
+    if (defaultPort.size() > 0 && hostAndPort.endsWith(defaultPort))
+        hostAndPort.chop(defaultPort.size());
+    return scheme + QLatin1String("://") + whole.left(at + 1) + hostAndPort + url.mid(match.capturedEnd());
 }
 
 bool holdsNul(const QString& text) {

@@ -14,6 +14,11 @@ namespace jex::objects::ide::http {
 // they are. An absolute URL's path starts after its authority; any other text is all path.
 QString withoutDotSegments(const QString& url);
 
+// The absolute URL with its scheme and host in lower case and a port that is the scheme's
+// default (":80" for http, ":443" for https) left out, as they name the same server; user
+// information, path, query and fragment stay as they are. Any other text is returned as it is.
+QString withCanonicalAuthority(const QString& url);
+
 // Whether the text holds a NUL, as it stands or once its percent-encoded bytes are decoded
 // (as often as they decode further).
 bool holdsNul(const QString& text);

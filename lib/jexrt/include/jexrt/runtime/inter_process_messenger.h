@@ -89,6 +89,8 @@ protected:
     void writeEmptyEntry(std::uint64_t index);
 
     QString serverName(const QUuid& uuid) const;
+    // The folder of the servers' socket files.
+    const QString& serverFolder() const noexcept { return mServerFolder; }
     // The socket file of the process's server.
     QString serverPath(const QUuid& uuid) const;
     // The application UUID in braced text form.
@@ -126,6 +128,7 @@ private:
     void forget(const QUuid& uuid);
 
     const QString mAppIdentifier;
+    const QString mServerFolder;
     QSharedMemory mProcessList;
     const QUuid mUuid;
     LocalMessageServer* mServer; // a child of this messenger

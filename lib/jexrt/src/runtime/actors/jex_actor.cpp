@@ -16,6 +16,10 @@
 #include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/base_widget.h>
 
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <jex/archive/archive.h>
+#include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
@@ -61,6 +65,24 @@ QUrl compatArchiveUrl() {
             .expandEnvironmentVariable();
     const QDir folder = QFileInfo(executable.q_str()).absoluteDir();
     return QUrl::fromLocalFile(folder.absoluteFilePath(QStringLiteral("jex_compat.vesk")));
+}
+
+// The compatibility archive names itself in its project ("<project name="jex_compat">"): an
+// archive of another application would leave the actor running without its scripts, with
+// empty error messages.
+void requireCompatArchive(ActorContext& context, const QUrl& url) {
+    const QUrl resolved = context.resourceLoader().resolveUrl(url);
+    const ResourceLoader::ArchiveIdentifier identifier(HostLocator(resolved),
+                                                       VirtualPath(string_t(resolved.path(QUrl::FullyDecoded))));
+    for (const auto& [imported, archive] : context.resourceLoader().getImportedArchives()) {
+        if (imported != identifier)
+            continue;
+        if (archive->queryProjectXml().documentElement().attribute(QStringLiteral("name")) == QLatin1String("jex_compat"))
+            return;
+        const QString text = resolved.toString(QUrl::RemoveUserInfo);
+        Log::e(LogType::Runtime, [&text](QTextStream& s) { s << "JEXvmActor : " << text << " is not the compatibility archive"; });
+        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(text + QStringLiteral(" is not the compatibility archive")));
+    }
 }
 
 } // namespace
@@ -160,7 +182,9 @@ void JEXvmActor::onInitializing() {
 void JEXvmActor::onStarted() {
     Engine& engine = mCtx->engine();
     if (mCtx->isCompatMode()) {
-        engine.importFromUrl(compatArchiveUrl(), string_t());
+        const QUrl compatArchive = compatArchiveUrl();
+        engine.importFromUrl(compatArchive, string_t());
+        requireCompatArchive(*mCtx, compatArchive);
         mCtx->setDefaultExceptionClass(qname_t::fromString(string_t(u"JEX::Compatible::V51::System::Exception")));
     }
     const QUrl& sourceUrl = mInitParams.sourceHolder.url();

@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringList>
 #include <QTextStream>
 #include <QtEndian>
 
@@ -49,9 +51,28 @@ QString qtKeyFile(const QString& key, QLatin1String prefix) {
     return QDir(QDir::tempPath()).filePath(name);
 }
 
-// The local server of each process is named after its application and its own UUID.
+// The local server of each process is named after its application and its own UUID, shortly:
+// socket paths have a small limit.
 QString serverPrefix(const QString& appIdentifier) {
-    return appIdentifier + QStringLiteral("_ipm_");
+    const QByteArray hash = QCryptographicHash::hash(appIdentifier.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("ipm_") + QString::fromLatin1(hash.left(8)) + QLatin1Char('_');
+}
+
+// Where the servers' socket files lie: the user's runtime folder, else the temporary folder,
+// else "/tmp", the first in which a server's path fits the system's limit (a long TMPDIR would
+// pass it). Every process of the user with the same environment chooses the same one.
+QString chooseServerFolder(const QString& appIdentifier) {
+    const int nameSize = serverPrefix(appIdentifier).size() + 32;
+    QStringList folders;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime))
+        folders << runtime;
+    folders << QDir::tempPath() << QStringLiteral("/tmp");
+    for (const QString& folder : folders) {
+        if (QFile::encodeName(folder).size() + 1 + nameSize <= kMaxSocketPathBytes && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::tempPath();
 }
 
 // The messengers that hold a table entry and a server file, all made on the main thread: a
@@ -91,31 +112,35 @@ QString InterProcessMessenger::appIdentifier() {
 }
 
 QString InterProcessMessenger::serverName(const QUuid& uuid) const {
-    return serverPrefix(mAppIdentifier) + uuid.toString();
+    return serverPrefix(mAppIdentifier) + uuid.toString(QUuid::Id128);
 }
 
 QString InterProcessMessenger::serverPath(const QUuid& uuid) const {
-    return QDir(QDir::tempPath()).filePath(serverName(uuid));
+    return QDir(mServerFolder).filePath(serverName(uuid));
 }
 
 InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, BootupMode mode)
-    : mAppIdentifier(appIdentifier), mProcessList(tableKey(appIdentifier)), mUuid(QUuid::createUuid()),
-      mServer(new LocalMessageServer(this)) {
-    bool registered = false;
-    if (openProcessList() && mProcessList.lock()) {
+    : mAppIdentifier(appIdentifier), mServerFolder(chooseServerFolder(appIdentifier)),
+      mProcessList(tableKey(appIdentifier)), mUuid(QUuid::createUuid()), mServer(new LocalMessageServer(this)) {
+    QString failure;
+    if (!openProcessList() || !mProcessList.lock()) {
+        failure = QStringLiteral("the process table cannot be opened: ") + mProcessList.errorString();
+    } else {
         // Under the lock a server file without a running process's entry is a stale one: no
         // start is between its listen and its registration meanwhile.
         dropEndedProcesses();
         // Only processes of the same user may hand this one requests.
-        registered = mServer->listen(serverPath(mUuid), kReceiveTimeoutMs,
-                                     [this](const QByteArray& bytes) { onMessageBytes(bytes); }) &&
-                     registerProcess(mode);
+        if (!mServer->listen(serverPath(mUuid), kReceiveTimeoutMs,
+                             [this](const QByteArray& bytes) { onMessageBytes(bytes); }))
+            failure = mServer->errorString();
+        else if (!registerProcess(mode))
+            failure = QStringLiteral("the process table is full");
         mProcessList.unlock();
     }
-    if (!registered) {
+    if (!failure.isEmpty()) {
         // The process runs on without taking or handing over requests, and leaves no file of
-        // the table behind (a server path too long for the system fails here, say).
-        Log::e(LogType::Runtime, u"InterProcessMessenger : initializing failed.");
+        // the table behind.
+        Log::e(LogType::Runtime, [&failure](QTextStream& s) { s << "InterProcessMessenger : initializing failed: " << failure; });
         mServer->close();
         detachProcessList();
         return;
@@ -231,11 +256,11 @@ void InterProcessMessenger::dropEndedProcesses() {
             running.insert(serverName(entry.uuid));
     }
     // A killed or crashed process leaves its server file behind; the user's own are removed
-    // unless a running process holds them. The temporary folder is shared by every program and
+    // unless a running process holds them. The folder may be shared by every program and
     // may hold thousands of files, and every start reads it: by the entries' names alone, as
     // Qt's listing makes a file description and a wildcard match (blind to letter case) for
     // each entry, ~5,000 instructions apiece.
-    const QByteArray folder = QFile::encodeName(QDir::tempPath()) + '/';
+    const QByteArray folder = QFile::encodeName(mServerFolder) + '/';
     const QByteArray prefix = QFile::encodeName(serverPrefix(mAppIdentifier));
     DIR* const entries = ::opendir(folder.constData());
     if (entries == nullptr)

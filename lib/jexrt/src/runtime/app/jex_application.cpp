@@ -14,6 +14,7 @@
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/setting_values.h>
 #include <jexrt/runtime/style_manager.h>
 #include <jexrt/widgets/http_auth_dialog.h>
 
@@ -103,11 +104,13 @@ void JEXApplication::prepare() {
     QCoreApplication::setApplicationName(appName);
 
     AppSettings settings;
-    const int driver = settings.value(QStringLiteral("settings/graphics/driver"), 1).toInt();
+    const Primitive chosen =
+        setting_values::read(settings, QStringLiteral("settings/graphics/driver"), Primitive::Type::Integer);
+    const std::int64_t driver = chosen.isVoid() ? 1 : chosen.getInteger();
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, driver == 0);
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, driver == 1);
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, driver == 2);
-    if (settings.value(QStringLiteral("settings/graphics/alpha"), false).toBool()) {
+    if (setting_values::read(settings, QStringLiteral("settings/graphics/alpha"), Primitive::Type::Boolean).toBoolean()) {
         QSurfaceFormat format = QSurfaceFormat::defaultFormat();
         format.setAlphaBufferSize(8);
         QSurfaceFormat::setDefaultFormat(format);
@@ -242,9 +245,10 @@ std::int64_t JEXApplication::effectiveDebugPort() const {
     std::int64_t port = mOptions.debugPort;
     if (port <= 0) {
         AppSettings settings;
-        const std::int64_t configured = settings.value(QStringLiteral("settings/debug/port"), 18888).toLongLong();
-        if (settings.value(QStringLiteral("settings/debug/enabled"), false).toBool() && configured > 0)
-            port = configured;
+        const Primitive configured =
+            setting_values::read(settings, QStringLiteral("settings/debug/port"), Primitive::Type::Integer, setting_values::kPort);
+        if (setting_values::read(settings, QStringLiteral("settings/debug/enabled"), Primitive::Type::Boolean).toBoolean())
+            port = configured.isVoid() ? setting_values::kDefaultDebugPort : configured.getInteger();
     }
     return port;
 }

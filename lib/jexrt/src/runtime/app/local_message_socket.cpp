@@ -17,9 +17,11 @@
 
 namespace jex {
 
+static_assert(std::size_t(kMaxSocketPathBytes) + 1 == sizeof(sockaddr_un::sun_path));
+
 namespace {
 
-// False when the path does not fit the address (the system's limit is about 100 bytes).
+// False when the path does not fit the address.
 bool makeAddress(const QByteArray& path, sockaddr_un& address) {
     address = sockaddr_un{};
     address.sun_family = AF_UNIX;
@@ -37,21 +39,37 @@ void setTimeout(int fd, int option, int ms) {
 }
 
 // Binds and listens in a fresh folder of the user's own beside the target, so that the
-// socket file is closed to others before anyone can reach it; then moves it into place.
-int listenAt(const QByteArray& target) {
-    QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath()) + "/.ipmXXXXXX";
-    if (::mkdtemp(folder.data()) == nullptr)
-        return -1;
-    const QByteArray bound = folder + "/s";
+// socket file is closed to others before anyone can reach it; then moves it into place. On a
+// failure `why` names its cause.
+int listenAt(const QByteArray& target, QString& why) {
     sockaddr_un address;
     sockaddr_un targetAddress; // checked only: clients connect to it
+    if (!makeAddress(target, targetAddress)) {
+        why = QStringLiteral("the socket path %1 is %2 bytes long, the system takes at most %3")
+                  .arg(QFile::decodeName(target))
+                  .arg(target.size())
+                  .arg(kMaxSocketPathBytes);
+        return -1;
+    }
+    QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath()) + "/.ipmXXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        why = QStringLiteral("no private folder can be made beside %1: %2")
+                  .arg(QFile::decodeName(target), QString::fromLocal8Bit(std::strerror(errno)));
+        return -1;
+    }
+    const QByteArray bound = folder + "/s";
     int fd = -1;
-    if (makeAddress(target, targetAddress) && makeAddress(bound, address)) {
+    if (!makeAddress(bound, address)) {
+        why = QStringLiteral("the socket path %1 is too long").arg(QFile::decodeName(bound));
+    } else {
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd >= 0 && (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-                        ::chmod(bound.constData(), S_IRWXU) != 0 || ::listen(fd, 50) != 0 ||
-                        ::rename(bound.constData(), target.constData()) != 0)) {
-            ::close(fd);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::chmod(bound.constData(), S_IRWXU) != 0 || ::listen(fd, 50) != 0 ||
+            ::rename(bound.constData(), target.constData()) != 0) {
+            why = QStringLiteral("the socket %1 cannot listen: %2")
+                      .arg(QFile::decodeName(target), QString::fromLocal8Bit(std::strerror(errno)));
+            if (fd >= 0)
+                ::close(fd);
             fd = -1;
         }
     }
@@ -88,7 +106,8 @@ LocalMessageServer::~LocalMessageServer() { close(); }
 
 bool LocalMessageServer::listen(const QString& path, int receiveTimeoutMs, Receiver receiver) {
     close();
-    mFd = listenAt(QFile::encodeName(path));
+    mError.clear();
+    mFd = listenAt(QFile::encodeName(path), mError);
     if (mFd < 0)
         return false;
     mPath = path;

@@ -15,6 +15,10 @@ class QSocketNotifier;
 
 namespace jex {
 
+// The longest path of a socket file that the system takes (its address holds the path and a
+// NUL).
+constexpr int kMaxSocketPathBytes = 107;
+
 class LocalMessageServer : public QObject {
 public:
     // Called on the server's thread with the bytes of each connection, up to the sender's
@@ -26,7 +30,9 @@ public:
 
     // Listens at the absolute path. The socket is bound in a private folder beside it, closed
     // to the group and others, then moved to the path, so nobody else can open it meanwhile.
+    // False on a failure, whose cause `errorString` then names.
     bool listen(const QString& path, int receiveTimeoutMs, Receiver receiver);
+    QString errorString() const { return mError; }
     // Stops listening and removes the socket file.
     void close();
     // Removes the socket file only, from any thread: for a process that ends at once.
@@ -37,6 +43,7 @@ private:
 
     int mFd = -1;
     QString mPath;
+    QString mError;
     QByteArray mEncodedPath;
     int mReceiveTimeoutMs = 0;
     Receiver mReceiver;

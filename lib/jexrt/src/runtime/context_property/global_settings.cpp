@@ -1,6 +1,7 @@
 #include "global_settings_impl.h"
 
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/setting_values.h>
 
 #include <jex/logging/log.h>
 
@@ -8,6 +9,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
+
+#include <vector>
 
 namespace jex {
 
@@ -90,7 +93,7 @@ void GlobalSettings::Impl::initialize() {
     def.set(key(u"security.network.self_signed_certificate"), Primitive::False());
     def.set(key(u"security.netwowk.self_signed_certificate"), Primitive::False());
     def.set(key(u"app.settings.debug_enabled"), Primitive::False());
-    def.set(key(u"app.settings.debug_port"), Primitive::Integer(18888));
+    def.set(key(u"app.settings.debug_port"), Primitive::Integer(setting_values::kDefaultDebugPort));
     def.set(key(u"app.login.startup_url"), Primitive::String(string_t(u"")));
     def.set(key(u"app.http.autoload_system_client_certificate"), Primitive::True());
     def.set(key(u"app.settings.graphics_driver"), Primitive::Integer(1));
@@ -106,7 +109,18 @@ void GlobalSettings::Impl::initialize() {
     def.set(key(u"app.settings.browser.toolbar_visible"), Primitive::True());
 
     // A missing file leaves the level empty; that is the usual case.
-    mSettingsFile->loadFile(exeDir.q_str() + QStringLiteral("/settings.jexconf"));
+    const QString settingsFile = QDir(exeDir.q_str()).absoluteFilePath(QStringLiteral("settings.jexconf"));
+    mSettingsFile->loadFile(settingsFile);
+    // A value of another type than its default's would be read as a zero, an empty text or a
+    // flag nobody set: the default serves instead.
+    std::vector<qname_t> unfit;
+    mSettingsFile->forEach([&](const qname_t& name, const Primitive& value) {
+        const setting_values::Range range = name == key(u"app.settings.debug_port") ? setting_values::kPort : setting_values::Range();
+        if (!setting_values::fits(settingsFile, name, value, def.get(name), range))
+            unfit.push_back(name);
+    });
+    for (const qname_t& name : unfit)
+        mSettingsFile->set(name, Primitive());
     // A relative folder would lie wherever the process was started from: the built-in one serves.
     for (const qname_t* folder : {&key(u"app.path.per_user_directory"), &key(u"app.path.all_user_directory")}) {
         const Primitive value = mSettingsFile->get(*folder);

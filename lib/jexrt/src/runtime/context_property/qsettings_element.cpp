@@ -1,5 +1,7 @@
 #include "global_settings_impl.h"
 
+#include <jexrt/runtime/setting_values.h>
+
 #include <jex/files/settings_store.h>
 #include <jex/types/assert.h>
 
@@ -11,19 +13,20 @@ struct PerUserKey {
     qname_t key;
     QString iniKey;
     Primitive::Type type;
+    setting_values::Range range;
 };
 
 using KeyTable = std::array<PerUserKey, ContextProperty::QSettingsElement::KeyCount>;
 
-PerUserKey entry(const char16_t* key, const char* iniKey, Primitive::Type type) {
-    return {qname_t::fromString(string_t(key)), QString::fromLatin1(iniKey), type};
+PerUserKey entry(const char16_t* key, const char* iniKey, Primitive::Type type, setting_values::Range range = {}) {
+    return {qname_t::fromString(string_t(key)), QString::fromLatin1(iniKey), type, range};
 }
 
 const KeyTable& perUserKeyTable() {
     static const KeyTable table = {
         entry(u"app.settings.cache_size", "settings/cache/size", Primitive::Type::Integer),
         entry(u"app.settings.cache_enabled", "settings/cache/enabled", Primitive::Type::Boolean),
-        entry(u"app.settings.debug_port", "settings/debug/port", Primitive::Type::Integer),
+        entry(u"app.settings.debug_port", "settings/debug/port", Primitive::Type::Integer, setting_values::kPort),
         entry(u"app.settings.debug_enabled", "settings/debug/enabled", Primitive::Type::Boolean),
         entry(u"app.settings.graphics_driver", "settings/graphics/driver", Primitive::Type::Integer),
         entry(u"app.settings.alpha_buffer_size", "settings/graphics/alpha", Primitive::Type::Boolean),
@@ -38,19 +41,6 @@ const KeyTable& perUserKeyTable() {
 
 [[noreturn]] void unsupportedType() {
     assertion_failed(__FILE__, __LINE__, "false", "jex::ContextProperty::QSettingsElement : unsupported type");
-}
-
-Primitive fromStored(const QVariant& stored, Primitive::Type type) {
-    switch (type) {
-    case Primitive::Type::Boolean:
-        return Primitive::Boolean(stored.toBool());
-    case Primitive::Type::Integer:
-        return Primitive::Integer(stored.toLongLong());
-    case Primitive::Type::String:
-        return Primitive::String(string_t(stored.toString()));
-    default:
-        unsupportedType();
-    }
 }
 
 // The value in the table's type, as a later read of the file gives it back.
@@ -96,8 +86,7 @@ std::size_t ContextProperty::QSettingsElement::indexOf(const qname_t& key) {
 const Primitive& ContextProperty::QSettingsElement::cached(std::size_t index) const {
     if (!mCached[index]) {
         const PerUserKey& k = perUserKeyTable()[index];
-        const QVariant stored = mStore.value(k.iniKey);
-        mCache[index] = stored.isValid() ? fromStored(stored, k.type) : Primitive();
+        mCache[index] = setting_values::read(mStore, k.iniKey, k.type, k.range);
         mCached[index] = true;
     }
     return mCache[index];

@@ -10,12 +10,16 @@
 // of the login challenge is the token that the IDE starting this process handed down in the
 // environment, else a random token of this start, kept in a file of the user's runtime folder
 // that only the user can read (see debug_protocol.h). Every connection is challenged with a
-// UUID of its own. A connection is served nothing but the login until it has logged in, and is
-// closed when it has not done so within the login time-out of its arrival, whether it was
-// served or waited meanwhile; no frame or message above 16 MB is taken. While an IDE is logged
-// in, further connections are closed with code 1008 ("session already in use"); those that come
-// while the served one has not logged in yet wait, up to `kMaxWaiting` of them (any more are
-// closed with code 1008 and a log line), and the oldest is served as soon as the served one ends.
+// UUID of its own. A connection is served nothing but the login until it has logged in; no
+// frame or message above 16 MB is taken. While an IDE is logged in, further connections are
+// closed with code 1008 ("session already in use"); those that come while the served one has
+// not logged in yet wait, up to `kMaxWaiting` of them (any more are closed with code 1008 and a
+// log line), and the oldest is served as soon as the served one ends. A waiting connection's
+// frames are read and kept from its arrival (up to 16 MB in all) and handled in order when it
+// is served, so an IDE that said "enable" once is answered then. The login time-out closes a
+// served connection that has not logged in within it of being served; one that sent nothing
+// is closed within it of its arrival, whether it was served or waited meanwhile, so idle peers
+// do not keep the IDE behind them out for a time-out each.
 
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/debug_receiver.h>
@@ -30,6 +34,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QWebSocket;
 class QWebSocketServer;
@@ -54,7 +59,7 @@ public:
     // The most connections that wait behind the served one.
     static constexpr std::size_t kMaxWaiting = 8;
 
-    // How long a connection may take to log in from its arrival; 10 seconds unless set.
+    // How long a connection may take to log in; 10 seconds unless set.
     void setLoginTimeout(std::chrono::milliseconds timeout) { mLoginTimeout = timeout; }
     // The port listened on; 0 when not listening.
     int serverPort() const override;
@@ -77,12 +82,27 @@ public:
     bool canOutputCriticalLog() const override { return false; }
 
 private:
+    // A connection that came while one was served, with the frames it sent meanwhile.
+    struct Waiting {
+        QPointer<QWebSocket> socket;
+        std::vector<QByteArray> frames;
+        quint64 bytes = 0;
+    };
+
     void performOnNewConnection();
-    // Serves the connection: its messages reach `invokeMethod`.
-    void serve(QWebSocket* socket);
+    // Serves the connection: the frames it sent while it waited, then its later messages,
+    // reach `invokeMethod`.
+    void serve(Waiting waiting);
+    // A message of the served connection is handled; one of a waiting connection is kept.
+    void performOnFrame(QWebSocket* socket, const QByteArray& message);
+    // Drops the entries of connections that are gone.
+    void forgetClosedWaiting();
+    // The entry of a waiting connection, else the end.
+    std::deque<Waiting>::iterator findWaiting(const QWebSocket* socket);
     // Serves the oldest waiting connection that is still open, when none is served.
     void serveNextWaiting();
-    // Closes the connection unless it is the logged-in one.
+    // Closes the connection unless it has logged in, or waits with frames kept (it is given
+    // the whole time-out once served).
     void performOnLoginTimeout(QWebSocket* socket);
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
@@ -103,9 +123,9 @@ private:
     // The IPv6 loopback companion of a loopback-only server.
     QPointer<QWebSocketServer> mServerIPv6;
     QPointer<QWebSocket> mSocket;
-    // Connections that came while one was served, oldest first, taken from the listening
-    // server at once so that the frame limits bind them too.
-    std::deque<QPointer<QWebSocket>> mWaiting;
+    // Oldest first, taken from the listening server at once so that the frame limits bind
+    // them too.
+    std::deque<Waiting> mWaiting;
     // The challenge of the served connection, made anew for each one.
     QUuid mUuid;
     string_t mToken;

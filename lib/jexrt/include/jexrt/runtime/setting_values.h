@@ -1,0 +1,40 @@
+#pragma once
+
+// Settings values checked against what they must be: a value of the wrong type or outside its
+// range is left out with a warning that names the file, the key and the value, so that the
+// setting's default serves instead of a value nobody meant (a port of 0, a flag read from
+// "abc").
+
+#include <jex/types/primitive.h>
+#include <jex/types/qname.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <limits>
+
+class QSettings;
+
+namespace jex::setting_values {
+
+struct Range {
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+};
+
+// A TCP port that can be listened on, and the debug receiver's unless the user sets another.
+inline constexpr Range kPort{1, 65535};
+inline constexpr std::int64_t kDefaultDebugPort = 18888;
+
+// The key's value in the INI store read as the type (Boolean: "true", "false", "1" or "0" in
+// any letter case; Integer: a decimal number within the range; String: any text). Void when
+// the key is absent or its value is not of the type, the latter after a warning.
+Primitive read(const QSettings& store, const QString& key, Primitive::Type type, Range range = {});
+
+// Whether a value read from the settings file `file` for the key has the type of the key's
+// built-in default (and, for an integer, lies within the range); a warning tells when not.
+// Without a built-in default every value fits.
+bool fits(const QString& file, const qname_t& key, const Primitive& value, const Primitive& builtIn,
+          Range range = {});
+
+} // namespace jex::setting_values

@@ -1,0 +1,75 @@
+#include <jexrt/runtime/setting_values.h>
+
+#include <jex/logging/log.h>
+
+#include <QSettings>
+#include <QTextStream>
+
+namespace jex::setting_values {
+
+namespace {
+
+const char* typeName(Primitive::Type type) {
+    switch (type) {
+    case Primitive::Type::Boolean:
+        return "a flag (true or false)";
+    case Primitive::Type::Integer:
+        return "an integer";
+    case Primitive::Type::String:
+        return "a text";
+    default:
+        return "a value of its type";
+    }
+}
+
+void warn(const QString& file, const QString& key, const QString& value, Primitive::Type type, Range range) {
+    Log::w(LogType::App, [&](QTextStream& s) {
+        s << file << ": " << key << " = " << value << " is not " << typeName(type);
+        if (type == Primitive::Type::Integer && (range.lowest != Range().lowest || range.highest != Range().highest))
+            s << " from " << range.lowest << " to " << range.highest;
+        s << "; the default is used";
+    });
+}
+
+bool inRange(std::int64_t value, Range range) { return value >= range.lowest && value <= range.highest; }
+
+} // namespace
+
+Primitive read(const QSettings& store, const QString& key, Primitive::Type type, Range range) {
+    const QVariant stored = store.value(key);
+    if (!stored.isValid())
+        return Primitive();
+    const QString text = stored.toString().trimmed();
+    switch (type) {
+    case Primitive::Type::Boolean:
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+            return Primitive::True();
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+            return Primitive::False();
+        break;
+    case Primitive::Type::Integer: {
+        bool number = false;
+        const qlonglong value = text.toLongLong(&number);
+        if (number && inRange(value, range))
+            return Primitive::Integer(value);
+        break;
+    }
+    default:
+        return Primitive::String(string_t(stored.toString()));
+    }
+    warn(store.fileName(), key, stored.toString(), type, range);
+    return Primitive();
+}
+
+bool fits(const QString& file, const qname_t& key, const Primitive& value, const Primitive& builtIn, Range range) {
+    const Primitive::Type type = builtIn.type();
+    if (builtIn.isVoid() || (value.type() == type && (type != Primitive::Type::Integer || inRange(value.getInteger(), range))))
+        return true;
+    const QString shown = value.type() == Primitive::Type::String ? QLatin1Char('"') + value.toQString() + QLatin1Char('"')
+                                                                   : value.toQString();
+    // The key as the file writes it.
+    warn(file, key.str().q_str().replace(QLatin1String("::"), QLatin1String(".")), shown, type, range);
+    return false;
+}
+
+} // namespace jex::setting_values
