@@ -77,7 +77,11 @@ SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol
 }
 
 // The view goes first, its model and painter with it, while the sheet they read still exists.
+// A view deleted while it has the focus gives it up in its own destructor: the sheet no longer
+// hears that, for its panes are gone by then.
 SpreadObject::~SpreadObject() {
+    if (mView && qApp)
+        QObject::disconnect(qApp, &QApplication::focusChanged, mView, nullptr);
     delete mView;
 }
 
