@@ -53,9 +53,10 @@ bool ClassManager::openWaitingExtras() {
         return false;
     // Out of the list first: each opening drops its library's entries, and may name others.
     const auto waiting = std::exchange(mWaitingExtras, {});
-    for (const auto& [library, open] : waiting) {
-        Log::d(LogType::Runtime, [&](QTextStream& s) { s << "opening " << library << " for a name found nowhere"; });
-        open(context());
+    for (const auto& entry : waiting) {
+        Log::d(LogType::Runtime,
+               [&entry](QTextStream& s) { s << "opening " << entry.first << " for a name found nowhere"; });
+        entry.second(context());
     }
     return true;
 }
