@@ -1,8 +1,8 @@
 #pragma once
 
-// What the class libraries declare, as the specification dump writes it, turned into one JSON
-// object per class (keyed by the qualified class name) for the description document and the
-// reference pages.
+// What the class libraries declare, as the runtime's declaration dump (dumpSpecs) writes it,
+// turned into one JSON object per class (keyed by the qualified class name) for the
+// description document and the reference pages.
 
 #include <QJsonObject>
 #include <QString>
@@ -20,7 +20,7 @@ namespace norvane::reference {
 // empty result).
 QJsonObject readDeclarations(const QString& path, QString& error);
 
-// Adds what a class declares beside the dump's elements, from its specification: its mixins,
+// Adds what a class declares beside the dump's elements, from its ClassSpec: its mixins,
 // whether the designer places it, and the class library (the key of `specs`) it comes from.
 void addLibraryFacts(QJsonObject& classes, const std::multimap<QString, const jex::ClassSpec*>& specs);
 
