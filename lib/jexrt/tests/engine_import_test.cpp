@@ -322,6 +322,12 @@ TEST_F(EngineImport, LoginToAnArchiveRunsItsStartScriptFromTheArchive) {
     expectSysError([&] { engine().login(bare); }, exceptions::SYS::is_ResourceLoading_RequestFailed,
                    QStringLiteral("no start script: the project file of ") + bare.toString());
     engine().login(bare, nullptr);
+    // Bytes cut short are no archive to log in to.
+    const binary_t whole = archiveBytes({{"/project.xml", "<project><startup src=\"main/start.jex\"/></project>"},
+                                         {"/main/start.jex", "x = 1;"}});
+    const QUrl cut = write(QStringLiteral("cut.vesk"), whole->left(whole->size() / 2));
+    expectSysError([&] { engine().login(cut); }, exceptions::SYS::is_ResourceLoading_RequestFailed,
+                   cut.toString() + QStringLiteral(" is no intact archive"));
     EXPECT_EQ(executed().size(), 1u);
 }
 

@@ -109,17 +109,8 @@ void Engine::importFromUrl(const QUrl& url, const string_t& version) {
 
 void Engine::importArchive(const QUrl& folder, const loader::Response& response, const HostLocator& locator,
                            const VirtualPath& path) {
-    bool intact = false;
-    const std::shared_ptr<archive::Archive> archive = archive::Archive::loadFromBinary(response.body(), intact);
-    // Bytes that are no archive, or one cut short, would leave the actor without what it
-    // imports and running on as if nothing had happened. A project folder that the web
-    // server serves as an archive has no body of its own.
-    const bool emulated = response.hasHeader(symbol_t(string_t(u"X-Norvane-Archive-Emulation")));
-    if (!intact && !emulated) {
-        const QString url = response.url().toString(QUrl::RemoveUserInfo);
-        Log::e(LogType::Runtime, [&url](QTextStream& s) { s << "Engine : " << url << " is no intact archive"; });
-        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(url + QStringLiteral(" is no intact archive")));
-    }
+    bool emulated = false;
+    const std::shared_ptr<archive::Archive> archive = engine_resource::intactArchive(response, emulated);
     // The project web server serves a project folder as if it were the archive: its files
     // come from the server, not from this body.
     if (!emulated)

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace jex {
 
@@ -49,6 +50,16 @@ QString startScriptOf(const QDomDocument& project, const QUrl& url) {
     return start;
 }
 
+// Marks the archive or folder as being logged in to until the result goes. A start script
+// that names its own archive or folder again would log in without end.
+_finally_action enterLogin(std::vector<QUrl>& logins, const QUrl& url) {
+    if (std::find(logins.begin(), logins.end(), url) != logins.end())
+        throw exceptions::SYS::ResourceLoading_RequestFailed(
+            string_t(QStringLiteral("login loops back to ") + url.toString()));
+    logins.push_back(url);
+    return _finally_action([&logins] { logins.pop_back(); });
+}
+
 bool isLocalFolder(const QUrl& url) {
     return url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
 }
@@ -60,9 +71,7 @@ void Engine::login(const QUrl& url) {
         return;
     if (isLocalFolder(url)) {
         // An application folder holds its project file as an archive does.
-        if (std::find(mArchiveLogins.begin(), mArchiveLogins.end(), url) != mArchiveLogins.end())
-            throw exceptions::SYS::ResourceLoading_RequestFailed(
-                string_t(QStringLiteral("login loops back to ") + url.toString()));
+        const _finally_action leave = enterLogin(mArchiveLogins, url);
         const QUrl folder = url.path().endsWith(QLatin1Char('/')) ? url : folderOf(url);
         const QUrl projectUrl = ResourceLoader::resolveUrl(QUrl(QStringLiteral("project.xml")), folder);
         loader::Request request(projectUrl);
@@ -74,8 +83,6 @@ void Engine::login(const QUrl& url) {
             throw exceptions::SYS::ResourceLoading_RequestFailed(
                 string_t(QStringLiteral("not a project file: ") + projectUrl.toString(QUrl::RemoveUserInfo)));
         const QString start = startScriptOf(project, url);
-        mArchiveLogins.push_back(url);
-        const _finally_action leave([this] { mArchiveLogins.pop_back(); });
         login(ResourceLoader::resolveUrl(QUrl(start), folder));
         return;
     }
@@ -89,14 +96,11 @@ void Engine::login(const QUrl& url) {
     requireFound(response, url);
 
     if (isArchiveExtension(extension)) {
-        // A start script that names its own archive again would log in without end.
-        if (std::find(mArchiveLogins.begin(), mArchiveLogins.end(), url) != mArchiveLogins.end())
-            throw exceptions::SYS::ResourceLoading_RequestFailed(
-                string_t(QStringLiteral("login loops back to ") + url.toString()));
-        const std::shared_ptr<archive::Archive> archive = archive::Archive::loadFromBinary(response.body());
-        context().resourceLoader().registerArchive(locator, path, archive);
-        mArchiveLogins.push_back(url);
-        const _finally_action leave([this] { mArchiveLogins.pop_back(); });
+        const _finally_action leave = enterLogin(mArchiveLogins, url);
+        bool emulated = false;
+        const std::shared_ptr<archive::Archive> archive = engine_resource::intactArchive(response, emulated);
+        if (!emulated)
+            context().resourceLoader().registerArchive(locator, path, archive);
         login(url, archive);
         return;
     }

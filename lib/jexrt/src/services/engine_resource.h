@@ -4,11 +4,14 @@
 
 #include <jexrt/runtime/resource_loader.h>
 
+#include <jex/archive/archive.h>
 #include <jex/logging/log.h>
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
 #include <QUrl>
+
+#include <memory>
 
 namespace jex::engine_resource {
 
@@ -26,6 +29,22 @@ inline void requireFound(const loader::Response& response, const QUrl& url) {
         s << "Engine : cannot load " << url.toString(QUrl::RemoveUserInfo) << " [" << response.statusCode() << "]";
     });
     loader::checkStatus(response, {200});
+}
+
+// The archive a response holds. Bytes that are no archive, or one cut short, are an error: the
+// actor would run on without what it logs in to or imports, as if nothing had happened. A
+// project folder that the IDE's web server serves as an archive has no body of its own
+// (`emulated`): its files come from the server.
+inline std::shared_ptr<archive::Archive> intactArchive(const loader::Response& response, bool& emulated) {
+    bool intact = false;
+    std::shared_ptr<archive::Archive> archive = archive::Archive::loadFromBinary(response.body(), intact);
+    emulated = response.hasHeader(symbol_t(string_t(u"X-Norvane-Archive-Emulation")));
+    if (!intact && !emulated) {
+        const QString url = response.url().toString(QUrl::RemoveUserInfo);
+        Log::e(LogType::Runtime, [&url](QTextStream& s) { s << "Engine : " << url << " is no intact archive"; });
+        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(url + QStringLiteral(" is no intact archive")));
+    }
+    return archive;
 }
 
 // The URL as a folder, so that relative addresses resolve below it (an archive stands for a
