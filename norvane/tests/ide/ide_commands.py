@@ -19,7 +19,7 @@ import shutil
 import subprocess
 import sys
 
-from ide_lib import children, remaining, set_deadline, wait_until, windows_of
+from ide_lib import arguments_of, children, debuggee_of, remaining, set_deadline, wait_until, windows_of
 from ide_screen import (DOCUMENT, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels, drawn, inked,
                         listed, named_window, new_window, open_first_form, origin, painted, same, shift, text_lines,
                         window_box, window_named, xdotool)
@@ -146,11 +146,7 @@ def tree_top(walk, at, name, top, icon):
 
 def project_run_by(pid):
     """The name of the project folder whose file the process was started on; "other" when none."""
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as listed:
-            arguments = listed.read().decode("utf-8", "replace").split("\0")
-    except OSError:
-        return "other"
+    arguments = arguments_of(pid)
     for name in ("Shop", "Greeter"):
         if any(os.sep + name + os.sep in argument for argument in arguments):
             return name
@@ -295,8 +291,8 @@ def main():
         # file of Shop), not the first one of the tree.
         xdotool("windowfocus", "--sync", window)
         xdotool("key", "--window", window, "F5")
-        debuggee = wait_until(lambda: children(ide.pid), 20)
-        print("ranProject", project_run_by(debuggee[0]) if debuggee else "none")
+        debuggee = wait_until(lambda: debuggee_of(ide.pid), 20)
+        print("ranProject", project_run_by(debuggee) if debuggee else "none")
         click(at(STOP_TOOL))
         wait_until(lambda: not children(ide.pid), 20)
         print("exit", closed(window, ide))

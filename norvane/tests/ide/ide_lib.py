@@ -126,6 +126,24 @@ def children(pid):
     return found
 
 
+def arguments_of(pid):
+    """The command line the process runs; empty once it ended."""
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as listed:
+            return listed.read().decode("utf-8", "replace").split("\0")
+    except OSError:
+        return []
+
+
+def debuggee_of(pid):
+    """The IDE's debuggee: the child started with "--debug", once it runs; None while there is
+    none. The IDE may have other short-lived children (a session bus launcher, say)."""
+    for child in children(pid):
+        if "--debug" in arguments_of(child):
+            return child
+    return None
+
+
 def descendants(pid):
     """The processes a process started, and the ones they started, by their ids."""
     found = children(pid)

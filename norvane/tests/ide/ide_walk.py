@@ -21,7 +21,7 @@ import os
 import sys
 import time
 
-from ide_lib import box_of, children, end_child, set_deadline, ticks, wait_until
+from ide_lib import box_of, debuggee_of, end_child, set_deadline, ticks, wait_until
 from ide_screen import (FORM_FILE, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
                         document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, same,
                         shift, window_box, window_named, xdotool)
@@ -317,7 +317,7 @@ def main():
         print("stopped", "yes" if stopped else "no")
         if not stopped:
             return
-        debuggee = wait_until(lambda: children(ide.pid), 5)
+        debuggee = wait_until(lambda: debuggee_of(ide.pid), 5)
         # The program's window lies over the IDE's: the IDE comes forward, its debug pane shown.
         xdotool("windowraise", window)
         click(at(DEBUG_TAB))
@@ -325,9 +325,9 @@ def main():
         print("pausedArrowBelowBreak", arrow_below_break(paused, marks))
         print("variablesInk", dark_pixels(paused, shift(VARIABLES, ox, oy)))
         if debuggee:
-            before = ticks(debuggee[0])
+            before = ticks(debuggee)
             time.sleep(2)
-            print("pausedTicks", ticks(debuggee[0]) - before)
+            print("pausedTicks", ticks(debuggee) - before)
         # F10 steps over one line; F5 runs to the end, whose output reaches the output pane.
         xdotool("windowfocus", "--sync", window)
         xdotool("key", "--window", window, "F10")
@@ -344,7 +344,7 @@ def main():
         # The program's own log line has its actor's tag in brackets; the IDE's output pane line has none.
         printed = wait_until(lambda: any("DbgL" in line and "i=2" in line and "[" not in line
                                          for line in list(output.lines)), 20)
-        ended = wait_until(lambda: not children(ide.pid), 20)
+        ended = wait_until(lambda: not debuggee_of(ide.pid), 20)
         print("printed", "yes" if printed else "no")
         print("debuggeeEnded", "yes" if ended else "no")
         click(at(OUTPUT_TAB))
@@ -366,7 +366,7 @@ def main():
         xdotool("key", "F9")
         walk.settled(None, changed_from(marked, marks))
         click(at(STOP_TOOL))
-        print("stoppedEnded", "yes" if wait_until(lambda: not children(ide.pid), 20) else "no")
+        print("stoppedEnded", "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no")
         print("stoppedArrow", arrow_left(walk, "stopped", marks))
 
         # A third run stops at both breakpoints; the program ended from outside (the connection
@@ -374,9 +374,10 @@ def main():
         run_to_break(walk, window, output, 3)
         print("runningBreakStops", "yes" if run_to_break(walk, window, output, 1, LAST_LINE) else "no")
         walk.settled(None, lambda image: arrow_shown(image, marks))
-        for pid in children(ide.pid):
-            end_child(pid)
-        print("killedEnded", "yes" if wait_until(lambda: not children(ide.pid), 20) else "no")
+        killed = debuggee_of(ide.pid)
+        if killed:
+            end_child(killed)
+        print("killedEnded", "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no")
         print("lostArrow", arrow_left(walk, "lost", marks))
 
         # A fourth run stops at the first breakpoint; the form's tab closed meanwhile takes the
@@ -392,14 +393,14 @@ def main():
         click(at(FORM_FILE))
         xdotool("key", "F5")
         ran = output.wait_count("i=2", prints_before + 1, timeout=20)
-        ended = wait_until(lambda: not children(ide.pid), 20)
+        ended = wait_until(lambda: not debuggee_of(ide.pid), 20)
         print("closedRun", "ended" if ran and ended else "stopped")
         print("closedRunStops", output.count("Paused at %d," % LAST_LINE) - last_stops)
         # F5 with no document open runs the project of the tree's current item, to its end.
         prints_before = output.count("i=2")
         xdotool("key", "F5")
         print("treeItemRun", "yes" if output.wait_count("i=2", prints_before + 1, timeout=20) else "no")
-        wait_until(lambda: not children(ide.pid), 20)
+        wait_until(lambda: not debuggee_of(ide.pid), 20)
         # Opened again from the project tree, on its script.
         xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
         walk.settled(None, lambda image: document_shown(image, ox, oy))
