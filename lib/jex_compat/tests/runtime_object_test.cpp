@@ -3,6 +3,7 @@
 // from the desktop's entries, with the types that only the lowest level may start.
 
 #include "compat_actor_support.h"
+#include "support/log_capture.h"
 
 #include <jex_compat/objects/runtime_object.h>
 
@@ -16,6 +17,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace jex::test {
 namespace {
@@ -186,6 +189,19 @@ TEST_F(CompatRuntimePrograms, TheDesktopsDefaultThenAnyDeclaringEntryStartsWithT
                                   "out.report(r.exec(\"txt\", \"-c pass\"));\n"
                                   "r.exec(\"nosuchtypehere\", \"\");\n")),
               (std::vector<std::string>{"true", "! RTM-7"}));
+}
+
+// A FIFO in place of "mimeapps.list" is passed over with a warning: its default no longer
+// answers, the entries that declare a type still do, and the look-up waits for no writer.
+TEST_F(CompatRuntimePrograms, AFifoInPlaceOfTheDefaultsIsPassedOver) {
+    const QString list = world.filePath(QStringLiteral("config/mimeapps.list"));
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    const LogRecorder log;
+    EXPECT_EQ(RuntimeObject::associatedProgram(QStringLiteral("PNG")), QStandardPaths::findExecutable(QStringLiteral("true")));
+    EXPECT_NE(RuntimeObject::associatedProgram(QStringLiteral("txt")), QStringLiteral("/usr/bin/python3"));
+    EXPECT_FALSE(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("not a regular file, skipped - ") + list).empty())
+        << log.texts().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -11,11 +11,14 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QTextBrowser>
 #include <QToolButton>
 
 #include <algorithm>
 #include <map>
+
+#include <sys/stat.h>
 
 namespace jex::test {
 namespace {
@@ -353,9 +356,12 @@ TEST_F(ProjectViewMenus, AddedFilesAreFiledByWhatTheyHold) {
     EXPECT_EQ(answers.boxes, std::vector<std::string>{"Quillon|File already added"});
     EXPECT_EQ(answers.boxIcons, std::vector<QMessageBox::Icon>{QMessageBox::Information});
     EXPECT_EQ(view->idCount(), ids);
-    // A script that cannot be read is skipped without a word.
-    EXPECT_EQ(view->addFile(project, project, path(QStringLiteral("in/missing.jex"))), nullptr);
-    EXPECT_EQ(view->idCount(), ids);
+    // A file that cannot be read, a script or not, is skipped without a word: a FIFO at once.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("in/pipe.png"))).constData(), 0600), 0);
+    for (const char* name : {"in/missing.jex", "in/missing.png", "in/pipe.png"}) {
+        EXPECT_EQ(view->addFile(project, project, path(QString::fromLatin1(name))), nullptr) << name;
+        EXPECT_EQ(view->idCount(), ids) << name;
+    }
 }
 
 TEST_F(ProjectViewMenus, AddToProjectTakesOnlyFilesInsideTheProjectFolder) {

@@ -1,5 +1,5 @@
-// The image viewer's zoom steps, typed scales, fit, rotation, wheel zoom, printing and a
-// failed load.
+// The image viewer's zoom steps, typed scales, fit, rotation, wheel zoom, printing, the load of
+// an image file and a failed load.
 
 #include "widgets_app_support.h"
 
@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <sys/stat.h>
 
 namespace jex::test {
 namespace {
@@ -121,23 +124,47 @@ TEST_F(ImageViewerTest, PrintsScaledIntoTheDevice) {
     EXPECT_TRUE(viewer.printImage(nullptr));
 }
 
-TEST_F(ImageViewerTest, AMissingFileShowsABoxAndKeepsTheImage) {
+// A path that names no image file is refused at once with a box, and the image shown stays:
+// a FIFO is refused without waiting for a writer at its other end.
+TEST_F(ImageViewerTest, APathOfNoImageFileShowsABoxAndKeepsTheImage) {
     QTemporaryDir dir;
-    QString text;
-    // The box runs its own loop; close it from there.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->accept();
-        }
-    });
-    closer.start(0);
-    EXPECT_FALSE(viewer.openImageFile(dir.filePath(QStringLiteral("missing.png"))));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot load ") + dir.filePath(QStringLiteral("missing.png")) + u':'))
-        << text.toStdString();
-    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.0);
-    EXPECT_EQ(area->widget()->size(), QSize(1000, 500));
+    const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {
+        {"missing", dir.filePath(QStringLiteral("missing.png"))},
+        {"FIFO", fifo},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        // The box runs its own loop; close it from there.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        closer.start(0);
+        EXPECT_FALSE(viewer.openImageFile(c.path)) << c.name;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot load ") + c.path + u':')) << c.name << ": " << text.toStdString();
+        EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.0) << c.name;
+        EXPECT_EQ(area->widget()->size(), QSize(1000, 500)) << c.name;
+    }
+}
+
+TEST_F(ImageViewerTest, AnImageFileIsShown) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.png"));
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(viewer.openImageFile(path));
+    EXPECT_EQ(area->widget()->size(), QSize(30, 20));
+    EXPECT_EQ(viewer.windowFilePath(), path);
 }
 
 } // namespace

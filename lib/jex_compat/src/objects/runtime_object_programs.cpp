@@ -4,8 +4,12 @@
 
 #include <jex_compat/objects/runtime_object.h>
 
+#include <jex/files/regular_file.h>
+#include <jex/logging/log.h>
+
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -29,8 +33,12 @@ QMimeType mimeOfType(const QString& type) {
 QHash<QString, QString> readGroup(const QString& path, const QString& group) {
     QHash<QString, QString> keys;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // The user may put anything in place of these files: a FIFO must not stop the look-up.
+    if (!files::openRegularFile(file, QIODevice::ReadOnly | QIODevice::Text)) {
+        if (QFileInfo::exists(path))
+            Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "RuntimeObject : not a regular file, skipped - " << path; });
         return keys;
+    }
     QTextStream in(&file);
     in.setCodec("UTF-8");
     bool inGroup = false;

@@ -86,10 +86,7 @@ bool parseScript(ScriptManager& manager, const QString& text, const QUrl& url) {
     }
 }
 
-bool holdsResourceElement(const QString& path) {
-    QByteArray bytes;
-    if (QString error; !files::readRegularFile(path, bytes, error))
-        return false;
+bool holdsResourceElement(const QByteArray& bytes) {
     QDomDocument document;
     return document.setContent(bytes) && document.elementsByTagName(QStringLiteral("resource")).count() > 0;
 }
@@ -208,11 +205,18 @@ QJEXProjectView::AddedFileKind QJEXProjectView::addedFileKind(QFilterTreeWidgetI
         }
         return kind;
     }
-    if (suffix.startsWith(QLatin1String("vesk"), Qt::CaseInsensitive))
+    if (suffix.startsWith(QLatin1String("vesk"), Qt::CaseInsensitive)) {
         kind.type = ItemType::Archive;
-    else if (!QImage(path).isNull())
+        return kind;
+    }
+    QByteArray bytes;
+    if (QString error; !files::readRegularFile(path, bytes, error)) {
+        kind.readable = false;
+        return kind;
+    }
+    if (!QImage::fromData(bytes).isNull())
         kind.type = ItemType::Image;
-    else if (holdsResourceElement(path))
+    else if (holdsResourceElement(bytes))
         kind.type = ItemType::Resource;
     return kind;
 }

@@ -3,11 +3,14 @@
 
 #include <jexrt/widgets/imageviewer.h>
 
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -102,12 +105,20 @@ ImageViewer::~ImageViewer() {
 }
 
 bool ImageViewer::openImageFile(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    // Read whole through the regular-file check first: Qt's reader would wait on a FIFO for ever.
+    QByteArray bytes;
+    QString error;
+    QImage image;
+    if (jex::files::readRegularFile(path, bytes, error)) {
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+        reader.setAutoTransform(true);
+        image = reader.read();
+        error = reader.errorString();
+    }
     if (image.isNull()) {
         QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
-                                 tr("Cannot load %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString()),
+                                 tr("Cannot load %1: %2").arg(QDir::toNativeSeparators(path), error),
                                  QMessageBox::Ok);
         return false;
     }
