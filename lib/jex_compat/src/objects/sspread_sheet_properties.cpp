@@ -75,7 +75,7 @@ bool SSpreadBaseObject::getBorder() const {
     return sheetLibrary(u"Border", nullptr).SSGetAppearance(window()) != 3;
 }
 
-void SSpreadBaseObject::setBorder(bool border) const {
+void SSpreadBaseObject::setBorder(bool border) {
     const Variant written(Primitive::Boolean(border));
     sheetLibrary(u"Border", &written).SSSetAppearance(window(), border ? std::int16_t(mAppearance) : 3);
 }

@@ -205,13 +205,13 @@ std::unique_ptr<Class> StyleEditObject::makeClass(ActorContext& context) {
         },
         {});
     constexpr NodeType N = NodeType::Normal;
-    const auto of = [](IJEXObject* o) -> StyleEditObject& { return *dynamic_cast<StyleEditObject*>(o); };
-    const auto integer = [](std::int64_t v) { return Variant(Primitive::Integer(v)); };
-    const auto boolean = [](bool v) { return Variant(Primitive::Boolean(v)); };
+    // Static, so that the accessors use them without capturing them.
+    static const auto of = [](IJEXObject* o) -> StyleEditObject& { return *dynamic_cast<StyleEditObject*>(o); };
+    static const auto integer = [](std::int64_t v) { return Variant(Primitive::Integer(v)); };
+    static const auto boolean = [](bool v) { return Variant(Primitive::Boolean(v)); };
 #define JEX_STYLE_EDIT_PROPERTY(name, get, set, type)                                                                  \
     cls->registerMemberProperty(                                                                                       \
-        sym(u"" #name), 8, [of, integer, boolean](IJEXObject* o) { return get; },                                     \
-        [of](IJEXObject* o, Variant&& v) { set; }, type, N)
+        sym(u"" #name), 8, [](IJEXObject* o) { return get; }, [](IJEXObject* o, Variant&& v) { set; }, type, N)
     JEX_STYLE_EDIT_PROPERTY(anchor, integer(of(o).anchor()), of(o).setAnchor(v.toInteger(), false),
                             TypeInfo::Integer(false));
     JEX_STYLE_EDIT_PROPERTY(autoIndent, boolean(of(o).mAutoIndent), of(o).setAutoIndent(v.toBoolean(), false),
@@ -263,7 +263,7 @@ std::unique_ptr<Class> StyleEditObject::makeClass(ActorContext& context) {
     for (const auto& [name, method] : methods)
         cls->registerMemberMethod(
             symbol_t(string_t(name)), 8,
-            [of, method = method](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*method)(std::move(args)); },
+            [method = method](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*method)(std::move(args)); },
             N);
     return cls;
 }

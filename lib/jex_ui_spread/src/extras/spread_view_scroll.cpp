@@ -232,7 +232,7 @@ void JEXSpreadView::layoutViews() {
     pixelMaximum(direction(true), vw, views[TopPane], true);
     pixelMaximum(direction(false), vh, views[LeftPane], false);
     // A layout requested before the edit began (a resize, a shown window) must not end it.
-    const auto moves = [this](Direction d, const QScrollBar* pixelBar) {
+    const auto moves = [](Direction d, const QScrollBar* pixelBar) {
         const int n = std::clamp(d.itemBar->value(), d.itemBar->minimum(),
                                  std::max(d.itemBar->minimum(), d.itemBar->maximum()));
         return pixelBar->value() != itemsExtent(*d.header, int(d.lock), n);

@@ -22,8 +22,10 @@ namespace jex::vm {
 // work; the repaint request of the shell's timer and the abort share the actor's slow-road
 // byte. The flag and the byte lie in different objects, so they are two loads, but one branch.
 [[gnu::always_inline]] inline bool Interpreter::postInstructionWorkWaits() const noexcept {
-    return __builtin_expect(mReferences.safePointWorkWaits() | mSlowRoad.any(SlowRoad::kRepaint | SlowRoad::kStops),
-                            false);
+    // As integers, so that both loads are made and or-ed: a logical or would be a second branch.
+    return __builtin_expect(int(mReferences.safePointWorkWaits()) |
+                                int(mSlowRoad.any(SlowRoad::kRepaint | SlowRoad::kStops)),
+                            0) != 0;
 }
 
 } // namespace jex::vm

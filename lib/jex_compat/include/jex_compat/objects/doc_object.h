@@ -76,6 +76,8 @@ public:
 
 protected:
     void printBegin();
+    // The script's page, beside the base's printing of one page of the form.
+    using printing::PrintFormObject::printPage;
     void printPage();
     void printEnd();
 

@@ -114,6 +114,8 @@ public:
     // --- the object tree (spread_object_tree.cpp)
     // One row, cell or column of the sheet from its object, for the bits of the mode.
     void setRow(const Reference::Local<SpreadRowObject>& row, std::int64_t mode, bool refresh);
+    // Beside the sheet's writing of one cell's text.
+    using spread::SpreadObject::setCell;
     void setCell(const Reference::Local<SpreadColumnObject>& column, std::int64_t mode, bool refresh);
     void setColumn(const Reference::Local<SpreadColumnObject>& column, std::int64_t mode, bool refresh);
     void regSyncUpdateAll();

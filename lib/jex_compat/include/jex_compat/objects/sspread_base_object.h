@@ -154,7 +154,10 @@ public:
     void setAppearanceStyle(std::int64_t value) const;
     void setAppearance(std::int64_t value);
     bool getBorder() const;
-    void setBorder(bool border) const;
+    // The property's writer, beside the display object's own border setters (not const, so
+    // that a boolean picks it over the setter of a border type).
+    using ui::FocusObject::setBorder;
+    void setBorder(bool border);
     bool getGridFlag(const char16_t* property, std::uint16_t bit) const;
     void setGridFlag(const char16_t* property, std::uint16_t bit, bool on) const;
     std::int64_t getFrozen(bool rows) const;
@@ -477,6 +480,8 @@ public:
     string_t getSheetColor(const char16_t* property);
     void setSheetColor(const char16_t* property, const Variant& value);
     std::int64_t getScrollBarSize(bool height) const;
+    // The properties' writer, beside the display object's own setter.
+    using ui::FocusObject::setScrollBarSize;
     void setScrollBarSize(bool height, std::int64_t size) const;
     std::int64_t getStartingNumber(bool row) const;
     void setStartingNumber(bool row, std::int64_t number) const;

@@ -55,8 +55,8 @@ protected:
 
 private:
     Variant constructor(std::vector<Variant>&& args);
-    Variant fncGetScrollPos(std::vector<Variant>&& args) const;
-    Variant fncSetScrollPos(std::vector<Variant>&& args);
+    Variant fncGetScrollPos(std::vector<Variant>&& args) const override;
+    Variant fncSetScrollPos(std::vector<Variant>&& args) override;
     // The scroll bar of the direction argument: 2 horizontal, 4 vertical; else refused.
     QScrollBar* scrollBarOf(const Variant* direction) const;
     // Centres the unassigned coordinates on the main window (the screen without one).

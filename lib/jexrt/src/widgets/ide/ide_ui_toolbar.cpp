@@ -39,7 +39,7 @@ void IdeUiWidget::buildToolBar(QToolBar* bar) {
     };
     using Slot = void (IdeUiWidget::*)(bool);
     using Plain = void (IdeUiWidget::*)();
-    const auto add = [this, bar](const char* text, const char* folder, const char* icon, bool checkable) {
+    const auto add = [bar](const char* text, const char* folder, const char* icon, bool checkable) {
         QAction* action =
             bar->addAction(QIcon(QStringLiteral(":/internal/rt/designer/%1/%2").arg(QLatin1String(folder), QLatin1String(icon))),
                            tr(text));
