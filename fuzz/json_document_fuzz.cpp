@@ -13,6 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// Qt's leak on an object whose key comes twice (fuzz/lsan.supp) is let pass by its function's
+// name, which only the unwinding from the libraries' tables finds: Qt is built without frame
+// pointers, and the quick unwinding of allocations stops at its first frame.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace jex;
     ActorContext& context = fuzz::consoleWorld({string_t(u"jex_core")});
