@@ -1,6 +1,7 @@
 // The image viewer's zoom steps, typed scales, fit, rotation, wheel zoom, printing and a
 // failed load.
 
+#include "message_box_hook.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/imageviewer.h>
@@ -124,15 +125,10 @@ TEST_F(ImageViewerTest, PrintsScaledIntoTheDevice) {
 TEST_F(ImageViewerTest, AMissingFileShowsABoxAndKeepsTheImage) {
     QTemporaryDir dir;
     QString text;
-    // The box runs its own loop; close it from there.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->accept();
-        }
+    const MessageBoxHook boxes([&text](QMessageBox& box) {
+        text = box.text();
+        return int(QMessageBox::Ok);
     });
-    closer.start(0);
     EXPECT_FALSE(viewer.openImageFile(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot load ") + dir.filePath(QStringLiteral("missing.png")) + u':'))
         << text.toStdString();

@@ -2,6 +2,7 @@
 // quarter turns, Ctrl+wheel zoom and printing.
 
 #include <jexrt/widgets/imageviewer.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/logging/log.h>
 
@@ -106,9 +107,8 @@ bool ImageViewer::openImageFile(const QString& path) {
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
-                                 tr("Cannot load %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString()),
-                                 QMessageBox::Ok);
+        jex::showMessageBox(this, QMessageBox::Information, QGuiApplication::applicationDisplayName(),
+                            tr("Cannot load %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString()));
         return false;
     }
     showImage(image);
