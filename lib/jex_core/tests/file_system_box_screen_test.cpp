@@ -53,6 +53,8 @@ protected:
             box->done(QMessageBox::Cancel);
         });
         poll.start(5);
+        // Shown on any platform, off screen too: its layout is what is looked at.
+        const MessageBoxHook shown([](QMessageBox& box) { return box.exec(); });
         QTemporaryDir folder;
         EXPECT_EQ(run("out.report(new FileSystem(1).mount(\"p\", \"/shown\", " + quoted(folder.path()) + "));"),
                   (std::vector<std::string>{"false"}));

@@ -137,31 +137,26 @@ TEST_F(Mounting, TheBoxCanChangeTheFolder) {
     setDiskLevel(1);
     // The box's "Change Folder..." opens a folder dialog: B is chosen there, then OK.
     std::vector<QString> informative;
-    int step = 0;
+    bool picked = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || picked)
             return;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (box && (step == 0 || step == 2)) {
-            informative.push_back(box->informativeText());
-            if (step++ == 2) {
-                box->done(QMessageBox::Ok);
-                return;
-            }
-            for (QPushButton* button : box->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Change Folder..."))
-                    QTimer::singleShot(0, button, &QPushButton::click);
-        } else if (dialog && step == 1) {
-            ++step;
-            dialog->setDirectory(QFileInfo(mB.path()).absolutePath());
-            dialog->selectFile(QFileInfo(mB.path()).fileName());
-            QMetaObject::invokeMethod(dialog, "accept");
-        }
+        picked = true;
+        dialog->setDirectory(QFileInfo(mB.path()).absolutePath());
+        dialog->selectFile(QFileInfo(mB.path()).fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     poll.start(2);
+    const MessageBoxHook boxes([&](QMessageBox& box) {
+        informative.push_back(box.informativeText());
+        for (QPushButton* button : box.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Change Folder..."))
+                button->click();
+        informative.push_back(box.informativeText());
+        return int(QMessageBox::Ok);
+    });
     EXPECT_EQ(run(source("var fs = new FileSystem(1); out.report(fs.mount(\"p\", \"/data/in\", %A));"
                          "out.report(str(fs.getMountList()[\"/data/in\"]));")),
               (std::vector<std::string>{"true", quoted(QDir::toNativeSeparators(mB.path()))}));

@@ -2,10 +2,11 @@
 
 // Scripts on file systems over real folders of a private world: HOME is a temporary folder of
 // the test program (the settings world already moves the XDG folders), and message boxes are
-// answered off screen by a poller while the script waits in them. A program that includes
+// answered through the runtime's box hook as the script runs them. A program that includes
 // this defines its own main, with the widgets' application object the boxes need.
 
 #include "core_script_support.h"
+#include "message_box_hook.h"
 #include "private_home.h"
 #include "support/files.h"
 
@@ -37,8 +38,8 @@ struct SeenBox {
     bool hadCheckBox = false;
 };
 
-// Answers each message box that opens with the next planned button (ticking its check box
-// when asked); a box beyond the plan is noted and escaped, so that no test waits.
+// Answers each message box with the next planned button (ticking its check box when asked);
+// a box beyond the plan is noted and escaped, so that no test waits.
 class BoxAnswerer {
 public:
     struct Answer {
@@ -46,34 +47,27 @@ public:
         bool tick = false;
     };
 
-    explicit BoxAnswerer(std::deque<Answer> plan = {}) : mPlan(std::move(plan)) {
-        QObject::connect(&mPoll, &QTimer::timeout, [this] { answer(); });
-        mPoll.start(2);
-    }
+    explicit BoxAnswerer(std::deque<Answer> plan = {}) : mPlan(std::move(plan)) {}
 
     std::vector<SeenBox> seen;
     int unplanned = 0;
 
 private:
-    void answer() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen.push_back({box->windowTitle(), box->text(), box->informativeText(), box->checkBox() != nullptr});
+    int answer(QMessageBox& box) {
+        seen.push_back({box.windowTitle(), box.text(), box.informativeText(), box.checkBox() != nullptr});
         if (mPlan.empty()) {
             ++unplanned;
-            box->done(QMessageBox::Cancel);
-            return;
+            return QMessageBox::Cancel;
         }
         const Answer next = mPlan.front();
         mPlan.pop_front();
-        if (next.tick && box->checkBox())
-            box->checkBox()->setChecked(true);
-        box->done(next.button);
+        if (next.tick && box.checkBox())
+            box.checkBox()->setChecked(true);
+        return next.button;
     }
 
     std::deque<Answer> mPlan;
-    QTimer mPoll;
+    MessageBoxHook mHook{[this](QMessageBox& box) { return answer(box); }};
 };
 
 class FileSystemScript : public CoreScript {

@@ -145,6 +145,41 @@ TEST_F(Designer, OpensOnlyTheKindsItHandsToTheWindowAndOnlyFilesThatExist) {
               std::vector<std::string>{"\"\" false true"});
 }
 
+// A file that is not read (a FIFO, whose open would wait, a folder, bytes that are no image)
+// opens no document and the answer is false: off screen the report is in the log, and no
+// later look at the file's time takes it for changed outside.
+TEST_F(Designer, AFileThatIsNotReadOpensNothingAndAnswersFalse) {
+    const QString fifoPath = dir.filePath(QStringLiteral("fifo.jex"));
+    const Fifo fifo(fifoPath);
+    ASSERT_TRUE(fifo.made);
+    const QString folder = dir.filePath(QStringLiteral("folder.jex"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString noImage = file(QStringLiteral("no.png"), "no image");
+    const std::string project = quoted(dir.filePath(QStringLiteral("p.qdp")));
+    const struct {
+        const char* type;
+        QString path;
+        const char* logged;
+    } cases[] = {
+        {"65536", fifoPath, "Not a regular file"},     {"196608", fifoPath, "Not a regular file"},
+        {"262144", fifoPath, "Not a regular file"},    {"458752", fifoPath, "Not a regular file"},
+        {"524288", fifoPath, "Not a regular file"},    {"589824", fifoPath, "Not a regular file"},
+        {"524288", folder, "Not a regular file"},       {"327680", folder, "Cannot load"},
+        {"327680", noImage, "Cannot load"},
+    };
+    const int tabs = mainWindow()->tabCount();
+    for (const auto& c : cases) {
+        const LogRecorder log;
+        EXPECT_EQ(run("out.report(d.openFile(\"X\", " + std::string(c.type) + ", " + project + ", " + quoted(c.path) +
+                      ", \"p\", \"X\", new Array(), \"\"));\n"),
+                  std::vector<std::string>{"false"})
+            << c.type << " " << c.path.toStdString();
+        EXPECT_EQ(mainWindow()->tabCount(), tabs) << c.type << " " << c.path.toStdString();
+        EXPECT_TRUE(log.mentions(QString::fromLatin1(c.logged))) << c.type << " " << c.path.toStdString();
+        EXPECT_FALSE(log.mentions(QStringLiteral("modified externally"))) << c.type;
+    }
+}
+
 TEST_F(Designer, OpensFilesOutsideTheProjectFromDiskBytesAndArchives) {
     const std::string text = quoted(file(QStringLiteral("b.txt"), "not an archive"));
     const int tabs = mainWindow()->tabCount();

@@ -4,6 +4,7 @@
 // real context menu, and the menus, message boxes, input dialogs and file dialogs that follow
 // are answered in turn by the steps of a Responder, which also records what each showed.
 
+#include "message_box_hook.h"
 #include "project_view_support.h"
 
 #include <QApplication>
@@ -81,19 +82,16 @@ public:
             [act](QWidget& widget) { act(static_cast<QMenu&>(widget)); });
         return *this;
     }
-    // Records the box as "title|text" and presses the button.
+    // Records the box as "title|text" and presses the button (none where the box lacks it).
     Responder& box(QMessageBox::StandardButton button = QMessageBox::Ok) {
-        add([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-            [this, button](QWidget& widget) {
-                auto& box = static_cast<QMessageBox&>(widget);
-                boxes.push_back((box.windowTitle() + QLatin1Char('|') + box.text()).toStdString());
-                boxButtons.push_back(box.standardButtons());
-                boxIcons.push_back(box.icon());
-                if (QAbstractButton* pressed = box.button(button))
-                    pressed->click();
-                else
-                    box.reject();
-            });
+        Step step;
+        step.answerBox = [this, button](QMessageBox& box) {
+            boxes.push_back((box.windowTitle() + QLatin1Char('|') + box.text()).toStdString());
+            boxButtons.push_back(box.standardButtons());
+            boxIcons.push_back(box.icon());
+            return int(box.button(button) ? button : QMessageBox::NoButton);
+        };
+        mSteps.push_back(std::move(step));
         return *this;
     }
     // Records the input dialog as "title|label|text", types the answer and accepts (or cancels
@@ -158,10 +156,20 @@ private:
     struct Step {
         std::function<QWidget*()> find;
         std::function<void(QWidget&)> act;
+        // A message box's step: boxes come through the runtime's hook as they run.
+        std::function<int(QMessageBox&)> answerBox;
     };
 
     void add(std::function<QWidget*()> find, std::function<void(QWidget&)> act) {
-        mSteps.push_back({std::move(find), std::move(act)});
+        mSteps.push_back({std::move(find), std::move(act), {}});
+    }
+
+    int answerBox(QMessageBox& box) {
+        if (mNext >= mSteps.size() || !mSteps[mNext].answerBox) {
+            ADD_FAILURE() << "an unplanned box at step " << mNext << ": " << box.text().toStdString();
+            return QMessageBox::NoButton;
+        }
+        return mSteps[mNext++].answerBox(box);
     }
 
     void tick() {
@@ -172,7 +180,7 @@ private:
             }
             return;
         }
-        if (mBusy || mNext >= mSteps.size())
+        if (mBusy || mNext >= mSteps.size() || mSteps[mNext].answerBox)
             return;
         QWidget* widget = mSteps[mNext].find();
         if (!widget || !widget->isVisible())
@@ -201,6 +209,7 @@ private:
     bool mBusy = false;
     QTimer mTimer;
     QDeadlineTimer mDeadline{10000};
+    MessageBoxHook mBoxes{[this](QMessageBox& box) { return answerBox(box); }};
 };
 
 // Right-clicks the row of the item in its tree through the window, as a mouse does: the tree

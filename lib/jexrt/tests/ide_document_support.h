@@ -2,7 +2,8 @@
 
 // For tests of the IDE's documents: answering the questions they ask, and their files' bytes.
 
-#include <QAbstractButton>
+#include "message_box_hook.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
@@ -21,14 +22,13 @@ namespace jex::test {
 // dialog.
 inline QStringList answering(QMessageBox::StandardButton answer, const std::function<void()>& run) {
     QStringList asked;
+    const MessageBoxHook boxes([&asked, answer](QMessageBox& box) {
+        asked << box.text();
+        return int(box.button(answer) ? answer : QMessageBox::Ok);
+    });
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&asked, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            asked << box->text();
-            QAbstractButton* button = box->button(answer);
-            (button ? button : box->button(QMessageBox::Ok))->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+    QObject::connect(&timer, &QTimer::timeout, [&asked] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             asked << QStringLiteral("<file dialog>");
             dialog->reject();
         }

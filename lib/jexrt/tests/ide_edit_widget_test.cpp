@@ -190,8 +190,10 @@ TEST_F(EditDocument, TextThatDoesNotDecodeOpensReadOnly) {
     ASSERT_TRUE(write(mPath, broken));
     IdeEditWidget* made = document();
     LogRecorder log;
-    EXPECT_TRUE(open(made).isEmpty()) << "no box off screen";
-    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("it is opened read-only")).size(), 1u);
+    EXPECT_TRUE(made->open(symbol_t(string_t(u"doc")), mDir.filePath(QStringLiteral("project.qdp")), mPath,
+                           QStringLiteral("project"), QStringLiteral("main.jex")));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("it is opened read-only")).size(), 1u)
+        << "off screen the report is in the log";
     EXPECT_TRUE(made->editPane()->editorView()->isReadOnly());
     EXPECT_FALSE(made->save(true));
     EXPECT_EQ(read(mPath), broken) << "the file as it was";
@@ -206,15 +208,9 @@ TEST_F(EditDocument, APathThatIsNoRegularFileIsReportedAndNotRead) {
         mPath = path;
         IdeEditWidget* made = document();
         const LogRecorder log;
-        bool opened = true;
-        EXPECT_EQ(answering(QMessageBox::Ok,
-                            [&] {
-                                opened = made->open(symbol_t(string_t(u"doc")), mDir.filePath(QStringLiteral("project.qdp")),
-                                                    mPath, QStringLiteral("project"), QStringLiteral("main.jex"));
-                            }),
-                  QStringList{})
-            << "no box off screen";
-        EXPECT_FALSE(opened) << path.toStdString();
+        EXPECT_FALSE(made->open(symbol_t(string_t(u"doc")), mDir.filePath(QStringLiteral("project.qdp")), mPath,
+                                QStringLiteral("project"), QStringLiteral("main.jex")))
+            << path.toStdString();
         EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Cannot read file %1:\nNot a regular file.").arg(path)).size(),
                   1u);
         EXPECT_TRUE(made->editPane()->editorView()->plainText().isEmpty());

@@ -119,15 +119,25 @@ TEST_F(ImageAndXmlDocuments, AnImageShowsReadOnlyAndItsFileIsNeverWritten) {
     EXPECT_EQ(window->tabCount(), 1) << "an open image is only brought forward";
 }
 
-TEST_F(ImageAndXmlDocuments, AnUnreadableImageSaysSoAndStaysOpenEmpty) {
+// An image that was not read opens no document: its tab would show nothing of the file.
+TEST_F(ImageAndXmlDocuments, AnUnreadableImageSaysSoAndOpensNothing) {
     const QString path = file("broken.png", "not a picture");
     QStringList asked;
-    asked = answering(QMessageBox::Ok, [&] { ASSERT_TRUE(open(u"i2", MainWindow::IdeImage, path)); });
+    asked = answering(QMessageBox::Ok, [&] { EXPECT_FALSE(open(u"i2", MainWindow::IdeImage, path)); });
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.front().startsWith(QStringLiteral("Cannot load "))) << asked.front().toStdString();
+    EXPECT_EQ(window->tabCount(), 0);
+}
+
+TEST_F(ImageAndXmlDocuments, AnImageWhoseFileWentAwayGivesNoBytes) {
+    const QString path = file("gone.png", "");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_TRUE(open(u"i3", MainWindow::IdeImage, path));
     auto* image = page<IdeImageWidget>(0);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->getEditingData().first, QByteArray("not a picture"));
+    EXPECT_EQ(image->getEditingData().first, read(path));
     QFile::remove(path);
     EXPECT_EQ(image->getEditingData(), (QPair<QByteArray, QString>())) << "a file that cannot be read: nothing";
 }

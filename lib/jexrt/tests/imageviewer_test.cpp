@@ -1,6 +1,7 @@
 // The image viewer's zoom steps, typed scales, fit, rotation, wheel zoom, printing, the load of
 // an image file and a failed load.
 
+#include "message_box_hook.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/imageviewer.h>
@@ -140,15 +141,10 @@ TEST_F(ImageViewerTest, APathOfNoImageFileShowsABoxAndKeepsTheImage) {
     };
     for (const Case& c : cases) {
         QString text;
-        // The box runs its own loop; close it from there.
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
+        const MessageBoxHook boxes([&text](QMessageBox& box) {
+            text = box.text();
+            return int(QMessageBox::Ok);
         });
-        closer.start(0);
         EXPECT_FALSE(viewer.openImageFile(c.path)) << c.name;
         EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot load ") + c.path + u':')) << c.name << ": " << text.toStdString();
         EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.0) << c.name;

@@ -216,11 +216,7 @@ TEST_F(MainWindowIdeFiles, AFileThatIsNotReadOpensNoDocument) {
     ASSERT_TRUE(fifo.made);
     const LogRecorder log;
     for (const int type : {int(MainWindow::IdeFile), int(MainWindow::IdeScript), int(MainWindow::IdeResource)}) {
-        bool opened = true;
-        EXPECT_EQ(answering(QMessageBox::Ok, [&] { opened = open(u"f", type, dir.filePath(QStringLiteral("fifo.jex"))); }),
-                  QStringList{})
-            << type;
-        EXPECT_FALSE(opened) << type;
+        EXPECT_FALSE(open(u"f", type, dir.filePath(QStringLiteral("fifo.jex")))) << type;
         EXPECT_EQ(window->tabCount(), 0) << type;
     }
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Not a regular file")).size(), 3u);

@@ -1,10 +1,15 @@
 #pragma once
 
 // Answers the modal dialogs a call opens, in order: each answer gets the dialog once it is the
-// active modal widget and must close it. Dialogs left unanswered are rejected, so no test hangs.
+// active modal widget and must close it. The runtime's message boxes come to the answers
+// through its hook as they are run, never shown. Dialogs left unanswered are rejected, so no
+// test hangs.
+
+#include "message_box_hook.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -34,16 +39,28 @@ private:
         if (!dialog || dialog == mLast)
             return;
         mLast = dialog;
+        answer(*dialog);
+    }
+
+    void answer(QDialog& dialog) {
         if (mAnswered < int(mAnswers.size()))
-            mAnswers[mAnswered++](*dialog);
+            mAnswers[mAnswered++](dialog);
         else
-            dialog->reject();
+            dialog.reject();
+    }
+
+    // A box's answer is the result its answer closed it with.
+    int answerBox(QMessageBox& box) {
+        box.setResult(QMessageBox::NoButton);
+        answer(box);
+        return box.result();
     }
 
     std::vector<Answer> mAnswers;
     QTimer mTimer;
     QPointer<QDialog> mLast;
     int mAnswered = 0;
+    MessageBoxHook mBoxes{[this](QMessageBox& box) { return answerBox(box); }};
 };
 
 } // namespace jex::test

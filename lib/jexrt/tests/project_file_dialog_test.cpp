@@ -2,6 +2,7 @@
 // that leads out of it, or with forbidden characters are refused with "Invalid file name";
 // the parent button and Backspace stop at the root.
 
+#include "message_box_hook.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/project_file_dialog.h>
@@ -57,14 +58,10 @@ protected:
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectFile(file);
         QString text;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->windowTitle() + u'|' + box->text();
-                box->accept();
-            }
+        const MessageBoxHook boxes([&text](QMessageBox& box) {
+            text = box.windowTitle() + u'|' + box.text();
+            return int(QMessageBox::Ok);
         });
-        closer.start(0);
         dialog.accept();
         *accepted = dialog.result() == QDialog::Accepted;
         return text;

@@ -4,6 +4,7 @@
 #include <jex_core/objects/file_system_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/files/regular_file.h>
 
@@ -107,7 +108,7 @@ bool FileSystemObject::showConfirm(const QString& message, MessageFlags flags, c
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
     box.setDefaultButton(QMessageBox::Yes);
-    const int answer = box.exec();
+    const int answer = execMessageBox(box);
     context().checkAndRethrowException();
     return answer == QMessageBox::Yes;
 }
@@ -118,7 +119,7 @@ void FileSystemObject::showError(const QString& message, MessageFlags flags, con
     QMessageBox box(QMessageBox::Critical, QString(), boxText(message, detail), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
-    box.exec();
+    execMessageBox(box);
     context().checkAndRethrowException();
 }
 

@@ -17,6 +17,7 @@
 #include <jexrt/runtime/file_system_manager.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/property.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/types/host_locator.h>
 
@@ -76,7 +77,7 @@ void FileSystemObject::showMountDirWarning(int refusal, const QString& path) con
     QMessageBox warning(QMessageBox::Warning, AppInfo::appName().shortName.q_str(), text, QMessageBox::Ok,
                         QApplication::activeWindow());
     warning.setDefaultButton(QMessageBox::Ok);
-    warning.exec();
+    execMessageBox(warning);
 }
 
 bool FileSystemObject::showMountConfirm(const QString& url, const QString& purpose, QDir& folder,
@@ -127,7 +128,7 @@ bool FileSystemObject::showMountConfirm(const QString& url, const QString& purpo
     });
 
     for (;;) {
-        const int answer = box.exec();
+        const int answer = execMessageBox(box);
         context().checkAndRethrowException();
         if (answer != QMessageBox::Ok)
             return false;

@@ -22,6 +22,7 @@
 #include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/types/host_locator.h>
 
@@ -160,7 +161,7 @@ bool RuntimeObject::showConfirmDialog(ActorContext& context, const QString& subj
         check = new QCheckBox(tr("Don't show this message again"));
         box.setCheckBox(check);
     }
-    const int answer = box.exec();
+    const int answer = execMessageBox(box);
     context.checkAndRethrowException();
     if (answer == QMessageBox::Cancel)
         return false;

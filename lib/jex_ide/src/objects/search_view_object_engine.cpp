@@ -5,6 +5,7 @@
 #include <jex_ide/objects/search_view_object.h>
 
 #include <jexrt/runtime/detect_char_encode.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
@@ -369,9 +370,9 @@ void SearchViewObject::executeSearch(bool replaceMode) {
 void SearchViewObject::executeReplace() {
     if (!mView)
         return;
-    if (QMessageBox::question(mView, QStringLiteral("Quillon"),
-                              QJEXSearchView::tr("This operation can not be undone.\nDo you want to run?"),
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes ||
+    if (showMessageBox(mView, QMessageBox::Question, QStringLiteral("Quillon"),
+                       QJEXSearchView::tr("This operation can not be undone.\nDo you want to run?"),
+                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes ||
         !mView)
         return;
     const QString replaceText = mView->replaceTextBox()->text();
@@ -468,7 +469,7 @@ void SearchViewObject::executeReplace() {
     if (!skipped.isEmpty())
         message += QLatin1String("\n\n") + QJEXSearchView::tr("These files were left unchanged:") +
                    QLatin1Char('\n') + skipped.join(QLatin1Char('\n'));
-    QMessageBox::information(mView, QStringLiteral("Quillon"), message, QMessageBox::Ok);
+    showMessageBox(mView, QMessageBox::Information, QStringLiteral("Quillon"), message, QMessageBox::Ok);
     if (!mView)
         return;
     mView->resultTree()->clear();

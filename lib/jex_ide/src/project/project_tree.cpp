@@ -5,6 +5,7 @@
 #include <jex_ide/widgets/project_item.h>
 
 #include <jexrt/widgets/filter_tree_widget.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,8 +40,7 @@ void showProjectMessage(const ProjectViewHooks& hooks, QMessageBox::Icon icon, c
         hooks.message(icon, shown);
         return;
     }
-    QMessageBox box(icon, QStringLiteral("Quillon"), shown, QMessageBox::Ok, hooks.parent);
-    box.exec();
+    showMessageBox(hooks.parent, icon, QStringLiteral("Quillon"), shown);
 }
 
 bool isSameProjectPath(const QString& a, const QString& b) {

@@ -14,6 +14,7 @@
 
 #include <jexrt/runtime/detect_char_encode.h>
 #include <jexrt/runtime/script_manager.h>
+#include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/project_file_dialog.h>
 
 #include <jex/files/regular_file.h>
@@ -301,10 +302,10 @@ void QJEXProjectView::menuRelease() {
     if (!folder && !ItemType::isFile(type))
         return;
     if (folder &&
-        QMessageBox::question(this, QStringLiteral("Quillon"),
-                              tr("Files included in the folder are also released at the same time.\n"
-                                 "Do you want to release it?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        showMessageBox(this, QMessageBox::Question, QStringLiteral("Quillon"),
+                       tr("Files included in the folder are also released at the same time.\n"
+                          "Do you want to release it?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     const symbol_t id(string_t(current->data(0, ItemRole::Id).toString()));
     if (!emit releaseFileItem(id))

@@ -2,6 +2,7 @@
 // it, and OK and Cancel.
 
 #include <jex_ide/widgets/qnew_project_dialog.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -89,11 +90,11 @@ void QNewProjectDialog::clicked(bool) {
 void QNewProjectDialog::accept() {
     const QString title = QStringLiteral("Quillon");
     if (mName->text().isEmpty() || mFolder->text().isEmpty()) {
-        QMessageBox::critical(this, title, tr("Input field is empty"));
+        showMessageBox(this, QMessageBox::Critical, title, tr("Input field is empty"));
         return;
     }
     if (QDir::isRelativePath(QDir::fromNativeSeparators(mFolder->text()))) {
-        QMessageBox::critical(this, title, tr("Invalid path"));
+        showMessageBox(this, QMessageBox::Critical, title, tr("Invalid path"));
         return;
     }
     QDialog::accept();

@@ -2,6 +2,7 @@
 // quarter turns, Ctrl+wheel zoom and printing.
 
 #include <jexrt/widgets/imageviewer.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
@@ -117,9 +118,8 @@ bool ImageViewer::openImageFile(const QString& path) {
         error = reader.errorString();
     }
     if (image.isNull()) {
-        QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
-                                 tr("Cannot load %1: %2").arg(QDir::toNativeSeparators(path), error),
-                                 QMessageBox::Ok);
+        jex::showMessageBox(this, QMessageBox::Information, QGuiApplication::applicationDisplayName(),
+                            tr("Cannot load %1: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     showImage(image);

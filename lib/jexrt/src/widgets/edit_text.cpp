@@ -112,8 +112,9 @@ QString chosenSavePath(QFileDialog& dialog, const QString& proposed) {
 
 bool confirmClose(QWidget* document, const QString& path, const std::function<bool()>& save) {
     const QMessageBox::StandardButton answer =
-        QMessageBox::question(document, QString(), tr("Would you like to save this file?\n\n%1").arg(path),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        showMessageBox(document, QMessageBox::Question, QString(),
+                       tr("Would you like to save this file?\n\n%1").arg(path),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
     return answer != QMessageBox::Yes || save();
@@ -123,14 +124,14 @@ void changeEncoding(QWidget* document, EditPane& pane, const QString& path, cons
                     const std::function<bool(const QString&)>& reload) {
     if (path.isEmpty()) {
         pane.setTextEncoding(encoding);
-        QMessageBox::information(document, QString(), tr("New text encoding %2 will be applied on saving.").arg(encoding),
-                                 QMessageBox::Ok);
+        showMessageBox(document, QMessageBox::Information, QString(),
+                       tr("New text encoding %2 will be applied on saving.").arg(encoding));
         return;
     }
     bool reloadIt = pane.editorView()->isReadOnly();
     if (!reloadIt) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            document, QString(),
+        const QMessageBox::StandardButton answer = showMessageBox(
+            document, QMessageBox::Question, QString(),
             tr("Reload %1 with new text encoding %2 ?\nYes: Reload and discard unsaved changes.\nNo: Keep current "
                "content and converted with new text encoding %2 on saving.")
                 .arg(path, encoding),

@@ -152,7 +152,7 @@ bool IdeEditWidget::backup() {
 
 void IdeEditWidget::restore() {
     if (!replaceFileByBackup())
-        QMessageBox::critical(this, QString(), tr("Can not recover from backup"), QMessageBox::Ok);
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Can not recover from backup"), QMessageBox::Ok);
 }
 
 bool IdeEditWidget::reload(const QString& encoding) {

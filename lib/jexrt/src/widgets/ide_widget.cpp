@@ -1,6 +1,7 @@
 #include <jexrt/widgets/ide_widget.h>
 
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/files/regular_file.h>
 
@@ -81,9 +82,9 @@ void IdeWidget::checkExternalModification() {
     const QDateTime now = QFileInfo(mFilePath).lastModified();
     if (now == mLastModified)
         return;
-    if (QMessageBox::question(this, QString(),
-                              tr("\"%1\" has been modified externally.\nWould you like to reload it?").arg(mFilePath),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Question, QString(),
+                       tr("\"%1\" has been modified externally.\nWould you like to reload it?").arg(mFilePath),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         reloadFromFile();
     else
         mLastModified = now;
@@ -124,9 +125,9 @@ bool IdeManagedWidget::open(const symbol_t& id, const QString& projectId, const 
     updateLastModified();
     if (digestOf(path) == digestOf(backupFilePath()))
         return true;
-    if (QMessageBox::question(this, QString(),
-                              tr("A backup file was found. Would you recover from the backup file?"),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Question, QString(),
+                       tr("A backup file was found. Would you recover from the backup file?"),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         restore();
     return true;
 }

@@ -14,6 +14,7 @@
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/ide_widget.h>
+#include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/network_pane.h>
 #include <jexrt/widgets/output_pane.h>
 #include <jexrt/widgets/pane_font_config.h>
@@ -222,7 +223,7 @@ void MainWindow::onMenuEnableLocalDebugger(bool on) {
     auto refuse = [this](const QString& text) {
         if (mLocalDebuggerAction)
             mLocalDebuggerAction->setChecked(false);
-        QMessageBox::critical(this, QString(), text, QMessageBox::Ok);
+        showMessageBox(this, QMessageBox::Critical, QString(), text, QMessageBox::Ok);
     };
     const DebugReceiver* receiver = mContext.debugReceiver();
     if (receiver && receiver->isAvailable()) {

@@ -20,6 +20,7 @@
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/ide_ui_widget.h>
 #include <jexrt/widgets/ide_xml_widget.h>
+#include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/tab_area.h>
 
 #include <jex/archive/entry.h>
@@ -234,7 +235,7 @@ bool MainWindow::openCommonFileIde(const QString& path, int line) {
     QByteArray bytes;
     QString error;
     if (!files::readRegularFile(path, bytes, error)) {
-        QMessageBox::critical(this, QString(), tr("Cannot read file %1. %2").arg(path, error), QMessageBox::Ok);
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1. %2").arg(path, error));
         return false;
     }
     IdeWidget* document = openCommonFileIde(QFileInfo(path).suffix(), bytes, QString(), line);

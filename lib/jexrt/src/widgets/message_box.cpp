@@ -4,11 +4,20 @@
 
 #include <jex/logging/log.h>
 
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextStream>
+
+#include <utility>
 
 namespace jex {
 
 namespace {
+
+MessageBoxAnswer& answerInPlace() {
+    static MessageBoxAnswer answer;
+    return answer;
+}
 
 QMessageBox::StandardButton closedAnswer(QMessageBox::StandardButtons buttons) {
     for (const QMessageBox::StandardButton escape : {QMessageBox::Cancel, QMessageBox::No})
@@ -20,20 +29,46 @@ QMessageBox::StandardButton closedAnswer(QMessageBox::StandardButtons buttons) {
     return QMessageBox::NoButton;
 }
 
-} // namespace
+// A box's text as a reader of the log sees it: markup becomes the text it shows.
+QString plainText(const QString& text, Qt::TextFormat format) {
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+    return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
 
-QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                           const QString& text, QMessageBox::StandardButtons buttons) {
-    if (canShowModalDialog()) {
-        QMessageBox box(icon, title, text, buttons, parent);
-        return QMessageBox::StandardButton(box.exec());
-    }
-    const auto write = [&](QTextStream& s) { s << text; };
-    if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
+void logBox(const QMessageBox& box) {
+    const auto write = [&box](QTextStream& s) {
+        s << plainText(box.text(), box.textFormat());
+        if (!box.informativeText().isEmpty())
+            s << '\n' << plainText(box.informativeText(), box.textFormat());
+    };
+    if (box.icon() == QMessageBox::Critical || box.icon() == QMessageBox::Warning)
         Log::w(LogType::Ide, write);
     else
         Log::i(LogType::Ide, write);
-    return closedAnswer(buttons);
+}
+
+} // namespace
+
+int execMessageBox(QMessageBox& box) {
+    if (const MessageBoxAnswer& answer = answerInPlace())
+        return answer(box);
+    if (canShowModalDialog())
+        return box.exec();
+    logBox(box);
+    return closedAnswer(box.standardButtons());
+}
+
+QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                           const QString& text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(execMessageBox(box));
+}
+
+MessageBoxAnswer setMessageBoxAnswer(MessageBoxAnswer answer) {
+    return std::exchange(answerInPlace(), std::move(answer));
 }
 
 } // namespace jex

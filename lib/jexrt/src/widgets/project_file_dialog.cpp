@@ -4,6 +4,7 @@
 #include <jexrt/widgets/project_file_dialog.h>
 
 #include <jexrt/widgets/ide_widget.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -107,7 +108,7 @@ void QProjectFileDialog::accept() {
     for (const QString& file : selectedFiles()) {
         const bool badCharacter = std::any_of(forbidden.begin(), forbidden.end(), [&](QChar c) { return file.contains(c); });
         if (badCharacter || !isInsideRoot(file)) {
-            QMessageBox::critical(this, QStringLiteral("Quillon"), tr("Invalid file name"), QMessageBox::Ok);
+            showMessageBox(this, QMessageBox::Critical, QStringLiteral("Quillon"), tr("Invalid file name"));
             return;
         }
     }

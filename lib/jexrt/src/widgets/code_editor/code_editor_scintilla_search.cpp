@@ -5,6 +5,7 @@
 
 #include <jexrt/widgets/code_editor/code_editor_search_bar.h>
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -41,7 +42,7 @@ bool QCodeEditorScintilla::find(const QString& text, bool forward, bool wrap) {
 }
 
 void QCodeEditorScintilla::showResult(const char* title, const QString& text) {
-    QMessageBox::information(this, tr(title), text, QMessageBox::Ok, QMessageBox::NoButton);
+    showMessageBox(this, QMessageBox::Information, tr(title), text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void QCodeEditorScintilla::onClickedFindNext(QString textToFind) {

@@ -9,6 +9,7 @@
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
+#include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/script_pane.h>
 
 #include <QAction>
@@ -275,7 +276,7 @@ bool DebugPane::debugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& 
         mPendingBreakPoints.clear();
         return true;
     }
-    QMessageBox::critical(this, QStringLiteral("Quillon"), tr("Failed to establish a debug session"), QMessageBox::Ok);
+    showMessageBox(this, QMessageBox::Critical, QStringLiteral("Quillon"), tr("Failed to establish a debug session"));
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
+#include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/script_pane.h>
 
 #include <jex/logging/log.h>
@@ -86,8 +87,8 @@ void DebugPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                QMessageBox::critical(this, QStringLiteral("Quillon"), tr("Debug session authentication failed"),
-                                      QMessageBox::Ok);
+                showMessageBox(this, QMessageBox::Critical, QStringLiteral("Quillon"),
+                               tr("Debug session authentication failed"));
             },
             Qt::QueuedConnection);
     } else if (is(event, u"actorStarted")) {

@@ -16,6 +16,7 @@
 #include <jexrt/runtime/variant.h>
 #include <jexrt/vm/stack_frame.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -66,7 +67,7 @@ bool DesignWidget::executeJex(const string_t& code, bool showErrors) {
     const QUrl url = path.isEmpty() ? QUrl(QStringLiteral("norvane://ide/newfile")) : QUrl::fromLocalFile(path);
     const auto report = [&](const jex_exception& e) {
         if (showErrors)
-            QMessageBox::warning(this, QStringLiteral("Quillon"), e.message().q_str(), QMessageBox::Ok);
+            showMessageBox(this, QMessageBox::Warning, QStringLiteral("Quillon"), e.message().q_str(), QMessageBox::Ok);
         else
             Log::w(LogType::Other, AppContext::formatExceptionString(e.info()));
     };

@@ -43,8 +43,8 @@ QPair<QByteArray, QString> IdeImageWidget::getEditingData() const {
 bool IdeImageWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
                           const QString& projectName, const QString& name) {
     IdeManagedWidget::open(id, projectId, path, projectName, name);
-    if (mViewer)
-        mViewer->openImageFile(path);
+    if (mViewer && !mViewer->openImageFile(path))
+        return false;
     updateLastModified();
     return true;
 }

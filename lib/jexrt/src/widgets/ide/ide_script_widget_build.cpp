@@ -24,9 +24,10 @@
 #include <jexrt/vm/stack_frame.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/script_pane.h>
-#include <jexrt/widgets/main_window.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -226,11 +227,11 @@ bool IdeScriptWidget::mayImport(const QUrl& url) {
     if (answered != mImportAnswers.constEnd())
         return answered.value();
     const bool yes =
-        QMessageBox::question(this, QString(),
-                              tr("The project imports %1, which lies outside the project folder and this computer. "
-                                 "Run it while designing?")
-                                  .arg(url.toDisplayString()),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        showMessageBox(this, QMessageBox::Question, QString(),
+                       tr("The project imports %1, which lies outside the project folder and this computer. "
+                          "Run it while designing?")
+                           .arg(url.toDisplayString()),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     mImportAnswers.insert(url, yes);
     return yes;
 }
