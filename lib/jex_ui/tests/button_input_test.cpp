@@ -1,6 +1,7 @@
 // A button and a label driven by simulated input (QTest): the script events a click, Space and
 // Enter raise, their order, and the positions a click reports on a scaled form.
 
+#include "support/log_capture.h"
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/display_object.h>
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Hearers, LateHandler, ::testing::Values("f.b", "f"),
                          });
 
 // A failure held for the actor comes back at the next press of a button that nothing hears, as
-// the press enters the actor; the presses after it end as before.
+// the press enters the actor: it is reported as uncaught there, never thrown into the button's
+// own click; the presses after it end as before.
 TEST_F(LateHandlerFree, AFailureHeldForTheActorComesBackAtAnUnheardPress) {
     QPushButton* button = shownButton();
     ASSERT_NE(button, nullptr);
@@ -129,12 +131,9 @@ TEST_F(LateHandlerFree, AFailureHeldForTheActorComesBackAtAnUnheardPress) {
         button->click();
     const jex_exception held = exceptions::SYS::Internal_NotImplemented(string_t(u"held"));
     context().holdException(held);
-    try {
-        button->click();
-        ADD_FAILURE() << "nothing rethrown";
-    } catch (const jex_exception& e) {
-        EXPECT_EQ(e.info(), held.info());
-    }
+    LogRecorder log;
+    EXPECT_NO_THROW(button->click());
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception")).size(), 1u);
     EXPECT_FALSE(context().isExceptionHolded());
     EXPECT_NO_THROW(button->click());
     EXPECT_EQ(lines, std::vector<std::string>{});

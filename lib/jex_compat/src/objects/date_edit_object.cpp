@@ -14,6 +14,7 @@
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -31,19 +32,6 @@ namespace {
 constexpr const char16_t* kDefaultFormat = u"YYYY/MM/DD";
 
 DateEditObject& dateEditOf(IJEXObject* object) { return *static_cast<DateEditObject*>(object); }
-
-// A handler of a widget signal that acts only while the object lives and its actor can be entered.
-template <class Action>
-auto guarded(Handle::Id id, Action action) {
-    return [id, action](auto... args) {
-        const Reference::Local<DateEditObject> object(id);
-        if (!object)
-            return;
-        const ActorContextScope scope = object->context().enter();
-        if (scope)
-            action(*object, args...);
-    };
-}
 
 QColor highlightColor(ActorContext& context) {
     return QColor::fromRgb(static_cast<QRgb>(colorTableValue(context, 6)) | 0xFF000000u);
@@ -63,10 +51,11 @@ DateEditObject::DateEditObject(ActorContext& context, const Class& cls, const sy
     mFormat = QString::fromUtf16(kDefaultFormat);
     mKindMask = dateEditKindMask(context, mFormat);
     const Handle::Id id = handleId();
+    using O = DateEditObject;
     QObject::connect(edit, &QJEXLineEdit::focusIn, edit,
-                     guarded(id, [](DateEditObject& o, jex::int_t reason) { o.performOnFocusIn(reason); }));
+                     inContext<O>(id, [](O& o, jex::int_t reason) { o.performOnFocusIn(reason); }));
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
-                     guarded(id, [](DateEditObject& o, int, int) { o.refreshCaret(); }));
+                     inContext<O>(id, [](O& o, int, int) { o.refreshCaret(); }));
 }
 
 DateEditObject::~DateEditObject() = default;

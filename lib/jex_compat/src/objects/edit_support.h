@@ -2,11 +2,9 @@
 
 // What the previous generation's edits share: the rule that colours a read-only edit's
 // background by a colour number, the edit style that takes the place of the focus object's
-// style on their line edit, their context menu, and handlers of widgets' signals that act only
-// while their object lives and its actor can be entered.
+// style on their line edit, and their context menu.
 
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/reference.h>
 
 #include <QString>
 
@@ -36,16 +34,5 @@ QString execEditMenu(QLineEdit* edit, const QPoint& pos, bool copyable, const st
 
 // Whether a menu entry's text is the line edit's translation of the entry.
 bool isEditMenuEntry(const QString& text, const char* entry);
-
-template <class Object, class Action>
-auto guardedSignalHandler(Handle::Id id, Action action) {
-    return [id, action](auto... args) {
-        const Reference::Local<Object> object(id);
-        if (!object)
-            return;
-        if (const ActorContextScope scope = object->context().enter())
-            action(*object, args...);
-    };
-}
 
 } // namespace jex::objects::compatible

@@ -16,6 +16,7 @@
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -242,7 +243,7 @@ void ImageButtonObject::onInstancing() {
     own->installEventFilter(filter);
     mResizeFilter = filter;
     QObject::connect(filter, &QResizeEventFilter::resized, filter,
-                     guardedSignalHandler<ImageButtonObject>(handleId(), [](ImageButtonObject& button) {
+                     inContext<ImageButtonObject>(handleId(), [](ImageButtonObject& button) {
                          button.setCurrentImage(button.mImage);
                          button.updateImage();
                          button.updateLayout();

@@ -14,6 +14,7 @@
 #include <jex_ui/objects/choice_group_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/widgets/event_filter.h>
@@ -40,20 +41,6 @@ QColor list_view::tableColor(ActorContext& context, std::int64_t number) {
 }
 
 namespace {
-
-// A handler of a view's signal: it runs only while the list view lives and its actor's context
-// can be entered.
-template <class Action>
-auto whileEntered(Handle::Id id, Action action) {
-    return [id, action](auto... args) {
-        const Reference::Local<ListViewObject> object(id);
-        if (!object)
-            return;
-        const ActorContextScope scope = object->context().enter();
-        if (scope)
-            action(*object, args...);
-    };
-}
 
 } // namespace
 
@@ -126,20 +113,20 @@ void ListViewObject::connectViews() {
     const auto connectView = [id](auto* view) {
         using V = std::remove_pointer_t<decltype(view)>;
         QObject::connect(view, &V::viewMouseMoved, view,
-                         whileEntered(id, [](O& o, const QPoint& p, Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+                         inContext<O>(id, [](O& o, const QPoint& p, Qt::KeyboardModifiers m, Qt::MouseButtons b) {
                              o.performOnMouseMove(p, m, b);
                          }),
                          Qt::DirectConnection);
-        QObject::connect(view, &V::viewPressed, view, whileEntered(id, [view](O& o, const QModelIndex& index) {
+        QObject::connect(view, &V::viewPressed, view, inContext<O>(id, [view](O& o, const QModelIndex& index) {
                              o.performOnViewPressed(index, view->heldButtons());
                          }),
                          Qt::DirectConnection);
         QObject::connect(view, &V::viewReleased, view,
-                         whileEntered(id, [](O& o, const QModelIndex& index, Qt::MouseButton button) {
+                         inContext<O>(id, [](O& o, const QModelIndex& index, Qt::MouseButton button) {
                              o.performOnViewReleased(index, button);
                          }),
                          Qt::DirectConnection);
-        QObject::connect(view, &V::viewDoubleClicked, view, whileEntered(id, [view](O& o, const QModelIndex& index) {
+        QObject::connect(view, &V::viewDoubleClicked, view, inContext<O>(id, [view](O& o, const QModelIndex& index) {
                              o.performOnViewDoubleClicked(index, view->heldButtons());
                          }),
                          Qt::DirectConnection);
@@ -147,18 +134,18 @@ void ListViewObject::connectViews() {
     connectView(mListView.data());
     connectView(mTableView.data());
     QObject::connect(mListView->selectionModel(), &QItemSelectionModel::selectionChanged, mListView.data(),
-                     whileEntered(id, [](O& o, const QItemSelection& selected, const QItemSelection&) {
+                     inContext<O>(id, [](O& o, const QItemSelection& selected, const QItemSelection&) {
                          o.performOnSelectionChanged(selected);
                      }),
                      Qt::DirectConnection);
     QHeaderView* header = mTableView->horizontalHeader();
     QObject::connect(header, &QHeaderView::sectionResized, header,
-                     whileEntered(id, [](O& o, int section, int oldSize, int newSize) {
+                     inContext<O>(id, [](O& o, int section, int oldSize, int newSize) {
                          o.performOnSectionResized(section, oldSize, newSize);
                      }),
                      Qt::DirectConnection);
     QObject::connect(header, &QHeaderView::sectionClicked, header,
-                     whileEntered(id, [](O& o, int section) { o.performOnSectionClicked(section); }), Qt::DirectConnection);
+                     inContext<O>(id, [](O& o, int section) { o.performOnSectionClicked(section); }), Qt::DirectConnection);
 }
 
 const ClassSpec& ListViewObject::spec() {

@@ -12,6 +12,7 @@
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/locale_manager.h>
 
 #include <jex/types/codepage.h>
@@ -47,19 +48,15 @@ MaskEditObject::MaskEditObject(ActorContext& context, const Class& cls, const sy
     const Handle::Id id = handleId();
     QObject::connect(
         edit, &QJEXLineEdit::inputMethod, edit,
-        [id](const QString& preedit, const QString& commit) {
-            const Reference::Local<MaskEditObject> object(id);
-            if (!object)
-                return false;
-            const ActorContextScope scope = object->context().enter();
-            return scope && object->performOnInputMethod(preedit, commit);
-        },
+        answerInContext<MaskEditObject>(id, false, [](MaskEditObject& o, const QString& preedit, const QString& commit) {
+            return o.performOnInputMethod(preedit, commit);
+        }),
         Qt::DirectConnection);
     QObject::connect(edit, &QJEXLineEdit::focusIn, edit,
-                     guardedSignalHandler<MaskEditObject>(id, [](MaskEditObject& o, jex::int_t r) { o.performOnFocusIn(r); }),
+                     inContext<MaskEditObject>(id, [](MaskEditObject& o, jex::int_t r) { o.performOnFocusIn(r); }),
                      Qt::DirectConnection);
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
-                     guardedSignalHandler<MaskEditObject>(id, [](MaskEditObject& o, int, int) { o.updateCaretWidth(false); }),
+                     inContext<MaskEditObject>(id, [](MaskEditObject& o, int, int) { o.updateCaretWidth(false); }),
                      Qt::DirectConnection);
 }
 

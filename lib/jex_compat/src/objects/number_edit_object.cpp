@@ -12,6 +12,7 @@
 #include <jex_ui/widgets/calculator_dialog.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/class.h>
@@ -53,11 +54,12 @@ NumberEditObject::NumberEditObject(ActorContext& context, const Class& cls, cons
     setFormat(QString(), 0);
     setImeMode(ui::constants::IME_DISABLE);
     const Handle::Id id = handleId();
+    using O = NumberEditObject;
     QObject::connect(edit, &QJEXLineEdit::focusIn, edit,
-                     guardedSignalHandler<NumberEditObject>(id, [](NumberEditObject& o, jex::int_t reason) { o.performOnFocusIn(reason); }),
+                     inContext<O>(id, [](O& o, jex::int_t reason) { o.performOnFocusIn(reason); }),
                      Qt::DirectConnection);
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit,
-                     guardedSignalHandler<NumberEditObject>(id, [](NumberEditObject& o, int, int) { o.updateCursorWidth(); }),
+                     inContext<O>(id, [](O& o, int, int) { o.updateCursorWidth(); }),
                      Qt::DirectConnection);
     clear();
 }

@@ -10,6 +10,7 @@
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -159,8 +160,7 @@ SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol
     if (auto* application = qobject_cast<QGuiApplication*>(QGuiApplication::instance()))
         mApplicationState = QObject::connect(application, &QGuiApplication::applicationStateChanged,
                                              [this, &context](Qt::ApplicationState) {
-                                                 if (const ActorContextScope scope = context.enter())
-                                                     compatUpdateSelectedBgColor();
+                                                 runInContext(context, [this] { compatUpdateSelectedBgColor(); });
                                              });
     regSyncUpdateAll();
 }

@@ -14,6 +14,7 @@
 
 #include <jex/logging/log.h>
 
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/local_calendar.h>
 #include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/reference_manager.h>
@@ -57,21 +58,16 @@ SSpreadBaseObject::SSpreadBaseObject(ActorContext& context, const Class& cls, co
         frame, &QSpreadCom::onMessage, frame,
         [id](std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, std::int64_t& result) {
             const Reference::Local<SSpreadBaseObject> object = receiverOf(id);
-            if (!object)
-                return false;
-            const ActorContextScope scope = object->context().enter();
-            return scope && object->onMessage(message, wParam, lParam, result);
+            return object && answerInContext(object->context(), false,
+                                             [&] { return object->onMessage(message, wParam, lParam, result); });
         },
         Qt::DirectConnection);
     QObject::connect(
         frame, &QSpreadCom::onMessageAfter, frame,
         [id](std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) {
             const Reference::Local<SSpreadBaseObject> object = receiverOf(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                object->onMessageAfter(message, wParam, lParam);
+            if (object)
+                runInContext(object->context(), [&] { object->onMessageAfter(message, wParam, lParam); });
         },
         Qt::DirectConnection);
     reset();

@@ -11,6 +11,7 @@
 #include <jex_core/objects/http_response_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -46,8 +47,7 @@ HttpAsyncSessionObject::WatchdogTimer::WatchdogTimer(ActorContext& context, Http
 }
 
 void HttpAsyncSessionObject::WatchdogTimer::timerEvent(QTimerEvent* event) {
-    if (ActorContextScope scope = mContext.enter())
-        mSession.poll();
+    runInContext(mContext, [this] { mSession.poll(); });
     QTimer::timerEvent(event);
 }
 

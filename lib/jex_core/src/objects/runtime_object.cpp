@@ -14,6 +14,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/class.h>
@@ -244,20 +245,13 @@ Variant RuntimeObject::fncExec(Args&& args) {
 }
 
 void RuntimeObject::performOnFinished(QProcess* process, int exitCode, QProcess::ExitStatus) {
-    ActorContext& ctx = context();
-    try {
-        const ActorContextScope scope = ctx.enter();
-        if (scope) {
-            const QString id = process->property("id").toString();
-            if (!id.isEmpty())
-                IJEXObject::sendEvent(self(), sym(u"EndProcess"),
-                                      {{sym(u"processId"), text(id)},
-                                       {sym(u"exitCode"), Variant(Primitive::Integer(exitCode))}},
-                                      nullptr);
-        }
-    } catch (const jex_exception& e) {
-        ctx.holdException(e);
-    }
+    runInContext(context(), [&] {
+        const QString id = process->property("id").toString();
+        if (!id.isEmpty())
+            IJEXObject::sendEvent(self(), sym(u"EndProcess"),
+                                  {{sym(u"processId"), text(id)}, {sym(u"exitCode"), Variant(Primitive::Integer(exitCode))}},
+                                  nullptr);
+    });
     process->disconnect();
     mProcesses.erase(std::remove(mProcesses.begin(), mProcesses.end(), QPointer<QProcess>(process)),
                      mProcesses.end());
@@ -265,11 +259,7 @@ void RuntimeObject::performOnFinished(QProcess* process, int exitCode, QProcess:
 }
 
 void RuntimeObject::performOnReadyRead(QProcess* process) {
-    ActorContext& ctx = context();
-    try {
-        const ActorContextScope scope = ctx.enter();
-        if (!scope)
-            return;
+    runInContext(context(), [&] {
         const QString id = process->property("id").toString();
         if (id.isEmpty())
             return;
@@ -277,9 +267,7 @@ void RuntimeObject::performOnReadyRead(QProcess* process) {
                               {{sym(u"processId"), text(id)},
                                {sym(u"data"), Variant(Primitive::Binary(binary_t(process->readAllStandardOutput())))}},
                               nullptr);
-    } catch (const jex_exception& e) {
-        ctx.holdException(e);
-    }
+    });
 }
 
 Variant RuntimeObject::fncSyncExec(ActorContext& context, Args&& args) {

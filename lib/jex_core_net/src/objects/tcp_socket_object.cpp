@@ -9,6 +9,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -24,8 +25,7 @@ TcpSocketObject::TcpSocketObject(ActorContext& context, const Class& cls, const 
                                  QTcpSocket* socket)
     : SocketObject(context, cls, subType), mSocket(socket ? socket : new QTcpSocket) {
     QObject::connect(mSocket, &QIODevice::readyRead, [this, &context] {
-        if (ActorContextScope scope = context.enter())
-            performOnReceive();
+        runInContext(context, [&] { performOnReceive(); });
     });
 }
 

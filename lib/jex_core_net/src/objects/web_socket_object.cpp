@@ -9,6 +9,7 @@
 #include <jex_core/objects/stream_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -50,16 +51,13 @@ WebSocketObject::WebSocketObject(ActorContext& context, const Class& cls, const 
     : SocketObject(context, cls, subType),
       mSocket(socket ? socket : new QWebSocket(QString(), QWebSocketProtocol::Version13)) {
     QObject::connect(mSocket, &QWebSocket::textMessageReceived, [this, &context](const QString& message) {
-        if (ActorContextScope scope = context.enter())
-            performOnTextMessageReceived(message);
+        runInContext(context, [&] { performOnTextMessageReceived(message); });
     });
     QObject::connect(mSocket, &QWebSocket::binaryMessageReceived, [this, &context](const QByteArray& message) {
-        if (ActorContextScope scope = context.enter())
-            performOnBinaryMessageReceived(message);
+        runInContext(context, [&] { performOnBinaryMessageReceived(message); });
     });
     QObject::connect(mSocket, &QWebSocket::sslErrors, [this, &context](const QList<QSslError>& errors) {
-        if (ActorContextScope scope = context.enter())
-            performOnSslErrors(errors);
+        runInContext(context, [&] { performOnSslErrors(errors); });
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -81,11 +82,8 @@ void ClassViewObject::connectView(void (QJEXClassView::*signal)(), void (ClassVi
         mView, signal, mView,
         [id, handler] {
             const Reference::Local<ClassViewObject> object(id);
-            if (!object || object->context().isFinishing())
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                (object.get()->*handler)();
+            if (object && !object->context().isFinishing())
+                runInContext(object->context(), [&] { (object.get()->*handler)(); });
         },
         Qt::DirectConnection);
 }

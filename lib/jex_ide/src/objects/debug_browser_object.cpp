@@ -8,6 +8,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
@@ -188,16 +189,10 @@ void DebugBrowserObject::onStateChanged(QProcess::ProcessState state) {
     if (state != QProcess::NotRunning)
         return;
     mKillTimer.stop();
-    ActorContext& ctx = context();
-    try {
-        const ActorContextScope scope = ctx.enter();
-        if (!scope)
-            return;
+    runInContext(context(), [&] {
         IJEXObject::sendEvent(self(), sym(u"Terminate"),
                               {{sym(u"exitCode"), Variant(Primitive::Integer(mProcess->exitCode()))}}, nullptr);
-    } catch (const jex_exception& e) {
-        ctx.holdException(e);
-    }
+    });
 }
 
 } // namespace jex::objects::ide

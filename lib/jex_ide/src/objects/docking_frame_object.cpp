@@ -9,6 +9,7 @@
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/connection_rule.h>
@@ -36,11 +37,8 @@ DockingFrameObject::DockingFrameObject(ActorContext& context, const Class& cls, 
         mDockWidget, &QJEXDockWidget::resize, mDockWidget,
         [id](QSize size) {
             const Reference::Local<DockingFrameObject> frame(id);
-            if (!frame || frame->context().isFinishing())
-                return;
-            const ActorContextScope scope = frame->context().enter();
-            if (scope)
-                frame->performOnResize(size);
+            if (frame && !frame->context().isFinishing())
+                runInContext(frame->context(), [&] { frame->performOnResize(size); });
         },
         Qt::DirectConnection);
 }

@@ -6,6 +6,7 @@
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -97,19 +98,13 @@ void ErrorViewObject::updateFontConfig() {
 }
 
 void ErrorViewObject::performOnItemDoubleClicked(const QString& url, int line, int index) {
-    ActorContext& ctx = context();
-    try {
-        const ActorContextScope scope = ctx.enter();
-        if (!scope)
-            return;
+    runInContext(context(), [&] {
         IJEXObject::sendEvent(self(), sym(u"ItemDoubleClicked"),
                               {{sym(u"url"), Variant(Primitive::String(string_t(url)))},
                                {sym(u"line"), Variant(Primitive::Integer(line))},
                                {sym(u"index"), Variant(Primitive::Integer(index))}},
                               nullptr);
-    } catch (const jex_exception& e) {
-        ctx.holdException(e);
-    }
+    });
 }
 
 } // namespace jex::objects::ide

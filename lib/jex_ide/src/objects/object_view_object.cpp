@@ -10,6 +10,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
@@ -139,17 +140,11 @@ std::unique_ptr<Class> ObjectViewObject::makeClass(ActorContext& context) {
 }
 
 // A user's action arrives from Qt's event loop: it is reported inside the actor's context, and
-// not at all once the actor has begun to finish. What a handler throws stays with the actor.
+// not at all once the actor has begun to finish. An error a handler lets out is reported as
+// uncaught.
 void ObjectViewObject::report(const std::function<void()>& raise) {
-    ActorContext& ctx = context();
-    if (ctx.isFinishing())
-        return;
-    try {
-        const ActorContextScope scope = ctx.enter();
-        raise();
-    } catch (const jex_exception& e) {
-        ctx.holdException(e);
-    }
+    if (!context().isFinishing())
+        runInContext(context(), raise);
 }
 
 std::int32_t ObjectViewObject::type() const {

@@ -11,15 +11,16 @@
 #include <jex_core/objects/array_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
 
-#include <jex/types/exception.h>
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+
+#include <type_traits>
 
 namespace jex::objects::ide {
 
@@ -73,7 +74,7 @@ const char16_t* const kProjectViewEvents[] = {
 
 // Joins a signal of the view to a handler of the object. The handler runs inside the object's
 // actor context and never once the actor is finishing; a signal with a result then answers
-// false, as it does when a handler fails (its exception waits for the actor's own code).
+// false, as it does when a handler fails (its error is reported as uncaught).
 template <typename R, typename... Args>
 void bindProjectViewSignal(QJEXProjectView* view, R (QJEXProjectView::*signal)(Args...), Handle::Id id,
                            R (ProjectViewObject::*handler)(Args...)) {
@@ -83,15 +84,11 @@ void bindProjectViewSignal(QJEXProjectView* view, R (QJEXProjectView::*signal)(A
             const Reference::Local<ProjectViewObject> object(id);
             if (!object || object->context().isFinishing())
                 return R();
-            try {
-                const ActorContextScope scope = object->context().enter();
-                if (!scope)
-                    return R();
-                return (object.get()->*handler)(args...);
-            } catch (const jex_exception& e) {
-                object->context().holdException(e);
-                return R();
-            }
+            const auto call = [&] { return (object.get()->*handler)(args...); };
+            if constexpr (std::is_void_v<R>)
+                runInContext(object->context(), call);
+            else
+                return answerInContext(object->context(), R(), call);
         },
         Qt::DirectConnection);
 }

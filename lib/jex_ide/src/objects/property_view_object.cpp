@@ -10,6 +10,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -88,10 +89,8 @@ PropertyViewObject::PropertyViewObject(ActorContext& context, const Class& cls, 
     // actor is shutting down (an answer is then false).
     const auto run = [id](const std::function<bool(PropertyViewObject&)>& handler) {
         const Reference::Local<PropertyViewObject> object(id);
-        if (!object || object->context().isFinishing())
-            return false;
-        const ActorContextScope scope = object->context().enter();
-        return scope && handler(*object);
+        return object && !object->context().isFinishing() &&
+               answerInContext(object->context(), false, [&] { return handler(*object); });
     };
     QObject::connect(mView, &QJEXPropertyView::viewTypeChanged, mView, [run] {
         run([](PropertyViewObject& object) {

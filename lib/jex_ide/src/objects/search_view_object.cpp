@@ -7,6 +7,7 @@
 #include <jex_core/objects/map_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
@@ -21,11 +22,8 @@ namespace {
 template <typename Call>
 void onSearchViewObject(Handle::Id id, Call&& call) {
     const Reference::Local<SearchViewObject> object(id);
-    if (!object || object->context().isFinishing())
-        return;
-    const ActorContextScope scope = object->context().enter();
-    if (scope)
-        call(*object);
+    if (object && !object->context().isFinishing())
+        runInContext(object->context(), [&] { call(*object); });
 }
 
 bool isMapObject(const Variant& value) {

@@ -11,6 +11,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/shell.h>
@@ -201,18 +202,12 @@ Variant ToolBarObject::fncIsChecked(std::vector<Variant>&& args) {
 }
 
 void ToolBarObject::performOnTriggered(QAction* action) {
-    ActorContext& ctx = context();
-    try {
-        const ActorContextScope scope = ctx.enter();
-        if (!scope)
-            return;
+    runInContext(context(), [&] {
         IJEXObject::sendEvent(self(), sym(u"Touch"),
                               {{sym(u"id"), Variant(Primitive::String(string_t(action->data().toString())))},
                                {sym(u"checked"), Variant(Primitive::Boolean(action->isChecked()))}},
                               nullptr);
-    } catch (const jex_exception& e) {
-        ctx.holdException(e);
-    }
+    });
 }
 
 // --- docking ---

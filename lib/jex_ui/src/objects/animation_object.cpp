@@ -6,12 +6,11 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/object_manager.h>
 
-#include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
 #include <algorithm>
@@ -234,14 +233,8 @@ void AnimationObject::_entryTimer(std::int64_t serial) {
     }
     mTimer->stop();
     QObject::disconnect(mTimer, &QTimer::timeout, nullptr, nullptr);
-    QObject::connect(mTimer, &QTimer::timeout, mTimer, [this, serial] {
-        try {
-            const ActorContextScope scope = context().enter();
-            _eventTimer(serial);
-        } catch (const jex_exception& e) {
-            Log::w(LogType::Runtime, AppContext::formatExceptionString(e.info()));
-        }
-    });
+    QObject::connect(mTimer, &QTimer::timeout, mTimer,
+                     [this, serial] { runInContext(context(), [&] { _eventTimer(serial); }); });
     mTimer->start(int(mAnimationInterval));
 }
 
@@ -266,13 +259,13 @@ void AnimationObject::_eventTimer(std::int64_t serial) {
     }
     if (!finished)
         _entryTimer(serial);
+    // A step that fails ends the run; the error is reported as the timer's handler fails.
     try {
         _apply(currentPosition(), mTime);
-    } catch (const jex_exception& e) {
-        Log::w(LogType::Runtime, AppContext::formatExceptionString(e.info()));
+    } catch (const jex_exception&) {
         if (isAnimating())
             _endRun();
-        return;
+        throw;
     }
     if (finished) {
         mAnimationInterval = 0;

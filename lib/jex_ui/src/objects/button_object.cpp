@@ -12,6 +12,7 @@
 #include <jex_ui/widgets/qjex_button.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -329,10 +330,8 @@ void ButtonObject::onInstancing() {
             if (raises && isKnownUnheardInput(id, *raises))
                 return;
             const Reference::Local<ButtonObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            perform(object);
+            if (object)
+                runInContext(object->context(), [&] { perform(object); });
         };
     };
     const bool onlyRaise = pressOnlyRaises();
@@ -344,14 +343,10 @@ void ButtonObject::onInstancing() {
                           [](const Reference::Local<ButtonObject>& object) { object->performOnReleased(); }));
     QObject::connect(mButton, &QPushButton::clicked, mButton,
                      call(&touchEvent(), [](const Reference::Local<ButtonObject>& object) { object->performOnTouch(object); }));
-    QObject::connect(mButton, &QPushButton::toggled, mButton, [id](bool checked) {
-        const Reference::Local<ButtonObject> object(id);
-        if (!object)
-            return;
-        const ActorContextScope scope = object->context().enter();
-        object->notifyChange(sym(u"toggle"));
-        object->performOnToggled(checked);
-    });
+    QObject::connect(mButton, &QPushButton::toggled, mButton, inContext<ButtonObject>(id, [](ButtonObject& o, bool checked) {
+                         o.notifyChange(sym(u"toggle"));
+                         o.performOnToggled(checked);
+                     }));
 }
 
 // "&" before a character marks the mnemonic and "&&" shows one ampersand, on the label (whose

@@ -8,6 +8,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
@@ -59,14 +60,7 @@ void CheckItemObject::onInstancing() {
     const Handle::Id id = handleId();
     QObject::connect(
         mItem, &QCheckBox::stateChanged, mItem,
-        [id](int state) {
-            const Reference::Local<CheckItemObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                object->performOnSelected(state);
-        },
+        inContext<CheckItemObject>(id, [](CheckItemObject& o, int state) { o.performOnSelected(state); }),
         Qt::DirectConnection);
 }
 

@@ -231,13 +231,9 @@ void ComboBoxObject::onInstancing() {
     const Handle::Id id = handleId();
     QObject::connect(
         filter, &QComboEventFilter::keyPress, filter,
-        [id](jex::int_t key, Qt::KeyboardModifiers mods) {
-            const Reference::Local<ComboBoxObject> object(id);
-            if (!object)
-                return false;
-            const ActorContextScope scope = object->context().enter();
-            return scope && object->performOnChildKeyDown(key, mods);
-        },
+        answerInContext<ComboBoxObject>(id, false, [](ComboBoxObject& o, jex::int_t key, Qt::KeyboardModifiers mods) {
+            return o.performOnChildKeyDown(key, mods);
+        }),
         Qt::DirectConnection);
     // Shift+F10 reaches the box as its context-menu key, not as a shortcut of the window.
     auto* overrider = new ShiftF10ShortcutOverrider(box);
@@ -310,17 +306,11 @@ void ComboBoxObject::makeEditLine() {
     if (mShiftF10Overrider)
         line->installEventFilter(mShiftF10Overrider);
     const Handle::Id id = handleId();
-    QObject::connect(line, &QJEXTextBox::overwriteModeChanged, line, [id] {
-        const Reference::Local<ComboBoxObject> object(id);
-        if (!object)
-            return;
-        const ActorContextScope scope = object->context().enter();
-        if (!scope)
-            return;
-        if (QJEXTextBox* edit = object->editLine())
-            object->mOverwrite = edit->isOverwrite();
-        object->notifyChange(sym(u"overwrite"));
-    });
+    QObject::connect(line, &QJEXTextBox::overwriteModeChanged, line, inContext<ComboBoxObject>(id, [](ComboBoxObject& o) {
+        if (QJEXTextBox* edit = o.editLine())
+            o.mOverwrite = edit->isOverwrite();
+        o.notifyChange(sym(u"overwrite"));
+    }));
 }
 
 void ComboBoxObject::installListValidator() {

@@ -8,7 +8,7 @@
 #include <jex_ui/objects/display_object.h>
 
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/handler_guard.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/widgets/event_filter_client.h>
 
@@ -28,13 +28,8 @@ public:
         if (!ReferenceManager::isValidReferenceManagerId(id.tag()))
             return false;
         const Reference::Local<DisplayObject> object(id);
-        if (!object)
-            return false;
         // A script error is reported here: the widget's event goes on unconsumed.
-        return guardHandler(object->context().appContext(), false, [&] {
-            const ActorContextScope scope = object->context().enter();
-            return call(*object);
-        });
+        return object && answerInContext(object->context(), false, [&] { return call(*object); });
     }
 
     bool onLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;

@@ -4,6 +4,7 @@
 #include <jex_ui/objects/display_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QGuiApplication>
 
@@ -32,10 +33,8 @@ void connectLookFollowers() {
         const std::set<Handle::Id> followers = lookFollowers();
         for (const Handle::Id& id : followers) {
             const Reference::Local<DisplayObject> object(id);
-            if (!object)
-                continue;
-            const ActorContextScope scope = object->context().enter();
-            object->followLook();
+            if (object)
+                runInContext(object->context(), [&] { object->followLook(); });
         }
     });
     QObject::connect(qApp, &QObject::destroyed, [] { connected = false; });

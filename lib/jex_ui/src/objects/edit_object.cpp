@@ -9,6 +9,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/handler_guard.h>
@@ -360,11 +361,8 @@ void EditObject::onInstancing() {
         if (!ReferenceManager::isValidReferenceManagerId(id.tag()))
             return;
         const Reference::Local<EditObject> object(id);
-        if (!object)
-            return;
-        const ActorContextScope scope = object->context().enter();
-        if (scope)
-            InputMethodController::setImeMode(object->mImeMode);
+        if (object)
+            runInContext(object->context(), [&] { InputMethodController::setImeMode(object->mImeMode); });
     }));
 }
 
@@ -524,21 +522,15 @@ void EditObject::delaySetFocus() {
         return;
     setRootValidating(true);
     const Handle::Id id = handleId();
-    QTimer::singleShot(0, own, [id] {
-        const Reference::Local<EditObject> object(id);
-        if (!object)
-            return;
-        const ActorContextScope scope = object->context().enter();
-        if (!scope)
-            return;
-        if (QWidget* w = object->widget())
-            refocus(w);
-        if (object->mHasPendingSelection) {
-            object->mHasPendingSelection = false;
-            object->setSelection(object->mPendingSelectionPos, object->mPendingSelectionLen);
-        }
-        object->setRootValidating(false);
-    });
+    QTimer::singleShot(0, own, inContext<EditObject>(id, [](EditObject& o) {
+                           if (QWidget* w = o.widget())
+                               refocus(w);
+                           if (o.mHasPendingSelection) {
+                               o.mHasPendingSelection = false;
+                               o.setSelection(o.mPendingSelectionPos, o.mPendingSelectionLen);
+                           }
+                           o.setRootValidating(false);
+                       }));
 }
 
 void EditObject::restoreSelection() {
@@ -549,14 +541,7 @@ void EditObject::restoreSelection() {
     const std::int64_t pos = mPendingSelectionPos;
     const std::int64_t len = mPendingSelectionLen;
     const Handle::Id id = handleId();
-    QTimer::singleShot(0, own, [id, pos, len] {
-        const Reference::Local<EditObject> object(id);
-        if (!object)
-            return;
-        const ActorContextScope scope = object->context().enter();
-        if (scope)
-            object->setSelection(pos, len);
-    });
+    QTimer::singleShot(0, own, inContext<EditObject>(id, [pos, len](EditObject& o) { o.setSelection(pos, len); }));
 }
 
 void EditObject::performOnTouch() {

@@ -14,6 +14,7 @@
 #include <jex_core/objects/string_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/widgets/event_filter.h>
 
 #include <jex/types/assert.h>
@@ -197,8 +198,7 @@ QJEXFlexComboBox* FlexListBoxObject::createMenu(FlexCellPtr& cell) {
             const Reference::Local<FlexListBoxObject> item(id);
             if (!item || !guarded)
                 return false;
-            const ActorContextScope scope = item->context().enter();
-            return action(*item, guarded.data(), args...);
+            return answerInContext(item->context(), false, [&] { return action(*item, guarded.data(), args...); });
         };
     };
     filter->setClient(std::make_unique<MenuKeys>(

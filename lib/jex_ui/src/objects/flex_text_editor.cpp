@@ -17,6 +17,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/widgets/event_filter.h>
 
 #include <jex/types/assert.h>
@@ -104,8 +105,7 @@ QJEXTextBox* FlexTextBoxObject::createWindow(FlexCellPtr& cell) {
             const Reference::Local<FlexTextBoxObject> item(id);
             if (!item || !guarded || item->mEditWindow != guarded)
                 return false;
-            const ActorContextScope scope = item->context().enter();
-            return scope && action(*item, args...);
+            return answerInContext(item->context(), false, [&] { return action(*item, args...); });
         };
     };
     QObject::connect(editor, &QJEXTextBox::focusIn, editor, current([](FlexTextBoxObject& o, int_t) {

@@ -10,6 +10,7 @@
 #include <jex_ui/widgets/qjex_focus_frame.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
@@ -73,18 +74,14 @@ void FocusObject::onInstancing() {
     if (!own)
         return;
     const Handle::Id id = handleId();
-    auto* filter = new FocusEventFilter([id](bool in, Qt::FocusReason reason) {
-        const Reference::Local<FocusObject> object(id);
-        if (!object)
-            return;
-        const ActorContextScope scope = object->context().enter();
+    auto* filter = new FocusEventFilter(inContext<FocusObject>(id, [](FocusObject& o, bool in, Qt::FocusReason reason) {
         const FocusEventDepth depth;
         const std::int64_t given = sRefocusing ? kRefocusReason : std::int64_t(reason);
         if (in)
-            object->performOnGetFocus(given);
+            o.performOnGetFocus(given);
         else
-            object->performOnLostFocus(given);
-    });
+            o.performOnLostFocus(given);
+    }));
     filter->setParent(own);
     own->installEventFilter(filter);
     mFocusEventFilter = filter;

@@ -10,6 +10,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class_spec.h>
 
 #include <QFrame>
@@ -52,13 +53,7 @@ void FormObject::onInstancing() {
         return;
     const Handle::Id id = handleId();
     const auto guarded = [id](auto call) {
-        return [id, call](auto* arg) {
-            const Reference::Local<FormObject> form(id);
-            if (!form)
-                return;
-            const ActorContextScope scope = form->context().enter();
-            (form.get()->*call)(arg);
-        };
+        return inContext<FormObject>(id, [call](FormObject& o, auto* arg) { (o.*call)(arg); });
     };
     QJEXScrollAreaObject* area = mScrollArea.data();
     QObject::connect(area, &QJEXScrollAreaObject::wheeled, area, guarded(&FormObject::mouseWheeled));

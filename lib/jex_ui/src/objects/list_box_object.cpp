@@ -16,6 +16,7 @@
 #include <jex_core/exceptions/core_errors.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
@@ -164,16 +165,7 @@ void ListBoxObject::onInstancing() {
     FocusObject::onInstancing();
     QListBoxWidget* widget = mWidget;
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto&& call) {
-        return [id, call](auto&&... args) {
-            const Reference::Local<ListBoxObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                call(*object, args...);
-        };
-    };
+    const auto guarded = [id](auto call) { return inContext<ListBoxObject>(id, call); };
     QObject::connect(widget, &QListWidget::itemSelectionChanged, widget,
                      guarded([](ListBoxObject& o) { o.performOnSelectionChanged(); }), Qt::DirectConnection);
     QObject::connect(widget, &QListWidget::itemDoubleClicked, widget,

@@ -8,6 +8,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
@@ -69,14 +70,7 @@ void OptionItemObject::onInstancing() {
     const Handle::Id id = handleId();
     QObject::connect(
         mItem, &QAbstractButton::toggled, mItem,
-        [id](bool checked) {
-            const Reference::Local<OptionItemObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                object->setSelectedInternal(checked);
-        },
+        inContext<OptionItemObject>(id, [](OptionItemObject& o, bool checked) { o.setSelectedInternal(checked); }),
         Qt::DirectConnection);
 }
 

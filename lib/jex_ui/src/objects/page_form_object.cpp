@@ -8,6 +8,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <jex/logging/log.h>
 
@@ -40,14 +41,7 @@ void PageFormObject::onInstancing() {
     const Handle::Id id = handleId();
     QObject::connect(
         filter, &QResizeEventFilter::resized, filter,
-        [id] {
-            const Reference::Local<PageFormObject> page(id);
-            if (!page)
-                return;
-            const ActorContextScope scope = page->context().enter();
-            if (scope)
-                page->performOnResized();
-        },
+        inContext<PageFormObject>(id, [](PageFormObject& o) { o.performOnResized(); }),
         Qt::DirectConnection);
 }
 

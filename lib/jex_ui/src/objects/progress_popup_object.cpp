@@ -9,6 +9,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/shell.h>
@@ -194,14 +195,7 @@ void ProgressPopupObject::onInstancing() {
     const Handle::Id id = handleId();
     QObject::connect(
         mProgressDialog, &QProgressDialog::canceled, mProgressDialog,
-        [id] {
-            const Reference::Local<ProgressPopupObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                object->_popupCancel();
-        },
+        inContext<ProgressPopupObject>(id, [](ProgressPopupObject& o) { o._popupCancel(); }),
         Qt::DirectConnection);
 }
 

@@ -241,13 +241,10 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
             QObject::disconnect(bar, &QMenuBar::triggered, nullptr, nullptr);
             setMenuBarDocument(o->context(), bar, args.empty() ? Variant() : args[0]);
             // Held by id: the bar outlives the object when a login starts another actor.
-            QObject::connect(bar, &QMenuBar::triggered, bar, [id = root.handleId()](QAction* action) {
-                const Reference::Local<RootObject> chosen(id);
-                if (!chosen)
-                    return;
-                const ActorContextScope scope = chosen->context().enter();
-                chosen->performOnSelectMenu(action->data().toString());
-            });
+            QObject::connect(bar, &QMenuBar::triggered, bar,
+                             inContext<RootObject>(root.handleId(), [](RootObject& chosen, QAction* action) {
+                                 chosen.performOnSelectMenu(action->data().toString());
+                             }));
             return Variant();
         },
         NodeType::Normal, -1);

@@ -5,6 +5,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
@@ -95,14 +96,7 @@ void SliderObject::onInstancing() {
     const Handle::Id id = handleId();
     QObject::connect(
         mSlider, &QSlider::valueChanged, mSlider,
-        [id](int) {
-            const Reference::Local<SliderObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                object->notifyChange(sym(u"value"));
-        },
+        inContext<SliderObject>(id, [](SliderObject& o, int) { o.notifyChange(sym(u"value")); }),
         Qt::DirectConnection);
 }
 

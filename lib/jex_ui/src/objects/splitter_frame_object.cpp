@@ -9,6 +9,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/connection_rule.h>
@@ -42,14 +43,7 @@ SplitterFrameObject::SplitterFrameObject(ActorContext& context, const Class& cls
     const Handle::Id id = handleId();
     QObject::connect(
         mSplitter, &QSplitter::splitterMoved, mSplitter,
-        [id](int pos, int) {
-            const Reference::Local<SplitterFrameObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                object->setScaledSplitPosition(pos);
-        },
+        inContext<SplitterFrameObject>(id, [](SplitterFrameObject& o, int pos, int) { o.setScaledSplitPosition(pos); }),
         Qt::DirectConnection);
     clear();
 }

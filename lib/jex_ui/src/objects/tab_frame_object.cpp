@@ -10,6 +10,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/connection_rule.h>
@@ -36,20 +37,11 @@ TabFrameObject::TabFrameObject(ActorContext& context, const Class& cls, const sy
     mTabBar->setDrawBase(false);
     mStackedWidget = mTabWidget->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const Handle::Id id = handleId();
-    const auto entered = [id](void (TabFrameObject::*handler)()) {
-        const Reference::Local<TabFrameObject> frame(id);
-        if (!frame)
-            return;
-        const ActorContextScope scope = frame->context().enter();
-        if (scope)
-            ((*frame).*handler)();
-    };
-    QObject::connect(
-        mTabWidget, &QJEXTabWidgetObject::delayedCurrentChanged, mTabWidget,
-        [entered](int) { entered(&TabFrameObject::currentChanged); }, Qt::DirectConnection);
-    QObject::connect(
-        mTabBar, &QJEXTabBarObject::currentChanging, mTabWidget,
-        [entered](int) { entered(&TabFrameObject::currentChanging); }, Qt::DirectConnection);
+    using O = TabFrameObject;
+    QObject::connect(mTabWidget, &QJEXTabWidgetObject::delayedCurrentChanged, mTabWidget,
+                     inContext<O>(id, [](O& o, int) { o.currentChanged(); }), Qt::DirectConnection);
+    QObject::connect(mTabBar, &QJEXTabBarObject::currentChanging, mTabWidget,
+                     inContext<O>(id, [](O& o, int) { o.currentChanging(); }), Qt::DirectConnection);
     clear();
 }
 
@@ -524,11 +516,8 @@ void TabFrameObject::onSyncing(bool& heavy) {
             if (finishing && finishing->load())
                 return;
             const Reference::Local<TabFrameObject> frame(id);
-            if (!frame)
-                return;
-            const ActorContextScope scope = frame->context().enter();
-            if (scope)
-                frame->activate();
+            if (frame)
+                runInContext(frame->context(), [&] { frame->activate(); });
         },
         Qt::DirectConnection);
     mActivationTimer->start(1);

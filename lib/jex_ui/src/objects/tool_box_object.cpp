@@ -11,6 +11,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jex/types/sys_errors.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -39,14 +40,7 @@ ToolBoxObject::ToolBoxObject(ActorContext& context, const Class& cls, const symb
     const Handle::Id id = handleId();
     QObject::connect(
         mToolBox, &QToolBox::currentChanged, mToolBox,
-        [id](int) {
-            const Reference::Local<ToolBoxObject> box(id);
-            if (!box)
-                return;
-            const ActorContextScope scope = box->context().enter();
-            if (scope)
-                box->currentChanged();
-        },
+        inContext<ToolBoxObject>(id, [](ToolBoxObject& o, int) { o.currentChanged(); }),
         Qt::DirectConnection);
     clear();
 }

@@ -10,6 +10,7 @@
 #include "base/ui_values.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/widgets/event_filter.h>
@@ -43,28 +44,16 @@ TrayIconObject::TrayIconObject(ActorContext& context, const Class& cls, const sy
     : core::Object(context, cls, subType), mTrayIcon(new QSystemTrayIcon()) {
     // Handlers find the object by its id: Qt may deliver after the object is gone.
     const Handle::Id id = handleId();
-    const auto withObject = [id](auto&& handler) {
-        const Reference::Local<TrayIconObject> self(id);
-        if (!self)
-            return;
-        const ActorContextScope scope = self->context().enter();
-        if (scope)
-            handler(*self);
-    };
-    QObject::connect(
-        mTrayIcon, &QSystemTrayIcon::activated, mTrayIcon,
-        [withObject](QSystemTrayIcon::ActivationReason reason) {
-            withObject([reason](TrayIconObject& o) { o.performOnActivated(reason); });
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        mTrayIcon, &QSystemTrayIcon::messageClicked, mTrayIcon,
-        [withObject] { withObject([](TrayIconObject& o) { o.performOnMessageClicked(); }); }, Qt::DirectConnection);
+    using O = TrayIconObject;
+    QObject::connect(mTrayIcon, &QSystemTrayIcon::activated, mTrayIcon,
+                     inContext<O>(id, [](O& o, QSystemTrayIcon::ActivationReason reason) { o.performOnActivated(reason); }),
+                     Qt::DirectConnection);
+    QObject::connect(mTrayIcon, &QSystemTrayIcon::messageClicked, mTrayIcon,
+                     inContext<O>(id, [](O& o) { o.performOnMessageClicked(); }), Qt::DirectConnection);
     auto* filter = new QEventFilter(mTrayIcon);
     mTrayIcon->installEventFilter(filter);
-    filter->setClient(std::make_unique<TimerReport>([withObject](int_t timerId) {
-        withObject([timerId](TrayIconObject& o) { o.performOnTimer(int(timerId)); });
-    }));
+    filter->setClient(
+        std::make_unique<TimerReport>(inContext<O>(id, [](O& o, int_t timerId) { o.performOnTimer(int(timerId)); })));
     setIcon();
 }
 

@@ -12,6 +12,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
@@ -170,16 +171,7 @@ void TreeViewObject::onInstancing() {
     FocusObject::onInstancing();
     QTreeWidgetWithDrag* tree = mTreeWidget;
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto&& call) {
-        return [id, call](auto&&... args) {
-            const Reference::Local<TreeViewObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                call(*object, args...);
-        };
-    };
+    const auto guarded = [id](auto call) { return inContext<TreeViewObject>(id, call); };
     using W = QTreeWidgetWithDrag;
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree,
                      guarded([](TreeViewObject& o) { o.performOnSelectionChanged(); }), Qt::DirectConnection);

@@ -8,6 +8,7 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/connection_rule.h>
@@ -219,16 +220,7 @@ void WindowObject::onInstancing() {
     mEventFilter = new QWindowEventFilter;
     window->installEventFilter(mEventFilter);
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto&& call) {
-        return [id, call](auto&&... args) {
-            const Reference::Local<WindowObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                call(*object, args...);
-        };
-    };
+    const auto guarded = [id](auto call) { return inContext<WindowObject>(id, call); };
     QWindowEventFilter* filter = mEventFilter.data();
     QObject::connect(filter, &QWindowEventFilter::close, filter,
                      guarded([](WindowObject& o) { o.performOnClose(); }), Qt::DirectConnection);

@@ -21,6 +21,7 @@
 #include "base/extra_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <jex/types/assert.h>
 
@@ -260,17 +261,7 @@ void ChartObject::connectView() {
     // Each connection enters the chart's actor context first; nothing is raised when it
     // cannot be entered.
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto&& call) {
-        return [id, call](auto&&... args) -> bool {
-            const Reference::Local<ChartObject> object(id);
-            if (!object)
-                return false;
-            const ActorContextScope scope = object->context().enter();
-            if (!scope)
-                return false;
-            return call(*object, args...);
-        };
-    };
+    const auto guarded = [id](auto call) { return answerInContext<ChartObject>(id, false, call); };
     using Mods = Qt::KeyboardModifiers;
     QJEXChartView* view = mChartView.data();
     QObject::connect(view, &QJEXChartView::lButtonDblClick, view,

@@ -10,6 +10,7 @@
 #include "base/extra_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <jex/types/assert.h>
 
@@ -156,11 +157,10 @@ void ChartSeriesObject::postItemEvent(QtCharts::QAbstractSeries* series, const c
     Reference::Local<ChartObject> chart = ChartObject::fromChart(series->chart());
     if (!chart)
         return;
-    const ActorContextScope scope = chart->context().enter();
-    if (!scope)
-        return;
-    IJEXObject::EventArguments args = arguments(chart->context());
-    IJEXObject::postEvent(Reference::Local<IJEXObject>(std::move(chart)), symbol_t(string_t(event)), std::move(args));
+    runInContext(chart->context(), [&] {
+        IJEXObject::EventArguments args = arguments(chart->context());
+        IJEXObject::postEvent(Reference::Local<IJEXObject>(chart), symbol_t(string_t(event)), std::move(args));
+    });
 }
 
 } // namespace jex::objects::charts

@@ -111,11 +111,10 @@ void WebBrowserObject::onInstancing() {
             const Reference::Local<WebBrowserObject> object(id);
             if (!object || item->isFinished() || !object->isOwnDownload(item))
                 return;
-            const ActorContextScope scope = object->context().enter();
-            if (!scope)
-                return;
-            object->performOnDownloadStarted(item);
-            item->accept();
+            runInContext(object->context(), [&] {
+                object->performOnDownloadStarted(item);
+                item->accept();
+            });
         },
         Qt::DirectConnection);
     QObject::connect(view, &QWidget::customContextMenuRequested, view,

@@ -14,7 +14,7 @@
 #include <jex/logging/log.h>
 
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/handler_guard.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -91,13 +91,7 @@ QWidget* SpreadObject::widget() const {
 
 void SpreadObject::connectView() {
     // Every handler runs inside the actor's context; a failed entry drops the signal.
-    const auto entered = [this](auto handler) {
-        return [this, handler](auto&&... args) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                handler(args...);
-        };
-    };
+    const auto entered = [this](auto handler) { return inContext(context(), handler); };
     mView->layoutRequest = entered([this] {
         if (mSyncLayout)
             return;
@@ -128,10 +122,10 @@ void SpreadObject::connectView() {
 
 void SpreadObject::connectHeaders() {
     const auto rowHeaderEvent = [this](const char16_t* name, int section) {
-        const ActorContextScope scope = context().enter();
-        if (!scope || section < 0 || section >= maxRows())
-            return;
-        raiseEvent(name, {{symbol_t(string_t(u"row")), Variant(Primitive::Integer(section + 1))}});
+        runInContext(context(), [&] {
+            if (section >= 0 && section < maxRows())
+                raiseEvent(name, {{symbol_t(string_t(u"row")), Variant(Primitive::Integer(section + 1))}});
+        });
     };
     for (QHeaderView* header : rowHeaders()) {
         auto* rows = qobject_cast<JEXSpreadHeaderView*>(header);
@@ -143,30 +137,24 @@ void SpreadObject::connectHeaders() {
         QObject::connect(rows, &QHeaderView::sectionDoubleClicked, rows,
                          [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderDoubleClicked", section); },
                          Qt::DirectConnection);
-        QObject::connect(rows, &QHeaderView::sectionHandleDoubleClicked, rows, [this](int section) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                rowHeaderHandleDoubleClicked(section);
-        }, Qt::DirectConnection);
+        QObject::connect(rows, &QHeaderView::sectionHandleDoubleClicked, rows,
+                         inContext(context(), [this](int section) { rowHeaderHandleDoubleClicked(section); }),
+                         Qt::DirectConnection);
         connectLineResize(rows, true);
-        QObject::connect(rows, &JEXSpreadHeaderView::sectionMoveOperation, rows, [this](int section, int from, int to) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                rowHeaderSectionMoved(section, from, to);
-        }, Qt::DirectConnection);
+        QObject::connect(rows, &JEXSpreadHeaderView::sectionMoveOperation, rows,
+                         inContext(context(), [this](int section, int from, int to) {
+                             rowHeaderSectionMoved(section, from, to);
+                         }),
+                         Qt::DirectConnection);
     }
 }
 
 void SpreadObject::columnWidthChanged(int section) {
-    const ActorContextScope scope = context().enter();
-    if (scope)
-        mSheet.invalidateCellContentSize(-1, section);
+    mSheet.invalidateCellContentSize(-1, section);
 }
 
 void SpreadObject::rowHeightChanged(int section) {
-    const ActorContextScope scope = context().enter();
-    if (scope)
-        mSheet.invalidateCellContentSize(section, -1);
+    mSheet.invalidateCellContentSize(section, -1);
 }
 
 std::vector<QHeaderView*> SpreadObject::rowHeaders() const {

@@ -12,6 +12,7 @@
 #include <jex_ui/objects/root_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QApplication>
 
@@ -36,16 +37,12 @@ IJEXObject::EventArguments cellMove(const QModelIndex& current, const QModelInde
 
 void SpreadObject::connectActiveCell() {
     QObject::connect(mView, &JEXSpreadViewBase::activeCellChanging, mView,
-                     [this](const QModelIndex& current, const QModelIndex& previous) {
-                         const ActorContextScope scope = context().enter();
-                         if (scope && !mActiveCellEventsBlocked)
+                     inContext(context(), [this](const QModelIndex& current, const QModelIndex& previous) {
+                         if (!mActiveCellEventsBlocked)
                              raiseEvent(u"LeaveCell", cellMove(current, previous));
-                     }, Qt::DirectConnection);
+                     }), Qt::DirectConnection);
     QObject::connect(mView, &JEXSpreadViewBase::activeCellChanged, mView,
-                     [this](const QModelIndex& current, const QModelIndex& previous) {
-                         const ActorContextScope scope = context().enter();
-                         if (!scope)
-                             return;
+                     inContext(context(), [this](const QModelIndex& current, const QModelIndex& previous) {
                          // The sheet follows the view even while the events are held back.
                          if (current.isValid())
                              setActiveCellIndex(SpreadIndex(current.row() + 1, current.column() + 1));
@@ -54,13 +51,11 @@ void SpreadObject::connectActiveCell() {
                          raiseEvent(u"AfterLeaveCell", cellMove(current, previous));
                          mAfterLeaveCellRow = current.isValid() ? current.row() + 1 : -1;
                          mAfterLeaveCellColumn = current.isValid() ? current.column() + 1 : -1;
-                     }, Qt::DirectConnection);
+                     }), Qt::DirectConnection);
     mView->eachView([this](JEXSpreadViewBase* pane) {
-        QObject::connect(pane, &JEXSpreadViewBase::targetCellChanged, pane, [this](const QModelIndex& index) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                targetCellChanged(index);
-        }, Qt::DirectConnection);
+        QObject::connect(pane, &JEXSpreadViewBase::targetCellChanged, pane,
+                         inContext(context(), [this](const QModelIndex& index) { targetCellChanged(index); }),
+                         Qt::DirectConnection);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QKeySequence>
 
@@ -13,18 +14,16 @@ namespace jex::objects::spread {
 
 void SpreadObject::connectClipboardKeys() {
     mView->eachView([this](JEXSpreadViewBase* pane) {
-        QObject::connect(pane, &JEXSpreadViewBase::jexClipboardKey, pane, [this](int key) {
-            const ActorContextScope scope = context().enter();
-            if (!scope)
-                return;
-            const SpreadRangeArray& ranges = mSheet.selectedRanges();
-            if (key == QKeySequence::Cut)
-                clipboardCut(ranges, 0, true, UNDOPUSH_RECORD);
-            else if (key == QKeySequence::Copy)
-                clipboardCopy(ranges, true);
-            else
-                clipboardPaste(ranges, constants::CLIPBOARDPASTEOPTIONS_TILINGPASTE, 0, true, UNDOPUSH_RECORD);
-        }, Qt::DirectConnection);
+        QObject::connect(pane, &JEXSpreadViewBase::jexClipboardKey, pane, inContext(context(), [this](int key) {
+                             const SpreadRangeArray& ranges = mSheet.selectedRanges();
+                             if (key == QKeySequence::Cut)
+                                 clipboardCut(ranges, 0, true, UNDOPUSH_RECORD);
+                             else if (key == QKeySequence::Copy)
+                                 clipboardCopy(ranges, true);
+                             else
+                                 clipboardPaste(ranges, constants::CLIPBOARDPASTEOPTIONS_TILINGPASTE, 0, true,
+                                                UNDOPUSH_RECORD);
+                         }), Qt::DirectConnection);
     });
 }
 

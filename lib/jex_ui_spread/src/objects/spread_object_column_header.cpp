@@ -11,6 +11,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <algorithm>
 #include <set>
@@ -36,13 +37,7 @@ bool cornerSpansAll(std::int64_t first, std::int64_t last, std::int64_t count) {
 } // namespace
 
 void SpreadObject::connectColumnHeaders() {
-    const auto entered = [this](auto handler) {
-        return [this, handler](auto&&... args) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                handler(args...);
-        };
-    };
+    const auto entered = [this](auto handler) { return inContext(context(), handler); };
     for (QHeaderView* header : columnHeaders()) {
         auto* columns = qobject_cast<JEXSpreadHeaderView*>(header);
         if (!columns)

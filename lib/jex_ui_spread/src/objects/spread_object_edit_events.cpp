@@ -7,7 +7,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/handler_guard.h>
+#include <jexrt/runtime/in_context.h>
 
 namespace jex::objects::spread {
 namespace {
@@ -24,19 +24,10 @@ void SpreadObject::connectEditEvents() {
     // edit that cannot be asked about does not start. The delegate is inside the view's own
     // code: a handler's error is reported here, and the edit then starts as without one.
     mDelegate->beforeEditMode = [this](int row, int column, int userAction) {
-        return guardHandler(context().appContext(), true, [&] {
-            const ActorContextScope scope = context().enter();
-            return scope && jexBeforeEditMode(row, column, userAction);
-        });
+        return answerInContext(context(), true, [&] { return jexBeforeEditMode(row, column, userAction); });
     };
     const auto cellReport = [this](void (SpreadObject::*handler)(std::int64_t, std::int64_t)) {
-        return [this, handler](int row, int column) {
-            guardHandler(context().appContext(), [&] {
-                const ActorContextScope scope = context().enter();
-                if (scope)
-                    (this->*handler)(row, column);
-            });
-        };
+        return inContext(context(), [this, handler](int row, int column) { (this->*handler)(row, column); });
     };
     QObject::connect(mDelegate, &JEXSpreadDelegate::jexEditErrorLocked, mView,
                      cellReport(&SpreadObject::jexEditErrorLocked), Qt::DirectConnection);
@@ -51,11 +42,9 @@ void SpreadObject::connectEditEvents() {
     mView->eachView([this, cellReport](JEXSpreadViewBase* pane) {
         QObject::connect(pane, &JEXSpreadViewBase::jexLeaveEditMode, pane,
                          cellReport(&SpreadObject::jexLeaveEditMode), Qt::DirectConnection);
-        QObject::connect(pane, &QAbstractItemView::clicked, pane, [this](const QModelIndex& index) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                clicked(index.row(), index.column());
-        }, Qt::DirectConnection);
+        QObject::connect(pane, &QAbstractItemView::clicked, pane,
+                         inContext(context(), [this](const QModelIndex& index) { clicked(index.row(), index.column()); }),
+                         Qt::DirectConnection);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -17,20 +18,16 @@ namespace jex::objects::spread {
 void SpreadObject::connectKeys() {
     static const symbol_t advanceNext(string_t(u"advanceNext"));
     // What the user selects becomes the sheet's selection, which Delete and the scripts read.
-    QObject::connect(mView->selectionModel(), &QItemSelectionModel::selectionChanged, mView, [this] {
-        const ActorContextScope scope = context().enter();
-        if (!scope)
-            return;
-        if (!mShowingSelection)
-            updateSelectionFromWidget();
-        raiseSelectChange();
-    }, Qt::DirectConnection);
+    QObject::connect(mView->selectionModel(), &QItemSelectionModel::selectionChanged, mView,
+                     inContext(context(), [this](const QItemSelection&, const QItemSelection&) {
+                         if (!mShowingSelection)
+                             updateSelectionFromWidget();
+                         raiseSelectChange();
+                     }), Qt::DirectConnection);
     mView->eachView([this](JEXSpreadViewBase* pane) {
-        QObject::connect(pane, &JEXSpreadViewBase::jexAdvance, pane, [this](bool next) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                raiseEvent(u"Advance", {{advanceNext, Variant(Primitive::Boolean(next))}});
-        }, Qt::DirectConnection);
+        QObject::connect(pane, &JEXSpreadViewBase::jexAdvance, pane, inContext(context(), [this](bool next) {
+                             raiseEvent(u"Advance", {{advanceNext, Variant(Primitive::Boolean(next))}});
+                         }), Qt::DirectConnection);
     });
     connectSpaceKey();
     connectClipboardKeys();

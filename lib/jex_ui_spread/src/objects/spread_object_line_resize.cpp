@@ -9,6 +9,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -42,17 +43,12 @@ std::pair<std::int64_t, std::int64_t> lineSpan(const SpreadRange& range, bool ro
 void SpreadObject::connectLineResize(JEXSpreadHeaderView* header, bool rows) {
     // Only the user's drag records the old size; a size set by code is no resize step.
     QObject::connect(header, &QHeaderView::sectionResized, header, [this, header, rows](int section, int, int) {
-        if (!header->isSectionResizing())
-            return;
-        const ActorContextScope scope = context().enter();
-        if (scope)
-            lineResized(rows, section);
+        if (header->isSectionResizing())
+            runInContext(context(), [&] { lineResized(rows, section); });
     }, Qt::DirectConnection);
-    QObject::connect(header, &JEXSpreadHeaderView::sectionResizeCompleted, header, [this, rows](int section, int size) {
-        const ActorContextScope scope = context().enter();
-        if (scope)
-            lineResizeCompleted(rows, section, size);
-    }, Qt::DirectConnection);
+    QObject::connect(header, &JEXSpreadHeaderView::sectionResizeCompleted, header,
+                     inContext(context(), [this, rows](int section, int size) { lineResizeCompleted(rows, section, size); }),
+                     Qt::DirectConnection);
 }
 
 void SpreadObject::rowResized(std::int64_t section, std::int64_t) {

@@ -10,21 +10,17 @@
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 namespace jex::objects::spread {
 
 void SpreadObject::connectSpaceKey() {
     mView->eachView([this](JEXSpreadViewBase* pane) {
-        QObject::connect(pane, &JEXSpreadViewBase::jexSpaceKey, pane, [this, pane](int row, int column) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                pushBySpace(pane, row, column);
-        }, Qt::DirectConnection);
-        QObject::connect(pane, &JEXSpreadViewBase::jexCellPush, pane, [this](int row, int column) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                pushCell(row, column);
-        }, Qt::DirectConnection);
+        QObject::connect(pane, &JEXSpreadViewBase::jexSpaceKey, pane,
+                         inContext(context(), [this, pane](int row, int column) { pushBySpace(pane, row, column); }),
+                         Qt::DirectConnection);
+        QObject::connect(pane, &JEXSpreadViewBase::jexCellPush, pane,
+                         inContext(context(), [this](int row, int column) { pushCell(row, column); }), Qt::DirectConnection);
     });
 }
 
@@ -38,11 +34,9 @@ void SpreadObject::pushBySpace(JEXSpreadViewBase* pane, std::int64_t row, std::i
         return;
     }
     const QModelIndex index = mModel->index(int(row), int(column));
-    const auto raise = [this, row, column](const char16_t* name, const Primitive& value) {
-        const ActorContextScope scope = context().enter();
-        if (scope)
-            jexButtonEvent(symbol_t(string_t(name)), row, column, value);
-    };
+    const auto raise = inContext(context(), [this, row, column](const char16_t* name, const Primitive& value) {
+        jexButtonEvent(symbol_t(string_t(name)), row, column, value);
+    });
     if (!checkBox && !look.toggle) {
         pane->holdKeyPush(index, [raise] { raise(u"Pushed", Primitive::Boolean(false)); });
         return;

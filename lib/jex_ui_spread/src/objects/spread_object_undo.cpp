@@ -8,6 +8,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QHeaderView>
 #include <QKeySequence>
@@ -21,11 +22,7 @@ void SpreadObject::connectUndoKeys() {
     const auto bind = [this](QKeySequence::StandardKey key, bool back) {
         // Only while the sheet itself has the focus: an open cell editor keeps its own undo.
         auto* shortcut = new QShortcut(QKeySequence(key), mView, nullptr, nullptr, Qt::WidgetShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, mView, [this, back] {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                stepHistory(back);
-        });
+        QObject::connect(shortcut, &QShortcut::activated, mView, inContext(context(), [this, back] { stepHistory(back); }));
     };
     bind(QKeySequence::Undo, true);
     bind(QKeySequence::Redo, false);

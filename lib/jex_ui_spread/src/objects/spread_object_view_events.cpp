@@ -7,6 +7,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <QItemSelectionRange>
 
@@ -36,32 +37,23 @@ SpreadRange oneBased(const QItemSelectionRange& range) {
 void SpreadObject::connectViewEvents() {
     // Every handler runs inside the actor's context; a failed entry drops the signal.
     QObject::connect(mView, &JEXSpreadViewBase::jexMouseEvent, mView,
-                     [this](symbol_t name, int_t row, int_t column, int_t x, int_t y, bool shift, bool ctrl,
-                            bool alt) {
-                         const ActorContextScope scope = context().enter();
-                         if (scope)
-                             jexMouseEvent(name, row, column, x, y, shift, ctrl, alt);
-                     },
+                     inContext(context(), [this](symbol_t name, int_t row, int_t column, int_t x, int_t y, bool shift,
+                                                 bool ctrl, bool alt) {
+                         jexMouseEvent(name, row, column, x, y, shift, ctrl, alt);
+                     }),
                      Qt::DirectConnection);
-    QObject::connect(mView, &JEXSpreadViewBase::jexBlockSelected, mView, [this] {
-        const ActorContextScope scope = context().enter();
-        if (scope)
-            jexBlockSelected();
-    }, Qt::DirectConnection);
+    QObject::connect(mView, &JEXSpreadViewBase::jexBlockSelected, mView, inContext(context(), [this] { jexBlockSelected(); }),
+                     Qt::DirectConnection);
     QObject::connect(mView, &JEXSpreadViewBase::startAutoFill, mView,
-                     [this](const QItemSelectionRange& source, const QItemSelectionRange& target) {
-                         const ActorContextScope scope = context().enter();
-                         if (scope)
-                             autoFillStarted(source, target);
-                     },
+                     inContext(context(), [this](const QItemSelectionRange& source, const QItemSelectionRange& target) {
+                         autoFillStarted(source, target);
+                     }),
                      Qt::DirectConnection);
     QObject::connect(mView, &JEXSpreadViewBase::startDragRange, mView,
-                     [this](const QItemSelectionRange& area, const QPoint& offsetIndex, const QPoint& offsetVisual,
-                            const QPoint&, Qt::DropActions) {
-                         const ActorContextScope scope = context().enter();
-                         if (scope)
-                             dragRangeStarted(area, offsetIndex, offsetVisual);
-                     },
+                     inContext(context(), [this](const QItemSelectionRange& area, const QPoint& offsetIndex,
+                                                 const QPoint& offsetVisual, const QPoint&, Qt::DropActions) {
+                         dragRangeStarted(area, offsetIndex, offsetVisual);
+                     }),
                      Qt::DirectConnection);
 }
 

@@ -8,6 +8,7 @@
 #include <jex_core/objects/socket_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/in_context.h>
 
 #include <jexrt/runtime/variant.h>
 
@@ -72,8 +73,7 @@ Variant SocketListenerObject::startServers(std::vector<std::unique_ptr<Server>>&
         listenPort = server->serverPort();
         logListening(address, listenPort);
         QObject::connect(server.get(), &Server::newConnection, [this] {
-            if (ActorContextScope scope = context().enter())
-                performOnAccept();
+            runInContext(context(), [&] { performOnAccept(); });
         });
         servers.push_back(std::move(server));
     }

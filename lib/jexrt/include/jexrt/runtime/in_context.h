@@ -14,19 +14,44 @@
 
 namespace jex {
 
+// Runs `run()` inside the actor's context; nothing when it cannot be entered. Every handler of a
+// Qt signal or virtual that reaches a script goes through here or through answerInContext.
+template <typename Run>
+void runInContext(ActorContext& context, Run&& run) noexcept {
+    guardHandler(context.appContext(), [&] {
+        const ActorContextScope scope = context.enter();
+        if (scope)
+            run();
+    });
+}
+
+// The same for a caller that needs an answer: `outside` when the context cannot be entered or
+// the handler fails.
+template <typename Result, typename Run>
+Result answerInContext(ActorContext& context, Result outside, Run&& run) noexcept {
+    return guardHandler(context.appContext(), outside, [&] {
+        const ActorContextScope scope = context.enter();
+        return scope ? Result(run()) : outside;
+    });
+}
+
+// A slot that runs `handler(signal arguments...)` inside the context, for a handler whose
+// connection ends with its object.
+template <typename Handler>
+auto inContext(ActorContext& context, Handler handler) {
+    return [&context, handler](auto&&... args) {
+        runInContext(context, [&] { handler(std::forward<decltype(args)>(args)...); });
+    };
+}
+
 // Runs `handler(object, signal arguments...)`; nothing when the object is gone or its context
 // cannot be entered.
 template <typename T, typename Handler>
 auto inContext(Handle::Id id, Handler handler) {
     return [id, handler](auto&&... args) {
         const Reference::Local<T> object(id);
-        if (!object)
-            return;
-        guardHandler(object->context().appContext(), [&] {
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                handler(*object, std::forward<decltype(args)>(args)...);
-        });
+        if (object)
+            runInContext(object->context(), [&] { handler(*object, std::forward<decltype(args)>(args)...); });
     };
 }
 
@@ -37,10 +62,8 @@ auto answerInContext(Handle::Id id, Result outside, Handler handler) {
         const Reference::Local<T> object(id);
         if (!object)
             return outside;
-        return guardHandler(object->context().appContext(), outside, [&] {
-            const ActorContextScope scope = object->context().enter();
-            return scope ? Result(handler(*object, std::forward<decltype(args)>(args)...)) : outside;
-        });
+        return answerInContext(object->context(), outside,
+                               [&] { return handler(*object, std::forward<decltype(args)>(args)...); });
     };
 }
 
