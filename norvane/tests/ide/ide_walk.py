@@ -72,6 +72,8 @@ BREAK_LINE = 18
 LAST_LINE = 22
 # The tool bar's Stop; the document tabs, with the close button of the form's tab.
 STOP_TOOL = (240, 20)
+# The Stop tool's button, enabled only while a program runs.
+STOP_BUTTON = (228, 8, 252, 32)
 DOCUMENT_TABS = (310, 42, 970, 68)
 FORM_TAB_CLOSE = (621, 55)
 # The error view's first row, 23 pixels high: its code and description, and its File cell; the
@@ -159,6 +161,14 @@ def arrow_left(walk, name, marks):
     OUT_DIR/name.png."""
     screen = walk.settled(name, lambda image: not arrow_shown(image, marks), timeout=5)
     return "shown" if arrow_shown(screen, marks) else "gone"
+
+
+def program_ended(walk, ide, running, box):
+    """Whether the debuggee ended and the IDE took note of it: its tool bar no longer looks as it
+    did while the program ran (`running`), so that the next F5 starts a new run."""
+    if not wait_until(lambda: not debuggee_of(ide.pid), 20):
+        return False
+    return not same(walk.settled(None, changed_from(running, box)), running, box)
 
 
 def run_to_break(walk, window, output, stops, line=BREAK_LINE):
@@ -324,6 +334,10 @@ def main():
         paused = walk.settled("paused", lambda image: arrow_below_break(image, marks) is not None)
         print("pausedArrowBelowBreak", arrow_below_break(paused, marks))
         print("variablesInk", dark_pixels(paused, shift(VARIABLES, ox, oy)))
+        tools = shift(STOP_BUTTON, ox, oy)
+
+        def ended():
+            return program_ended(walk, ide, paused, tools)
         if debuggee:
             before = ticks(debuggee)
             time.sleep(2)
@@ -344,9 +358,9 @@ def main():
         # The program's own log line has its actor's tag in brackets; the IDE's output pane line has none.
         printed = wait_until(lambda: any("DbgL" in line and "i=2" in line and "[" not in line
                                          for line in list(output.lines)), 20)
-        ended = wait_until(lambda: not debuggee_of(ide.pid), 20)
+        over = ended()
         print("printed", "yes" if printed else "no")
-        print("debuggeeEnded", "yes" if ended else "no")
+        print("debuggeeEnded", "yes" if over else "no")
         click(at(OUTPUT_TAB))
         shown = walk.settled("output", lambda image: inked(image, shift(OUTPUT_TEXT, ox, oy), 0, 180))
         print("outputInk", dark_pixels(shown, shift(OUTPUT_TEXT, ox, oy), 180))
@@ -366,7 +380,7 @@ def main():
         xdotool("key", "F9")
         walk.settled(None, changed_from(marked, marks))
         click(at(STOP_TOOL))
-        print("stoppedEnded", "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no")
+        print("stoppedEnded", "yes" if ended() else "no")
         print("stoppedArrow", arrow_left(walk, "stopped", marks))
 
         # A third run stops at both breakpoints; the program ended from outside (the connection
@@ -377,7 +391,7 @@ def main():
         killed = debuggee_of(ide.pid)
         if killed:
             end_child(killed)
-        print("killedEnded", "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no")
+        print("killedEnded", "yes" if ended() else "no")
         print("lostArrow", arrow_left(walk, "lost", marks))
 
         # A fourth run stops at the first breakpoint; the form's tab closed meanwhile takes the
@@ -393,14 +407,13 @@ def main():
         click(at(FORM_FILE))
         xdotool("key", "F5")
         ran = output.wait_count("i=2", prints_before + 1, timeout=20)
-        ended = wait_until(lambda: not debuggee_of(ide.pid), 20)
-        print("closedRun", "ended" if ran and ended else "stopped")
+        print("closedRun", "ended" if ran and ended() else "stopped")
         print("closedRunStops", output.count("Paused at %d," % LAST_LINE) - last_stops)
         # F5 with no document open runs the project of the tree's current item, to its end.
         prints_before = output.count("i=2")
         xdotool("key", "F5")
         print("treeItemRun", "yes" if output.wait_count("i=2", prints_before + 1, timeout=20) else "no")
-        wait_until(lambda: not debuggee_of(ide.pid), 20)
+        ended()
         # Opened again from the project tree, on its script.
         xdotool("mousemove", *at(FORM_FILE), "click", "--repeat", 2, "--delay", 80, 1)
         walk.settled(None, lambda image: document_shown(image, ox, oy))
