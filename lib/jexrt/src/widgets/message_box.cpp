@@ -35,26 +35,26 @@ QString plainText(const QString& text, Qt::TextFormat format) {
     return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
-void logBox(const QMessageBox& box) {
+void logBox(const QMessageBox& box, LogType type) {
     const auto write = [&box](QTextStream& s) {
         s << plainText(box.text(), box.textFormat());
         if (!box.informativeText().isEmpty())
             s << '\n' << plainText(box.informativeText(), box.textFormat());
     };
     if (box.icon() == QMessageBox::Critical || box.icon() == QMessageBox::Warning)
-        Log::w(LogType::Ide, write);
+        Log::w(type, write);
     else
-        Log::i(LogType::Ide, write);
+        Log::i(type, write);
 }
 
 } // namespace
 
-int execMessageBox(QMessageBox& box) {
+int execMessageBox(QMessageBox& box, LogType logType) {
     if (const MessageBoxAnswer& answer = answerInPlace())
         return answer(box);
     if (canShowModalDialog())
         return box.exec();
-    logBox(box);
+    logBox(box, logType);
     return closedAnswer(box.standardButtons());
 }
 
