@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace jex::test {
