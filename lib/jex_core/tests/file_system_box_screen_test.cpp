@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QSet>
 

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <deque>
 #include <memory>

@@ -50,7 +50,8 @@ TEST_P(OffScreenBoxes, LogInsteadOfWaiting) {
     const ShownBoxes shown;
     EXPECT_EQ(run(script), site.reported);
     EXPECT_EQ(shown.count, 0) << "a box was shown off screen";
-    EXPECT_EQ(log.find(site.level, LogType::Ide, QString::fromUtf8(site.logged)).size(), 1u);
+    EXPECT_EQ(log.find(site.level, LogType::Runtime, QString::fromUtf8(site.logged)).size(), 1u)
+        << "in the runtime's log, which the console and the log file show";
     EXPECT_TRUE(QFileInfo::exists(QDir(publicRoot()).filePath(QStringLiteral("keep.txt"))));
 }
 

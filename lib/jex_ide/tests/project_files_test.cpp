@@ -21,6 +21,9 @@
 #include <QRegularExpression>
 #include <QSize>
 
+#include <set>
+#include <utility>
+
 namespace jex::test {
 namespace {
 
@@ -234,6 +237,63 @@ TEST(ProjectFiles, AProjectOfManyEntriesIsSortedOncePerFolder) {
     ASSERT_EQ(sub->childCount(), kForms);
     EXPECT_EQ(sub->child(0)->text(0), "F1");
     EXPECT_EQ(sub->child(kForms - 1)->text(0), "F999");
+}
+
+// A folder's entries join the tree together, filled first: one insertion for each folder and
+// no change of an entry already in the tree, however many entries it has. An insertion and a
+// change per entry cost the view's models a pass over the folder each, which made opening a
+// project of many thousand forms quadratic.
+TEST(ProjectFiles, AFoldersEntriesJoinTheTreeInOneInsertion) {
+    // The insertions and changes the tree announces while a project of that many forms, in
+    // its form folder and a user folder of it, is read.
+    const auto announced = [](int forms) {
+        ProjectTree tree;
+        QByteArray entries;
+        for (int i = 0; i < forms; ++i)
+            entries +=
+                "<form path=\"forms/F" + QByteArray::number(i) + ".jex\" name=\"F" + QByteArray::number(i) + "\"/>\n";
+        EXPECT_TRUE(tree.write("big/big.qdp",
+                               "<quillon fileversion=\"06.00.00\"><project name=\"big\"><files><formfolder>" + entries +
+                                   "<userfolder name=\"sub\">" + entries +
+                                   "</userfolder></formfolder></files></project></quillon>"));
+        std::pair<int, int> counts;
+        QObject::connect(tree.tree.model(), &QAbstractItemModel::rowsInserted, [&counts] { ++counts.first; });
+        QObject::connect(tree.tree.model(), &QAbstractItemModel::dataChanged, [&counts] { ++counts.second; });
+        EXPECT_EQ(readDesignerProjectFile(tree.hooks, tree.path("big/big.qdp")), ProjectRead);
+        QFilterTreeWidgetItem* formFolder = tree.project()->child(0);
+        EXPECT_EQ(formFolder->childCount(), forms + 1);
+        EXPECT_EQ(formFolder->child(0)->text(0), "F0");
+        EXPECT_EQ(formFolder->child(0)->text(1), "forms/F0.jex");
+        EXPECT_EQ(tree.ids.size(), 2 * forms) << "every entry is in the id index";
+        return counts;
+    };
+    EXPECT_EQ(announced(2000), announced(1));
+}
+
+// The items of a project share one icon of each kind: a style makes a new icon, with its
+// pixmaps of every size, on each call, which every entry of a project of thousands held.
+TEST(ProjectFiles, TheEntriesOfAProjectShareTheirIcons) {
+    ProjectTree tree;
+    ASSERT_TRUE(tree.write("p/p.qdp", "<quillon fileversion=\"06.00.00\"><project name=\"p\"><files><formfolder>"
+                                      "<form path=\"a.jex\" name=\"A\"/><form path=\"b.jex\" name=\"B\"/>"
+                                      "<userfolder name=\"s\"><form path=\"c.jex\" name=\"C\"/></userfolder>"
+                                      "</formfolder></files></project></quillon>"));
+    ASSERT_EQ(readDesignerProjectFile(tree.hooks, tree.path("p/p.qdp")), ProjectRead);
+    QFilterTreeWidgetItem* forms = tree.project()->child(0);
+    ASSERT_EQ(forms->childCount(), 3);
+    std::set<qint64> fileIcons;
+    std::set<qint64> folderIcons{tree.project()->child(1)->icon(0).cacheKey(), forms->icon(0).cacheKey()};
+    for (int i = 0; i < forms->childCount(); ++i) {
+        QFilterTreeWidgetItem* child = forms->child(i);
+        if (child->data(0, ItemRole::Type).toInt() == ItemType::UserFolder) {
+            folderIcons.insert(child->icon(0).cacheKey());
+            fileIcons.insert(child->child(0)->icon(0).cacheKey());
+        } else {
+            fileIcons.insert(child->icon(0).cacheKey());
+        }
+    }
+    EXPECT_EQ(fileIcons.size(), 1u);
+    EXPECT_EQ(folderIcons.size(), 1u);
 }
 
 TEST(ProjectFiles, ANeverSavedFileIsWrittenToNeitherFileAndEmptyCategoriesStay) {

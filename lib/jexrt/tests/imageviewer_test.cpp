@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <sys/stat.h>

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QAbstractProxyModel>
 #include <QElapsedTimer>
 #include <QFileSystemModel>

@@ -108,7 +108,7 @@ bool FileSystemObject::showConfirm(const QString& message, MessageFlags flags, c
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
     box.setDefaultButton(QMessageBox::Yes);
-    const int answer = execMessageBox(box);
+    const int answer = execMessageBox(box, LogType::Runtime);
     context().checkAndRethrowException();
     return answer == QMessageBox::Yes;
 }
@@ -119,7 +119,7 @@ void FileSystemObject::showError(const QString& message, MessageFlags flags, con
     QMessageBox box(QMessageBox::Critical, QString(), boxText(message, detail), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
-    execMessageBox(box);
+    execMessageBox(box, LogType::Runtime);
     context().checkAndRethrowException();
 }
 

@@ -77,7 +77,7 @@ void FileSystemObject::showMountDirWarning(int refusal, const QString& path) con
     QMessageBox warning(QMessageBox::Warning, AppInfo::appName().shortName.q_str(), text, QMessageBox::Ok,
                         QApplication::activeWindow());
     warning.setDefaultButton(QMessageBox::Ok);
-    execMessageBox(warning);
+    execMessageBox(warning, LogType::Runtime);
 }
 
 bool FileSystemObject::showMountConfirm(const QString& url, const QString& purpose, QDir& folder,
@@ -128,7 +128,7 @@ bool FileSystemObject::showMountConfirm(const QString& url, const QString& purpo
     });
 
     for (;;) {
-        const int answer = execMessageBox(box);
+        const int answer = execMessageBox(box, LogType::Runtime);
         context().checkAndRethrowException();
         if (answer != QMessageBox::Ok)
             return false;

@@ -162,7 +162,7 @@ bool RuntimeObject::showConfirmDialog(ActorContext& context, const QString& subj
         check = new QCheckBox(tr("Don't show this message again"));
         box.setCheckBox(check);
     }
-    const int answer = execMessageBox(box);
+    const int answer = execMessageBox(box, LogType::Runtime);
     context.checkAndRethrowException();
     if (answer == QMessageBox::Cancel)
         return false;

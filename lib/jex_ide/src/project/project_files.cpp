@@ -78,24 +78,31 @@ void sortFolder(QFilterTreeWidgetItem* folder) {
     folder->sortChildrenClimb(column < 0 ? 0 : column, tree ? tree->header()->sortIndicatorOrder() : Qt::AscendingOrder);
 }
 
-void readFolderChildren(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* parent, const QDomElement& element,
-                        const ProjectCategory& category, bool converted, const QDir& folder) {
+// The folder element's entries as items of their own, filled before they join the tree: the
+// tree then announces one insertion for the folder, where an insertion and changes for each
+// entry cost its models a pass over the folder each (quadratic for a folder of thousands).
+QList<QFilterTreeWidgetItem*> readFolderEntries(const ProjectViewHooks& hooks, const QDomElement& element,
+                                                const ProjectCategory& category, bool converted, const QDir& folder) {
     const QString fileElement = QLatin1String(converted ? category.oldFileElement : category.fileElement);
+    QList<QFilterTreeWidgetItem*> entries;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == fileElement) {
             const QString path = QDir::cleanPath(folder.absoluteFilePath(child.attribute(QStringLiteral("path"))));
-            QFilterTreeWidgetItem* item = addFileItem(hooks, parent, category.fileType, path);
+            QFilterTreeWidgetItem* item = addFileItem(hooks, nullptr, category.fileType, path);
             item->setData(0, ItemRole::Name, child.hasAttribute(QStringLiteral("name"))
                                                  ? child.attribute(QStringLiteral("name"))
                                                  : QFileInfo(path).fileName());
             // The folder is sorted once when the project is read.
-            setItemTexts(item);
+            setItemTexts(item, folder);
+            entries << item;
         } else if (child.tagName() == QLatin1String("userfolder")) {
             QFilterTreeWidgetItem* userFolder =
-                addFolderItem(parent, ItemType::UserFolder, child.attribute(QStringLiteral("name")), true);
-            readFolderChildren(hooks, userFolder, child, category, converted, folder);
+                addFolderItem(nullptr, ItemType::UserFolder, child.attribute(QStringLiteral("name")), true);
+            userFolder->addChildren(readFolderEntries(hooks, child, category, converted, folder));
+            entries << userFolder;
         }
     }
+    return entries;
 }
 
 ProjectInfo readProjectRecord(const QDomElement& root, const QDomElement& project, bool converted) {
@@ -295,7 +302,7 @@ int readDesignerProjectFile(const ProjectViewHooks& hooks, const QString& path) 
         const QDomElement element =
             firstBelow(projectElement, converted ? category.oldFolderElement : category.folderElement);
         if (!element.isNull())
-            readFolderChildren(hooks, categoryItem, element, category, converted, folder);
+            categoryItem->addChildren(readFolderEntries(hooks, element, category, converted, folder));
         sortFolder(categoryItem);
     }
     project->setExpanded(true);
@@ -361,11 +368,13 @@ bool readUserFile(const ProjectViewHooks& hooks, const QString& projectPath, boo
 
     const QDir folder = QFileInfo(projectPath).absoluteDir();
     const QDomElement files = firstBelow(projectElement, "files");
+    // One index for all entries: a search of the tree for each would make reading quadratic.
+    const QHash<QString, QFilterTreeWidgetItem*> items = itemsByPathKey(project);
     for (QDomElement entry = files.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
         const QString path = QDir::cleanPath(folder.absoluteFilePath(entry.attribute(QStringLiteral("path"))));
-        const QList<QFilterTreeWidgetItem*> items = findItemsByRole(project, ItemRole::Path, path);
-        if (!items.isEmpty() && hasDesignSettings(itemType(items.first())))
-            items.first()->setData(0, ItemRole::ProjectInfo, readDesignEntry(entry));
+        QFilterTreeWidgetItem* item = items.value(projectPathKey(path));
+        if (item && hasDesignSettings(itemType(item)))
+            item->setData(0, ItemRole::ProjectInfo, readDesignEntry(entry));
     }
     return true;
 }

@@ -10,10 +10,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QStyle>
 #include <QUrl>
 #include <QUuid>
+
+#include <utility>
 
 namespace jex::objects::ide {
 
@@ -26,6 +30,22 @@ void sortByHeader(QFilterTreeWidgetItem* parent) {
         return;
     const int column = tree->header()->sortIndicatorSection();
     parent->sortChildren(column < 0 ? 0 : column, tree->header()->sortIndicatorOrder());
+}
+
+QHash<int, QIcon>* sItemIcons = nullptr;
+
+// One icon of each kind for all items: the style makes a new icon on every call, its pixmaps
+// of each size loaded (about 70 KB), which every item of a project of thousands would hold.
+const QIcon& itemIcon(QStyle::StandardPixmap which) {
+    if (!sItemIcons) {
+        sItemIcons = new QHash<int, QIcon>;
+        // Released with the application, as its other pixmaps are.
+        qAddPostRoutine([] { delete std::exchange(sItemIcons, nullptr); });
+    }
+    auto found = sItemIcons->find(which);
+    if (found == sItemIcons->end())
+        found = sItemIcons->insert(which, QApplication::style()->standardIcon(which));
+    return *found;
 }
 
 } // namespace
@@ -43,8 +63,12 @@ void showProjectMessage(const ProjectViewHooks& hooks, QMessageBox::Icon icon, c
     showMessageBox(hooks.parent, icon, QStringLiteral("Quillon"), shown);
 }
 
+QString projectPathKey(const QString& path) {
+    return QUrl::fromLocalFile(path).toString().toCaseFolded();
+}
+
 bool isSameProjectPath(const QString& a, const QString& b) {
-    return QUrl::fromLocalFile(a).toString().compare(QUrl::fromLocalFile(b).toString(), Qt::CaseInsensitive) == 0;
+    return projectPathKey(a) == projectPathKey(b);
 }
 
 bool isInsideProjectFolder(const QDir& folder, const QString& path) {
@@ -88,6 +112,28 @@ QList<QFilterTreeWidgetItem*> findItemsByRole(QFilterTreeWidgetItem* item, int r
     return found;
 }
 
+namespace {
+
+void addPathKeys(QFilterTreeWidgetItem* item, QHash<QString, QFilterTreeWidgetItem*>& index) {
+    const QString path = item->data(0, ItemRole::Path).toString();
+    if (!path.isEmpty()) {
+        const QString key = projectPathKey(path);
+        if (!index.contains(key))
+            index.insert(key, item);
+    }
+    for (int i = 0; i < item->childCount(); ++i)
+        addPathKeys(item->child(i), index);
+}
+
+} // namespace
+
+QHash<QString, QFilterTreeWidgetItem*> itemsByPathKey(QFilterTreeWidgetItem* item) {
+    QHash<QString, QFilterTreeWidgetItem*> index;
+    if (item)
+        addPathKeys(item, index);
+    return index;
+}
+
 QList<QFilterTreeWidgetItem*> collectItems(QFilterTreeWidgetItem* item, int typeOrMask) {
     QList<QFilterTreeWidgetItem*> found;
     if (!item)
@@ -104,7 +150,7 @@ QList<QFilterTreeWidgetItem*> collectItems(QFilterTreeWidgetItem* item, int type
 QFilterTreeWidgetItem* addFileItem(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* parent, int type,
                                    const QString& path) {
     auto* item = new QFilterTreeWidgetItem(parent, type);
-    item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    item->setIcon(0, itemIcon(QStyle::SP_FileIcon));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
     item->setData(0, ItemRole::Type, type);
     item->setData(0, ItemRole::Path, path);
@@ -116,7 +162,7 @@ QFilterTreeWidgetItem* addFileItem(const ProjectViewHooks& hooks, QFilterTreeWid
 
 QFilterTreeWidgetItem* addFolderItem(QFilterTreeWidgetItem* parent, int type, const QString& text, bool draggable) {
     auto* item = new QFilterTreeWidgetItem(parent, type);
-    item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon));
+    item->setIcon(0, itemIcon(QStyle::SP_DirClosedIcon));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (draggable)
         flags |= Qt::ItemIsDragEnabled;
@@ -132,8 +178,12 @@ void updateItemText(QFilterTreeWidgetItem* item) {
 }
 
 void setItemTexts(QFilterTreeWidgetItem* item) {
+    setItemTexts(item, projectFolder(item));
+}
+
+void setItemTexts(QFilterTreeWidgetItem* item, const QDir& folder) {
     const QString path = item->data(0, ItemRole::Path).toString();
-    const QString relative = path.isEmpty() ? QString() : projectFolder(item).relativeFilePath(path);
+    const QString relative = path.isEmpty() ? QString() : folder.relativeFilePath(path);
     const QString name = item->data(0, ItemRole::Name).toString();
     if (ItemType::isDesign(item->data(0, ItemRole::Type).toInt())) {
         item->setText(0, name);

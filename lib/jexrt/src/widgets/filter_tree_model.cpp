@@ -293,6 +293,8 @@ void QFilterTreeModel::sortLevel(QFilterTreeWidgetItem* item, int column, Qt::So
         const int old = oldRows[std::size_t(row)];
         QFilterTreeWidgetItem* child = children.at(old);
         sorted.append(child);
+        // The next index of the child finds its row without a search.
+        child->mRowGuess = row;
         if (old == row)
             continue;
         for (int c = 0; c < columns; ++c) {

@@ -35,32 +35,38 @@ QString plainText(const QString& text, Qt::TextFormat format) {
     return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
-void logBox(const QMessageBox& box) {
-    const auto write = [&box](QTextStream& s) {
-        s << plainText(box.text(), box.textFormat());
-        if (!box.informativeText().isEmpty())
-            s << '\n' << plainText(box.informativeText(), box.textFormat());
+void logBox(QMessageBox::Icon icon, const QString& text, const QString& informative, Qt::TextFormat format,
+            LogType type) {
+    const auto write = [&](QTextStream& s) {
+        s << plainText(text, format);
+        if (!informative.isEmpty())
+            s << '\n' << plainText(informative, format);
     };
-    if (box.icon() == QMessageBox::Critical || box.icon() == QMessageBox::Warning)
-        Log::w(LogType::Ide, write);
+    if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
+        Log::w(type, write);
     else
-        Log::i(LogType::Ide, write);
+        Log::i(type, write);
 }
 
 } // namespace
 
-int execMessageBox(QMessageBox& box) {
+int execMessageBox(QMessageBox& box, LogType logType) {
     if (const MessageBoxAnswer& answer = answerInPlace())
         return answer(box);
     if (canShowModalDialog())
         return box.exec();
-    logBox(box);
+    logBox(box.icon(), box.text(), box.informativeText(), box.textFormat(), logType);
     return closedAnswer(box.standardButtons());
 }
 
 QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton) {
+    // No widget where none may be shown: off the GUI thread one must not even be made.
+    if (!answerInPlace() && !canShowModalDialog()) {
+        logBox(icon, text, QString(), Qt::AutoText, LogType::Ide);
+        return closedAnswer(buttons);
+    }
     QMessageBox box(icon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);

@@ -8,6 +8,7 @@
 #include <jex/types/symbol.h>
 
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -56,7 +57,9 @@ QString projectViewText(const char* source);
 // Shows the translated text through the hooks.
 void showProjectMessage(const ProjectViewHooks& hooks, QMessageBox::Icon icon, const char* text);
 
-// Two paths name the same file when their local-file URLs are equal without regard to case.
+// Two paths name the same file when their local-file URLs are equal without regard to case:
+// when their keys are equal.
+QString projectPathKey(const QString& path);
 bool isSameProjectPath(const QString& a, const QString& b);
 // True when the path lies in the folder or below it, letter case compared exactly: a file that
 // the project lists outside its folder, or reaches only when case is ignored, is not handed out.
@@ -71,21 +74,28 @@ QFilterTreeWidgetItem* findProjectItem(const QFilterTreeWidget& tree, const QStr
 // The item and every item below it, parents first, whose data under the role equals the value
 // (paths compared by isSameProjectPath).
 QList<QFilterTreeWidgetItem*> findItemsByRole(QFilterTreeWidgetItem* item, int role, const QVariant& value);
+// The item and every item below it by the key of its path, the first in that order for a key
+// several share: one walk for many look-ups.
+QHash<QString, QFilterTreeWidgetItem*> itemsByPathKey(QFilterTreeWidgetItem* item);
 // The item and every item below it of the type; 255, 0xFFFF and 0xFF0000 are masks (category
 // folders, all folders, all files).
 QList<QFilterTreeWidgetItem*> collectItems(QFilterTreeWidgetItem* item, int typeOrMask);
 
-// A file item under the parent: file icon and flags, the type, the path and a fresh id;
-// entered in the id index. No texts yet (set the name, then updateItemText).
+// A file item under the parent (none: an item of its own, added later): file icon and flags,
+// the type, the path and a fresh id; entered in the id index. No texts yet (set the name,
+// then updateItemText).
 QFilterTreeWidgetItem* addFileItem(const ProjectViewHooks& hooks, QFilterTreeWidgetItem* parent, int type,
                                    const QString& path);
-// A category folder or user folder item under the parent, with the closed-folder icon.
+// A category folder or user folder item under the parent (or of its own), with the
+// closed-folder icon.
 QFilterTreeWidgetItem* addFolderItem(QFilterTreeWidgetItem* parent, int type, const QString& text, bool draggable);
 // Sets a file item's texts from its name and path relative to the project folder, then sorts
 // its parent's children by the header's sort column and order.
 void updateItemText(QFilterTreeWidgetItem* item);
 // The same texts without the sort, for items added many at once: whoever adds them sorts
-// each folder once afterwards (a sort per item makes reading a project quadratic).
+// each folder once afterwards (a sort per item makes reading a project quadratic). An item
+// not yet in a project takes the project's folder.
 void setItemTexts(QFilterTreeWidgetItem* item);
+void setItemTexts(QFilterTreeWidgetItem* item, const QDir& projectFolder);
 
 } // namespace jex::objects::ide

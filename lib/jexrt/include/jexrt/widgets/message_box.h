@@ -5,6 +5,8 @@
 // close one and whoever opened it would wait for ever, so the texts go to the log instead
 // and the box is answered at once as a box closed without a choice is.
 
+#include <jex/logging/log.h>
+
 #include <QMessageBox>
 #include <QString>
 
@@ -16,7 +18,9 @@ namespace jex {
 
 // Runs a box its caller made and filled (check box, informative text, extra buttons) and
 // answers as QMessageBox::exec does; off screen Cancel, else No, else the box's first button.
-int execMessageBox(QMessageBox& box);
+// The log's category: the IDE's own boxes are the IDE's (its error view shows them, the
+// console and the log file do not), a script's file system and runtime boxes the runtime's.
+int execMessageBox(QMessageBox& box, LogType logType = LogType::Ide);
 
 // A box of a text and standard buttons; `defaultButton` is the one Enter presses on screen.
 QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,

@@ -5,10 +5,10 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_receiver.h>
-#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/plugin_loader.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/logging/loggers.h>
 #include <jex/types/assert.h>
@@ -50,8 +50,9 @@ void JEXApplication::startDebugReceiver(std::int64_t port) {
             mSkipStart = true;
             mOptions.waitIDE = false;
             mExitCode = 1001;
-        } else if (canShowModalDialog()) {
-            QMessageBox::warning(nullptr, QString(), tr("Debug port could not be opened.\nDebug mode will be canceled."));
+        } else {
+            showMessageBox(nullptr, QMessageBox::Warning, QString(),
+                           tr("Debug port could not be opened.\nDebug mode will be canceled."));
         }
     } else {
         Log::i(LogType::App, [port](QTextStream& s) { s << ">>> Debug Receiver: Listening on port " << port << " <<<"; });

@@ -9,10 +9,10 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/product_url.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -66,8 +66,7 @@ bool JEXApplication::applySingleInstanceRules() {
     if (!product_url::isSupportedCommand(command)) {
         const QString message = tr("Unsupported command: %1").arg(command);
         Log::e(LogType::App, message);
-        if (canShowModalDialog())
-            QMessageBox::critical(nullptr, QString(), message);
+        showMessageBox(nullptr, QMessageBox::Critical, QString(), message);
         return false;
     }
     if (messenger.handOverToBrowser({{key(u"command"), binary_t::fromString(string_t(command))},
