@@ -28,13 +28,16 @@ struct UiWorld {
     // Libraries built on the UI library name themselves in moreLibraries; newestApi gives the
     // actor the newest API level, for classes published from a later one.
     explicit UiWorld(std::vector<string_t> moreLibraries = {}, bool newestApi = false)
-        : world(false, libraries(std::move(moreLibraries)), base.get(), newestApi) {
+        : world(false, libraries(moreLibraries), base.get(), newestApi) {
         base->resize(1000, 800);
         base->show();
     }
-    static std::vector<string_t> libraries(std::vector<string_t> more) {
-        more.insert(more.begin(), {string_t(u"jex_core"), string_t(u"jex_ui")});
-        return more;
+    // Appended to a new list: gcc's -O3 sees a false out-of-bounds move in an insert at the
+    // front of the given one, which a Release tree's -Werror refuses.
+    static std::vector<string_t> libraries(const std::vector<string_t>& more) {
+        std::vector<string_t> all{string_t(u"jex_core"), string_t(u"jex_ui")};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
     }
     ActorContext& context() { return world.context(); }
     void run(const QString& source) {

@@ -10,6 +10,8 @@
 
 #include <jexrt/runtime/class_manager.h>
 
+#include <QtWidgets/private/qwidget_p.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -274,6 +276,38 @@ TEST_F(Labels, OwnTextColoursAlwaysCarryTheRules) {
     ASSERT_EQ(run("Label l { fgColor = 0xFF0000FF; }\n"), std::vector<std::string>{});
     EXPECT_EQ(text().styleSheet(),
               QStringLiteral("#jex-label-text{ border-style: none } #jex-label-text { color: #ff0000ff; } "));
+}
+
+// Labels shown again in a shown, drawn Form leave their repaints to the Form's area: none of
+// their widgets waits in the window's list of widgets to repaint, which each hide or deletion
+// before the next paint searches once for every widget it takes (a Form of many Labels closed
+// before it was drawn again cost the square of their number).
+TEST_F(Labels, ShownLabelsWaitInNoRepaintListOfTheirWindow) {
+    constexpr int kLabels = 8;
+    std::string source = "Form f { x = 0; y = 0; width = 400; height = 300;\n";
+    for (int i = 0; i < kLabels; ++i)
+        source += "  Label l" + std::to_string(i) + " { y = " + std::to_string(20 * i) + "; title = \"t\"; }\n";
+    run(source + "}\n");
+    const auto everyLabel = [](const char* visible) {
+        std::string lines;
+        for (int i = 0; i < kLabels; ++i)
+            lines += "f.l" + std::to_string(i) + ".visible = " + visible + ";\n";
+        return lines;
+    };
+    base().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    EXPECT_EQ(run(everyLabel("false")), std::vector<std::string>{});
+    base().repaint();
+    EXPECT_EQ(run(everyLabel("true")), std::vector<std::string>{});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    int listed = 0;
+    for (int i = 0; i < kLabels; ++i) {
+        LabelObject& shown = label(("f.l" + std::to_string(i)).c_str());
+        ASSERT_TRUE(shown.widget()->isVisible());
+        for (QWidget* w : {shown.widget(), static_cast<QWidget*>(shown.textWidget())})
+            listed += QWidgetPrivate::get(w)->inDirtyList ? 1 : 0;
+    }
+    EXPECT_EQ(listed, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <jex_ui/widgets/application_palette.h>
 #include <jex_ui/widgets/contents_fill.h>
+#include <jex_ui/widgets/show_repaint.h>
 #include <jex_ui/widgets/style_sheet_reach.h>
 
 #include <QApplication>
@@ -18,6 +19,10 @@ namespace jex::objects::ui {
 // down (a Form's content is transparent, with light text), as it is under a style sheet.
 QJEXWordWrapLabel::QJEXWordWrapLabel(QWidget* parent) : QLabel(parent) {
     holdApplicationPalette(*this);
+}
+
+bool QJEXWordWrapLabel::event(QEvent* event) {
+    return coverShownRepaint(*this, *event) || QLabel::event(event);
 }
 
 void QJEXWordWrapLabel::setWordWrapMode(std::int64_t mode) {
@@ -97,6 +102,10 @@ bool QJEXWordWrapLabel::sheetAboveMayStyle() const {
 
 QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget(QWidget* parent)
     : QLabel(parent), mText(new QJEXWordWrapLabel(this)) {}
+
+bool QJEXCommonUiLabelWidget::event(QEvent* event) {
+    return coverShownRepaint(*this, *event) || QLabel::event(event);
+}
 
 void QJEXCommonUiLabelWidget::paintEvent(QPaintEvent* event) {
     if (!pixmap(Qt::ReturnByValue).isNull() || frameShape() != QFrame::NoFrame || testAttribute(Qt::WA_StyleSheet) ||

@@ -28,6 +28,8 @@ public:
     void setSheetRules(const QString& rules, bool always);
 
 protected:
+    // The repaint Qt posts a shown label marks its container's area instead (show_repaint.h).
+    bool event(QEvent* event) override;
     // QLabel knows no wrapping inside words: plain text wrapped anywhere is drawn here.
     void paintEvent(QPaintEvent* event) override;
     // Sheets above the label came, went or changed: its rules follow.
@@ -58,6 +60,7 @@ public:
     void setChildrenRectTarget(bool target) { mChildrenRectTarget = target; }
 
 protected:
+    bool event(QEvent* event) override;
     // Without a picture, a frame or a style sheet the container has nothing of its own to draw
     // (its text label draws the text, the fill is its background): it makes no painter.
     void paintEvent(QPaintEvent* event) override;
