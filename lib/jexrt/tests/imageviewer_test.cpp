@@ -1,6 +1,7 @@
 // The image viewer's zoom steps, typed scales, fit, rotation, wheel zoom, printing, the load of
 // an image file and a failed load.
 
+#include "support/fifo.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/imageviewer.h>
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
-
-#include <sys/stat.h>
 
 namespace jex::test {
 namespace {
@@ -129,14 +127,16 @@ TEST_F(ImageViewerTest, PrintsScaledIntoTheDevice) {
 TEST_F(ImageViewerTest, APathOfNoImageFileShowsABoxAndKeepsTheImage) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Fifo pipe(fifo);
+    ASSERT_TRUE(pipe.made);
     struct Case {
         const char* name;
         QString path;
+        const char* reason;
     };
     const Case cases[] = {
-        {"missing", dir.filePath(QStringLiteral("missing.png"))},
-        {"FIFO", fifo},
+        {"missing", dir.filePath(QStringLiteral("missing.png")), "File not found"},
+        {"FIFO", fifo, "Not a regular file"},
     };
     for (const Case& c : cases) {
         QString text;
@@ -150,7 +150,8 @@ TEST_F(ImageViewerTest, APathOfNoImageFileShowsABoxAndKeepsTheImage) {
         });
         closer.start(0);
         EXPECT_FALSE(viewer.openImageFile(c.path)) << c.name;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot load ") + c.path + u':')) << c.name << ": " << text.toStdString();
+        EXPECT_EQ(text, QStringLiteral("Cannot load ") + c.path + QStringLiteral(": ") + QLatin1String(c.reason))
+            << c.name;
         EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.0) << c.name;
         EXPECT_EQ(area->widget()->size(), QSize(1000, 500)) << c.name;
     }
