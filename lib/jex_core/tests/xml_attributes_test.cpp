@@ -88,4 +88,23 @@ TEST(XmlAttributes, NamesWithAnEmptyPartOrAnUnboundPrefixAreNotWellFormed) {
     }
 }
 
+// A declaration holds for every attribute of its element, also for those before it, which is
+// where the document writes the declarations it moves onto an element: what it writes reads
+// again, with the attribute in its namespace, and the same name twice is still refused.
+TEST(XmlAttributes, APrefixDeclaredLaterOnTheSameElementIsBound) {
+    for (const bool keepBlankText : {false, true}) {
+        SCOPED_TRACE(keepBlankText ? "keeping blank text" : "");
+        QDomDocument first;
+        ParseFailure failure;
+        ASSERT_TRUE(parseBounded(first, QByteArray("<r xmlns:p=\"urn:p\"><e pq=\"y\" p:z=\"w\"/></r>"), keepBlankText,
+                                 failure));
+        QDomDocument again;
+        ASSERT_TRUE(parseBounded(again, first.toByteArray(), keepBlankText, failure)) << first.toByteArray().toStdString();
+        const QDomElement e = again.documentElement().firstChildElement();
+        EXPECT_EQ(e.attributeNS(QStringLiteral("urn:p"), QStringLiteral("z")), QStringLiteral("w"));
+        EXPECT_FALSE(parseBounded(again, QByteArray("<e p:a=\"1\" xmlns:p=\"u\" q:a=\"2\" xmlns:q=\"u\"/>"), keepBlankText,
+                                  failure));
+    }
+}
+
 } // namespace
