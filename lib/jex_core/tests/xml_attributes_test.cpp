@@ -107,4 +107,17 @@ TEST(XmlAttributes, APrefixDeclaredLaterOnTheSameElementIsBound) {
     }
 }
 
+// An entity without a declaration in the root element's attributes comes from the reader
+// before the element: no reference stands outside the root, so it is not well-formed.
+TEST(XmlAttributes, AnUndeclaredEntityInTheRootsAttributeIsNotWellFormed) {
+    for (const bool keepBlankText : {false, true}) {
+        QDomDocument document;
+        ParseFailure failure;
+        EXPECT_FALSE(parseBounded(document, QByteArray("<!DOCTYPE a [<!ENTITY k \"e\">]>\n<a x=\"t&u;\"/>"),
+                                  keepBlankText, failure))
+            << document.toByteArray().toStdString();
+        EXPECT_EQ(failure.line, 2) << keepBlankText;
+    }
+}
+
 } // namespace

@@ -140,6 +140,11 @@ public:
     bool skippedEntity(const QString& name) override {
         if (mStore)
             return unsupportedByStore();
+        // Outside the root element (an undeclared entity in the root's attributes, which the
+        // reader reports before the element) a reference is not well-formed, and the document
+        // would write it where no reader takes it. A parameter entity's ("%p") is the DTD's.
+        if (mDepth == 0 && !name.startsWith(QLatin1Char('%')))
+            return refuse(QStringLiteral("entity reference outside the root element"));
         return spend(name.size() + 1) && content->skippedEntity(name);
     }
 
