@@ -120,4 +120,28 @@ TEST(XmlAttributes, AnUndeclaredEntityInTheRootsAttributeIsNotWellFormed) {
     }
 }
 
+// The XML declaration is a version "1." and digits, an encoding name and a standalone flag:
+// another text in it is not well-formed, as the document would write it in quotes it holds.
+TEST(XmlAttributes, AnXmlDeclarationOfAnotherFormIsNotWellFormed) {
+    struct Case {
+        const char* text;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding='UTF-8' standalone=\"yes\"?><a/>", true},
+        {"<?xml version='1.1'?><a/>", true},
+        {"<?xml version=\"1x.0\"?><a/>", false},
+        {"<?xml version=\"1.0\" encoding=\"UTF'-8\"?><a/>", false},
+        {"<?xml version=\"1.0\" standalone=\"maybe\"?><a/>", false},
+    };
+    for (const bool keepBlankText : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (keepBlankText ? " keeping blank text" : ""));
+            QDomDocument document;
+            ParseFailure failure;
+            EXPECT_EQ(parseBounded(document, QByteArray(c.text), keepBlankText, failure), c.wellFormed);
+        }
+    }
+}
+
 } // namespace

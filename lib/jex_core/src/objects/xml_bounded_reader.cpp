@@ -10,6 +10,7 @@ QT_WARNING_DISABLE_DEPRECATED
 
 #include <QBuffer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
@@ -132,6 +133,10 @@ public:
     bool processingInstruction(const QString& target, const QString& data) override {
         if (!spend(target.size() + data.size() + 1) || !flush())
             return false;
+        // Qt's reader passes on the XML declaration with any version and encoding text; the
+        // document writes it back in quotes that such a text may hold.
+        if (target == QLatin1String("xml") && !declarationForm().match(data).hasMatch())
+            return refuse(QStringLiteral("malformed XML declaration"));
         if (!mStore)
             return content->processingInstruction(target, data);
         mStore->processingInstruction(target, data);
@@ -251,6 +256,14 @@ private:
         if (!mNamespaces || !atts.uri(i).isEmpty() || colon <= 0)
             return atts.uri(i);
         return mDeclared.value(name.left(colon));
+    }
+    // The XML declaration's version, encoding name and standalone flag, each in either quotes.
+    static const QRegularExpression& declarationForm() {
+        static const QRegularExpression form(QStringLiteral(
+            R"re(^\s*version\s*=\s*("1\.[0-9]+"|'1\.[0-9]+'))re"
+            R"re((\s+encoding\s*=\s*("[A-Za-z][A-Za-z0-9._-]*"|'[A-Za-z][A-Za-z0-9._-]*'))?)re"
+            R"re((\s+standalone\s*=\s*("(yes|no)"|'(yes|no)'))?\s*$)re"));
+        return form;
     }
     static QString localNameOf(const QString& qName) { return qName.mid(qName.indexOf(QLatin1Char(':')) + 1); }
     bool wellNamed(const QString& ns, const QString& qName) {
