@@ -3,6 +3,7 @@
 // from the desktop's entries, with the types that only the lowest level may start.
 
 #include "compat_actor_support.h"
+#include "support/fifo.h"
 #include "support/log_capture.h"
 
 #include <jex_compat/objects/runtime_object.h>
@@ -17,8 +18,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace jex::test {
 namespace {
@@ -192,11 +191,12 @@ TEST_F(CompatRuntimePrograms, TheDesktopsDefaultThenAnyDeclaringEntryStartsWithT
 }
 
 // A FIFO in place of "mimeapps.list" is passed over with a warning: its default no longer
-// answers, the entries that declare a type still do, and the look-up waits for no writer.
+// answers and the entries that declare a type still do.
 TEST_F(CompatRuntimePrograms, AFifoInPlaceOfTheDefaultsIsPassedOver) {
     const QString list = world.filePath(QStringLiteral("config/mimeapps.list"));
     ASSERT_TRUE(QFile::remove(list));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    const Fifo pipe(list);
+    ASSERT_TRUE(pipe.made);
     const LogRecorder log;
     EXPECT_EQ(RuntimeObject::associatedProgram(QStringLiteral("PNG")), QStandardPaths::findExecutable(QStringLiteral("true")));
     EXPECT_NE(RuntimeObject::associatedProgram(QStringLiteral("txt")), QStringLiteral("/usr/bin/python3"));

@@ -88,4 +88,60 @@ TEST(XmlAttributes, NamesWithAnEmptyPartOrAnUnboundPrefixAreNotWellFormed) {
     }
 }
 
+// A declaration holds for every attribute of its element, also for those before it, which is
+// where the document writes the declarations it moves onto an element: what it writes reads
+// again, with the attribute in its namespace, and the same name twice is still refused.
+TEST(XmlAttributes, APrefixDeclaredLaterOnTheSameElementIsBound) {
+    for (const bool keepBlankText : {false, true}) {
+        SCOPED_TRACE(keepBlankText ? "keeping blank text" : "");
+        QDomDocument first;
+        ParseFailure failure;
+        ASSERT_TRUE(parseBounded(first, QByteArray("<r xmlns:p=\"urn:p\"><e pq=\"y\" p:z=\"w\"/></r>"), keepBlankText,
+                                 failure));
+        QDomDocument again;
+        ASSERT_TRUE(parseBounded(again, first.toByteArray(), keepBlankText, failure)) << first.toByteArray().toStdString();
+        const QDomElement e = again.documentElement().firstChildElement();
+        EXPECT_EQ(e.attributeNS(QStringLiteral("urn:p"), QStringLiteral("z")), QStringLiteral("w"));
+        EXPECT_FALSE(parseBounded(again, QByteArray("<e p:a=\"1\" xmlns:p=\"u\" q:a=\"2\" xmlns:q=\"u\"/>"), keepBlankText,
+                                  failure));
+    }
+}
+
+// An entity without a declaration in the root element's attributes comes from the reader
+// before the element: no reference stands outside the root, so it is not well-formed.
+TEST(XmlAttributes, AnUndeclaredEntityInTheRootsAttributeIsNotWellFormed) {
+    for (const bool keepBlankText : {false, true}) {
+        QDomDocument document;
+        ParseFailure failure;
+        EXPECT_FALSE(parseBounded(document, QByteArray("<!DOCTYPE a [<!ENTITY k \"e\">]>\n<a x=\"t&u;\"/>"),
+                                  keepBlankText, failure))
+            << document.toByteArray().toStdString();
+        EXPECT_EQ(failure.line, 2) << keepBlankText;
+    }
+}
+
+// The XML declaration is a version "1." and digits, an encoding name and a standalone flag:
+// another text in it is not well-formed, as the document would write it in quotes it holds.
+TEST(XmlAttributes, AnXmlDeclarationOfAnotherFormIsNotWellFormed) {
+    struct Case {
+        const char* text;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding='UTF-8' standalone=\"yes\"?><a/>", true},
+        {"<?xml version='1.1'?><a/>", true},
+        {"<?xml version=\"1x.0\"?><a/>", false},
+        {"<?xml version=\"1.0\" encoding=\"UTF'-8\"?><a/>", false},
+        {"<?xml version=\"1.0\" standalone=\"maybe\"?><a/>", false},
+    };
+    for (const bool keepBlankText : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (keepBlankText ? " keeping blank text" : ""));
+            QDomDocument document;
+            ParseFailure failure;
+            EXPECT_EQ(parseBounded(document, QByteArray(c.text), keepBlankText, failure), c.wellFormed);
+        }
+    }
+}
+
 } // namespace

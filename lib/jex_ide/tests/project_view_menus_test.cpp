@@ -5,20 +5,18 @@
 // paths copied, files opened. What changes is saved into the designer project file.
 
 #include "project_view_commands_support.h"
+#include "support/fifo.h"
 
 #include <jex_ide/project/project_templates.h>
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
 #include <QTextBrowser>
 #include <QToolButton>
 
 #include <algorithm>
 #include <map>
-
-#include <sys/stat.h>
 
 namespace jex::test {
 namespace {
@@ -356,8 +354,9 @@ TEST_F(ProjectViewMenus, AddedFilesAreFiledByWhatTheyHold) {
     EXPECT_EQ(answers.boxes, std::vector<std::string>{"Quillon|File already added"});
     EXPECT_EQ(answers.boxIcons, std::vector<QMessageBox::Icon>{QMessageBox::Information});
     EXPECT_EQ(view->idCount(), ids);
-    // A file that cannot be read, a script or not, is skipped without a word: a FIFO at once.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("in/pipe.png"))).constData(), 0600), 0);
+    // A file that cannot be read, a script or not, is skipped without a word, a FIFO too.
+    const Fifo pipe(path(QStringLiteral("in/pipe.png")));
+    ASSERT_TRUE(pipe.made);
     for (const char* name : {"in/missing.jex", "in/missing.png", "in/pipe.png"}) {
         EXPECT_EQ(view->addFile(project, project, path(QString::fromLatin1(name))), nullptr) << name;
         EXPECT_EQ(view->idCount(), ids) << name;

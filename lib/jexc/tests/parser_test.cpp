@@ -647,7 +647,10 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{u"case 1:", 1, 1, u"不正な'case'です。 (ファイル先頭を処理中)[1, 1]"},
         SyntaxCase{u"try { }\nx;", 2, 1, u"不正なシンボル \"x\"です。 ('}'を処理中)[2, 1]"},
         SyntaxCase{u"try { } finally { } catch { }", 1, 21, u"不正な'catch'です。 ('}'を処理中)[1, 21]"},
-        SyntaxCase{u"x = 1 y;", 1, 7, u"不正なシンボル \"y\"です。 ('1'を処理中)[1, 7]"}));
+        SyntaxCase{u"x = 1 y;", 1, 7, u"不正なシンボル \"y\"です。 ('1'を処理中)[1, 7]"},
+        // A name in backquotes with nothing between them names nothing.
+        SyntaxCase{u"var `` = 1;", 1, 5, u"不正なシンボル \"``\"です。 ('var'を処理中)[1, 5]"},
+        SyntaxCase{u"x = a.``;", 1, 7, u"不正なシンボル \"``\"です。 ('.'を処理中)[1, 7]"}));
 
 // ---------------------------------------------------------------------------------------
 // Constructs the grammar accepts but rejects: each is reported at its own place.

@@ -4,10 +4,12 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/plugin_loader.h>
 
+#include "support/fifo.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -109,6 +111,22 @@ TEST_F(ClassLibraryLoader, MissingFileFailsWithTheErrorTextAndALogLine) {
     EXPECT_EQ(mSink.find(LogLevel::Error, LogType::Runtime, QStringLiteral("jexrt_no_such_library")).size(), 1u);
     // Without a place for the text it fails the same way.
     EXPECT_EQ(Loader::load(string_t(u"jexrt_no_such_library"), nullptr), nullptr);
+}
+
+// What an administrator puts beside the program in place of a library: a FIFO is refused
+// without opening it, as the platform loader's open would wait for its writer.
+TEST_F(ClassLibraryLoader, AFifoInPlaceOfALibraryFailsWithTheErrorTextAndALogLine) {
+    const QString name = QStringLiteral("jexrt_fifo_%1").arg(QCoreApplication::applicationPid());
+    const QString path = Loader::libraryPath(string_t(name)).q_str();
+    {
+        const test::Fifo fifo(path);
+        ASSERT_TRUE(fifo.made);
+        string_t error;
+        EXPECT_EQ(Loader::load(string_t(name), &error), nullptr);
+        EXPECT_EQ(error.q_str(), QStringLiteral("'%1' is not a regular file that can be read").arg(path));
+        EXPECT_EQ(mSink.find(LogLevel::Error, LogType::Runtime, name).size(), 1u);
+    }
+    QFile::remove(path);
 }
 
 TEST_F(ClassLibraryLoader, FileWithoutEntryPointFailsLeavesTheErrorTextAndStaysLoaded) {

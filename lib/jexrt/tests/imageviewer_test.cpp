@@ -2,6 +2,7 @@
 // an image file and a failed load.
 
 #include "message_box_hook.h"
+#include "support/fifo.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/imageviewer.h>
@@ -11,15 +12,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWheelEvent>
-
-#include <sys/stat.h>
 
 namespace jex::test {
 namespace {
@@ -129,14 +127,16 @@ TEST_F(ImageViewerTest, PrintsScaledIntoTheDevice) {
 TEST_F(ImageViewerTest, APathOfNoImageFileShowsABoxAndKeepsTheImage) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Fifo pipe(fifo);
+    ASSERT_TRUE(pipe.made);
     struct Case {
         const char* name;
         QString path;
+        const char* reason;
     };
     const Case cases[] = {
-        {"missing", dir.filePath(QStringLiteral("missing.png"))},
-        {"FIFO", fifo},
+        {"missing", dir.filePath(QStringLiteral("missing.png")), "File not found"},
+        {"FIFO", fifo, "Not a regular file"},
     };
     for (const Case& c : cases) {
         QString text;
@@ -145,7 +145,8 @@ TEST_F(ImageViewerTest, APathOfNoImageFileShowsABoxAndKeepsTheImage) {
             return int(QMessageBox::Ok);
         });
         EXPECT_FALSE(viewer.openImageFile(c.path)) << c.name;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot load ") + c.path + u':')) << c.name << ": " << text.toStdString();
+        EXPECT_EQ(text, QStringLiteral("Cannot load ") + c.path + QStringLiteral(": ") + QLatin1String(c.reason))
+            << c.name;
         EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.0) << c.name;
         EXPECT_EQ(area->widget()->size(), QSize(1000, 500)) << c.name;
     }

@@ -9,6 +9,8 @@ QT_WARNING_DISABLE_DEPRECATED
 #include "objects/repeated_texts.h"
 
 #include <QBuffer>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
@@ -60,6 +62,7 @@ public:
     }
     bool endDocument() override { return flush() && content->endDocument(); }
     bool startPrefixMapping(const QString& prefix, const QString& uri) override {
+        mDeclared.insert(prefix, uri);
         return flush() && content->startPrefixMapping(prefix, uri);
     }
     bool endPrefixMapping(const QString& prefix) override { return flush() && content->endPrefixMapping(prefix); }
@@ -70,13 +73,19 @@ public:
             size += atts.qName(i).size() + atts.value(i).size() + 1;
         if (++mDepth > kMaxDepth)
             return refuse(QStringLiteral("elements nested too deeply"));
-        if (!spend(size) || !flush() || !distinct(atts) || !wellNamed(atts, ns, qName))
+        // The declarations reported since the last element are this element's own.
+        const bool named = spend(size) && flush() && distinct(atts) && wellNamed(atts, ns, qName);
+        mAttributeUris.clear();
+        for (int i = 0; named && i < atts.count(); ++i)
+            mAttributeUris.push_back(attributeUri(atts, i));
+        mDeclared.clear();
+        if (!named)
             return false;
         if (mStore) {
             if (!mStore->startElement(ns, qName))
                 return false;
             for (int i = 0; i < atts.count(); ++i)
-                if (!mStore->addAttribute(atts.uri(i), atts.qName(i), atts.value(i)))
+                if (!mStore->addAttribute(mAttributeUris[i], atts.qName(i), atts.value(i)))
                     return unsupportedByStore();
             return mStore->attributesDone() || unsupportedByStore();
         }
@@ -88,7 +97,7 @@ public:
         QDomElement element = mOpen.back().lastChild().toElement();
         mOpen.push_back(element);
         for (int i = 0; i < atts.count(); ++i) {
-            QDomAttr attribute = mDocument.createAttributeNS(atts.uri(i), mTexts.share(atts.qName(i)));
+            QDomAttr attribute = mDocument.createAttributeNS(mAttributeUris[i], mTexts.share(atts.qName(i)));
             attribute.setValue(mTexts.share(atts.value(i)));
             element.setAttributeNode(attribute);
         }
@@ -124,6 +133,10 @@ public:
     bool processingInstruction(const QString& target, const QString& data) override {
         if (!spend(target.size() + data.size() + 1) || !flush())
             return false;
+        // Qt's reader passes on the XML declaration with any version and encoding text; the
+        // document writes it back in quotes that such a text may hold.
+        if (target == QLatin1String("xml") && !declarationForm().match(data).hasMatch())
+            return refuse(QStringLiteral("malformed XML declaration"));
         if (!mStore)
             return content->processingInstruction(target, data);
         mStore->processingInstruction(target, data);
@@ -132,6 +145,11 @@ public:
     bool skippedEntity(const QString& name) override {
         if (mStore)
             return unsupportedByStore();
+        // Outside the root element (an undeclared entity in the root's attributes, which the
+        // reader reports before the element) a reference is not well-formed, and the document
+        // would write it where no reader takes it. A parameter entity's ("%p") is the DTD's.
+        if (mDepth == 0 && !name.startsWith(QLatin1Char('%')))
+            return refuse(QStringLiteral("entity reference outside the root element"));
         return spend(name.size() + 1) && content->skippedEntity(name);
     }
 
@@ -205,14 +223,13 @@ private:
         mNames.clear();
         mNames.reserve(atts.count());
         for (int i = 0; i < atts.count(); ++i) {
-            const bool fresh = !mNames.contains(atts.qName(i)) &&
-                               (!mNamespaces || atts.uri(i).isEmpty() ||
-                                !mNames.contains(atts.uri(i) + QLatin1Char(' ') + atts.localName(i)));
-            if (!fresh)
+            const QString uri = mNamespaces ? attributeUri(atts, i) : QString();
+            const QString expanded = uri.isEmpty() ? QString() : uri + QLatin1Char(' ') + localNameOf(atts.qName(i));
+            if (mNames.contains(atts.qName(i)) || (!expanded.isNull() && mNames.contains(expanded)))
                 return refuse(QStringLiteral("attribute redefined"));
             mNames.insert(atts.qName(i));
-            if (mNamespaces && !atts.uri(i).isEmpty())
-                mNames.insert(atts.uri(i) + QLatin1Char(' ') + atts.localName(i));
+            if (!expanded.isNull())
+                mNames.insert(expanded);
         }
         return true;
     }
@@ -225,10 +242,30 @@ private:
         if (!wellNamed(ns, qName))
             return false;
         for (int i = 0; i < atts.count(); ++i)
-            if (!wellNamed(atts.uri(i), atts.qName(i)))
+            if (!wellNamed(attributeUri(atts, i), atts.qName(i)))
                 return false;
         return true;
     }
+    // The namespace of an attribute. A declaration holds for the whole element it stands on,
+    // while Qt's reader binds an attribute's prefix only to those declared before it
+    // (`<e p:a="1" xmlns:p="u"/>`, as the document writes its own declarations last): an
+    // attribute left without one takes its element's own declaration of the prefix.
+    QString attributeUri(const QXmlAttributes& atts, int i) const {
+        const QString& name = atts.qName(i);
+        const int colon = name.indexOf(QLatin1Char(':'));
+        if (!mNamespaces || !atts.uri(i).isEmpty() || colon <= 0)
+            return atts.uri(i);
+        return mDeclared.value(name.left(colon));
+    }
+    // The XML declaration's version, encoding name and standalone flag, each in either quotes.
+    static const QRegularExpression& declarationForm() {
+        static const QRegularExpression form(QStringLiteral(
+            R"re(^\s*version\s*=\s*("1\.[0-9]+"|'1\.[0-9]+'))re"
+            R"re((\s+encoding\s*=\s*("[A-Za-z][A-Za-z0-9._-]*"|'[A-Za-z][A-Za-z0-9._-]*'))?)re"
+            R"re((\s+standalone\s*=\s*("(yes|no)"|'(yes|no)'))?\s*$)re"));
+        return form;
+    }
+    static QString localNameOf(const QString& qName) { return qName.mid(qName.indexOf(QLatin1Char(':')) + 1); }
     bool wellNamed(const QString& ns, const QString& qName) {
         const int colon = qName.indexOf(QLatin1Char(':'));
         if (colon < 0)
@@ -270,6 +307,9 @@ private:
     // With namespaces, the document and its elements that are open, innermost last.
     std::vector<QDomNode> mOpen;
     QSet<QString> mNames;
+    // The prefixes the next element declares, and its attributes' namespaces.
+    QHash<QString, QString> mDeclared;
+    std::vector<QString> mAttributeUris;
     int mDepth = 0;
     bool mInCData = false;
     bool mEntityJustEnded = false;

@@ -104,9 +104,14 @@ int Parser::lex(grammar::value_t* value, common::SourceRange* range) {
     case TokenType::DollarName:
     case TokenType::DollarDollarName:
     case TokenType::Annotation:
-    case TokenType::Symbol:
     case TokenType::LiteralName:
         value->sym = mTokenSymbols->get(token);
+        break;
+    case TokenType::Symbol:
+        value->sym = mTokenSymbols->get(token);
+        // Backquotes with nothing between them: no declaration or look-up takes an empty name.
+        if (value->sym->empty())
+            syntaxError();
         break;
     case TokenType::String:
         value->prim = mValues->make<Primitive>(Primitive::String(token.toString()));

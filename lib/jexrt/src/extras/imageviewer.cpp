@@ -8,9 +8,9 @@
 #include <jex/logging/log.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -106,13 +106,17 @@ ImageViewer::~ImageViewer() {
 }
 
 bool ImageViewer::openImageFile(const QString& path) {
-    // Read whole through the regular-file check first: Qt's reader would wait on a FIFO for ever.
-    QByteArray bytes;
-    QString error;
+    // The reader is given the file only once it is known to be one: it would wait on a FIFO for
+    // ever. A missing file is the reader's to name.
+    QFile file(path);
     QImage image;
-    if (jex::files::readRegularFile(path, bytes, error)) {
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    QString error = QStringLiteral("Not a regular file");
+    if (jex::files::openRegularFile(file) || !QFileInfo::exists(path)) {
+        QImageReader reader;
+        if (file.isOpen())
+            reader.setDevice(&file);
+        else
+            reader.setFileName(path);
         reader.setAutoTransform(true);
         image = reader.read();
         error = reader.errorString();

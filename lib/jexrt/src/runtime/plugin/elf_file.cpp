@@ -4,6 +4,8 @@
 #include <jexrt/runtime/class_index.h>
 #include <jexrt/runtime/plugin_loader.h>
 
+#include <jex/files/regular_file.h>
+
 #include <QFile>
 
 #include <elf.h>
@@ -74,7 +76,7 @@ qint64 offsetOf(const std::vector<Elf64_Phdr>& segments, Elf64_Addr address) {
 std::vector<QString> Loader::linkedFiles(const QString& path) {
     QFile file(path);
     // Each read is one small piece at its own place: no buffer to fill around it.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!files::openRegularFile(file, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     const std::vector<Elf64_Phdr> segments = segmentsOf(file);
     const auto dynamic = std::find_if(segments.begin(), segments.end(), [](const Elf64_Phdr& s) { return s.p_type == PT_DYNAMIC; });
@@ -113,7 +115,7 @@ std::vector<QString> Loader::linkedFiles(const QString& path) {
 
 QByteArray ClassIndex::buildId(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!files::openRegularFile(file))
         return QByteArray();
     for (const Elf64_Phdr& segment : segmentsOf(file)) {
         if (segment.p_type != PT_NOTE || segment.p_filesz == 0 || qint64(segment.p_filesz) > kMaxNoteBytes)

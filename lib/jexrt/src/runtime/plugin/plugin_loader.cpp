@@ -2,6 +2,7 @@
 
 #include <jexrt/runtime/class_index.h>
 
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QDir>
@@ -83,13 +84,20 @@ bool isMapped(const QString& path) {
 // opened with it, and opening it again would only repeat the loader's walk of its links.
 // Failures are left to the opening of the file itself. `seen` holds the files on the way
 // here, so that files that link each other end the walk.
+// Whether the platform loader may open what the path names: an administrator may put anything
+// beside the program, and the open of a FIFO would wait for ever.
+bool opensAsFile(const QString& path) {
+    QFile file(path);
+    return files::openRegularFile(file);
+}
+
 void openLinkedNeighbours(const QString& path, std::vector<QString>& seen) {
     seen.push_back(path);
     const QDir folder = QFileInfo(path).dir();
     for (const QString& name : Loader::linkedFiles(path)) {
         const QString neighbour = folder.filePath(name);
         if (std::find(seen.begin(), seen.end(), neighbour) != seen.end() || wasOpened(neighbour) ||
-            !QFileInfo::exists(neighbour))
+            !opensAsFile(neighbour))
             continue;
         if (isMapped(neighbour)) {
             recordOpened(neighbour);
@@ -148,6 +156,12 @@ QFunctionPointer Loader::resolve(const string_t& fileName, const char* functionN
 }
 
 QFunctionPointer Loader::openFunction(const QString& path, const char* functionName, QString* reason) {
+    // A missing file is left to the platform loader, which names the cause.
+    if (QFileInfo::exists(path) && !opensAsFile(path)) {
+        if (reason)
+            *reason = QStringLiteral("'%1' is not a regular file that can be read").arg(path);
+        return nullptr;
+    }
     std::vector<QString> seen;
     openLinkedNeighbours(path, seen);
     QLibrary library(path);
