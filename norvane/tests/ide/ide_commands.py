@@ -19,7 +19,7 @@ import shutil
 import subprocess
 import sys
 
-from ide_lib import arguments_of, children, debuggee_of, remaining, set_deadline, wait_until, windows_of
+from ide_lib import arguments_of, debuggee_of, remaining, set_deadline, wait_until, windows_of
 from ide_screen import (DOCUMENT, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels, drawn, inked,
                         listed, named_window, new_window, open_first_form, origin, painted, same, shift, text_lines,
                         window_box, window_named, xdotool)
@@ -294,7 +294,7 @@ def main():
         debuggee = wait_until(lambda: debuggee_of(ide.pid), 20)
         print("ranProject", project_run_by(debuggee) if debuggee else "none")
         click(at(STOP_TOOL))
-        wait_until(lambda: not children(ide.pid), 20)
+        wait_until(lambda: not debuggee_of(ide.pid), 20)
         print("exit", closed(window, ide))
     finally:
         walk.finish()
