@@ -8,6 +8,8 @@
 
 #include "ide_actor_support.h"
 
+#include "clear_button_fades.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/design_utils.h>
 #include <jexrt/runtime/engine.h>
@@ -40,6 +42,7 @@ protected:
         sIde->window->show();
     }
     static void TearDownTestSuite() {
+        letClearButtonFadesEnd();
         sIde->stop();
         delete sIde;
         sIde = nullptr;

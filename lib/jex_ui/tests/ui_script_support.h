@@ -16,6 +16,7 @@ inline const auto* const kWidgetsApp = ::testing::AddGlobalTestEnvironment(new W
 } // namespace jex::test
 #endif
 
+#include "clear_button_fades.h"
 #include "core_script_support.h"
 
 #include <jex_ui/objects/display_object.h>
@@ -75,6 +76,7 @@ protected:
         mBase->resize(640, 480);
     }
     ~UiScript() override {
+        letClearButtonFadesEnd();
         context().dispose();
         mActor.shell().dispose();
     }
