@@ -65,6 +65,13 @@ protected:
                   return HttpAnswer{200, {}, "\xEF\xBB\xBFone\ntwo"};
               if (exchange.target == "/cookie")
                   return HttpAnswer{200, {{"Set-Cookie", "sid=s1; Path=/"}}, "c"};
+              if (exchange.target.startsWith("/misframed/")) {
+                  // The chunk-size line is no number, with or without its line end, or empty.
+                  const QByteArray sizeLines[] = {"no size", "no size\r\n", "\r\n"};
+                  return HttpAnswer{200, {}, {}, 0, false, 0,
+                                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                        sizeLines[exchange.target.mid(11).toInt() % 3]};
+              }
               return HttpAnswer{200, {}, "body of " + exchange.target};
           }) {}
 
@@ -185,6 +192,21 @@ TEST_F(HttpSessionScript, ARefusedConnectionIsAResponseCarryingItsError) {
                       "out.report(r.status, r.getError().code + 0, r.getError().message + \"\");\n"),
               (std::vector<std::string>{"0 " + std::to_string(int(QNetworkReply::ConnectionRefusedError)) +
                                         " \"Connection refused\""}));
+}
+
+// A chunked answer whose size line is not one, cut by the server's close, is no body: the
+// script gets the closed connection's error at once, not an empty page or a wait.
+TEST_F(HttpSessionScript, ABadlyFramedAnswerIsAResponseCarryingItsError) {
+    const std::string closed =
+        "0 " + std::to_string(int(QNetworkReply::RemoteHostClosedError)) + " \"Connection closed\"";
+    EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"
+                      "function probe(s, path) {\n"
+                      "  var q = s.createRequest(path); q.timeout = 20;\n"
+                      "  try { var r = s.get(q); out.report(r.status, r.getError().code + 0, r.getError().message + \"\"); }\n"
+                      "  catch (e) { out.report(e.message); }\n"
+                      "}\n"
+                      "probe(s, \"/misframed/0\"); probe(s, \"/misframed/1\"); probe(s, \"/misframed/2\");\n"),
+              (std::vector<std::string>{closed, closed, closed}));
 }
 
 // A download into a path is bounded from its first byte: the target is opened (an existing one

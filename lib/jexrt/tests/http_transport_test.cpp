@@ -248,20 +248,29 @@ TEST_F(HttpTransportTest, ARequestWhoseBodyCannotBeSavedIsNeverSent) {
     EXPECT_EQ(server.received.front().target, QByteArray("/get"));
 }
 
-// A connection that closes before the body is complete fails the load at once: the part that
-// came is no response to run. (A chunked body cut at a chunk's end is not among the cases: Qt's
-// client takes the closed connection for its end now and then, which no reply shows.)
-TEST_F(HttpTransportTest, ABodyCutShortByTheClosedConnectionIsACommunicationError) {
+// A connection that closes before the body is complete, or whose chunked framing is broken,
+// fails the load at once: the part that came is no response to run.
+TEST_F(HttpTransportTest, ABodyCutShortOrBadlyFramedIsACommunicationError) {
     struct Case {
         const char* name;
-        const char* answer;
+        QByteArray answer;
         bool complete;
     };
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray gzipHello = QByteArray::fromHex("1f8b0800000000000003cb48cdc9c9070086a6103605000000");
     const Case cases[] = {
         {"short of its Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhello", false},
-        {"chunked and ended", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", true},
+        {"chunked and ended", chunked + "5\r\nhello\r\n0\r\n\r\n", true},
+        {"chunked, cut at a chunk's end", chunked + "5\r\nhello\r\n", false},
+        {"chunked, cut inside a chunk", chunked + "5\r\nhel", false},
+        {"a chunk size that is no number", chunked + "hello", false},
+        {"a chunk size that is no number, with its line end", chunked + "hello\r\n", false},
+        {"an empty chunk-size line", chunked + "\r\n", false},
         {"as long as its Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true},
         {"ended by the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhello", true},
+        {"compressed", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 25\r\n\r\n" + gzipHello, true},
+        {"compressed after a header line without a colon",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nno header\r\n\r\n" + gzipHello, true},
     };
     setSetting(u"app.http.timeout", Primitive::Integer(3600));
     for (const Case& c : cases) {
@@ -269,12 +278,12 @@ TEST_F(HttpTransportTest, ABodyCutShortByTheClosedConnectionIsACommunicationErro
         bool answered = false;
         LoopbackHttpServer server([&](const HttpExchange&) {
             HttpAnswer answer;
-            answer.raw = answered ? QByteArray() : QByteArray(c.answer);
+            answer.raw = answered ? QByteArray() : c.answer;
             answer.hold = std::exchange(answered, true);
             return answer;
         });
         loader::Request request(server.url());
-        // Bounds the test should the load wait for the time-out.
+        // Bounds the test should the load wait: it ends in a 408, which fails the case.
         request.setTimeout(20);
         const auto start = std::chrono::steady_clock::now();
         if (c.complete) {

@@ -1,5 +1,7 @@
 #include <jexrt/runtime/network_access_broker.h>
 
+#include "connection_proxy_factory.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_property.h>
@@ -34,6 +36,8 @@ NetworkAccessBroker::NetworkAccessBroker(ActorContext& context, std::shared_ptr<
         ts << "NetworkAccessBroker thread for actor " << context.address().toString();
     });
     mQNAM->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // So that a server's close always ends a reply that is not whole (the factory says why).
+    mQNAM->setProxyFactory(new ConnectionProxyFactory);
     // Every actor's cookies live in the application's jar; the manager owns its own
     // pass-through jar, which a caller may switch off.
     mQNAM->setCookieJar(new loader::JEXPassThroughCookieJar(context.appContext().cookieJar()));
