@@ -193,6 +193,34 @@ TEST_P(UnderSheets, ALabelIsOneWidgetThatShowsItsText) {
 }
 INSTANTIATE_TEST_SUITE_P(Sheets, UnderSheets, ::testing::ValuesIn(kSheets));
 
+// A sheet's padding moves the text by itself, once: the text is not laid out a second time
+// inside the padded area, whichever sheet gives the padding.
+TEST_F(Labels, ASheetsPaddingMovesTheTextOnce) {
+    // The leftmost column where the grabbed Label shows ink (a pixel darker than its background).
+    const auto inkStart = [](QWidget& shown) {
+        const QImage image = shown.grab().toImage();
+        const int background = qGray(image.pixel(image.width() - 1, image.height() - 1));
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (qGray(image.pixel(x, y)) < background - 80)
+                    return x;
+            }
+        }
+        return -1;
+    };
+    for (const char* sheet : {"f.l._optionalStyle = \"QLabel { padding-left: 9px; }\";\n",
+                              "f._optionalStyle = \"QLabel { padding-left: 9px; }\";\n"}) {
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 200; height = 100;\n"
+                      "  Label l { x = 0; y = 0; width = 120; height = 30; title = \"Hg\"; } }\n"),
+                  std::vector<std::string>{});
+        const int plain = inkStart(*widget("f.l"));
+        ASSERT_GE(plain, 0);
+        ASSERT_EQ(run(sheet), std::vector<std::string>{});
+        EXPECT_EQ(inkStart(*widget("f.l")) - plain, 9) << sheet;
+        ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
+    }
+}
+
 // The text is drawn in the Label's font, whether or not it carries a sheet of its own, and in
 // the application's text colour, not the light one a Form's transparent content hands down.
 TEST_F(Labels, TheTextTakesTheLabelsFontAndTheApplicationsColours) {
