@@ -15,6 +15,7 @@ inline const auto* const kXvfbAnimationApp = ::testing::AddGlobalTestEnvironment
 #include <jex_ui/objects/animation_parameter_object.h>
 #include <jex_ui/objects/label_object.h>
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <ostream>
@@ -93,9 +94,10 @@ protected:
         return found.makeStyleSheet().replace(found.computedStyleSheetIdentifier(), QStringLiteral("id"));
     }
 
-    // The sheet the Label's text widget carries.
+    // The sheet the Label's widget carries, its own identifier taken out.
     QString textSheet(const char* path) {
-        return static_cast<objects::ui::LabelObject*>(object(path))->textWidget()->styleSheet();
+        objects::ui::LabelObject& found = *static_cast<objects::ui::LabelObject*>(object(path));
+        return found.labelWidget()->styleSheet().replace(found.computedStyleSheetIdentifier(), QStringLiteral("id"));
     }
 
     void expectLooksLikeB(const char* when) {
@@ -116,7 +118,8 @@ TEST_P(AnimationFrameOnScreen, LooksLikeTheSameStateSetWithoutAnimation) {
     EXPECT_EQ(object("f.a")->fgColor().rgb(), expected.rgb());
     EXPECT_EQ(widget("f.a")->x(), 10 + int(400 * GetParam().position + 0.5));
     EXPECT_EQ(object("f.a")->fgColorOnPalette(), GetParam().onPalette);
-    EXPECT_EQ(textSheet("f.a").contains(QLatin1String("color:")), !GetParam().onPalette);
+    EXPECT_EQ(textSheet("f.a").contains(QRegularExpression(QStringLiteral("(^|[^-])color:"))), !GetParam().onPalette)
+        << textSheet("f.a").toStdString();
     matchWithoutAnimation();
     expectLooksLikeB("at the frame");
     // Over: the sheets carry the colour again, and nothing on screen moves.

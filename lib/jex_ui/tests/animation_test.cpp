@@ -104,7 +104,7 @@ TEST_F(Animations, ColoursTravelThroughHue) {
 }
 
 // While a colour runs the Label's text takes it through its palette; once the run is over its
-// widgets carry the sheets a Label given the last colour directly carries.
+// widget carries the sheet a Label given the last colour directly carries.
 TEST_F(Animations, AColourRunEndsWithTheSheetsOfAPlainWrite) {
     run("Label plain { fgColor = 0xFF0000FF; }\n"
         "Label moved { fgColor = 0xFF00FF00;\n"
@@ -114,16 +114,15 @@ TEST_F(Animations, AColourRunEndsWithTheSheetsOfAPlainWrite) {
         "  }\n"
         "}\n"
         "moved.a.start();\n");
-    // The object's style text, its widget's sheet and its text widget's, its own name taken out.
+    // The object's style text and its widget's sheet, its own name taken out.
     const auto sheets = [this](const char* name) {
         auto* label = static_cast<objects::ui::LabelObject*>(object(name));
         const QString id = label->computedStyleSheetIdentifier();
         return std::vector<std::string>{label->makeStyleSheet().replace(id, QStringLiteral("id")).toStdString(),
-                                        label->widget()->styleSheet().replace(id, QStringLiteral("id")).toStdString(),
-                                        label->textWidget()->styleSheet().toStdString()};
+                                        label->widget()->styleSheet().replace(id, QStringLiteral("id")).toStdString()};
     };
     EXPECT_TRUE(object("moved")->fgColorOnPalette());
-    EXPECT_EQ(sheets("moved")[2].find("color:"), std::string::npos) << sheets("moved")[2];
+    EXPECT_EQ(sheets("moved")[1].find("color:"), std::string::npos) << sheets("moved")[1];
     ASSERT_TRUE(QTest::qWaitFor([this] { return std::count(lines.begin(), lines.end(), "\"Finish\"") == 1; }, 5000));
     sync();
     EXPECT_FALSE(object("moved")->fgColorOnPalette());

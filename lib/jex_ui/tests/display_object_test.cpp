@@ -36,9 +36,8 @@ TEST_F(DisplayObjects, FormLabelAndButtonTakeTheirFramesAndTexts) {
     EXPECT_EQ(widget("form1")->geometry(), QRect(0, 0, 320, 200));
     EXPECT_EQ(widget("form1.label1")->geometry(), QRect(10, 10, 120, 24));
     EXPECT_EQ(widget("form1.button1")->geometry(), QRect(10, 50, 100, 30));
-    // The text is on the text label laid over the label's picture.
-    EXPECT_EQ(widget("form1.label1")->findChild<QLabel*>(QStringLiteral("jex-label-text"))->text(),
-              QStringLiteral("Hello"));
+    // The label's one widget shows the text.
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("form1.label1"))->text(), QStringLiteral("Hello"));
     // The button's title is on the label laid over it.
     EXPECT_EQ(widget("form1.button1")->findChild<QLabel*>()->text(), QStringLiteral("OK"));
     // The form sits on the actor's root widget, the children on the form's content widget.

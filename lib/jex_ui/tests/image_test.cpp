@@ -10,6 +10,7 @@
 #include "support/memory_limit.h"
 
 #include <jex_ui/objects/image_object.h>
+#include <jex_ui/widgets/qjex_label.h>
 
 #include <jexrt/runtime/shell.h>
 
@@ -237,7 +238,7 @@ TEST_F(Images, LabelsAndButtonsShowTheirPicturesSized) {
               (std::vector<std::string>{"50 50 20"}));
     EXPECT_EQ(runHere("out.report(f.l.image.width, f.l.image.height);\nf.b.image = null;\nout.report(f.b.image);\n"),
               (std::vector<std::string>{"100 50", "null"}));
-    EXPECT_EQ(qobject_cast<QLabel*>(widget("f.l"))->pixmap(Qt::ReturnByValue).size(), QSize(100, 50));
+    EXPECT_EQ(qobject_cast<objects::ui::QJEXCommonUiLabelWidget*>(widget("f.l"))->picture().size(), QSize(100, 50));
     EXPECT_TRUE(qobject_cast<QPushButton*>(widget("f.b"))->icon().isNull());
 }
 

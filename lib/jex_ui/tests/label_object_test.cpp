@@ -6,17 +6,17 @@
 
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/label_object.h>
-#include <jex_ui/widgets/style_sheet_reach.h>
 
 #include <jexrt/runtime/class_manager.h>
 
 #include <QtWidgets/private/qwidget_p.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
+
+#include <ostream>
 
 namespace jex::test {
 namespace {
@@ -26,7 +26,7 @@ using objects::ui::LabelObject;
 class Labels : public UiScript {
 protected:
     LabelObject& label(const char* path = "l") { return dynamic_cast<LabelObject&>(*object(path)); }
-    QLabel& text(const char* path = "l") { return *label(path).textWidget(); }
+    QLabel& text(const char* path = "l") { return *label(path).labelWidget(); }
     static QPixmap pixmap(int w, int h) {
         QPixmap p(w, h);
         p.fill(Qt::darkGreen);
@@ -51,9 +51,9 @@ TEST_F(Labels, ValueTitleFormatAndClear) {
 }
 
 TEST_F(Labels, NumbersStandRightOthersLeftAndTheAxesStayApart) {
-    EXPECT_TRUE(makeOfSubtype(u"Number")->textWidget()->alignment().testFlag(Qt::AlignRight));
-    EXPECT_TRUE(makeOfSubtype(u"Fixed")->textWidget()->alignment().testFlag(Qt::AlignRight));
-    EXPECT_TRUE(makeOfSubtype(u"Integer")->textWidget()->alignment().testFlag(Qt::AlignLeft));
+    EXPECT_TRUE(makeOfSubtype(u"Number")->labelWidget()->alignment().testFlag(Qt::AlignRight));
+    EXPECT_TRUE(makeOfSubtype(u"Fixed")->labelWidget()->alignment().testFlag(Qt::AlignRight));
+    EXPECT_TRUE(makeOfSubtype(u"Integer")->labelWidget()->alignment().testFlag(Qt::AlignLeft));
     run("Label l { verticalAlign = 3; }\n");
     EXPECT_EQ(text().alignment(), Qt::AlignLeft | Qt::AlignBottom);
     run("l.horizontalAlign = 2;\n");
@@ -111,8 +111,8 @@ TEST_F(Labels, AClickStopsAtTheLabel) {
     EXPECT_EQ(lines, std::vector<std::string>{"\"label\""});
 }
 
-// A declared Label's widgets are made on its Form's content and stay there: moved in later,
-// Qt would resolve their font, palette and style once more.
+// A declared Label's widget is made on its Form's content and stays there: moved in later,
+// Qt would resolve its font, palette and style once more.
 TEST_F(Labels, ADeclaredLabelsWidgetIsMadeOnItsFormAndNotMoved) {
     // Counts the moves of finished Label widgets; the one a widget makes while it is being
     // constructed on its parent reaches a widget that is no Label widget yet.
@@ -145,91 +145,35 @@ TEST_F(Labels, AClonesKeepsValuePictureAndAlignmentsButNotThePrefixSwitch) {
     auto& clone = dynamic_cast<LabelObject&>(*copy);
     EXPECT_EQ(clone.value(), Primitive::String(string_t(u"v")));
     EXPECT_EQ(clone.horizontalAlign(), 3);
-    EXPECT_EQ(clone.textWidget()->wordWrapMode(), 0);
+    EXPECT_EQ(clone.labelWidget()->wordWrapMode(), 0);
     EXPECT_EQ(clone.shownImage().size(), QSize(4, 3));
     EXPECT_TRUE(clone.noPrefix());
 }
 
-// Which sheets can style a widget itself, read from their selectors; the unsure reads as yes.
-struct ReachCase {
-    const char* sheet;
-    bool reaches;
-};
-
-const ReachCase kReaches[] = {
-    {"", false},
-    {"  /* QLabel { border: 1px solid red; } */  ", false},
-    {"QPushButton { border: 1px solid red; }", false},
-    {"#other { border: 1px solid red; } #jex-label-textual { }", false},
-    {"QLabel::indicator { width: 3px; } QLabel #other { } QLabel > QPushButton { }", false},
-    {"QComboBox QAbstractItemView { } .QPushButton { }", false},
-    {"QPushButton { image: url(\"a}b{\"); } /* } */ #other { }", false},
-    {"QLabel { border: 1px solid red; }", true},
-    {"QFrame:hover { border: 1px solid red; }", true},
-    {"* { color: red; }", true},
-    {":disabled { color: red; }", true},
-    {"QPushButton, QWidget { }", true},
-    {"QFrame > QLabel#jex-label-text { }", true},
-    {"#JEX-label-text { }", true},
-    {"jex--objects--ui--QJEXWordWrapLabel { }", true},
-    {".QLabel { }", true},
-    {"[text=\"a, b\"] { }", true},
-    {"border: 1px solid red;", true},
-    {"QLabel { border: 1px solid red; } QPushButton {", true},
-    {"@media screen { QPushButton { } }", true},
-    {"#jex\\-label-text { }", true},
-};
-
-class SheetReach : public UiScript, public ::testing::WithParamInterface<ReachCase> {};
-
-TEST_P(SheetReach, ASheetReachesTheWidgetsItsSelectorsMaySelect) {
-    objects::ui::QJEXWordWrapLabel text;
-    text.setObjectName(QStringLiteral("jex-label-text"));
-    EXPECT_EQ(objects::ui::styleSheetMayStyle(QString::fromUtf8(GetParam().sheet), text), GetParam().reaches)
-        << GetParam().sheet;
-}
-INSTANTIATE_TEST_SUITE_P(Sheets, SheetReach, ::testing::ValuesIn(kReaches));
-
-TEST_F(Labels, TheLooksOfTheRuntimeReachNoLabelText) {
-    objects::ui::QJEXWordWrapLabel text;
-    text.setObjectName(QStringLiteral("jex-label-text"));
-    for (const char* resource : {":/internal/rt/images/common.qss", ":/internal/rt/images/default.qss"}) {
-        QFile file(QString::fromLatin1(resource));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << resource;
-        EXPECT_FALSE(objects::ui::styleSheetMayStyle(QString::fromUtf8(file.readAll()), text)) << resource;
-    }
-}
-
-// Where a sheet sits that could give the Label's text a border: its text widget then carries
-// its rule of no border, and drops it when the sheet goes.
-struct GuardCase {
+// Under every sheet, above it or its own, a Label is one widget that draws its text itself:
+// no inner widget for a sheet's rules to reach (a border drawn around the text inside the
+// cell's), and no second widget for Qt to polish, lay out and delete.
+struct SheetCase {
     const char* what;
     const char* appSheet;
     const char* form;   // in the Form's declaration, before its Label
     const char* source; // after it
-    const char* undo;
-    bool rule;
 };
 
-const GuardCase kGuards[] = {
-    {"no sheet", nullptr, "", "", "", false},
-    {"the Form's, set later", nullptr, "", "f._optionalStyle = \"QLabel { border: 2px solid red; }\";\n",
-     "f._optionalStyle = \"\";\n", true},
-    {"the Form's, declared with it", nullptr, "_optionalStyle = \"QLabel { border: 2px solid red; }\"; ", "",
-     "f._optionalStyle = \"\";\n", true},
-    {"the Form's, changed to reach", nullptr, "_optionalStyle = \"QPushButton { }\"; ",
-     "f._optionalStyle = \"QFrame { border: 2px solid red; }\";\n", "f._optionalStyle = \"QPushButton { }\";\n",
-     true},
-    {"the Form's, reaching nothing", nullptr, "", "f._optionalStyle = \"#other { border: 2px solid red; }\";\n",
-     "", false},
-    {"the Label's own", nullptr, "", "f.l._optionalStyle = \"QLabel { margin: 2px; }\";\n",
-     "f.l._optionalStyle = \"\";\n", true},
-    {"the Label's colours", nullptr, "", "f.l.bgColor = 0xFF00FF00;\n", "", false},
-    {"the application's", "QFrame { border: 2px solid red; }", "", "", "", true},
-    {"the application's, reaching nothing", "QPushButton { border: 2px solid red; }", "", "", "", false},
+const SheetCase kSheets[] = {
+    {"no sheet", nullptr, "", ""},
+    {"the Form's, set later", nullptr, "", "f._optionalStyle = \"QLabel { border: 2px solid red; }\";\n"},
+    {"the Form's, declared with it", nullptr, "_optionalStyle = \"QLabel { border: 2px solid red; }\"; ", ""},
+    {"the Label's own", nullptr, "", "f.l._optionalStyle = \"QLabel { margin: 2px; }\";\n"},
+    {"the Label's colours", nullptr, "", "f.l.bgColor = 0xFF00FF00; f.l.fgColor = 0xFF0000FF;\n"},
+    {"the application's", "QFrame { border: 2px solid red; }", "", ""},
 };
 
-class TextGuard : public Labels, public ::testing::WithParamInterface<GuardCase> {
+void PrintTo(const SheetCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class UnderSheets : public Labels, public ::testing::WithParamInterface<SheetCase> {
 protected:
     void TearDown() override {
         qApp->setStyleSheet(QString());
@@ -237,19 +181,45 @@ protected:
     }
 };
 
-TEST_P(TextGuard, TheTextCarriesItsRuleWhileASheetAboveCouldStyleIt) {
-    const GuardCase& c = GetParam();
+TEST_P(UnderSheets, ALabelIsOneWidgetThatShowsItsText) {
+    const SheetCase& c = GetParam();
     if (c.appSheet)
         qApp->setStyleSheet(QString::fromUtf8(c.appSheet));
     ASSERT_EQ(run(std::string("Form f { ") + c.form + "Label l { title = \"Ag\"; } }\n" + c.source),
               std::vector<std::string>{});
-    const QLabel& shown = text("f.l");
-    EXPECT_EQ(shown.styleSheet().contains(QLatin1String("border-style: none")), c.rule) << c.what;
-    qApp->setStyleSheet(QString());
-    ASSERT_EQ(run(c.undo), std::vector<std::string>{});
-    EXPECT_TRUE(shown.styleSheet().isEmpty()) << c.what << ", once the sheet went";
+    QWidget& shown = *widget("f.l");
+    EXPECT_EQ(shown.findChildren<QWidget*>(), QList<QWidget*>{}) << c.what;
+    EXPECT_EQ(qobject_cast<QLabel*>(&shown)->text(), QStringLiteral("Ag")) << c.what;
 }
-INSTANTIATE_TEST_SUITE_P(Sheets, TextGuard, ::testing::ValuesIn(kGuards));
+INSTANTIATE_TEST_SUITE_P(Sheets, UnderSheets, ::testing::ValuesIn(kSheets));
+
+// A sheet's padding moves the text by itself, once: the text is not laid out a second time
+// inside the padded area, whichever sheet gives the padding.
+TEST_F(Labels, ASheetsPaddingMovesTheTextOnce) {
+    // The leftmost column where the grabbed Label shows ink (a pixel darker than its background).
+    const auto inkStart = [](QWidget& shown) {
+        const QImage image = shown.grab().toImage();
+        const int background = qGray(image.pixel(image.width() - 1, image.height() - 1));
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (qGray(image.pixel(x, y)) < background - 80)
+                    return x;
+            }
+        }
+        return -1;
+    };
+    for (const char* sheet : {"f.l._optionalStyle = \"QLabel { padding-left: 9px; }\";\n",
+                              "f._optionalStyle = \"QLabel { padding-left: 9px; }\";\n"}) {
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 200; height = 100;\n"
+                      "  Label l { x = 0; y = 0; width = 120; height = 30; title = \"Hg\"; } }\n"),
+                  std::vector<std::string>{});
+        const int plain = inkStart(*widget("f.l"));
+        ASSERT_GE(plain, 0);
+        ASSERT_EQ(run(sheet), std::vector<std::string>{});
+        EXPECT_EQ(inkStart(*widget("f.l")) - plain, 9) << sheet;
+        ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
+    }
+}
 
 // The text is drawn in the Label's font, whether or not it carries a sheet of its own, and in
 // the application's text colour, not the light one a Form's transparent content hands down.
@@ -269,13 +239,6 @@ TEST_F(Labels, TheTextTakesTheLabelsFontAndTheApplicationsColours) {
         EXPECT_EQ(text("f.l").palette().color(QPalette::WindowText), colour) << settings;
         ASSERT_EQ(run("f.delete();\n"), std::vector<std::string>{});
     }
-}
-
-// Own text colours always need the rules, with no sheet anywhere.
-TEST_F(Labels, OwnTextColoursAlwaysCarryTheRules) {
-    ASSERT_EQ(run("Label l { fgColor = 0xFF0000FF; }\n"), std::vector<std::string>{});
-    EXPECT_EQ(text().styleSheet(),
-              QStringLiteral("#jex-label-text{ border-style: none } #jex-label-text { color: #ff0000ff; } "));
 }
 
 // Labels shown again in a shown, drawn Form leave their repaints to the Form's area: none of
@@ -304,8 +267,7 @@ TEST_F(Labels, ShownLabelsWaitInNoRepaintListOfTheirWindow) {
     for (int i = 0; i < kLabels; ++i) {
         LabelObject& shown = label(("f.l" + std::to_string(i)).c_str());
         ASSERT_TRUE(shown.widget()->isVisible());
-        for (QWidget* w : {shown.widget(), static_cast<QWidget*>(shown.textWidget())})
-            listed += QWidgetPrivate::get(w)->inDirtyList ? 1 : 0;
+        listed += QWidgetPrivate::get(shown.widget())->inDirtyList ? 1 : 0;
     }
     EXPECT_EQ(listed, 0);
 }

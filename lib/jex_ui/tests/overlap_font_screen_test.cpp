@@ -136,7 +136,7 @@ TEST_F(OnScreen, ALabelsTextTakesEachFontItIsGiven) {
         EXPECT_GT(bluePixels(changed), 0) << change;
         EXPECT_TRUE(changed != previous) << change << "nothing changed on the screen";
         for (const char* path : {"f.a", "g.a"}) {
-            const QLabel& text = *dynamic_cast<objects::ui::LabelObject&>(*object(path)).textWidget();
+            const QLabel& text = *dynamic_cast<objects::ui::LabelObject&>(*object(path)).labelWidget();
             EXPECT_EQ(text.font().pointSize(), step.size) << change << path;
             EXPECT_EQ(text.font(), widget(path)->font()) << change << path;
         }

@@ -138,7 +138,7 @@ const ContractCase kClasses[] = {
     {&QJEXFlickSwipeGesture::staticMetaObject, "jex::objects::ui::QJEXFlickSwipeGesture", "QGesture", {}, {}},
     {&QJEXButton::staticMetaObject, "jex::objects::ui::QJEXButton", "QPushButton", {}, {}},
     {&QJEXWordWrapLabel::staticMetaObject, "jex::objects::ui::QJEXWordWrapLabel", "QLabel", {}, {}},
-    {&QJEXCommonUiLabelWidget::staticMetaObject, "jex::objects::ui::QJEXCommonUiLabelWidget", "QLabel", {}, {}},
+    {&QJEXCommonUiLabelWidget::staticMetaObject, "jex::objects::ui::QJEXCommonUiLabelWidget", "jex::objects::ui::QJEXWordWrapLabel", {}, {}},
     {&QJEXFocusFrame::staticMetaObject, "jex::objects::ui::QJEXFocusFrame", "QFocusFrame", {}, {}},
     {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
     {&QJEXLabelObject::staticMetaObject, "jex::objects::ui::QJEXLabelObject", "QLabel", {}, {}},

@@ -1,5 +1,5 @@
-// The Label: its declaration, its two widgets (the picture container with the text label laid
-// over it), the value and its text, alignments, wrapping, the picture and the mnemonic switch.
+// The Label: its declaration, its widget (the picture with the text over it), the value and its
+// text, alignments, wrapping, the picture and the mnemonic switch.
 
 #include <jex_ui/objects/label_object.h>
 
@@ -7,7 +7,6 @@
 #include <jex_ui/objects/image_object.h>
 
 #include "base/ui_declaration.h"
-#include "objects/text_widget_style.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -31,36 +30,26 @@ constexpr const char16_t* kLabelName = u"JEX::Common::UI::Label";
 
 LabelObject::LabelObject(ActorContext& context, const Class& cls, const symbol_t& subType)
     : ClickStopping(context, cls, subType) {
-    // A declared Label is first used at its link: its widgets are then made on its parent's
-    // container widget, and Qt resolves their font, palette and style once, not again at a move.
-    deferWidget([this] { return makeWidgets(); });
+    // A declared Label is first used at its link: its widget is then made on its parent's
+    // container widget, and Qt resolves its font, palette and style once, not again at a move.
+    deferWidget([this] { return makeWidget(); });
     mValue = emptyValue();
 }
 
 // A control array's prototype has its array's parent but is never linked itself: its widget
 // stays off the parent's, as the elements' widgets are the ones shown there.
-QWidget* LabelObject::makeWidgets() {
-    mContainer = new QJEXCommonUiLabelWidget(isArrayPrototype() ? nullptr : parentWidgetForLink());
-    mText = &mContainer->text();
-    mText->setAttribute(Qt::WA_TranslucentBackground);
-    mText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mContainer->setAutoFillBackground(true);
-    mText->setObjectName(mTextName);
-    mText->setTextFormat(Qt::PlainText);
-    mText->setWordWrapMode(WRAPMODE_WORD);
-    applyTextStyle();
+QWidget* LabelObject::makeWidget() {
+    mLabel = new QJEXCommonUiLabelWidget(isArrayPrototype() ? nullptr : parentWidgetForLink());
+    mLabel->setAutoFillBackground(true);
+    mLabel->setTextFormat(Qt::PlainText);
+    mLabel->setWordWrapMode(WRAPMODE_WORD);
     applyAlignment();
-    return mContainer;
-}
-
-QJEXWordWrapLabel* LabelObject::textWidget() const {
-    widget();
-    return mText.data();
+    return mLabel;
 }
 
 QJEXCommonUiLabelWidget* LabelObject::labelWidget() const {
     widget();
-    return mContainer.data();
+    return mLabel.data();
 }
 
 LabelObject::~LabelObject() = default;
@@ -120,15 +109,15 @@ std::unique_ptr<Class> LabelObject::makeClass(ActorContext& context) {
     // Scripts before API 4 see wrapping as a switch, later ones as the wrap mode.
     if (context.apiVersion() < ApiVersion(4)) {
         cls->registerMemberProperty(
-            sym(u"wordWrap"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).textWidget()->wordWrap()); },
+            sym(u"wordWrap"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).labelWidget()->wordWrap()); },
             [of](IJEXObject* o, Variant&& v) {
-                of(o).textWidget()->setWordWrapMode(v.toBoolean() ? WRAPMODE_WORD : WRAPMODE_NONE);
+                of(o).labelWidget()->setWordWrapMode(v.toBoolean() ? WRAPMODE_WORD : WRAPMODE_NONE);
             },
             TypeInfo::Boolean(false), N);
     } else {
         cls->registerMemberProperty(
-            sym(u"wordWrap"), 4, [of, integer](IJEXObject* o) { return integer(of(o).textWidget()->wordWrapMode()); },
-            [of](IJEXObject* o, Variant&& v) { of(o).textWidget()->setWordWrapMode(v.toPrimitive().toInteger()); },
+            sym(u"wordWrap"), 4, [of, integer](IJEXObject* o) { return integer(of(o).labelWidget()->wordWrapMode()); },
+            [of](IJEXObject* o, Variant&& v) { of(o).labelWidget()->setWordWrapMode(v.toPrimitive().toInteger()); },
             TypeInfo::Integer(false), N);
     }
     cls->registerMemberProperty(
@@ -149,8 +138,8 @@ std::unique_ptr<Class> LabelObject::makeClass(ActorContext& context) {
     bind(u"imageHeight", &LabelObject::imageHeight, &LabelObject::setImageHeight);
     cls->registerMemberProperty(
         sym(u"richText"), 1,
-        [of, boolean](IJEXObject* o) { return boolean(of(o).textWidget()->textFormat() == Qt::RichText); },
-        [of](IJEXObject* o, Variant&& v) { of(o).textWidget()->setTextFormat(v.toBoolean() ? Qt::RichText : Qt::PlainText); },
+        [of, boolean](IJEXObject* o) { return boolean(of(o).labelWidget()->textFormat() == Qt::RichText); },
+        [of](IJEXObject* o, Variant&& v) { of(o).labelWidget()->setTextFormat(v.toBoolean() ? Qt::RichText : Qt::PlainText); },
         TypeInfo::Boolean(false), N);
     // Reads give the picture as shown, not as given.
     cls->registerMemberProperty(
@@ -211,8 +200,8 @@ void LabelObject::showValue() {
 }
 
 void LabelObject::applyTitle() {
-    if (mText)
-        mText->setText(title());
+    if (mLabel)
+        mLabel->setText(title());
 }
 
 void LabelObject::setHorizontalAlign(std::int64_t align) {
@@ -228,7 +217,7 @@ void LabelObject::setVerticalAlign(std::int64_t align) {
 // Text and picture share one alignment; numbers stand right unless told otherwise. Widgets
 // still to be made take it when they are.
 void LabelObject::applyAlignment() {
-    if (!mText || !mContainer)
+    if (!mLabel)
         return;
     const Primitive::Type type = subType();
     const bool numeric = type == Primitive::Type::Number || type == Primitive::Type::Fixed;
@@ -237,8 +226,7 @@ void LabelObject::applyAlignment() {
     const Qt::Alignment horizontal =
         mHorizontalAlign == 0 && numeric ? Qt::AlignRight : kHorizontal[mHorizontalAlign & 3];
     const Qt::Alignment alignment = horizontal | kVertical[mVerticalAlign & 3];
-    mText->setAlignment(alignment);
-    mContainer->setAlignment(alignment);
+    mLabel->setAlignment(alignment);
 }
 
 void LabelObject::setResize(std::int64_t resize) {
@@ -269,16 +257,16 @@ void LabelObject::setFitToImageSize(bool fit) {
     updateImage();
 }
 
-// With the container as buddy "&" marks the mnemonic; without one every "&" shows.
+// With the widget its own buddy "&" marks the mnemonic; without one every "&" shows.
 void LabelObject::setNoPrefix(bool noPrefix) {
     mNoPrefix = noPrefix;
-    textWidget()->setBuddy(noPrefix ? nullptr : mContainer.data());
+    labelWidget()->setBuddy(noPrefix ? nullptr : mLabel.data());
     applyTitle();
 }
 
 void LabelObject::updateImage() {
     mPicture.update(totalGeometryScale());
-    labelWidget()->setPixmap(mPicture.shown);
+    labelWidget()->setPicture(mPicture.shown);
     if (mFitToImageSize && !mPicture.shown.isNull()) {
         const QRect fitted(frame().topLeft(), mPicture.shown.size());
         if (fitted != frame())
@@ -290,14 +278,6 @@ void LabelObject::applyGeometry() {
     DisplayObject::applyGeometry();
     if (mPicture.isStaleAt(totalGeometryScale()))
         updateImage();
-}
-
-// The text widget is given the font itself: one with a sheet of its own would otherwise keep
-// the application's.
-void LabelObject::updateFont() {
-    DisplayObject::updateFont();
-    if (mText)
-        mText->setFont(mContainer->font());
 }
 
 void LabelObject::clear() {
@@ -320,9 +300,9 @@ void LabelObject::onCloning(IJEXObject& clone) const {
     auto& target = dynamic_cast<LabelObject&>(clone);
     target.mValue = mValue;
     target.mFormat = mFormat;
-    target.textWidget()->setTextFormat(textWidget()->textFormat());
+    target.labelWidget()->setTextFormat(labelWidget()->textFormat());
     target.mPicture.copySettings(mPicture);
-    target.textWidget()->setWordWrapMode(textWidget()->wordWrapMode());
+    target.labelWidget()->setWordWrapMode(labelWidget()->wordWrapMode());
     target.mFitToImageSize = mFitToImageSize;
     target.setHorizontalAlign(mHorizontalAlign);
     target.setVerticalAlign(mVerticalAlign);
@@ -330,41 +310,14 @@ void LabelObject::onCloning(IJEXObject& clone) const {
     target.updateImage();
 }
 
-// The rules sit on the text widget itself, so the object's own sheet holds its rules alone.
-// Without colours of its own the text widget needs them only under a sheet that could give it
-// a border.
-void LabelObject::applyTextStyle() {
-    if (!mText)
-        return;
-    const QString colour = widgetFgColorStyle();
-    mText->setSheetRules(textWidgetRules(mTextName, colour, inactiveFgColorStyle()),
-                         !colour.isEmpty() || !inactiveFgColorStyle().isEmpty());
-}
-
-// Only the text widget draws in the colour.
+// Only the widget's text is drawn in the colour.
 bool LabelObject::fgColorFitsPalette() const {
-    return mText && sheetDrawsNothingInFgColor();
+    return mLabel && sheetDrawsNothingInFgColor();
 }
 
 void LabelObject::applyFgColorToPalette() {
-    if (mText)
-        setFgColorRoles(*mText, fgColor());
-}
-
-void LabelObject::onFgColorCarrierChanged() {
-    applyTextStyle();
-}
-
-// While the palette carries the colour the text widget's rules hold none to change.
-void LabelObject::setFgColor(const QColor& color) {
-    DisplayObject::setFgColor(color);
-    if (!fgColorOnPalette())
-        applyTextStyle();
-}
-
-void LabelObject::setInactiveFgColor(const QColor& color) {
-    DisplayObject::setInactiveFgColor(color);
-    applyTextStyle();
+    if (mLabel)
+        setFgColorRoles(*mLabel, fgColor());
 }
 
 // Keys raise their script events and go no further than the Label, as clicks do.

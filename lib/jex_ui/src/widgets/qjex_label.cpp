@@ -1,17 +1,13 @@
 #include <jex_ui/widgets/qjex_label.h>
 
 #include <jex_ui/widgets/application_palette.h>
-#include <jex_ui/widgets/contents_fill.h>
 #include <jex_ui/widgets/show_repaint.h>
-#include <jex_ui/widgets/style_sheet_reach.h>
 
-#include <QApplication>
-#include <QEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextDocument>
-
-#include <array>
 
 namespace jex::objects::ui {
 
@@ -33,95 +29,129 @@ void QJEXWordWrapLabel::setWordWrapMode(std::int64_t mode) {
     update(contentsRect());
 }
 
+bool QJEXWordWrapLabel::qtDrawsText() const {
+    return mMode != WRAPMODE_ANYWHERE || textFormat() == Qt::RichText ||
+           (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+}
+
 void QJEXWordWrapLabel::paintEvent(QPaintEvent* event) {
-    if (mMode != WRAPMODE_ANYWHERE || textFormat() == Qt::RichText ||
-        (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
+    if (qtDrawsText()) {
         QLabel::paintEvent(event);
         return;
     }
-    QFrame::paintEvent(event);
     QPainter painter(this);
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    style()->drawItemText(&painter, area, int(alignment()) | Qt::TextWrapAnywhere, palette(), isEnabled(), text(),
-                          foregroundRole());
+    drawFrame(&painter);
+    drawPlainText(painter);
 }
 
-void QJEXWordWrapLabel::setSheetRules(const QString& rules, bool always) {
-    mSheetRules = rules;
-    mSheetRulesAlways = always;
-    applySheetRules();
+// QLabel's layout of plain text: inside the margin and the indent its frame asks for, aligned
+// for the text's direction, a mnemonic shown while it has a buddy.
+void QJEXWordWrapLabel::drawPlainText(QPainter& painter) const {
+    const QString& shown = text();
+    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment align = QStyle::visualAlignment(direction, alignment());
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int inset = indent();
+    if (inset < 0 && frameWidth())
+        inset = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (inset > 0) {
+        area.adjust(align & Qt::AlignLeft ? inset : 0, align & Qt::AlignTop ? inset : 0,
+                    align & Qt::AlignRight ? -inset : 0, align & Qt::AlignBottom ? -inset : 0);
+    }
+    int flags = int(align) | Qt::TextExpandTabs |
+                (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    if (mMode == WRAPMODE_WORD)
+        flags |= Qt::TextWordWrap;
+    else if (mMode == WRAPMODE_ANYWHERE)
+        flags |= Qt::TextWrapAnywhere;
+    QStyleOption option;
+    option.initFrom(this);
+    if (buddy() && shown.contains(QLatin1Char('&'))) {
+        flags |= Qt::TextShowMnemonic;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+    }
+    style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), shown, foregroundRole());
 }
 
-void QJEXWordWrapLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::StyleChange)
-        applySheetRules();
+// The text lies right on the contents rectangle, framed or not.
+QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget(QWidget* parent) : QJEXWordWrapLabel(parent) {
+    setIndent(0);
 }
 
-// Setting the sheet sends this label a style change again, which then finds nothing to do.
-void QJEXWordWrapLabel::applySheetRules() {
-    const QString wanted = mSheetRulesAlways || sheetAboveMayStyle() ? mSheetRules : QString();
-    if (styleSheet() != wanted)
-        setStyleSheet(wanted);
+void QJEXCommonUiLabelWidget::setPicture(const QPixmap& picture) {
+    if (picture.isNull() && mPicture.isNull())
+        return;
+    mPicture = picture;
+    updateGeometry();
+    update(contentsRect());
+}
+
+QSize QJEXCommonUiLabelWidget::sizeHint() const {
+    const QSize picture = mPicture.isNull() ? QSize(0, 0) : mPicture.size() / mPicture.devicePixelRatio();
+    const QSize around = size() - contentsRect().size();
+    return (picture + QSize(2 * margin(), 2 * margin()) + around).expandedTo(minimumSize());
 }
 
 namespace {
 
-// The last sheets judged for the word-wrap labels: the same few (the application's, a Form's)
-// are asked about for every label placed under them.
-struct JudgedSheet {
-    QString sheet;
-    QString name;
-    const QMetaObject* meta = nullptr;
-    bool reaches = false;
-};
-
-bool cachedMayStyle(const QString& sheet, const QWidget& widget) {
-    if (sheet.isEmpty())
-        return false;
-    thread_local std::array<JudgedSheet, 8> judged;
-    thread_local std::size_t next = 0;
-    for (const JudgedSheet& entry : judged) {
-        if (entry.meta == widget.metaObject() && entry.sheet == sheet && entry.name == widget.objectName())
-            return entry.reaches;
-    }
-    JudgedSheet& entry = judged[next++ % judged.size()];
-    entry = {sheet, widget.objectName(), widget.metaObject(), styleSheetMayStyle(sheet, widget)};
-    return entry.reaches;
+// Rich text as QLabel lays it out: the document as wide as the area, placed by the vertical
+// alignment, drawn in the label's colours.
+void drawRichText(QPainter& painter, const QLabel& label, const QRect& area, QTextOption::WrapMode wrap) {
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    option.setAlignment(label.alignment());
+    option.setWrapMode(wrap);
+    document.setDefaultTextOption(option);
+    document.setHtml(label.text());
+    document.setTextWidth(area.width());
+    const qreal height = document.size().height();
+    qreal top = 0;
+    if (label.alignment() & Qt::AlignVCenter)
+        top = std::max((area.height() - height) / 2, qreal(0));
+    else if (label.alignment() & Qt::AlignBottom)
+        top = std::max(area.height() - height, qreal(0));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = label.palette();
+    if (label.foregroundRole() != QPalette::Text && label.isEnabled())
+        context.palette.setColor(QPalette::Text, context.palette.color(label.foregroundRole()));
+    // Placed on whole pixels, as QLabel places it.
+    const QRect placed = QRectF(area.x(), area.y() + top, area.width(), area.height()).toAlignedRect();
+    painter.save();
+    painter.translate(placed.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), placed.size()));
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 } // namespace
 
-bool QJEXWordWrapLabel::sheetAboveMayStyle() const {
-    for (const QWidget* above = parentWidget(); above; above = above->parentWidget()) {
-        if (cachedMayStyle(above->styleSheet(), *this))
-            return true;
-    }
-    return cachedMayStyle(qApp->styleSheet(), *this);
-}
-
-QJEXCommonUiLabelWidget::QJEXCommonUiLabelWidget(QWidget* parent)
-    : QLabel(parent), mText(new QJEXWordWrapLabel(this)) {}
-
-bool QJEXCommonUiLabelWidget::event(QEvent* event) {
-    return coverShownRepaint(*this, *event) || QLabel::event(event);
-}
-
 void QJEXCommonUiLabelWidget::paintEvent(QPaintEvent* event) {
-    if (!pixmap(Qt::ReturnByValue).isNull() || frameShape() != QFrame::NoFrame || testAttribute(Qt::WA_StyleSheet) ||
-        !QLabel::text().isEmpty())
-        QLabel::paintEvent(event);
-}
-
-void QJEXCommonUiLabelWidget::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    fillContentsRect(*this, mText);
-}
-
-void QJEXCommonUiLabelWidget::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    if (movesContentsRect(*event))
-        fillContentsRect(*this, mText);
+    if (mPicture.isNull()) {
+        if (frameShape() != QFrame::NoFrame || testAttribute(Qt::WA_StyleSheet) || !text().isEmpty())
+            QJEXWordWrapLabel::paintEvent(event);
+        return;
+    }
+    // The frame draws a sheet's background too: the picture and the text come after it.
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QStyleOption option;
+    option.initFrom(this);
+    const QPixmap shown = isEnabled() ? mPicture : style()->generatedIconPixmap(QIcon::Disabled, mPicture, &option);
+    style()->drawItemPixmap(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())), shown);
+    if (text().isEmpty())
+        return;
+    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
+        const QTextOption::WrapMode wrap = wordWrapMode() == WRAPMODE_WORD       ? QTextOption::WordWrap
+                                           : wordWrapMode() == WRAPMODE_ANYWHERE ? QTextOption::WrapAnywhere
+                                                                                 : QTextOption::ManualWrap;
+        drawRichText(painter, *this, area, wrap);
+    } else {
+        drawPlainText(painter);
+    }
 }
 
 } // namespace jex::objects::ui

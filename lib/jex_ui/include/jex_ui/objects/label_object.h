@@ -1,8 +1,7 @@
 #pragma once
 
 // The script class "JEX::Common::UI::Label": a value shown as text over an optional picture.
-// Its widget is a container label that shows the picture, with the text label laid over it;
-// both follow the Label's alignments. Clicks and keys raise the script events and stop here.
+// Its one widget shows the picture with the text over it; both follow the Label's alignments. Clicks and keys raise the script events and stop here.
 
 #include <jex_ui/objects/click_stopping.h>
 #include <jex_ui/objects/display_object.h>
@@ -50,8 +49,8 @@ public:
     void setFitToImageSize(bool fit);
     bool noPrefix() const { return mNoPrefix; }
     void setNoPrefix(bool noPrefix);
-    // The text widget (made first where still to be made).
-    QJEXWordWrapLabel* textWidget() const;
+    // The widget (made first where still to be made).
+    QJEXCommonUiLabelWidget* labelWidget() const;
     // Empties the value and the picture.
     void clear();
 
@@ -60,30 +59,21 @@ protected:
     void onCloning(IJEXObject& clone) const override;
     void applyTitle() override;
     void applyGeometry() override;
-    void updateFont() override;
-    void setFgColor(const QColor& color) override;
-    void setInactiveFgColor(const QColor& color) override;
     bool fgColorFitsPalette() const override;
     void applyFgColorToPalette() override;
-    void onFgColorCarrierChanged() override;
     bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
     bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) override;
 
 private:
-    // The two widgets, made at the first use of the object's widget.
-    QWidget* makeWidgets();
-    QJEXCommonUiLabelWidget* labelWidget() const;
+    // Made at the first use of the object's widget.
+    QWidget* makeWidget();
     void applyAlignment();
     // What the empty text is in the object's subtype.
     Primitive emptyValue() const;
     void showValue();
     void updateImage();
-    // The text widget's own rules: no border, the object's text colours.
-    void applyTextStyle();
 
-    QPointer<QJEXCommonUiLabelWidget> mContainer;
-    QPointer<QJEXWordWrapLabel> mText;
-    const QString mTextName = QStringLiteral("jex-label-text");
+    QPointer<QJEXCommonUiLabelWidget> mLabel;
     Primitive mValue;
     QString mFormat;
     SizedPicture mPicture;

@@ -1,10 +1,10 @@
 #pragma once
 
-// The Label's widgets: the container that shows the picture and carries the display object's
-// filter and style, and the text label laid over it, which wraps its text not at all, at
-// word boundaries or anywhere.
+// The Label's widget: one QLabel that draws the frame, the picture and the text over it, which
+// wraps not at all, at word boundaries or anywhere.
 
 #include <QLabel>
+#include <QPixmap>
 
 #include <cstdint>
 
@@ -21,55 +21,49 @@ public:
     void setWordWrapMode(std::int64_t mode);
     std::int64_t wordWrapMode() const { return mMode; }
 
-    // The label's own rules. Unless told they must always apply, they only guard against rules
-    // of other sheets (a border of none), so the label carries them only while a sheet above
-    // it, an ancestor's or the application's, could style it: a sheet of its own would make
-    // Qt parse it and polish the label once more whenever its container is placed.
-    void setSheetRules(const QString& rules, bool always);
-
 protected:
-    // The repaint Qt posts a shown label marks its container's area instead (show_repaint.h).
+    // The repaint Qt posts a shown label marks its parent's area instead (show_repaint.h).
     bool event(QEvent* event) override;
     // QLabel knows no wrapping inside words: plain text wrapped anywhere is drawn here.
     void paintEvent(QPaintEvent* event) override;
-    // Sheets above the label came, went or changed: its rules follow.
-    void changeEvent(QEvent* event) override;
+    // Whether QLabel draws the text: plain text wrapped anywhere is drawn by drawPlainText.
+    bool qtDrawsText() const;
+    // The plain text as QLabel lays it out, with the wrap mode's flag.
+    void drawPlainText(QPainter& painter) const;
 
 private:
-    void applySheetRules();
-    bool sheetAboveMayStyle() const;
-
     std::int64_t mMode = WRAPMODE_NONE;
-    QString mSheetRules;
-    bool mSheetRulesAlways = false;
 };
 
-// The container keeps its text label over its contents rectangle itself (contents_fill.h).
-class QJEXCommonUiLabelWidget : public QLabel {
+// The Label's one widget: a picture, if any, lies behind the text.
+class QJEXCommonUiLabelWidget : public QJEXWordWrapLabel {
     Q_OBJECT
 public:
-    // Makes the text label as its child: a label made without a parent would be a window until
-    // moved in, and the move resolves its font and palette once more. The same holds for the
-    // container, made under the widget it is to sit on where that is known.
+    // Made under the widget it is to sit on where that is known: moved in later, Qt would resolve
+    // its font, palette and style once more.
     explicit QJEXCommonUiLabelWidget(QWidget* parent = nullptr);
 
-    QJEXWordWrapLabel& text() const { return *mText; }
+    const QPixmap& picture() const { return mPicture; }
+    void setPicture(const QPixmap& picture);
 
     // Whether a scrolling container counts this widget in its content rectangle.
     bool isChildrenRectTarget() const { return mChildrenRectTarget; }
     void setChildrenRectTarget(bool target) { mChildrenRectTarget = target; }
 
+    // A Label's size is its frame's: the text asks for no room of its own, so the widget hints at
+    // the picture's size and has no height for a width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return -1; }
+
 protected:
-    bool event(QEvent* event) override;
-    // Without a picture, a frame or a style sheet the container has nothing of its own to draw
-    // (its text label draws the text, the fill is its background): it makes no painter.
+    // The frame (with a sheet's background), the picture, then the text; without any of them
+    // nothing is drawn and no painter made.
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    // A sheet's border or padding moves the contents rectangle.
-    void changeEvent(QEvent* event) override;
 
 private:
-    QJEXWordWrapLabel* mText;
+    QPixmap mPicture;
     bool mChildrenRectTarget = true;
 };
 
