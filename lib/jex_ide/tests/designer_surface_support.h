@@ -8,7 +8,7 @@
 
 #include "ide_actor_support.h"
 
-#include "clear_button_fades.h"
+#include "animation_support.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/design_utils.h>

@@ -16,7 +16,7 @@ inline const auto* const kWidgetsApp = ::testing::AddGlobalTestEnvironment(new W
 } // namespace jex::test
 #endif
 
-#include "clear_button_fades.h"
+#include "animation_support.h"
 #include "core_script_support.h"
 
 #include <jex_ui/objects/display_object.h>
