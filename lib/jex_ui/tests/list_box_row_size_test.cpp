@@ -191,6 +191,38 @@ TEST(ListBoxRowSize, AListLaysOutAsAPlainQtListAsItsViewNarrowsAndWidens) {
     }
 }
 
+// A list whose rows all take the short road within the view takes one row's size for all; one
+// row that is measured (wider than the view, an icon, a view too narrow) makes each row count.
+// Either way it lays out as the plain list does.
+TEST(ListBoxRowSize, OneRowsSizeStandsForAllOnlyWhileEveryRowTakesTheShortRoad) {
+    QPixmap icon(16, 16);
+    icon.fill(Qt::blue);
+    const QString longTitle = QStringLiteral("a title far longer than the view is wide, which scrolls it sideways");
+    struct Case {
+        const char* name;
+        QString longOne;
+        bool withIcon;
+        int width;
+        bool shared;
+    };
+    for (const Case& c : {Case{"short titles", QString(), false, 400, true},
+                          Case{"a long title", longTitle, false, 400, false},
+                          Case{"an icon", QString(), true, 400, false},
+                          Case{"a narrow view", QString(), false, 60, false}}) {
+        Lists lists(titles(300, c.longOne), 400, Qt::ScrollBarAsNeeded);
+        if (c.withIcon) {
+            lists.box.item(7)->setIcon(QIcon(icon));
+            lists.plain.item(7)->setIcon(QIcon(icon));
+        }
+        lists.resize(c.width);
+        EXPECT_EQ(lists.box.uniformItemSizes(), c.shared) << c.name;
+        lists.expectAlike(c.name);
+        lists.resize(400);
+        EXPECT_EQ(lists.box.uniformItemSizes(), c.longOne.isEmpty() && !c.withIcon) << c.name << ", widened again";
+        lists.expectAlike(std::string(c.name) + ", widened again");
+    }
+}
+
 // A sheet's rule for the rows may give them a font and padding of their own: such rows are all
 // measured. One for the selected rows alone changes no row's size.
 TEST(ListBoxRowSize, RowsGivenALookOfTheirOwnByASheetAreMeasured) {

@@ -11,7 +11,11 @@ namespace jex::objects::core {
 
 namespace {
 
-const symbol_t& kOnInitialized() { return symbol_t::fromStringLiteral(u"onInitialized", 13); }
+// Asked by every link: made once rather than looked up in the literal cache each time.
+const symbol_t& kOnInitialized() {
+    static const symbol_t name(string_t(u"onInitialized"));
+    return name;
+}
 
 } // namespace
 

@@ -192,35 +192,90 @@ void ListBoxObject::onInstancing() {
                      Qt::DirectConnection);
 }
 
-template <typename Visit>
-void ListBoxObject::forEachLiveItem(const Visit& visit) const {
-    enumChildren(
-        [&visit](LocalReference&& child) {
-            auto* item = dynamic_cast<ListItemObject*>(child.get());
-            if (item && !item->isDeleted())
-                visit(*item);
-        },
-        EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
+const FrontErasableVector<ListItemObject*>& ListBoxObject::liveItems() {
+    if (!mItemsKnown) {
+        mItems = FrontErasableVector<ListItemObject*>();
+        enumChildren(
+            [this](LocalReference&& child) {
+                auto* item = dynamic_cast<ListItemObject*>(child.get());
+                if (item && !item->isDeleted())
+                    mItems.push_back(std::move(item));
+            },
+            EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
+        mItemsKnown = true;
+    }
+    return mItems;
 }
 
-std::vector<Reference::Local<ListItemObject>> ListBoxObject::liveItems() const {
-    std::vector<Reference::Local<ListItemObject>> found;
-    forEachLiveItem([&found](ListItemObject& item) { found.emplace_back(item.handleId()); });
-    return found;
+ListItemObject* ListBoxObject::liveItemAt(std::int64_t at) {
+    const FrontErasableVector<ListItemObject*>& items = liveItems();
+    return at >= 0 && std::size_t(at) < items.size() ? items[std::size_t(at)] : nullptr;
 }
 
 // --- rows ---
 
-void ListBoxObject::itemLinked() {
+void ListBoxObject::appendChild(const LocalReference& child, const symbol_t& name, Handle::Id before) {
+    struct Depth {
+        explicit Depth(ListBoxObject& box_, bool atEnd) : box(box_) {
+            if (box.mLinkDepth++ == 0)
+                box.mLinkingAtEnd = atEnd;
+        }
+        ~Depth() { --box.mLinkDepth; }
+        ListBoxObject& box;
+    } depth(*this, before.empty());
+    FocusObject::appendChild(child, name, before);
+}
+
+// An item appended at the end (or an element of an array appended there) follows the others;
+// one linked anywhere else leaves the list to be found again.
+void ListBoxObject::itemLinked(ListItemObject& item) {
+    if (mItemsKnown) {
+        if (mLinkDepth == 1 && mLinkingAtEnd)
+            mItems.push_back(&item);
+        else
+            mItemsKnown = false;
+    }
     mRowsPending = true;
     regSync();
 }
+
+namespace {
+
+// The position of the item in the list (its size when absent): tried at its number and at
+// the number corrected by the removals since, then searched from both ends, where items
+// mostly leave.
+std::size_t positionOf(const FrontErasableVector<ListItemObject*>& items, const ListItemObject& item,
+                       std::int64_t removedSince) {
+    const std::size_t size = items.size();
+    const std::int64_t numbered = item.numberedRow();
+    for (const std::int64_t guess : {numbered, numbered - removedSince})
+        if (guess >= 0 && std::size_t(guess) < size && items[std::size_t(guess)] == &item)
+            return std::size_t(guess);
+    std::size_t front = 0;
+    std::size_t back = size;
+    while (front < back) {
+        if (items[front] == &item)
+            return front;
+        ++front;
+        if (front < back && items[back - 1] == &item)
+            return back - 1;
+        --back;
+    }
+    return size;
+}
+
+} // namespace
 
 // Items leave in either order (a script's deletions, a collected Form's children), so the
 // row is found by its number before the rows are searched; it is taken out by that row, which
 // spares the widget a search of its own. The value moves up with its item when a row above it
 // goes, and goes with its own row.
 void ListBoxObject::itemUnlinking(ListItemObject& item) {
+    if (mItemsKnown) {
+        const std::size_t at = positionOf(mItems, item, mRemovedSinceNumbering);
+        if (at < mItems.size())
+            mItems.erase(mItems.begin() + std::ptrdiff_t(at));
+    }
     if (!item.hasRow())
         return;
     const int at = rowOf(item);
@@ -266,8 +321,11 @@ void ListBoxObject::ensureRows() {
     ++mNumberings;
     const std::int64_t valueBefore = mValue;
     std::optional<QListBoxWidget::RowInsertion> insertion;
+    const FrontErasableVector<ListItemObject*>& items = liveItems();
+    const std::int64_t count = std::int64_t(items.size());
     std::int64_t n = 0;
-    forEachLiveItem([&](ListItemObject& item) {
+    for (; n < count; ++n) {
+        ListItemObject& item = *items[std::size_t(n)];
         if (!item.hasRow() && mWidget) {
             if (!insertion)
                 insertion.emplace(*mWidget);
@@ -277,8 +335,7 @@ void ListBoxObject::ensureRows() {
                 ++mValue;
         }
         item.setItemId(n);
-        ++n;
-    });
+    }
     insertion.reset();
     if (mValue != valueBefore)
         notifyChange(sym(u"value"));
@@ -287,7 +344,10 @@ void ListBoxObject::ensureRows() {
 }
 
 void ListBoxObject::onDestroying() {
-    forEachLiveItem([](ListItemObject& item) { item.setHasRow(false); });
+    for (ListItemObject* item : liveItems())
+        item->setHasRow(false);
+    mItems = FrontErasableVector<ListItemObject*>();
+    mItemsKnown = false;
     dropRows(mWidget.data());
     mCount = 0;
     mValue = -1;
@@ -403,8 +463,13 @@ void ListBoxObject::performOnSelectionChanged() {
     std::int64_t candidate = -1;
     bool selectedSeen = false;
     std::vector<Reference::Local<ListItemObject>> changed;
+    // Held apart from the list: a selected flag's change notifies, which may link or unlink.
+    std::vector<Reference::Local<ListItemObject>> items;
+    items.reserve(liveItems().size());
+    for (ListItemObject* item : liveItems())
+        items.emplace_back(item->handleId());
     std::int64_t n = 0;
-    for (const Reference::Local<ListItemObject>& item : liveItems()) {
+    for (const Reference::Local<ListItemObject>& item : items) {
         if (k < rows.size() && rows[k] == n) {
             ++k;
             selectedSeen = true;
@@ -437,9 +502,8 @@ void ListBoxObject::raiseItemMouseEvent(QListWidgetItem* row, const char16_t* na
     if (!row || !mWidget)
         return;
     ensureRows();
-    const int at = mWidget->row(row);
-    const std::vector<Reference::Local<ListItemObject>> items = liveItems();
-    if (at < 0 || std::size_t(at) >= items.size())
+    const ListItemObject* item = liveItemAt(mWidget->row(row));
+    if (!item)
         return;
     const ScaleFactor scale = totalGeometryScale();
     const QPoint pos = mWidget->lastMousePosition();
@@ -450,8 +514,7 @@ void ListBoxObject::raiseItemMouseEvent(QListWidgetItem* row, const char16_t* na
     arguments.emplace(sym(u"shiftKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::ShiftModifier))));
     arguments.emplace(sym(u"ctrlKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::ControlModifier))));
     arguments.emplace(sym(u"altKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::AltModifier))));
-    IJEXObject::sendEvent(LocalReference(items[std::size_t(at)]), symbol_t(string_t(name)), std::move(arguments),
-                          nullptr);
+    IJEXObject::sendEvent(LocalReference(item->handleId()), symbol_t(string_t(name)), std::move(arguments), nullptr);
 }
 
 void ListBoxObject::performOnItemPressed(QListWidgetItem* row) {
@@ -482,14 +545,11 @@ Reference::Local<DragSourceObject> ListBoxObject::makeItemDragSource(QModelIndex
     std::stable_sort(indexes.begin(), indexes.end());
     const LocalReference array = context().makeArrayObject();
     const Method::Accessor store = array->method(sym(u"[]="), -1);
-    const std::vector<Reference::Local<ListItemObject>> items = liveItems();
     for (int i = 0; i < indexes.size(); ++i) {
-        for (const Reference::Local<ListItemObject>& item : items) {
-            if (item->getItemId() != indexes[i].row())
-                continue;
+        if (const ListItemObject* item = liveItemAt(indexes[i].row())) {
             std::vector<Variant> element;
             element.emplace_back(Primitive::Integer(i));
-            element.emplace_back(LocalReference(item));
+            element.emplace_back(LocalReference(item->handleId()));
             store.invoke(std::move(element), false);
         }
     }
@@ -512,12 +572,9 @@ void ListBoxObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, Q
                                      IJEXObject::EventArguments&& extra) {
     ensureRows();
     const QListWidgetItem* row = mWidget ? mWidget->itemAt(pos) : nullptr;
-    const int at = row ? mWidget->row(row) : -1;
-    const std::vector<Reference::Local<ListItemObject>> items = liveItems();
+    const ListItemObject* item = row ? liveItemAt(mWidget->row(row)) : nullptr;
     extra[sym(u"dropitemPosition")] = Variant(Primitive::Integer(kListBoxDropOnItem));
-    extra[sym(u"dropitem")] = at >= 0 && std::size_t(at) < items.size()
-                                  ? Variant(LocalReference(items[std::size_t(at)]))
-                                  : Variant(Primitive::Null());
+    extra[sym(u"dropitem")] = item ? Variant(LocalReference(item->handleId())) : Variant(Primitive::Null());
     FocusObject::sendDroppedEvent(type, std::move(data), action, mods, buttons, pos, std::move(extra));
 }
 
@@ -566,7 +623,7 @@ QString ListBoxObject::optionalStyle() const {
 bool ListBoxObject::addRequestParameterCompatV(loader::Request& request, const symbol_t& name) {
     if (!mMultiSelection)
         return FocusObject::addRequestParameterCompatV(request, name);
-    for (const Reference::Local<ListItemObject>& item : liveItems())
+    for (const ListItemObject* item : liveItems())
         if (item->isSolidNode())
             request.addParam(this->name(), binary_t::fromString(item->isSelected() ? u"1" : u"0"));
     return true;

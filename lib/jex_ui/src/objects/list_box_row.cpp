@@ -10,4 +10,16 @@ QVariant ListBoxRow::data(int role) const {
     return QListWidgetItem::data(role);
 }
 
+void ListBoxRow::setData(int role, const QVariant& value) {
+    mOwnData = true;
+    QListWidgetItem::setData(role, value);
+}
+
+const QString* ListBoxRow::plainTitleOf(const QListWidgetItem* row) {
+    if (!row || row->type() != kType)
+        return nullptr;
+    const auto* own = static_cast<const ListBoxRow*>(row);
+    return own->mOwnData ? nullptr : &own->mItem->shownTitle();
+}
+
 } // namespace jex::objects::ui

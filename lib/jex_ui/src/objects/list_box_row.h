@@ -1,7 +1,8 @@
 #pragma once
 
 // A row of a list box's widget. It keeps no text of its own: the widget asks it for its text
-// and it answers its item's title, so that a long list holds each title once.
+// and it answers its item's title, so that a long list holds each title once. Until some role
+// is set on it, the title is all it shows, which a layout may read without asking for roles.
 
 #include <QListWidgetItem>
 
@@ -17,6 +18,10 @@ public:
 
     // The item's title for the text roles; the other roles as the base keeps them.
     QVariant data(int role) const override;
+    void setData(int role, const QVariant& value) override;
+
+    // The title of a row the list box made that holds no role of its own; null for any other.
+    static const QString* plainTitleOf(const QListWidgetItem* row);
 
     // The item of a row the list box made, null for any other row.
     static const ListItemObject* itemOf(const QListWidgetItem* row) {
@@ -24,6 +29,8 @@ public:
     }
 
 private:
+    // Before the item: it takes room the base leaves at its end.
+    bool mOwnData = false;
     const ListItemObject* mItem;
 };
 

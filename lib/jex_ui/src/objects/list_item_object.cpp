@@ -152,7 +152,7 @@ void ListItemObject::onLinked() {
     core::Object::onLinked();
     mDeleted = false;
     if (ListBoxObject* box = listBox())
-        box->itemLinked();
+        box->itemLinked(*this);
 }
 
 void ListItemObject::onUnlinking() {

@@ -1,8 +1,11 @@
 #include <jex_ui/widgets/list_box_row_delegate.h>
 
+#include "objects/list_box_row.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QListWidget>
 #include <QStyle>
 
 #include <algorithm>
@@ -18,9 +21,10 @@ namespace {
 constexpr qreal kKerningRoomPerHeight = 0.25;
 
 // The only roles a row of plain text holds (or is asked for) that change its size.
-bool hasSizeOfItsOwn(const QModelIndex& index) {
+template <typename Data>
+bool hasSizeOfItsOwn(const Data& data) {
     for (const int role : {Qt::DecorationRole, Qt::CheckStateRole, Qt::FontRole, Qt::SizeHintRole})
-        if (index.data(role).isValid())
+        if (data(role).isValid())
             return true;
     return false;
 }
@@ -82,32 +86,68 @@ float ListBoxRowDelegate::advanceOf(char16_t c) const {
     return advance;
 }
 
-QSize ListBoxRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+template <typename Data>
+int ListBoxRowDelegate::estimatedWidth(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                       const Data& data) const {
     if (mWidthLimit <= 0 || (option.features & QStyleOptionViewItem::WrapText))
-        return measured(option, index);
-    const QVariant display = index.data(Qt::DisplayRole);
+        return -1;
+    const QVariant display = data(Qt::DisplayRole);
     if (display.userType() != QMetaType::QString)
-        return measured(option, index);
+        return -1;
     const QString text = display.toString();
-    if (text.isEmpty() || hasSizeOfItsOwn(index))
-        return measured(option, index);
+    if (hasSizeOfItsOwn(data))
+        return -1;
+    return estimatedTextWidth(option, index, text);
+}
+
+int ListBoxRowDelegate::estimatedTextWidth(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                           const QString& text) const {
+    if (text.isEmpty() || mWidthLimit <= 0 || (option.features & QStyleOptionViewItem::WrapText))
+        return -1;
     if (!mLookKnown)
         learnLook(option, index);
     if (!mLookUsable || option.font != mFont)
-        return measured(option, index);
+        return -1;
     float width = 0;
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         const float advance = c < kCharacters ? advanceOf(c) : -1.0F;
         if (advance < 0)
-            return measured(option, index);
+            return -1;
         width += advance + mKerningRoom;
     }
     const int estimate = mBaseWidth + int(std::ceil(width));
-    if (estimate > mWidthLimit)
+    return estimate > mWidthLimit ? -1 : estimate;
+}
+
+QSize ListBoxRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int estimate = estimatedWidth(option, index, [&index](int role) { return index.data(role); });
+    if (estimate < 0)
         return measured(option, index);
     mWidestEstimate = std::max(mWidestEstimate, estimate);
     return QSize(estimate, mRowHeight);
+}
+
+// The look is learnt from the first row: when it takes no short road, the answer is no anyway.
+// The rows of a list box show their titles alone, read straight; any other row is asked.
+bool ListBoxRowDelegate::rowsShareOneSize(const QListWidget& list, const QStyleOptionViewItem& option) const {
+    const int rows = list.count();
+    if (rows == 0)
+        return false;
+    const QModelIndex first = list.model()->index(0, 0);
+    int widest = 0;
+    for (int at = 0; at < rows; ++at) {
+        const QListWidgetItem* row = list.item(at);
+        const QModelIndex index = at == 0 ? first : QModelIndex();
+        const QString* title = ListBoxRow::plainTitleOf(row);
+        const int estimate = title ? estimatedTextWidth(option, index, *title)
+                                   : estimatedWidth(option, index, [row](int role) { return row->data(role); });
+        if (estimate < 0)
+            return false;
+        widest = std::max(widest, estimate);
+    }
+    mWidestEstimate = std::max(mWidestEstimate, widest);
+    return true;
 }
 
 } // namespace jex::objects::ui

@@ -57,6 +57,7 @@ void QListBoxWidget::doItemsLayout() {
     mLayoutSkipped = false;
     // Also when another delegate stands in: the estimates of a layout before it are void.
     mRowDelegate->beginLayout(rowWidthLimit());
+    setUniformItemSizes(itemDelegate() == mRowDelegate && mRowDelegate->rowsShareOneSize(*this, viewOptions()));
     QListWidget::doItemsLayout();
 }
 

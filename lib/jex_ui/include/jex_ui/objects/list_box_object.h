@@ -14,6 +14,8 @@
 #include <jex_ui/widgets/ilist_box.h>
 #include <jex_ui/widgets/qlist_box_widget.h>
 
+#include <jex/types/front_erasable_vector.h>
+
 #include <QBrush>
 #include <QColor>
 #include <QPointer>
@@ -45,9 +47,12 @@ public:
     // (rows without an item leave no element) and the picture of the rows.
     Reference::Local<DragSourceObject> makeItemDragSource(QModelIndexList indexes);
 
+    // Lets the items know whether they go in at the end of the list.
+    void appendChild(const LocalReference& child, const symbol_t& name, Handle::Id before) override;
+
     // --- what the items call ---
     // An item was linked: it gets its row at the next use of the rows.
-    void itemLinked();
+    void itemLinked(ListItemObject& item);
     // An item is leaving: its row goes now, the others are numbered again at the next use.
     void itemUnlinking(ListItemObject& item);
     // Makes the rows of newly linked items and numbers every live item, when needed.
@@ -111,11 +116,10 @@ protected:
     QPoint scrolledContentOffset() const override;
 
 private:
-    // Calls visit(ListItemObject&) for each live item in child order.
-    template <typename Visit>
-    void forEachLiveItem(const Visit& visit) const;
-    // The live items in child order.
-    std::vector<Reference::Local<ListItemObject>> liveItems() const;
+    // The live items in child order, found again from the children when the kept list is void.
+    const FrontErasableVector<ListItemObject*>& liveItems();
+    // The live item at that position (null outside them).
+    ListItemObject* liveItemAt(std::int64_t at);
     // The widget row of the item's row (-1 for none): found from the item's number, corrected
     // by the rows removed since the numbering, before the rows are searched.
     int rowOf(const ListItemObject& item) const;
@@ -130,6 +134,16 @@ private:
     QString mSelectionFgStyle;
     QString mSelectionBgStyle;
     std::unique_ptr<QTemporaryFile> mSelectionBgImageFile;
+    // The live items in child order, kept as they come and go while mItemsKnown: one linked
+    // elsewhere than at the end (an array element, an insertion) voids the list until the
+    // next use finds them again among the children. Linked items are held by this box.
+    FrontErasableVector<ListItemObject*> mItems;
+    bool mItemsKnown = true;
+    // Within a link to this box: how deep, and whether the outermost one goes to the end. Only
+    // there is an item linked known to follow the others; a link within a link (a script's
+    // handler run by it) may go in before the outer one is told.
+    int mLinkDepth = 0;
+    bool mLinkingAtEnd = false;
     // Newly linked items wait for their rows; a removal leaves the numbers stale.
     bool mRowsPending = false;
     bool mNumbersStale = false;

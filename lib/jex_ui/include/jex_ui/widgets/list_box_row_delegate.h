@@ -11,7 +11,9 @@
 //
 // The view starts each layout with beginLayout and lays its rows out again whenever its
 // viewport becomes narrower than the widest width answered (a row estimated there could then be
-// the one that needs a horizontal scroll bar).
+// the one that needs a horizontal scroll bar). When every row of a list takes the short road,
+// the rows are all as tall and all within the view, which draws each as wide as itself: one
+// row's size then stands for all, and the list need not ask each row for its size.
 
 #include <QFont>
 #include <QRawFont>
@@ -21,6 +23,7 @@
 #include <array>
 
 class QAbstractItemView;
+class QListWidget;
 
 namespace jex::objects::ui {
 
@@ -35,6 +38,9 @@ public:
     void beginLayout(int widthLimit);
     // The widest width answered without measuring since beginLayout, 0 for none.
     int widestEstimate() const { return mWidestEstimate; }
+    // Whether every row of the list, with the list's options, takes the short road since
+    // beginLayout (its widths then count as answered). Asks the rows themselves, not the model.
+    bool rowsShareOneSize(const QListWidget& list, const QStyleOptionViewItem& option) const;
 
 private:
     // Code points below this may take the short road.
@@ -46,6 +52,12 @@ private:
     bool learnLook(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The advance of a character the font draws itself, Latin or common; negative otherwise.
     float advanceOf(char16_t c) const;
+    // The width of the short road for the row whose roles data(role) answers, or -1 when the
+    // row is to be measured. The look is learnt from the first such row, at index.
+    template <typename Data>
+    int estimatedWidth(const QStyleOptionViewItem& option, const QModelIndex& index, const Data& data) const;
+    // The same for a row known to show this text alone.
+    int estimatedTextWidth(const QStyleOptionViewItem& option, const QModelIndex& index, const QString& text) const;
 
     QAbstractItemView* mView;
     int mWidthLimit = 0;

@@ -63,7 +63,8 @@ public:
     // of a list about to go. They are laid out once the widget has a parent again or is shown.
     // Rows of plain text are sized without laying out their text (ListBoxRowDelegate), within
     // the narrowest viewport the view can take without a relayout: the width of its viewport
-    // less a vertical scroll bar that may still come.
+    // less a vertical scroll bar that may still come. When every row is, one row's size stands
+    // for all of them (uniform item sizes), so that the layout asks no row for its size.
     void doItemsLayout() override;
 
 signals:
