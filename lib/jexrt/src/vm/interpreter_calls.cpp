@@ -418,7 +418,7 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
 // call, without asking again what the site tells: the method is no "<invoke>" and has no script
 // body, the object is held by a variable (never a temporary one), and the site remembers the
 // admission. Most of a native call's cost is the road to it: this one looks at each thing once.
-[[gnu::noinline]] int Interpreter::callNativeMember(const DecodedInstruction& get, std::uint32_t& pc) {
+[[gnu::noinline, gnu::flatten]] int Interpreter::callNativeMember(const DecodedInstruction& get, std::uint32_t& pc) {
     using DirectAdmission = Method::Accessor::DirectAdmission;
     if (get.opc != OpCode::GET_PROP || (get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
         return -1;
