@@ -357,6 +357,19 @@ void Interpreter::dispatch() {
                 ip = code + *framePc;
                 continue;
             }
+            JEX_CASE(PathCall) {
+                std::uint32_t at = JEX_NEXT;
+                *framePc = at;
+                const int called = callNativeAlongPath(detailAt(at - 1), at);
+                if (called < 0)
+                    break; // the GET's handler, then the CALL's
+                if (called)
+                    runPostInstructionWork();
+                if (aborted() || *framePc >= mCodeSize)
+                    return;
+                ip = code + *framePc;
+                continue;
+            }
             JEX_CASE(SubscStore) {
                 const std::uint32_t past = JEX_NEXT;
                 *framePc = past;

@@ -187,6 +187,16 @@ private:
     }
 }
 
+// Puts the values of plain argument cells into the list that a registered function takes,
+// moving them out of the cells.
+struct MovedArguments {
+    const StackArguments& arguments;
+    void operator()(std::vector<Variant>& values) const {
+        for (std::size_t i = 0; i < arguments.count; ++i)
+            values.emplace_back(std::move(*arguments.cells[i].plainValue()));
+    }
+};
+
 // A script class's own method: an instance method when the accessor calls one on an object, a
 // static one when it calls one on none.
 const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
@@ -222,10 +232,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
         called = invokeDirectForm(accessor, *direct, admit, argumentCells(), result);
     } else {
         // Any other method: its registered function gets the values moved from the stack cells.
-        const auto fill = [&arguments](std::vector<Variant>& values) {
-            for (std::size_t i = 0; i < arguments.count; ++i)
-                values.emplace_back(std::move(*arguments.cells[i].plainValue()));
-        };
+        const MovedArguments fill{arguments};
         called = invokeRegisteredDirect(accessor, admit, pool, arguments.count, fill, result);
     }
     if (!called)
@@ -416,44 +423,94 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
 
 // What callRemembered, callMethod, callDirectly and the accessor's direct road do for such a
 // call, without asking again what the site tells: the method is no "<invoke>" and has no script
-// body, the object is held by a variable (never a temporary one), and the site remembers the
-// admission. Most of a native call's cost is the road to it: this one looks at each thing once.
-[[gnu::noinline, gnu::flatten]] int Interpreter::callNativeMember(const DecodedInstruction& get, std::uint32_t& pc) {
+// body, and the site remembers the admission. Most of a native call's cost is the road to it:
+// this one looks at each thing once.
+[[gnu::always_inline]] inline int Interpreter::callNativeAt(const DecodedInstruction& call, NameSite& site,
+                                                            const ObjectRef& held, bool warn, std::uint32_t& pc) {
     using DirectAdmission = Method::Accessor::DirectAdmission;
-    if (get.opc != OpCode::GET_PROP || (get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+    const Method& method = *site.method;
+    if (method.invokes() || method.scriptBody())
         return -1;
-    NameSite* const site = nameSites(get);
-    if (!site || site->kind != NameSite::Kind::Method)
-        return -1;
-    const Method& method = *site->method;
-    const Method::Direct* const direct = method.direct();
-    if (!direct || method.invokes() || method.scriptBody())
-        return -1;
-    const Variant* const value = slotValue(mFrame->mVariableStack[get.var0]);
-    if (!value || !value->isReference())
-        return -1;
-    const ObjectRef& held = value->getReference();
     IJEXObject* const object = held.get();
-    if (!object || !remembers(site, held))
-        return -1;
-    const DecodedInstruction& call = (&get)[1];
     EvaluationStack& stack = mFrame->calcStack;
     StackArguments arguments;
     if (!plainArguments(stack, call.var0, arguments))
         return -1;
     const Method::Accessor accessor = Method::Accessor::fromMember(object, &method);
-    const DirectAdmission admitted = SiteAdmission{context, site}(accessor, arguments.count);
+    const DirectAdmission admitted = SiteAdmission{context, &site}(accessor, arguments.count);
     if (admitted == DirectAdmission::Refused)
         return -1;
-    mFrame->pc = pc = pc + 1;
-    // The method may change what the variable holds: the object is held for the call.
-    const EntryHold hold(held.entry());
     const bool sideEffect = !method.spec().isConstant();
-    Variant result = direct->function(*direct->context, object, CallArguments(arguments.cells, arguments.count));
+    if (warn && sideEffect && (call.flags & OpFlags::AccMask) == OpFlags::AccDiscard && object->isTemporaryObject())
+        warnTemporaryCall(*mFrame, *object, method.spec().name());
+    mFrame->pc = pc = pc + 1;
+    // The method may change what found the object: the object is held for the call.
+    const EntryHold hold(held.entry());
+    Variant result;
+    // A function in the direct form reads the values in the stack cells; any other gets them
+    // moved into a list.
+    if (const Method::Direct* const direct = method.direct()) {
+        result = direct->function(*direct->context, object, CallArguments(arguments.cells, arguments.count));
+    } else {
+        const MovedArguments fill{arguments};
+        result = callRegistered(method, object, mFrame->mPool, arguments.count, fill);
+    }
     accessor.fitAdmittedResult(admitted, result);
     dropPlainArguments(stack, arguments.taken);
     deliverCallResult(call, std::move(result));
     return sideEffect;
+}
+
+[[gnu::noinline, gnu::flatten]] int Interpreter::callNativeMember(const DecodedInstruction& get, std::uint32_t& pc) {
+    if (get.opc != OpCode::GET_PROP || (get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+        return -1;
+    NameSite* const site = nameSites(get);
+    if (!site || site->kind != NameSite::Kind::Method)
+        return -1;
+    const Variant* const value = slotValue(mFrame->mVariableStack[get.var0]);
+    if (!value || !value->isReference())
+        return -1;
+    const ObjectRef& held = value->getReference();
+    if (!held || !remembers(site, held))
+        return -1;
+    // An object that one of the frame's variables holds is never a temporary one.
+    return callNativeAt((&get)[1], *site, held, false, pc);
+}
+
+// As probeAny and probeProps find the remembered answers of a path, each name's on the answer
+// before it; any other answer takes the handlers' road.
+[[gnu::noinline, gnu::flatten]] int Interpreter::callNativeAlongPath(const DecodedInstruction& get, std::uint32_t& pc) {
+    NameSite* const sites = nameSites(get);
+    if (!sites)
+        return -1;
+    const std::size_t last = get.path->size() - 1;
+    ObjectRef holder;
+    std::size_t index = 0;
+    if (get.opc == OpCode::GET_ANY) {
+        // The first name on the frame's target, when no special constant hides it.
+        if (mFrame->hasSpecialConstants() || mFrame->targetStack.empty() ||
+            !remembers(sites, mFrame->targetStack.back()) || sites->kind != NameSite::Kind::Object)
+            return -1;
+        holder = rememberedObject(*sites);
+        index = 1;
+    } else {
+        if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+            return -1;
+        const Variant* const value = slotValue(mFrame->mVariableStack[get.var0]);
+        if (!value || !value->isReference())
+            return -1;
+        holder = value->getReference();
+    }
+    for (; index < last; ++index) {
+        const NameSite* const site = sites + index;
+        if (!holder || !remembers(site, holder) || site->kind != NameSite::Kind::Object)
+            return -1;
+        holder = rememberedObject(*site);
+    }
+    NameSite& site = sites[last];
+    if (!holder || !remembers(&site, holder) || site.kind != NameSite::Kind::Method)
+        return -1;
+    return callNativeAt((&get)[1], site, holder, true, pc);
 }
 
 bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect) {

@@ -1062,6 +1062,7 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_CASE(Handler)
                 JEX_CASE(StoRet)
                 JEX_CASE(SubscStore)
+                JEX_CASE(PathCall)
                     break;
                 }
                 // A store the short road did not take, done here: the turn starts again after

@@ -162,13 +162,24 @@ private:
     // A script class's static method, whose body `script` runs on its class's object.
     bool callStaticScriptMethodAtSite(const DecodedInstruction& d, const Method& method, const ScriptMethod& script,
                                       NameSite& site, bool& sideEffect);
-    // The GET_PROP `get` of a native method in the direct form on the object that one of the
-    // frame's variables holds, and its CALL, when the name site remembers the method: the
-    // registered function called at once, reading the plain arguments where they lie on the
+    // The GET_PROP `get` of a native method on the object that one of the frame's variables
+    // holds, and its CALL, when the name site remembers the method: the registered function
+    // called at once, one in the direct form reading the plain arguments where they lie on the
     // evaluation stack; the counter `pc` (and the frame's) then stands past the CALL. -1, with
     // nothing done, when the call takes callRemembered's road; else whether it may have
     // changed state.
     int callNativeMember(const DecodedInstruction& get, std::uint32_t& pc);
+    // The same for the GET_ANY or GET_PROP `get` of a path of names ("form.list.append"),
+    // when every name's site remembers its answer: a child for each name but the last, a
+    // native method for the last.
+    int callNativeAlongPath(const DecodedInstruction& get, std::uint32_t& pc);
+    // The CALL `call` of the native method that `site` remembers on `held`, which the GET
+    // before it found: what callMethod does for it on the direct road. `warn` tells whether
+    // the object may be a temporary one, of which a mutating call that drops its result is
+    // told (not for one that a variable holds). -1, with nothing done, when the call takes the
+    // common road.
+    int callNativeAt(const DecodedInstruction& call, NameSite& site, const ObjectRef& held, bool warn,
+                     std::uint32_t& pc);
     // A call's result, pushed, dropped or stored into the variable `d` names.
     void deliverCallResult(const DecodedInstruction& d, Variant&& result);
     void opRet(const DecodedInstruction& d);
