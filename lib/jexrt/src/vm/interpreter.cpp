@@ -344,7 +344,8 @@ void Interpreter::dispatch() {
                 bool sideEffect = false;
                 if (const int windowed = callFromFrameInWindow(at - 1); windowed >= 0)
                     sideEffect = windowed != 0;
-                else if (const int native = callNativeMember(detailAt(at - 1), at); native >= 0)
+                else if (const int native = d.kind == kGetAnyCall ? -1 : callNativeMember(detailAt(at - 1), at);
+                         native >= 0)
                     sideEffect = native != 0;
                 else if (!callRemembered(detailAt(at - 1), at, sideEffect))
                     break;
