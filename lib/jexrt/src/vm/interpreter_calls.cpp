@@ -446,15 +446,12 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
     mFrame->pc = pc = pc + 1;
     // The method may change what found the object: the object is held for the call.
     const EntryHold hold(held.entry());
-    Variant result;
     // A function in the direct form reads the values in the stack cells; any other gets them
     // moved into a list.
-    if (const Method::Direct* const direct = method.direct()) {
-        result = direct->function(*direct->context, object, CallArguments(arguments.cells, arguments.count));
-    } else {
-        const MovedArguments fill{arguments};
-        result = callRegistered(method, object, mFrame->mPool, arguments.count, fill);
-    }
+    const Method::Direct* const direct = method.direct();
+    const MovedArguments fill{arguments};
+    Variant result = direct ? direct->function(*direct->context, object, CallArguments(arguments.cells, arguments.count))
+                            : callRegistered(method, object, mFrame->mPool, arguments.count, fill);
     accessor.fitAdmittedResult(admitted, result);
     dropPlainArguments(stack, arguments.taken);
     deliverCallResult(call, std::move(result));
