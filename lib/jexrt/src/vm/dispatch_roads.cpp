@@ -157,10 +157,11 @@ bool operatesOnPoppedValues(const DecodedInstruction& d, std::size_t size) noexc
            !endsSection(d, size);
 }
 
-// A GET_ANY or GET_PROP of one name that pushes its answer, right before a CALL.
-bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
-    return next && next->wellFormed && next->opc == OpCode::CALL && d.path && d.path->size() == 1 &&
-           (d.flags & OpFlags::AccMask) == OpFlags::None;
+// A GET_ANY or GET_PROP of `names` names (two or more: `names` 0) that pushes its answer, right
+// before a CALL.
+bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next, std::size_t names) noexcept {
+    return next && next->wellFormed && next->opc == OpCode::CALL && d.path &&
+           (names ? d.path->size() == names : d.path->size() >= 2) && (d.flags & OpFlags::AccMask) == OpFlags::None;
 }
 
 // A SUBSC that pushes its element cell, followed by XCHG and a SET that writes the popped
@@ -229,7 +230,9 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
         return comparison(Road::Gte, Road::GteJump, Road::LtJump, d, next, size);
     case OpCode::GET_ANY:
     case OpCode::GET_PROP:
-        return callsItsAnswer(d, next) ? Road::GetCall : Road::Handler;
+        return callsItsAnswer(d, next, 1)   ? Road::GetCall
+               : callsItsAnswer(d, next, 0) ? Road::PathCall
+                                            : Road::Handler;
     case OpCode::SUBSC:
         return storesItsElement(d, next, after, size) ? Road::SubscStore : Road::Handler;
     case OpCode::INCR_STO: {

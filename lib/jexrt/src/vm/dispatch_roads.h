@@ -114,7 +114,12 @@ enum class Shape : std::uint8_t {
     X(JumpIncrement)                                                                                               \
     /* A SUBSC whose element cell the next two instructions, an XCHG and a SET that drops its */                  \
     /* result, write with the value beneath it ("a[i] = v"): the three run as one. */                              \
-    X(SubscStore)
+    X(SubscStore)                                                                                                  \
+    /* A GET_ANY or GET_PROP of a path of names ("form.list.append") whose answer the next */                      \
+    /* instruction, a CALL, calls: the two run as one when the path's name sites remember */                      \
+    /* every answer and the last is a native method; each by its handler otherwise, and */                       \
+    /* always in a window. */                                                                                      \
+    X(PathCall)
 
 // Densely numbered so that the dispatch is one table jump.
 #define JEX_ROAD_ENUMERATOR(Name) Name,

@@ -344,11 +344,27 @@ void Interpreter::dispatch() {
                 bool sideEffect = false;
                 if (const int windowed = callFromFrameInWindow(at - 1); windowed >= 0)
                     sideEffect = windowed != 0;
+                else if (const int native = d.kind == kGetAnyCall ? -1 : callNativeMember(detailAt(at - 1), at);
+                         native >= 0)
+                    sideEffect = native != 0;
                 else if (!callRemembered(detailAt(at - 1), at, sideEffect))
                     break;
                 if (framePc != &mFrame->pc)
                     goto switched; // the callee's frame runs next, in its record
                 if (sideEffect)
+                    runPostInstructionWork();
+                if (aborted() || *framePc >= mCodeSize)
+                    return;
+                ip = code + *framePc;
+                continue;
+            }
+            JEX_CASE(PathCall) {
+                std::uint32_t at = JEX_NEXT;
+                *framePc = at;
+                const int called = callNativeAlongPath(detailAt(at - 1), at);
+                if (called < 0)
+                    break; // the GET's handler, then the CALL's
+                if (called)
                     runPostInstructionWork();
                 if (aborted() || *framePc >= mCodeSize)
                     return;

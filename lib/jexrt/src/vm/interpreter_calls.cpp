@@ -156,6 +156,47 @@ struct StackArguments {
     return true;
 }
 
+// An object held by its entry for the length of a call, as a reference to it would hold it,
+// without making one. Nothing for no entry.
+class EntryHold {
+public:
+    [[gnu::always_inline]] explicit EntryHold(_ref_info* entry) noexcept : mEntry(entry) {
+        if (entry)
+            entry->_manager->holdEntry(entry);
+    }
+    [[gnu::always_inline]] ~EntryHold() {
+        if (mEntry)
+            mEntry->_manager->releaseEntry(mEntry);
+    }
+    EntryHold(const EntryHold&) = delete;
+    EntryHold& operator=(const EntryHold&) = delete;
+
+private:
+    _ref_info* const mEntry;
+};
+
+// Drops the `taken` cells of a call's plain arguments and their count once the call has
+// returned: they are plain value cells still (a callee only moves values out of them), and a
+// scalar among them has nothing to destroy.
+[[gnu::always_inline]] inline void dropPlainArguments(EvaluationStack& stack, std::size_t taken) noexcept {
+    for (std::size_t i = 0; i < taken; ++i) {
+        if (const Variant* value = stack.back().plainValue(); value && ownsNothing(*value))
+            stack.dropScalar();
+        else
+            stack.pop_back();
+    }
+}
+
+// Puts the values of plain argument cells into the list that a registered function takes,
+// moving them out of the cells.
+struct MovedArguments {
+    const StackArguments& arguments;
+    void operator()(std::vector<Variant>& values) const {
+        for (std::size_t i = 0; i < arguments.count; ++i)
+            values.emplace_back(std::move(*arguments.cells[i].plainValue()));
+    }
+};
+
 // A script class's own method: an instance method when the accessor calls one on an object, a
 // static one when it calls one on none.
 const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
@@ -191,10 +232,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
         called = invokeDirectForm(accessor, *direct, admit, argumentCells(), result);
     } else {
         // Any other method: its registered function gets the values moved from the stack cells.
-        const auto fill = [&arguments](std::vector<Variant>& values) {
-            for (std::size_t i = 0; i < arguments.count; ++i)
-                values.emplace_back(std::move(*arguments.cells[i].plainValue()));
-        };
+        const MovedArguments fill{arguments};
         called = invokeRegisteredDirect(accessor, admit, pool, arguments.count, fill, result);
     }
     if (!called)
@@ -328,16 +366,7 @@ template <class Windowed, class Enter, class Body>
         context.throwCppStackOverflowIfNeeded();
     }
     // Nested, the callee is held for the body as a record would hold it.
-    struct Held {
-        ReferenceManager& references;
-        _ref_info* entry;
-        ~Held() {
-            if (entry)
-                references.releaseEntry(entry);
-        }
-    } const held{mReferences, hold};
-    if (hold)
-        mReferences.holdEntry(hold);
+    const EntryHold held(hold);
     Variant result = body(cells);
     accessor().fitAdmittedResult(admitted, result);
     sideEffect = !constant;
@@ -392,30 +421,93 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
         [&](CallArguments arguments) { return script.callStatic(arguments); });
 }
 
-// What callMethod, callDirectly and the accessor's direct road do for such a call, without
-// asking again what the site tells: the method is no "<invoke>" and has no script body, the
-// object is held by a variable (never a temporary one), and the site remembers the admission.
-[[gnu::noinline]] bool Interpreter::callNativeAtSite(const DecodedInstruction& d, const ObjectRef& object,
-                                                     const Method& method, const Method::Direct& direct,
-                                                     NameSite& site, bool& sideEffect) {
+// What callRemembered, callMethod, callDirectly and the accessor's direct road do for such a
+// call, without asking again what the site tells: the method is no "<invoke>" and has no script
+// body, and the site remembers the admission. Most of a native call's cost is the road to it:
+// this one looks at each thing once.
+[[gnu::always_inline]] inline int Interpreter::callNativeAt(const DecodedInstruction& call, NameSite& site,
+                                                            const ObjectRef& held, bool warn, std::uint32_t& pc) {
     using DirectAdmission = Method::Accessor::DirectAdmission;
-    if (!object || method.invokes())
-        return false;
+    const Method& method = *site.method;
+    if (method.invokes() || method.scriptBody())
+        return -1;
+    IJEXObject* const object = held.get();
     EvaluationStack& stack = mFrame->calcStack;
     StackArguments arguments;
-    if (!plainArguments(stack, d.var0, arguments))
-        return false;
-    const Method::Accessor accessor = Method::Accessor::fromMember(object.get(), &method);
-    const SiteAdmission admission{context, &site};
-    const DirectAdmission admitted = admission(accessor, arguments.count);
+    if (!plainArguments(stack, call.var0, arguments))
+        return -1;
+    const Method::Accessor accessor = Method::Accessor::fromMember(object, &method);
+    const DirectAdmission admitted = SiteAdmission{context, &site}(accessor, arguments.count);
     if (admitted == DirectAdmission::Refused)
-        return false;
-    sideEffect = !method.spec().isConstant();
-    Variant result = direct.function(*direct.context, object.get(), CallArguments(arguments.cells, arguments.count));
+        return -1;
+    const bool sideEffect = !method.spec().isConstant();
+    if (warn && sideEffect && (call.flags & OpFlags::AccMask) == OpFlags::AccDiscard && object->isTemporaryObject())
+        warnTemporaryCall(*mFrame, *object, method.spec().name());
+    mFrame->pc = pc = pc + 1;
+    // The method may change what found the object: the object is held for the call.
+    const EntryHold hold(held.entry());
+    // A function in the direct form reads the values in the stack cells; any other gets them
+    // moved into a list.
+    const Method::Direct* const direct = method.direct();
+    const MovedArguments fill{arguments};
+    Variant result = direct ? direct->function(*direct->context, object, CallArguments(arguments.cells, arguments.count))
+                            : callRegistered(method, object, mFrame->mPool, arguments.count, fill);
     accessor.fitAdmittedResult(admitted, result);
-    stack.dropTop(arguments.taken);
-    deliverCallResult(d, std::move(result));
-    return true;
+    dropPlainArguments(stack, arguments.taken);
+    deliverCallResult(call, std::move(result));
+    return sideEffect;
+}
+
+[[gnu::noinline, gnu::flatten]] int Interpreter::callNativeMember(const DecodedInstruction& get, std::uint32_t& pc) {
+    if (get.opc != OpCode::GET_PROP || (get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+        return -1;
+    NameSite* const site = nameSites(get);
+    if (!site || site->kind != NameSite::Kind::Method)
+        return -1;
+    const Variant* const value = slotValue(mFrame->mVariableStack[get.var0]);
+    if (!value || !value->isReference())
+        return -1;
+    const ObjectRef& held = value->getReference();
+    if (!held || !remembers(site, held))
+        return -1;
+    // An object that one of the frame's variables holds is never a temporary one.
+    return callNativeAt((&get)[1], *site, held, false, pc);
+}
+
+// As probeAny and probeProps find the remembered answers of a path, each name's on the answer
+// before it; any other answer takes the handlers' road.
+[[gnu::noinline, gnu::flatten]] int Interpreter::callNativeAlongPath(const DecodedInstruction& get, std::uint32_t& pc) {
+    NameSite* const sites = nameSites(get);
+    if (!sites)
+        return -1;
+    const std::size_t last = get.path->size() - 1;
+    ObjectRef holder;
+    std::size_t index = 0;
+    if (get.opc == OpCode::GET_ANY) {
+        // The first name on the frame's target, when no special constant hides it.
+        if (mFrame->hasSpecialConstants() || mFrame->targetStack.empty() ||
+            !remembers(sites, mFrame->targetStack.back()) || sites->kind != NameSite::Kind::Object)
+            return -1;
+        holder = rememberedObject(*sites);
+        index = 1;
+    } else {
+        if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
+            return -1;
+        const Variant* const value = slotValue(mFrame->mVariableStack[get.var0]);
+        if (!value || !value->isReference())
+            return -1;
+        holder = value->getReference();
+    }
+    for (; index < last; ++index) {
+        const NameSite* const site = sites + index;
+        if (!holder || !remembers(site, holder) || site->kind != NameSite::Kind::Object)
+            return -1;
+        holder = rememberedObject(*site);
+    }
+    NameSite& site = sites[last];
+    if (!holder || !remembers(&site, holder) || site.kind != NameSite::Kind::Method)
+        return -1;
+    return callNativeAt((&get)[1], site, holder, true, pc);
 }
 
 bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect) {
@@ -536,13 +628,8 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         }
     }
     const ObjectRef object = held;
-    if (inVariable) {
-        if (const Method::Direct* direct = site->method->direct();
-            direct && callNativeAtSite(call, object, *site->method, *direct, *site, sideEffect))
-            return true;
-    } else {
+    if (!inVariable)
         mFrame->calcStack.pop_back();
-    }
     callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), inVariable, sideEffect, site);
     return true;
 }

@@ -300,8 +300,14 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
     const IJEXObject* const running = mTop ? mTop->callee : nullptr;
     WindowCallee callee;
     const ExecutableSection* section = nullptr;
-    if (!windowCallee(target, running, get, site, mFrame->mVariableStack.data(), callee, section))
+    bool lasting = false;
+    if (!windowCallee(target, running, get, site, mFrame->mVariableStack.data(), callee, section, &lasting)) {
+        // A native method, say, never runs in a window: while the site keeps that answer, its
+        // calls take the common road at once.
+        if (lasting)
+            window.refuseAt(*site);
         return -1;
+    }
     if (!window.admits(*section)) {
         window.refuseAt(*site);
         return -1;
@@ -336,15 +342,22 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
 [[gnu::always_inline]] inline bool Interpreter::windowCallee(const ObjectRef* target, const IJEXObject* running,
                                                              const DecodedInstruction& get, NameSite* site,
                                                              const Variable* vars, WindowCallee& out,
-                                                             const ExecutableSection*& section) const {
+                                                             const ExecutableSection*& section, bool* lasting) const {
     if (!site)
         return false;
+    const auto never = [lasting] {
+        if (lasting)
+            *lasting = true;
+        return false;
+    };
     if (get.opc == OpCode::GET_ANY) {
         // A script function called as itself, on the parent that is the caller's target.
-        if (site->road != NameSite::Road::Function || !remembers(site, *target))
+        if (!remembers(site, *target))
             return false;
         objects::builtin::FunctionObject* const function = site->function;
-        if (!function || !function->knownInvokeMethod() || !function->runsOn(*target))
+        if (site->road != NameSite::Road::Function || !function)
+            return never();
+        if (!function->knownInvokeMethod() || !function->runsOn(*target))
             return false;
         // A function calling itself is held by the call of its caller already.
         out = {function, nullptr, target, running == static_cast<const IJEXObject*>(function) ? nullptr : site->calleeEntry, !function->isPure()};
@@ -353,19 +366,19 @@ int Interpreter::callFromFrameInWindow(Window& window, std::uint32_t getAt, Name
     }
     // A script class's method on the object that one of the caller's variables holds.
     if ((get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
-        return false;
-    if (site->kind != NameSite::Kind::Method)
-        return false;
+        return never();
     const Variant* const value = slotValue(vars[get.var0]);
     if (!value || !value->isReference())
         return false;
     const ObjectRef& object = value->getReference();
     if (!object || !remembers(site, object))
         return false;
+    if (site->kind != NameSite::Kind::Method)
+        return never();
     const Method& method = *site->method;
     const ScriptMethod* const script = method.scriptBody();
     if (!script || script->isStatic() || method.invokes())
-        return false;
+        return never();
     out = {nullptr, script, &object, nullptr, !method.spec().isConstant()};
     section = &script->body();
     return true;
@@ -1049,6 +1062,7 @@ bool Interpreter::runWindow(Window& window) {
                 JEX_CASE(Handler)
                 JEX_CASE(StoRet)
                 JEX_CASE(SubscStore)
+                JEX_CASE(PathCall)
                     break;
                 }
                 // A store the short road did not take, done here: the turn starts again after

@@ -38,10 +38,21 @@ public:
     std::vector<Variant>& values;
 };
 
+// The registered function of `method` run on `target` with the call's `count` values, which
+// `fill` puts into a pooled list.
+template <class Fill>
+Variant callRegistered(const Method& method, IJEXObject* target, FramePool* pool, std::size_t count, Fill& fill) {
+    PooledArguments list(pool);
+    // A pooled list mostly has the room already; reserve itself is a call.
+    if (list.values.capacity() < count)
+        list.values.reserve(count);
+    fill(list.values);
+    return method.invoker()(target, std::move(list.values));
+}
+
 // A method called through its accessor's direct road (Method::Accessor::invokeDirect) with its
-// registered function: `fill` puts the call's `count` values into a pooled list once the
-// accessor's checks (`admit`, as invokeDirect takes it) have let the call through. False, with
-// nothing done, when the call must take the common road.
+// registered function, once the accessor's checks (`admit`, as invokeDirect takes it) have let
+// the call through. False, with nothing done, when the call must take the common road.
 template <class Admit, class Fill>
 bool invokeRegisteredDirect(const Method::Accessor& accessor, Admit&& admit, FramePool* pool, std::size_t count,
                             Fill& fill, Variant& result) {
@@ -49,12 +60,7 @@ bool invokeRegisteredDirect(const Method::Accessor& accessor, Admit&& admit, Fra
     if (!method)
         return false;
     return accessor.invokeDirect(count, admit, [&]() -> Variant {
-        PooledArguments list(pool);
-        // A pooled list mostly has the room already; reserve itself is a call.
-        if (list.values.capacity() < count)
-            list.values.reserve(count);
-        fill(list.values);
-        return method->invoker()(accessor.target(), std::move(list.values));
+        return callRegistered(*method, accessor.target(), pool, count, fill);
     }, result);
 }
 

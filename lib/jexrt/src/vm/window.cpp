@@ -111,6 +111,7 @@ Window::Qualities Window::qualifies(const ExecutableSection& section) noexcept {
         const DecodedInstruction& d = section.decoded[i];
         switch (static_cast<Road>(code[i].road)) {
         case Road::Handler:
+        case Road::PathCall: // which the window loop leaves to the handlers
             // The CALL of a name and call run as one is never dispatched by itself.
             if (i > 0 && static_cast<Road>(code[i - 1].road) == Road::GetCall)
                 break;

@@ -162,12 +162,24 @@ private:
     // A script class's static method, whose body `script` runs on its class's object.
     bool callStaticScriptMethodAtSite(const DecodedInstruction& d, const Method& method, const ScriptMethod& script,
                                       NameSite& site, bool& sideEffect);
-    // A native method in the direct form (`direct` of `method`) on `object`, which one of the
-    // frame's variables holds, called from a site that remembers it: the registered function
-    // reads the plain arguments where they lie on the evaluation stack. False, with nothing
-    // done, when the call must take callMethod's road.
-    bool callNativeAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
-                          const Method::Direct& direct, NameSite& site, bool& sideEffect);
+    // The GET_PROP `get` of a native method on the object that one of the frame's variables
+    // holds, and its CALL, when the name site remembers the method: the registered function
+    // called at once, one in the direct form reading the plain arguments where they lie on the
+    // evaluation stack; the counter `pc` (and the frame's) then stands past the CALL. -1, with
+    // nothing done, when the call takes callRemembered's road; else whether it may have
+    // changed state.
+    int callNativeMember(const DecodedInstruction& get, std::uint32_t& pc);
+    // The same for the GET_ANY or GET_PROP `get` of a path of names ("form.list.append"),
+    // when every name's site remembers its answer: a child for each name but the last, a
+    // native method for the last.
+    int callNativeAlongPath(const DecodedInstruction& get, std::uint32_t& pc);
+    // The CALL `call` of the native method that `site` remembers on `held`, which the GET
+    // before it found: what callMethod does for it on the direct road. `warn` tells whether
+    // the object may be a temporary one, of which a mutating call that drops its result is
+    // told (not for one that a variable holds). -1, with nothing done, when the call takes the
+    // common road.
+    int callNativeAt(const DecodedInstruction& call, NameSite& site, const ObjectRef& held, bool warn,
+                     std::uint32_t& pc);
     // A call's result, pushed, dropped or stored into the variable `d` names.
     void deliverCallResult(const DecodedInstruction& d, Variant&& result);
     void opRet(const DecodedInstruction& d);
@@ -244,9 +256,12 @@ private:
     // The callee of a GET_ANY or GET_PROP and CALL made by code whose target is `target` (read
     // by a GET_ANY only) and whose variables are `vars`, when it can run in a window; `running`
     // the callee of the call that makes it (null for none), a function that holds itself;
-    // `site` the instruction's name site.
+    // `site` the instruction's name site. When it cannot, `lasting` (if given) tells whether
+    // that holds while the site keeps its answer: the instruction's form or the answer itself
+    // (no script code) rules the window out.
     bool windowCallee(const ObjectRef* target, const IJEXObject* running, const DecodedInstruction& get, NameSite* site,
-                      const Variable* vars, WindowCallee& out, const ExecutableSection*& section) const;
+                      const Variable* vars, WindowCallee& out, const ExecutableSection*& section,
+                      bool* lasting = nullptr) const;
     // The GET_ANY or GET_PROP at `getAt` of the running frame and its CALL, run in a window
     // when the callee can run there: the road of callInWindow without the common road's look
     // at the site first. -1, with nothing done, when the call takes the common road; else
