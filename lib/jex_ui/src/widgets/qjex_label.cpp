@@ -29,9 +29,12 @@ void QJEXWordWrapLabel::setWordWrapMode(std::int64_t mode) {
     update(contentsRect());
 }
 
+bool QJEXWordWrapLabel::showsRichText() const {
+    return textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+}
+
 bool QJEXWordWrapLabel::qtDrawsText() const {
-    return mMode != WRAPMODE_ANYWHERE || textFormat() == Qt::RichText ||
-           (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+    return mMode != WRAPMODE_ANYWHERE || showsRichText();
 }
 
 void QJEXWordWrapLabel::paintEvent(QPaintEvent* event) {
@@ -144,7 +147,7 @@ void QJEXCommonUiLabelWidget::paintEvent(QPaintEvent* event) {
     style()->drawItemPixmap(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())), shown);
     if (text().isEmpty())
         return;
-    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
+    if (showsRichText()) {
         const QTextOption::WrapMode wrap = wordWrapMode() == WRAPMODE_WORD       ? QTextOption::WordWrap
                                            : wordWrapMode() == WRAPMODE_ANYWHERE ? QTextOption::WrapAnywhere
                                                                                  : QTextOption::ManualWrap;

@@ -26,6 +26,8 @@ protected:
     bool event(QEvent* event) override;
     // QLabel knows no wrapping inside words: plain text wrapped anywhere is drawn here.
     void paintEvent(QPaintEvent* event) override;
+    // Whether the text is shown as rich text, as QLabel decides it.
+    bool showsRichText() const;
     // Whether QLabel draws the text: plain text wrapped anywhere is drawn by drawPlainText.
     bool qtDrawsText() const;
     // The plain text as QLabel lays it out, with the wrap mode's flag.
