@@ -101,6 +101,12 @@ echo "dialog ${dialog:-none}"
 [ -n "$dialog" ] || exit 0
 xdotool windowfocus "$dialog"
 xdotool type --delay 10 "$picked"
-xdotool key Return
+# When the name field's completion list has come up by then, the first Return only closes it,
+# as it would for a user: Return again while the dialog stays.
+for tries in $(seq 1 40); do
+  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$dialog" || break
+  [ $((tries % 10)) = 1 ] && { xdotool windowfocus "$dialog"; xdotool key Return; }
+  sleep 0.1
+done
 wait_for_end third_exit
 echo "third_hello $(grep -c 'Hello, world!' "$out/run.log")"
