@@ -101,12 +101,22 @@ echo "dialog ${dialog:-none}"
 [ -n "$dialog" ] || exit 0
 xdotool windowfocus "$dialog"
 xdotool type --delay 10 "$picked"
-# When the name field's completion list has come up by then, the first Return only closes it,
-# as it would for a user: Return again while the dialog stays.
-for tries in $(seq 1 40); do
-  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$dialog" || break
-  [ $((tries % 10)) = 1 ] && { xdotool windowfocus "$dialog"; xdotool key Return; }
+# The name field's completion list comes up once the dialog has read the folders typed, and a
+# Return meant for the dialog would go to that list: it is closed first, with Escape.
+popup() {
+  comm -13 <({ echo "$ids"; echo "$dialog"; } | sort) <(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort) | head -1
+}
+for _ in $(seq 1 50); do
+  [ -n "$(popup)" ] && break
   sleep 0.1
 done
+if [ -n "$(popup)" ]; then
+  xdotool key Escape
+  for _ in $(seq 1 50); do
+    [ -z "$(popup)" ] && break
+    sleep 0.1
+  done
+fi
+xdotool key Return
 wait_for_end third_exit
 echo "third_hello $(grep -c 'Hello, world!' "$out/run.log")"
