@@ -448,6 +448,37 @@ TEST_F(VmOperators, TypeTestOfObjects) {
     }
 }
 
+// A type test remembers at its site the class its name stands for: asked again, it takes
+// nothing from the heap; a class registered nearer to the frame's namespace is the one it tests
+// from then on.
+TEST_F(VmOperators, TypeTestRemembersItsClassUntilANearerOneComes) {
+    const Class& outer = define(SpecDraft(u"C"));
+    UnitBuilder u;
+    const long long v = u.variable(u"v");
+    const Primitive relative = Primitive::Binary(jex5::qname_id_t(sym(u"C"), true).to_binary(u.unit().src.symbols));
+    u.op(OpCode::LOAD, {I(v)}).op(OpCode::ISOF, {relative});
+    StackFrame frame(context(), StackFrame::Mode::Normal, u.build(), jex5::code_section_id_t(0),
+                     Reference::Local<IJEXObject>(), namespace_t::fromSymbols({sym(u"A")}));
+    frame.storeVariable(jex5::variable_id_t(v), Variant(object(outer)));
+    Interpreter interpreter(context(), frame);
+    const auto test = [&] {
+        frame.pc = 0;
+        tAllocations = 0;
+        tCounting = true;
+        interpreter.interpret();
+        interpreter.interpret();
+        tCounting = false;
+        const std::string result = stackText(frame);
+        frame.calcStack.pop_back();
+        return result;
+    };
+    EXPECT_EQ(test(), "(boolean)'true'");
+    EXPECT_EQ(test(), "(boolean)'true'");
+    EXPECT_EQ(tAllocations, 0);
+    define(SpecDraft(u"A::C"));
+    EXPECT_EQ(test(), "(boolean)'false'");
+}
+
 // Native strings are Strings before API version 4 and NativeStrings from it on; void and
 // null are of no class, without a lookup.
 TEST(VmTypeTest, PrimitivesByApiVersion) {

@@ -507,6 +507,10 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
                 // One answer for the whole path.
                 d.site = static_cast<std::uint32_t>(mNameSiteCount);
                 ++mNameSiteCount;
+            } else if (d.wellFormed && (d.opc == OpCode::NEW_OBJ || d.opc == OpCode::NEW_ARR || d.opc == OpCode::ISOF)) {
+                // The class the operand names.
+                d.site = static_cast<std::uint32_t>(mTypeSiteCount);
+                ++mTypeSiteCount;
             }
         }
         chooseRoads(out, made.registers, section.all_vars.size());

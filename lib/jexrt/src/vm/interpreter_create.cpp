@@ -117,7 +117,7 @@ void Interpreter::opNewFunc(const DecodedInstruction& d) {
 void Interpreter::opNewObj(const DecodedInstruction& d) {
     const Instruction& ins = *d.ins;
     const symbol_t& name = symbolOperand(*mFrame, ins, 0);
-    const Class& cls = mFrame->getClassFromOperand(ins.opr(1).getBinary());
+    const Class& cls = mFrame->getClassFromOperand(d.site, ins.opr(1).getBinary());
     const symbol_t& subType = symbolOperand(*mFrame, ins, 2);
     const bool allowIndirect = allowsIndirect(*mFrame, symbolOperand(*mFrame, ins, 3));
     std::vector<Variant> arguments;
@@ -145,7 +145,7 @@ void Interpreter::opNewObj(const DecodedInstruction& d) {
 void Interpreter::opNewArr(const DecodedInstruction& d) {
     const Instruction& ins = *d.ins;
     const symbol_t& name = symbolOperand(*mFrame, ins, 0);
-    const Class& cls = mFrame->getClassFromOperand(ins.opr(1).getBinary());
+    const Class& cls = mFrame->getClassFromOperand(d.site, ins.opr(1).getBinary());
     const symbol_t& subType = symbolOperand(*mFrame, ins, 2);
     const bool allowIndirect = allowsIndirect(*mFrame, symbolOperand(*mFrame, ins, 3));
 

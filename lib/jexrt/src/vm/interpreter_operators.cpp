@@ -244,7 +244,7 @@ void Interpreter::opNot(const DecodedInstruction& d) {
 // --- type test and boxing ---
 
 void Interpreter::opIsof(const DecodedInstruction& d) {
-    const Class& tested = mFrame->getClassFromOperand(d.ins->operands()[0].getBinary());
+    const Class& tested = mFrame->getClassFromOperand(d.site, d.ins->operands()[0].getBinary());
     const Variant value = mFrame->popValue();
     bool result = false;
     if (IJEXObject* object = value.object()) {

@@ -178,10 +178,14 @@ const DeclaredType* StackFrame::resolveSite(TypeSite& remembered, const compiler
         if (!ctx.isCompatMode())
             made.boxKind = made.type.unboxablePrimitiveType();
     }
+    return rememberAtSite(remembered, declared.name().isAmbiguous(), std::move(made));
+}
+
+const DeclaredType* StackFrame::rememberAtSite(TypeSite& remembered, bool relative, DeclaredType&& made) const {
     // Resolving may have built a waiting class, which counts the generation up.
     remembered.classGeneration = classes().classGeneration();
-    remembered.relative = declared.name().isAmbiguous();
-    remembered.from = remembered.relative ? *mNamespace : namespace_t();
+    remembered.relative = relative;
+    remembered.from = relative ? *mNamespace : namespace_t();
     remembered.declared = ctx.nameCache().keepResolution(executable(), std::move(made));
     return remembered.declared;
 }
@@ -386,8 +390,19 @@ const Class& StackFrame::getClassFromOperand(const compiler::jex5::qname_id_t& n
     return classOf(name, *mNamespace);
 }
 
-const Class& StackFrame::getClassFromOperand(const binary_t& name) const {
-    return getClassFromOperand(compiler::jex5::qname_id_t::fromBinary(src().symbols, name));
+// Held as a declared type's resolution is: decoding the name and looking it up cost more than
+// the rest of a `new` of a small object.
+const Class& StackFrame::getClassFromOperand(std::uint32_t site, const binary_t& name) const {
+    TypeSite* const sites = ctx.nameCache().typeSites(executable());
+    JEX_ASSERT(sites != nullptr);
+    TypeSite& remembered = sites[site];
+    if (remembered.classGeneration == classes().classGeneration() &&
+        (!remembered.relative || sameNamespace(remembered.from, *mNamespace)))
+        return *remembered.declared->cls;
+    const auto qname = compiler::jex5::qname_id_t::fromBinary(src().symbols, name);
+    DeclaredType made;
+    made.cls = &getClassFromOperand(qname);
+    return *rememberAtSite(remembered, qname.isAmbiguous(), std::move(made))->cls;
 }
 
 Variant* StackFrame::findSpecialConstant(const symbol_t& name) {

@@ -76,7 +76,8 @@ struct DecodedInstruction {
     const NamePath* path = nullptr;
     // GET_ANY and GET_PROP: the index of the first of the unit's name sites (one per name of
     // the path) where the actor remembers what the names resolved to (NameCache); GET_NS: of
-    // its one site, for the whole path.
+    // its one site, for the whole path. NEW_OBJ, NEW_ARR and ISOF: the index of the unit's type
+    // site where the actor remembers the class the operand names.
     std::uint32_t site = 0;
     compiler::jex5::OpCode opc = compiler::jex5::OpCode::NOP;
     compiler::jex5::OpFlags flags = compiler::jex5::OpFlags::None;
@@ -115,7 +116,8 @@ struct ExecutableSection {
     // and written in place.
     std::vector<std::uint32_t> typedVariables;
     // The first of the unit's type sites (NameCache) that are the section's: one per typed
-    // variable in their order, then one for the declared result type if there is one.
+    // variable in their order, then one for the declared result type if there is one; the
+    // sites of its class name operands follow.
     std::uint32_t typeSite = 0;
 };
 
@@ -139,7 +141,7 @@ public:
     }
     // How many name sites the unit's GET_ANY, GET_PROP and GET_NS instructions have together.
     std::size_t nameSiteCount() const noexcept { return mNameSiteCount; }
-    // How many type sites the unit's sections have together (ExecutableSection::typeSite).
+    // How many type sites the unit's sections and class name operands have together.
     std::size_t typeSiteCount() const noexcept { return mTypeSiteCount; }
 
     const compiler::jex5::bytecode_ptr_t bytecode;

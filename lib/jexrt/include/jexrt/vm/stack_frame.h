@@ -214,7 +214,9 @@ public:
     TypeInfo resolvVariableType(const compiler::jex5::TypeInfo& declared, const namespace_t& from) const;
     // The class a name operand names; ClassAccess_ClassNotFound when none is registered.
     const Class& getClassFromOperand(const compiler::jex5::qname_id_t& name) const;
-    const Class& getClassFromOperand(const binary_t& name) const;
+    // The same for the operand of the instruction whose type site is `site` (its
+    // DecodedInstruction::site): the actor's remembered answer while it holds.
+    const Class& getClassFromOperand(std::uint32_t site, const binary_t& name) const;
     std::size_t variableCount() const noexcept { return mVariableStack.size(); }
     // The engine's pool that lends this frame its storage; null without one.
     FramePool* pool() const noexcept { return mPool; }
@@ -403,6 +405,8 @@ private:
     const DeclaredType* declaredType(std::size_t site, const compiler::jex5::TypeInfo& declared) const;
     // The declared type resolved now and remembered at its type site.
     const DeclaredType* resolveSite(TypeSite& remembered, const compiler::jex5::TypeInfo& declared) const;
+    // Remembers at the site a resolution made now, of a relative name or an absolute one.
+    const DeclaredType* rememberAtSite(TypeSite& remembered, bool relative, DeclaredType&& made) const;
     // Whether the type takes the object as it is.
     bool fitsAsIs(const IJEXObject& object, const DeclaredType& type) const;
     // Whether the type's class is an ancestor of `cls`, another class than its own.
