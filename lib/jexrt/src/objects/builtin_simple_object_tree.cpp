@@ -10,6 +10,8 @@
 #include <jexrt/runtime/compiled_connection_rule.h>
 #include <jexrt/runtime/property_value_observer.h>
 
+#include "runtime/known_cast.h"
+
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
@@ -328,8 +330,14 @@ void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
             context().nameCache().chainJoined(*parent);
         }
         setObjectStateFlag(ObjectStateFlags::HasParent);
-        if (!followsParent || parent->isArrayParts())
+        if (!followsParent || parent->isArrayParts()) {
             treeChanged();
+        } else if (const auto* simple = knownCast<SimpleObject>(parent.get()); simple && simple->keepsArrayParts()) {
+            // The parent's answer, kept, is this object's now: the first question after the
+            // link (a new item's first property write) needs no walk up.
+            mArrayParts = false;
+            mArrayPartsGeneration = simple->mArrayPartsGeneration;
+        }
         if (mSpecialInfo && mSpecialInfo->changeHandlerDropped) {
             mSpecialInfo->changeHandlerDropped = false;
             registerChangeHandler();
