@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+
+#include <string>
+#include <vector>
 
 namespace jex::test {
 namespace {
@@ -122,6 +126,29 @@ TEST_F(ButtonFace, TheWindowsFaceIsLightGrey) {
     const QImage face = widget("f.b")->grab().toImage();
     EXPECT_EQ(QColor(face.pixel(50, 15)), QColor(225, 225, 225));
     EXPECT_EQ(QColor(face.pixel(20, 20)), QColor(225, 225, 225));
+}
+
+// The style objects alive: the application's and those below any widget.
+int styleObjects() {
+    int count = int(qApp->findChildren<QStyle*>().size());
+    for (const QWidget* widget : QApplication::allWidgets())
+        count += int(widget->findChildren<QStyle*>(QString(), Qt::FindDirectChildrenOnly).size());
+    return count;
+}
+
+// Every button draws without the focus rectangle through one style of the look: a style of
+// its own would be a base style more for Qt to set up, and to build its default sheet for.
+TEST_F(ButtonFace, ButtonsMakeNoStyleOfTheirOwn) {
+    const auto buttons = [](const std::string& form, int count) {
+        std::string source = "Form " + form + " { ";
+        for (int i = 0; i < count; ++i)
+            source += "Button b" + std::to_string(i) + " { bgColor = " + std::to_string(0xFF000000u + unsigned(i)) + "; } ";
+        return source + "}\n";
+    };
+    run(buttons("one", 1));
+    const int styles = styleObjects();
+    run(buttons("many", 30));
+    EXPECT_EQ(styleObjects(), styles);
 }
 
 } // namespace

@@ -85,9 +85,7 @@ void FocusObject::onInstancing() {
     filter->setParent(own);
     own->installEventFilter(filter);
     mFocusEventFilter = filter;
-    auto* noFocus = new QJEXNoFocusProxyStyle(styleKey(context()));
-    noFocus->setParent(own);
-    own->setStyle(noFocus);
+    own->setStyle(&QJEXNoFocusProxyStyle::shared(styleKey(context())));
 }
 
 void FocusObject::onDestroying() {

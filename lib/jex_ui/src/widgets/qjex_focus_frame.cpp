@@ -2,6 +2,9 @@
 
 #include <jex_ui/widgets/qjex_focus_frame.h>
 
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -9,6 +12,17 @@
 namespace jex::objects::ui {
 
 QJEXNoFocusProxyStyle::QJEXNoFocusProxyStyle(const QString& key) : QProxyStyle(key) {}
+
+// Widgets live on the GUI thread alone, so the table needs no lock.
+QJEXNoFocusProxyStyle& QJEXNoFocusProxyStyle::shared(const QString& key) {
+    static QHash<QString, QPointer<QJEXNoFocusProxyStyle>> styles;
+    QPointer<QJEXNoFocusProxyStyle>& style = styles[key];
+    if (!style) {
+        style = new QJEXNoFocusProxyStyle(key);
+        style->setParent(qApp);
+    }
+    return *style;
+}
 
 void QJEXNoFocusProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                           const QWidget* widget) const {

@@ -12,6 +12,10 @@ namespace jex::objects::ui {
 class QJEXNoFocusProxyStyle : public QProxyStyle {
 public:
     explicit QJEXNoFocusProxyStyle(const QString& key);
+    // The one instance for the style key, which the widgets of every focus object share: an
+    // instance of their own would make each a base style and, under a style sheet, have Qt
+    // build its default sheet again for each. It lives as long as the application.
+    static QJEXNoFocusProxyStyle& shared(const QString& key);
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 };
