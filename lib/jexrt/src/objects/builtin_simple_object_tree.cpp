@@ -170,7 +170,7 @@ void SimpleObject::prepareForRemove(const Reference::Local<IJEXObject>& child) {
         Log::w(LogType::Runtime, [&](QTextStream& s) { s << "Object : Ignored exception " << text; });
     }
     child->context().pvo().removeObserver(child.handleId());
-    if (auto* simple = dynamic_cast<SimpleObject*>(child.get()); simple && simple->mSpecialInfo &&
+    if (auto* simple = knownCast<SimpleObject>(child.get()); simple && simple->mSpecialInfo &&
                                                                  simple->mSpecialInfo->changeHandlerId != 0) {
         simple->mSpecialInfo->changeHandlerId = 0;
         simple->mSpecialInfo->changeHandlerDropped = true;
