@@ -80,6 +80,10 @@ struct UiWorld {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The timed part of timeScript. Never inlined, so that a profiler can count this part
+    // alone (callgrind --toggle-collect=*timedRun*).
+    __attribute__((noinline)) void timedRun(const QString& source) { run(source); }
+
     // Times running the source of a new Form (named from the prefix and the round) and
     // synchronising it; deleting the Form is not timed.
     template <typename State, typename Source>
@@ -90,7 +94,7 @@ struct UiWorld {
             const QString name = prefix + QString::number(round++);
             const QString source = sourceNamed(name);
             state.ResumeTiming();
-            run(source);
+            timedRun(source);
             state.PauseTiming();
             deleteForm(name);
             state.ResumeTiming();

@@ -619,3 +619,23 @@ TEST_F(GcTest, OnlyALastLocalThatCanFreeSomethingEndsAnIdleLook) {
     EXPECT_EQ(manager.fastGC(false), Result::Collected);
     EXPECT_EQ(Fake::sLive, 2);
 }
+
+// A new strong reference makes nothing collectable: the idle look stands (a long list linked
+// item by item does not send the counting pass over the recent entries at each link), while
+// the tracing collector, which follows the edges, sees the change.
+TEST_F(GcTest, ANewStrongHoldLeavesTheIdleLookButNotTheTrace) {
+    auto keeper = make();
+    auto child = make();
+    manager.fastGC(true);
+    ASSERT_EQ(manager.fastGC(true), Result::NotCollected);
+    ReferenceManager::Impl& impl = manager.impl();
+    const std::uint64_t serial = impl.changeSerial();
+    const std::uint64_t anyChange = impl.anyChangeSerial();
+    keeper->hold(child);
+    EXPECT_EQ(impl.changeSerial(), serial);
+    EXPECT_FALSE(impl.recentWorkLeft());
+    EXPECT_NE(impl.anyChangeSerial(), anyChange);
+    child.reset();
+    EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
+    EXPECT_EQ(Fake::sLive, 2);
+}

@@ -20,6 +20,7 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/compiled_connection_rule.h>
 #include <jexrt/runtime/loader_request.h>
 
 #include <QGuiApplication>
@@ -226,6 +227,24 @@ void ListBoxObject::appendChild(const LocalReference& child, const symbol_t& nam
     FocusObject::appendChild(child, name, before);
 }
 
+// A script class is left out: its class may go with a new version of the script, and another
+// take its place.
+void ListBoxObject::validateLinkeableChild(const LocalReference& child, const symbol_t& name) const {
+    const Class& cls = child->cls();
+    const bool plain = child->nodeType() == NodeType::Normal;
+    if (plain && &cls == mAdmittedChildClass && nodeType() == mAdmittedAs)
+        return;
+    FocusObject::validateLinkeableChild(child, name);
+    const auto& sets = this->cls().childrenRuleSets();
+    const bool counted = std::any_of(sets.begin(), sets.end(), [](const ConnectionRule::CompiledChildrenRuleSet& set) {
+        return set.maxCount != ConnectionRule::ChildrenRuleSet::kNoLimit;
+    });
+    if (plain && !counted && !flagged(cls.features() & ClassFeature::ScriptDefined)) {
+        mAdmittedChildClass = &cls;
+        mAdmittedAs = nodeType();
+    }
+}
+
 // An item appended at the end (or an element of an array appended there) follows the others;
 // one linked anywhere else leaves the list to be found again.
 void ListBoxObject::itemLinked(ListItemObject& item) {
@@ -345,7 +364,7 @@ void ListBoxObject::ensureRows() {
 
 void ListBoxObject::onDestroying() {
     for (ListItemObject* item : liveItems())
-        item->setHasRow(false);
+        item->boxGone();
     mItems = FrontErasableVector<ListItemObject*>();
     mItemsKnown = false;
     dropRows(mWidget.data());

@@ -18,7 +18,7 @@
 namespace jex::objects::ui {
 
 ListItemObject::ListItemObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : core::Object(context, cls, subType), mSelected(false), mDeleted(false), mHasRow(false) {}
+    : core::Object(context, cls, subType), mSelected(false), mDeleted(false), mHasRow(false), mInBox(false) {}
 
 ListItemObject::~ListItemObject() = default;
 
@@ -28,7 +28,10 @@ const ClassSpec& ListItemObject::spec() {
     const auto event = [](const char16_t* name) { return EventSpec(ApiInfo(1), symbol_t(string_t(name)), EventModel::Send); };
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::ListItem"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable, {ParentRuleSet(Condition(), {Rule(className(u"JEX::Common::UI::ListBox"))})}, {}, {},
+        // Its constructor is Object's, which does nothing without arguments: a long list made
+        // item by item spares the call.
+        ClassFeature::Cloneable | ClassFeature::NoNeedInitIfArgsIsEmpty,
+        {ParentRuleSet(Condition(), {Rule(className(u"JEX::Common::UI::ListBox"))})}, {}, {},
         {}, {},
         {
             declareProperty(ApiInfo(1), u"selected", RW, u"bool"),
@@ -113,12 +116,12 @@ void ListItemObject::setSelected(bool selected) {
 }
 
 QString ListItemObject::title() const {
-    return listBox() ? mTitle : QString();
+    return mInBox ? mTitle : QString();
 }
 
+// Only a row already made needs its box told; a new item's row reads the title when it is made.
 void ListItemObject::setTitle(const QString& title) {
-    ListBoxObject* box = listBox();
-    if (!box) {
+    if (!mInBox) {
         Log::w(LogType::Runtime, u"ListItem : 'title' への変更は破棄されました。 LitBoxに接続されていません。");
         return;
     }
@@ -126,7 +129,8 @@ void ListItemObject::setTitle(const QString& title) {
         return;
     mTitle = title;
     if (mHasRow)
-        box->titleChanged(*this);
+        if (ListBoxObject* box = listBox())
+            box->titleChanged(*this);
 }
 
 bool ListItemObject::selectedInBox() const {
@@ -151,7 +155,9 @@ void ListItemObject::setSelectedInBox(bool selected) {
 void ListItemObject::onLinked() {
     core::Object::onLinked();
     mDeleted = false;
-    if (ListBoxObject* box = listBox())
+    ListBoxObject* box = listBox();
+    mInBox = box != nullptr;
+    if (box)
         box->itemLinked(*this);
 }
 
@@ -159,7 +165,13 @@ void ListItemObject::onUnlinking() {
     mDeleted = true;
     if (ListBoxObject* box = listBox())
         box->itemUnlinking(*this);
+    mInBox = false;
     core::Object::onUnlinking();
+}
+
+void ListItemObject::boxGone() {
+    mHasRow = false;
+    mInBox = false;
 }
 
 } // namespace jex::objects::ui

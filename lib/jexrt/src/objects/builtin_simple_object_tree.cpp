@@ -10,6 +10,8 @@
 #include <jexrt/runtime/compiled_connection_rule.h>
 #include <jexrt/runtime/property_value_observer.h>
 
+#include "runtime/known_cast.h"
+
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
@@ -168,7 +170,7 @@ void SimpleObject::prepareForRemove(const Reference::Local<IJEXObject>& child) {
         Log::w(LogType::Runtime, [&](QTextStream& s) { s << "Object : Ignored exception " << text; });
     }
     child->context().pvo().removeObserver(child.handleId());
-    if (auto* simple = dynamic_cast<SimpleObject*>(child.get()); simple && simple->mSpecialInfo &&
+    if (auto* simple = knownCast<SimpleObject>(child.get()); simple && simple->mSpecialInfo &&
                                                                  simple->mSpecialInfo->changeHandlerId != 0) {
         simple->mSpecialInfo->changeHandlerId = 0;
         simple->mSpecialInfo->changeHandlerDropped = true;
@@ -328,8 +330,14 @@ void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
             context().nameCache().chainJoined(*parent);
         }
         setObjectStateFlag(ObjectStateFlags::HasParent);
-        if (!followsParent || parent->isArrayParts())
+        if (!followsParent || parent->isArrayParts()) {
             treeChanged();
+        } else if (const auto* simple = knownCast<SimpleObject>(parent.get()); simple && simple->keepsArrayParts()) {
+            // The parent's answer, kept, is this object's now: the first question after the
+            // link (a new item's first property write) needs no walk up.
+            mArrayParts = false;
+            mArrayPartsGeneration = simple->mArrayPartsGeneration;
+        }
         if (mSpecialInfo && mSpecialInfo->changeHandlerDropped) {
             mSpecialInfo->changeHandlerDropped = false;
             registerChangeHandler();

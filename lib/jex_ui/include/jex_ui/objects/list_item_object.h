@@ -50,6 +50,8 @@ public:
     // Whether the list box made a row for the item (the widget owns it).
     bool hasRow() const { return mHasRow; }
     void setHasRow(bool hasRow) { mHasRow = hasRow; }
+    // The list box is going with the item still linked: the item has neither row nor box.
+    void boxGone();
     // The title its row shows.
     const QString& shownTitle() const { return mTitle; }
 
@@ -63,6 +65,9 @@ private:
     bool mSelected : 1;
     bool mDeleted : 1;
     bool mHasRow : 1;
+    // Linked below a list box (listBox() is not null): the title is read and written without
+    // finding the parent.
+    bool mInBox : 1;
     int mItemId = -1;
     std::unique_ptr<Primitive> mValue;
     QString mTitle;

@@ -169,7 +169,10 @@ Reference::Id ReferenceManager::Impl::createStrongReference(Handle::Id self, Han
     const Reference::Id id = Reference::issueId();
     if (_ref_info* info = find(target.id())) {
         info->_strongRefs.try_emplace(id.id(), self.id());
-        changed();
+        // A new hold makes nothing collectable, so the counting collector has no new work
+        // (every link and every array element would otherwise send it over the recent
+        // entries); the tracing collector still sees the new edge.
+        ++mLocalSerial;
     }
     return id;
 }
