@@ -179,6 +179,18 @@ private:
 // returned: they are plain value cells still (a callee only moves values out of them), and a
 // scalar among them has nothing to destroy.
 [[gnu::always_inline]] inline void dropPlainArguments(EvaluationStack& stack, std::size_t taken) noexcept {
+    // Scalars, the common case, leave in one step: cell by cell, the stack's top goes back to
+    // memory after every cell, and the next cell waits for it.
+    Variable* const end = stack.end();
+    bool scalars = true;
+    for (const Variable* cell = end - taken; cell != end; ++cell) {
+        const Variant* const value = cell->plainValue();
+        scalars &= value != nullptr && ownsNothing(*value);
+    }
+    if (__builtin_expect(scalars, true)) {
+        stack.dropScalars(taken);
+        return;
+    }
     for (std::size_t i = 0; i < taken; ++i) {
         if (const Variant* value = stack.back().plainValue(); value && ownsNothing(*value))
             stack.dropScalar();

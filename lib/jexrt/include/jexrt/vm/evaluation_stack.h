@@ -149,6 +149,8 @@ public:
     // pop_back of a value cell holding a scalar that owns nothing (an integer, a boolean, a
     // number): there is nothing to destroy.
     [[gnu::always_inline]] void dropScalar() noexcept { --mEnd; }
+    // The same for the top `count` cells at once.
+    [[gnu::always_inline]] void dropScalars(std::size_t count) noexcept { mEnd -= count; }
 
     // The cells above the range move down into its place.
     iterator erase(iterator first, iterator last) noexcept {
