@@ -479,6 +479,31 @@ TEST_F(VmOperators, TypeTestRemembersItsClassUntilANearerOneComes) {
     EXPECT_EQ(test(), "(boolean)'false'");
 }
 
+// The class a relative name stands for depends on the frame's namespace: one site run from two
+// namespaces tests against each one's own class, whatever it remembered for the other.
+TEST_F(VmOperators, TypeTestOfARelativeNameFollowsTheFramesNamespace) {
+    const Class& outer = define(SpecDraft(u"C"));
+    define(SpecDraft(u"A::C"));
+    UnitBuilder u;
+    const long long v = u.variable(u"v");
+    const Primitive relative = Primitive::Binary(jex5::qname_id_t(sym(u"C"), true).to_binary(u.unit().src.symbols));
+    u.op(OpCode::LOAD, {I(v)}).op(OpCode::ISOF, {relative});
+    const std::shared_ptr<const vm::Executable> unit = u.build();
+    const auto test = [&](const char16_t* ns) {
+        StackFrame frame(context(), StackFrame::Mode::Normal, unit, jex5::code_section_id_t(0),
+                         Reference::Local<IJEXObject>(), namespace_t::fromSymbols({sym(ns)}));
+        frame.storeVariable(jex5::variable_id_t(v), Variant(object(outer)));
+        Interpreter interpreter(context(), frame);
+        interpreter.interpret();
+        interpreter.interpret();
+        return stackText(frame);
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(test(u"A"), "(boolean)'false'") << "round " << round;
+        EXPECT_EQ(test(u"B"), "(boolean)'true'") << "round " << round;
+    }
+}
+
 // Native strings are Strings before API version 4 and NativeStrings from it on; void and
 // null are of no class, without a lookup.
 TEST(VmTypeTest, PrimitivesByApiVersion) {
