@@ -99,24 +99,36 @@ for _ in $(seq 1 100); do
 done
 echo "dialog ${dialog:-none}"
 [ -n "$dialog" ] || exit 0
-xdotool windowfocus "$dialog"
-xdotool type --delay 10 "$picked"
 # The name field's completion list comes up once the dialog has read the folders typed, and a
-# Return meant for the dialog would go to that list: it is closed first, with Escape.
+# Return meant for the dialog then goes to that list. A click into the name field (a third of
+# the way along it, 58 pixels above the dialog's bottom edge) closes the list if it is up and
+# does nothing else (Escape would close the dialog when the list is not up). Should the list
+# come up late and take the Return all the same, the dialog stays: the path is typed again.
 popup() {
   comm -13 <({ echo "$ids"; echo "$dialog"; } | sort) <(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort) | head -1
 }
-for _ in $(seq 1 50); do
-  [ -n "$(popup)" ] && break
-  sleep 0.1
-done
-if [ -n "$(popup)" ]; then
-  xdotool key Escape
+dialog_up() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$dialog"; }
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+for _ in 1 2 3; do
+  xdotool windowfocus "$dialog"
+  xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT - 58)) click 1
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$picked"
+  for _ in $(seq 1 50); do
+    [ -n "$(popup)" ] && break
+    sleep 0.1
+  done
+  xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT - 58)) click 1
   for _ in $(seq 1 50); do
     [ -z "$(popup)" ] && break
     sleep 0.1
   done
-fi
-xdotool key Return
+  xdotool key Return
+  for _ in $(seq 1 50); do
+    dialog_up || break
+    sleep 0.1
+  done
+  dialog_up || break
+done
 wait_for_end third_exit
 echo "third_hello $(grep -c 'Hello, world!' "$out/run.log")"
