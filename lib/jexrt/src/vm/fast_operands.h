@@ -35,7 +35,7 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 // Pushes an integer or boolean value cell, built in place from the scalar.
 template <class Stack>
 [[gnu::always_inline]] inline void pushInteger(Stack& stack, long long value) {
-    stack.pushVoid().setInteger(value);
+    stack.pushInteger(value);
 }
 
 template <class Stack>

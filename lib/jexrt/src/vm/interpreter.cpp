@@ -342,9 +342,11 @@ void Interpreter::dispatch() {
                 // Callees that run in a window first; spilled calls leave their innermost
                 // frame running, as an entered call leaves its callee's.
                 bool sideEffect = false;
-                if (const int windowed = callFromFrameInWindow(at - 1); windowed >= 0)
+                // The window's tests find the GET's name site, which the native road then reads.
+                NameSite* site = nullptr;
+                if (const int windowed = callFromFrameInWindow(at - 1, site); windowed >= 0)
                     sideEffect = windowed != 0;
-                else if (const int native = d.kind == kGetAnyCall ? -1 : callNativeMember(detailAt(at - 1), at);
+                else if (const int native = d.kind == kGetAnyCall ? -1 : callNativeMember(detailAt(at - 1), site, at);
                          native >= 0)
                     sideEffect = native != 0;
                 else if (!callRemembered(detailAt(at - 1), at, sideEffect))

@@ -128,10 +128,13 @@ Variant runHeld(void* function, std::vector<Variant>&& arguments) {
 // The arguments of a call as the caller left them: none (no group), or one group of plain
 // value cells under the plain count cell on top of the evaluation stack, which leave the stack
 // with the count (`taken` cells in all). Anything else goes through an argument list.
+// `scalars` tells whether every argument owns nothing (ownsNothing): a callee only moves
+// values out of the cells, so they stay so until they leave.
 struct StackArguments {
     Variable* cells = nullptr;
     std::size_t count = 0;
     std::size_t taken = 0;
+    bool scalars = true;
 };
 
 [[gnu::always_inline]] inline bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& out) {
@@ -141,18 +144,23 @@ struct StackArguments {
     }
     if (stack.empty())
         return false;
-    const Variant* countValue = stack.back().plainValue();
+    Variable* const top = stack.end() - 1;
+    const Variant* countValue = top->plainValue();
     if (!countValue || !countValue->isInteger())
         return false;
     const long long count = countValue->testedPrimitive().getInteger();
     if (count < 0 || static_cast<unsigned long long>(count) >= stack.size())
         return false;
-    Variable* const first = stack.begin() + (stack.size() - 1 - static_cast<std::size_t>(count));
-    for (long long i = 0; i < count; ++i) {
-        if (!first[i].plainValue())
+    // Walked by pointer, each cell's value looked at once for both answers.
+    Variable* const first = top - count;
+    bool scalars = true;
+    for (const Variable* cell = first; cell != top; ++cell) {
+        const Variant* const value = cell->plainValue();
+        if (!value)
             return false;
+        scalars &= ownsNothing(*value);
     }
-    out = {first, static_cast<std::size_t>(count), static_cast<std::size_t>(count) + 1};
+    out = {first, static_cast<std::size_t>(count), static_cast<std::size_t>(count) + 1, scalars};
     return true;
 }
 
@@ -175,23 +183,16 @@ private:
     _ref_info* const mEntry;
 };
 
-// Drops the `taken` cells of a call's plain arguments and their count once the call has
-// returned: they are plain value cells still (a callee only moves values out of them), and a
-// scalar among them has nothing to destroy.
-[[gnu::always_inline]] inline void dropPlainArguments(EvaluationStack& stack, std::size_t taken) noexcept {
-    // Scalars, the common case, leave in one step: cell by cell, the stack's top goes back to
-    // memory after every cell, and the next cell waits for it.
-    Variable* const end = stack.end();
-    bool scalars = true;
-    for (const Variable* cell = end - taken; cell != end; ++cell) {
-        const Variant* const value = cell->plainValue();
-        scalars &= value != nullptr && ownsNothing(*value);
-    }
-    if (__builtin_expect(scalars, true)) {
-        stack.dropScalars(taken);
+// Drops a call's plain arguments and their count once the call has returned: they are plain
+// value cells still. Scalars, the common case, leave in one step: cell by cell, the stack's top
+// goes back to memory after every cell, and the next cell waits for it.
+[[gnu::always_inline]] inline void dropPlainArguments(EvaluationStack& stack, const StackArguments& arguments) noexcept {
+    if (__builtin_expect(arguments.scalars, true)) {
+        // The count cell is an integer.
+        stack.dropScalars(arguments.taken);
         return;
     }
-    for (std::size_t i = 0; i < taken; ++i) {
+    for (std::size_t i = 0; i < arguments.taken; ++i) {
         if (const Variant* value = stack.back().plainValue(); value && ownsNothing(*value))
             stack.dropScalar();
         else
@@ -448,8 +449,9 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
     StackArguments arguments;
     if (!plainArguments(stack, call.var0, arguments))
         return -1;
-    const Method::Accessor accessor = Method::Accessor::fromMember(object, &method);
-    const DirectAdmission admitted = SiteAdmission{context, &site}(accessor, arguments.count);
+    // Made only where the site's answers leave something to ask it.
+    const auto accessor = [object, &method] { return Method::Accessor::fromMember(object, &method); };
+    const DirectAdmission admitted = SiteAdmission{context, &site}(&method, arguments.count, accessor);
     if (admitted == DirectAdmission::Refused)
         return -1;
     const bool sideEffect = !method.spec().isConstant();
@@ -464,16 +466,21 @@ bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, cons
     const MovedArguments fill{arguments};
     Variant result = direct ? direct->function(*direct->context, object, CallArguments(arguments.cells, arguments.count))
                             : callRegistered(method, object, mFrame->mPool, arguments.count, fill);
-    accessor.fitAdmittedResult(admitted, result);
-    dropPlainArguments(stack, arguments.taken);
+    // A result that the CALL drops is not given its type, which no one would see; a fitting
+    // that does more (Admitted) still runs.
+    if (admitted != DirectAdmission::ResultTyped || (call.flags & OpFlags::AccMask) != OpFlags::AccDiscard)
+        SiteAdmission::fitResult(admitted, method, result, accessor);
+    dropPlainArguments(stack, arguments);
     deliverCallResult(call, std::move(result));
     return sideEffect;
 }
 
-[[gnu::noinline, gnu::flatten]] int Interpreter::callNativeMember(const DecodedInstruction& get, std::uint32_t& pc) {
+[[gnu::noinline, gnu::flatten]] int Interpreter::callNativeMember(const DecodedInstruction& get, NameSite* site,
+                                                                  std::uint32_t& pc) {
     if (get.opc != OpCode::GET_PROP || (get.flags & OpFlags::In0Mask) != OpFlags::In0Variable)
         return -1;
-    NameSite* const site = nameSites(get);
+    if (!site)
+        site = nameSites(get);
     if (!site || site->kind != NameSite::Kind::Method)
         return -1;
     const Variant* const value = slotValue(mFrame->mVariableStack[get.var0]);

@@ -30,11 +30,27 @@ struct SiteAdmission {
     NameSite* site;
 
     [[gnu::always_inline]] DirectAdmission operator()(const Method::Accessor& accessor, std::size_t count) const {
-        if (remembered(accessor, count) && !context.callTimeProfiler()) {
+        return (*this)(accessor.member(), count, [&accessor]() -> const Method::Accessor& { return accessor; });
+    }
+    // The same for `method`, whose accessor `accessor()` makes only where the site remembers
+    // no answer.
+    template <class MakeAccessor>
+    [[gnu::always_inline]] DirectAdmission operator()(const Method* method, std::size_t count,
+                                                      MakeAccessor&& accessor) const {
+        if (remembered(method, count) && !context.callTimeProfiler()) {
             context.throwCppStackOverflowIfNeeded();
             return site->admittedFitting;
         }
-        return admitAndRemember(accessor, count);
+        return admitAndRemember(accessor(), count);
+    }
+    // Fits the result of a call of `method` admitted so, as Method::Accessor::fitAdmittedResult
+    // does, making the accessor only for a result that the fitting changes.
+    template <class MakeAccessor>
+    [[gnu::always_inline]] static void fitResult(DirectAdmission admitted, const Method& method, Variant& result,
+                                                 MakeAccessor&& accessor) {
+        if (admitted == DirectAdmission::Admitted ||
+            (admitted == DirectAdmission::ResultTyped && !method.keepsResult(result)))
+            accessor().fitDirectResult(result);
     }
 
     [[gnu::always_inline]] bool remembered(const Method::Accessor& accessor, std::size_t count) const {
@@ -46,7 +62,12 @@ struct SiteAdmission {
                site->admittedTree == objects::builtin::SimpleObject::treeGeneration();
     }
 
-    [[gnu::noinline]] DirectAdmission admitAndRemember(const Method::Accessor& accessor, std::size_t count) const {
+    [[gnu::always_inline]] DirectAdmission admitAndRemember(const Method::Accessor& accessor, std::size_t count) const {
+        return admitAndRemember(site, accessor, count);
+    }
+    // Static, so that a caller's admission needs no memory of its own on the remembered road.
+    [[gnu::noinline]] static DirectAdmission admitAndRemember(NameSite* site, const Method::Accessor& accessor,
+                                                              std::size_t count) {
         // Read first: a change of the tree while the answer is worked out leaves it unkept.
         const std::uint64_t tree = objects::builtin::SimpleObject::treeGeneration();
         if (!accessor.admitsDirect(count))

@@ -238,9 +238,6 @@ private:
     return true;
 }
 
-// The short roads' integer push (fast_operands.h), on a window call's stack.
-[[gnu::always_inline]] inline void pushInteger(WindowStack& stack, long long value) { stack.pushInteger(value); }
-
 // One call open in the window, and what it runs.
 struct WindowCall : WindowCode, non_copy_move {
     // What the call of `callee` runs, copied whole (padding too: the struct is 64 bytes).
@@ -491,7 +488,7 @@ inline bool Interpreter::mayCallInWindow(const ExecutableSection& section) const
 
 // Inline in the dispatch loop's call road: the tests that most calls that take the common road
 // stop at.
-[[gnu::always_inline]] inline int Interpreter::callFromFrameInWindow(std::uint32_t getAt) {
+[[gnu::always_inline]] inline int Interpreter::callFromFrameInWindow(std::uint32_t getAt, NameSite*& site) {
     FramePool* const pool = mFrame->pool();
     if (!pool)
         return -1;
@@ -500,7 +497,7 @@ inline bool Interpreter::mayCallInWindow(const ExecutableSection& section) const
         return -1;
     // A site whose callee the window refused takes the common road at once.
     const DecodedInstruction& get = detailAt(getAt);
-    NameSite* const site = nameSites(get);
+    site = nameSites(get);
     if (!site || window.refusedAt(*site))
         return -1;
     return callFromFrameInWindow(window, getAt, *site);

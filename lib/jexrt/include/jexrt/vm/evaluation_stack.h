@@ -142,6 +142,15 @@ public:
         ++mEnd;
         return cell->plainValue()->getPrimitive();
     }
+    // An integer cell: the end moved first, so that no store lies between making the cell and
+    // writing it (the value's type byte may alias any store), which lets both be one.
+    [[gnu::always_inline]] void pushInteger(long long value) {
+        if (mEnd == mLimit)
+            overflow();
+        Variable* const cell = mEnd++;
+        ::new (static_cast<void*>(cell)) Variable();
+        cell->ownValue().testedPrimitive().setInteger(value);
+    }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
         mEnd->~Variable();

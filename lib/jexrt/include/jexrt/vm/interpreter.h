@@ -167,8 +167,8 @@ private:
     // called at once, one in the direct form reading the plain arguments where they lie on the
     // evaluation stack; the counter `pc` (and the frame's) then stands past the CALL. -1, with
     // nothing done, when the call takes callRemembered's road; else whether it may have
-    // changed state.
-    int callNativeMember(const DecodedInstruction& get, std::uint32_t& pc);
+    // changed state. `site` is the GET's name site when the caller has found it already.
+    int callNativeMember(const DecodedInstruction& get, NameSite* site, std::uint32_t& pc);
     // The same for the GET_ANY or GET_PROP `get` of a path of names ("form.list.append"),
     // when every name's site remembers its answer: a child for each name but the last, a
     // native method for the last.
@@ -268,7 +268,8 @@ private:
     // whether the call may have changed state (the post-instruction work follows then), the
     // frame's counter past the CALL, or the window's calls spilled and the innermost one's
     // frame running.
-    inline int callFromFrameInWindow(std::uint32_t getAt);
+    // `site` is given the GET's name site once the tests have found it.
+    inline int callFromFrameInWindow(std::uint32_t getAt, NameSite*& site);
     // The same past the first tests, for the GET's name site `site` in the pool's window.
     int callFromFrameInWindow(Window& window, std::uint32_t getAt, NameSite& site);
     // The callee of a GET_ANY or GET_PROP and CALL with `count` arguments that a window call
