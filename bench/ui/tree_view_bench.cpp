@@ -9,6 +9,9 @@
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class_manager.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QDomDocument>
@@ -50,6 +53,10 @@ void BM_TreeViewAppendFindSave(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
     // Set-up, as the peer's DOM document is: one document object read by every round, made
     // before the peak is taken.
+    // The core library builds its classes on first use by name; a document made natively is
+    // found by its declaration, so its classes are named first, as a script would.
+    for (const char16_t* cls : {u"JEX::Common::Core::XmlDocument", u"JEX::Common::Core::XmlElement"})
+        ui.context().classManager().find(qname_t::fromString(string_t(cls)));
     const LocalReference document = objects::core::XmlNodeObject::fromQDomNode(ui.context(), treeBenchDocument());
     const bench::PeakGrowth growth;
     int round = 0;

@@ -174,6 +174,38 @@ TEST_F(SimpleObjectTreeTest, MaximumCountCountsElementsAndSparesTheReplacedChild
     EXPECT_EQ(testObject(empty).countChildren(item.spec(), Mode::None), 1u);
 }
 
+// The rules' verdict for a class is remembered by the parent's class: a later child of another
+// class or node type, or a parent of another node type or class, is asked again.
+TEST_F(SimpleObjectTreeTest, ARememberedVerdictHoldsForItsClassesAndNodeTypesOnly) {
+    const Class& item = defineTest(SpecDraft(u"T::Item"));
+    const Class& other = defineTest(SpecDraft(u"T::Other"));
+    defineTest(SpecDraft(u"T::Special"));
+    const Class& tray = defineTest(
+        SpecDraft(u"T::Tray").children(ChildrenRuleSet(Condition(), Rule(qn(u"T::Item"), ConnectionRule::Type::InstanceOfNonArray))));
+    const Class& subTray =
+        defineTest(SpecDraft(u"T::SubTray").base(u"T::Tray").children(ChildrenRuleSet(Condition(), Rule(qn(u"T::Special")))));
+    const Class& shelf = defineTest(SpecDraft(u"T::Shelf").children(ChildrenRuleSet(Condition::isArray(), Rule(qn(u"T::Item")))));
+    const auto refused = [&](const Reference::Local<IJEXObject>& parent, const Reference::Local<IJEXObject>& c) {
+        thrownBy([&] { append(parent, c, u"c"); }, exceptions::SYS::is_ObjectAccess_UnsupportedChildType);
+        EXPECT_FALSE(c->getParent());
+    };
+
+    const auto trayObject = make(tray);
+    append(trayObject, make(item), u"a");
+    append(trayObject, make(item), u"b");
+    refused(trayObject, holderOf(item));
+    refused(trayObject, make(other));
+    refused(make(subTray), make(item));
+
+    // The set for array nodes alone: a plain shelf takes anything, its array element only items.
+    append(make(shelf), make(other), u"a");
+    const auto shelves = holderOf(shelf);
+    const auto element = make(shelf);
+    shelves->add(element);
+    refused(element, make(other));
+    append(element, make(item), u"a");
+}
+
 TEST_F(SimpleObjectTreeTest, ParentRules) {
     defineTest(SpecDraft(u"T::Form"));
     const Class& picky = defineTest(SpecDraft(u"T::Picky").parents(ParentRuleSet(Condition(), Rule(qn(u"T::Form")))));

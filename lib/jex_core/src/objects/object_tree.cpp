@@ -75,13 +75,6 @@ private:
     symbol_t mName;
 };
 
-// Whether the object names some child: only such an object can be anyone's ancestor.
-bool reportsAnyChild(const IJEXObject& object) {
-    bool any = false;
-    object.enumChildren([&any](IJEXObject::LocalReference&&) { any = true; }, IJEXObject::EnumChildrenMode(0));
-    return any;
-}
-
 // A child that is the new parent itself or one of its ancestors would close a loop in the
 // tree, which every walk up or down would then follow for ever. A child without children of
 // its own (a new item of a long list) is no one's ancestor, and the walk up is spared.
@@ -90,7 +83,7 @@ void refuseLoop(const IJEXObject& parent, const IJEXObject::LocalReference& chil
         return;
     if (parent.handleId() == child.handleId())
         throw exceptions::SYS::ObjectAccess_NonChildAppendableObject();
-    if (!reportsAnyChild(*child))
+    if (!child->mayHaveChildren())
         return;
     for (IJEXObject::LocalReference above = parent.getParent(); above; above = above->getParent())
         if (above.handleId() == child.handleId())

@@ -20,7 +20,6 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
-#include <jexrt/runtime/compiled_connection_rule.h>
 #include <jexrt/runtime/loader_request.h>
 
 #include <QGuiApplication>
@@ -225,24 +224,6 @@ void ListBoxObject::appendChild(const LocalReference& child, const symbol_t& nam
         ListBoxObject& box;
     } depth(*this, before.empty());
     FocusObject::appendChild(child, name, before);
-}
-
-// A script class is left out: its class may go with a new version of the script, and another
-// take its place.
-void ListBoxObject::validateLinkeableChild(const LocalReference& child, const symbol_t& name) const {
-    const Class& cls = child->cls();
-    const bool plain = child->nodeType() == NodeType::Normal;
-    if (plain && &cls == mAdmittedChildClass && nodeType() == mAdmittedAs)
-        return;
-    FocusObject::validateLinkeableChild(child, name);
-    const auto& sets = this->cls().childrenRuleSets();
-    const bool counted = std::any_of(sets.begin(), sets.end(), [](const ConnectionRule::CompiledChildrenRuleSet& set) {
-        return set.maxCount != ConnectionRule::ChildrenRuleSet::kNoLimit;
-    });
-    if (plain && !counted && !flagged(cls.features() & ClassFeature::ScriptDefined)) {
-        mAdmittedChildClass = &cls;
-        mAdmittedAs = nodeType();
-    }
 }
 
 // An item appended at the end (or an element of an array appended there) follows the others;

@@ -110,7 +110,10 @@ SimpleObject::SimpleObject(ActorContext& context, const Class& cls, const symbol
     if (!subType.empty())
         specialInfo().subType = subType;
 
-    // One mixin part per mixin class, from this class up through its bases.
+    // One mixin part per mixin class, from this class up through its bases; most classes have
+    // none, and their objects are spared the walk.
+    if (!cls.hasMixinParts())
+        return;
     for (const Class* level = &cls; level; level = level->hasSuper() ? &level->super() : nullptr) {
         for (const Class* mixin : level->mixins()) {
             SpecialInfo& info = specialInfo();

@@ -118,7 +118,7 @@ Method::Accessor SimpleObject::method(const symbol_t& name, std::int64_t depth) 
 
 Method::Accessor SimpleObject::deepestMethod(const symbol_t& name) {
     Method::Accessor own;
-    if (ownMethod(name, -1, own))
+    if (mSpecialInfo && ownMethod(name, -1, own))
         return own;
     const Method* member = cls().deepestMemberMethod(nodeType(), name);
     return member ? Method::Accessor::fromMember(this, member) : Method::Accessor();

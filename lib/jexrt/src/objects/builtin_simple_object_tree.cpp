@@ -47,14 +47,15 @@ std::string lifeDetail(const SimpleObject& object, const char* where) {
 void SimpleObject::validateLinkeableChild(const Reference::Local<IJEXObject>& newChild, const symbol_t& name) const {
     JEX_ASSERT(newChild);
     // Only a limited rule set counts the existing children.
-    bool counts = false;
-    for (const ConnectionRule::CompiledChildrenRuleSet& set : cls().childrenRuleSets())
-        counts = counts || set.maxCount != ConnectionRule::ChildrenRuleSet::kNoLimit;
+    if (!cls().childrenRulesCount()) {
+        ConnectionRule::acceptChild(*this, *newChild, {});
+        return;
+    }
 
     // Existing children as a maximum count sees them: array holders stand for their
     // elements, prototypes for nothing.
     std::vector<Reference::Local<IJEXObject>> kept;
-    if (counts && mChildrenInfo) {
+    if (mChildrenInfo) {
         bool replacedSeen = name.empty();
         for (const ChildEntry& entry : mChildrenInfo->entries) {
             Reference::Local<IJEXObject> child = entry.child.toLocal();
@@ -102,17 +103,19 @@ void SimpleObject::validateLinkeableParent(const Reference::Local<IJEXObject>& n
 void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name, Handle::Id before) {
     if (!child)
         return;
-    if (child->getParent())
+    // Each access through the reference checks it again: the link asks the child a dozen times.
+    IJEXObject& linked = *child;
+    if (linked.getParent())
         throw exceptions::SYS::ObjectAccess_AlreadyAppendedChild();
     const Reference::Local<IJEXObject> me = self();
     // Every check runs before anything changes, so that a refused child leaves the tree
     // (and a same-named child it would have replaced) as it was.
-    child->validateLinkeableParent(me);
+    linked.validateLinkeableParent(me);
     validateLinkeableChild(child, name);
     // The child may refuse the name too (a class object keeps its own), so it takes the name
     // before a same-named child is removed.
     if (!name.empty())
-        child->_setName(name);
+        linked._setName(name);
 
     if (SimpleObject::removeChild(name)) {
         logObjectDiagnostic(context().options(ContextOptions::DebuggingEnabled) ? LogLevel::Debug : LogLevel::Verbose,
@@ -123,7 +126,7 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
                             });
     }
 
-    child->_setParent(me);
+    linked._setParent(me);
 
     if (!mChildrenInfo)
         mChildrenInfo = std::make_unique<ChildrenInfo>(*this);
@@ -132,28 +135,31 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
     if (!before.empty())
         at = info.entries.begin() + std::ptrdiff_t(findEntry(before));
     if (at == info.entries.end()) {
-        info.entries.push_back(ChildEntry{&child->cls(), Reference::Strong<IJEXObject>(handleId(), child.handleId())});
-        if (!info.indexDirty && !child->name().empty())
-            info.nameIndex.emplace(child->name(), info.entries.size() - 1);
+        info.entries.push_back(ChildEntry{&linked.cls(), Reference::Strong<IJEXObject>(handleId(), child.handleId())});
+        if (!info.indexDirty && !linked.name().empty())
+            info.nameIndex.emplace(linked.name(), info.entries.size() - 1);
     } else {
-        info.entries.insert(at, ChildEntry{&child->cls(), Reference::Strong<IJEXObject>(handleId(), child.handleId())});
+        info.entries.insert(at, ChildEntry{&linked.cls(), Reference::Strong<IJEXObject>(handleId(), child.handleId())});
         staleIndex(info);
     }
     // Only a lookup from this object reads its children; one of a name no lookup can match
     // changes nothing. A new parent's chain is counted where the child takes it (_setParent).
-    if (!child->name().empty())
-        context().nameCache().nameChanged(handleId(), child->name());
+    if (!linked.name().empty())
+        context().nameCache().nameChanged(handleId(), linked.name());
 
-    child->onLinked();
+    linked.onLinked();
 
-    // A child appended to an array prototype (or inside one) is appended to every element.
+    // A child appended to an array prototype (or inside one) is appended to every element;
+    // outside every array, there is no element to look for.
+    if (!isPropagateTargetEnumeable())
+        return;
     std::list<Reference::Local<IJEXObject>> targets;
     if (enumPropagateTarget(targets, false)) {
         for (const Reference::Local<IJEXObject>& target : targets) {
-            Reference::Local<IJEXObject> copy = child->clone();
-            if (child->isRootDirectNode())
+            Reference::Local<IJEXObject> copy = linked.clone();
+            if (linked.isRootDirectNode())
                 copy->_addRootDirectNodeFlag();
-            if (child->isClassDirectNode())
+            if (linked.isClassDirectNode())
                 copy->_addClassDirectNodeFlag();
             target->appendChild(copy, name, Handle::Id());
         }

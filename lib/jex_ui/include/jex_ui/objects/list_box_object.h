@@ -49,9 +49,6 @@ public:
 
     // Lets the items know whether they go in at the end of the list.
     void appendChild(const LocalReference& child, const symbol_t& name, Handle::Id before) override;
-    // While no rule counts the children, the rules admit a child by its class and the node
-    // types alone: a list filled with items of one library class asks them once.
-    void validateLinkeableChild(const LocalReference& child, const symbol_t& name) const override;
 
     // --- what the items call ---
     // An item was linked: it gets its row at the next use of the rows.
@@ -154,9 +151,6 @@ private:
     std::int64_t mCount = 0;
     std::int64_t mRemovedSinceNumbering = 0;
     std::uint64_t mNumberings = 0;
-    // The library class of the last child the rules admitted, and this box's node type then.
-    mutable const Class* mAdmittedChildClass = nullptr;
-    mutable NodeType mAdmittedAs = NodeType::Normal;
 
     JEX_CORE_CLASS_GLUE(ListBoxObject)
 };

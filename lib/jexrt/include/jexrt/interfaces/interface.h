@@ -140,6 +140,10 @@ public:
     virtual void removeAllChildren() = 0;
     // Calls the visitor once per child that the mode selects, in child order.
     virtual void enumChildren(const ChildVisitor& visitor, EnumChildrenMode mode) const = 0;
+    // False only for an object that surely has no child, and so is no one's ancestor: a link
+    // refuses a loop without walking up from the parent then. Answered at once, whatever the
+    // number of children.
+    virtual bool mayHaveChildren() const { return true; }
     // The holder of the array of which this object is the prototype or an element.
     virtual Reference::Local<IJEXArrayHolder> getArrayHolder() const = 0;
     virtual Handle::Id getArrayHolderId() const = 0;

@@ -20,6 +20,7 @@ public:
     bool removeChild(const symbol_t& name) override;
     void removeAllChildren() override {}
     void enumChildren(const ChildVisitor& visitor, EnumChildrenMode mode) const override;
+    bool mayHaveChildren() const override { return false; }
     Reference::Local<IJEXArrayHolder> getArrayHolder() const override;
     Handle::Id getArrayHolderId() const override { return {}; }
     std::int64_t getArrayElementIndex() const override { return -1; }

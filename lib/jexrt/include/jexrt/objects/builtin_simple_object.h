@@ -181,6 +181,8 @@ public:
     // array it is an element of.
     void unlinkFromParent();
     void enumChildren(const ChildVisitor& visitor, EnumChildrenMode mode) const override;
+    // Whether any child entry is held, even one that enumChildren would not report.
+    bool mayHaveChildren() const override { return mChildrenInfo && !mChildrenInfo->entries.empty(); }
     // Children whose recorded class derives from the given declaration, counted as enumChildren reports them.
     std::uint64_t countChildren(const ClassSpec& spec, EnumChildrenMode mode) const;
 

@@ -133,6 +133,8 @@ public:
     const Class& super() const;
     bool hasSuper() const noexcept { return mSuper != nullptr; }
     const std::vector<const Class*>& mixins() const noexcept { return mMixins; }
+    // Whether this class or one of its bases has a mixin: only then has a new object mixin parts.
+    bool hasMixinParts() const noexcept { return mHasMixinParts; }
     const Factory& factory() const noexcept { return mFactory; }
     bool hasFactory() const noexcept { return static_cast<bool>(mFactory); }
     const MixinFactory& mixinFactory() const noexcept { return mMixinFactory; }
@@ -146,6 +148,11 @@ public:
     const std::vector<ConnectionRule::CompiledChildrenRuleSet>& childrenRuleSets() const noexcept {
         return mChildrenRuleSets;
     }
+    // Whether some children rule set has a maximum, and so counts the children already there.
+    bool childrenRulesCount() const noexcept { return mChildrenRulesCount; }
+    // The link checks' remembered verdicts (ConnectionRule::acceptChild and acceptParent).
+    ConnectionRule::Admitted& admittedChild() const noexcept { return mAdmittedChild; }
+    ConnectionRule::Admitted& admittedParent() const noexcept { return mAdmittedParent; }
     const SpecTables& specTables() const noexcept { return mSpecTables; }
     const OwnTables& ownTables() const noexcept { return mOwn; }
 
@@ -246,12 +253,16 @@ private:
     bool mFreezed = false;
     const Class* mSuper;
     std::vector<const Class*> mMixins;
+    bool mHasMixinParts = false;
     std::int64_t mDepth;
     Factory mFactory;
     MixinFactory mMixinFactory;
     FieldInitializer mFieldInitializer;
     std::vector<ConnectionRule::CompiledParentRuleSet> mParentRuleSets;
     std::vector<ConnectionRule::CompiledChildrenRuleSet> mChildrenRuleSets;
+    bool mChildrenRulesCount = false;
+    mutable ConnectionRule::Admitted mAdmittedChild;
+    mutable ConnectionRule::Admitted mAdmittedParent;
     SpecTables mSpecTables;
     OwnTables mOwn;
     MixinOwners mMixinOwners;

@@ -120,6 +120,7 @@ Class::Class(ActorContext& context, const ClassSpec& spec, const Class* super, s
       mSpec(&spec),
       mSuper(super),
       mMixins(std::move(mixins)),
+      mHasMixinParts(!mMixins.empty() || (super && super->mHasMixinParts)),
       mDepth((super ? super->mDepth + 1 : 0) + static_cast<std::int64_t>(mMixins.size())),
       mDefaultPropertyName(super ? super->mDefaultPropertyName : symbol_t()) {}
 
@@ -196,6 +197,8 @@ std::unique_ptr<Class> Class::_make(ActorContext& context, const ClassSpec& spec
     cls->mFieldInitializer = std::move(fieldInitializer);
     cls->mParentRuleSets = std::move(parentRules);
     cls->mChildrenRuleSets = std::move(childrenRules);
+    for (const ConnectionRule::CompiledChildrenRuleSet& set : cls->mChildrenRuleSets)
+        cls->mChildrenRulesCount = cls->mChildrenRulesCount || set.maxCount != ConnectionRule::ChildrenRuleSet::kNoLimit;
     cls->mSpecTables = std::move(tables);
     return cls;
 }

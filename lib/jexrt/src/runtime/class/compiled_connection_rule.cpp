@@ -110,6 +110,9 @@ void checkLimit(const CompiledChildrenRuleSet& set, const Class& parentClass, IJ
 void acceptChild(const IJEXObject& parent, IJEXObject& child, const std::vector<const IJEXObject*>& existingChildren) {
     const Class& parentClass = parent.cls();
     const Class& childClass = child.cls();
+    const bool remembers = !parentClass.childrenRulesCount();
+    if (remembers && parentClass.admittedChild().holds(childClass, parent.nodeType(), child.nodeType()))
+        return;
     for (const CompiledChildrenRuleSet& set : parentClass.childrenRuleSets()) {
         if (!set.condition.check(parentClass.features(), parent.nodeType()))
             continue;
@@ -118,11 +121,15 @@ void acceptChild(const IJEXObject& parent, IJEXObject& child, const std::vector<
         else if (!anyRuleAccepts(set, childClass, child.nodeType()))
             unsupportedChild(child, parentClass);
     }
+    if (remembers)
+        parentClass.admittedChild().remember(childClass, parent.nodeType(), child.nodeType());
 }
 
 void acceptParent(const IJEXObject& child, const IJEXObject& parent) {
     const Class& childClass = child.cls();
     const Class& parentClass = parent.cls();
+    if (childClass.admittedParent().holds(parentClass, child.nodeType(), parent.nodeType()))
+        return;
     for (const CompiledParentRuleSet& set : childClass.parentRuleSets()) {
         if (!set.condition.check(childClass.features(), child.nodeType()))
             continue;
@@ -132,6 +139,7 @@ void acceptParent(const IJEXObject& child, const IJEXObject& parent) {
             !flagged(childClass.features() & ClassFeature::LenientParentRules))
             unsupportedChild(child, parentClass);
     }
+    childClass.admittedParent().remember(parentClass, child.nodeType(), parent.nodeType());
 }
 
 } // namespace jex::ConnectionRule
