@@ -24,11 +24,22 @@ bool fitPrimitive(Variant& value, const TypeInfo& to_type, Config config, Varian
         out = Primitive::Null();
         return true;
     }
-    if (!casting(config) && !(value.isPrimitive() && value.getPrimitive().type() == to_type.primitiveType()))
+    const Primitive::Type type = to_type.primitiveType();
+    // A primitive is cast where it lies (one of the declared type moves as it is): every
+    // property read and write of a primitive property comes this way.
+    if (value.isPrimitive()) {
+        Primitive& held = value.getPrimitive();
+        if (!casting(config) && held.type() != type)
+            return false;
+        JEX_ASSERT(type != Primitive::Type::Void || held.isVoid());
+        out = std::move(held).cast(type);
+        return true;
+    }
+    if (!casting(config))
         return false;
     Primitive val = value.toPrimitive();
-    JEX_ASSERT(to_type.primitiveType() != Primitive::Type::Void || val.isVoid());
-    out = std::move(val).cast(to_type.primitiveType());
+    JEX_ASSERT(type != Primitive::Type::Void || val.isVoid());
+    out = std::move(val).cast(type);
     return true;
 }
 
