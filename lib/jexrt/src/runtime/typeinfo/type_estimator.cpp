@@ -24,22 +24,24 @@ bool fitPrimitive(Variant& value, const TypeInfo& to_type, Config config, Varian
         out = Primitive::Null();
         return true;
     }
-    const Primitive::Type type = to_type.primitiveType();
-    // A primitive is cast where it lies (one of the declared type moves as it is): every
-    // property read and write of a primitive property comes this way.
+    // A primitive is cast where it lies and handed on as it is when it has the declared type:
+    // every read and write of a primitive property comes this way.
     if (value.isPrimitive()) {
-        Primitive& held = value.getPrimitive();
-        if (!casting(config) && held.type() != type)
+        Primitive& val = value.getPrimitive();
+        const bool declared = val.type() == to_type.primitiveType();
+        if (!declared && !casting(config))
             return false;
-        JEX_ASSERT(type != Primitive::Type::Void || held.isVoid());
-        out = std::move(held).cast(type);
+        JEX_ASSERT(to_type.primitiveType() != Primitive::Type::Void || val.isVoid());
+        if (!declared)
+            val = std::move(val).cast(to_type.primitiveType());
+        out = std::move(value);
         return true;
     }
     if (!casting(config))
         return false;
     Primitive val = value.toPrimitive();
-    JEX_ASSERT(type != Primitive::Type::Void || val.isVoid());
-    out = std::move(val).cast(type);
+    JEX_ASSERT(to_type.primitiveType() != Primitive::Type::Void || val.isVoid());
+    out = std::move(val).cast(to_type.primitiveType());
     return true;
 }
 
