@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -349,6 +350,28 @@ const Program kPrograms[] = {
      "disown(p, \"size\");\n"
      "report(size(p));\n",
      {"1", "5", "1"}},
+    {"one property site on new objects of two classes, then on ones given a property or a child of the name",
+     "namespace S { class P { property size { get { return 1; } } } class Q { }\n"
+     "class R { property size { get { return 2; } } } }\n"
+     "function size(o) { return o.size; }\n"
+     "var a = new S::P();\n"
+     "var b = new S::P();\n"
+     "var c = new S::P();\n"
+     "var d = new S::P();\n"
+     "report(size(a), size(new S::R()), size(b));\n"
+     "own(c, \"size\", 5);\n"
+     "link(d, \"size\", new S::Q());\n"
+     "report(size(c), size(a), size(d), size(b));\n",
+     {"1 2 1", "5 1 <S::Q> 1"}},
+    {"one method site on new objects of a class, then on one given a method of its own",
+     "namespace S { class A { function who() { return \"a\"; } } }\n"
+     "function ask(o) { return o.who(); }\n"
+     "var a = new S::A();\n"
+     "var b = new S::A();\n"
+     "report(ask(a));\n"
+     "own(b, \"who\", lambda() { return \"own\"; });\n"
+     "report(ask(b), ask(a));\n",
+     {"\"a\"", "\"own\" \"a\""}},
     {"a global function seen from an instance until the instance takes its name",
      "namespace A { function probe() { return 1; } }\n"
      "using function A.probe;\n"
@@ -571,6 +594,19 @@ TEST_F(NameCachePrograms, ANamespacePathFindsTheClassThatALaterUnitDeclaresNeare
     EXPECT_EQ(run("namespace A { namespace B { class C { static property who { get { return \"inner\"; } } } } }\n"
                   "report(A::Probe.ask(), A::Probe.ask());\n"),
               (std::vector<std::string>{"\"inner\" \"inner\""}));
+}
+
+// A member site learns the class's answer once: each further new object of the class takes it
+// without a lookup of its own.
+TEST_F(NameCachePrograms, AMemberSiteLooksUpOncePerClassForManyNewObjects) {
+    run("namespace S { class P { property size { get { return 1; } } function step() { return 2; } } }\n"
+        "function size(o) { return o.size + o.step(); }\n"
+        "report(size(new S::P()));\n");
+    const std::uint64_t before = context().nameCache().rememberedCount();
+    EXPECT_EQ(run("var s = 0;\nfor (var i = 0; i < 200; i++) s += size(new S::P());\nreport(s);\n"),
+              (std::vector<std::string>{"600"}));
+    // The new unit's own names are looked up once each; the function's two sites not at all.
+    EXPECT_LT(context().nameCache().rememberedCount() - before, 20u);
 }
 
 TEST_F(NameCachePrograms, ANamespacePathFindsTheNamespaceInstanceHeldNow) {

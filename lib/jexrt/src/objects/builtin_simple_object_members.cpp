@@ -124,6 +124,12 @@ Method::Accessor SimpleObject::deepestMethod(const symbol_t& name) {
     return member ? Method::Accessor::fromMember(this, member) : Method::Accessor();
 }
 
+bool SimpleObject::ownsName(const symbol_t& name) const {
+    if (findChildEntry(name) >= 0 || ownedProperty(name))
+        return true;
+    return mSpecialInfo && (mSpecialInfo->props.count(name) != 0 || mSpecialInfo->methods.count(name) != 0);
+}
+
 SimpleObject::PropertyMap SimpleObject::enumVisibleProperties() {
     PropertyMap result;
     std::unordered_set<symbol_t> hidden;

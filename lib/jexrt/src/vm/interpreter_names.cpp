@@ -105,6 +105,32 @@ void Interpreter::rememberPlainValue(NameSite& site, const Property::Accessor& p
     site.plainErasures = erasures;
 }
 
+// A normal generic object of the class that holds nothing of that name of its own finds the
+// class's member, as the object the site learned it from did, while no class came or went and
+// nothing counted the cache's generation up (an object made an array's part, a namespace
+// instance, a clone's members). Each actor keeps its own sites and classes.
+bool Interpreter::takesClassAnswer(NameSite& site, const ObjectRef& object, const symbol_t& name) {
+    IJEXObject* const obj = object.get();
+    if (!site.shape || !obj || &obj->cls() != site.shape ||
+        site.shapeClasses != context.classManager().classGeneration() ||
+        site.shapeNames != context.nameCache().generation() || !remembersAnswersOf(*obj) || !obj->isNormalNode() ||
+        obj->isNamespaceInstance() || asSimpleObject(obj)->ownsName(name))
+        return false;
+    context.nameCache().takeOver(site, object.handleId(), name);
+    if (site.kind == NameSite::Kind::Property)
+        rememberPlainValue(site, Property::Accessor::fromMember(obj, site.property), object);
+    return true;
+}
+
+void Interpreter::rememberClassAnswer(NameSite& site, IJEXObject& holder, const symbol_t& name) const {
+    if (!remembersAnswersOf(holder) || !holder.isNormalNode() || holder.isNamespaceInstance() ||
+        asSimpleObject(&holder)->ownsName(name))
+        return;
+    site.shape = &holder.cls();
+    site.shapeClasses = context.classManager().classGeneration();
+    site.shapeNames = context.nameCache().generation();
+}
+
 // Only the generic object's lookup (final there) is known to change with the generation alone.
 bool Interpreter::remembersAnswersOf(IJEXObject& object) noexcept {
     return !object.isClassInstance() && asSimpleObject(&object) != nullptr;
@@ -172,6 +198,9 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
             return true;
         }
         // Died since: looked up afresh.
+    } else if (site && takesClassAnswer(*site, object, name)) {
+        out = recallMember(*site, object);
+        return true;
     }
     const bool isClassInstance = obj->isClassInstance();
     if (isClassInstance) {
@@ -208,6 +237,8 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
             site->property = property.member();
             if (!property.hasTarget())
                 site->bound = object.handleId();
+            else
+                rememberClassAnswer(*site, *obj, name);
             rememberPlainValue(*site, property, object);
         }
         out = Variable::fromProperty(property.get(), object, property);
@@ -221,6 +252,8 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
             site->method = method.member();
             if (!method.target())
                 site->bound = object.handleId();
+            else
+                rememberClassAnswer(*site, *obj, name);
         }
         out = Variable::fromMethod(object, method);
         return true;
@@ -348,9 +381,10 @@ Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::siz
         const ObjectRef object = current.detach().toReference(context, anyType());
         NameSite* site = sites ? sites + index : nullptr;
         // A remembered member at the path's end, built in place: the hot path of method calls.
-        if (index + 1 == path.size() && remembers(site, object) && site->kind != NameSite::Kind::Object)
-            return recallMember(*site, object, valueOnly);
         const symbol_t& name = path[index];
+        if (index + 1 == path.size() && site && site->kind != NameSite::Kind::Object &&
+            (remembers(site, object) || takesClassAnswer(*site, object, name)))
+            return recallMember(*site, object, valueOnly);
         // A namespace's objects may come with a library that has not opened yet.
         if (!_probeChildFromThis(object, name, current, site) &&
             !(object && object->isNamespaceInstance() && context.classManager().openWaitingExtras() &&

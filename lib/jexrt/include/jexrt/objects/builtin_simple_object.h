@@ -136,6 +136,10 @@ public:
     // method(name, -1) for a name asked of every object linked (Class::deepestMemberMethod):
     // the object's own members first, then the class's remembered answer; empty when none.
     Method::Accessor deepestMethod(const symbol_t& name);
+    // Whether a child, or a property or method of this object alone (a hidden marker
+    // included), answers the name before the class's members do: when not, property and
+    // method find what the class's tables give for an object of its node type.
+    bool ownsName(const symbol_t& name) const;
     PropertyMap enumVisibleProperties() override;
     MethodMap enumVisibleMethods() override;
 

@@ -410,6 +410,12 @@ private:
                              NameSite* site = nullptr);
     // Whether the site remembers an answer on the object and the generation still holds.
     bool remembers(const NameSite* site, const ObjectRef& object) const noexcept;
+    // Whether the class answer that the site remembers (NameSite::shape) is the object's
+    // answer to `name`; if so the site remembers it for the object from now on.
+    bool takesClassAnswer(NameSite& site, const ObjectRef& object, const symbol_t& name);
+    // Marks the member answer just remembered on the site as its holder's class's answer,
+    // when the holder has no child or member of the name of its own.
+    void rememberClassAnswer(NameSite& site, IJEXObject& holder, const symbol_t& name) const;
     // The property or method a site remembers, on the object. With `valueOnly` a primitive
     // property value comes as a value cell (readForValueOnly).
     Variable recallMember(const NameSite& site, const ObjectRef& object, bool valueOnly = false);

@@ -130,6 +130,15 @@ struct NameSite {
     StrongVariant* plainSlot = nullptr;
     Handle::Id plainHolder;
     std::uint64_t plainErasures = 0;
+    // A Property or Method answer that the holder's class gave (the holder had no child or
+    // member of that name of its own): the class `shape`, under the class manager's generation
+    // `shapeClasses` and the cache's generation `shapeNames`. Any other normal object of that
+    // class without a child or member of the name of its own finds the same answer while both
+    // generations stay, so the site takes it over for that object without a lookup (a list's
+    // thousandth new item asks its class once). Null for any other answer.
+    const Class* shape = nullptr;
+    std::uint64_t shapeClasses = 0;
+    std::uint64_t shapeNames = 0;
 };
 
 // A declared type as the actor resolved it: the runtime type, and for a type that names one
@@ -200,11 +209,25 @@ public:
     NameSite rememberSeen(const Handle::Id& holder, const symbol_t& name) noexcept {
         return made(holder, seenBucketOf(name), NameSite::Kind::Object);
     }
+    // The class answer that the site remembers (NameSite::shape), remembered from now for
+    // another object of the class as a lookup on it would remember it; no lookup is counted.
+    // A member answer keeps nothing else of its holder but the admission and the place of its
+    // variable, which go with it.
+    void takeOver(NameSite& site, const Handle::Id& holder, const symbol_t& name) noexcept {
+        site.holder = holder.id();
+        site.bucket = bucketOf(holder.id(), name);
+        site.stamp = stampOf(site.bucket);
+        site.admittedMethod = nullptr;
+        site.plainSlot = nullptr;
+        site.plainHolder = Handle::Id();
+    }
     // Whether the site holds an answer for the object of that serial that no change has made
     // stale: one test of both words.
     bool holds(const NameSite& site, std::uint64_t holder) const noexcept {
         return ((site.stamp ^ stampOf(site.bucket)) | (site.holder ^ holder)) == 0;
     }
+    // Counts the changes that forget every answer (namesChanged) alone.
+    std::uint64_t generation() const noexcept { return mGeneration; }
     // Counts every change above: while it stays, every remembered answer that held still holds,
     // so an answer drawn from many sites can be kept under this one count.
     std::uint64_t changeCount() const noexcept { return mChanges; }

@@ -24,7 +24,20 @@ bool fitPrimitive(Variant& value, const TypeInfo& to_type, Config config, Varian
         out = Primitive::Null();
         return true;
     }
-    if (!casting(config) && !(value.isPrimitive() && value.getPrimitive().type() == to_type.primitiveType()))
+    // A primitive is cast where it lies and handed on as it is when it has the declared type:
+    // every read and write of a primitive property comes this way.
+    if (value.isPrimitive()) {
+        Primitive& val = value.getPrimitive();
+        const bool declared = val.type() == to_type.primitiveType();
+        if (!declared && !casting(config))
+            return false;
+        JEX_ASSERT(to_type.primitiveType() != Primitive::Type::Void || val.isVoid());
+        if (!declared)
+            val = std::move(val).cast(to_type.primitiveType());
+        out = std::move(value);
+        return true;
+    }
+    if (!casting(config))
         return false;
     Primitive val = value.toPrimitive();
     JEX_ASSERT(to_type.primitiveType() != Primitive::Type::Void || val.isVoid());
