@@ -119,3 +119,39 @@ TEST_F(HandleTableTest, RecentOnlyPassFindsNewEntriesBehindLeftPlaces) {
         EXPECT_TRUE(manager.isValidHandle(old[i].handleId())) << i;
     EXPECT_EQ(manager.getHandleCount(), 26u);
 }
+
+// Serials are issued to every manager of the thread from one counter: one manager's serials
+// come with gaps of any size. Every entry is found again, and none that went, among runs of
+// close serials, wide gaps and the places erased entries left.
+TEST_F(HandleTableTest, EntriesAreFoundAmongUnevenSerials) {
+    ReferenceManager other;
+    std::vector<Local<Fake>> mine;
+    std::vector<Local<Fake>> elsewhere;
+    for (int i = 0; i < 400; ++i) {
+        mine.push_back(Local<Fake>::make(manager));
+        // Gaps of 0 to 60 serials, longest towards the middle.
+        const int gap = (i * 37) % 61 * (i > 100 && i < 300 ? 1 : 0);
+        for (int g = 0; g < gap; ++g)
+            elsewhere.push_back(Local<Fake>::make(other));
+    }
+    std::vector<Handle::Id> gone;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (i % 5 == 1 || (i > 150 && i < 200)) {
+            gone.push_back(mine[i].handleId());
+            mine[i].reset();
+        }
+    }
+    ASSERT_EQ(manager.fastGC(false), ReferenceManager::Collected);
+    for (const Local<Fake>& kept : mine) {
+        if (!kept)
+            continue;
+        EXPECT_TRUE(manager.isValidHandle(kept.handleId())) << kept.handleId().id();
+        EXPECT_EQ(manager.getLocalReferencedCount(kept.handleId()), 1u) << kept.handleId().id();
+    }
+    for (const Handle::Id& id : gone)
+        EXPECT_FALSE(manager.isValidHandle(id)) << id.id();
+    // Serials between and beyond this manager's are no entries of it.
+    for (const Local<Fake>& foreign : elsewhere)
+        EXPECT_FALSE(manager.isValidHandle(Handle::Id(foreign.handleId().id(), manager.id()))) << foreign.handleId().id();
+    EXPECT_EQ(manager.getHandleCount(), 400u - gone.size());
+}

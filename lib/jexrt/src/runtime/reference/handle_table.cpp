@@ -15,11 +15,51 @@ HandleTable::~HandleTable() {
 }
 
 std::size_t HandleTable::position(std::uint64_t serial, bool after) const noexcept {
-    const auto it = std::partition_point(mOrder.begin(), mOrder.end(), [serial, after](std::uintptr_t element) {
-        const std::uint64_t at = serialAt(element);
+    // Whether the element at i lies before the answer.
+    const auto before = [this, serial, after](std::size_t i) {
+        const std::uint64_t at = serialAt(mOrder[i]);
         return after ? at <= serial : at < serial;
-    });
-    return std::size_t(it - mOrder.begin());
+    };
+    const std::size_t n = mOrder.size();
+    if (n == 0 || !before(0))
+        return 0;
+    if (before(n - 1))
+        return n;
+    // The answer lies in (0, n - 1]. The serials are distinct and ascending, the places left by
+    // erased entries keeping theirs, so the answer is no closer to the end than its serial is to
+    // the last, and no further from the start than its serial from the first: where serials run
+    // evenly (the newest entries, or the oldest) one bound is next to the answer, and a gallop
+    // from it brackets the answer in a step or two.
+    const std::uint64_t first = serialAt(mOrder[0]);
+    const std::uint64_t last = serialAt(mOrder[n - 1]);
+    std::size_t low = 0;  // before(low)
+    std::size_t high = n - 1;  // !before(high)
+    if (last - serial < n - 1)
+        low = std::max<std::size_t>(n - 2 - (last - serial), 0);
+    if (serial - first + 1 < high)
+        high = std::size_t(serial - first + 1);
+    std::size_t step = 1;
+    if (low != 0) {
+        while (low + step < high && before(low + step)) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(high, low + step);
+    } else {
+        while (high > low + step && !before(high - step)) {
+            high -= step;
+            step *= 2;
+        }
+        low = std::max(low, high > step ? high - step : 0);
+    }
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (before(middle))
+            low = middle;
+        else
+            high = middle;
+    }
+    return high;
 }
 
 HandleTable::iterator HandleTable::find(std::uint64_t serial) const noexcept {
