@@ -7,6 +7,7 @@
 
 #include <jex/types/non_copy_move.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -17,9 +18,9 @@ namespace jex {
 // Every object has an entry, so the table keeps as little beside it as it can: each entry is a
 // block of its own in the table's pool (the serial right before the entry, as serialOf reads
 // it), and the order is a sorted array of one word per entry. An erased or extracted entry
-// leaves a mark with its serial in the array, so that positions, and with them iterators, stay
-// valid until the next insertion; insertions squeeze the marks out once they outnumber half
-// the live entries. An extracted entry keeps its block until release: its address stays valid.
+// leaves a mark with its serial in the array (the newest one leaves none), so that positions,
+// and with them iterators, stay valid until the next insertion; insertions squeeze the marks
+// out once they outnumber half the live entries. An extracted entry keeps its block until release: its address stays valid.
 class HandleTable : public non_copy_move {
 public:
     struct Slot {
@@ -47,12 +48,17 @@ public:
             mPos = mTable->liveBefore(mPos);
             return *this;
         }
-        bool operator==(const iterator& other) const noexcept { return mPos == other.mPos; }
-        bool operator!=(const iterator& other) const noexcept { return mPos != other.mPos; }
+        // Every position past the last is the end: taking the newest entry out shortens the
+        // order, and an end taken before stays the end.
+        bool operator==(const iterator& other) const noexcept {
+            return mPos == other.mPos || (atEnd() && other.atEnd());
+        }
+        bool operator!=(const iterator& other) const noexcept { return !(*this == other); }
 
     private:
         friend class HandleTable;
         iterator(const HandleTable* table, std::size_t pos) noexcept : mTable(table), mPos(pos) {}
+        bool atEnd() const noexcept { return mPos >= mTable->mOrder.size(); }
         const HandleTable* mTable = nullptr;
         std::size_t mPos = 0;
     };
@@ -80,9 +86,6 @@ public:
     Slot* extract(iterator it) noexcept;
     void release(Slot* slot) noexcept;
 
-    // Bytes of the order array, for the figures of the manager's statistics.
-    std::size_t orderBytes() const noexcept { return mOrder.capacity() * sizeof(std::uintptr_t); }
-
 private:
     // An element of the order: the address of a live slot, or a mark (the serial shifted up,
     // the lowest bit set) where an entry was.
@@ -99,6 +102,7 @@ private:
     }
     // The last live position before pos (the first live one when there is none).
     std::size_t liveBefore(std::size_t pos) const noexcept {
+        pos = std::min(pos, mOrder.size());
         while (pos > 0 && isMark(mOrder[--pos])) {
         }
         return pos;

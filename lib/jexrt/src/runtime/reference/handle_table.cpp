@@ -104,7 +104,15 @@ HandleTable::Slot& HandleTable::emplace(std::uint64_t serial) {
 
 HandleTable::Slot* HandleTable::extract(iterator it) noexcept {
     Slot* slot = slotAt(it.mPos);
-    mOrder[it.mPos] = markOf(slot->first);
+    if (it.mPos + 1 == mOrder.size()) {
+        // The order never ends with a mark: a short-lived newest object leaves nothing, and the
+        // walks back from the end (the recent-only pass) meet no run of marks.
+        mOrder.pop_back();
+        while (!mOrder.empty() && isMark(mOrder.back()))
+            mOrder.pop_back();
+    } else {
+        mOrder[it.mPos] = markOf(slot->first);
+    }
     --mLive;
     return slot;
 }
