@@ -18,7 +18,7 @@ public:
 
     // A block of `size` bytes aligned to `align`, or null when the pool serves another size
     // or a smaller alignment (those of its first request). Blocks lie `size` apart rounded up
-    // to the alignment only: a table's node of 104 bytes takes 104, not the 112 that aligning
+    // to the alignment only: a table's entry of 72 bytes takes 72, not the 80 that aligning
     // every block for any object would take.
     void* allocate(std::size_t size, std::size_t align = alignof(std::max_align_t)) {
         if (size != mBlockSize || align > mBlockAlign) {

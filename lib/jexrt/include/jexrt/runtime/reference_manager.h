@@ -57,8 +57,8 @@ struct _ref_info {
 };
 static_assert(sizeof(_ref_info) == 8 * sizeof(void*), "every object has an entry: keep it at a cache line");
 
-// The serial of an entry: the word right before it, where the manager's table (a map from
-// serial to entry) keeps it.
+// The serial of an entry: the word right before it, where the manager's table (HandleTable)
+// keeps it.
 inline std::uint64_t serialOf(const _ref_info& info) noexcept {
     std::uint64_t serial;
     std::memcpy(&serial, reinterpret_cast<const unsigned char*>(&info) - sizeof serial, sizeof serial);

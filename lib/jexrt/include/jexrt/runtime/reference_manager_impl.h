@@ -4,6 +4,7 @@
 // (the object manager of an actor) and for the manager's own sources.
 
 #include <jexrt/runtime/block_pool.h>
+#include <jexrt/runtime/handle_table.h>
 #include <jexrt/runtime/reference_manager.h>
 
 #include <jex/logging/log.h>
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
-#include <map>
 #include <memory>
 #include <typeinfo>
 #include <unordered_map>
@@ -35,12 +35,10 @@ public:
     // Queue size above which a collection gives spare queue storage back.
     static constexpr std::size_t SHRINK_THRESHOLD = 65536;
 
-    // Ascending serial is creation order. Its nodes come from the manager's own pool: one is
-    // made and freed per object.
-    using HandleTable = std::map<std::uint64_t, _ref_info, std::less<std::uint64_t>,
-                                 PoolAllocator<std::pair<const std::uint64_t, _ref_info>>>;
-    // Entries leave the table as whole nodes, so their addresses stay valid until deletion.
-    using DisposalQueue = std::deque<HandleTable::node_type>;
+    // Ascending serial is creation order.
+    using HandleTable = jex::HandleTable;
+    // Entries leave the table but stay in place until their objects are deleted.
+    using DisposalQueue = std::deque<HandleTable::Slot*>;
 
     struct DifferentialGCRecord {
         Handle::Id lastHandle;
@@ -300,9 +298,9 @@ protected:
     // interpreter before it runs its post-instruction work. Up at first: nothing has looked.
     bool mSafePointWork = true;
     Handle::Id mPermanentHandle;
-    // Before the table and the disposal queue, whose nodes it holds.
+    // Before the table and the disposal queue, whose entries it holds.
     BlockPool mEntryPool;
-    HandleTable mHandles{HandleTable::allocator_type(mEntryPool)};
+    HandleTable mHandles{mEntryPool};
     DisposalQueue mDisposalQueue;
     Handle::Id mLastHandle;
     // Held with a local count while kept.

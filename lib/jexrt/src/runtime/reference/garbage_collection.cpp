@@ -53,7 +53,7 @@ bool ReferenceManager::Impl::updateDifferentialGCHistory() {
 
 ReferenceManager::Impl::HandleTable::iterator ReferenceManager::Impl::recentStart() {
     // The recent entries are the last few of the table: walk back from the end a little
-    // before paying for a search from the root.
+    // before paying for a search.
     const std::uint64_t from = mHistory.front().lastHandle.id();
     auto it = mHandles.end();
     for (int steps = 0; steps < 8; ++steps) {
@@ -70,8 +70,7 @@ bool ReferenceManager::Impl::markIfNotRetained(bool recentOnly) {
     while (it != mHandles.end()) {
         const std::uint64_t serial = it->first;
         const std::uint64_t before = mChangeSerial;
-        // Stepping past the last entry climbs the whole tree; the end is known anyway.
-        const auto next = it == std::prev(mHandles.end()) ? mHandles.end() : std::next(it);
+        const auto next = std::next(it);
         const bool markedThis = markIfCollectable(it);
         marked |= markedThis;
         // Taking one entry out leaves the others in place; anything more (hooks releasing

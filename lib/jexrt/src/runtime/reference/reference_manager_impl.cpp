@@ -13,11 +13,6 @@
 
 namespace jex {
 
-// serialOf reads an entry's serial from the word before it: the table's items are pairs with
-// nothing between their two halves.
-static_assert(sizeof(ReferenceManager::Impl::HandleTable::value_type) == sizeof(std::uint64_t) + sizeof(_ref_info),
-              "a table entry must lie right behind its serial");
-
 ReferenceManager::Impl::Impl(ReferenceManager& owner)
     : mId(ReferenceManagerId::issue(&owner)), mPermanentHandle(Handle::Id::issue(mId)) {
     Log::v(LogType::Ref, u"RefMan : <ctor>");
@@ -27,6 +22,9 @@ ReferenceManager::Impl::Impl(ReferenceManager& owner)
 ReferenceManager::Impl::~Impl() {
     Log::v(LogType::Ref, u"RefMan : <dtor>");
     Impl::dispose();
+    // Entries queued by a disposal that could not run (one started from a hook) go with it.
+    for (HandleTable::Slot* slot : mDisposalQueue)
+        mHandles.release(slot);
     manager_registry::erase(mId.id());
     Log::v(LogType::Ref, u"RefMan : <dtor> OK");
 }
@@ -40,15 +38,6 @@ void ReferenceManager::Impl::localCountUnderflow() noexcept {
 }
 
 ReferenceManager::Impl::HandleTable::iterator ReferenceManager::Impl::findEntry(std::uint64_t serial) {
-    // Most lookups are for the newest object (its creator taking the first reference) or
-    // for serials past the end of the table; both are answered without a search.
-    if (mHandles.empty())
-        return mHandles.end();
-    const auto last = std::prev(mHandles.end());
-    if (last->first == serial)
-        return last;
-    if (serial > last->first)
-        return mHandles.end();
     return mHandles.find(serial);
 }
 
@@ -69,14 +58,12 @@ _ref_info* ReferenceManager::Impl::find(std::uint64_t serial) const {
 Handle::Id ReferenceManager::Impl::createHandle(IHandleable* object) {
     const Handle::Id id = Handle::Id::issue(mId);
     mLastHandle = id;
-    // Serials only grow, so the new entry belongs at the end of the table.
-    const std::size_t before = mHandles.size();
-    const auto it = mHandles.try_emplace(mHandles.end(), id.id());
-    if (mHandles.size() != before) {
-        it->second._handleable = object;
-        it->second._manager = mId.tag();
+    _ref_info& entry = mHandles.emplace(id.id()).second;
+    if (!entry._manager) {
+        entry._handleable = object;
+        entry._manager = mId.tag();
     }
-    ++it->second._localRefCount;  // the creation hold
+    ++entry._localRefCount;  // the creation hold
     changed();
     return id;
 }
@@ -259,14 +246,16 @@ std::uint64_t ReferenceManager::Impl::destroyDisposalHandle(std::uint64_t count)
         // to another object of the batch. Nothing run by a destructor takes from the queue
         // (collections started there are skipped).
         for (std::uint64_t i = 0; i < batch; ++i) {
-            HandleTable::node_type& node = mDisposalQueue[i];
-            mDeletingSerial = node.key();
-            delete std::exchange(node.mapped()._handleable, nullptr);
+            HandleTable::Slot* slot = mDisposalQueue[i];
+            mDeletingSerial = slot->first;
+            delete std::exchange(slot->second._handleable, nullptr);
         }
         mDeletingSerial = 0;
         for (std::uint64_t i = 0; i < batch; ++i) {
-            forgetHandleData(mDisposalQueue.front().key());
+            HandleTable::Slot* slot = mDisposalQueue.front();
+            forgetHandleData(slot->first);
             mDisposalQueue.pop_front();
+            mHandles.release(slot);
         }
         taken += batch;
         if (mFollowReleases)
