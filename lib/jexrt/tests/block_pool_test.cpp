@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -95,33 +92,4 @@ TEST(BlockPool, PacksBlocksAtTheirOwnAlignment) {
     EXPECT_EQ(pool.allocate(104, 4), nullptr) << "too little alignment for the free list";
     EXPECT_EQ(pool.allocate(256, 2 * alignof(std::max_align_t)), nullptr);
     EXPECT_FALSE(pool.serves(256, 2 * alignof(std::max_align_t)));
-}
-
-// A map whose nodes come from the pool keeps its items through inserts, erasures and node
-// handles that outlive their removal from the map.
-TEST(BlockPool, ServesTheNodesOfAMapAndItsExtractedNodes) {
-    BlockPool pool;
-    using Map = std::map<std::uint64_t, std::uint64_t, std::less<std::uint64_t>,
-                         PoolAllocator<std::pair<const std::uint64_t, std::uint64_t>>>;
-    std::map<std::uint64_t, std::uint64_t> expected;
-    {
-        Map map{Map::allocator_type(pool)};
-        std::vector<Map::node_type> extracted;
-        for (std::uint64_t round = 0; round < 3; ++round) {
-            for (std::uint64_t k = 0; k < 500; ++k) {
-                map.emplace(round * 1000 + k, k * k);
-                expected.emplace(round * 1000 + k, k * k);
-            }
-            for (std::uint64_t k = round; k < 500; k += 7) {
-                extracted.push_back(map.extract(round * 1000 + k));
-                expected.erase(round * 1000 + k);
-            }
-            for (std::uint64_t k = round + 1; k < 500; k += 5)
-                if (map.erase(round * 1000 + k))
-                    expected.erase(round * 1000 + k);
-        }
-        EXPECT_TRUE(std::equal(map.begin(), map.end(), expected.begin(), expected.end()));
-        for (const Map::node_type& node : extracted)
-            EXPECT_EQ(node.mapped(), (node.key() % 1000) * (node.key() % 1000));
-    }
 }

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace jex {
@@ -57,44 +56,6 @@ private:
     std::size_t mBlockSize = 0;
     std::size_t mBlockAlign = 0;
     std::vector<std::unique_ptr<unsigned char[]>> mChunks;
-};
-
-// A container's allocator drawing single nodes from a BlockPool that outlives the container
-// (and every node handle extracted from it); anything else comes from the heap.
-template <typename T>
-class PoolAllocator {
-public:
-    using value_type = T;
-
-    explicit PoolAllocator(BlockPool& pool) noexcept : mPool(&pool) {}
-    template <typename U>
-    PoolAllocator(const PoolAllocator<U>& other) noexcept : mPool(other.pool()) {}
-
-    T* allocate(std::size_t n) {
-        if (n == 1)
-            if (void* block = mPool->allocate(sizeof(T), alignof(T)))
-                return static_cast<T*>(block);
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept {
-        if (n == 1 && mPool->serves(sizeof(T), alignof(T)))
-            mPool->deallocate(p);
-        else
-            ::operator delete(p);
-    }
-
-    BlockPool* pool() const noexcept { return mPool; }
-    template <typename U>
-    bool operator==(const PoolAllocator<U>& other) const noexcept {
-        return mPool == other.pool();
-    }
-    template <typename U>
-    bool operator!=(const PoolAllocator<U>& other) const noexcept {
-        return mPool != other.pool();
-    }
-
-private:
-    BlockPool* mPool;
 };
 
 } // namespace jex
