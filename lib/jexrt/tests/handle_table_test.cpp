@@ -2,6 +2,7 @@
 // (creation order) holds through erasures and the squeezes that follow them.
 
 #include "reference_support.h"
+#include "support/address_sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,12 @@ TEST_F(HandleTableTest, AnEntryCostsLittleMoreThanItself) {
     const double before = heapBytesInUse();
     for (int i = 0; i < kCount; ++i)
         ids.push_back(manager.createHandle(nullptr));
-    const double perEntry = (heapBytesInUse() - before) / kCount;
-    EXPECT_LT(perEntry, 90.0);
-    EXPECT_GE(perEntry, double(sizeof(std::uint64_t) + sizeof(_ref_info)));
+    // The sanitizer's heap keeps its own counts, which glibc's do not see.
+    if (!kAddressSanitizer) {
+        const double perEntry = (heapBytesInUse() - before) / kCount;
+        EXPECT_LT(perEntry, 90.0);
+        EXPECT_GE(perEntry, double(sizeof(std::uint64_t) + sizeof(_ref_info)));
+    }
     for (const Handle::Id& id : ids)
         manager.destroyHandle(id);
     EXPECT_EQ(manager.getHandleCount(), 0u);
