@@ -48,8 +48,7 @@ struct SiteAdmission {
     template <class MakeAccessor>
     [[gnu::always_inline]] static void fitResult(DirectAdmission admitted, const Method& method, Variant& result,
                                                  MakeAccessor&& accessor) {
-        if (admitted == DirectAdmission::Admitted ||
-            (admitted == DirectAdmission::ResultTyped && !method.keepsResult(result)))
+        if (Method::Accessor::fittingChanges(admitted, method, result))
             accessor().fitDirectResult(result);
     }
 
