@@ -196,6 +196,31 @@ TEST_F(WindowActorLoading, TheStartReturnsAtOnceWithTheTabSayingWhatItOpensAndRu
     EXPECT_EQ(manager().count(), 1u) << "the actor runs on";
 }
 
+// A message that reaches the actor while its script is on its way is handed to the script once
+// it has run: here it asks the script to quit.
+TEST_F(WindowActorLoading, AMessageThatComesBeforeTheScriptWaitsForIt) {
+    const ActorAddress address = startLoading(QStringLiteral("/slow.jex"));
+    ASSERT_TRUE(heldArrived());
+    EXPECT_EQ(manager().postMessage(ActorAddress(), {address},
+                                    {{symbol_t(string_t(u"command")), binary_t(QByteArrayLiteral("stop"))}}),
+              1u);
+    // Delivered, as far as the mailbox goes, before the script is there.
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    ASSERT_TRUE(deliverUntil([&turned] { return turned; }));
+    ASSERT_EQ(manager().count(), 1u);
+
+    HttpAnswer answer;
+    answer.body = "function OnInterContextMessage(e) {\n"
+                  "    if (str(e.param[\"command\"]) == \"stop\")\n"
+                  "        _quit();\n"
+                  "}\n";
+    LoopbackHttpServer::answer(server.held[0], answer);
+    EXPECT_TRUE(deliverUntil([] { return manager().count() == 0; })) << "the script had the message";
+    EXPECT_EQ(heard.outcomes, std::vector<ActorManager::StartOutcome>{ActorManager::StartOutcome::Started})
+        << heard.failure.toStdString();
+}
+
 TEST_F(WindowActorLoading, ScriptsThatComeAtOnceStillStartBeforeTheCallReturns) {
     // A file and an answer over the network both go through the same start; only the one that
     // has to wait for a server returns before it ends.
