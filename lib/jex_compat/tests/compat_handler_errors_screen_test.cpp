@@ -32,8 +32,8 @@ TEST_F(CompatHandlerErrorOnScreen, ShowsTheBoxLogsTheErrorAndTheRunEndsFailed) {
     ASSERT_FALSE(program.isEmpty());
     const QString script = world.writeFile(QStringLiteral("timer.jex"), kFailingTimer);
     ASSERT_FALSE(script.isEmpty());
-    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/compat_handler_error.sh"),
-                                           {program, script, out.path()});
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/box_walk.sh"),
+                                           {program, script, out.path(), QStringLiteral("--compatNorvaneV")});
     ASSERT_TRUE(run.finished) << run.context;
     ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_EQ(run.box(QStringLiteral("green")).size(), QSize(60, 40)) << run.context;
