@@ -187,8 +187,9 @@ TEST_F(FileChanges, ARenameReplacesAFileAndAFolderTakesAFilesPlace) {
     EXPECT_FALSE(QFileInfo::exists(at("keep.txt")));
 }
 
-// An actor on a worker thread makes no box: a widget belongs to the GUI thread. Its question
-// goes to the log and is answered as a closed box is, so the file stays.
+// An actor on a worker thread makes no box and no dialog: a widget belongs to the GUI thread.
+// Its question goes to the log and is answered as a closed box is, so the file stays; its file
+// dialog counts as cancelled.
 TEST_F(FileChanges, AnActorOnAWorkerThreadAsksInTheLogAndMakesNoBox) {
     QApplication::clipboard()->setText(QString());
     BoxAnswerer boxes;
@@ -197,16 +198,18 @@ TEST_F(FileChanges, AnActorOnAWorkerThreadAsksInTheLogAndMakesNoBox) {
     worker.aquire();
     Actor::InitParams params(compiler::common::SourceHolder(
         QUrl(QStringLiteral("file:///test/worker.jex")),
-        string_t(u"Application.copyString(\"deleted \" + str(new FileSystem().deleteFile(\"keep.txt\")));")));
+        string_t(u"var kept = \"deleted \" + str(new FileSystem().deleteFile(\"keep.txt\"));\n"
+                 u"Application.copyString(kept + \", chose '\" + FileSystem.folderDialog(\"Pick\") + \"'\");")));
     params.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core")});
     ActorManager& manager = ContextWorld::app().actorManager();
     const ActorAddress address = manager.makeConsoleActor(ActorAddress(), worker, std::move(params));
-    EXPECT_TRUE(pumpUntil([] { return QApplication::clipboard()->text() == QStringLiteral("deleted false"); }))
+    EXPECT_TRUE(pumpUntil([] { return QApplication::clipboard()->text() == QStringLiteral("deleted false, chose ''"); }))
         << QApplication::clipboard()->text().toStdString();
     manager.unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
     EXPECT_TRUE(pumpUntil([&manager] { return manager.count() == 0; }));
     EXPECT_TRUE(boxes.seen.empty()) << "a box was made on the worker thread";
     EXPECT_EQ(log.find(LogLevel::Info, LogType::Runtime, QStringLiteral("Would you like to delete file?")).size(), 1u);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("no file dialog")).size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(at("keep.txt")));
 }
 
