@@ -124,8 +124,18 @@ const BoxSite kSites[] = {
          const Fifo fifo(t.dir.filePath(QStringLiteral("f.jex")));
          return fifo.made && t.openText(t.dir.filePath(QStringLiteral("f.jex"))) == nullptr && t.window->tabCount() == 0;
      }},
+    // Nor does a FIFO in place of an image.
+    {"NonRegularImage", "Not a regular file", LogLevel::Info, LogType::Runtime,
+     [](OffScreenBoxes& t) {
+         const Fifo fifo(t.dir.filePath(QStringLiteral("f.png")));
+         return fifo.made &&
+                !t.window->openFileIde(symbol_t(string_t(u"i")), MainWindow::IdeImage, t.dir.filePath(QStringLiteral("p.qdp")),
+                                       t.dir.filePath(QStringLiteral("f.png")), QStringLiteral("p"), QStringLiteral("f.png"),
+                                       {}, QString()) &&
+                t.window->tabCount() == 0;
+     }},
     // An image that cannot be loaded opens no document.
-    {"UnreadableImage", "Cannot load", LogLevel::Info, LogType::Ide,
+    {"UnreadableImage", "Cannot load", LogLevel::Info, LogType::Runtime,
      [](OffScreenBoxes& t) {
          const QString path = t.file("d.png", "no image");
          return !t.window->openFileIde(symbol_t(string_t(u"i")), MainWindow::IdeImage, t.dir.filePath(QStringLiteral("p.qdp")),
