@@ -23,15 +23,7 @@ TEST_F(ScriptMessageBox, ShowsOnAScreenAndIsAnsweredWhenClosed) {
     ASSERT_TRUE(run.finished) << run.context;
     ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_EQ(run.box(QStringLiteral("green")).size(), QSize(60, 40)) << run.context;
-    const QRect main = run.box(QStringLiteral("main"));
-    const QRect box = run.box(QStringLiteral("box"));
-    ASSERT_FALSE(box.isEmpty()) << "no box: " << run.context;
-    EXPECT_TRUE(main.contains(box.center())) << run.context;
-    const QRect icon = run.box(QStringLiteral("icon"));
-    EXPECT_FALSE(icon.isEmpty()) << run.context;
-    EXPECT_TRUE(box.contains(icon)) << run.context;
-    EXPECT_GT(run.seen.value(QStringLiteral("text")).toInt(), 20) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("boxopen")), QStringLiteral("0")) << run.context;
+    expectBoxShownAndClosed(run);
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.printed.count(QStringLiteral("answered 3")), 1) << run.context;
 }

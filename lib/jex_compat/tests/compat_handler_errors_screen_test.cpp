@@ -37,18 +37,9 @@ TEST_F(CompatHandlerErrorOnScreen, ShowsTheBoxLogsTheErrorAndTheRunEndsFailed) {
     ASSERT_TRUE(run.finished) << run.context;
     ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_EQ(run.box(QStringLiteral("green")).size(), QSize(60, 40)) << run.context;
-    const QRect main = run.box(QStringLiteral("main"));
-    const QRect box = run.box(QStringLiteral("box"));
-    ASSERT_FALSE(box.isEmpty()) << "no error box: " << run.context;
     // A box of its own over the application's window, with the critical icon and its text.
-    EXPECT_TRUE(main.contains(box.center())) << run.context;
-    EXPECT_GT(box.width(), 100) << run.context;
-    EXPECT_GT(box.height(), 50) << run.context;
-    const QRect icon = run.box(QStringLiteral("icon"));
-    EXPECT_FALSE(icon.isEmpty()) << run.context;
-    EXPECT_TRUE(box.contains(icon)) << run.context;
-    EXPECT_GT(run.seen.value(QStringLiteral("text")).toInt(), 20) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("boxopen")), QStringLiteral("0")) << run.context;
+    expectBoxShownAndClosed(run);
+    EXPECT_GT(run.box(QStringLiteral("box")).width(), 100) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
     // The handler ran once; its error is the one no script caught, reported with its stack.
     EXPECT_EQ(run.printed.count(QStringLiteral("failing")), 1) << run.context;
