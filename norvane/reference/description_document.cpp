@@ -1,5 +1,8 @@
 #include "description_document.h"
 
+#include "differences.h"
+#include "text_tables.h"
+
 #include <QJsonArray>
 
 namespace norvane::reference {
@@ -160,6 +163,8 @@ public:
         if (description.isEmpty())
             mProblems << mName + QStringLiteral(": the class has no description");
         declaration.insert(QStringLiteral("text"), description);
+        describeDifferences(mName, mTexts, declaration, mProblems);
+        describeTables(mName, mTexts, declaration, mProblems);
         QJsonObject cls{{QStringLiteral("description"), description}};
         // Each kind of member: its declarations with their texts, and its help entries.
         const auto each = [&declaration](const char* kind, const auto& describeKind) {
