@@ -246,6 +246,27 @@ TEST(CompatControlsLaunch, AWorkbookSaveLogsNoWarningAlsoWhenTheScriptThenFails)
     EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
 }
 
+// An error that no script catches, in an actor holding either sheet, is reported alone: the
+// stack and the dump read every property of the sheet for display, which is no use of a member
+// whose use the sheet warns about.
+TEST(CompatControlsLaunch, AnUncaughtErrorBesideASheetLogsNoWarning) {
+    for (const char* sheet : {"Standard::Spread", "Extension5::SSpreadBase"}) {
+        SCOPED_TRACE(sheet);
+        const Outcome run = runCompat(
+            QStringLiteral("sheet.jex"),
+            QStringLiteral("JEX::Common::UI::Form f { width = 400; height = 300;\n"
+                           "  JEX::Compatible::V51::%1 s { x = 0; y = 0; width = 400; height = 300; }\n"
+                           "}\n"
+                           "JEX::Compatible::V51::System::Exception.throwRangeException(\"f\", \"s\");\n")
+                .arg(QLatin1String(sheet))
+                .toUtf8());
+        ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
+        EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
