@@ -1,5 +1,8 @@
 #include "description_document.h"
 
+#include "differences.h"
+#include "text_tables.h"
+
 #include <QJsonArray>
 
 namespace norvane::reference {
@@ -191,6 +194,8 @@ public:
         if (description.isEmpty())
             mProblems << mName + QStringLiteral(": the class has no description");
         declaration.insert(QStringLiteral("text"), description);
+        describeDifferences(mName, mTexts, declaration, mProblems);
+        describeTables(mName, mTexts, declaration, mProblems);
         const QJsonObject example = exampleOf(mName, mTexts.value(QStringLiteral("example")), mProblems);
         if (!example.isEmpty())
             declaration.insert(QStringLiteral("example"), example);

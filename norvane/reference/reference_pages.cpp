@@ -1,5 +1,9 @@
 #include "reference_pages.h"
 
+#include "differences.h"
+#include "page_text.h"
+#include "text_tables.h"
+
 #include <QJsonArray>
 #include <QStringList>
 
@@ -25,17 +29,6 @@ QString anchorOf(const QString& cls) {
     return simpleName(cls).toLower();
 }
 
-// A table cell: no line breaks, no column bars.
-QString cell(QString text) {
-    text.replace(QLatin1Char('|'), QStringLiteral("\\|"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return text;
-}
-
-QString code(const QString& text) {
-    return text.isEmpty() ? QString() : QLatin1Char('`') + cell(text) + QLatin1Char('`');
-}
-
 QString since(const QJsonObject& d) {
     QString text = d.value(QStringLiteral("hidden")).toBool() ? QStringLiteral("hidden")
                                                                : QString::number(d.value(QStringLiteral("since")).toInt());
@@ -44,11 +37,6 @@ QString since(const QJsonObject& d) {
     if (d.contains(QStringLiteral("platforms")))
         text += QStringLiteral(", only on ") + d.value(QStringLiteral("platforms")).toString();
     return text;
-}
-
-// Members of the runtime's own machinery ("<init>", "__getProperty"): no script names them.
-bool isInternal(const QString& name) {
-    return name.startsWith(QLatin1Char('<')) || name.startsWith(QStringLiteral("__"));
 }
 
 QJsonArray visible(const QJsonArray& members) {
@@ -62,7 +50,10 @@ QJsonArray visible(const QJsonArray& members) {
 
 class Writer {
 public:
-    explicit Writer(const QJsonObject& classes) : mClasses(classes) {}
+    explicit Writer(const QJsonObject& classes) : mClasses(classes) {
+        for (auto c = classes.begin(); c != classes.end(); ++c)
+            mDeclarations.insert(c.key(), c.value().toObject().value(QStringLiteral("declaration")));
+    }
 
     // A class's name as a link to its section, from the page `from`.
     QString link(const QString& cls, const QString& from) const {
@@ -78,9 +69,13 @@ public:
         QString out;
         out += QStringLiteral("## ") + simpleName(name) + QStringLiteral("\n\n");
         const QString library = d.value(QStringLiteral("library")).toString();
+        const QString archiveFile = d.value(QStringLiteral("archiveFile")).toString();
         out += code(name) +
                (library == QLatin1String("jexrt") ? QStringLiteral(", built into the runtime, ")
-                                                  : QStringLiteral(", class library `") + library + QStringLiteral("`, ")) +
+                : !archiveFile.isEmpty()
+                    ? QStringLiteral(", a script class of the compatibility archive `") + library +
+                          QStringLiteral("` (its file `") + archiveFile + QStringLiteral("`), ")
+                    : QStringLiteral(", class library `") + library + QStringLiteral("`, ")) +
                (d.value(QStringLiteral("hidden")).toBool() ? QStringLiteral("hidden")
                                                            : QStringLiteral("since version ") + since(d)) +
                QStringLiteral(".\n\n");
@@ -108,6 +103,8 @@ public:
                    QLatin1Char('\n');
         out += QLatin1Char('\n');
         out += example(d.value(QStringLiteral("example")).toObject());
+        out += tablesSection(d);
+        out += differencesSection(mDeclarations, name, [this, &page](const QString& cls) { return link(cls, page); });
 
         const QJsonArray properties = visible(d.value(QStringLiteral("properties")).toArray());
         if (!properties.isEmpty()) {
@@ -166,7 +163,12 @@ public:
             }
             out += QLatin1Char('\n');
         }
-        const QJsonArray enums = d.value(QStringLiteral("enums")).toArray();
+        // A script class's constants come as one enum, empty when it declares none.
+        QJsonArray enums;
+        for (const QJsonValue& v : d.value(QStringLiteral("enums")).toArray()) {
+            if (!v.toObject().value(QStringLiteral("constants")).toArray().isEmpty())
+                enums.append(v);
+        }
         if (!enums.isEmpty()) {
             out += QStringLiteral("### Constants\n\n| Constant | Value | Enum | Since | Description |\n|---|---|---|---|---|\n");
             for (const QJsonValue& v : enums) {
@@ -235,6 +237,8 @@ private:
     }
 
     const QJsonObject& mClasses;
+    // Each class's declaration, by name, as the comparison with a current class reads them.
+    QJsonObject mDeclarations;
 };
 
 } // namespace
