@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
 namespace norvane::reference {
 
 struct CompatActor::World {
@@ -36,19 +38,23 @@ CompatActor::CompatActor(QString& error) : mWorld(std::make_unique<World>()) {
     jex::Actor::InitParams params;
     params.properties[jex::qname_t::fromString(jex::string_t(u"enableCompatMode"))] = jex::Primitive::True();
     World& world = *mWorld;
-    try {
-        const jex::ActorAddress address = world.app.actorManager().makeWindowActor(
-            jex::ActorAddress(),
-            [&world] {
-                world.tab = new jex::BaseWidget();
-                return world.tab.data();
-            },
-            std::move(params), jex::ActorManager::StartFailure::Thrown);
-        world.actor = world.app.actorManager().findSameThreadActor(address);
-    } catch (const jex::jex_exception& e) {
-        error = QStringLiteral("the compatibility-mode actor did not start: ") + QString::fromUtf8(e.what());
+    // With no start script to fetch, the outcome comes before makeWindowActor returns.
+    auto failure = std::make_shared<QString>();
+    const jex::ActorAddress address = world.app.actorManager().makeWindowActor(
+        jex::ActorAddress(),
+        [&world] {
+            world.tab = new jex::BaseWidget();
+            return world.tab.data();
+        },
+        std::move(params), [failure](jex::ActorManager::StartOutcome outcome, const jex::jex_exception* e) {
+            if (outcome != jex::ActorManager::StartOutcome::Started)
+                *failure = e ? QString::fromUtf8(e->what()) : QStringLiteral("it was stopped");
+        });
+    if (!failure->isEmpty()) {
+        error = QStringLiteral("the compatibility-mode actor did not start: ") + *failure;
         return;
     }
+    world.actor = world.app.actorManager().findSameThreadActor(address);
     if (!world.actor)
         error = QStringLiteral("the compatibility-mode actor did not start");
 }
