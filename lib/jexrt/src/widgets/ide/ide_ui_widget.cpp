@@ -255,7 +255,7 @@ QString IdeUiWidget::getHelpText() const {
         return IdeEditWidget::getHelpText();
     const Reference::Local<IJEXObject> selected =
         mDesignWidget ? mDesignWidget->getSelectedObject() : Reference::Local<IJEXObject>();
-    return selected ? selected->cls().name().name().str().q_str() : QString();
+    return selected ? selected->cls().name().str().q_str() : QString();
 }
 
 bool IdeUiWidget::onGotCurrent() {
