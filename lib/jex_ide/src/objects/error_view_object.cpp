@@ -57,8 +57,7 @@ const ClassSpec& ErrorViewObject::spec() {
                       std::vector<CandidateInfo>())},
         {MethodSpec(ApiInfo(1), sym(u"updateFontConfig"), MethodModifier::None, TypeInfo::Void(), 0, 0,
                     MethodSpec::ParamCandidates()),
-         MethodSpec(ApiInfo(1), sym(u"clearFile"), MethodModifier::None, TypeInfo::Void(), 1, 1,
-                    MethodSpec::ParamCandidates())},
+         core::declareMethod(ApiInfo(1), u"clearFile", MethodModifier::None, core::signature(u"void (str file)"))},
         {EventSpec(ApiInfo(1), sym(u"ItemDoubleClicked"), EventModel::Send)}, symbol_t(), {});
     return spec;
 }
