@@ -107,6 +107,7 @@ public:
             out += QStringLiteral("- Default property: ") + code(d.value(QStringLiteral("defaultProperty")).toString()) +
                    QLatin1Char('\n');
         out += QLatin1Char('\n');
+        out += example(d.value(QStringLiteral("example")).toObject());
 
         const QJsonArray properties = visible(d.value(QStringLiteral("properties")).toArray());
         if (!properties.isEmpty()) {
@@ -154,17 +155,13 @@ public:
             for (const QJsonValue& v : events) {
                 const QJsonObject e = v.toObject();
                 const QString model = e.value(QStringLiteral("model")).toString();
-                QStringList carries;
-                const QJsonObject members = e.value(QStringLiteral("carries")).toObject();
-                for (auto m = members.begin(); m != members.end(); ++m)
-                    carries << code(m.key()) + QStringLiteral(": ") + cell(m.value().toString());
                 out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                            .arg(code(e.value(QStringLiteral("name")).toString()),
                                 code(QStringLiteral("on") + e.value(QStringLiteral("name")).toString()),
                                 model == QLatin1String("post")   ? QStringLiteral("posted")
                                 : model == QLatin1String("send") ? QStringLiteral("sent")
                                                                  : QString(),
-                                since(e), carries.join(QStringLiteral("<br>")),
+                                since(e), carried(e, page),
                                 cell(e.value(QStringLiteral("text")).toString()));
             }
             out += QLatin1Char('\n');
@@ -209,6 +206,34 @@ public:
     }
 
 private:
+    // An event row's cell of what its object holds beyond Event: each member with its text, or
+    // the words for none; empty while the texts do not say.
+    QString carried(const QJsonObject& event, const QString& page) const {
+        if (!event.contains(QStringLiteral("carries")))
+            return QString();
+        const QJsonObject members = event.value(QStringLiteral("carries")).toObject();
+        if (members.isEmpty())
+            return QStringLiteral("nothing beyond ") + link(QStringLiteral("JEX::Common::Core::Event"), page);
+        QStringList carries;
+        for (auto m = members.begin(); m != members.end(); ++m)
+            carries << code(m.key()) + QStringLiteral(": ") + cell(m.value().toString());
+        return carries.join(QStringLiteral("<br>"));
+    }
+
+    // The class's example: the script as a reader pastes it, then what it prints.
+    static QString example(const QJsonObject& example) {
+        if (example.isEmpty())
+            return QString();
+        const auto block = [&example](const char* key) {
+            QString lines;
+            for (const QJsonValue& line : example.value(QLatin1String(key)).toArray())
+                lines += line.toString() + QLatin1Char('\n');
+            return lines;
+        };
+        return QStringLiteral("### Example\n\n```jex\n") + block("script") + QStringLiteral("```\n\n```output\n") +
+               block("output") + QStringLiteral("```\n\n");
+    }
+
     const QJsonObject& mClasses;
 };
 
@@ -231,8 +256,9 @@ QMap<QString, QString> referencePages(const QJsonObject& document) {
         "An event's handler is the function named `on` and the event's name in the object's block (see\n"
         "[the language guide](../language.md)); the event object that the handler gets carries the members\n"
         "of [Event](JEX-Common-Core.md#event) and the ones its row lists. An event sent runs its handlers\n"
-        "before the sender goes on; one posted runs them later, from the actor's queue. The IDE's F1 help\n"
-        "shows the same texts.\n\n");
+        "before the sender goes on; one posted runs them later, from the actor's queue. The most used\n"
+        "classes show an example: a whole script to paste into a file and run with `norvane`, and the lines\n"
+        "it prints. The IDE's F1 help shows the same texts.\n\n");
     for (auto n = byNamespace.begin(); n != byNamespace.end(); ++n) {
         const QString page = pageOf(n.key());
         const QString title = n.key().isEmpty() ? QStringLiteral("Classes outside a namespace") : n.key();
