@@ -167,15 +167,18 @@ TEST_F(EditDocument, SavesUtf8WithAMarkAndShiftJisWithoutAndMarksUnsavedChangesO
     }
 }
 
-// A cancelled save dialog saves nothing, so the tab must stay with its edits.
+// A new document is marked unsaved until it is saved, and the question names it; a cancelled
+// save dialog saves nothing, so the tab must stay with its edits.
 TEST_F(EditDocument, ANewDocumentWhoseSaveDialogIsCancelledStaysOpen) {
     IdeEditWidget* made = document();
     made->newFile(symbol_t(string_t(u"new")), mDir.filePath(QStringLiteral("project.qdp")), QStringLiteral("project"),
                   QStringLiteral("untitled"), QStringLiteral("var a;\n"));
-    EXPECT_EQ(mWindow->tabText(made), QStringLiteral("project:NewFile"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mWindow->tabText(made), QStringLiteral("project:NewFile*"));
     bool closes = true;
     const QStringList asked = answering(QMessageBox::Yes, [&] { closes = made->onCloseConfirming(); });
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("Would you like to save this file?\n\n"), QStringLiteral("<file dialog>")}));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Would you like to save this file?\n\nproject:untitled (new, not saved yet)"),
+                                  QStringLiteral("<file dialog>")}));
     EXPECT_FALSE(closes);
     EXPECT_EQ(made->editPane()->editorView()->plainText(), QStringLiteral("var a;\n"));
     EXPECT_TRUE(made->filePath().isEmpty());

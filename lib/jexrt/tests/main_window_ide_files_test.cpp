@@ -82,7 +82,7 @@ TEST_F(MainWindowIdeFiles, ANewScriptIsProjectNewFileBuiltInItsDesignActor) {
     ASSERT_EQ(window->tabCount(), 1);
     auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:NewFile"));
+    EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:NewFile*")) << "unsaved until saved";
     EXPECT_EQ(window->findIdeActorWidget(document->actorAddress()), document);
     const std::vector<DesignerMessage> rebuilds = sent(u"rebuild");
     ASSERT_EQ(rebuilds.size(), 1u) << "built once when made";
