@@ -1,4 +1,5 @@
 #include "description_document.h"
+#include "shown_members.h"
 
 #include "differences.h"
 #include "text_tables.h"
@@ -217,8 +218,45 @@ public:
         cls.insert(QStringLiteral("methods"), methodHelp);
         cls.insert(QStringLiteral("events"), each("events", [this](QJsonArray& m) { return events(m); }));
         cls.insert(QStringLiteral("enums"), each("enums", [this](QJsonArray& m) { return enums(m); }));
+        requireMemberTexts(declaration);
         cls.insert(QStringLiteral("declaration"), declaration);
         return cls;
+    }
+
+    // Every member row the pages show needs its text, and every event what its object carries;
+    // each one missing goes to the problems, named by library, class and member.
+    void requireMemberTexts(const QJsonObject& declaration) const {
+        const QString where = declaration.value(QStringLiteral("library")).toString() + QStringLiteral(": ") + mName +
+                              QStringLiteral(": ");
+        const auto textOf = [](const QJsonValue& member) { return member.toObject().value(QStringLiteral("text")).toString(); };
+        const struct {
+            const char* kind;
+            const char* what;
+        } rows[] = {{"properties", "property"}, {"methods", "method"}, {"operators", "operator"}};
+        for (const auto& row : rows) {
+            QStringList reported;
+            for (const QJsonValue& m : declaration.value(QLatin1String(row.kind)).toArray()) {
+                const QString member = nameOf(m.toObject());
+                if (!isInternalMember(member) && textOf(m).isEmpty() && !reported.contains(member)) {
+                    reported << member;
+                    mProblems << where + QLatin1String(row.what) + QLatin1Char(' ') + member + QStringLiteral(" has no text");
+                }
+            }
+        }
+        for (const QJsonValue& e : declaration.value(QStringLiteral("events")).toArray()) {
+            const QString member = nameOf(e.toObject());
+            if (textOf(e).isEmpty())
+                mProblems << where + QStringLiteral("event ") + member + QStringLiteral(" has no text");
+            if (!e.toObject().contains(QStringLiteral("carries")))
+                mProblems << where + QStringLiteral("event ") + member +
+                                 QStringLiteral(" does not say what its event object carries");
+        }
+        for (const QJsonValue& n : declaration.value(QStringLiteral("enums")).toArray()) {
+            for (const QJsonValue& k : n.toObject().value(QStringLiteral("constants")).toArray()) {
+                if (textOf(k).isEmpty())
+                    mProblems << where + QStringLiteral("constant ") + nameOf(k.toObject()) + QStringLiteral(" has no text");
+            }
+        }
     }
 
 private:

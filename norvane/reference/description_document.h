@@ -17,7 +17,9 @@ namespace norvane::reference {
 // text, empty when nothing), "example" ("script" and "output", each a list of lines),
 // "differences" (how a class of the previous generation differs from the current class of its
 // name, differences.h) and "tables" (text_tables.h). A text for a class or member that is not
-// declared, a class without its description and an example of another form go to `problems`.
+// declared, a class without its description, a member row of the pages without its text, an
+// event that does not say what its object carries and an example of another form go to
+// `problems`.
 QJsonObject describe(const QJsonObject& declarations, const QJsonObject& texts, QStringList& problems);
 
 } // namespace norvane::reference

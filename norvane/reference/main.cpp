@@ -2,8 +2,8 @@
 // help reads (DOCUMENT) and the class reference pages (into PAGES_DIR, whose other pages go),
 // both from what the runtime's class libraries declare and what the compatibility archive's
 // scripts declare in a compatibility-mode actor, with the texts of TEXTS_DIR's JSON files merged
-// in. Ends with 1, writing nothing, when a text names what no library declares or a class
-// has no text.
+// in. Ends with 1, writing nothing, when a text names what no library declares, or a class, a
+// member row of the pages or an event's carried members has no text; each is listed.
 
 #include "compat_classes.h"
 #include "declarations.h"

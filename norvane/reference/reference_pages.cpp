@@ -1,4 +1,5 @@
 #include "reference_pages.h"
+#include "shown_members.h"
 
 #include "differences.h"
 #include "page_text.h"
@@ -42,7 +43,7 @@ QString since(const QJsonObject& d) {
 QJsonArray visible(const QJsonArray& members) {
     QJsonArray shown;
     for (const QJsonValue& m : members) {
-        if (!isInternal(m.toObject().value(QStringLiteral("name")).toString()))
+        if (!isInternalMember(m.toObject().value(QStringLiteral("name")).toString()))
             shown.append(m);
     }
     return shown;
@@ -193,7 +194,7 @@ public:
                 for (const char* group : {"properties", "methods", "operators", "events", "enums"}) {
                     QStringList names;
                     for (const QJsonValue& n : from.value(QLatin1String(group)).toArray()) {
-                        if (!isInternal(n.toString()))
+                        if (!isInternalMember(n.toString()))
                             names << code(n.toString());
                     }
                     if (!names.isEmpty())

@@ -35,10 +35,21 @@ QJsonObject declarations() {
     })");
 }
 
+// Every text the two classes need, the ticker's members replaced by those of `ticker`.
 QJsonObject texts(const char* ticker) {
     QJsonObject all{{QStringLiteral("JEX::Common::Core::Event"),
                      json(R"({"description": "What a handler gets.", "properties": {"from": "The sender."}})")}};
-    all.insert(QStringLiteral("Demo::Ticker"), json(ticker));
+    QJsonObject demo = json(R"({
+        "description": "Ticks.",
+        "properties": {"interval": "Milliseconds between ticks."},
+        "events": {"Tick": {"description": "Comes each interval.", "carries": {}},
+                   "Stopped": {"description": "Comes once at the end.", "carries": {}},
+                   "Later": {"description": "Comes later.", "carries": {}}}
+    })");
+    const QJsonObject given = json(ticker);
+    for (auto t = given.begin(); t != given.end(); ++t)
+        demo.insert(t.key(), t.value());
+    all.insert(QStringLiteral("Demo::Ticker"), demo);
     return all;
 }
 
@@ -58,7 +69,9 @@ TEST(ReferenceWriter, AnEventRowSaysWhatItsObjectCarriesOrThatItCarriesNothingMo
                    "Stopped": {"description": "Comes once at the end.", "carries": {}},
                    "Later": "A text alone."}
     })"), problems);
-    ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    // The text that does not say is refused; the pages are still written from what there is.
+    EXPECT_EQ(problems, QStringList{QStringLiteral(
+                            "jex_demo: Demo::Ticker: event Later does not say what its event object carries")});
     const QString page = referencePages(document).value(QStringLiteral("Demo.md"));
     EXPECT_EQ(eventRow(page, QStringLiteral("Tick")).toStdString(),
               "| `Tick` | `onTick` | posted | 1 | `count`: int: the ticks so far, from 1 | Comes each interval. |");
@@ -134,6 +147,38 @@ TEST(ReferenceWriter, AnExampleOfAnotherFormIsRefused) {
                                 "Demo::Ticker: the example is not a \"script\" and an \"output\", each a list of lines")})
             << ticker;
     }
+}
+
+TEST(ReferenceWriter, EveryMemberRowWithoutItsTextIsRefusedByLibraryClassAndMember) {
+    QJsonObject declared = declarations();
+    QJsonObject ticker = declared.value(QStringLiteral("Demo::Ticker")).toObject();
+    ticker.insert(QStringLiteral("methods"), QJsonDocument::fromJson(R"x([
+        {"name": "start", "since": 1, "signatures": ["void start()"]},
+        {"name": "start", "since": 2, "signatures": ["void start(int delay)"]},
+        {"name": "<init>", "since": 1, "signatures": ["void <init>()"]},
+        {"name": "__getProperty", "since": 1, "signatures": ["__getProperty()"]}])x").array());
+    ticker.insert(QStringLiteral("operators"), QJsonDocument::fromJson(R"x([{"name": ">>", "since": 1, "signatures": [">>(ref)"]}])x").array());
+    ticker.insert(QStringLiteral("enums"), QJsonDocument::fromJson(R"([{"name": "Mode", "since": 1, "type": "enum",
+        "constants": [{"name": "MODE_FAST", "value": "1", "since": 1}, {"name": "MODE_SLOW", "value": "2", "since": 1}]}])").array());
+    declared.insert(QStringLiteral("Demo::Ticker"), ticker);
+
+    QStringList problems;
+    describe(declared, texts(R"({
+        "properties": {},
+        "methods": {},
+        "constants": {"MODE_SLOW": "Slowly."},
+        "events": {"Tick": {"description": "Comes each interval.", "carries": {}},
+                   "Stopped": {"carries": {}},
+                   "Later": {"description": "Comes later."}}
+    })"), problems);
+    // A method of two versions is one name to describe; the runtime's own members are no rows.
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(),
+              "jex_demo: Demo::Ticker: property interval has no text\n"
+              "jex_demo: Demo::Ticker: method start has no text\n"
+              "jex_demo: Demo::Ticker: operator >> has no text\n"
+              "jex_demo: Demo::Ticker: event Stopped has no text\n"
+              "jex_demo: Demo::Ticker: event Later does not say what its event object carries\n"
+              "jex_demo: Demo::Ticker: constant MODE_FAST has no text");
 }
 
 } // namespace
