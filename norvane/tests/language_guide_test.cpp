@@ -29,13 +29,7 @@ TEST(LanguageGuide, EveryScriptPrintsWhatThePageShows) {
             world.writeFile(QStringLiteral("guide_%1.jex").arg(example.line), example.script.toUtf8());
         ASSERT_FALSE(script.isEmpty());
         const Outcome run = runLauncher(world, program, {script});
-        ASSERT_TRUE(run.finished) << run.output.toStdString();
-        EXPECT_FALSE(run.crashed) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_EQ(printedLines(run.output).join(QLatin1Char('\n')).toStdString(),
-                  example.output.join(QLatin1Char('\n')).toStdString())
-            << run.output.toStdString();
-        EXPECT_FALSE(run.output.contains(logComplaint())) << run.output.toStdString();
+        expectRunAsShown(run, example);
     }
 }
 

@@ -84,13 +84,7 @@ TEST(ReferenceExamples, EveryExamplePrintsWhatItsPageShows) {
         ASSERT_FALSE(script.isEmpty());
         // Beside the build's class libraries, which the launcher opens from its own folder.
         const Outcome run = runLauncher(world, QStringLiteral(NORVANE_EXECUTABLE), {script});
-        ASSERT_TRUE(run.finished) << run.output.toStdString();
-        EXPECT_FALSE(run.crashed) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_EQ(printedLines(run.output).join(QLatin1Char('\n')).toStdString(),
-                  example.output.join(QLatin1Char('\n')).toStdString())
-            << run.output.toStdString();
-        EXPECT_FALSE(run.output.contains(logComplaint())) << run.output.toStdString();
+        expectRunAsShown(run, example);
     }
 }
 
