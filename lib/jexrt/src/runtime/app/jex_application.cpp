@@ -104,13 +104,16 @@ void JEXApplication::prepare() {
     QCoreApplication::setApplicationName(appName);
 
     AppSettings settings;
+    const Primitive defaultDriver = Primitive::Integer(1);
     const Primitive chosen =
-        setting_values::read(settings, QStringLiteral("settings/graphics/driver"), Primitive::Type::Integer);
-    const std::int64_t driver = chosen.isVoid() ? 1 : chosen.getInteger();
+        setting_values::read(settings, QStringLiteral("settings/graphics/driver"), Primitive::Type::Integer, defaultDriver);
+    const std::int64_t driver = (chosen.isVoid() ? defaultDriver : chosen).getInteger();
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, driver == 0);
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, driver == 1);
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, driver == 2);
-    if (setting_values::read(settings, QStringLiteral("settings/graphics/alpha"), Primitive::Type::Boolean).toBoolean()) {
+    if (setting_values::read(settings, QStringLiteral("settings/graphics/alpha"), Primitive::Type::Boolean,
+                             Primitive::False())
+            .toBoolean()) {
         QSurfaceFormat format = QSurfaceFormat::defaultFormat();
         format.setAlphaBufferSize(8);
         QSurfaceFormat::setDefaultFormat(format);
@@ -246,8 +249,11 @@ std::int64_t JEXApplication::effectiveDebugPort() const {
     if (port <= 0) {
         AppSettings settings;
         const Primitive configured =
-            setting_values::read(settings, QStringLiteral("settings/debug/port"), Primitive::Type::Integer, setting_values::kPort);
-        if (setting_values::read(settings, QStringLiteral("settings/debug/enabled"), Primitive::Type::Boolean).toBoolean())
+            setting_values::read(settings, QStringLiteral("settings/debug/port"), Primitive::Type::Integer,
+                                 Primitive::Integer(setting_values::kDefaultDebugPort), setting_values::kPort);
+        if (setting_values::read(settings, QStringLiteral("settings/debug/enabled"), Primitive::Type::Boolean,
+                                 Primitive::False())
+                .toBoolean())
             port = configured.isVoid() ? setting_values::kDefaultDebugPort : configured.getInteger();
     }
     return port;
