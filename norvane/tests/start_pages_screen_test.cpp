@@ -314,6 +314,85 @@ TEST_F(StartPages, LoginPageStaysWhenAnAddressFailsAndRemembersOnlyWhatOpened) {
     EXPECT_EQ(run.seen.value(QStringLiteral("third_hello")), QStringLiteral("1")) << run.context;
 }
 
+// Odd addresses typed as a user might: each is refused or fails to open with a message on the
+// page, and the page still opens a good address after it. The list of addresses opened before
+// was edited into something that is no list: the page reads it as empty.
+TEST_F(StartPages, LoginPageSurvivesOddAddressesAndStillOpensAGoodOne) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini"),
+                                 "[General]\nopened=a, b\n")
+                     .isEmpty());
+    const QStringList odd = {
+        QString(), QStringLiteral("   "), QStringLiteral("~"), QStringLiteral("~/"),
+        QStringLiteral("~/apps/missing.jex"), QStringLiteral("~/apps"), QStringLiteral("~nobody/x.jex"),
+        QStringLiteral("http://"), QStringLiteral("jex://"), QStringLiteral("jex-https://"),
+        QStringLiteral("https:///x.jex"), QStringLiteral("file:"), QStringLiteral("file://host/x.jex"),
+        QStringLiteral("file:///"), QStringLiteral("assets:"), QStringLiteral("ftp://127.0.0.1/x.jex"),
+        QStringLiteral("javascript:alert(1)"), QStringLiteral("a b c"), QStringLiteral("http://a b/x.jex"),
+        QStringLiteral("%"), QStringLiteral("%zz%00"), QStringLiteral("?"), QStringLiteral("#"), QStringLiteral("."),
+        QStringLiteral(".."), QStringLiteral("../../../../.."), QStringLiteral("/"), QStringLiteral("//"),
+        QStringLiteral("///x.jex"), QStringLiteral("C:\\apps\\x.jex"), QStringLiteral("\\\\server\\share\\x.jex"),
+        QStringLiteral("-d s"), QStringLiteral("--help"), QStringLiteral("\"quoted.jex\""), QStringLiteral("'x'"),
+        QStringLiteral("<b>x</b>"), QStringLiteral("$(touch pwned)"), QStringLiteral("http://[::1/x.jex"),
+        QStringLiteral("http://127.0.0.1:1/x.jex"), QStringLiteral("jex://127.0.0.1:1"),
+        QStringLiteral("x.jex?a=1#frag"), QString(300, QLatin1Char('a')) + QStringLiteral(".jex"),
+    };
+    const QString list = world.writeFile(QStringLiteral("odd.txt"), (odd.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    ASSERT_FALSE(list.isEmpty());
+    const ScreenRun run = this->run("login_odd_addresses.sh", {out.path(), QStringLiteral("~/apps/good.jex"), list});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.box(QStringLiteral("band")), QRect()) << run.context;
+    for (int n = 1; n <= odd.size(); ++n) {
+        const QString what = QStringLiteral("\"%1\"").arg(odd[n - 1]);
+        EXPECT_EQ(run.seen.value(QStringLiteral("odd_%1").arg(n)).toStdString(), "shown") << what.toStdString();
+        ASSERT_EQ(run.seen.value(QStringLiteral("good_%1").arg(n)).toStdString(), "opened")
+            << "after " << what.toStdString() << "\n" << run.context;
+    }
+    EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("good_runs")), QString::number(odd.size())) << run.context;
+    EXPECT_FALSE(QFile::exists(world.path(QStringLiteral("home/pwned"))));
+}
+
+// The list of addresses opened before opens an entry on a click or Return only: moving through
+// it with the keyboard and removing an entry open nothing.
+TEST_F(StartPages, LoginListOpensAnEntryOnAClickOrReturnOnly) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    for (const char* name : {"A", "B"})
+        ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/%1.jex").arg(QLatin1String(name)),
+                                     QStringLiteral("print(\"good %1\");\n"
+                                                    "Application.login(\"assets:/internal/rt/home/login.jex\");\n")
+                                         .arg(QLatin1String(name))
+                                         .toUtf8())
+                         .isEmpty());
+    const ScreenRun run = this->run("login_list.sh", {out.path(), QStringLiteral("~/apps/A.jex"),
+                                                      QStringLiteral("~/apps/B.jex")});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.box(QStringLiteral("band")), QRect()) << run.context;
+    // Escape and Down moved the selection to the second row, and nothing opened: two runs,
+    // the page alone running.
+    const QStringList moved = run.seen.value(QStringLiteral("moved")).split(QLatin1Char(' '));
+    ASSERT_EQ(moved.size(), 4) << run.context;
+    EXPECT_EQ(moved[0].toStdString(), "255.255.255") << run.context;
+    EXPECT_NE(moved[1].toStdString(), "255.255.255") << run.context;
+    EXPECT_EQ(moved[2].toStdString(), "2") << run.context;
+    EXPECT_EQ(moved[3].toStdString(), "1") << run.context;
+    // The second row went, the first stayed, and nothing opened.
+    const QStringList removed = run.seen.value(QStringLiteral("removed")).split(QLatin1Char(' '));
+    ASSERT_EQ(removed.size(), 4) << run.context;
+    EXPECT_GE(removed[0].toInt(), 100) << run.context;
+    EXPECT_EQ(removed[1].toStdString(), "0") << run.context;
+    EXPECT_EQ(removed[2].toStdString(), "2") << run.context;
+    EXPECT_EQ(removed[3].toStdString(), "1") << run.context;
+    // Return and a click each opened the entry left.
+    EXPECT_EQ(run.seen.value(QStringLiteral("returned")).toStdString(), "ran") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("clicked")).toStdString(), "ran") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("runs")).trimmed().toStdString(), "A B B B") << run.context;
+}
+
 // A start page that fails at the start leaves the login page in its tab, saying why.
 TEST_F(StartPages, AStartPageThatFailsGivesWayToTheLoginPage) {
     QSettings(world.userSettingsFile(), QSettings::IniFormat)
