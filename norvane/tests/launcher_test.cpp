@@ -157,6 +157,41 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
     }
 }
 
+// The log level chosen in the settings application serves a start whose command line names
+// none, as a given one does (a log file too); the command line's own wins; a stored text that
+// is no level is reported and the default serves.
+TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
+    const struct {
+        const char* stored;
+        QStringList args;
+        bool infoLines;
+        bool logFile;
+        bool refused;
+    } cases[] = {
+        {"w", {}, false, true, false},
+        {"Error", {}, false, true, false},
+        {"w", {QStringLiteral("-d"), QStringLiteral("i")}, true, true, false},
+        {"q", {}, true, false, true},
+        {"", {}, true, false, false},
+    };
+    for (const auto& c : cases) {
+        QDir(path(QStringLiteral("bin/logs"))).removeRecursively();
+        QSettings(userSettingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("settings/log/level"), QString::fromLatin1(c.stored));
+        const Result r = run(c.args);
+        const std::string what = std::string(c.stored) + " " + c.args.join(' ').toStdString();
+        ASSERT_FALSE(r.crashed) << what << "\n" << r.stderrText.toStdString();
+        EXPECT_EQ(r.exitCode, 0) << what << "\n" << r.stderrText.toStdString();
+        EXPECT_EQ(r.stderrText.contains(QStringLiteral(" I App ")), c.infoLines) << what << "\n"
+                                                                                << r.stderrText.toStdString();
+        EXPECT_EQ(!logFiles().isEmpty(), c.logFile) << what;
+        const QString refusal = QFileInfo(userSettingsFile()).absoluteFilePath() +
+                                QStringLiteral(": settings/log/level = q is not a log level (v, d, i, w, e, f or s); "
+                                               "the default, ");
+        EXPECT_EQ(r.stderrText.contains(refusal), c.refused) << what << "\n" << r.stderrText.toStdString();
+    }
+}
+
 TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
     const QStringList cases[] = {
         {QStringLiteral("-nosuch")},

@@ -74,6 +74,20 @@ QByteArray onePageStream() {
 
 class StartPages : public ScreenTest {
 protected:
+    // A copy of the launcher in the world's program folder beside copies of the class libraries
+    // (their file names without "lib" and ".so"): its log folder is made there, not in the
+    // build. Empty when a copy fails.
+    QString launcherBeside(std::initializer_list<const char*> libraries) const {
+        const QString bin = world.path(QStringLiteral("bin/"));
+        for (const char* library : libraries) {
+            const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
+            if (!QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, bin + file))
+                return QString();
+        }
+        return QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), bin + QStringLiteral("norvane"))
+                   ? bin + QStringLiteral("norvane")
+                   : QString();
+    }
     ScreenRun run(const char* script, QStringList arguments) {
         arguments.prepend(QStringLiteral(NORVANE_EXECUTABLE));
         // The web pages' roads start a web engine twice, slow on a loaded machine.
@@ -203,14 +217,10 @@ TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetched) {
 // actor loads every class library and imports the compatibility archive beside the launcher:
 // a copy of the launcher runs beside copies of them.
 TEST_F(StartPages, ACompatibilityDocumentShowsItsPagesInThePrintStreamPage) {
-    const QString bin = world.path(QStringLiteral("bin/"));
-    for (const char* library : {"jex_core", "jex_core_net", "jex_ui", "jex_ui_spread", "jex_ui_extra",
-                                "jex_ui_extra_print", "jex_compat", "jex_compat_print"}) {
-        const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, bin + file)) << library;
-    }
-    ASSERT_TRUE(QFile::copy(QStringLiteral(COMPAT_ARCHIVE), bin + QStringLiteral("jex_compat.vesk")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), bin + QStringLiteral("norvane")));
+    const QString program = launcherBeside({"jex_core", "jex_core_net", "jex_ui", "jex_ui_spread", "jex_ui_extra",
+                                            "jex_ui_extra_print", "jex_compat", "jex_compat_print"});
+    ASSERT_FALSE(program.isEmpty());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(COMPAT_ARCHIVE), world.path(QStringLiteral("bin/jex_compat.vesk"))));
     // A page whose overlay is a blue rectangle, shown (Preview 2) when the document is deleted.
     const QString script = world.writeFile(
         QStringLiteral("doc.jexkqc"),
@@ -225,7 +235,7 @@ TEST_F(StartPages, ACompatibilityDocumentShowsItsPagesInThePrintStreamPage) {
         "d.Delete();\n");
     ASSERT_FALSE(script.isEmpty());
     const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/colour_shown.sh"),
-                                           {bin + QStringLiteral("norvane"), script, out.path(),
+                                           {program, script, out.path(),
                                             QStringLiteral("0 0 255")});
     ASSERT_TRUE(run.finished) << "still running";
     const QRect shown = run.box(QStringLiteral("shown"));
@@ -270,6 +280,27 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     // The next start runs the blank page, and "Settings..." leads from it to the login page.
     EXPECT_EQ(run.seen.value(QStringLiteral("restart")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("login_from_blank")), QStringLiteral("1")) << run.context;
+}
+
+// The settings offer the log level of a start whose command line gives none: the list shows the
+// stored one and stores the one chosen, none for the launcher's default. The stored level
+// writes a log file: the launcher runs from a copy.
+TEST_F(StartPages, SettingsShowAndStoreTheLogLevel) {
+    QSettings(world.userSettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("settings/log/level"), "e");
+    const QString program = launcherBeside({"jex_core", "jex_core_net", "jex_ui", "jex_ui_extra"});
+    ASSERT_FALSE(program.isEmpty());
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/settings_log_level.sh"),
+                                           {program, out.path(), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    // "Error (e)": a caption of some 50 pixels, where the default's is three times as long.
+    const QRect shown = run.box(QStringLiteral("shown"));
+    EXPECT_GE(shown.width(), 30) << run.context;
+    EXPECT_LE(shown.width(), 80) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("warning_saved")).toStdString(), "level=w") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("default_saved")).toStdString(), "level=") << run.context;
+    // The stored level served this start: its log file beside the copy.
+    EXPECT_FALSE(QDir(world.path(QStringLiteral("bin/logs"))).entryList({QStringLiteral("*.log")}).isEmpty());
 }
 
 // The roads of the login page that do not open, and the list of those that did: a missing

@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <list>
+#include <optional>
 
 namespace jex {
 
@@ -73,12 +74,35 @@ void fallBackToOffscreenWithoutDisplay() {
 
 // The start logs at Debug level until the command line is read, unless the command line asks
 // for fewer lines: a silent start shows none.
-LogLevel preparingLogLevel() {
+std::optional<LogLevel> commandLineLogLevel() {
     QStringList arguments;
     for (const string_t& argument : AppInfo::args())
         arguments << argument.q_str();
-    const std::optional<LogLevel> given = CommandLineOptions::givenLogLevel(arguments);
+    return CommandLineOptions::givenLogLevel(arguments);
+}
+
+LogLevel preparingLogLevel() {
+    const std::optional<LogLevel> given = commandLineLogLevel();
     return given && int(*given) > int(LogLevel::Debug) ? *given : LogLevel::Debug;
+}
+
+// The log level the user chose in the settings application, for a start whose command line
+// names none; none when the store holds none. A value that is no level is reported when
+// `report`, and the command line's default serves.
+std::optional<LogLevel> storedLogLevel(const QSettings& settings, bool report) {
+    const QString key = QStringLiteral("settings/log/level");
+    const QString text = settings.value(key).toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<LogLevel> level = Log::findLogLevel(string_t(text));
+    if (!level && report) {
+        const char letter = "vdiwefs"[int(CommandLineOptions().logLevel) - 1];
+        Log::w(LogType::App, [&](QTextStream& s) {
+            s << settings.fileName() << ": " << key << " = " << text
+              << " is not a log level (v, d, i, w, e, f or s); the default, " << letter << ", is used";
+        });
+    }
+    return level;
 }
 
 } // namespace
@@ -104,6 +128,10 @@ void JEXApplication::prepare() {
     QCoreApplication::setApplicationName(appName);
 
     AppSettings settings;
+    // From here on the user's own level serves a start that names none, as it will after.
+    if (!commandLineLogLevel())
+        if (const std::optional<LogLevel> stored = storedLogLevel(settings, false); stored && *stored > LogLevel::Debug)
+            Log::setLogLevel(*stored);
     const Primitive defaultDriver = Primitive::Integer(1);
     const Primitive chosen =
         setting_values::read(settings, QStringLiteral("settings/graphics/driver"), Primitive::Type::Integer, defaultDriver);
@@ -130,6 +158,13 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     AppSettings settings;
 
     parseCommandLineOptions();
+    if (!mOptions.logLevelGiven) {
+        if (const std::optional<LogLevel> stored = storedLogLevel(settings, true)) {
+            // Chosen by the user as a command line would give it: with the log file too.
+            mOptions.logLevel = *stored;
+            mOptions.logLevelGiven = true;
+        }
+    }
     if (!applySingleInstanceRules()) {
         mSkipStart = true;
         return;
