@@ -111,4 +111,21 @@ TEST(Docs, TheReadmesOptionsAreTheLaunchers) {
     EXPECT_GE(options, 9);
 }
 
+// The list a refused command line ends with names each option of the README's table, in the
+// forms the table writes it.
+TEST(Docs, TheLaunchersListOfOptionsIsTheReadmes) {
+    const std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    static const QRegularExpression row(QStringLiteral("^\\| (`-[^|]*`) \\|"), QRegularExpression::MultilineOption);
+    const QString usage = jex::CommandLineOptions::usage();
+    int options = 0;
+    for (auto it = row.globalMatch(all.front().text); it.hasNext();) {
+        const QString forms = it.next().captured(1).remove(QLatin1Char('`'));
+        EXPECT_TRUE(usage.contains(QStringLiteral("\n  ") + forms + QLatin1Char(' '))) << forms.toStdString();
+        ++options;
+    }
+    EXPECT_GE(options, 9);
+    EXPECT_EQ(usage.count(QStringLiteral("\n  -")), options) << "no option that the table lacks";
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "launcher_world.h"
 
+#include <jexrt/runtime/command_line_options.h>
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -192,17 +194,38 @@ TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
     }
 }
 
-TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
-    const QStringList cases[] = {
-        {QStringLiteral("-nosuch")},
-        {QStringLiteral("-logLevel")},
-        {QStringLiteral("-debug"), QStringLiteral("18888")},
-        {QStringLiteral("-waitIDE")},
+// A command line that cannot be read ends the start with status 1: a line that names what is
+// wrong, then the launcher's options, and nothing started (no log file, no window, no script).
+TEST_F(Launcher, BadCommandLinesEndWithStatusOneNamingTheProblemAndListingTheOptions) {
+    struct Case {
+        QStringList args;
+        const char* named;
     };
-    for (const QStringList& args : cases) {
-        const Result r = run(args);
-        EXPECT_FALSE(r.crashed) << args.join(' ').toStdString();
-        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+    const Case cases[] = {
+        {{QStringLiteral("-nosuch")}, "Unknown option 'nosuch'."},
+        {{QStringLiteral("-h")}, "Unknown option 'h'."},
+        {{QStringLiteral("--help")}, "Unknown option 'help'."},
+        {{QStringLiteral("-version")}, "Unknown option 'version'."},
+        {{QStringLiteral("-logLevel")}, "Missing value after '-logLevel'."},
+        {{QStringLiteral("-d"), QStringLiteral("q")}, "Invalid value 'q' for -logLevel"},
+        {{QStringLiteral("-debug"), QStringLiteral("abc"), QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9")},
+         "Invalid value 'abc' for -debug"},
+        {{QStringLiteral("-debug"), QStringLiteral("70000"), QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9")},
+         "Invalid value '70000' for -debug"},
+        {{QStringLiteral("-stackLimit"), QStringLiteral("-1")}, "Invalid value '-1' for -stackLimit"},
+        {{QStringLiteral("-debug"), QStringLiteral("18888")}, "need the IDE's proxy server"},
+        {{QStringLiteral("-waitIDE")}, "need the IDE's proxy server"},
+    };
+    const QString script = mWorld.writeFile(QStringLiteral("hello.jex"), "print(\"Hello, world!\");\n_quit();\n");
+    ASSERT_FALSE(script.isEmpty());
+    for (const Case& c : cases) {
+        const std::string shown = c.args.join(' ').toStdString();
+        const Result r = run(QStringList{script} + c.args);
+        EXPECT_FALSE(r.crashed) << shown;
+        EXPECT_EQ(r.exitCode, 1) << shown;
+        EXPECT_TRUE(r.stderrText.contains(QString::fromUtf8(c.named))) << shown << "\n" << r.stderrText.toStdString();
+        EXPECT_TRUE(r.stderrText.contains(jex::CommandLineOptions::usage())) << shown << "\n" << r.stderrText.toStdString();
+        EXPECT_FALSE(r.stderrText.contains(QStringLiteral("Hello, world!"))) << shown;
         EXPECT_FALSE(r.stderrText.contains(QStringLiteral("assert"))) << r.stderrText.toStdString();
     }
     EXPECT_TRUE(logFiles().isEmpty());
@@ -385,9 +408,9 @@ protected:
         Launcher::SetUp();
         prepareProcess(mRunning);
         mRunning.setProcessChannelMode(QProcess::MergedChannels);
-        // A debugged start without a port runs without actors until it is ended.
-        mRunning.start(program(), {QStringLiteral("-debug"), QStringLiteral("none"), QStringLiteral("-proxy"),
-                                   QStringLiteral("127.0.0.1:9"), QStringLiteral("-logLevel"), QStringLiteral("v")});
+        // A debugged start without a debug port runs without actors until it is ended.
+        mRunning.start(program(), {QStringLiteral("-waitIDE"), QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9"),
+                                   QStringLiteral("-logLevel"), QStringLiteral("v")});
         ASSERT_TRUE(mRunning.waitForStarted(30000));
         ASSERT_TRUE(waitForOutput(QStringLiteral("AppContext : Execute")));
     }

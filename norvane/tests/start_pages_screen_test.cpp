@@ -437,6 +437,77 @@ TEST_F(StartPages, AStartPageThatFailsGivesWayToTheLoginPage) {
     EXPECT_TRUE(run.printed.contains(QStringLiteral("the start page /nowhere/start.jex failed"))) << run.context;
 }
 
+// Addresses whose server accepts the request and never answers. While a tab waits for its
+// script it says so, and the rest of the runtime goes on: the menu, another tab, a new window
+// and its close box; the tab's Cancel gives up on it and closes the connection, and the
+// program's end says whether a start was given up.
+TEST_F(StartPages, AScriptThatDoesNotComeLeavesTheMenuTheOtherTabsAndWindowsWorking) {
+    const ScreenRun run = this->run("slow_start.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("menu_for_tab")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("new_tab")).height(), 44) << "the login page beside it\n" << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("first_again")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("menu_for_window")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_window")), QStringLiteral("2")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_window_closed")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("cancelled")), QStringLiteral("gone")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("login_left")).height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
+    // The address was not loaded: the run failed, without a box for what the user chose.
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("start given up"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
+}
+
+TEST_F(StartPages, QuittingWhileAScriptDoesNotComeEndsTheRun) {
+    const ScreenRun run = this->run("slow_quit.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("menu")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+}
+
+TEST_F(StartPages, AStartPageThatDoesNotAnswerShowsAWindowAndItsCancelTheLoginPage) {
+    const ScreenRun run = this->run("slow_start_page.sh", {out.path(), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    EXPECT_NE(run.seen.value(QStringLiteral("message"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("/start.jex failed"))) << run.context;
+}
+
+TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAnswer) {
+    const ScreenRun run = this->run("slow_login_page.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    const QRect band = run.box(QStringLiteral("first_band"));
+    ASSERT_EQ(band.height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("back")), band) << "the page, where it was\n" << run.context;
+    const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
+    ASSERT_FALSE(message.isEmpty()) << run.context;
+    EXPECT_TRUE(QRect(20, 120, 600, 22).contains(message)) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_row_dark")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked_again")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening_again")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("closed_again")), QStringLiteral("yes")) << run.context;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -24,8 +24,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QTextStream>
 
+#include <any>
+#include <optional>
 #include <utility>
 
 namespace jex::objects::core {
@@ -124,6 +127,22 @@ BaseWidget* newTab(MainWindow& window) {
     return window.addTab(QString(), QIcon(), -1);
 }
 
+// The message that tells an actor that gave its tab to an application whose start script
+// then failed to arrive or to run: it has its tab back.
+void tellLoginFailed(Actor& caller, const QString& address, const string_t& message) {
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << "Application.login : " << address << " was not opened: " << message.q_str();
+    });
+    ActorManager::ContextMessage text{
+        {symbol_t(string_t(u"command")), binary_t(QByteArrayLiteral("loginFailed"))},
+        {symbol_t(string_t(u"address")), binary_t(address.toUtf8())},
+        {symbol_t(string_t(u"message")), binary_t(message.q_str().toUtf8())},
+    };
+    Parcel parcel(Actor::PH_RT_OnContextMessage);
+    parcel.writeAny(std::any(std::move(text)));
+    caller.post(ActorAddress(), std::move(parcel), 0);
+}
+
 } // namespace
 
 Plan plan(ActorContext& context, std::vector<Variant>&& args) {
@@ -184,17 +203,54 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
         if (own == nullptr)
             noWindow(plan.target);
         // The new application takes over the tab, and this actor is asked to quit, only when
-        // the new one started: one that fails gives the tab back to this actor, whose login
-        // call then fails with the new one's error.
-        BaseWidget::Loan loan = own->lendRootWidget();
-        try {
-            start(own, std::move(params), ActorManager::StartFailure::Thrown);
-        } catch (...) {
-            own->returnRootWidget(std::move(loan));
-            throw;
+        // the new one started. One that fails gives the tab back to this actor: at once its
+        // login call fails with the new one's error; when its start script was still on its
+        // way, this actor is told with the message "loginFailed" (with "address" and
+        // "message"). Closed meanwhile, the tab takes this actor with it.
+        struct Handover {
+            QPointer<BaseWidget> tab;
+            BaseWidget::Loan loan;
+            Actor* caller;
+            Actor::FinishFlag callerFinishing;
+            QString address;
+            bool waiting = false;
+            std::optional<jex_exception> failure;
+        };
+        auto handover = std::make_shared<Handover>(
+            Handover{own, own->lendRootWidget(), &context.actor(), context.actor().finishFlag(),
+                     params.url.toString(QUrl::RemoveUserInfo), false, std::nullopt});
+        start(own, std::move(params),
+              [handover](ActorManager::StartOutcome outcome, const jex_exception* failure) {
+                  // The caller's object lives while it is not finishing, on this thread.
+                  Actor* caller = handover->callerFinishing->load() ? nullptr : handover->caller;
+                  switch (outcome) {
+                  case ActorManager::StartOutcome::Started:
+                      BaseWidget::releaseRootWidget(std::move(handover->loan));
+                      if (caller)
+                          caller->context().quit();
+                      return;
+                  case ActorManager::StartOutcome::Failed:
+                      if (!handover->waiting) {
+                          handover->failure.emplace(*failure);
+                          return;
+                      }
+                      if (handover->tab)
+                          handover->tab->returnRootWidget(std::move(handover->loan));
+                      if (caller)
+                          tellLoginFailed(*caller, handover->address, failure->message());
+                      return;
+                  case ActorManager::StartOutcome::Ended:
+                      BaseWidget::releaseRootWidget(std::move(handover->loan));
+                      if (caller)
+                          caller->context().quit();
+                      return;
+                  }
+              });
+        if (handover->failure) {
+            own->returnRootWidget(std::move(handover->loan));
+            throw jex_exception(*handover->failure);
         }
-        BaseWidget::releaseRootWidget(std::move(loan));
-        context.quit();
+        handover->waiting = true;
         return;
     }
     case NorvaneVTab:
@@ -218,10 +274,10 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
     case PdfWindow:
     case CompatWindow:
     case PssWindow:
-        start(newTab(newWindow(context)), std::move(params), ActorManager::StartFailure::Reported);
+        start(newTab(newWindow(context)), std::move(params), {});
         return;
     default: // the tab targets
-        start(newTab(callersWindow(context, plan.target)), std::move(params), ActorManager::StartFailure::Reported);
+        start(newTab(callersWindow(context, plan.target)), std::move(params), {});
         return;
     }
 }
@@ -230,8 +286,8 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
 
 Variant Application::fncLogin(ActorContext& context, Args&& args) {
     login::place(context, login::plan(context, std::move(args)),
-                 [&context](BaseWidget* tab, Actor::InitParams&& p, ActorManager::StartFailure failure) {
-                     context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p), failure);
+                 [&context](BaseWidget* tab, Actor::InitParams&& p, ActorManager::StartObserver&& observer) {
+                     context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p), std::move(observer));
                  });
     return Variant();
 }

@@ -86,21 +86,26 @@ void Engine::login(const QUrl& url) {
         login(ResourceLoader::resolveUrl(QUrl(start), folder));
         return;
     }
-    const HostLocator locator(url);
-    const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
-    const symbol_t extension = VirtualPath::getExtension(path.last());
+    login(url, requestLogin(url)->get({}));
+}
 
+std::optional<loader::Future> Engine::requestLogin(const QUrl& url) {
+    if (url.isEmpty() || isLocalFolder(url))
+        return std::nullopt;
     loader::Request request(url);
     request.setCacheMode(loader::CacheControl::NoCache);
-    const loader::Response response = context().resourceLoader().load(std::move(request));
-    requireFound(response, url);
+    return context().resourceLoader().loadAsync(std::move(request));
+}
 
-    if (isArchiveExtension(extension)) {
+void Engine::login(const QUrl& url, loader::Response&& response) {
+    requireFound(response, url);
+    const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
+    if (isArchiveExtension(VirtualPath::getExtension(path.last()))) {
         const _finally_action leave = enterLogin(mArchiveLogins, url);
         bool emulated = false;
         const std::shared_ptr<archive::Archive> archive = engine_resource::intactArchive(response, emulated);
         if (!emulated)
-            context().resourceLoader().registerArchive(locator, path, archive);
+            context().resourceLoader().registerArchive(HostLocator(url), path, archive);
         login(url, archive);
         return;
     }

@@ -6,7 +6,14 @@
 
 #include <jex/types/assert.h>
 
+#include <QMetaObject>
+#include <QObject>
+
 namespace jex::loader {
+
+void Promise::whenSettled(QObject* receiver, std::function<void()> settled) {
+    QMetaObject::invokeMethod(receiver, std::move(settled), Qt::QueuedConnection);
+}
 
 BasicPromise::BasicPromise() : mValid(false), mResponse(Request(), 0, binary_t()) {}
 

@@ -181,6 +181,9 @@ public:
     // thread (one at a time; none without a widget application, none while `exec` runs
     // console actors). Any thread.
     void onUnhandledException(const jex_exception& e);
+    // A start the user gave up on: the run failed as with an unhandled exception, and the log
+    // says so, but no box tells the user what they know.
+    void onStartAbandoned(const jex_exception& e);
 
     // The profile store of an application's server and profile name: an INI file named
     // "<scheme>_<host>_<port>+<name>.ini" in the folder "ProfileStore" (made when missing) of

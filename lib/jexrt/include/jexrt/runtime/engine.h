@@ -197,6 +197,13 @@ public:
     // Loads (bypassing the response cache) and runs the actor's start script; an archive's
     // start script for a ".vesk" URL. Nothing for an empty URL.
     void login(const QUrl& url);
+    // The load behind `login` of that URL, for a caller that waits for it in its own way;
+    // none for an empty URL or an application folder, whose project file and start script
+    // `login` reads at once.
+    std::optional<loader::Future> requestLogin(const QUrl& url);
+    // `login` of the URL with its loaded response: anything but a found resource fails; an
+    // archive logs in to its start script, else the script runs.
+    void login(const QUrl& url, loader::Response&& response);
     // Logs in to the start script that the archive's project file names, served from the
     // archive. Nothing without an archive or URL.
     void login(const QUrl& archiveUrl, const std::shared_ptr<archive::Archive>& archive);

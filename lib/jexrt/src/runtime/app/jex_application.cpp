@@ -272,7 +272,7 @@ void JEXApplication::parseCommandLineOptions() {
     if (error.isEmpty())
         return;
     // The process has no window yet; the message goes where a console start shows it.
-    std::fprintf(stderr, "%s\n", qPrintable(error));
+    std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(CommandLineOptions::usage()));
     std::fflush(stderr);
     std::exit(CommandLineOptions::kErrorExitCode);
 }

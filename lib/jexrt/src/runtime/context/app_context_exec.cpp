@@ -87,9 +87,9 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode,
     return list;
 }
 
-// The start page of the user's setting in a tab of its own. One that fails at its start is
-// replaced in that tab by the built-in login page, which says why: the user can open something
-// else, or change the setting, from there.
+// The start page of the user's setting in a tab of its own. One that fails at its start, at
+// once or when its script has come, is replaced in that tab by the built-in login page, which
+// says why: the user can open something else, or change the setting, from there.
 void startWithLoginFallback(ActorManager& actors, Actor::InitParams&& entry,
                             const std::function<BaseWidget*()>& makeTab) {
     auto made = std::make_shared<QPointer<BaseWidget>>();
@@ -98,23 +98,25 @@ void startWithLoginFallback(ActorManager& actors, Actor::InitParams&& entry,
         return made->data();
     };
     const QString address = entry.url.toString();
-    try {
-        actors.makeWindowActor(ActorAddress(), makeRecordedTab, std::move(entry), ActorManager::StartFailure::Thrown);
-        return;
-    } catch (const jex_exception& e) {
-        Log::w(LogType::Runtime, [&](QTextStream& s) {
-            s << "AppContext : the start page " << address << " failed : " << e.message().q_str();
+    actors.makeWindowActor(
+        ActorAddress(), makeRecordedTab, std::move(entry),
+        [&actors, made, makeTab, address](ActorManager::StartOutcome outcome, const jex_exception* failure) {
+            if (outcome != ActorManager::StartOutcome::Failed)
+                return;
+            Log::w(LogType::Runtime, [&](QTextStream& s) {
+                s << "AppContext : the start page " << address << " failed : " << failure->message().q_str();
+            });
+            Actor::InitParams login = builtInPageEntry(AppContext::builtInLoginJEX());
+            login.properties.emplace(qname_t::fromString(string_t(u"startPage")), Primitive::String(string_t(address)));
+            login.properties.emplace(qname_t::fromString(string_t(u"startPageFailure")),
+                                     Primitive::String(failure->message()));
+            if (BaseWidget* tab = made->data()) {
+                tab->detachRootWidget();
+                actors.makeWindowActor(ActorAddress(), tab, std::move(login));
+            } else {
+                actors.makeWindowActor(ActorAddress(), std::function<BaseWidget*()>(makeTab), std::move(login));
+            }
         });
-        Actor::InitParams login = builtInPageEntry(AppContext::builtInLoginJEX());
-        login.properties.emplace(qname_t::fromString(string_t(u"startPage")), Primitive::String(string_t(address)));
-        login.properties.emplace(qname_t::fromString(string_t(u"startPageFailure")), Primitive::String(e.message()));
-        if (BaseWidget* tab = made->data()) {
-            tab->detachRootWidget();
-            actors.makeWindowActor(ActorAddress(), tab, std::move(login));
-        } else {
-            actors.makeWindowActor(ActorAddress(), std::function<BaseWidget*()>(makeTab), std::move(login));
-        }
-    }
 }
 
 // A previous-generation application runs in that generation's runtime, in a tab of its own;
