@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QByteArray>
 #include <QSettings>
+#include <QUrl>
 
 #include <vector>
 
@@ -194,21 +195,39 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     }
 }
 
-// A print stream the server does not have: after its retries the page says so in its red
-// message, in place of an empty preview, and its tab bears a title of its own, wider than the
-// launcher's name.
-TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetched) {
-    const ScreenRun run = this->run("print_stream_missing.sh", {out.path()});
-    ASSERT_TRUE(run.finished) << "still running";
-    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
-    const QRect message = run.box(QStringLiteral("message"));
-    ASSERT_FALSE(message.isEmpty()) << run.context;
-    // Two lines: what could not be fetched, and why.
-    EXPECT_GE(message.width(), 300) << run.context;
-    EXPECT_GE(message.height(), 20) << run.context;
-    EXPECT_TRUE(run.printed.contains(QStringLiteral("/missing/00000001.pss"))) << run.context;
-    const QRect tab = run.box(QStringLiteral("tab"));
-    EXPECT_GE(tab.width(), 180) << run.context;
+// A print stream the server does not have, and one whose bytes are no print stream: after its
+// retries (or at once) the page says so in its red message, in place of an empty preview, and
+// its tab bears a title of its own, wider than the launcher's name, that says which it was.
+TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetchedOrIsNotValid) {
+    const QString garbage = world.writeFile(QStringLiteral("garbage.pss"), QByteArray(200, 'x'));
+    ASSERT_FALSE(garbage.isEmpty());
+    const struct {
+        const char* what;
+        QString piece;
+        const char* title;
+    } cases[] = {
+        {"missing", QString(), "Print stream not found"},
+        {"invalid", garbage, "Print stream invalid"},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments = {out.path()};
+        if (!c.piece.isEmpty())
+            arguments << c.piece;
+        const ScreenRun run = this->run("print_stream_missing.sh", arguments);
+        ASSERT_TRUE(run.finished) << c.what << ": still running";
+        ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none"))
+            << run.context;
+        const QRect message = run.box(QStringLiteral("message"));
+        ASSERT_FALSE(message.isEmpty()) << c.what << "\n" << run.context;
+        // Two lines: what could not be fetched or read, and why.
+        EXPECT_GE(message.width(), 300) << c.what << "\n" << run.context;
+        EXPECT_GE(message.height(), 20) << c.what << "\n" << run.context;
+        EXPECT_TRUE(run.printed.contains(QStringLiteral("print-stream page: %1: ").arg(QLatin1String(c.title))))
+            << c.what << "\n" << run.context;
+        EXPECT_TRUE(run.printed.contains(QStringLiteral("/missing/00000001.pss"))) << c.what << "\n" << run.context;
+        const QRect tab = run.box(QStringLiteral("tab"));
+        EXPECT_GE(tab.width(), 180) << c.what << "\n" << run.context;
+    }
 }
 
 #if COMPAT_LIBRARY_BUILT
@@ -424,6 +443,72 @@ TEST_F(StartPages, LoginListOpensAnEntryOnAClickOrReturnOnly) {
     EXPECT_EQ(run.seen.value(QStringLiteral("runs")).trimmed().toStdString(), "A B B B") << run.context;
 }
 
+// What the login page says of an address it could not open: what happened, in words, with the
+// address, and the catalogue text after. A script opened from it that throws at its start or
+// does not compile is logged as on the command line, with its position and call stack. Closed
+// normally, the run ends with status 0: every failure was the page's to tell, and it did.
+TEST_F(StartPages, LoginPageSaysWhyAnAddressDidNotOpenAndLogsAScriptsError) {
+    const QString folder = world.path(QStringLiteral("served"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("served/throws.jex"),
+                                 "print(\"before\");\nfunction f() { throw new Exception(\"Shop\", 1, 0, \"boom\"); }\nf();\n")
+                     .isEmpty());
+    ASSERT_FALSE(world.writeFile(QStringLiteral("served/syntax.jex"), "var x = ;\n").isEmpty());
+    const ScreenRun run = this->run("login_messages.sh", {out.path(), folder});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+    ASSERT_NE(port, QStringLiteral("none")) << run.context;
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(run.seen.value(QStringLiteral("message_%1").arg(n)).toStdString(), "shown") << n << "\n" << run.context;
+    const QString said = QStringLiteral("login page: Could not open ");
+    const QString server = QStringLiteral("http://127.0.0.1:") + port;
+    const QStringList expected = {
+        said + server + QStringLiteral("/missing.jex: the server answered 404 (not found). SYS-50:1 "
+                                       "ResourceLoading_CommunicationError(http status failed [404])"),
+        said + server + QStringLiteral("/: it is no script (a directory listing). Compiler-20:1 Syntax_SyntaxError("),
+        said + QStringLiteral("/nowhere/missing.jex: no such file. SYS-50:1 ResourceLoading_CommunicationError("
+                              "/nowhere/missing.jex was not found [404])"),
+        said + folder + QStringLiteral("/throws.jex: its script stopped with an error at its start. Shop-1:0 boom"),
+        said + folder + QStringLiteral("/syntax.jex: its script does not compile. Compiler-20:1 Syntax_SyntaxError("),
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(run.printed.contains(line)) << line.toStdString() << "\n" << run.context;
+    // The command line's error entries, with the call stack and the position.
+    const QString fileUrl = QUrl::fromLocalFile(folder).toString();
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("] : Shop-1:0 boom\nroot.f() - ") + fileUrl +
+                                     QStringLiteral("/throws.jex [2, 22]\n")))
+        << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("] : Compiler-20:1 Syntax_SyntaxError(") + fileUrl +
+                                     QStringLiteral("/syntax.jex, 1, 9, ")))
+        << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral(" E Rtm  ")) >= 2, true) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "0") << run.context;
+}
+
+// A start page that cannot be opened gives way to the login page wherever it opens: at the
+// start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
+// box opens, and the run closed normally ends with status 0.
+TEST_F(StartPages, EveryOpeningOfAFailingStartPageGivesWayToTheLoginPage) {
+    QSettings(world.userSettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("settings/login/startup_url"), QStringLiteral("/nowhere/start.jex"));
+    const ScreenRun run = this->run("start_page_fallbacks.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    // Login pages loaded, and the program's windows: one, then two for the new window.
+    EXPECT_EQ(run.seen.value(QStringLiteral("start")).toStdString(), "1 1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_tab")).toStdString(), "2 1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("plus")).toStdString(), "3 1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_window")).toStdString(), "4 2") << run.context;
+    for (const char* road : {"start_message", "new_tab_message", "plus_message", "new_window_message"})
+        EXPECT_NE(run.seen.value(QString::fromLatin1(road), QStringLiteral("none")), QStringLiteral("none"))
+            << road << "\n" << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("login page: Start page: Could not open /nowhere/start.jex: the kind "
+                                               "of address is unknown. SYS-50:2 ResourceLoading_InvalidUrl")),
+              4)
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "0") << run.context;
+}
+
 // A start page that fails at the start leaves the login page in its tab, saying why.
 TEST_F(StartPages, AStartPageThatFailsGivesWayToTheLoginPage) {
     QSettings(world.userSettingsFile(), QSettings::IniFormat)
@@ -497,9 +582,11 @@ TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAn
     EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
     EXPECT_EQ(run.box(QStringLiteral("back")), band) << "the page, where it was\n" << run.context;
+    // On the message line (20, 120, two lines of 16), which the script looks at up to x 624.
     const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
     ASSERT_FALSE(message.isEmpty()) << run.context;
-    EXPECT_TRUE(QRect(20, 120, 600, 22).contains(message)) << run.context;
+    EXPECT_TRUE(QRect(20, 120, 605, 32).contains(message)) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral(": the opening was cancelled. SYS-50:3 "))) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("first_row_dark")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("asked_again")), QStringLiteral("yes")) << run.context;

@@ -375,6 +375,8 @@ TEST_F(ApplicationLoginWaiting, FailedTheCallerHasItsTabBackAndIsToldWhy) {
     };
     EXPECT_EQ(field(u"command"), "loginFailed");
     EXPECT_EQ(field(u"address"), "http://example.test/slow.jex");
+    // What happened in words, with the address, and the catalogue text after.
+    EXPECT_EQ(field(u"message").rfind("Could not open http://example.test/slow.jex: ", 0), 0u) << field(u"message");
     EXPECT_NE(field(u"message").find("request is canceled"), std::string::npos) << field(u"message");
 }
 
