@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -126,6 +127,27 @@ TEST(Docs, TheLaunchersListOfOptionsIsTheReadmes) {
     }
     EXPECT_GE(options, 9);
     EXPECT_EQ(usage.count(QStringLiteral("\n  -")), options) << "no option that the table lacks";
+}
+
+// The archiver's help as the tools page shows it, line for line: its texts are Japanese and the
+// page translates them, so a changed option text must change the page too.
+TEST(Docs, TheToolsPageShowsWhatTheArchiversHelpPrints) {
+    QFile page(kSource + QStringLiteral("/docs/tools.md"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    static const QRegularExpression block(QStringLiteral("### What `vesk --help` prints\\n\\n```text\\n(.*?)```"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch shown = block.match(QString::fromUtf8(page.readAll()));
+    ASSERT_TRUE(shown.hasMatch());
+
+    QProcess vesk;
+    vesk.setProcessChannelMode(QProcess::MergedChannels);
+    vesk.start(kBin + QStringLiteral("/vesk"), {QStringLiteral("--help")});
+    ASSERT_TRUE(vesk.waitForFinished(30000));
+    EXPECT_EQ(vesk.exitCode(), 0);
+    // The usage line names the program as it was started; the page starts it from the checkout.
+    QString printed = QString::fromUtf8(vesk.readAll());
+    printed.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: build/bin/vesk"));
+    EXPECT_EQ(shown.captured(1).toStdString(), printed.toStdString());
 }
 
 } // namespace

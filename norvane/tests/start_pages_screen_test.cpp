@@ -548,7 +548,7 @@ TEST_F(StartPages, AScriptThatDoesNotComeLeavesTheMenuTheOtherTabsAndWindowsWork
     EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
 }
 
-TEST_F(StartPages, QuittingWhileAScriptDoesNotComeEndsTheRun) {
+TEST_F(StartPages, QuittingOrClosingTheTabWhileAScriptDoesNotComeEndsTheRun) {
     const ScreenRun run = this->run("slow_quit.sh", {out.path()});
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
@@ -556,6 +556,10 @@ TEST_F(StartPages, QuittingWhileAScriptDoesNotComeEndsTheRun) {
     EXPECT_EQ(run.seen.value(QStringLiteral("menu")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    // Closing its only tab ends it too.
+    EXPECT_GT(run.seen.value(QStringLiteral("opening_other")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("tab_connection_closed")), QStringLiteral("yes")) << run.context;
 }
 
 TEST_F(StartPages, AStartPageThatDoesNotAnswerShowsAWindowAndItsCancelTheLoginPage) {

@@ -200,7 +200,8 @@ TEST_F(EditDocument, TextThatDoesNotDecodeOpensReadOnly) {
 }
 
 // Only a regular file is read: a FIFO would block the open, a device would never end. Off
-// screen the report goes to the log, where a box would wait for ever.
+// screen the report goes to the runtime's log (the console and the log file show it), where a
+// box would wait for ever.
 TEST_F(EditDocument, APathThatIsNoRegularFileIsReportedAndNotRead) {
     const Fifo fifo(mDir.filePath(QStringLiteral("fifo.jex")));
     ASSERT_TRUE(fifo.made);
@@ -211,8 +212,10 @@ TEST_F(EditDocument, APathThatIsNoRegularFileIsReportedAndNotRead) {
         EXPECT_FALSE(made->open(symbol_t(string_t(u"doc")), mDir.filePath(QStringLiteral("project.qdp")), mPath,
                                 QStringLiteral("project"), QStringLiteral("main.jex")))
             << path.toStdString();
-        EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Cannot read file %1:\nNot a regular file.").arg(path)).size(),
-                  1u);
+        EXPECT_EQ(
+            log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("Cannot read file %1:\nNot a regular file.").arg(path))
+                .size(),
+            1u);
         EXPECT_TRUE(made->editPane()->editorView()->plainText().isEmpty());
         delete made;
     }

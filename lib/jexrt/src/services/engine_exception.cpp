@@ -65,7 +65,7 @@ bool Engine::handleGlobalException(jex_exception& e) {
         conditionalCoreDump(e);
     if (handled)
         ctx.referenceManager().fullGC(false);
-    else
+    else if (mFailuresEndCallOnly == 0)
         abort();
     return handled;
 }

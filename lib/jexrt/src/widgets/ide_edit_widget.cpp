@@ -81,7 +81,9 @@ bool IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QSt
     QByteArray bytes;
     QString error;
     if (!files::readRegularFile(path, bytes, error)) {
-        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(path, error));
+        // A file refused is the runtime's news: off screen the console and the log file show it.
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(path, error),
+                       QMessageBox::Ok, QMessageBox::NoButton, LogType::Runtime);
         return false;
     }
     updateLastModified();
@@ -161,7 +163,8 @@ bool IdeEditWidget::reload(const QString& encoding) {
     QByteArray bytes;
     QString error;
     if (!files::readRegularFile(filePath(), bytes, error)) {
-        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), error));
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), error),
+                       QMessageBox::Ok, QMessageBox::NoButton, LogType::Runtime);
         return false;
     }
     const QString chosen = encoding.isEmpty() ? mPane->textEncoding() : encoding;

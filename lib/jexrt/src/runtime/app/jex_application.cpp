@@ -21,6 +21,7 @@
 #include <jex/logging/callstack.h>
 #include <jex/logging/dll_load_log.h>
 #include <jex/logging/loggers.h>
+#include <jex/threading/transponder.h>
 #include <jex/types/assert.h>
 #include <jex/types/date.h>
 
@@ -202,6 +203,7 @@ JEXApplication::JEXApplication(int& argc, char** argv)
         startDebugReceiver(debugPort);
 
     mAppContext = std::make_unique<AppContext>();
+    Transponder::setUncaughtReport(&JEXApplication::reportUncaughtPostedWork);
     if (mDebugReceiver)
         mDebugReceiver->setContext(mAppContext.get());
     mAppContext->setMaxStackDepth(mOptions.maxCallStackDepth);
@@ -221,6 +223,7 @@ void JEXApplication::finish() {
     InputHook::dispose();
     delete mSplash.data();
     if (mAppContext) {
+        Transponder::setUncaughtReport(nullptr);
         if (mDebugReceiver)
             mDebugReceiver->setContext(nullptr);
         mAppContext.reset();
