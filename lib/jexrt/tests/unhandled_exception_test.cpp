@@ -6,6 +6,8 @@
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jexc/common/source_holder.h>
 #include <jexc/jex5/ast/context.h>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QMessageBox>
+#include <QPointer>
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QWindow>
@@ -99,6 +102,26 @@ TEST(UnhandledExceptionTest, IsLoggedWithItsActorAndShownInOneBox) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("first")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("second")));
+}
+
+// A start that cannot be opened is told as the login page tells it: what happened, in words,
+// with the address, and then the error's own text.
+TEST(UnhandledExceptionTest, TheBoxOfAStartThatCannotBeOpenedSaysWhatHappenedToTheAddress) {
+    if (!ApplicationWorld::onDisplay())
+        GTEST_SKIP() << "no Xvfb";
+    LogRecorder log;
+    SeenBox seen;
+    const auto closer = closeNextBox(seen);
+    const QPointer<MainWindow> window = MainWindow::make(ApplicationWorld::app(), MainWindow::WindowMode::Normal);
+    Actor::InitParams params(QUrl::fromLocalFile(QStringLiteral("/nowhere/missing.jex")));
+    params.classLibraries.emplace();
+    ApplicationWorld::app().actorManager().makeWindowActor(ActorAddress(), window->addTab(QString(), QIcon(), -1),
+                                                           std::move(params));
+    EXPECT_EQ(seen.text.toStdString(),
+              "Could not open /nowhere/missing.jex: no such file. SYS-50:1 ResourceLoading_CommunicationError("
+              "/nowhere/missing.jex was not found [404])");
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception[")).size(), 1u);
+    delete window.data();
 }
 
 // Runs the event loop until the condition holds, five seconds at most.

@@ -287,7 +287,8 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
         return;
     }
     if (!cancelled) {
-        appContext().onUnhandledException(*failure);
+        const QUrl& sourceUrl = mInitParams.sourceHolder.url();
+        appContext().onStartFailed(sourceUrl.isEmpty() ? mInitParams.url : sourceUrl, *failure);
         post(address(), Parcel(PH_Actor_Stop), 0);
         return;
     }

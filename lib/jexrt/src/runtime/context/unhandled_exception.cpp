@@ -3,6 +3,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/interactive_screen.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -55,8 +56,15 @@ void AppContext::logUnhandledException(const jex_exception& e) {
 }
 
 void AppContext::onUnhandledException(const jex_exception& e) {
+    reportUnhandled(e, formatExceptionString(e.info()).q_str());
+}
+
+void AppContext::onStartFailed(const QUrl& address, const jex_exception& e) {
+    reportUnhandled(e, open_failure::text(address, e));
+}
+
+void AppContext::reportUnhandled(const jex_exception& e, const QString& text) {
     const std::shared_ptr<jex_exception_info> info = e.info();
-    const string_t text = formatExceptionString(info);
     const string_t trace = formatStackTrace(info);
     const bool* handled = findAttribute<bool>(*info, u"vm.handled_at_grlobal_exception");
     logUnhandledException(e);
@@ -69,7 +77,7 @@ void AppContext::onUnhandledException(const jex_exception& e) {
             return;
         QMessageBox box(QMessageBox::Critical, AppInfo::appName().shortName, text, QMessageBox::Ok,
                         windowManager().lastActiveMainWindow());
-        box.setDetailedText(trace);
+        box.setDetailedText(trace.q_str());
         box.exec();
         sBoxOpen.store(false);
     };
