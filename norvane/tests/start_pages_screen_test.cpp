@@ -23,6 +23,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -575,6 +577,34 @@ TEST_F(StartPages, AStartPageThatDoesNotAnswerShowsAWindowAndItsCancelTheLoginPa
     EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
     EXPECT_TRUE(run.printed.contains(QStringLiteral("/start.jex failed"))) << run.context;
+}
+
+// A start page that does not answer, opened again by "New Tab", the login page's "+" and "New
+// Window": each new tab says what it opens, and its Cancel gives way to the login page in that
+// tab, with no error box; the run closed normally then ends with status 0.
+TEST_F(StartPages, EveryOpeningOfAStartPageThatDoesNotAnswerGivesWayToTheLoginPageOnCancel) {
+    const ScreenRun run = this->run("slow_start_page_again.sh", {out.path(), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    const struct {
+        const char* road;
+        const char* pages; // login pages loaded, and the program's windows
+    } roads[] = {{"start", "1 1"}, {"new_tab", "2 1"}, {"plus", "3 1"}, {"new_window", "4 2"}};
+    for (std::size_t i = 0; i < std::size(roads); ++i) {
+        const QString road = QString::fromLatin1(roads[i].road);
+        const auto seen = [&](const char* key, const char* otherwise = "") {
+            return run.seen.value(road + QLatin1Char('_') + QLatin1String(key), QLatin1String(otherwise));
+        };
+        const std::string where = road.toStdString() + "\n" + run.context;
+        EXPECT_EQ(seen("asked"), QString::number(i + 1)) << where;
+        EXPECT_GT(seen("opening").toInt(), 50) << where;
+        EXPECT_EQ(seen("pages").toStdString(), roads[i].pages) << where;
+        EXPECT_NE(seen("message", "none"), QStringLiteral("none")) << where;
+    }
+    EXPECT_EQ(run.seen.value(QStringLiteral("closed_new_window")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("/start.jex failed")), 4) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("start given up"))) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
 }
 
 TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAnswer) {
