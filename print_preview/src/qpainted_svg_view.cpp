@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
+#include <utility>
+
 QPaintedSvgView::QPaintedSvgView(QWidget* parent) : QScrollArea(parent), m_page(new QLabel)
 {
     m_page->setAlignment(Qt::AlignCenter);
@@ -15,15 +17,15 @@ QPaintedSvgView::QPaintedSvgView(QWidget* parent) : QScrollArea(parent), m_page(
     setBackgroundRole(QPalette::Dark);
 }
 
-void QPaintedSvgView::setPage(const QImage& page)
+// Only the pixmap is kept: a page at the largest zoom is some 90 MB.
+void QPaintedSvgView::setPage(QImage page)
 {
-    m_image = page;
-    m_page->setPixmap(page.isNull() ? QPixmap() : QPixmap::fromImage(page));
+    m_page->setPixmap(page.isNull() ? QPixmap() : QPixmap::fromImage(std::move(page)));
 }
 
 QImage QPaintedSvgView::page() const
 {
-    return m_image;
+    return m_page->pixmap(Qt::ReturnByValue).toImage();
 }
 
 void QPaintedSvgView::contextMenuEvent(QContextMenuEvent* event)

@@ -16,7 +16,7 @@ public:
     explicit QPaintedSvgView(QWidget* parent = nullptr);
 
     // Shows the page's picture; a null image shows none.
-    void setPage(const QImage& page);
+    void setPage(QImage page);
     QImage page() const;
 
 signals:
@@ -29,5 +29,4 @@ protected:
 
 private:
     QLabel* m_page;
-    QImage m_image;
 };

@@ -145,7 +145,7 @@ void QSvgPageView::clearSvgs()
     cancelThumbnails();
     if (m_svgView)
         m_svgView->load(QUrl());
-    else
+    if (m_paintedView)
         m_paintedView->setPage(QImage());
     {
         const QMutexLocker lock(&m_thumbnailMutex);
@@ -193,10 +193,12 @@ void QSvgPageView::setCurrentPage(int index)
     m_nextPageAction->setEnabled(index != count - 1);
     m_lastPageAction->setEnabled(index != count - 1);
     m_pageIndexList->setCurrentRow(index);
-    if (!m_svgView) {
+    if (m_paintedView) {
         paintCurrentPage();
         return;
     }
+    if (!m_svgView)
+        return;
     const QString fitted = getSvgWithFittingPageSize(displaySvg(index), index, false);
     m_svgView->setContent(fitted.toUtf8(), QStringLiteral("image/svg+xml;charset=UTF-8"), QUrl());
 }
@@ -209,7 +211,7 @@ void QSvgPageView::paintCurrentPage()
 
 QWidget* QSvgPageView::pageDisplay() const
 {
-    return m_svgView ? static_cast<QWidget*>(m_svgView.data()) : m_paintedView.data();
+    return m_paintedView ? static_cast<QWidget*>(m_paintedView.data()) : m_svgView.data();
 }
 
 void QSvgPageView::firstPage()
@@ -250,7 +252,7 @@ void QSvgPageView::setScaleFactor(double scale)
     m_scaleFactor = f;
     if (m_svgView)
         m_svgView->setZoomFactor(f);
-    else if (m_currentPage >= 0 && m_currentPage < m_svgs.size())
+    if (m_paintedView && m_currentPage >= 0 && m_currentPage < m_svgs.size())
         paintCurrentPage();
     const int index = zoomStepIndex(f);
     m_zoomInAction->setEnabled(f < 5.0);
@@ -283,11 +285,12 @@ void QSvgPageView::normalSize()
 // The 12 pixels leave room around the page.
 void QSvgPageView::fitToWindow()
 {
-    if (m_svgs.isEmpty() || m_currentPage >= m_svgs.size() || m_currentPage < 0)
+    const QWidget* display = pageDisplay();
+    if (m_svgs.isEmpty() || m_currentPage >= m_svgs.size() || m_currentPage < 0 || !display)
         return;
     const QSize page = getSvgSize(m_svgs.at(m_currentPage));
-    setScaleFactor(std::min(double(pageDisplay()->width()) / (page.width() + 12),
-                            double(pageDisplay()->height()) / (page.height() + 12)));
+    setScaleFactor(std::min(double(display->width()) / (page.width() + 12),
+                            double(display->height()) / (page.height() + 12)));
 }
 
 void QSvgPageView::performScaleFactorChanged(double delta)

@@ -369,6 +369,13 @@ TEST(PaintedPageView, OffScreenThePageIsPaintedOnItsPaperAtTheZoom)
     expectBox(shown(), 20, 30, 0.5, QColor(255, 0, 0));
     view.nextPage();
     expectBox(shown(), 100, 150, 0.5, QColor(0, 0, 255));
+    // Ctrl with the wheel turned towards the user zooms out a step, as on the web view.
+    view.normalSize();
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(painted->viewport(), &wheel);
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 0.9);
+    EXPECT_EQ(painted->page().size(), QSize(714, 1010));
     view.clearSvgs();
     EXPECT_TRUE(painted->page().isNull());
 }
