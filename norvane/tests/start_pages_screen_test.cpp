@@ -607,6 +607,46 @@ TEST_F(StartPages, EveryOpeningOfAStartPageThatDoesNotAnswerGivesWayToTheLoginPa
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
 }
 
+// The archives a start imports come the start script's way: one whose server never answers
+// leaves the runtime working while its tab says so, the start script is asked for only after
+// it, a new tab's login page, which imports it too, says so in its own tab, and Cancel gives up
+// the start, which fails the run. So does the compatibility archive
+// of a compatibility-mode start, named by the settings file beside a copy of the launcher.
+TEST_F(StartPages, AnImportedArchiveThatDoesNotComeLeavesTheRuntimeWorkingUntilItsCancel) {
+    const QString compat = launcherBeside({"jex_core", "jex_ui"});
+    ASSERT_FALSE(compat.isEmpty());
+    const QString script = world.writeFile(QStringLiteral("old.jex"), "print(\"the old application ran\");\n");
+    ASSERT_FALSE(script.isEmpty());
+    const ScreenRun run = this->run("slow_import.sh", {out.path(), compat, world.path(QStringLiteral("bin/settings.jexconf")),
+                                                        script});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("menu_for_tab")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_tab_asked")), QStringLiteral("2")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("new_tab_opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("start_script_asked")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("left_opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connections_closed")), QStringLiteral("2")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("start_script_asked_at_all")), QStringLiteral("0")) << run.context;
+    QFile first(out.filePath(QStringLiteral("import_run.log")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QString firstLog = QString::fromUtf8(first.readAll());
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("start given up"))) << firstLog.toStdString();
+    EXPECT_FALSE(firstLog.contains(QStringLiteral("unhandled exception"))) << firstLog.toStdString();
+
+    EXPECT_EQ(run.seen.value(QStringLiteral("compat_asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("compat_opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("compat_exit")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("compat_connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("start given up"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("the old application ran"))) << run.context;
+}
+
 TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAnswer) {
     const ScreenRun run = this->run("slow_login_page.sh", {out.path()});
     ASSERT_TRUE(run.finished) << "still running";
@@ -620,13 +660,26 @@ TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAn
     const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
     ASSERT_FALSE(message.isEmpty()) << run.context;
     EXPECT_TRUE(QRect(20, 120, 605, 32).contains(message)) << run.context;
-    EXPECT_TRUE(run.printed.contains(QStringLiteral(": the opening was cancelled. SYS-50:3 "))) << run.context;
+    QFile cancelLog(out.filePath(QStringLiteral("cancel_run.log")));
+    ASSERT_TRUE(cancelLog.open(QIODevice::ReadOnly)) << run.context;
+    const QString cancelPrinted = QString::fromUtf8(cancelLog.readAll());
+    EXPECT_TRUE(cancelPrinted.contains(QStringLiteral(": the opening was cancelled. SYS-50:3 "))) << cancelPrinted.toStdString();
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("first_row_dark")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("asked_again")), QStringLiteral("yes")) << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("opening_again")).toInt(), 50) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("closed_again")), QStringLiteral("yes")) << run.context;
+    // Neither an address whose window nor one whose tab closed while it waited is offered at
+    // the next start.
+    EXPECT_EQ(run.box(QStringLiteral("window_closed_band")).height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("window_closed_row_dark")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked_third")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening_third")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("tab_closed_band")).height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_row_dark")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("last_exit")), QStringLiteral("0")) << run.context;
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 # value" line each: the tab says what it opens; its Cancel brings the login page back, saying
 # why in red, with the list as it was; typed again, the address waits once more, and the
 # window's close box ends the program while it waits, the server seeing the connection closed.
-# Every wait is bounded.
+# Started again, the list does not offer it; a third address typed, the tab's close box ends the
+# program while it waits, and started once more the list does not offer that one either. The
+# first run's log is kept as cancel_run.log. Every wait is bounded.
 #   slow_login_page.sh PROGRAM OUT_DIR
 set -u
 program=$1 out=$2
@@ -48,3 +50,26 @@ echo "opening_again $(wait_for_opening "$out/again.xwd")"
 close_window "$win"
 wait_for_end exit
 echo "closed_again $(server_saw "closed /again.jex")"
+cp "$out/run.log" "$out/cancel_run.log"
+
+# The list's first row after a restart: dark pixels of an entry, 0 when the list is empty.
+first_row_after_restart() {
+  start_with_colour "$program" "" "$out/$1.xwd" "$1_band" "$band" || return 0
+  trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+  window_geometry
+  echo "$1_row_dark $(dark "$out/$1.xwd" 24 176 616 194)"
+}
+
+first_row_after_restart window_closed
+[ -n "$win" ] || exit 0
+open_typed "http://127.0.0.1:$port/third.jex"
+echo "asked_third $(server_saw "request /third.jex")"
+echo "opening_third $(wait_for_opening "$out/third.xwd")"
+# The close box of the one tab, at the right end of its title.
+xdotool windowfocus "$win"
+xdotool mousemove $((wx + 100)) $((wy + 15)) click 1
+wait_for_end tab_closed_exit
+first_row_after_restart tab_closed
+[ -n "$win" ] || exit 0
+close_window "$win"
+wait_for_end last_exit

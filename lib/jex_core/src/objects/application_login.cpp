@@ -11,6 +11,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/jexvm_actor.h>
 #include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
@@ -143,6 +144,17 @@ void tellLoginFailed(Actor& caller, const QString& address, const QString& messa
     caller.post(ActorAddress(), std::move(parcel), 0);
 }
 
+// The message that tells an actor whose tab was closed (or whose application ended) while the
+// application it gave the tab to was still on its way: heard at once, since the actor then
+// ends without its tab.
+void tellLoginEnded(Actor& caller, const QString& address) {
+    if (auto* actor = dynamic_cast<JEXvmActor*>(&caller))
+        actor->sendContextMessage({
+            {symbol_t(string_t(u"command")), binary_t(QByteArrayLiteral("loginEnded"))},
+            {symbol_t(string_t(u"address")), binary_t(address.toUtf8())},
+        });
+}
+
 // The start page in a tab of its own gives way to the login page there when it fails.
 ActorManager::StartObserver startPageFallback(ActorContext& context, const Plan& plan, BaseWidget* tab) {
     if (!plan.startPage)
@@ -252,8 +264,10 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
                       return;
                   case ActorManager::StartOutcome::Ended:
                       BaseWidget::releaseRootWidget(std::move(handover->loan));
-                      if (caller)
+                      if (caller) {
+                          tellLoginEnded(*caller, handover->address);
                           caller->context().quit();
+                      }
                       return;
                   }
               });

@@ -65,26 +65,34 @@ void Engine::importFromUrl(const QUrl& url, const string_t& version) {
     requireNoVersion(version);
     if (url.isEmpty())
         return;
-    ActorContext& ctx = context();
-    ResourceLoader& loader = ctx.resourceLoader();
-    const QUrl resolved = loader.resolveUrl(url);
-
+    const QUrl resolved = context().resourceLoader().resolveUrl(url);
     if (isPluginUrl(resolved)) {
         // Not recorded: a class library asked for again loads into the actor again.
         importFromPlugin(string_t(resolved.host(QUrl::FullyDecoded)),
                          symbol_t(string_t(resolved.path(QUrl::FullyDecoded))));
         return;
     }
+    importFromUrl(resolved, requestImport(resolved)->get({}));
+}
 
+std::optional<loader::Future> Engine::requestImport(const QUrl& url) {
+    if (url.isEmpty())
+        return std::nullopt;
+    const QUrl resolved = context().resourceLoader().resolveUrl(url);
+    if (isPluginUrl(resolved))
+        return std::nullopt;
+    loader::Request request(resolved);
+    request.setCacheMode(loader::CacheControl::Cache);
+    return context().resourceLoader().loadAsync(std::move(request));
+}
+
+void Engine::importFromUrl(const QUrl& url, loader::Response&& response) {
+    const QUrl resolved = context().resourceLoader().resolveUrl(url);
+    requireFound(response, resolved);
     const QUrl folder = folderOf(resolved);
     const HostLocator locator(resolved);
     const VirtualPath path(string_t(resolved.path(QUrl::FullyDecoded)));
     const symbol_t extension = VirtualPath::getExtension(path.last());
-
-    loader::Request request(resolved);
-    request.setCacheMode(loader::CacheControl::Cache);
-    const loader::Response response = loader.load(std::move(request));
-    requireFound(response, resolved);
 
     const binary_t resBodyHash = crypto::Hasher::hashData(crypto::HashType::SHA256, response.body());
     JEX_ASSERT(!resBodyHash.empty());

@@ -95,6 +95,10 @@ void note(jex_exception& failure, const QString& words) {
     failure.info()->extraInfo().emplace(noteKey(), std::any(words));
 }
 
+void noteOf(jex_exception& failure, const QString& resource) {
+    failure.info()->extraInfo()[noteKey()] = std::any(QStringLiteral("%1 failed: %2").arg(resource, words(failure)));
+}
+
 QString words(const jex_exception& failure) {
     const auto& extras = failure.info()->extraInfo();
     if (const auto found = extras.find(noteKey()); found != extras.end())

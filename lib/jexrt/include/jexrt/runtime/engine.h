@@ -234,6 +234,11 @@ public:
     // imported again. A version is not supported: a non-empty one fails with
     // ResourceLoading_RequestFailed.
     void importFromUrl(const QUrl& url, const string_t& version);
+    // The load behind `importFromUrl` of that URL, for a caller that waits for it in its own
+    // way; none for an empty URL or a class library, which `importFromUrl` imports at once.
+    std::optional<loader::Future> requestImport(const QUrl& url);
+    // `importFromUrl` of the URL with its loaded response: anything but a found resource fails.
+    void importFromUrl(const QUrl& url, loader::Response&& response);
     bool isImported(const QUrl& url, const string_t& version) const;
     // Loads a library of a class-library file into the actor: its classes (window-mode classes
     // only in a window actor) and extras. A file that cannot be loaded, or a name with folder

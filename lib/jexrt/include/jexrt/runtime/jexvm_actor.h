@@ -3,6 +3,7 @@
 #include <jexrt/runtime/abstract_actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/loader_response.h>
 
 #include <jex/types/parcel.h>
 #include <jex/types/primitive.h>
@@ -10,11 +11,15 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <QUrl>
+
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <future>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -32,9 +37,10 @@ class StartLoad;
 // and turns the messages it receives into script events. Console actors live on a worker
 // looper, window actors on the main looper in a tab of the main window.
 //
-// A window actor whose start script comes over the network does not wait for it on the GUI
-// thread: its start returns with the load under way and its tab saying so, and the script runs
-// when the response is there. Messages that arrive meanwhile wait until it has run.
+// A window actor whose start script, or an archive imported before it, comes over the
+// network does not wait for it on the GUI thread: its start returns with the load under way
+// and its tab saying so, and the start goes on when the response is there. Messages that
+// arrive meanwhile wait until the start script has run.
 class JEXvmActor : public AbstractActor {
     Q_DECLARE_TR_FUNCTIONS(jex::JEXvmActor)
 
@@ -66,7 +72,12 @@ public:
 
     // The start, and the end of the start where it does not wait for its script.
     void start() override;
-    // Whether the start script is still on its way.
+    // Hands the message to the script at once, as InterContextMessage, on the actor's own
+    // thread: for a sender that must have it heard before the actor ends. Nothing once the
+    // actor is finishing.
+    void sendContextMessage(const ActorManager::ContextMessage& message);
+
+    // Whether the start script, or an archive imported before it, is still on its way.
     bool isLoadingStartScript() const noexcept { return mStartLoad != nullptr; }
 
     // Fatal before the context is booted and after the actor has finished.
@@ -104,8 +115,25 @@ protected:
     void onTaskResultReceived(Parcel& parcel);
 
 private:
-    // The start script's response is there, or its transfer ended without one.
-    void onStartScriptLoaded();
+    // What the start loads, in order: the compatibility archive, the command line's archives,
+    // then the start script.
+    struct StartStep {
+        enum class Kind { CompatArchive, Import, Login };
+        Kind kind;
+        QUrl url;
+    };
+    // Takes the start's steps in order; returns early with mStartLoad set where one waits for
+    // its resource over the network.
+    void runStartSteps();
+    // The step with its resource, loaded (none: the step loads it itself, at once).
+    void finishStartStep(const StartStep& step, std::optional<loader::Response>&& response);
+    // The response of the step that waited is there, or its transfer ended without one.
+    void onStartLoadSettled();
+    // Notes on the failure which archive of the start it was: the user opened the start script.
+    static void noteStep(jex_exception& failure, const StartStep& step);
+    // Runs `work`; a failure it throws is noted with the step.
+    template <typename Work>
+    static auto noting(const StartStep& step, Work&& work);
     // The one place where a start ends, once: a failure stops the actor and goes to the
     // observer, else to the unhandled-exception report (a start the user cancelled only to the
     // log); a success goes to the observer.
@@ -122,6 +150,8 @@ private:
     std::function<BaseWidget*()> mMakeTab;
     ActorManager::StartObserver mStartObserver;
     bool mStartSettled = false;
+    // The steps not yet done, the first one waiting while mStartLoad is set.
+    std::deque<StartStep> mStartSteps;
     std::unique_ptr<StartLoad> mStartLoad;
     // What came while the start script was on its way, in order.
     std::vector<std::pair<ActorAddress, Parcel>> mHeldMessages;

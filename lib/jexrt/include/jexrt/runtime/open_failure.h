@@ -17,6 +17,11 @@ namespace jex::open_failure {
 // the error's kind ("it is no script (a directory listing)"). A note already there stays.
 void note(jex_exception& failure, const QString& words);
 
+// Notes on the failure of a resource that the address needed (an archive imported before its
+// script) which resource it was, before the words of what happened to it:
+//   "its import http://host/lib.vesk failed: the server answered 404 (not found)".
+void noteOf(jex_exception& failure, const QString& resource);
+
 // The words for the failure: its note, else its status or transport error, else its kind.
 QString words(const jex_exception& failure);
 

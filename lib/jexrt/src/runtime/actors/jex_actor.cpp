@@ -185,41 +185,101 @@ void JEXvmActor::onInitializing() {
     mCtx->setup();
 }
 
-void JEXvmActor::onStarted() {
-    Engine& engine = mCtx->engine();
-    if (mCtx->isCompatMode()) {
-        const QUrl compatArchive = compatArchiveUrl();
-        engine.importFromUrl(compatArchive, string_t());
-        requireCompatArchive(*mCtx, compatArchive);
-        mCtx->setDefaultExceptionClass(qname_t::fromString(string_t(u"JEX::Compatible::V51::System::Exception")));
+// Which archive of the start failed, before what happened to it: the user opened the start
+// script, not the archive.
+void JEXvmActor::noteStep(jex_exception& failure, const StartStep& step) {
+    const QString shown = step.url.isLocalFile() ? step.url.toLocalFile() : step.url.toString(QUrl::RemoveUserInfo);
+    switch (step.kind) {
+    case StartStep::Kind::CompatArchive:
+        open_failure::noteOf(failure, QStringLiteral("its compatibility archive %1").arg(shown));
+        return;
+    case StartStep::Kind::Import:
+        open_failure::noteOf(failure, QStringLiteral("its import %1").arg(shown));
+        return;
+    case StartStep::Kind::Login:
+        return;
     }
+}
+
+// Runs `work`; a failure it throws is noted with the step.
+template <typename Work>
+auto JEXvmActor::noting(const StartStep& step, Work&& work) {
+    try {
+        return work();
+    } catch (jex_exception& e) {
+        noteStep(e, step);
+        throw;
+    }
+}
+
+void JEXvmActor::onStarted() {
+    if (mCtx->isCompatMode())
+        mStartSteps.push_back({StartStep::Kind::CompatArchive, compatArchiveUrl()});
     const QUrl& sourceUrl = mInitParams.sourceHolder.url();
     const QUrl& baseUrl = sourceUrl.isEmpty() ? mInitParams.url : sourceUrl;
     // The command line's archives; a process without the runtime's application object (a
     // host or a test) has none.
     if (const auto* application = qobject_cast<const JEXApplication*>(QCoreApplication::instance())) {
         for (const QString& text : application->optionImportArchives())
-            engine.importFromUrl(ResourceLoader::resolveUrl(QUrl(text), baseUrl), string_t());
+            mStartSteps.push_back({StartStep::Kind::Import, ResourceLoader::resolveUrl(QUrl(text), baseUrl)});
     }
-    if (mCtx->options(ContextOptions::DebuggingEnabled))
-        waitForDebugger();
-    if (!sourceUrl.isEmpty()) {
-        engine.login(mInitParams.sourceHolder);
+    mStartSteps.push_back({StartStep::Kind::Login, mInitParams.url});
+    runStartSteps();
+}
+
+void JEXvmActor::runStartSteps() {
+    Engine& engine = mCtx->engine();
+    while (!mStartSteps.empty()) {
+        const StartStep step = mStartSteps.front();
+        std::optional<loader::Future> load;
+        if (step.kind == StartStep::Kind::Login) {
+            if (mCtx->options(ContextOptions::DebuggingEnabled))
+                waitForDebugger();
+            if (mInitParams.sourceHolder.url().isEmpty())
+                load = engine.requestLogin(step.url);
+        } else {
+            load = noting(step, [&] { return engine.requestImport(step.url); });
+        }
+        // A console actor has its own thread to wait on; the GUI thread goes on with the other
+        // windows and tabs, and this tab says what it waits for.
+        if (load && mContextMode == ContextMode::Window && load->isAsync()) {
+            mStartLoad = std::make_unique<StartLoad>(std::move(*load), step.url, mShell->baseWidget(),
+                                                     [this] { onStartLoadSettled(); });
+            return;
+        }
+        std::optional<loader::Response> response;
+        if (load)
+            response = noting(step, [&] { return load->get({}); });
+        mStartSteps.pop_front();
+        finishStartStep(step, std::move(response));
+    }
+}
+
+void JEXvmActor::finishStartStep(const StartStep& step, std::optional<loader::Response>&& response) {
+    Engine& engine = mCtx->engine();
+    switch (step.kind) {
+    case StartStep::Kind::CompatArchive:
+    case StartStep::Kind::Import:
+        noting(step, [&] {
+            if (response)
+                engine.importFromUrl(step.url, std::move(*response));
+            else
+                engine.importFromUrl(step.url, string_t());
+            if (step.kind == StartStep::Kind::CompatArchive)
+                requireCompatArchive(*mCtx, step.url);
+        });
+        if (step.kind == StartStep::Kind::CompatArchive)
+            mCtx->setDefaultExceptionClass(qname_t::fromString(string_t(u"JEX::Compatible::V51::System::Exception")));
+        return;
+    case StartStep::Kind::Login:
+        if (!mInitParams.sourceHolder.url().isEmpty())
+            engine.login(mInitParams.sourceHolder);
+        else if (response)
+            engine.login(step.url, std::move(*response));
+        else
+            engine.login(step.url);
         return;
     }
-    std::optional<loader::Future> load = engine.requestLogin(mInitParams.url);
-    if (!load) {
-        engine.login(mInitParams.url);
-        return;
-    }
-    // A console actor has its own thread to wait on; the GUI thread goes on with the other
-    // windows and tabs, and this tab says what it waits for.
-    if (mContextMode == ContextMode::Window && load->isAsync()) {
-        mStartLoad = std::make_unique<StartLoad>(std::move(*load), mInitParams.url, mShell->baseWidget(),
-                                                 [this] { onStartScriptLoaded(); });
-        return;
-    }
-    engine.login(mInitParams.url, load->get({}));
 }
 
 void JEXvmActor::start() {
@@ -233,8 +293,8 @@ void JEXvmActor::start() {
         settleStart(nullptr, false);
 }
 
-void JEXvmActor::onStartScriptLoaded() {
-    // The registry may drop the actor while the script runs (it quits, its tab is closed).
+void JEXvmActor::onStartLoadSettled() {
+    // The registry may drop the actor while a script runs (it quits, its tab is closed).
     const std::shared_ptr<Actor> self = appContext().actorManager().findSameThreadActor(address());
     std::unique_ptr<StartLoad> load = std::move(mStartLoad);
     if (!self || isFinishing())
@@ -242,25 +302,33 @@ void JEXvmActor::onStartScriptLoaded() {
     bool cancelled = false;
     try {
         const ActorContextScope scope = mCtx->enter();
+        const StartStep step = mStartSteps.front();
         loader::Response response = [&] {
             try {
                 return load->take();
-            } catch (const jex_exception&) {
+            } catch (jex_exception& e) {
                 cancelled = load->isCancelled();
+                if (cancelled)
+                    open_failure::note(e, QStringLiteral("the opening was cancelled"));
+                else
+                    noteStep(e, step);
                 throw;
             }
         }();
-        const QUrl url = load->url();
-        // The tab stops saying what it opens before the script shows anything.
+        // The tab stops saying what it opens before a script shows anything.
         load.reset();
-        mCtx->engine().login(url, std::move(response));
+        mStartSteps.pop_front();
+        finishStartStep(step, std::move(response));
+        runStartSteps();
     } catch (jex_exception& e) {
+        mStartSteps.clear();
         mHeldMessages.clear();
-        if (cancelled)
-            open_failure::note(e, QStringLiteral("the opening was cancelled"));
         settleStart(&e, cancelled);
         return;
     }
+    // Another step waits for its resource.
+    if (mStartLoad)
+        return;
     // What came meanwhile is delivered now, in its order, as if it had just arrived.
     for (auto& [sender, parcel] : std::exchange(mHeldMessages, {}))
         AbstractActor::post(sender, std::move(parcel), 0);
@@ -318,6 +386,7 @@ void JEXvmActor::waitForDebugger() {
 void JEXvmActor::onFinishing() {
     // A start script still on its way is given up before the context that loads it goes.
     mStartLoad.reset();
+    mStartSteps.clear();
     mHeldMessages.clear();
     if (!mStartSettled) {
         mStartSettled = true;

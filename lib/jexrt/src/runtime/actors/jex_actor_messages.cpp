@@ -8,19 +8,23 @@
 #include <jexrt/interfaces/event_interface.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/variant.h>
 #include <jexrt/runtime/window_manager.h>
 
+#include <jex/threading/looper.h>
 #include <jex/types/assert.h>
+#include <jex/types/exception.h>
 #include <jex/types/binary.h>
 #include <jex/types/parcel.h>
 #include <jex/types/primitive.h>
 #include <jex/types/symbol.h>
 
 #include <cstdint>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -140,11 +144,11 @@ void JEXvmActor::onMenuSelected(Parcel& parcel) {
         postScriptEvent(*mCtx, messageName(u"MenuSelected"), root, {{messageName(u"id"), Variant(Primitive::String(id))}});
 }
 
-void JEXvmActor::onContextMessageReceived(Parcel& parcel) {
-    const auto message = parcel.read<std::unordered_map<symbol_t, binary_t>>();
-    if (message.empty())
-        return;
-    const Reference::Local<IJEXObject> map = mCtx->makeMapObject();
+namespace {
+
+// The message as the script sees it: a frozen map of its texts.
+Reference::Local<IJEXObject> messageMap(ActorContext& ctx, const ActorManager::ContextMessage& message) {
+    const Reference::Local<IJEXObject> map = ctx.makeMapObject();
     for (const auto& [key, value] : message) {
         std::vector<Variant> arguments;
         arguments.emplace_back(Primitive::String(key.str()));
@@ -152,8 +156,38 @@ void JEXvmActor::onContextMessageReceived(Parcel& parcel) {
         invokeMember(map, u"[]=", std::move(arguments));
     }
     invokeMember(map, u"<freeze>", {});
+    return map;
+}
+
+} // namespace
+
+void JEXvmActor::onContextMessageReceived(Parcel& parcel) {
+    const auto message = parcel.read<ActorManager::ContextMessage>();
+    if (message.empty())
+        return;
+    const Reference::Local<IJEXObject> map = messageMap(*mCtx, message);
     if (const Reference::Local<IJEXObject> root = rootOrNone(*mCtx))
         postScriptEvent(*mCtx, messageName(u"InterContextMessage"), root, {{messageName(u"param"), Variant(map)}});
+}
+
+void JEXvmActor::sendContextMessage(const ActorManager::ContextMessage& message) {
+    JEX_ASSERT(looper().thread_id() == std::this_thread::get_id());
+    if (!mCtx || !mCtx->hasServices() || isFinishing() || message.empty())
+        return;
+    const ActorContextScope scope = mCtx->enter();
+    const Reference::Local<IJEXObject> root = rootOrNone(*mCtx);
+    if (!root)
+        return;
+    const Reference::Local<IJEXObject> event = mCtx->makeEventObject(messageName(u"InterContextMessage"), root);
+    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    JEX_ASSERT(ev != nullptr);
+    ev->addSpecialEventProperty(messageName(u"param"), Variant(messageMap(*mCtx, message)), false);
+    try {
+        mCtx->engine().sendEventObject(event);
+    } catch (const jex_exception& e) {
+        // The sender goes on; the error is the script's, reported as any unhandled one.
+        appContext().onUnhandledException(e);
+    }
 }
 
 } // namespace jex
