@@ -66,6 +66,20 @@ TEST(OpenFailure, ANoteOfThePlaceThatKnowsBetterWins) {
     EXPECT_EQ(open_failure::words(failure).toStdString(), "it is no script (a directory listing)");
 }
 
+// An archive the start needed failed: the words name it before what happened to it, once,
+// also where a note of its own was already there.
+TEST(OpenFailure, TheResourceAStartNeededIsNamedBeforeWhatHappenedToIt) {
+    jex_exception missing = loadFailure(QUrl(QStringLiteral("http://host.test/lib.vesk")), 404);
+    open_failure::noteOf(missing, QStringLiteral("its import http://host.test/lib.vesk"));
+    EXPECT_EQ(open_failure::text(QUrl(QStringLiteral("http://host.test/app.jex")), missing).toStdString(),
+              "Could not open http://host.test/app.jex: its import http://host.test/lib.vesk failed: the server "
+              "answered 404 (not found). SYS-50:1 ResourceLoading_CommunicationError(http status failed [404])");
+    jex_exception listing = exceptions::Compiler::Syntax_SyntaxError(string_t(u"http://h/"), 1, 1, string_t(u"x"));
+    open_failure::note(listing, QStringLiteral("it is no script (a directory listing)"));
+    open_failure::noteOf(listing, QStringLiteral("its import http://h/"));
+    EXPECT_EQ(open_failure::words(listing).toStdString(), "its import http://h/ failed: it is no script (a directory listing)");
+}
+
 TEST(OpenFailure, TheTextNamesTheAddressAndEndsWithTheCatalogueText) {
     const jex_exception missing = loadFailure(QUrl::fromLocalFile(QStringLiteral("/tmp/my app/a.jex")), 404);
     EXPECT_EQ(open_failure::text(QUrl::fromLocalFile(QStringLiteral("/tmp/my app/a.jex")), missing).toStdString(),
