@@ -184,7 +184,7 @@ def project_run_by(pid):
 
 def main():
     norvane, out = sys.argv[1:3]
-    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    set_deadline(200, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
     walk = Walk(norvane, out)
     folder = os.path.join(walk.home, "Documents", "Shop")
     os.makedirs(folder)
@@ -268,8 +268,7 @@ def main():
         designed = walk.settled("designAgain", changed_from(scripted, shift(DOCUMENT, ox, oy)))
         # The rows scrolled to their top, where the form's first property is.
         xdotool("mousemove", *at(FIRST_PROPERTY))
-        for _ in range(30):
-            xdotool("click", 4)
+        xdotool("click", "--repeat", 30, "--delay", 1, 4)
         rows = shift(PROPERTY_ROWS, ox, oy)
         walk.settled(None, lambda image: inked(image, rows, 20))
         click(at(FIRST_PROPERTY))

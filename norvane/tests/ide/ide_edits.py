@@ -5,7 +5,8 @@ the property view is refused at once with a box, and the next property edit reac
 and the saved file; Ctrl+Z with the focus in the property view takes that edit back; a pasted
 button goes again with Ctrl+Z; a label deleted with Delete comes back with Ctrl+Z and goes again
 with Ctrl+Shift+Z; the form renamed in its script to the name of the project's other form is
-refused with a box, and the project keeps one form of each name. None of this logs a warning.
+refused with a box, the project keeps one form of each name and the form's tab its name. None
+of this logs a warning.
 Screens go to OUT_DIR as PNG files named after the step; one "key value" line per finding; every
 wait is bounded and every process started here is ended by its id.
   ide_edits.py NORVANE OUT_DIR [SLOWNESS]
@@ -16,7 +17,7 @@ import sys
 
 from ide_lib import set_deadline, wait_until
 from ide_screen import (DOCUMENT, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels, drawn,
-                        listed, named_window, open_first_form, origin, same, shift, window_named, xdotool)
+                        listed, named_window, open_first_form, origin, same, scroll_to_end, shift, window_named, xdotool)
 
 FORM = """Form form1 {
 \tx = 0;
@@ -59,6 +60,8 @@ PROPERTY_VIEW = (982, 155, 1270, 330)
 TITLE_CELL = (1130, 181, 1265, 203)
 DESIGN_TAB = (340, 468)
 EDITOR_TEXT = (700, 180)
+# The title of the form's tab: its project, its name and its file.
+TAB_TITLE = (440, 45, 615, 66)
 
 
 def project_file(files):
@@ -90,7 +93,7 @@ def box_answered(walk, name):
 
 def main():
     norvane, out = sys.argv[1:3]
-    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    set_deadline(150, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
     walk = Walk(norvane, out)
     folder = os.path.join(walk.home, "Documents", "Shop")
     os.makedirs(folder)
@@ -121,11 +124,7 @@ def main():
         xdotool("key", "Return")
         print("refusedNameBox", box_answered(walk, "refusedName"))
         # The next property edit reaches the script: its title, saved.
-        xdotool("mousemove", *at(PROPERTY_ROWS))
-        for _ in range(30):
-            xdotool("click", 5)
-        xdotool("click", 4)
-        xdotool("click", 4)
+        scroll_to_end(at(PROPERTY_ROWS))
         scrolled = walk.settled(None, changed_from(selected, properties))
         click(at(TITLE_VALUE))
         walk.settled(None, changed_from(scrolled, shift(TITLE_CELL, ox, oy)))
@@ -176,7 +175,10 @@ def main():
         xdotool("key", "ctrl+Home", "End", "Left", "Left", "shift+Left", "2", "ctrl+s")
         print("clashBox", box_answered(walk, "clash"))
         wait_until(lambda: contains(form, "Form form2 {"), 10)
-        walk.settled(None, lambda image: not window_named("^Quillon$"))
+        # Saved, the tab names the form as the project keeps it, as when it was opened.
+        tab = shift(TAB_TITLE, ox, oy)
+        kept = walk.settled("clashTab", lambda image: not window_named("^Quillon$") and same(image, opened, tab))
+        print("clashTabName", "form1" if same(kept, opened, tab) else "other")
         with open(project, encoding="utf-8-sig") as listed_forms:
             text = listed_forms.read()
         print("projectForms", "%d form1 %d form2" % (text.count('name="form1"'), text.count('name="form2"')))

@@ -1,18 +1,19 @@
 """What the IDE's walks under Xvfb share: the IDE processes a walk started with their output and
 the screens it kept, and the mouse, keys and windows of the X display. A walk waits for what each
 step brings about, never for a time: a window shown or gone, a file written, a log line, the
-screen showing what the step asks for (a pane's contents) with the IDE's processes at rest. Input
-is sent only once what it acts on shows, since the X server hands the IDE its input in order but
-the IDE answers some of it later (an actor's posted work, a window it opens). Every wait is
-bounded and every process started here is ended by its id."""
+screen showing what the step asks for (a pane's contents) with the IDE's processes at rest (no
+processor time used, no thread running or waiting for a processor). Input is sent only once
+what it acts on shows, since the X server hands the IDE its input in order but the IDE answers
+some of it later (an actor's posted work, a window it opens). Every wait is bounded and every
+process started here is ended by its id."""
 import os
 import subprocess
 import sys
 import time
 import traceback
 
-from ide_lib import (Output, SCREEN, box_of, children, descendants, end, end_child, remaining, ticks, wait_until,
-                     windows_of)
+from ide_lib import (Output, SCREEN, box_of, busy_threads, children, descendants, end, end_child, remaining, ticks,
+                     wait_until, windows_of)
 
 sys.path.insert(0, SCREEN)
 import xwd_probe  # noqa: E402  (beside the screen scripts)
@@ -83,10 +84,13 @@ class Walk:
 
     def resting(self, before, after):
         """Whether the walk's processes used no processor time between the two readings, beyond
-        what a cursor's blink costs, and none started or ended."""
+        what a cursor's blink costs, none started or ended, and none has a thread that runs or
+        waits for a processor now: under load a process may wait long for one while the work
+        the step started is still to be done."""
         if before is None or set(before) != set(after):
             return False
-        return sum(after[pid] - before[pid] for pid in after) <= BLINK_TICKS
+        return (sum(after[pid] - before[pid] for pid in after) <= BLINK_TICKS and
+                not any(busy_threads(pid) for pid in after))
 
     def settled(self, name, condition, timeout=15):
         """The screen once it shows what `condition` asks for (what the step's input brings about:
@@ -127,6 +131,15 @@ def xdotool(*arguments):
 
 def click(at, button=1):
     xdotool("mousemove", at[0], at[1], "click", button)
+
+
+def scroll_to_end(at):
+    """Turns the mouse wheel over the place far down and two steps back up: a list shows its
+    last rows but one or two (the property view its last properties). One call of xdotool, the
+    X server hands the IDE the steps in order."""
+    xdotool("mousemove", at[0], at[1])
+    xdotool("click", "--repeat", 30, "--delay", 1, 5)
+    xdotool("click", "--repeat", 2, "--delay", 1, 4)
 
 
 def listed(image, ox, oy):
@@ -242,9 +255,15 @@ def named_window(name, timeout=10):
     return wait_until(lambda: window_named(name), timeout)
 
 
-def contains(path, text):
+def text_of(path):
+    """The file's text; None when it cannot be read."""
     try:
         with open(path, encoding="utf-8-sig") as source:
-            return text in source.read()
+            return source.read()
     except OSError:
-        return False
+        return None
+
+
+def contains(path, text):
+    found = text_of(path)
+    return found is not None and text in found

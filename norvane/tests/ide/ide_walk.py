@@ -12,10 +12,10 @@ paused program go on), ended from outside, and one whose file's tab is closed wh
 which takes the file's breakpoints with it. A property the form lacks shows in the error view and
 the status line, and the search view finds the button's title; a syntax error's row opens the file
 at its line; the form renamed in its script is renamed in the project; a failed build mended back
-leaves the status line and the error view; a new form then gets a name and file of its own; the
-IDE closed again ends with 0. Screens go to OUT_DIR as PNG files
-named after the step; one "key value" line per finding; every wait is bounded and every process
-started here is ended by its id.
+leaves the status line and the error view; a new form then gets a name and file of its own, and
+its save dialog refuses the renamed form's file; the IDE closed again ends with 0. Screens go to
+OUT_DIR as PNG files named after the step; one "key value" line per finding; every wait is
+bounded and every process started here is ended by its id.
   ide_walk.py NORVANE OUT_DIR [SLOWNESS]
 SLOWNESS: how many times slower than a debug build the programs run here (1 when not given);
 every bound is that many times longer."""
@@ -24,9 +24,9 @@ import sys
 import time
 
 from ide_lib import box_of, debuggee_of, end_child, set_deadline, ticks, wait_until
-from ide_screen import (DOCUMENT_TOOLS, FORM_FILE, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
+from ide_screen import (FORM_FILE, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
                         document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, same,
-                        shift, window_box, window_named, xdotool)
+                        scroll_to_end, shift, text_of, window_box, window_named, xdotool)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
@@ -57,8 +57,6 @@ EDITOR_LINE_15 = (700, 371)
 # The text of line 15 of a new form's script, its start-up code's comment, with the script
 # shown from its top.
 LINE_15_TEXT = (340, 362, 760, 380)
-# The pane of the bottom left (output, errors, search).
-BOTTOM_LEFT = (2, 520, 430, 750)
 MARKER_COLUMN = (338, 112, 358, 440)
 VARIABLES = (905, 584, 1278, 720)
 OUTPUT_TEXT = (2, 560, 512, 740)
@@ -87,6 +85,10 @@ ERROR_FILE = (476, 582, 512, 600)
 ERROR_ROW_HEIGHT = 23
 ERROR_ROW_SPOT = (250, 591)
 CLEAR_ERRORS = (19, 537)
+# The error view's tool bar with its warning (yellow) and error (red) filters, and the search
+# view's "Search Text" label: which of the two the bottom left pane shows.
+ERROR_FILTERS = (105, 524, 172, 551)
+SEARCH_LABEL = (8, 534, 86, 550)
 CARET_PLACE = (880, 80, 930, 100)
 # The form's name in its row of the project tree and in its tab's title.
 FORM_ROW_NAME = (84, 199, 198, 219)
@@ -94,6 +96,15 @@ FORM_TAB_TITLE = (440, 45, 615, 66)
 # The button's rectangle as the walk draws it, and the part of the surface that shows it.
 BUTTON_FROM, BUTTON_TO = (400, 180), (480, 207)
 BUTTON_AREA = (380, 160, 520, 240)
+
+
+def after_save(walk, written):
+    """Whether the file was written as `written` asks, in time; then the IDE is let finish what a
+    save brings about (the script built again in a new design-time actor) before the next input
+    goes to it."""
+    done = wait_until(written, 10)
+    walk.settled(None, lambda image: True)
+    return done
 
 
 def red_pixels(image, box):
@@ -121,6 +132,18 @@ def yellow_pixels(image, box):
 def error_row(index, box):
     """The box moved down to the error view's row of the index."""
     return (box[0], box[1] + index * ERROR_ROW_HEIGHT, box[2], box[3] + index * ERROR_ROW_HEIGHT)
+
+
+def errors_shown(ox, oy):
+    """The condition of a screen whose bottom left pane shows the error view."""
+    filters = shift(ERROR_FILTERS, ox, oy)
+    return lambda image: yellow_pixels(image, filters) > 20 and red_pixels(image, filters) > 20
+
+
+def search_shown(ox, oy):
+    """The condition of a screen whose bottom left pane shows the search view."""
+    label = shift(SEARCH_LABEL, ox, oy)
+    return lambda image: dark_pixels(image, label) > 120 and not errors_shown(ox, oy)(image)
 
 
 def error_rows(image, ox, oy):
@@ -163,7 +186,7 @@ def arrow_shown(image, box):
 def arrow_left(walk, name, marks):
     """Whether the debugger's arrow is "shown" or "gone" once a debug session ended, kept as
     OUT_DIR/name.png."""
-    screen = walk.settled(name, lambda image: not arrow_shown(image, marks), timeout=5)
+    screen = walk.settled(name, lambda image: not arrow_shown(image, marks))
     return "shown" if arrow_shown(screen, marks) else "gone"
 
 
@@ -201,7 +224,7 @@ def arrow_below_break(image, box):
 
 def main():
     norvane, out = sys.argv[1:3]
-    set_deadline(200, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    set_deadline(300, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
     walk = Walk(norvane, out)
     try:
         ide, output, window = walk.start()
@@ -253,11 +276,7 @@ def main():
         placed = walk.settled("placed", changed_from(empty, button))
         # Its title in the property view: the rows end with the button's last properties.
         properties = shift(PROPERTY_VIEW, ox, oy)
-        xdotool("mousemove", *at(PROPERTY_ROWS))
-        for _ in range(30):
-            xdotool("click", 5)
-        xdotool("click", 4)
-        xdotool("click", 4)
+        scroll_to_end(at(PROPERTY_ROWS))
         scrolled = walk.settled(None, changed_from(placed, properties))
         click(at(TITLE_VALUE))
         walk.settled(None, changed_from(scrolled, shift(TITLE_CELL, ox, oy)))
@@ -331,27 +350,28 @@ def main():
         marks = shift(MARKER_COLUMN, ox, oy)
         walk.settled(None, lambda image: red_pixels(image, marks) > 0)
         xdotool("key", "ctrl+s")
-        wait_until(lambda: contains(form, START_UP[-1]), 10)
+        after_save(walk, lambda: contains(form, START_UP[-1]))
         xdotool("key", "F5")
         stopped = output.wait_for("Paused at %d," % BREAK_LINE, timeout=20)
         print("stopped", "yes" if stopped else "no")
         if not stopped:
             return
         debuggee = wait_until(lambda: debuggee_of(ide.pid), 5)
+        paused_at, paused_ticks = time.monotonic(), ticks(debuggee) if debuggee else None
         # The program's window lies over the IDE's: the IDE comes forward, its debug pane shown.
         xdotool("windowraise", window)
         click(at(DEBUG_TAB))
-        paused = walk.settled("paused", lambda image: arrow_below_break(image, marks) is not None)
+        paused = walk.settled("paused", lambda image: arrow_below_break(image, marks) is not None and
+                              inked(image, shift(VARIABLES, ox, oy), 20))
         print("pausedArrowBelowBreak", arrow_below_break(paused, marks))
         print("variablesInk", dark_pixels(paused, shift(VARIABLES, ox, oy)))
+        # While the IDE showed it paused (and asked for its variables), the program slept.
+        if paused_ticks is not None and ticks(debuggee) is not None:
+            print("pausedTicksPerSecond", (ticks(debuggee) - paused_ticks) / (time.monotonic() - paused_at))
         tools = shift(STOP_BUTTON, ox, oy)
 
         def ended():
             return program_ended(walk, ide, paused, tools)
-        if debuggee:
-            before = ticks(debuggee)
-            time.sleep(2)
-            print("pausedTicks", ticks(debuggee) - before)
         # F10 steps over one line; F5 runs to the end, whose output reaches the output pane.
         xdotool("windowfocus", "--sync", window)
         xdotool("key", "--window", window, "F10")
@@ -453,24 +473,25 @@ def main():
         # The script stays: the status line says why.
         walk.settled(None, lambda image: inked(image, shift(STATUS_LINE, ox, oy), 20))
         click(at(ERRORS_TAB))
-        shown = walk.settled("errors", lambda image: red_pixels(image, shift(ERROR_ROWS, ox, oy)) > 0)
+        shown = walk.settled("errors", lambda image: errors_shown(ox, oy)(image) and
+                             red_pixels(image, shift(ERROR_ROWS, ox, oy)) > 0)
         print("errorRedPixels", red_pixels(shown, shift(ERROR_ROWS, ox, oy)))
         print("statusInk", dark_pixels(shown, shift(STATUS_LINE, ox, oy)))
         # The search view finds the button's title in the project's files.
         click(at(SEARCH_TAB))
-        walk.settled(None, changed_from(shown, shift(BOTTOM_LEFT, ox, oy)))
+        walk.settled(None, search_shown(ox, oy))
         click(at(SEARCH_TEXT))
         xdotool("type", "--delay", "10", "Hello")
         xdotool("key", "Return")
         shown = walk.settled("search", lambda image: yellow_pixels(image, shift(SEARCH_ROWS, ox, oy)) > 0)
         print("searchYellowPixels", yellow_pixels(shown, shift(SEARCH_ROWS, ox, oy)))
         xdotool("key", "ctrl+s")
-        wait_until(lambda: contains(form, "bogus = 1;"), 10)
+        after_save(walk, lambda: contains(form, "bogus = 1;"))
 
         # A syntax error: its row in the error view (cleared before) names the file, and a
         # double-click on it brings the editor's caret to its line.
         click(at(ERRORS_TAB))
-        walk.settled(None, changed_from(shown, shift(BOTTOM_LEFT, ox, oy)))
+        walk.settled(None, errors_shown(ox, oy))
         click(at(CLEAR_ERRORS))
         walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
         click(at(EDITOR_LINE_15))
@@ -487,7 +508,7 @@ def main():
         caret_place = shift(CARET_PLACE, ox, oy)
         at_top = walk.settled(None, changed_from(listed_error, caret_place))
         xdotool("mousemove", *at(ERROR_ROW_SPOT), "click", "--repeat", 2, "--delay", 80, 1)
-        gone_to = walk.settled("syntaxOpened", changed_from(at_top, caret_place), timeout=5)
+        gone_to = walk.settled("syntaxOpened", changed_from(at_top, caret_place))
         print("syntaxRowOpens", "no" if same(gone_to, at_top, caret_place) else "yes")
         # The error's line taken out again.
         click(at(EDITOR_LINE_15))
@@ -503,12 +524,13 @@ def main():
         xdotool("type", "--delay", "10", "Form mainForm {")
         xdotool("key", "ctrl+s")
         print("renamedInProject", "yes" if wait_until(lambda: contains(project, 'name="mainForm"'), 10) else "no")
-        renamed = walk.settled("renamed", changed_from(named, shift(FORM_ROW_NAME, ox, oy)), timeout=5)
+        renamed = walk.settled("renamed", changed_from(named, shift(FORM_ROW_NAME, ox, oy)))
         print("renamedInTree", "no" if same(renamed, named, shift(FORM_ROW_NAME, ox, oy)) else "yes")
         print("renamedInTab", "no" if same(renamed, named, shift(FORM_TAB_TITLE, ox, oy)) else "yes")
+        # Where the caret is now (the build took it to the form's error) does not matter.
+        before_space = text_of(form)
         xdotool("key", "End", "space", "ctrl+s")
-        wait_until(lambda: contains(form, "Form mainForm { "), 10)
-        walk.settled(None, lambda image: True)
+        after_save(walk, lambda: text_of(form) != before_space)
 
         # The property the form lacks taken out and saved: the script builds. A new error, shown
         # in the status line and the error view, then typed away again, back to the text built
@@ -518,7 +540,7 @@ def main():
         for _ in range(12):
             xdotool("key", "Down")
         xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "ctrl+s")
-        wait_until(lambda: not contains(form, "bogus"), 10)
+        after_save(walk, lambda: not contains(form, "bogus"))
         click(at(CLEAR_ERRORS))
         walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
         click(at(EDITOR_LINE_15))
@@ -532,8 +554,7 @@ def main():
                               error_rows(image, ox, oy) > 0)
         print("failedStatusInk", dark_pixels(failed, shift(STATUS_LINE, ox, oy)))
         print("failedErrorRows", error_rows(failed, ox, oy))
-        click(at(SCRIPT_TAB))
-        walk.settled(None, changed_from(failed, shift(DOCUMENT_TOOLS, ox, oy)))
+        # The script stays, as the build failed.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
         for _ in range(12):
@@ -545,6 +566,8 @@ def main():
         print("mendedErrorRows", error_rows(mended, ox, oy))
 
         # A new form after the rename is offered neither form1 nor form1.jex, which holds mainForm.
+        # Given form1.jex all the same, the save dialog says whose file it is and stays, before Qt
+        # asks whether to replace the file; the proposed name then saves the form.
         click(at(FORM_FOLDER), 3)
         walk.settled(None, drawn(new_window(ide, [window])))
         xdotool("key", "Down", "Return")
@@ -553,11 +576,27 @@ def main():
         save_as = named_window("Save As")
         if save_as:
             walk.settled(None, drawn(save_as))
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", "10", "form1.jex")
+            xdotool("key", "Return")
+            held = named_window("^Quillon$")
+            print("heldFileBox", "shown" if held else "none")
+            if held:
+                walk.settled("heldFile", drawn(held))
+                xdotool("key", "Return")
+                walk.settled(None, lambda image: not window_named("^Quillon$") and window_named("Save As"))
+            # Without a window manager the keyboard goes back to the dialog when it is given it.
+            xdotool("windowfocus", "--sync", save_as)
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", "10", "form2.jex")
             xdotool("key", "Return")
         second_form = os.path.join(folder, "form2.jex")
         print("newFormFile", "form2.jex" if wait_until(lambda: contains(second_form, "Form form2"), 10) else "other")
         print("renamedFormKept", "yes" if contains(form, "Form mainForm") else "no")
         walk.settled(None, lambda image: not window_named("Save As"))
+        entries = text_of(project) or ""
+        print("projectPaths", "%d form1.jex %d form2.jex" % (entries.count('path="form1.jex"'),
+                                                            entries.count('path="form2.jex"')))
         print("objectNotFoundWarnings", warned(walk, "findObjectByPathName"))
         # Ordinary work warns of nothing.
         print("freedHandleWarnings", warned(walk, "ReferenceManager"))

@@ -44,7 +44,7 @@ def box_shown(walk, title, name):
 
 def main():
     norvane, out = sys.argv[1:3]
-    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    set_deadline(150, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
     walk = Walk(norvane, out)
     try:
         ide, output, window = walk.start()
