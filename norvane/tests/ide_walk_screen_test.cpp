@@ -188,7 +188,6 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
         {QStringLiteral(IDE_TEST_FOLDER "/ide_commands.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
         QStringLiteral("1280x800x24"), 220000 * kSlowness);
-    std::cerr << "CONTEXT\n" << run.context.substr(0, run.context.find("--- ide")) << "\n";
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
@@ -228,6 +227,7 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     EXPECT_EQ(seen("firstRowIconSame"), "yes") << "a project heads the tree\n" << run.context;
     EXPECT_EQ(seen("firstRowNameSame"), "no") << "the handed project, sorted first\n" << run.context;
     EXPECT_EQ(seen("ranProject"), "Shop") << "F5 runs the active document's project\n" << run.context;
+    EXPECT_EQ(seen("stopped"), "yes") << "and Stop ends it\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
@@ -237,7 +237,6 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
         {QStringLiteral(IDE_TEST_FOLDER "/ide_edits.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
         QStringLiteral("1280x800x24"), 170000 * kSlowness);
-    std::cerr << "CONTEXT\n" << run.context.substr(0, run.context.find("--- ide")) << "\n";
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
@@ -264,7 +263,6 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
         {QStringLiteral(IDE_TEST_FOLDER "/ide_window.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
         QStringLiteral("1024x768x24"), 170000 * kSlowness);
-    std::cerr << "CONTEXT\n" << run.context.substr(0, run.context.find("--- ide")) << "\n";
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toInt(); };

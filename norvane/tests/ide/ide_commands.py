@@ -57,6 +57,8 @@ FIRST_ICON = (24, 152, 42, 175)
 FIRST_NAME = (44, 152, 140, 175)
 # The tool bar's Stop.
 STOP_TOOL = (240, 20)
+# The Stop tool's button, enabled once the IDE holds a session with the program.
+STOP_BUTTON = (228, 8, 252, 32)
 # The design tab, a property's name in the property view (the form's first row), the Classes tab
 # and its rows, and the Project tab.
 DESIGN_TAB = (340, 468)
@@ -168,8 +170,7 @@ def tree_top(walk, at, name, top, icon):
     """The screen with the project tree scrolled to its top: its first row shows a project's icon
     in the icon's box as the screen `top` does."""
     xdotool("mousemove", *at(PROJECT_TREE))
-    for _ in range(20):
-        xdotool("click", 4)
+    xdotool("click", "--repeat", 20, "--delay", 1, 4)
     return walk.settled(name, lambda image: same(image, top, icon))
 
 
@@ -371,12 +372,20 @@ def main():
 
         # With the two projects open, F5 runs the project of the active document (the resource
         # file of Shop), not the first one of the tree.
+        stop = shift(STOP_BUTTON, ox, oy)
+        before_run = walk.settled(None, lambda image: True)
         xdotool("windowfocus", "--sync", window)
         xdotool("key", "--window", window, "F5")
         debuggee = wait_until(lambda: debuggee_of(ide.pid), 20)
         print("ranProject", project_run_by(debuggee) if debuggee else "none")
+        # Stop once the IDE holds the session (its button is enabled then) and the program's
+        # window, which opens over the IDE's, is put behind it.
+        if debuggee:
+            wait_until(lambda: windows_of(debuggee), 20)
+        xdotool("windowraise", window)
+        walk.settled(None, changed_from(before_run, stop))
         click(at(STOP_TOOL))
-        wait_until(lambda: not debuggee_of(ide.pid), 20)
+        print("stopped", "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no")
         print("exit", closed(window, ide))
     finally:
         walk.finish()
