@@ -4,7 +4,7 @@
 // fails here.
 
 #include "console_run.h"
-#include "page_examples.h"
+#include "example_run.h"
 
 #include <gtest/gtest.h>
 

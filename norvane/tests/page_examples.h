@@ -3,10 +3,6 @@
 // The examples of a Markdown page for tests that run them: each ```jex block followed, after
 // blank lines only, by the ```output block of what it prints.
 
-#include "console_run.h"
-
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -51,16 +47,4 @@ inline std::vector<PageExample> pageExamples(const QString& path) {
 inline const QRegularExpression& logComplaint() {
     static const QRegularExpression complaint(QStringLiteral("^[0-9:.']+ [WEF] "), QRegularExpression::MultilineOption);
     return complaint;
-}
-
-// The run of an example printed the lines of its output block, ended with 0 and complained of
-// nothing.
-inline void expectRunAsShown(const Outcome& run, const PageExample& example) {
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_FALSE(run.crashed) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(printedLines(run.output).join(QLatin1Char('\n')).toStdString(),
-              example.output.join(QLatin1Char('\n')).toStdString())
-        << run.output.toStdString();
-    EXPECT_FALSE(run.output.contains(logComplaint())) << run.output.toStdString();
 }

@@ -5,7 +5,7 @@
 // address of Python's own HTTP server in its place, serving a folder that holds hello.txt.
 
 #include "console_run.h"
-#include "page_examples.h"
+#include "example_run.h"
 #include "support/python_http_server.h"
 
 #include <gtest/gtest.h>

@@ -159,6 +159,8 @@ TEST_F(ApplicationLogin, WithoutUrlTheFirstTargetsStartTheDefaultLoginPageAtTheH
         EXPECT_EQ(p.target, target);
         EXPECT_EQ(p.params.url, AppContext::defaultLoginJEX());
         EXPECT_EQ(shown(p.params), (std::map<std::string, std::string>{{"app.compatibility.api_version", maxApi()}}));
+        // In a new tab or window it gives way to the login page when it fails.
+        EXPECT_TRUE(p.startPage);
     }
     // No arguments at all: the caller's own tab.
     const login::Plan none = plan({});
@@ -170,6 +172,7 @@ TEST_F(ApplicationLogin, AGivenUrlIsUsedAsItIsAndTheStartPropertiesWin) {
     const login::Plan given = plan(arguments(QStringLiteral("http://example.test/app.jex"), 1));
     EXPECT_EQ(given.params.url, QUrl(QStringLiteral("http://example.test/app.jex")));
     EXPECT_TRUE(given.params.properties.empty());
+    EXPECT_FALSE(given.startPage);
 
     const login::Plan v3 = plan(arguments(QString(), 1, QStringLiteral("app.compatibility.api_version=3")));
     EXPECT_EQ(shown(v3.params), (std::map<std::string, std::string>{{"app.compatibility.api_version", "3"}}));
@@ -375,6 +378,8 @@ TEST_F(ApplicationLoginWaiting, FailedTheCallerHasItsTabBackAndIsToldWhy) {
     };
     EXPECT_EQ(field(u"command"), "loginFailed");
     EXPECT_EQ(field(u"address"), "http://example.test/slow.jex");
+    // What happened in words, with the address, and the catalogue text after.
+    EXPECT_EQ(field(u"message").rfind("Could not open http://example.test/slow.jex: ", 0), 0u) << field(u"message");
     EXPECT_NE(field(u"message").find("request is canceled"), std::string::npos) << field(u"message");
 }
 

@@ -11,8 +11,10 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/start_page.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -129,18 +131,24 @@ BaseWidget* newTab(MainWindow& window) {
 
 // The message that tells an actor that gave its tab to an application whose start script
 // then failed to arrive or to run: it has its tab back.
-void tellLoginFailed(Actor& caller, const QString& address, const string_t& message) {
-    Log::w(LogType::ClsLib, [&](QTextStream& s) {
-        s << "Application.login : " << address << " was not opened: " << message.q_str();
-    });
+void tellLoginFailed(Actor& caller, const QString& address, const QString& message) {
+    Log::w(LogType::ClsLib, [&](QTextStream& s) { s << "Application.login : " << message; });
     ActorManager::ContextMessage text{
         {symbol_t(string_t(u"command")), binary_t(QByteArrayLiteral("loginFailed"))},
         {symbol_t(string_t(u"address")), binary_t(address.toUtf8())},
-        {symbol_t(string_t(u"message")), binary_t(message.q_str().toUtf8())},
+        {symbol_t(string_t(u"message")), binary_t(message.toUtf8())},
     };
     Parcel parcel(Actor::PH_RT_OnContextMessage);
     parcel.writeAny(std::any(std::move(text)));
     caller.post(ActorAddress(), std::move(parcel), 0);
+}
+
+// The start page in a tab of its own gives way to the login page there when it fails.
+ActorManager::StartObserver startPageFallback(ActorContext& context, const Plan& plan, BaseWidget* tab) {
+    if (!plan.startPage)
+        return {};
+    const QPointer<BaseWidget> shown(tab);
+    return start_page::fallback(context.appContext(), plan.params.url, [shown] { return shown.data(); });
 }
 
 } // namespace
@@ -165,8 +173,10 @@ Plan plan(ActorContext& context, std::vector<Variant>&& args) {
     case Self:
     case NewTab:
     case NewWindow:
-        if (url.isEmpty())
+        if (url.isEmpty()) {
             startAt(params, AppContext::defaultLoginJEX());
+            result.startPage = true;
+        }
         break;
     case WebTab:
     case WebWindow:
@@ -212,12 +222,13 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
             BaseWidget::Loan loan;
             Actor* caller;
             Actor::FinishFlag callerFinishing;
+            QUrl url;
             QString address;
             bool waiting = false;
             std::optional<jex_exception> failure;
         };
         auto handover = std::make_shared<Handover>(
-            Handover{own, own->lendRootWidget(), &context.actor(), context.actor().finishFlag(),
+            Handover{own, own->lendRootWidget(), &context.actor(), context.actor().finishFlag(), params.url,
                      params.url.toString(QUrl::RemoveUserInfo), false, std::nullopt});
         start(own, std::move(params),
               [handover](ActorManager::StartOutcome outcome, const jex_exception* failure) {
@@ -237,7 +248,7 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
                       if (handover->tab)
                           handover->tab->returnRootWidget(std::move(handover->loan));
                       if (caller)
-                          tellLoginFailed(*caller, handover->address, failure->message());
+                          tellLoginFailed(*caller, handover->address, open_failure::text(handover->url, *failure));
                       return;
                   case ActorManager::StartOutcome::Ended:
                       BaseWidget::releaseRootWidget(std::move(handover->loan));
@@ -273,12 +284,18 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
     case WebWindow:
     case PdfWindow:
     case CompatWindow:
-    case PssWindow:
-        start(newTab(newWindow(context)), std::move(params), {});
+    case PssWindow: {
+        BaseWidget* tab = newTab(newWindow(context));
+        ActorManager::StartObserver fallback = startPageFallback(context, plan, tab);
+        start(tab, std::move(params), std::move(fallback));
         return;
-    default: // the tab targets
-        start(newTab(callersWindow(context, plan.target)), std::move(params), {});
+    }
+    default: { // the tab targets
+        BaseWidget* tab = newTab(callersWindow(context, plan.target));
+        ActorManager::StartObserver fallback = startPageFallback(context, plan, tab);
+        start(tab, std::move(params), std::move(fallback));
         return;
+    }
     }
 }
 

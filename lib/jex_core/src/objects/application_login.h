@@ -23,6 +23,9 @@ namespace jex::objects::core::login {
 struct Plan {
     std::int64_t target = 0;
     Actor::InitParams params;
+    // The start page of the user's setting, asked for without a URL: in a new tab or window it
+    // gives way to the login page when it fails.
+    bool startPage = false;
 };
 
 // The URL resolved against the calling script, the target (MethodAccess_InvalidArgs outside

@@ -13,6 +13,7 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jex_application.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
@@ -253,8 +254,10 @@ void JEXvmActor::onStartScriptLoaded() {
         // The tab stops saying what it opens before the script shows anything.
         load.reset();
         mCtx->engine().login(url, std::move(response));
-    } catch (const jex_exception& e) {
+    } catch (jex_exception& e) {
         mHeldMessages.clear();
+        if (cancelled)
+            open_failure::note(e, QStringLiteral("the opening was cancelled"));
         settleStart(&e, cancelled);
         return;
     }
@@ -277,6 +280,9 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
     }
     if (observer) {
         post(address(), Parcel(PH_Actor_Stop), 0);
+        // Logged as any start that fails, the user's cancel aside; the observer tells the user.
+        if (!cancelled)
+            appContext().logUnhandledException(*failure);
         observer(ActorManager::StartOutcome::Failed, failure);
         return;
     }

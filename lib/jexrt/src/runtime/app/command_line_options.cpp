@@ -35,15 +35,6 @@ QString invalidValue(const QString& name, const QString& value, const QString& t
     return QStringLiteral("Invalid value '%1' for -%2: %3.").arg(value, name, takes);
 }
 
-// A level name as Log reads them; Log itself takes any other text for Verbose.
-std::optional<LogLevel> levelOf(const QString& value) {
-    const LogLevel level = Log::logLevelFromName(string_t(value));
-    if (level == LogLevel::Verbose && value.compare(QLatin1String("v"), Qt::CaseInsensitive) != 0 &&
-        value.compare(QLatin1String("Verbose"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    return level;
-}
-
 // A whole decimal number within the bounds; none for anything else.
 std::optional<qlonglong> numberIn(const QString& value, qlonglong lowest, qlonglong highest) {
     bool ok = false;
@@ -102,7 +93,7 @@ std::optional<LogLevel> CommandLineOptions::givenLogLevel(const QStringList& arg
     addOptions(parser);
     if (!parser.parse(arguments) || !parser.isSet(kLogLevel))
         return std::nullopt;
-    return levelOf(parser.value(kLogLevel));
+    return Log::findLogLevel(string_t(parser.value(kLogLevel)));
 }
 
 QString CommandLineOptions::usage() {
@@ -140,7 +131,7 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     }
     if (parser.isSet(kLogLevel)) {
         const QString value = parser.value(kLogLevel);
-        const std::optional<LogLevel> level = levelOf(value);
+        const std::optional<LogLevel> level = Log::findLogLevel(string_t(value));
         if (!level)
             return invalidValue(kLogLevel, value,
                                 QStringLiteral("a log level is v, d, i, w, e, f or s (Verbose, Debug, Info, Warning, "
