@@ -339,8 +339,7 @@ def main():
 
         # The resource file: the object view lists its XML elements, a row each.
         xdotool("mousemove", *at(PROJECT_TREE))
-        for _ in range(10):
-            xdotool("click", 5)
+        xdotool("click", "--repeat", 10, "--delay", 1, 5)
         tree = shift(PROJECT_ROWS, ox, oy)
         closed_category = walk.settled(None, changed_from(form_screen, tree))
         click(at(RESOURCE_EXPANDER))

@@ -35,6 +35,10 @@ LEFT_VIEW = (2, 110, 298, 440)
 # and the processor time a text cursor's blink may cost the processes meanwhile, in clock ticks.
 REST = 0.3
 BLINK_TICKS = 2
+# How long the processes must rest before input goes to them, in seconds.
+QUIET = 0.1
+# The walks whose processes input waits for (see `xdotool`), the latest last.
+WALKS = []
 
 
 class Walk:
@@ -49,6 +53,7 @@ class Walk:
             self.home, ".config"), XDG_DATA_HOME=os.path.join(self.home, ".local", "share"))
         self.started = []
         self.logs = []
+        WALKS.append(self)
 
     def start(self, *arguments):
         ide = subprocess.Popen([self.norvane, "-ide", *arguments], env=self.environment, stdout=subprocess.PIPE,
@@ -92,6 +97,21 @@ class Walk:
         return (sum(after[pid] - before[pid] for pid in after) <= BLINK_TICKS and
                 not any(busy_threads(pid) for pid in after))
 
+    def quiet(self, timeout=10):
+        """Whether the walk's processes came to rest in time, as `resting` reads it over a
+        moment: the runtime drops a press that reaches a window while one of its handlers has
+        run long (input queued during a long run is stale), so input waits for that."""
+        deadline = time.monotonic() + remaining(timeout)
+        before = self.used()
+        while True:
+            time.sleep(QUIET)
+            after = self.used()
+            if self.resting(before, after):
+                return True
+            if time.monotonic() > deadline:
+                return False
+            before = after
+
     def settled(self, name, condition, timeout=15):
         """The screen once it shows what `condition` asks for (what the step's input brings about:
         a pane's contents, a window drawn or gone) and the walk's processes rest: it shows the same
@@ -126,7 +146,11 @@ class Walk:
 
 
 def xdotool(*arguments):
-    subprocess.run(["xdotool", *[str(a) for a in arguments]], timeout=20)
+    """Runs xdotool; keys, typing, clicks and presses go to the IDE once its processes rest."""
+    words = [str(a) for a in arguments]
+    if WALKS and any(word in ("key", "type", "click", "mousedown") for word in words):
+        WALKS[-1].quiet()
+    subprocess.run(["xdotool", *words], timeout=20)
 
 
 def click(at, button=1):

@@ -344,8 +344,7 @@ def main():
             xdotool("key", "Return")
             xdotool("type", "--delay", "10", line)
         xdotool("key", "ctrl+Home")
-        for _ in range(BREAK_LINE - 1):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * (BREAK_LINE - 1))
         xdotool("key", "F9")
         marks = shift(MARKER_COLUMN, ox, oy)
         walk.settled(None, lambda image: red_pixels(image, marks) > 0)
@@ -407,8 +406,7 @@ def main():
         marked = walk.settled(None, lambda image: arrow_shown(image, marks))
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(LAST_LINE - 1):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * (LAST_LINE - 1))
         xdotool("key", "F9")
         walk.settled(None, changed_from(marked, marks))
         click(at(STOP_TOOL))
@@ -465,8 +463,7 @@ def main():
         # view lists the error, the status line says it.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End")
         xdotool("type", "--delay", "10", "bogus = 1;")
         click(at(DESIGN_TAB))
@@ -496,8 +493,7 @@ def main():
         walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End", "Return")
         xdotool("type", "--delay", "10", "var = ;")
         click(at(DESIGN_TAB))
@@ -513,8 +509,7 @@ def main():
         # The error's line taken out again.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(13):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 13)
         xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "BackSpace")
 
         # The form renamed in its script and saved: the project tree, the tab and the project
@@ -537,16 +532,14 @@ def main():
         # before: once saved, the status line and the file's rows let it go.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "ctrl+s")
         after_save(walk, lambda: not contains(form, "bogus"))
         click(at(CLEAR_ERRORS))
         walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End")
         xdotool("type", "--delay", "10", "bogus = 2;")
         click(at(DESIGN_TAB))
@@ -557,8 +550,7 @@ def main():
         # The script stays, as the build failed.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "ctrl+s")
         mended = walk.settled("mended", lambda image: not inked(image, shift(STATUS_LINE, ox, oy), 20) and
                               error_rows(image, ox, oy) == 0)
