@@ -12,8 +12,8 @@ import sys
 import time
 import traceback
 
-from ide_lib import (Output, SCREEN, box_of, busy_threads, children, descendants, end, end_child, remaining, ticks,
-                     wait_until, windows_of)
+from ide_lib import (Output, SCREEN, box_of, busy_threads, children, descendants, end, end_child, remaining,
+                     set_deadline, ticks, wait_until, windows_of)
 
 sys.path.insert(0, SCREEN)
 import xwd_probe  # noqa: E402  (beside the screen scripts)
@@ -31,6 +31,25 @@ FORM_FILE_NAME = (205, 199, 285, 219)
 DOCUMENT_TOOLS = (310, 75, 970, 105)
 DOCUMENT = (310, 110, 975, 440)
 LEFT_VIEW = (2, 110, 298, 440)
+# The tool bar's New Project, its Stop and Stop's button (enabled only while a program runs), and
+# the tool bar's box, drawn once the shell has laid the window out.
+NEW_PROJECT = (29, 20)
+STOP_TOOL = (240, 20)
+STOP_BUTTON = (228, 8, 252, 32)
+TOOL_BAR = (10, 5, 360, 35)
+# The Classes tab of the left view and its first row; the document's Design tab; a spot in a
+# script's text; the title of the first document's tab (its project, its name and its file).
+CLASSES_TAB = (106, 468)
+CLASS_ROWS = (150, 141)
+DESIGN_TAB = (340, 468)
+EDITOR_SPOT = (700, 180)
+FORM_TAB_TITLE = (440, 45, 615, 66)
+# The property view: a spot in its rows, their box, and the title's value with its cell once the
+# rows are scrolled to their end.
+PROPERTY_ROWS = (1060, 250)
+PROPERTY_VIEW = (982, 155, 1270, 330)
+TITLE_VALUE = (1190, 192)
+TITLE_CELL = (1130, 181, 1265, 203)
 # How long two screens are apart when the walk asks whether the screen has settled, in seconds,
 # and the processor time a text cursor's blink may cost the processes meanwhile, in clock ticks.
 REST = 0.3
@@ -55,14 +74,43 @@ class Walk:
         self.logs = []
         WALKS.append(self)
 
-    def start(self, *arguments):
+    @staticmethod
+    def from_arguments(seconds):
+        """The walk of the command line, `WALK.py NORVANE OUT_DIR [SLOWNESS]`: the launcher, the
+        folder for its screens (PNG files named after the step) and the IDE's home, and how many
+        times slower than a debug build the programs run here (1 when not given). Every wait of
+        the walk ends within `seconds` times the slowness."""
+        norvane, out = sys.argv[1:3]
+        set_deadline(seconds, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+        return Walk(norvane, out)
+
+    def start(self, key, *arguments):
+        """`norvane -ide` on the arguments, with its output and its window once one shows (None
+        when none did), which the walk reports under the key."""
         ide = subprocess.Popen([self.norvane, "-ide", *arguments], env=self.environment, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT)
         self.started.append(ide)
         output = Output(ide)
         self.logs.append(output)
         window = wait_until(lambda: (windows_of(ide.pid) or [None])[0], 30)
+        print(key, window or "none")
         return ide, output, window
+
+    def hand_over(self, *arguments):
+        """A second `norvane -ide` on the arguments, which hands them to the running IDE and
+        ends: its exit status, "running" when it did not end in time."""
+        second = subprocess.Popen([self.norvane, "-ide", *arguments], env=self.environment,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.started.append(second)
+        try:
+            return second.wait(remaining(20))
+        except subprocess.TimeoutExpired:
+            return "running"
+
+    def warnings(self, text=""):
+        """The warning lines ("W" after the time) holding the text that the IDE processes wrote."""
+        return [line for output in self.logs for line in list(output.lines)
+                if len(line.split()) > 1 and line.split()[1] == "W" and text in line]
 
     def grab(self):
         """The screen as it shows now."""
@@ -155,6 +203,41 @@ def xdotool(*arguments):
 
 def click(at, button=1):
     xdotool("mousemove", at[0], at[1], "click", button)
+
+
+def box_shown(walk, title, name, window=None):
+    """Whether a box of the title showed, "shown" or "none"; kept as OUT_DIR/name.png, it is
+    closed again (see `close_box`)."""
+    box = named_window(title)
+    if not box:
+        return "none"
+    walk.settled(name, drawn(box))
+    close_box(title, window)
+    return "shown"
+
+
+def close_box(title, window=None):
+    """Closes the message box of the title with its default button. The display has no window
+    manager to give the IDE's window the keyboard back, so the walk gives it to the window when
+    one is named."""
+    xdotool("key", "Return")
+    wait_until(lambda: not window_named(title), 5)
+    if window:
+        xdotool("windowfocus", "--sync", window)
+
+
+def type_title(walk, ox, oy, selected, title):
+    """Types the title (as a script writes it) into the title's value in the property view of the
+    window at (ox, oy), for the object that the screen `selected` shows selected, and commits it
+    with Return: the rows are scrolled to their end, where the title's row is."""
+    at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
+    scroll_to_end(at(PROPERTY_ROWS))
+    scrolled = walk.settled(None, changed_from(selected, shift(PROPERTY_VIEW, ox, oy)))
+    click(at(TITLE_VALUE))
+    walk.settled(None, changed_from(scrolled, shift(TITLE_CELL, ox, oy)))
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "20", title)
+    xdotool("key", "Return")
 
 
 def scroll_to_end(at):
@@ -261,6 +344,16 @@ def closed(window, process):
         return "running"
 
 
+def cornered(walk, window, name=None):
+    """The window moved to the screen's top left corner, once the project tree there lists its
+    project's categories: its corner (x, y), the screen's place of a place in the window, and
+    the screen then (kept as OUT_DIR/name.png when named)."""
+    xdotool("windowmove", "--sync", window, 0, 0)
+    ox, oy = origin(window)
+    shown = walk.settled(name, lambda image: listed(image, ox, oy))
+    return ox, oy, lambda place: (ox + place[0], oy + place[1]), shown
+
+
 def origin(window):
     """The window's top left corner on the screen."""
     shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True,
@@ -291,3 +384,4 @@ def text_of(path):
 def contains(path, text):
     found = text_of(path)
     return found is not None and text in found
+

@@ -13,40 +13,28 @@ which takes the file's breakpoints with it. A property the form lacks shows in t
 the status line, and the search view finds the button's title; a syntax error's row opens the file
 at its line; the form renamed in its script is renamed in the project; a failed build mended back
 leaves the status line and the error view; a new form then gets a name and file of its own, and
-its save dialog refuses the renamed form's file; the IDE closed again ends with 0. Screens go to
-OUT_DIR as PNG files named after the step; one "key value" line per finding; every wait is
-bounded and every process started here is ended by its id.
-  ide_walk.py NORVANE OUT_DIR [SLOWNESS]
-SLOWNESS: how many times slower than a debug build the programs run here (1 when not given);
-every bound is that many times longer."""
+its save dialog refuses the renamed form's file; the IDE closed again ends with 0.
+One "key value" line per finding.
+  ide_walk.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
-import sys
 import time
 
-from ide_lib import box_of, debuggee_of, end_child, set_deadline, ticks, wait_until
-from ide_screen import (FORM_FILE, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
-                        document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, same,
-                        scroll_to_end, shift, text_of, window_box, window_named, xdotool)
+from ide_lib import box_of, debuggee_of, end_child, ticks, wait_until
+from ide_screen import (CLASS_ROWS, CLASSES_TAB, DESIGN_TAB, FORM_FILE, FORM_TAB_TITLE, LEFT_VIEW, NEW_PROJECT,
+                        SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, changed_from, click, closed,
+                        contains, dark_pixels, document_shown, drawn, inked, listed, named_window, new_window,
+                        open_first_form, origin, same, shift, text_of, type_title, window_box, window_named, xdotool)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
-NEW_PROJECT = (29, 20)
 FORM_FOLDER = (83, 186)
-CLASSES_TAB = (106, 468)
-CLASS_ROWS = (150, 141)
 # The class view's description column, beside the class names.
 CLASS_DESCRIPTIONS = (204, 150, 284, 440)
-PROPERTY_ROWS = (1060, 250)
-TITLE_VALUE = (1190, 192)
 # A property's name in the property view, on the title's row.
 PROPERTY_NAME = (1070, 192)
-# The property view's rows, and the title's value among them once scrolled to the end.
-PROPERTY_VIEW = (982, 155, 1270, 330)
-TITLE_CELL = (1130, 181, 1265, 203)
 SURFACE_SPOT = (700, 350)
 # An empty part of the form's design surface, away from the button.
 SURFACE_EMPTY = (560, 250, 720, 410)
-DESIGN_TAB = (340, 468)
 # The bottom panes' tabs and the places they show.
 OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
 EVAL_TAB = (616, 763)
@@ -70,12 +58,9 @@ START_UP = ["function count() {", "var i = 1;", "i = i + 1;", 'print("i=" + str(
 BREAK_LINE = 18
 # The script's line "_quit();", where a breakpoint is set while the program runs.
 LAST_LINE = 22
-# The tool bar's Stop; the document tabs, with the close button of the form's tab.
-STOP_TOOL = (240, 20)
-# The debug pane's own Stop, on its tool bar.
+# The debug pane's own Stop, on its tool bar; the document tabs, with the close button of the
+# form's tab.
 DEBUG_STOP = (685, 541)
-# The Stop tool's button, enabled only while a program runs.
-STOP_BUTTON = (228, 8, 252, 32)
 DOCUMENT_TABS = (310, 42, 970, 68)
 FORM_TAB_CLOSE = (621, 55)
 # The error view's first row, 23 pixels high: its code and description, and its File cell; the
@@ -90,9 +75,8 @@ CLEAR_ERRORS = (19, 537)
 ERROR_FILTERS = (105, 524, 172, 551)
 SEARCH_LABEL = (8, 534, 86, 550)
 CARET_PLACE = (880, 80, 930, 100)
-# The form's name in its row of the project tree and in its tab's title.
+# The form's name in its row of the project tree.
 FORM_ROW_NAME = (84, 199, 198, 219)
-FORM_TAB_TITLE = (440, 45, 615, 66)
 # The button's rectangle as the walk draws it, and the part of the surface that shows it.
 BUTTON_FROM, BUTTON_TO = (400, 180), (480, 207)
 BUTTON_AREA = (380, 160, 520, 240)
@@ -166,12 +150,6 @@ def tab_background(image, place, ox, oy):
     return sorted(crop.getdata())[crop.width * crop.height // 2]
 
 
-def warned(walk, text):
-    """How many warning lines ("W" after the time) holding the text the IDE processes wrote."""
-    return sum(1 for output in walk.logs for line in list(output.lines)
-               if len(line.split()) > 1 and line.split()[1] == "W" and text in line)
-
-
 def mean_row(image, box, wanted):
     """The mean row of the box's pixels that are wanted; None when there are none."""
     rows = [y for y in range(box[1], box[3]) for x in range(box[0], box[2]) if wanted(image.getpixel((x, y))[:3])]
@@ -223,18 +201,15 @@ def arrow_below_break(image, box):
 
 
 def main():
-    norvane, out = sys.argv[1:3]
-    set_deadline(300, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
-    walk = Walk(norvane, out)
+    walk = Walk.from_arguments(300)
     try:
-        ide, output, window = walk.start()
-        print("window", window or "none")
+        ide, output, window = walk.start("window")
         if not window:
             return
         ox, oy = origin(window)
         at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
         # The shell: its tool bar's icons drawn, its views docked around the document tabs.
-        tools = (ox + 10, oy + 5, ox + 360, oy + 35)
+        tools = shift(TOOL_BAR, ox, oy)
         shown = walk.settled("shell", lambda image: inked(image, tools, 200))
         print("toolbarInk", dark_pixels(shown, tools))
         print("notFound", "yes" if any("[404]" in line for line in output.lines) else "no")
@@ -275,14 +250,7 @@ def main():
         button = shift(BUTTON_AREA, ox, oy)
         placed = walk.settled("placed", changed_from(empty, button))
         # Its title in the property view: the rows end with the button's last properties.
-        properties = shift(PROPERTY_VIEW, ox, oy)
-        scroll_to_end(at(PROPERTY_ROWS))
-        scrolled = walk.settled(None, changed_from(placed, properties))
-        click(at(TITLE_VALUE))
-        walk.settled(None, changed_from(scrolled, shift(TITLE_CELL, ox, oy)))
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "20", '"Hello"')
-        xdotool("key", "Return")
+        type_title(walk, ox, oy, placed, '"Hello"')
         # The button shows its new title.
         titled = walk.settled("titled", changed_from(placed, button))
         # Resting on a property's name shows its declaration and text.
@@ -315,8 +283,7 @@ def main():
         print("firstExit", closed(window, ide))
 
         # Started again on the project, the IDE lists it; the form shows the button as it was.
-        ide, output, window = walk.start(project)
-        print("reopenWindow", window or "none")
+        ide, output, window = walk.start("reopenWindow", project)
         if not window:
             return
         # The window comes back where it was left, wholly on the screen; moved to the screen's
@@ -331,8 +298,8 @@ def main():
         print("debugTabInFront", "yes" if tab_background(reopened, DEBUG_TAB, ox, oy) > tab_background(
             reopened, EVAL_TAB, ox, oy) else "no")
         # With the grid the project keeps for the form, which reaches the surface after it shows.
-        reopened_form = open_first_form(walk, ox, oy, "reopenedForm",
-                                        lambda image: inked(image, shift(SURFACE_EMPTY, ox, oy), 0))
+        open_first_form(walk, ox, oy, "reopenedForm",
+                        lambda image: inked(image, shift(SURFACE_EMPTY, ox, oy), 0))
         print("reopenedOrigin", ox, oy)
 
         # The start-up code typed in the script, a breakpoint with F9, F5: the program stops there.
@@ -589,11 +556,11 @@ def main():
         entries = text_of(project) or ""
         print("projectPaths", "%d form1.jex %d form2.jex" % (entries.count('path="form1.jex"'),
                                                             entries.count('path="form2.jex"')))
-        print("objectNotFoundWarnings", warned(walk, "findObjectByPathName"))
+        print("objectNotFoundWarnings", len(walk.warnings("findObjectByPathName")))
         # Ordinary work warns of nothing.
-        print("freedHandleWarnings", warned(walk, "ReferenceManager"))
-        print("selectedObjectWarnings", warned(walk, "getSelectedObjects"))
-        print("checkReferencesWarnings", warned(walk, "check references"))
+        print("freedHandleWarnings", len(walk.warnings("ReferenceManager")))
+        print("selectedObjectWarnings", len(walk.warnings("getSelectedObjects")))
+        print("checkReferencesWarnings", len(walk.warnings("check references")))
         print("secondExit", closed(window, ide))
     finally:
         walk.finish()
