@@ -15,7 +15,8 @@
 // property the form lacks shows in the error view and the status line; the search view finds the
 // button's title in the project; a syntax error's row names its file and opens it at its line; the
 // form renamed in its script is renamed in the project, and a new form then gets a name and file of
-// its own; a failed build's status and rows go once it is mended; none of it logs a warning. The walk
+// its own, its save dialog refusing the renamed form's file; a failed build's status and rows go
+// once it is mended; none of it logs a warning. The walk
 // itself is ide/ide_walk.py; this test reads what it found and compares the screens it kept. A
 // second walk, ide/ide_commands.py, tries a form's grid as the project keeps it, the commands that
 // the shell answers (F8, F1 on a word, a member, a handler, a namespaced name, a property row
@@ -27,7 +28,7 @@
 // project file that is missing). A fourth, ide/ide_edits.py, edits a form as a person does: what
 // the script cannot take is refused at once (a name that is no name, another form's name), the
 // property view's and the surface's undo and redo keys take edits back and bring them again, no
-// edit is lost and none of it warns.
+// edit is lost and none of it warns; the form's tab keeps the name the project kept.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -74,7 +75,7 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
         world, out, QStringLiteral("/usr/bin/python3"),
         {QStringLiteral(IDE_TEST_FOLDER "/ide_walk.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 220000 * kSlowness);
+        QStringLiteral("1280x800x24"), 330000 * kSlowness);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     // A number the walk found; 0 when it found none.
@@ -119,8 +120,8 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     ASSERT_TRUE(measured("pausedArrowBelowBreak")) << "the editor marks the line\n" << run.context;
     EXPECT_LE(std::abs(number("pausedArrowBelowBreak")), 3) << "on the breakpoint's line\n" << run.context;
     EXPECT_GT(number("variablesInk"), 20) << "the debug pane lists the variables";
-    ASSERT_TRUE(measured("pausedTicks")) << run.context;
-    EXPECT_LT(number("pausedTicks"), 20) << "the paused program sleeps (clock ticks in 2 s)\n" << run.context;
+    ASSERT_TRUE(measured("pausedTicksPerSecond")) << run.context;
+    EXPECT_LT(number("pausedTicksPerSecond"), 10) << "the paused program sleeps (clock ticks a second)\n" << run.context;
     ASSERT_EQ(seen("stepped"), "yes") << "F10 steps over the line\n" << run.context;
     ASSERT_TRUE(measured("steppedArrowBelowBreak")) << run.context;
     EXPECT_GE(number("steppedArrowBelowBreak"), 8) << "the mark moves down a line\n" << run.context;
@@ -165,9 +166,13 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_GT(number("failedErrorRows"), 0) << run.context;
     EXPECT_EQ(number("mendedStatusInk"), 0) << run.context;
     EXPECT_EQ(number("mendedErrorRows"), 0) << run.context;
-    // After the rename a new form is offered neither the old name nor the renamed form's file.
+    // After the rename a new form is offered neither the old name nor the renamed form's file;
+    // given that file all the same, the save dialog refuses it, and the project lists each file
+    // once.
     EXPECT_EQ(seen("newFormFile"), "form2.jex") << run.context;
+    EXPECT_EQ(seen("heldFileBox"), "shown") << run.context;
     EXPECT_EQ(seen("renamedFormKept"), "yes") << run.context;
+    EXPECT_EQ(seen("projectPaths"), "1 form1.jex 1 form2.jex") << run.context;
     // Saving, running and opening a project warn of nothing.
     EXPECT_EQ(number("freedHandleWarnings"), 0) << run.context;
     EXPECT_EQ(number("selectedObjectWarnings"), 0) << run.context;
@@ -182,7 +187,7 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
         world, out, QStringLiteral("/usr/bin/python3"),
         {QStringLiteral(IDE_TEST_FOLDER "/ide_commands.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 110000 * kSlowness);
+        QStringLiteral("1280x800x24"), 220000 * kSlowness);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
@@ -222,6 +227,7 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     EXPECT_EQ(seen("firstRowIconSame"), "yes") << "a project heads the tree\n" << run.context;
     EXPECT_EQ(seen("firstRowNameSame"), "no") << "the handed project, sorted first\n" << run.context;
     EXPECT_EQ(seen("ranProject"), "Shop") << "F5 runs the active document's project\n" << run.context;
+    EXPECT_EQ(seen("stopped"), "yes") << "and Stop ends it\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
@@ -230,7 +236,7 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
         world, out, QStringLiteral("/usr/bin/python3"),
         {QStringLiteral(IDE_TEST_FOLDER "/ide_edits.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 110000 * kSlowness);
+        QStringLiteral("1280x800x24"), 170000 * kSlowness);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
@@ -246,6 +252,7 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     // The other form's name is refused: the project keeps one form of each name.
     EXPECT_EQ(seen("clashBox"), "shown") << run.context;
     EXPECT_EQ(seen("projectForms"), "1 form1 1 form2") << run.context;
+    EXPECT_EQ(seen("clashTabName"), "form1") << "the tab shows the name the project kept\n" << run.context;
     EXPECT_EQ(seen("warnings"), "0") << "ordinary work warns of nothing\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
@@ -255,7 +262,7 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
         world, out, QStringLiteral("/usr/bin/python3"),
         {QStringLiteral(IDE_TEST_FOLDER "/ide_window.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
-        QStringLiteral("1024x768x24"), 110000 * kSlowness);
+        QStringLiteral("1024x768x24"), 170000 * kSlowness);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toInt(); };

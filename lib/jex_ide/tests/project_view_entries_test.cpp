@@ -1,12 +1,16 @@
 // The project view's members on entries and files: re-pointing and renaming entries, the
 // copy that keeps the open document's entry, which paths a project lists, the current entry,
 // opening, the file lists, and the bytes of a file with what a handler may answer for them.
-// Only files that the project lists under exactly the asked name inside its own folder are
-// served.
+// A file is the file of one entry, and a design has a name of its own: what would make two of
+// them is refused, and the document shows what the project keeps. Only files that the
+// project lists under exactly the asked name inside its own folder are served.
 
 #include "project_view_commands_support.h"
 
 #include <jex_core/objects/map_object.h>
+
+#include <jexrt/widgets/ide_ui_widget.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jex/archive/archive.h>
 
@@ -131,6 +135,113 @@ TEST_F(ProjectViewEntries, CopyFileKeepsTheEntryOnTheNewPathAndListsTheOldUnderA
     EXPECT_EQ(list->getMapElement(string_t(copyPath)).toQString(), formId);
     EXPECT_EQ(list->getMapElement(string_t(path(QStringLiteral("forms/Main.jex")))).toQString(), oldId);
     EXPECT_FALSE(QFileInfo::exists(copyPath));
+}
+
+// A file stays the file of one entry: changeFilePath and copyFile onto a file that another
+// entry lists (by the project's rule, letter case aside) are refused with a box, and the entry
+// and the project file stay as they were.
+TEST_F(ProjectViewEntries, NoEntryIsPointedAtAFileThatAnotherLists) {
+    buildShop();
+    const QString formId = mainForm->data(0, ItemRole::Id).toString();
+    QFile projectFile(path(QStringLiteral("shop.qdp")));
+    const auto saved = [&projectFile] {
+        projectFile.open(QIODevice::ReadOnly);
+        const QByteArray bytes = projectFile.readAll();
+        projectFile.close();
+        return bytes;
+    };
+    const QByteArray before = saved();
+    const std::size_t entries = view->idCount();
+    struct Case {
+        QString path;
+        const char* box;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("forms/Other.jex")), "The project already lists Other.jex as the file of Other"},
+        {path(QStringLiteral("FORMS/other.jex")), "The project already lists other.jex as the file of Other"},
+        {path(QStringLiteral("lib/../main.jex")), "The project already lists main.jex as the file of main.jex"},
+    };
+    for (const Case& c : cases) {
+        for (const bool copy : {false, true}) {
+            Responder answers;
+            answers.box();
+            if (copy)
+                pv->fncCopyFile({text(formId), text(c.path)});
+            else
+                pv->fncChangeFilePath({text(formId), text(c.path)});
+            EXPECT_TRUE(answers.done()) << c.box;
+            ASSERT_EQ(answers.boxes.size(), 1u) << c.box;
+            EXPECT_EQ(answers.boxes[0], std::string("Quillon|") + c.box + ": Main is not moved onto it.");
+            EXPECT_EQ(mainForm->data(0, ItemRole::Path).toString(), path(QStringLiteral("forms/Main.jex")));
+        }
+    }
+    EXPECT_EQ(view->idCount(), entries) << "no copy was listed";
+    EXPECT_EQ(saved(), before);
+    // Its own file, and a file nobody lists, it takes.
+    pv->fncChangeFilePath({text(formId), text(path(QStringLiteral("forms/Main.jex")))});
+    pv->fncChangeFilePath({text(formId), text(path(QStringLiteral("forms/Start.jex")))});
+    EXPECT_EQ(mainForm->data(0, ItemRole::Path).toString(), path(QStringLiteral("forms/Start.jex")));
+}
+
+// The view in the IDE's main window, beside the documents of its entries.
+class ProjectEntriesAndDocuments : public ProjectViewTest {
+protected:
+    ProjectEntriesAndDocuments() : ProjectViewTest(true) {}
+};
+
+// The document of a form takes the name its script gives the form at once; when the project
+// refuses it (another form has it), the document shows the entry's name again.
+TEST_F(ProjectEntriesAndDocuments, ARefusedDesignNameLeavesTheDocumentShowingTheEntrysName) {
+    buildShop();
+    const QString formId = mainForm->data(0, ItemRole::Id).toString();
+    const symbol_t id{string_t(formId)};
+    auto* document = new IdeUiWidget(context().appContext(), nullptr);
+    document->initialize();
+    mainWindow()->addTab(document, QString(), QIcon(), -1);
+    ASSERT_TRUE(document->open(id, path(QStringLiteral("shop.qdp")), path(QStringLiteral("forms/Main.jex")),
+                               QStringLiteral("shop"), QStringLiteral("Main")));
+    EXPECT_EQ(mainWindow()->tabText(document), QStringLiteral("shop:Main(Main.jex)"));
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    for (const Case& c : {Case{"Other", true}, Case{"Start", false}}) {
+        const QString name = QString::fromLatin1(c.name);
+        document->setFileInfo(id, path(QStringLiteral("shop.qdp")), QStringLiteral("shop"), name);
+        EXPECT_EQ(mainWindow()->tabText(document), QStringLiteral("shop:%1(Main.jex)").arg(name));
+        Responder answers;
+        if (c.refused)
+            answers.box();
+        pv->fncSetDesignName({text(formId), text(name)});
+        EXPECT_TRUE(answers.done()) << c.name;
+        EXPECT_EQ(mainWindow()->tabText(document), QStringLiteral("shop:%1(Main.jex)").arg(QString::fromLatin1(c.refused ? "Main" : c.name)));
+        EXPECT_EQ(document->getName(), c.refused ? QStringLiteral("Main") : name);
+    }
+}
+
+// Before a document is saved onto a file it asks the window who holds it: the entry that the
+// view's projects list for it.
+TEST_F(ProjectEntriesAndDocuments, TheWindowLearnsWhichEntryListsAFile) {
+    buildShop();
+    struct Case {
+        QString path;
+        QFilterTreeWidgetItem* entry;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("forms/Other.jex")), otherForm},
+        {path(QStringLiteral("forms/./Main.jex")), mainForm},
+        {path(QStringLiteral("LIB/util.jex")), util},
+        {path(QStringLiteral("notes.txt")), nullptr},
+        {path(QStringLiteral("forms/New.jex")), nullptr},
+        {QString(), nullptr},
+    };
+    for (const Case& c : cases) {
+        const MainWindow::FileHolder holder = mainWindow()->fileHolder(c.path);
+        EXPECT_EQ(holder.id.str().q_str(), c.entry ? c.entry->data(0, ItemRole::Id).toString() : QString())
+            << c.path.toStdString();
+        EXPECT_EQ(holder.name, c.entry ? c.entry->data(0, ItemRole::Name).toString() : QString())
+            << c.path.toStdString();
+    }
 }
 
 struct ExistsCase {

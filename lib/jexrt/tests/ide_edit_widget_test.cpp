@@ -14,6 +14,8 @@
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/main_window.h>
 
+#include <jex/files/same_file.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -184,6 +186,102 @@ TEST_F(EditDocument, ANewDocumentWhoseSaveDialogIsCancelledStaysOpen) {
     EXPECT_TRUE(made->filePath().isEmpty());
     EXPECT_TRUE(answering(QMessageBox::No, [&] { closes = made->onCloseConfirming(); }).size() == 1);
     EXPECT_TRUE(closes) << "No lets it go";
+}
+
+// Two entries on one file would write over each other's text: a document is not saved onto a
+// file that the projects list for another entry, or that another document has open. Neither
+// Save As nor a new document's dialog writes it: the box says whose file it is, the dialog
+// stays for another name, and the document stays where it was. Its own file, or a file that
+// nobody holds, it takes.
+TEST_F(EditDocument, IsNeverSavedOntoAFileThatAnotherEntryOrDocumentHolds) {
+    const QString project = mDir.filePath(QStringLiteral("project.qdp"));
+    const QString listed = mDir.filePath(QStringLiteral("form1.jex"));
+    const QString opened = mDir.filePath(QStringLiteral("other.jex"));
+    ASSERT_TRUE(write(mPath, "main\n"));
+    ASSERT_TRUE(write(listed, "Form mainForm {}\n"));
+    ASSERT_TRUE(write(opened, "other\n"));
+    auto projectView = std::make_unique<QObject>();
+    int asked = 0;
+    mWindow->addFileHolderLookup(projectView.get(), [listed, &asked](const QString& path) {
+        ++asked;
+        return files::isSameFile(path, listed) ? MainWindow::FileHolder{symbol_t(string_t(u"form")), QStringLiteral("mainForm")}
+                                               : MainWindow::FileHolder();
+    });
+    IdeEditWidget* other = document();
+    answering(QMessageBox::No, [&] {
+        other->open(symbol_t(string_t(u"other")), project, opened, QStringLiteral("project"), QStringLiteral("other"));
+    });
+    IdeEditWidget* made = document();
+    open(made);
+    made->editPane()->editorView()->setPlainText(QStringLiteral("changed\n"));
+    ASSERT_TRUE(made->backup());
+
+    struct Case {
+        QString path;
+        const char* box;
+    };
+    const Case refused[] = {
+        {listed, "form1.jex is already the file of mainForm: save this document under another name."},
+        {opened, "other.jex is already the file of other: save this document under another name."},
+    };
+    for (const Case& c : refused) {
+        QString target = c.path;
+        const QStringList boxes = answering(QMessageBox::Ok, [&] { EXPECT_FALSE(made->saveAs(target)); });
+        EXPECT_EQ(boxes, QStringList{QString::fromLatin1(c.box)});
+        EXPECT_EQ(made->filePath(), mPath);
+        EXPECT_TRUE(QFileInfo::exists(made->backupFilePath())) << "the document's backup stays";
+    }
+    EXPECT_EQ(read(listed), QByteArray("Form mainForm {}\n"));
+    EXPECT_EQ(read(opened), QByteArray("other\n"));
+
+    // A new document's dialog stays on the refused file; cancelled then, it saved nothing.
+    IdeEditWidget* fresh = document();
+    fresh->newFile(symbol_t(string_t(u"new")), project, QStringLiteral("project"), QStringLiteral("form2"),
+                   QStringLiteral("Form form2 {}\n"));
+    QStringList shown;
+    const MessageBoxHook boxes([&shown](QMessageBox& box) {
+        shown << box.text();
+        return int(QMessageBox::Ok);
+    });
+    int visits = 0;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (visits++ == 0) {
+            dialog->selectFile(listed);
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    chooser.start(0);
+    EXPECT_FALSE(fresh->save(false));
+    chooser.stop();
+    EXPECT_EQ(visits, 2) << "the dialog stayed after the refusal";
+    EXPECT_EQ(shown, QStringList{QStringLiteral(
+                         "form1.jex is already the file of mainForm: save this document under another name.")});
+    EXPECT_TRUE(fresh->filePath().isEmpty());
+    EXPECT_EQ(read(listed), QByteArray("Form mainForm {}\n"));
+
+    // Its own file, and a file nobody holds.
+    QString own = mPath;
+    EXPECT_TRUE(made->saveAs(own));
+    // Written as UTF-8 with its mark, as the document's encoding is.
+    EXPECT_EQ(read(mPath), QByteArray("\xEF\xBB\xBF" "changed\n"));
+    QString free = mDir.filePath(QStringLiteral("free.jex"));
+    EXPECT_TRUE(made->saveAs(free));
+    EXPECT_EQ(read(free), QByteArray("\xEF\xBB\xBF" "changed\n"));
+
+    // A file that is gone is not taken for a new file that does not exist yet either.
+    ASSERT_TRUE(QFile::remove(free));
+    EXPECT_TRUE(mWindow->fileHolder(mDir.filePath(QStringLiteral("new.jex"))).id.empty());
+    // The lookup goes with the project view that gave it.
+    projectView.reset();
+    const int before = asked;
+    EXPECT_TRUE(mWindow->fileHolder(listed).id.empty());
+    EXPECT_EQ(asked, before);
 }
 
 // Bytes that do not decode are reported, and the document is not written back with their

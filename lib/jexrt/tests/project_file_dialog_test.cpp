@@ -1,5 +1,6 @@
 // The project file dialog: files inside the root are accepted; files above it, behind a link
-// that leads out of it, or with forbidden characters are refused with "Invalid file name";
+// that leads out of it, or with forbidden characters are refused with "Invalid file name", and
+// files the dialog's owner refuses with its reason, before Qt asks whether to replace them;
 // the parent button and Backspace stop at the root.
 
 #include "message_box_hook.h"
@@ -14,10 +15,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QAbstractProxyModel>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
+#include <QTimer>
 
 namespace jex::test {
 namespace {
@@ -91,6 +94,51 @@ TEST_F(ProjectFileDialogTest, FilesInsideTheRootAreAcceptedOthersRefused) {
         const QString box = choose(c.file, &accepted);
         EXPECT_EQ(accepted, c.accepted) << c.file.toStdString();
         EXPECT_EQ(box, c.accepted ? QString() : QStringLiteral("Quillon|Invalid file name")) << c.file.toStdString();
+    }
+}
+
+// A file that the dialog's owner refuses is refused with the owner's reason and the dialog
+// stays, before Qt asks whether to replace it; a file the owner lets be goes on to that
+// question as before.
+TEST_F(ProjectFileDialogTest, AFileItsOwnerRefusesIsRefusedBeforeTheReplaceQuestion) {
+    struct Case {
+        const char* file;
+        const char* box;       // the owner's reason; empty: none
+        const char* question;  // the start of Qt's replace question; empty: none
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"project/a.jex", "Quillon|a.jex is taken", "", false},
+        {"project/sub/b.jex", "", "b.jex already exists.", true},
+        {"project/new.jex", "", "", true},
+    };
+    for (const Case& c : cases) {
+        QProjectFileDialog dialog(nullptr, QStringLiteral("Save"), path("project"), QString());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileCheck([this](const QString& file) {
+            return file == path("project/a.jex") ? QStringLiteral("a.jex is taken") : QString();
+        });
+        dialog.selectFile(path(c.file));
+        QString box;
+        const MessageBoxHook boxes([&box](QMessageBox& shown) {
+            box = shown.windowTitle() + u'|' + shown.text();
+            return int(QMessageBox::Ok);
+        });
+        // Qt's own question is a modal box of its own: answered Yes here.
+        QString question;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&question] {
+            if (auto* asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                question = asked->text();
+                asked->button(QMessageBox::Yes)->click();
+            }
+        });
+        answer.start(0);
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.file;
+        EXPECT_EQ(box, QString::fromLatin1(c.box)) << c.file;
+        EXPECT_EQ(question.left(int(qstrlen(c.question))), QString::fromLatin1(c.question)) << c.file;
+        EXPECT_EQ(question.isEmpty(), !*c.question) << c.file;
     }
 }
 

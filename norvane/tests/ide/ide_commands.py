@@ -12,20 +12,17 @@ file says so in a box titled "Quillon"; a resource file's object view shows its 
 row each; a second `norvane -ide` on another project (examples/ide-project) hands it to the
 running IDE and ends, and the project view lists that project first; F5 then runs the project of
 the active document; the IDE closed ends with 0.
-Screens go to OUT_DIR as PNG files named after the step; one "key value" line per finding; every
-wait is bounded and every process started here is ended by its id.
-  ide_commands.py NORVANE OUT_DIR [SLOWNESS]
-SLOWNESS: how many times slower than a debug build the programs run here (1 when not given);
-every bound is that many times longer."""
+One "key value" line per finding.
+  ide_commands.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
 import shutil
-import subprocess
-import sys
 
-from ide_lib import arguments_of, debuggee_of, remaining, set_deadline, wait_until, windows_of
-from ide_screen import (DOCUMENT, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels, drawn, inked,
-                        listed, named_window, new_window, open_first_form, origin, painted, same, shift, text_lines,
-                        window_box, window_named, xdotool)
+from ide_lib import arguments_of, debuggee_of, wait_until, windows_of
+from ide_project import control, form_script, project_file, write
+from ide_screen import (CLASS_ROWS, CLASSES_TAB, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, LEFT_VIEW, PROPERTY_VIEW,
+                        SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, Walk, box_shown, changed_from, click, close_box, closed,
+                        contains, cornered, dark_pixels, drawn, inked, named_window, new_window, open_first_form,
+                        origin, painted, same, shift, text_lines, window_box, xdotool)
 
 # More places in the shell's window: the design surface's grid button; the project tree, with
 # the Form category open, scrolled to its end, where the Resource category is the third row from
@@ -37,7 +34,6 @@ RESOURCE_FILE = (106, 301)
 # The document tabs after the form's.
 LATER_TABS = (650, 45, 940, 66)
 OBJECTS_TAB = (1108, 468)
-EDITOR_TEXT = (700, 180)
 # The script tool bar's Tools button and its menu's Font entry, while the line and column it
 # shows are short; in the editing dialog, its text and its Cancel button.
 TOOLS_BUTTON = (837, 89)
@@ -55,39 +51,14 @@ ROW_HEIGHT = 23
 PROJECT_ROWS = (2, 150, 285, 340)
 FIRST_ICON = (24, 152, 42, 175)
 FIRST_NAME = (44, 152, 140, 175)
-# The tool bar's Stop.
-STOP_TOOL = (240, 20)
-# The design tab, a property's name in the property view (the form's first row), the Classes tab
-# and its rows, and the Project tab.
-DESIGN_TAB = (340, 468)
+# A property's name in the property view (the form's first row), and the Project tab.
 FIRST_PROPERTY = (1050, 169)
-PROPERTY_ROWS = (982, 155, 1270, 330)
-CLASSES_TAB = (106, 468)
-CLASS_ROWS = (150, 141)
 PROJECT_TAB = (35, 468)
 # The tree's examples, beside the tests' folder.
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
-FORM = """Form form1 {
-\tx = 0;
-\ty = 0;
-\twidth = 800;
-\theight = 600;
-\tButton button1 {
-\t\tx = 40;
-\t\ty = 40;
-\t\twidth = 80;
-\t\theight = 27;
-\t\ttitle = "Hello";
-\t\tfunction OnTouch(e) {
-\t\t}
-\t}
-
-\tif (!Application.DESIGNTIME) {
-\t\t# JEX::Compatible::V51::Extension4::FlexListBoxCell
-\t}
-}
-"""
+FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello", "\t\tfunction OnTouch(e) {\n\t\t}\n")],
+                   "\t\t# JEX::Compatible::V51::Extension4::FlexListBoxCell\n")
 # The project's user file: the form's grid shown, 16 pixels apart.
 USER_FILE = """<?xml version="1.0" encoding="UTF-8"?>
 <quillon fileversion="06.00.00">
@@ -119,16 +90,6 @@ RESOURCE = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def project_file(name, files):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<quillon fileversion="06.00.00">\n<project name="%s">\n'
-            "<files>\n%s</files>\n</project>\n</quillon>\n" % (name, files))
-
-
-def write(path, text):
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(text)
-
-
 def asked_help(walk, window, name, title, keys):
     """The caret put on a word of the script with the keys (from the script's start), F1: the
     lines of text of the help box titled so, or None when none showed; its screen is kept as
@@ -140,16 +101,8 @@ def asked_help(walk, window, name, title, keys):
         return None
     shown = walk.settled(name, drawn(box))
     lines = text_lines(shown, window_box(box))
-    close_box(window, title)
+    close_box(title, window)
     return lines
-
-
-def close_box(window, title):
-    """Closes the message box of the title with its default button. The display has no window
-    manager to give the IDE's window the keyboard back, so the walk gives it."""
-    xdotool("key", "Return")
-    wait_until(lambda: not window_named(title), 5)
-    xdotool("windowfocus", "--sync", window)
 
 
 def row_indents(image, box):
@@ -168,8 +121,7 @@ def tree_top(walk, at, name, top, icon):
     """The screen with the project tree scrolled to its top: its first row shows a project's icon
     in the icon's box as the screen `top` does."""
     xdotool("mousemove", *at(PROJECT_TREE))
-    for _ in range(20):
-        xdotool("click", 4)
+    xdotool("click", "--repeat", 20, "--delay", 1, 4)
     return walk.settled(name, lambda image: same(image, top, icon))
 
 
@@ -183,9 +135,7 @@ def project_run_by(pid):
 
 
 def main():
-    norvane, out = sys.argv[1:3]
-    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
-    walk = Walk(norvane, out)
+    walk = Walk.from_arguments(200)
     folder = os.path.join(walk.home, "Documents", "Shop")
     os.makedirs(folder)
     form = os.path.join(folder, "form1.jex")
@@ -200,14 +150,10 @@ def main():
     shutil.copytree(os.path.join(EXAMPLES, "ide-project"), other)
     other_project = os.path.join(other, "Greeter.qdp")
     try:
-        ide, output, window = walk.start(project)
-        print("window", window or "none")
+        ide, output, window = walk.start("window", project)
         if not window:
             return
-        xdotool("windowmove", "--sync", window, 0, 0)
-        ox, oy = origin(window)
-        at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
-        opened = walk.settled("opened", lambda image: listed(image, ox, oy))
+        ox, oy, at, opened = cornered(walk, window, "opened")
         # The form's surface shows the grid the project keeps for it; the tool bar's grid button
         # hides it, and the project keeps that.
         surface = shift(SURFACE_EMPTY, ox, oy)
@@ -232,7 +178,7 @@ def main():
         # F1 on the word "Button" of the script: its help in a box titled with the word.
         click(at(SCRIPT_TAB))
         walk.settled(None, changed_from(restored, shift(DOCUMENT, ox, oy)))
-        click(at(EDITOR_TEXT))
+        click(at(EDITOR_SPOT))
         xdotool("key", "ctrl+Home", "Down", "Down", "Down", "Down", "Down", "Home", "Right", "Right")
         xdotool("key", "F1")
         help_box = named_window("^Button$")
@@ -242,7 +188,7 @@ def main():
         # The class's text and declaration, then the members of that name: several lines.
         print("helpLines", text_lines(help_screen, box) if box else 0)
         if help_box:
-            close_box(window, "^Button$")
+            close_box("^Button$", window)
         walk.settled("helpClosed", lambda image: box is None or not same(image, help_screen, box))
 
         # F1 answers for the member at the caret: title in the button's block is the title of
@@ -268,19 +214,14 @@ def main():
         designed = walk.settled("designAgain", changed_from(scripted, shift(DOCUMENT, ox, oy)))
         # The rows scrolled to their top, where the form's first property is.
         xdotool("mousemove", *at(FIRST_PROPERTY))
-        for _ in range(30):
-            xdotool("click", 4)
-        rows = shift(PROPERTY_ROWS, ox, oy)
+        xdotool("click", "--repeat", 30, "--delay", 1, 4)
+        rows = shift(PROPERTY_VIEW, ox, oy)
         walk.settled(None, lambda image: inked(image, rows, 20))
         click(at(FIRST_PROPERTY))
         walk.settled("propertyRow", lambda image: True)
         xdotool("key", "F1")
-        row_box = named_window("^acceptDrop$")
-        print("propertyRowHelp", "shown" if row_box else "none")
-        if row_box:
-            walk.settled("propertyRowHelp", drawn(row_box))
-            close_box(window, "^acceptDrop$")
-        left = shift((2, 110, 298, 440), ox, oy)
+        print("propertyRowHelp", box_shown(walk, "^acceptDrop$", "propertyRowHelp", window))
+        left = shift(LEFT_VIEW, ox, oy)
         click(at(CLASSES_TAB))
         classes = walk.settled(None, changed_from(designed, left))
         click(at(CLASS_ROWS))
@@ -288,15 +229,11 @@ def main():
         xdotool("type", "--delay", "20", "Button")
         walk.settled(None, changed_from(classes, left))
         xdotool("key", "F1")
-        class_box = named_window("^Button$")
-        print("classRowHelp", "shown" if class_box else "none")
-        if class_box:
-            walk.settled("classRowHelp", drawn(class_box))
-            close_box(window, "^Button$")
+        print("classRowHelp", box_shown(walk, "^Button$", "classRowHelp", window))
         click(at(PROJECT_TAB))
         click(at(SCRIPT_TAB))
         walk.settled(None, changed_from(designed, shift(DOCUMENT, ox, oy)))
-        click(at(EDITOR_TEXT))
+        click(at(EDITOR_SPOT))
         xdotool("key", "ctrl+Home", "Down", "Down", "Down", "Down", "Down", "Home", "Right", "Right")
 
         # The script tool bar's Tools menu, Font: the shell's editing dialog shows the selected
@@ -334,13 +271,12 @@ def main():
         write(form, FORM)
         os.utime(form, ns=(kept.st_atime_ns, kept.st_mtime_ns))
         if failed:
-            close_box(window, "^Quillon$")
+            close_box("^Quillon$", window)
         xdotool("key", "ctrl+z")
 
         # The resource file: the object view lists its XML elements, a row each.
         xdotool("mousemove", *at(PROJECT_TREE))
-        for _ in range(10):
-            xdotool("click", 5)
+        xdotool("click", "--repeat", 10, "--delay", 1, 5)
         tree = shift(PROJECT_ROWS, ox, oy)
         closed_category = walk.settled(None, changed_from(form_screen, tree))
         click(at(RESOURCE_EXPANDER))
@@ -358,13 +294,7 @@ def main():
         # with that project (the projects are sorted by name).
         first_icon = shift(FIRST_ICON, ox, oy)
         projects_before = tree_top(walk, at, "beforeHandOver", opened, first_icon)
-        second = subprocess.Popen([norvane, "-ide", other_project], env=walk.environment, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        walk.started.append(second)
-        try:
-            print("secondStartExit", second.wait(remaining(20)))
-        except subprocess.TimeoutExpired:
-            print("secondStartExit", "running")
+        print("secondStartExit", walk.hand_over(other_project))
         walk.settled("handedOver", lambda image: not same(projects_before, image, tree))
         handed = tree_top(walk, at, "handedOverTop", opened, first_icon)
         print("firstRowIconSame", "yes" if same(handed, projects_before, shift(FIRST_ICON, ox, oy)) else "no")
@@ -372,12 +302,20 @@ def main():
 
         # With the two projects open, F5 runs the project of the active document (the resource
         # file of Shop), not the first one of the tree.
+        stop = shift(STOP_BUTTON, ox, oy)
+        before_run = walk.settled(None, lambda image: True)
         xdotool("windowfocus", "--sync", window)
         xdotool("key", "--window", window, "F5")
         debuggee = wait_until(lambda: debuggee_of(ide.pid), 20)
         print("ranProject", project_run_by(debuggee) if debuggee else "none")
+        # Stop once the IDE holds the session (its button is enabled then) and the program's
+        # window, which opens over the IDE's, is put behind it.
+        if debuggee:
+            wait_until(lambda: windows_of(debuggee), 20)
+        xdotool("windowraise", window)
+        walk.settled(None, changed_from(before_run, stop))
         click(at(STOP_TOOL))
-        wait_until(lambda: not debuggee_of(ide.pid), 20)
+        print("stopped", "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no")
         print("exit", closed(window, ide))
     finally:
         walk.finish()

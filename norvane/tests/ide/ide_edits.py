@@ -5,47 +5,23 @@ the property view is refused at once with a box, and the next property edit reac
 and the saved file; Ctrl+Z with the focus in the property view takes that edit back; a pasted
 button goes again with Ctrl+Z; a label deleted with Delete comes back with Ctrl+Z and goes again
 with Ctrl+Shift+Z; the form renamed in its script to the name of the project's other form is
-refused with a box, and the project keeps one form of each name. None of this logs a warning.
-Screens go to OUT_DIR as PNG files named after the step; one "key value" line per finding; every
-wait is bounded and every process started here is ended by its id.
-  ide_edits.py NORVANE OUT_DIR [SLOWNESS]
-SLOWNESS: how many times slower than a debug build the programs run here (1 when not given);
-every bound is that many times longer."""
+refused with a box, the project keeps one form of each name and the form's tab its name. None
+of this logs a warning.
+One "key value" line per finding.
+  ide_edits.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
-import sys
 
-from ide_lib import set_deadline, wait_until
-from ide_screen import (DOCUMENT, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels, drawn,
-                        listed, named_window, open_first_form, origin, same, shift, window_named, xdotool)
+from ide_lib import wait_until
+from ide_project import control, form_script, project_file, write
+from ide_screen import (DOCUMENT, EDITOR_SPOT, FORM_TAB_TITLE, PROPERTY_VIEW, SCRIPT_TAB, Walk, box_shown,
+                        changed_from, click, closed, contains, cornered, dark_pixels, open_first_form, same, shift,
+                        type_title, window_named, xdotool)
 
-FORM = """Form form1 {
-\tx = 0;
-\ty = 0;
-\twidth = 800;
-\theight = 600;
-\tButton button1 {
-\t\tx = 40;
-\t\ty = 40;
-\t\twidth = 80;
-\t\theight = 27;
-\t\ttitle = "Hello";
-\t}
-\tLabel label1 {
-\t\tx = 40;
-\t\ty = 120;
-\t\twidth = 120;
-\t\theight = 24;
-\t\ttitle = "A label";
-\t}
-
-\tif (!Application.DESIGNTIME) {
-\t}
-}
-"""
+FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello"),
+                    control("Label", "label1", (40, 120, 120, 24), "A label")])
 
 # Places in the shell's window: the button and the label on the design surface, an empty spot
-# of the surface, the property view's name field, its rows (the title's value among them once
-# scrolled to the end), the design tab.
+# of the surface, the property view's name field.
 BUTTON = (386, 164)
 BUTTON_AREA = (340, 145, 440, 185)
 LABEL = (370, 244)
@@ -53,61 +29,23 @@ LABEL_AREA = (340, 225, 480, 265)
 EMPTY_SPOT = (700, 360)
 PASTE_AREA = (560, 300, 900, 420)
 NAME_FIELD = (1110, 120)
-PROPERTY_ROWS = (1060, 250)
-TITLE_VALUE = (1190, 192)
-PROPERTY_VIEW = (982, 155, 1270, 330)
-TITLE_CELL = (1130, 181, 1265, 203)
-DESIGN_TAB = (340, 468)
-EDITOR_TEXT = (700, 180)
-
-
-def project_file(files):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<quillon fileversion="06.00.00">\n<project name="Shop">\n'
-            "<files>\n<formfolder>\n%s</formfolder>\n</files>\n</project>\n</quillon>\n" % files)
-
-
-def write(path, text):
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(text)
-
-
-def warnings(walk):
-    """The warning lines ("W" after the time) that the IDE wrote."""
-    return [line for output in walk.logs for line in list(output.lines)
-            if len(line.split()) > 1 and line.split()[1] == "W"]
-
-
-def box_answered(walk, name):
-    """Whether the IDE's box ("Quillon") showed, kept as OUT_DIR/name.png; it is closed."""
-    box = named_window("^Quillon$")
-    if not box:
-        return "none"
-    walk.settled(name, drawn(box))
-    xdotool("key", "Return")
-    wait_until(lambda: not window_named("^Quillon$"), 5)
-    return "shown"
 
 
 def main():
-    norvane, out = sys.argv[1:3]
-    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
-    walk = Walk(norvane, out)
+    walk = Walk.from_arguments(150)
     folder = os.path.join(walk.home, "Documents", "Shop")
     os.makedirs(folder)
     form = os.path.join(folder, "form1.jex")
     write(form, FORM)
     write(os.path.join(folder, "form2.jex"), FORM.replace("form1", "form2"))
     project = os.path.join(folder, "Shop.qdp")
-    write(project, project_file('<form path="form1.jex" name="form1"/>\n<form path="form2.jex" name="form2"/>\n'))
+    write(project, project_file("Shop", '<formfolder>\n<form path="form1.jex" name="form1"/>\n'
+                                        '<form path="form2.jex" name="form2"/>\n</formfolder>\n'))
     try:
-        ide, output, window = walk.start(project)
-        print("window", window or "none")
+        ide, output, window = walk.start("window", project)
         if not window:
             return
-        xdotool("windowmove", "--sync", window, 0, 0)
-        ox, oy = origin(window)
-        at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
-        walk.settled(None, lambda image: listed(image, ox, oy))
+        ox, oy, at, _ = cornered(walk, window)
         button = shift(BUTTON_AREA, ox, oy)
         opened = open_first_form(walk, ox, oy, "form", lambda image: dark_pixels(image, button) > 40)
 
@@ -119,19 +57,9 @@ def main():
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "20", "my button")
         xdotool("key", "Return")
-        print("refusedNameBox", box_answered(walk, "refusedName"))
+        print("refusedNameBox", box_shown(walk, "^Quillon$", "refusedName"))
         # The next property edit reaches the script: its title, saved.
-        xdotool("mousemove", *at(PROPERTY_ROWS))
-        for _ in range(30):
-            xdotool("click", 5)
-        xdotool("click", 4)
-        xdotool("click", 4)
-        scrolled = walk.settled(None, changed_from(selected, properties))
-        click(at(TITLE_VALUE))
-        walk.settled(None, changed_from(scrolled, shift(TITLE_CELL, ox, oy)))
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "20", '"Changed"')
-        xdotool("key", "Return")
+        type_title(walk, ox, oy, selected, '"Changed"')
         titled = walk.settled("titled", changed_from(opened, button))
         xdotool("key", "ctrl+s")
         print("editSaved", "yes" if wait_until(lambda: contains(form, 'title = "Changed";') and
@@ -172,17 +100,20 @@ def main():
         click(at(SCRIPT_TAB))
         walk.settled(None, changed_from(again, shift(DOCUMENT, ox, oy)))
         # One key turns form1 into form2: no name comes between.
-        click(at(EDITOR_TEXT))
+        click(at(EDITOR_SPOT))
         xdotool("key", "ctrl+Home", "End", "Left", "Left", "shift+Left", "2", "ctrl+s")
-        print("clashBox", box_answered(walk, "clash"))
+        print("clashBox", box_shown(walk, "^Quillon$", "clash"))
         wait_until(lambda: contains(form, "Form form2 {"), 10)
-        walk.settled(None, lambda image: not window_named("^Quillon$"))
+        # Saved, the tab names the form as the project keeps it, as when it was opened.
+        tab = shift(FORM_TAB_TITLE, ox, oy)
+        kept = walk.settled("clashTab", lambda image: not window_named("^Quillon$") and same(image, opened, tab))
+        print("clashTabName", "form1" if same(kept, opened, tab) else "other")
         with open(project, encoding="utf-8-sig") as listed_forms:
             text = listed_forms.read()
         print("projectForms", "%d form1 %d form2" % (text.count('name="form1"'), text.count('name="form2"')))
 
-        print("warnings", len(warnings(walk)))
-        for line in warnings(walk)[:5]:
+        print("warnings", len(walk.warnings()))
+        for line in walk.warnings()[:5]:
             print("warning", line[:200].replace(" ", "_"))
         print("exit", closed(window, ide))
     finally:

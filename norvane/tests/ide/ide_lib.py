@@ -163,6 +163,24 @@ def ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def busy_threads(pid):
+    """How many threads of the process are running or waiting for a processor (or for the
+    disk): work under way that has not yet shown as processor time; 0 once it ended. Under load
+    a thread may wait long for a processor while it uses none."""
+    busy = 0
+    try:
+        tasks = os.listdir("/proc/%d/task" % pid)
+    except OSError:
+        return 0
+    for task in tasks:
+        try:
+            with open("/proc/%d/task/%s/stat" % (pid, task)) as stat:
+                busy += stat.read().rsplit(")", 1)[1].split()[0] in ("R", "D")
+        except (OSError, IndexError):
+            pass
+    return busy
+
+
 def end_child(pid):
     try:
         os.kill(pid, signal.SIGKILL)

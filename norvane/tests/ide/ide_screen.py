@@ -1,18 +1,19 @@
 """What the IDE's walks under Xvfb share: the IDE processes a walk started with their output and
 the screens it kept, and the mouse, keys and windows of the X display. A walk waits for what each
 step brings about, never for a time: a window shown or gone, a file written, a log line, the
-screen showing what the step asks for (a pane's contents) with the IDE's processes at rest. Input
-is sent only once what it acts on shows, since the X server hands the IDE its input in order but
-the IDE answers some of it later (an actor's posted work, a window it opens). Every wait is
-bounded and every process started here is ended by its id."""
+screen showing what the step asks for (a pane's contents) with the IDE's processes at rest (no
+processor time used, no thread running or waiting for a processor). Input is sent only once
+what it acts on shows, since the X server hands the IDE its input in order but the IDE answers
+some of it later (an actor's posted work, a window it opens). Every wait is bounded and every
+process started here is ended by its id."""
 import os
 import subprocess
 import sys
 import time
 import traceback
 
-from ide_lib import (Output, SCREEN, box_of, children, descendants, end, end_child, remaining, ticks, wait_until,
-                     windows_of)
+from ide_lib import (Output, SCREEN, box_of, busy_threads, children, descendants, end, end_child, remaining,
+                     set_deadline, ticks, wait_until, windows_of)
 
 sys.path.insert(0, SCREEN)
 import xwd_probe  # noqa: E402  (beside the screen scripts)
@@ -30,10 +31,33 @@ FORM_FILE_NAME = (205, 199, 285, 219)
 DOCUMENT_TOOLS = (310, 75, 970, 105)
 DOCUMENT = (310, 110, 975, 440)
 LEFT_VIEW = (2, 110, 298, 440)
+# The tool bar's New Project, its Stop and Stop's button (enabled only while a program runs), and
+# the tool bar's box, drawn once the shell has laid the window out.
+NEW_PROJECT = (29, 20)
+STOP_TOOL = (240, 20)
+STOP_BUTTON = (228, 8, 252, 32)
+TOOL_BAR = (10, 5, 360, 35)
+# The Classes tab of the left view and its first row; the document's Design tab; a spot in a
+# script's text; the title of the first document's tab (its project, its name and its file).
+CLASSES_TAB = (106, 468)
+CLASS_ROWS = (150, 141)
+DESIGN_TAB = (340, 468)
+EDITOR_SPOT = (700, 180)
+FORM_TAB_TITLE = (440, 45, 615, 66)
+# The property view: a spot in its rows, their box, and the title's value with its cell once the
+# rows are scrolled to their end.
+PROPERTY_ROWS = (1060, 250)
+PROPERTY_VIEW = (982, 155, 1270, 330)
+TITLE_VALUE = (1190, 192)
+TITLE_CELL = (1130, 181, 1265, 203)
 # How long two screens are apart when the walk asks whether the screen has settled, in seconds,
 # and the processor time a text cursor's blink may cost the processes meanwhile, in clock ticks.
 REST = 0.3
 BLINK_TICKS = 2
+# How long the processes must rest before input goes to them, in seconds.
+QUIET = 0.1
+# The walks whose processes input waits for (see `xdotool`), the latest last.
+WALKS = []
 
 
 class Walk:
@@ -48,15 +72,45 @@ class Walk:
             self.home, ".config"), XDG_DATA_HOME=os.path.join(self.home, ".local", "share"))
         self.started = []
         self.logs = []
+        WALKS.append(self)
 
-    def start(self, *arguments):
+    @staticmethod
+    def from_arguments(seconds):
+        """The walk of the command line, `WALK.py NORVANE OUT_DIR [SLOWNESS]`: the launcher, the
+        folder for its screens (PNG files named after the step) and the IDE's home, and how many
+        times slower than a debug build the programs run here (1 when not given). Every wait of
+        the walk ends within `seconds` times the slowness."""
+        norvane, out = sys.argv[1:3]
+        set_deadline(seconds, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+        return Walk(norvane, out)
+
+    def start(self, key, *arguments):
+        """`norvane -ide` on the arguments, with its output and its window once one shows (None
+        when none did), which the walk reports under the key."""
         ide = subprocess.Popen([self.norvane, "-ide", *arguments], env=self.environment, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT)
         self.started.append(ide)
         output = Output(ide)
         self.logs.append(output)
         window = wait_until(lambda: (windows_of(ide.pid) or [None])[0], 30)
+        print(key, window or "none")
         return ide, output, window
+
+    def hand_over(self, *arguments):
+        """A second `norvane -ide` on the arguments, which hands them to the running IDE and
+        ends: its exit status, "running" when it did not end in time."""
+        second = subprocess.Popen([self.norvane, "-ide", *arguments], env=self.environment,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.started.append(second)
+        try:
+            return second.wait(remaining(20))
+        except subprocess.TimeoutExpired:
+            return "running"
+
+    def warnings(self, text=""):
+        """The warning lines ("W" after the time) holding the text that the IDE processes wrote."""
+        return [line for output in self.logs for line in list(output.lines)
+                if len(line.split()) > 1 and line.split()[1] == "W" and text in line]
 
     def grab(self):
         """The screen as it shows now."""
@@ -83,10 +137,28 @@ class Walk:
 
     def resting(self, before, after):
         """Whether the walk's processes used no processor time between the two readings, beyond
-        what a cursor's blink costs, and none started or ended."""
+        what a cursor's blink costs, none started or ended, and none has a thread that runs or
+        waits for a processor now: under load a process may wait long for one while the work
+        the step started is still to be done."""
         if before is None or set(before) != set(after):
             return False
-        return sum(after[pid] - before[pid] for pid in after) <= BLINK_TICKS
+        return (sum(after[pid] - before[pid] for pid in after) <= BLINK_TICKS and
+                not any(busy_threads(pid) for pid in after))
+
+    def quiet(self, timeout=10):
+        """Whether the walk's processes came to rest in time, as `resting` reads it over a
+        moment: the runtime drops a press that reaches a window while one of its handlers has
+        run long (input queued during a long run is stale), so input waits for that."""
+        deadline = time.monotonic() + remaining(timeout)
+        before = self.used()
+        while True:
+            time.sleep(QUIET)
+            after = self.used()
+            if self.resting(before, after):
+                return True
+            if time.monotonic() > deadline:
+                return False
+            before = after
 
     def settled(self, name, condition, timeout=15):
         """The screen once it shows what `condition` asks for (what the step's input brings about:
@@ -122,11 +194,59 @@ class Walk:
 
 
 def xdotool(*arguments):
-    subprocess.run(["xdotool", *[str(a) for a in arguments]], timeout=20)
+    """Runs xdotool; keys, typing, clicks and presses go to the IDE once its processes rest."""
+    words = [str(a) for a in arguments]
+    if WALKS and any(word in ("key", "type", "click", "mousedown") for word in words):
+        WALKS[-1].quiet()
+    subprocess.run(["xdotool", *words], timeout=20)
 
 
 def click(at, button=1):
     xdotool("mousemove", at[0], at[1], "click", button)
+
+
+def box_shown(walk, title, name, window=None):
+    """Whether a box of the title showed, "shown" or "none"; kept as OUT_DIR/name.png, it is
+    closed again (see `close_box`)."""
+    box = named_window(title)
+    if not box:
+        return "none"
+    walk.settled(name, drawn(box))
+    close_box(title, window)
+    return "shown"
+
+
+def close_box(title, window=None):
+    """Closes the message box of the title with its default button. The display has no window
+    manager to give the IDE's window the keyboard back, so the walk gives it to the window when
+    one is named."""
+    xdotool("key", "Return")
+    wait_until(lambda: not window_named(title), 5)
+    if window:
+        xdotool("windowfocus", "--sync", window)
+
+
+def type_title(walk, ox, oy, selected, title):
+    """Types the title (as a script writes it) into the title's value in the property view of the
+    window at (ox, oy), for the object that the screen `selected` shows selected, and commits it
+    with Return: the rows are scrolled to their end, where the title's row is."""
+    at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
+    scroll_to_end(at(PROPERTY_ROWS))
+    scrolled = walk.settled(None, changed_from(selected, shift(PROPERTY_VIEW, ox, oy)))
+    click(at(TITLE_VALUE))
+    walk.settled(None, changed_from(scrolled, shift(TITLE_CELL, ox, oy)))
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "20", title)
+    xdotool("key", "Return")
+
+
+def scroll_to_end(at):
+    """Turns the mouse wheel over the place far down and two steps back up: a list shows its
+    last rows but one or two (the property view its last properties). One call of xdotool, the
+    X server hands the IDE the steps in order."""
+    xdotool("mousemove", at[0], at[1])
+    xdotool("click", "--repeat", 30, "--delay", 1, 5)
+    xdotool("click", "--repeat", 2, "--delay", 1, 4)
 
 
 def listed(image, ox, oy):
@@ -224,6 +344,16 @@ def closed(window, process):
         return "running"
 
 
+def cornered(walk, window, name=None):
+    """The window moved to the screen's top left corner, once the project tree there lists its
+    project's categories: its corner (x, y), the screen's place of a place in the window, and
+    the screen then (kept as OUT_DIR/name.png when named)."""
+    xdotool("windowmove", "--sync", window, 0, 0)
+    ox, oy = origin(window)
+    shown = walk.settled(name, lambda image: listed(image, ox, oy))
+    return ox, oy, lambda place: (ox + place[0], oy + place[1]), shown
+
+
 def origin(window):
     """The window's top left corner on the screen."""
     shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True,
@@ -242,9 +372,16 @@ def named_window(name, timeout=10):
     return wait_until(lambda: window_named(name), timeout)
 
 
-def contains(path, text):
+def text_of(path):
+    """The file's text; None when it cannot be read."""
     try:
         with open(path, encoding="utf-8-sig") as source:
-            return text in source.read()
+            return source.read()
     except OSError:
-        return False
+        return None
+
+
+def contains(path, text):
+    found = text_of(path)
+    return found is not None and text in found
+

@@ -12,41 +12,29 @@ paused program go on), ended from outside, and one whose file's tab is closed wh
 which takes the file's breakpoints with it. A property the form lacks shows in the error view and
 the status line, and the search view finds the button's title; a syntax error's row opens the file
 at its line; the form renamed in its script is renamed in the project; a failed build mended back
-leaves the status line and the error view; a new form then gets a name and file of its own; the
-IDE closed again ends with 0. Screens go to OUT_DIR as PNG files
-named after the step; one "key value" line per finding; every wait is bounded and every process
-started here is ended by its id.
-  ide_walk.py NORVANE OUT_DIR [SLOWNESS]
-SLOWNESS: how many times slower than a debug build the programs run here (1 when not given);
-every bound is that many times longer."""
+leaves the status line and the error view; a new form then gets a name and file of its own, and
+its save dialog refuses the renamed form's file; the IDE closed again ends with 0.
+One "key value" line per finding.
+  ide_walk.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
-import sys
 import time
 
-from ide_lib import box_of, debuggee_of, end_child, set_deadline, ticks, wait_until
-from ide_screen import (DOCUMENT_TOOLS, FORM_FILE, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
-                        document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, same,
-                        shift, window_box, window_named, xdotool)
+from ide_lib import box_of, debuggee_of, end_child, ticks, wait_until
+from ide_screen import (CLASS_ROWS, CLASSES_TAB, DESIGN_TAB, FORM_FILE, FORM_TAB_TITLE, LEFT_VIEW, NEW_PROJECT,
+                        SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, changed_from, click, closed,
+                        contains, dark_pixels, document_shown, drawn, inked, listed, named_window, new_window,
+                        open_first_form, origin, same, shift, text_of, type_title, window_box, window_named, xdotool)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
-NEW_PROJECT = (29, 20)
 FORM_FOLDER = (83, 186)
-CLASSES_TAB = (106, 468)
-CLASS_ROWS = (150, 141)
 # The class view's description column, beside the class names.
 CLASS_DESCRIPTIONS = (204, 150, 284, 440)
-PROPERTY_ROWS = (1060, 250)
-TITLE_VALUE = (1190, 192)
 # A property's name in the property view, on the title's row.
 PROPERTY_NAME = (1070, 192)
-# The property view's rows, and the title's value among them once scrolled to the end.
-PROPERTY_VIEW = (982, 155, 1270, 330)
-TITLE_CELL = (1130, 181, 1265, 203)
 SURFACE_SPOT = (700, 350)
 # An empty part of the form's design surface, away from the button.
 SURFACE_EMPTY = (560, 250, 720, 410)
-DESIGN_TAB = (340, 468)
 # The bottom panes' tabs and the places they show.
 OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
 EVAL_TAB = (616, 763)
@@ -57,8 +45,6 @@ EDITOR_LINE_15 = (700, 371)
 # The text of line 15 of a new form's script, its start-up code's comment, with the script
 # shown from its top.
 LINE_15_TEXT = (340, 362, 760, 380)
-# The pane of the bottom left (output, errors, search).
-BOTTOM_LEFT = (2, 520, 430, 750)
 MARKER_COLUMN = (338, 112, 358, 440)
 VARIABLES = (905, 584, 1278, 720)
 OUTPUT_TEXT = (2, 560, 512, 740)
@@ -72,12 +58,9 @@ START_UP = ["function count() {", "var i = 1;", "i = i + 1;", 'print("i=" + str(
 BREAK_LINE = 18
 # The script's line "_quit();", where a breakpoint is set while the program runs.
 LAST_LINE = 22
-# The tool bar's Stop; the document tabs, with the close button of the form's tab.
-STOP_TOOL = (240, 20)
-# The debug pane's own Stop, on its tool bar.
+# The debug pane's own Stop, on its tool bar; the document tabs, with the close button of the
+# form's tab.
 DEBUG_STOP = (685, 541)
-# The Stop tool's button, enabled only while a program runs.
-STOP_BUTTON = (228, 8, 252, 32)
 DOCUMENT_TABS = (310, 42, 970, 68)
 FORM_TAB_CLOSE = (621, 55)
 # The error view's first row, 23 pixels high: its code and description, and its File cell; the
@@ -87,13 +70,25 @@ ERROR_FILE = (476, 582, 512, 600)
 ERROR_ROW_HEIGHT = 23
 ERROR_ROW_SPOT = (250, 591)
 CLEAR_ERRORS = (19, 537)
+# The error view's tool bar with its warning (yellow) and error (red) filters, and the search
+# view's "Search Text" label: which of the two the bottom left pane shows.
+ERROR_FILTERS = (105, 524, 172, 551)
+SEARCH_LABEL = (8, 534, 86, 550)
 CARET_PLACE = (880, 80, 930, 100)
-# The form's name in its row of the project tree and in its tab's title.
+# The form's name in its row of the project tree.
 FORM_ROW_NAME = (84, 199, 198, 219)
-FORM_TAB_TITLE = (440, 45, 615, 66)
 # The button's rectangle as the walk draws it, and the part of the surface that shows it.
 BUTTON_FROM, BUTTON_TO = (400, 180), (480, 207)
 BUTTON_AREA = (380, 160, 520, 240)
+
+
+def after_save(walk, written):
+    """Whether the file was written as `written` asks, in time; then the IDE is let finish what a
+    save brings about (the script built again in a new design-time actor) before the next input
+    goes to it."""
+    done = wait_until(written, 10)
+    walk.settled(None, lambda image: True)
+    return done
 
 
 def red_pixels(image, box):
@@ -123,6 +118,18 @@ def error_row(index, box):
     return (box[0], box[1] + index * ERROR_ROW_HEIGHT, box[2], box[3] + index * ERROR_ROW_HEIGHT)
 
 
+def errors_shown(ox, oy):
+    """The condition of a screen whose bottom left pane shows the error view."""
+    filters = shift(ERROR_FILTERS, ox, oy)
+    return lambda image: yellow_pixels(image, filters) > 20 and red_pixels(image, filters) > 20
+
+
+def search_shown(ox, oy):
+    """The condition of a screen whose bottom left pane shows the search view."""
+    label = shift(SEARCH_LABEL, ox, oy)
+    return lambda image: dark_pixels(image, label) > 120 and not errors_shown(ox, oy)(image)
+
+
 def error_rows(image, ox, oy):
     """How many rows the error view lists, from its top."""
     count = 0
@@ -143,12 +150,6 @@ def tab_background(image, place, ox, oy):
     return sorted(crop.getdata())[crop.width * crop.height // 2]
 
 
-def warned(walk, text):
-    """How many warning lines ("W" after the time) holding the text the IDE processes wrote."""
-    return sum(1 for output in walk.logs for line in list(output.lines)
-               if len(line.split()) > 1 and line.split()[1] == "W" and text in line)
-
-
 def mean_row(image, box, wanted):
     """The mean row of the box's pixels that are wanted; None when there are none."""
     rows = [y for y in range(box[1], box[3]) for x in range(box[0], box[2]) if wanted(image.getpixel((x, y))[:3])]
@@ -163,7 +164,7 @@ def arrow_shown(image, box):
 def arrow_left(walk, name, marks):
     """Whether the debugger's arrow is "shown" or "gone" once a debug session ended, kept as
     OUT_DIR/name.png."""
-    screen = walk.settled(name, lambda image: not arrow_shown(image, marks), timeout=5)
+    screen = walk.settled(name, lambda image: not arrow_shown(image, marks))
     return "shown" if arrow_shown(screen, marks) else "gone"
 
 
@@ -200,18 +201,15 @@ def arrow_below_break(image, box):
 
 
 def main():
-    norvane, out = sys.argv[1:3]
-    set_deadline(200, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
-    walk = Walk(norvane, out)
+    walk = Walk.from_arguments(300)
     try:
-        ide, output, window = walk.start()
-        print("window", window or "none")
+        ide, output, window = walk.start("window")
         if not window:
             return
         ox, oy = origin(window)
         at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
         # The shell: its tool bar's icons drawn, its views docked around the document tabs.
-        tools = (ox + 10, oy + 5, ox + 360, oy + 35)
+        tools = shift(TOOL_BAR, ox, oy)
         shown = walk.settled("shell", lambda image: inked(image, tools, 200))
         print("toolbarInk", dark_pixels(shown, tools))
         print("notFound", "yes" if any("[404]" in line for line in output.lines) else "no")
@@ -252,18 +250,7 @@ def main():
         button = shift(BUTTON_AREA, ox, oy)
         placed = walk.settled("placed", changed_from(empty, button))
         # Its title in the property view: the rows end with the button's last properties.
-        properties = shift(PROPERTY_VIEW, ox, oy)
-        xdotool("mousemove", *at(PROPERTY_ROWS))
-        for _ in range(30):
-            xdotool("click", 5)
-        xdotool("click", 4)
-        xdotool("click", 4)
-        scrolled = walk.settled(None, changed_from(placed, properties))
-        click(at(TITLE_VALUE))
-        walk.settled(None, changed_from(scrolled, shift(TITLE_CELL, ox, oy)))
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "20", '"Hello"')
-        xdotool("key", "Return")
+        type_title(walk, ox, oy, placed, '"Hello"')
         # The button shows its new title.
         titled = walk.settled("titled", changed_from(placed, button))
         # Resting on a property's name shows its declaration and text.
@@ -296,8 +283,7 @@ def main():
         print("firstExit", closed(window, ide))
 
         # Started again on the project, the IDE lists it; the form shows the button as it was.
-        ide, output, window = walk.start(project)
-        print("reopenWindow", window or "none")
+        ide, output, window = walk.start("reopenWindow", project)
         if not window:
             return
         # The window comes back where it was left, wholly on the screen; moved to the screen's
@@ -312,8 +298,8 @@ def main():
         print("debugTabInFront", "yes" if tab_background(reopened, DEBUG_TAB, ox, oy) > tab_background(
             reopened, EVAL_TAB, ox, oy) else "no")
         # With the grid the project keeps for the form, which reaches the surface after it shows.
-        reopened_form = open_first_form(walk, ox, oy, "reopenedForm",
-                                        lambda image: inked(image, shift(SURFACE_EMPTY, ox, oy), 0))
+        open_first_form(walk, ox, oy, "reopenedForm",
+                        lambda image: inked(image, shift(SURFACE_EMPTY, ox, oy), 0))
         print("reopenedOrigin", ox, oy)
 
         # The start-up code typed in the script, a breakpoint with F9, F5: the program stops there.
@@ -325,33 +311,33 @@ def main():
             xdotool("key", "Return")
             xdotool("type", "--delay", "10", line)
         xdotool("key", "ctrl+Home")
-        for _ in range(BREAK_LINE - 1):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * (BREAK_LINE - 1))
         xdotool("key", "F9")
         marks = shift(MARKER_COLUMN, ox, oy)
         walk.settled(None, lambda image: red_pixels(image, marks) > 0)
         xdotool("key", "ctrl+s")
-        wait_until(lambda: contains(form, START_UP[-1]), 10)
+        after_save(walk, lambda: contains(form, START_UP[-1]))
         xdotool("key", "F5")
         stopped = output.wait_for("Paused at %d," % BREAK_LINE, timeout=20)
         print("stopped", "yes" if stopped else "no")
         if not stopped:
             return
         debuggee = wait_until(lambda: debuggee_of(ide.pid), 5)
+        paused_at, paused_ticks = time.monotonic(), ticks(debuggee) if debuggee else None
         # The program's window lies over the IDE's: the IDE comes forward, its debug pane shown.
         xdotool("windowraise", window)
         click(at(DEBUG_TAB))
-        paused = walk.settled("paused", lambda image: arrow_below_break(image, marks) is not None)
+        paused = walk.settled("paused", lambda image: arrow_below_break(image, marks) is not None and
+                              inked(image, shift(VARIABLES, ox, oy), 20))
         print("pausedArrowBelowBreak", arrow_below_break(paused, marks))
         print("variablesInk", dark_pixels(paused, shift(VARIABLES, ox, oy)))
+        # While the IDE showed it paused (and asked for its variables), the program slept.
+        if paused_ticks is not None and ticks(debuggee) is not None:
+            print("pausedTicksPerSecond", (ticks(debuggee) - paused_ticks) / (time.monotonic() - paused_at))
         tools = shift(STOP_BUTTON, ox, oy)
 
         def ended():
             return program_ended(walk, ide, paused, tools)
-        if debuggee:
-            before = ticks(debuggee)
-            time.sleep(2)
-            print("pausedTicks", ticks(debuggee) - before)
         # F10 steps over one line; F5 runs to the end, whose output reaches the output pane.
         xdotool("windowfocus", "--sync", window)
         xdotool("key", "--window", window, "F10")
@@ -387,8 +373,7 @@ def main():
         marked = walk.settled(None, lambda image: arrow_shown(image, marks))
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(LAST_LINE - 1):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * (LAST_LINE - 1))
         xdotool("key", "F9")
         walk.settled(None, changed_from(marked, marks))
         click(at(STOP_TOOL))
@@ -445,38 +430,37 @@ def main():
         # view lists the error, the status line says it.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End")
         xdotool("type", "--delay", "10", "bogus = 1;")
         click(at(DESIGN_TAB))
         # The script stays: the status line says why.
         walk.settled(None, lambda image: inked(image, shift(STATUS_LINE, ox, oy), 20))
         click(at(ERRORS_TAB))
-        shown = walk.settled("errors", lambda image: red_pixels(image, shift(ERROR_ROWS, ox, oy)) > 0)
+        shown = walk.settled("errors", lambda image: errors_shown(ox, oy)(image) and
+                             red_pixels(image, shift(ERROR_ROWS, ox, oy)) > 0)
         print("errorRedPixels", red_pixels(shown, shift(ERROR_ROWS, ox, oy)))
         print("statusInk", dark_pixels(shown, shift(STATUS_LINE, ox, oy)))
         # The search view finds the button's title in the project's files.
         click(at(SEARCH_TAB))
-        walk.settled(None, changed_from(shown, shift(BOTTOM_LEFT, ox, oy)))
+        walk.settled(None, search_shown(ox, oy))
         click(at(SEARCH_TEXT))
         xdotool("type", "--delay", "10", "Hello")
         xdotool("key", "Return")
         shown = walk.settled("search", lambda image: yellow_pixels(image, shift(SEARCH_ROWS, ox, oy)) > 0)
         print("searchYellowPixels", yellow_pixels(shown, shift(SEARCH_ROWS, ox, oy)))
         xdotool("key", "ctrl+s")
-        wait_until(lambda: contains(form, "bogus = 1;"), 10)
+        after_save(walk, lambda: contains(form, "bogus = 1;"))
 
         # A syntax error: its row in the error view (cleared before) names the file, and a
         # double-click on it brings the editor's caret to its line.
         click(at(ERRORS_TAB))
-        walk.settled(None, changed_from(shown, shift(BOTTOM_LEFT, ox, oy)))
+        walk.settled(None, errors_shown(ox, oy))
         click(at(CLEAR_ERRORS))
         walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End", "Return")
         xdotool("type", "--delay", "10", "var = ;")
         click(at(DESIGN_TAB))
@@ -487,13 +471,12 @@ def main():
         caret_place = shift(CARET_PLACE, ox, oy)
         at_top = walk.settled(None, changed_from(listed_error, caret_place))
         xdotool("mousemove", *at(ERROR_ROW_SPOT), "click", "--repeat", 2, "--delay", 80, 1)
-        gone_to = walk.settled("syntaxOpened", changed_from(at_top, caret_place), timeout=5)
+        gone_to = walk.settled("syntaxOpened", changed_from(at_top, caret_place))
         print("syntaxRowOpens", "no" if same(gone_to, at_top, caret_place) else "yes")
         # The error's line taken out again.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(13):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 13)
         xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "BackSpace")
 
         # The form renamed in its script and saved: the project tree, the tab and the project
@@ -503,28 +486,27 @@ def main():
         xdotool("type", "--delay", "10", "Form mainForm {")
         xdotool("key", "ctrl+s")
         print("renamedInProject", "yes" if wait_until(lambda: contains(project, 'name="mainForm"'), 10) else "no")
-        renamed = walk.settled("renamed", changed_from(named, shift(FORM_ROW_NAME, ox, oy)), timeout=5)
+        renamed = walk.settled("renamed", changed_from(named, shift(FORM_ROW_NAME, ox, oy)))
         print("renamedInTree", "no" if same(renamed, named, shift(FORM_ROW_NAME, ox, oy)) else "yes")
         print("renamedInTab", "no" if same(renamed, named, shift(FORM_TAB_TITLE, ox, oy)) else "yes")
+        # Where the caret is now (the build took it to the form's error) does not matter.
+        before_space = text_of(form)
         xdotool("key", "End", "space", "ctrl+s")
-        wait_until(lambda: contains(form, "Form mainForm { "), 10)
-        walk.settled(None, lambda image: True)
+        after_save(walk, lambda: text_of(form) != before_space)
 
         # The property the form lacks taken out and saved: the script builds. A new error, shown
         # in the status line and the error view, then typed away again, back to the text built
         # before: once saved, the status line and the file's rows let it go.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "ctrl+s")
-        wait_until(lambda: not contains(form, "bogus"), 10)
+        after_save(walk, lambda: not contains(form, "bogus"))
         click(at(CLEAR_ERRORS))
         walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End")
         xdotool("type", "--delay", "10", "bogus = 2;")
         click(at(DESIGN_TAB))
@@ -532,12 +514,10 @@ def main():
                               error_rows(image, ox, oy) > 0)
         print("failedStatusInk", dark_pixels(failed, shift(STATUS_LINE, ox, oy)))
         print("failedErrorRows", error_rows(failed, ox, oy))
-        click(at(SCRIPT_TAB))
-        walk.settled(None, changed_from(failed, shift(DOCUMENT_TOOLS, ox, oy)))
+        # The script stays, as the build failed.
         click(at(EDITOR_LINE_15))
         xdotool("key", "ctrl+Home")
-        for _ in range(12):
-            xdotool("key", "Down")
+        xdotool("key", *["Down"] * 12)
         xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "ctrl+s")
         mended = walk.settled("mended", lambda image: not inked(image, shift(STATUS_LINE, ox, oy), 20) and
                               error_rows(image, ox, oy) == 0)
@@ -545,6 +525,8 @@ def main():
         print("mendedErrorRows", error_rows(mended, ox, oy))
 
         # A new form after the rename is offered neither form1 nor form1.jex, which holds mainForm.
+        # Given form1.jex all the same, the save dialog says whose file it is and stays, before Qt
+        # asks whether to replace the file; the proposed name then saves the form.
         click(at(FORM_FOLDER), 3)
         walk.settled(None, drawn(new_window(ide, [window])))
         xdotool("key", "Down", "Return")
@@ -553,16 +535,32 @@ def main():
         save_as = named_window("Save As")
         if save_as:
             walk.settled(None, drawn(save_as))
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", "10", "form1.jex")
+            xdotool("key", "Return")
+            held = named_window("^Quillon$")
+            print("heldFileBox", "shown" if held else "none")
+            if held:
+                walk.settled("heldFile", drawn(held))
+                xdotool("key", "Return")
+                walk.settled(None, lambda image: not window_named("^Quillon$") and window_named("Save As"))
+            # Without a window manager the keyboard goes back to the dialog when it is given it.
+            xdotool("windowfocus", "--sync", save_as)
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", "10", "form2.jex")
             xdotool("key", "Return")
         second_form = os.path.join(folder, "form2.jex")
         print("newFormFile", "form2.jex" if wait_until(lambda: contains(second_form, "Form form2"), 10) else "other")
         print("renamedFormKept", "yes" if contains(form, "Form mainForm") else "no")
         walk.settled(None, lambda image: not window_named("Save As"))
-        print("objectNotFoundWarnings", warned(walk, "findObjectByPathName"))
+        entries = text_of(project) or ""
+        print("projectPaths", "%d form1.jex %d form2.jex" % (entries.count('path="form1.jex"'),
+                                                            entries.count('path="form2.jex"')))
+        print("objectNotFoundWarnings", len(walk.warnings("findObjectByPathName")))
         # Ordinary work warns of nothing.
-        print("freedHandleWarnings", warned(walk, "ReferenceManager"))
-        print("selectedObjectWarnings", warned(walk, "getSelectedObjects"))
-        print("checkReferencesWarnings", warned(walk, "check references"))
+        print("freedHandleWarnings", len(walk.warnings("ReferenceManager")))
+        print("selectedObjectWarnings", len(walk.warnings("getSelectedObjects")))
+        print("checkReferencesWarnings", len(walk.warnings("check references")))
         print("secondExit", closed(window, ide))
     finally:
         walk.finish()

@@ -4,23 +4,14 @@ IDE's own size (1024 x 768): `norvane -ide` opens fitted to the screen; F5, Ctrl
 say in the status line that there is nothing to run or save; a project name holding "/" is
 refused before any folder is made; the window moved and resized, closed and started again, comes
 back where and as large as it was left; `norvane -ide` on a project file that does not exist says
-so in a box, started cold and handed to the running IDE. Screens go to OUT_DIR as PNG files named
-after the step; one "key value" line per finding; every wait is bounded and every process started
-here is ended by its id.
-  ide_window.py NORVANE OUT_DIR [SLOWNESS]
-SLOWNESS: how many times slower than a debug build the programs run here (1 when not given);
-every bound is that many times longer."""
+so in a box, started cold and handed to the running IDE. One "key value" line per finding.
+  ide_window.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
-import subprocess
-import sys
 
-from ide_lib import box_of, remaining, set_deadline, wait_until
-from ide_screen import (Walk, changed_from, closed, dark_pixels, drawn, inked, named_window, shift, window_box,
-                        window_named, xdotool)
+from ide_lib import box_of, wait_until
+from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, closed, dark_pixels, drawn, inked,
+                        named_window, shift, window_box, window_named, xdotool)
 
-NEW_PROJECT = (29, 20)
-# The tool bar, drawn once the shell has laid the window out.
-TOOLS = (10, 5, 360, 35)
 # Where the window is moved and how large it is made before it is closed.
 MOVED_TO = (40, 30)
 RESIZED_TO = (900, 650)
@@ -31,31 +22,17 @@ def status_line(ox, oy, width, height):
     return (ox + 20, oy + height - 20, ox + width // 2, oy + height - 2)
 
 
-def box_shown(walk, title, name):
-    """Whether a box of the title showed (kept as OUT_DIR/name.png); it is closed again."""
-    box = named_window(title)
-    if not box:
-        return "none"
-    walk.settled(name, drawn(box))
-    xdotool("key", "Return")
-    wait_until(lambda: not window_named(title), 5)
-    return "shown"
-
-
 def main():
-    norvane, out = sys.argv[1:3]
-    set_deadline(100, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
-    walk = Walk(norvane, out)
+    walk = Walk.from_arguments(150)
     try:
-        ide, output, window = walk.start()
-        print("window", window or "none")
+        ide, output, window = walk.start("window")
         if not window:
             return
         # Without a kept place the window opens at the IDE's size, fitted to this smaller screen.
         print("firstBox", box_of(window))
         ox, oy, right, bottom = window_box(window)
         width, height = right - ox, bottom - oy
-        shown = walk.settled("shell", lambda image: inked(image, shift(TOOLS, ox, oy), 200))
+        shown = walk.settled("shell", lambda image: inked(image, shift(TOOL_BAR, ox, oy), 200))
 
         # With no project open, each command says in the status line why it does nothing; each
         # says it anew after the one before.
@@ -86,13 +63,7 @@ def main():
 
         # A project file that does not exist, handed to the running IDE: a box says so.
         missing = os.path.join(walk.home, "Documents", "Gone", "Gone.qdp")
-        second = subprocess.Popen([norvane, "-ide", missing], env=walk.environment, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        walk.started.append(second)
-        try:
-            print("handedExit", second.wait(remaining(20)))
-        except subprocess.TimeoutExpired:
-            print("handedExit", "running")
+        print("handedExit", walk.hand_over(missing))
         print("handedMissingBox", box_shown(walk, "^Quillon$", "handedMissing"))
 
         # Moved and resized as a person leaves it, the window comes back so after a new start.
@@ -104,16 +75,14 @@ def main():
         print("leftBox", box_of(window) if left else "not moved")
         walk.settled(None, lambda image: True)
         print("firstExit", closed(window, ide))
-        ide, output, window = walk.start()
-        print("againWindow", window or "none")
+        ide, output, window = walk.start("againWindow")
         if not window:
             return
         print("againBox", box_of(window))
         print("secondExit", closed(window, ide))
 
         # Started cold on a project file that does not exist: a box says so.
-        ide, output, window = walk.start(missing)
-        print("coldWindow", window or "none")
+        ide, output, window = walk.start("coldWindow", missing)
         print("coldMissingBox", box_shown(walk, "^Quillon$", "coldMissing") if window else "none")
         if window:
             print("thirdExit", closed(window, ide))

@@ -14,7 +14,9 @@
 #include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -101,6 +103,20 @@ ProjectViewObject::ProjectViewObject(ActorContext& context, const Class& cls, co
     setWidget(mView);
     connectView();
     updateFontConfig();
+    // The documents ask which entry lists a file before they are saved to it.
+    Shell& shell = context.shell();
+    shell.whenWidgetsMade([&shell, view = mView] {
+        MainWindow* window = shell.mainWindow();
+        if (!window || !view)
+            return;
+        window->addFileHolderLookup(view, [view](const QString& path) {
+            const QFilterTreeWidgetItem* entry = view ? view->entryOfFile(path) : nullptr;
+            if (!entry)
+                return MainWindow::FileHolder();
+            return MainWindow::FileHolder{symbol_t(string_t(entry->data(0, ItemRole::Id).toString())),
+                                          entry->data(0, ItemRole::Name).toString()};
+        });
+    });
 }
 
 // The display base deletes the view while it still exists.

@@ -15,6 +15,8 @@
 #include <jex_core/objects/map_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/shell.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jex/archive/archive.h>
 #include <jex/files/regular_file.h>
@@ -49,18 +51,18 @@ QFilterTreeWidgetItem* ProjectViewObject::entryOf(const Variant& id) const {
 }
 
 Variant ProjectViewObject::fncChangeFilePath(std::vector<Variant>&& args) {
-    QFilterTreeWidgetItem* entry = entryOf(args.at(0));
-    if (!entry)
-        return Variant();
-    entry->setData(0, ItemRole::Path, entryArgument(args, 1));
-    mView->updateItemText(entry);
-    mView->saveProject(projectItemOf(entry));
+    if (QFilterTreeWidgetItem* entry = entryOf(args.at(0)))
+        mView->repointEntry(entry, entryArgument(args, 1));
     return Variant();
 }
 
+// The document took the name at once; a refused name leaves it showing the entry's again.
 Variant ProjectViewObject::fncSetDesignName(std::vector<Variant>&& args) {
-    if (QFilterTreeWidgetItem* entry = entryOf(args.at(0)))
-        mView->renameDesign(entry, entryArgument(args, 1));
+    QFilterTreeWidgetItem* entry = entryOf(args.at(0));
+    if (!entry || mView->renameDesign(entry, entryArgument(args, 1)))
+        return Variant();
+    if (MainWindow* window = context().shell().mainWindow())
+        window->setDocumentName(symbol_t(string_t(args.at(0).toQString())), entry->data(0, ItemRole::Name).toString());
     return Variant();
 }
 
@@ -76,9 +78,8 @@ Variant ProjectViewObject::fncCopyFile(std::vector<Variant>&& args) {
     const QVariant settings = entry->data(0, ItemRole::ProjectInfo);
     QFilterTreeWidgetItem* project = projectItemOf(entry);
 
-    entry->setData(0, ItemRole::Path, entryArgument(args, 1));
-    mView->updateItemText(entry);
-    mView->saveProject(project);
+    if (!mView->repointEntry(entry, entryArgument(args, 1)))
+        return Variant();
 
     QFilterTreeWidgetItem* copy = mView->addFileItem(entry->parent(), type, oldPath);
     copy->setData(0, ItemRole::Name, name);

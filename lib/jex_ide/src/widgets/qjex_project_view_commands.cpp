@@ -18,6 +18,7 @@
 #include <jexrt/widgets/project_file_dialog.h>
 
 #include <jex/files/regular_file.h>
+#include <jex/files/same_file.h>
 
 #include <QDomDocument>
 #include <QFileInfo>
@@ -172,6 +173,33 @@ bool QJEXProjectView::renameDesign(QFilterTreeWidgetItem* entry, const QString& 
     entry->setData(0, ItemRole::Name, name);
     updateItemText(entry);
     saveProject(project);
+    return true;
+}
+
+QFilterTreeWidgetItem* QJEXProjectView::entryOfFile(const QString& path, const QFilterTreeWidgetItem* except) const {
+    if (path.isEmpty())
+        return nullptr;
+    for (int i = 0; i < mCategoryTree->topLevelItemCount(); ++i)
+        for (QFilterTreeWidgetItem* item : ide::collectItems(mCategoryTree->topLevelItem(i), ItemType::FileMask)) {
+            const QString listed = item->data(0, ItemRole::Path).toString();
+            if (item != except && !listed.isEmpty() &&
+                (isSameProjectPath(listed, path) || files::isSameFile(listed, path)))
+                return item;
+        }
+    return nullptr;
+}
+
+bool QJEXProjectView::repointEntry(QFilterTreeWidgetItem* entry, const QString& path) {
+    if (const QFilterTreeWidgetItem* holder = entryOfFile(path, entry)) {
+        showProjectMessage(mHooks, QMessageBox::Warning,
+                           projectViewText("The project already lists %1 as the file of %2: %3 is not moved onto it.")
+                               .arg(QFileInfo(path).fileName(), holder->data(0, ItemRole::Name).toString(),
+                                    entry->data(0, ItemRole::Name).toString()));
+        return false;
+    }
+    entry->setData(0, ItemRole::Path, path);
+    updateItemText(entry);
+    saveProject(projectItemOf(entry));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "output_file.h"
 
+#include <jex/files/same_file.h>
 #include <jex/logging/log.h>
 
 #include <QByteArray>
@@ -63,7 +64,7 @@ bool writeOutput(const Output& output) {
 // A header or source that an earlier layout generated beside the definition file would
 // shadow or duplicate the new one, so it goes; any other file of that name stays.
 void removeStaleOutput(const QString& stale, const QString& output, const QByteArray& marker) {
-    if (!QFileInfo::exists(stale) || isSameFile(stale, output))
+    if (!QFileInfo::exists(stale) || jex::files::isSameFile(stale, output))
         return;
     if (!startsWith(stale, marker)) {
         Log::w(LogType::App, [&](QTextStream& s) {
@@ -143,9 +144,9 @@ bool Context::format(const QString& definitionPath, const QString& headerPath, c
     // Two outputs on one file would leave only the last text, and an output on the
     // definition file would destroy it: refused before anything is written.
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        bool clash = isSameFile(outputs[i].path, definitionPath);
+        bool clash = jex::files::isSameFile(outputs[i].path, definitionPath);
         for (std::size_t j = 0; j < i && !clash; ++j)
-            clash = isSameFile(outputs[i].path, outputs[j].path);
+            clash = jex::files::isSameFile(outputs[i].path, outputs[j].path);
         if (clash) {
             Log::e(LogType::Compiler, [&](QTextStream& s) {
                 s << "cannot open file'" << outputs[i].path << "' : it is the definition file or another output";

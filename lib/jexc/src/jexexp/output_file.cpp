@@ -1,11 +1,8 @@
 #include "output_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <sys/stat.h>
 
 namespace jex::compiler::jexexp {
 
@@ -31,16 +28,6 @@ WriteResult writeIfChanged(const QString& path, const QByteArray& bytes) {
     if (file.write(bytes) != bytes.size() || !file.commit())
         return WriteResult::CannotWrite;
     return existed || !bytes.isEmpty() ? WriteResult::Updated : WriteResult::Created;
-}
-
-bool isSameFile(const QString& a, const QString& b) {
-    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
-        return true;
-    struct stat sa, sb;
-    const QByteArray pa = QFile::encodeName(a);
-    const QByteArray pb = QFile::encodeName(b);
-    return ::stat(pa.constData(), &sa) == 0 && ::stat(pb.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
 }
 
 bool startsWith(const QString& path, const QByteArray& marker) {

@@ -18,10 +18,6 @@ enum class WriteResult {
 // new content replaces the old one in one step, so no half-written file is ever seen.
 WriteResult writeIfChanged(const QString& path, const QByteArray& bytes);
 
-// Whether two paths name the same file: equal after making them absolute and clean, or,
-// for existing files, the same file behind links.
-bool isSameFile(const QString& a, const QString& b);
-
 // Whether the file at `path` is a regular file whose content starts with `marker`.
 bool startsWith(const QString& path, const QByteArray& marker);
 

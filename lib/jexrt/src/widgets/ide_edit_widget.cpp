@@ -93,7 +93,18 @@ bool IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QSt
 
 QString IdeEditWidget::askSavePath(const QString& folder, const QString& proposed) {
     QProjectFileDialog dialog(this, QString(), folder, getFileFilterString());
+    dialog.setFileCheck([this](const QString& file) { return refusedFile(file); });
     return edit_text::chosenSavePath(dialog, proposed);
+}
+
+// Two entries on one file would write over each other's text: the project lists each file once.
+QString IdeEditWidget::refusedFile(const QString& path) const {
+    const MainWindow* window = findMainWindow(this);
+    const MainWindow::FileHolder holder = window ? window->fileHolder(path) : MainWindow::FileHolder();
+    if (holder.id.empty() || holder.id == getId())
+        return QString();
+    return tr("%1 is already the file of %2: save this document under another name.")
+        .arg(QFileInfo(path).fileName(), holder.name);
 }
 
 bool IdeEditWidget::save(bool force) {
@@ -137,6 +148,11 @@ bool IdeEditWidget::saveAs(QString& path) {
     if (filePath().isEmpty())
         return save(false);
     if (!path.isEmpty()) {
+        const QString refused = refusedFile(path);
+        if (!refused.isEmpty()) {
+            showMessageBox(this, QMessageBox::Warning, QString(), refused);
+            return false;
+        }
         QFile::remove(backupFilePath());
         setFilePath(path);
         return save(true);

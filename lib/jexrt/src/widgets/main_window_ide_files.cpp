@@ -25,6 +25,7 @@
 
 #include <jex/archive/entry.h>
 #include <jex/files/regular_file.h>
+#include <jex/files/same_file.h>
 #include <jex/logging/log.h>
 
 #include <QDir>
@@ -86,9 +87,8 @@ std::vector<ActorAddress> MainWindow::findActorAddrsFromId(const symbol_t& id) c
 symbol_t MainWindow::findIdFromPath(const QString& path) const {
     if (path.isEmpty())
         return symbol_t();
-    const QFileInfo wanted(path);
     for (IdeManagedWidget* document : documents<IdeManagedWidget>())
-        if (!document->filePath().isEmpty() && QFileInfo(document->filePath()) == wanted)
+        if (files::isSameFile(document->filePath(), path))
             return document->getId();
     return symbol_t();
 }
@@ -366,6 +366,31 @@ void MainWindow::setProjectName(const QString& projectId, const QString& project
     for (IdeManagedWidget* document : documents<IdeManagedWidget>())
         if (document->getProjectId() == projectId)
             document->setFileInfo(document->getId(), document->getProjectId(), projectName, document->getName());
+}
+
+void MainWindow::setDocumentName(const symbol_t& id, const QString& name) {
+    if (IdeManagedWidget* document = findIdeManagedWidget(id))
+        document->setFileInfo(id, document->getProjectId(), document->getProjectName(), name);
+}
+
+void MainWindow::addFileHolderLookup(QObject* owner, FileHolderLookup lookup) {
+    mFileHolderLookups.emplace_back(owner, std::move(lookup));
+}
+
+MainWindow::FileHolder MainWindow::fileHolder(const QString& path) const {
+    if (path.isEmpty())
+        return {};
+    for (const auto& [owner, lookup] : mFileHolderLookups) {
+        if (!owner)
+            continue;
+        FileHolder holder = lookup(path);
+        if (!holder.id.empty())
+            return holder;
+    }
+    const symbol_t open = findIdFromPath(path);
+    if (open.empty())
+        return {};
+    return {open, findIdeManagedWidget(open)->getName()};
 }
 
 void MainWindow::setReferences(const QString& projectId, const QStringList& references) {

@@ -103,12 +103,21 @@ bool QProjectFileDialog::isInsideRoot(const QString& file) const {
     return !relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative);
 }
 
+void QProjectFileDialog::setFileCheck(std::function<QString(const QString& file)> check) {
+    mFileCheck = std::move(check);
+}
+
 void QProjectFileDialog::accept() {
     static const QString forbidden = QStringLiteral("?*\"><|");
     for (const QString& file : selectedFiles()) {
         const bool badCharacter = std::any_of(forbidden.begin(), forbidden.end(), [&](QChar c) { return file.contains(c); });
         if (badCharacter || !isInsideRoot(file)) {
             showMessageBox(this, QMessageBox::Critical, QStringLiteral("Quillon"), tr("Invalid file name"));
+            return;
+        }
+        const QString refused = mFileCheck ? mFileCheck(file) : QString();
+        if (!refused.isEmpty()) {
+            showMessageBox(this, QMessageBox::Warning, QStringLiteral("Quillon"), refused);
             return;
         }
     }

@@ -131,6 +131,13 @@ public:
     // another design of the project has is refused, said once for each such name, and the
     // entry keeps its own.
     bool renameDesign(QFilterTreeWidgetItem* entry, const QString& name);
+    // The file entry of an open project other than `except` that lists the file: by the
+    // project's own path rule (letter case aside) or as the same file behind a link; null when
+    // none does.
+    QFilterTreeWidgetItem* entryOfFile(const QString& path, const QFilterTreeWidgetItem* except = nullptr) const;
+    // Points the entry at the file and saves the project; a file that another entry lists is
+    // refused with a message, and the entry keeps its own.
+    bool repointEntry(QFilterTreeWidgetItem* entry, const QString& path);
     // Hands a new (or never saved) file item to the scripts with the template of its kind.
     void buildNewFileTemplate(QFilterTreeWidgetItem* item);
     // Adds a file of disk to the project, filed by what it holds under the current item's

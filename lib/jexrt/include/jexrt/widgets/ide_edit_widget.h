@@ -70,6 +70,9 @@ private:
     void updateModificationMark();
     // A dialog over the folder of `near` with the file name proposed; empty when cancelled.
     QString askSavePath(const QString& folder, const QString& proposed);
+    // Why the document may not go to the file: another entry of the projects lists it, or
+    // another document has it open; empty when it may.
+    QString refusedFile(const QString& path) const;
 
     QPointer<EditPane> mPane;
 };

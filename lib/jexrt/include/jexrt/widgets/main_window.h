@@ -24,6 +24,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -249,6 +250,19 @@ public:
     // Closes every document of the project, or none when one of them refuses.
     bool closeAllFiles(const QString& projectId);
     void setProjectName(const QString& projectId, const QString& projectName);
+    // The document of the id shows the name its project gives its entry (in its tab).
+    void setDocumentName(const symbol_t& id, const QString& name);
+    // Who holds a file: the resource id and name of the project entry that lists it, or of the
+    // document that has it open; an empty id when nobody does.
+    struct FileHolder {
+        symbol_t id;
+        QString name;
+    };
+    using FileHolderLookup = std::function<FileHolder(const QString& path)>;
+    // The IDE's project view tells the window which entries its projects list; the lookup is
+    // asked for as long as its owner lives.
+    void addFileHolderLookup(QObject* owner, FileHolderLookup lookup);
+    FileHolder fileHolder(const QString& path) const;
     void setReferences(const QString& projectId, const QStringList& references);
     // Hands the naming rules of new objects to every form document of the project.
     void setObjectNaming(const QString& projectId, const QHash<QString, QVariant>& naming, int start, int digits);
@@ -396,6 +410,7 @@ private:
     // The last size that has the kept ratio: sizes the window system proposes are fitted to it.
     QSize mRatioBase;
     QPointer<QWidget> mFocusBeforeMask;
+    std::vector<std::pair<QPointer<QObject>, FileHolderLookup>> mFileHolderLookups;
 };
 
 } // namespace jex

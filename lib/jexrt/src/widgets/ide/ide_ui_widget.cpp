@@ -316,8 +316,9 @@ void IdeUiWidget::onDocumentParsed(ScriptManager* scriptManager) {
     scriptManager->setContext(nullptr);
     if (kind.empty() || name == symbol_t(string_t(getName())))
         return;
-    sendDownStreamMessage(string_t(u"setDesignName"), {{u"id"_key, getId()}, {u"name"_key, name.str()}});
+    // Named first: the project may refuse the name, and then gives the document its own back.
     setFileInfo(getId(), getProjectId(), getProjectName(), name.str().q_str());
+    sendDownStreamMessage(string_t(u"setDesignName"), {{u"id"_key, getId()}, {u"name"_key, name.str()}});
 }
 
 void IdeUiWidget::onRequestAdjustSize(QSize size) {
