@@ -262,7 +262,9 @@ QMap<QString, QString> referencePages(const QJsonObject& document) {
         "`OnTouch` for Touch (see [the language guide](../language.md)); the event object that the handler\n"
         "gets carries the members of [Event](JEX-Common-Core.md#event) and the ones its row lists. An event\n"
         "sent runs its handlers before the sender goes on; one posted runs them later, from the actor's\n"
-        "queue. The most used classes show an example: a whole script to paste into a file and run with\n"
+        "queue. A class name with a colon and a type declares an object of that type (`Label:Number total`,\n"
+        "`ListItem:Number row`): its `value` keeps that type, where an item declared without one keeps its\n"
+        "value as text. The most used classes show an example: a whole script to paste into a file and run with\n"
         "`norvane`, and the lines it prints. The IDE's F1 help shows the same texts.\n\n");
     for (auto n = byNamespace.begin(); n != byNamespace.end(); ++n) {
         const QString page = pageOf(n.key());

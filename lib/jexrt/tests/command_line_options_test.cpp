@@ -161,6 +161,11 @@ TEST(CommandLineOptions, RefusedCommandLinesAreNamed) {
         {{"-debug", "0", "-proxy", "127.0.0.1:8080"}, "Invalid value '0' for -debug"},
         {{"-proxy", "ftp://proxy.example:21"}, "Invalid value 'ftp://proxy.example:21' for -proxy"},
         {{"-proxy", "http://"}, "for -proxy"},
+        // HOST:PORT is named as typed, though it is no URL.
+        {{"-proxy", "127.0.0.1:abc"}, "Invalid value '127.0.0.1:abc' for -proxy"},
+        {{"-proxy", "127.0.0.1:99999"}, "Invalid value '127.0.0.1:99999' for -proxy"},
+        {{"-proxy", "127.0.0.1:0"}, "Invalid value '127.0.0.1:0' for -proxy"},
+        {{"-proxy", "http://127.0.0.1:0"}, "Invalid value 'http://127.0.0.1:0' for -proxy"},
         {{"-proxy", "   "}, "for -proxy"},
         // A debugged start gets its scripts through the IDE's proxy.
         {{"-debug", "18888"}, "need the IDE's proxy server"},
@@ -179,9 +184,20 @@ TEST(CommandLineOptions, RefusedCommandLinesAreNamed) {
 }
 
 TEST(CommandLineOptions, ARefusedProxyIsNamedWithoutItsPassword) {
-    const Parsed p = parse({QStringLiteral("-proxy"), QStringLiteral("ftp://user:secret@proxy.example:21")});
-    EXPECT_TRUE(p.error.contains(QStringLiteral("proxy.example"))) << p.error.toStdString();
-    EXPECT_FALSE(p.error.contains(QStringLiteral("secret"))) << p.error.toStdString();
+    const struct {
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {"ftp://user:secret@proxy.example:21", "'ftp://proxy.example:21'"},
+        {"user:secret@proxy.example:abc", "'proxy.example:abc'"},
+        {"http://user:se@cret@proxy.example:0", "'http://proxy.example:0'"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse({QStringLiteral("-proxy"), QString::fromLatin1(c.value)});
+        EXPECT_TRUE(p.error.contains(QString::fromLatin1(c.named))) << c.value << ": " << p.error.toStdString();
+        EXPECT_FALSE(p.error.contains(QStringLiteral("secret"))) << p.error.toStdString();
+        EXPECT_FALSE(p.error.contains(QStringLiteral("cret"))) << p.error.toStdString();
+    }
 }
 
 // The list that follows a refused command line: every option, each in the forms it is written.

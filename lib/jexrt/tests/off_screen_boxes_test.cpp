@@ -118,6 +118,9 @@ const BoxSite kSites[] = {
      [](OffScreenBoxes& t) {
          return !t.window->openCommonFileIde(t.dir.filePath(QStringLiteral("none.cfg")), 1) && t.window->tabCount() == 0;
      }},
+    // A project's file that is not there is named, and opens nothing.
+    {"MissingProjectFile", "f.jex:\nNo such file or directory.", LogLevel::Warning, LogType::Runtime,
+     [](OffScreenBoxes& t) { return t.openText(t.dir.filePath(QStringLiteral("f.jex"))) == nullptr && t.window->tabCount() == 0; }},
     // A FIFO in place of a project's file is refused, without waiting for its writer.
     {"NonRegularProjectFile", "Not a regular file", LogLevel::Warning, LogType::Runtime,
      [](OffScreenBoxes& t) {

@@ -175,8 +175,14 @@ bool MainWindow::openFileIde(const symbol_t& id, int type, const QString& projec
                              const QString& targetProduct) {
     if (bringForward(id))
         return true;
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        // A project's entry whose file went (moved or deleted outside the IDE): the user is
+        // told, not left with a double-click that does nothing.
+        showMessageBox(this, QMessageBox::Critical, QString(),
+                       tr("Cannot read file %1:\n%2.").arg(path, QStringLiteral("No such file or directory")),
+                       QMessageBox::Ok, QMessageBox::NoButton, LogType::Runtime);
         return false;
+    }
     IdeManagedWidget* document = addProjectDocument(type);
     if (!document)
         return true;

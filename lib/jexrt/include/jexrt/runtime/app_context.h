@@ -92,6 +92,8 @@ public:
     // Sets the quit flag and asks Qt to leave the event loop.
     void quit();
     bool isQuitting() const noexcept { return mQuit; }
+    // While `exec` runs in console mode: applications run as console actors, without windows.
+    bool isConsoleRun() const noexcept { return mConsoleRun; }
     // Ends the process-wide services and forgets the loaders (the libraries stay loaded); a
     // second call does nothing more.
     void dispose();

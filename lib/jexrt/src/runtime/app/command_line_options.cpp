@@ -35,6 +35,18 @@ QString invalidValue(const QString& name, const QString& value, const QString& t
     return QStringLiteral("Invalid value '%1' for -%2: %3.").arg(value, name, takes);
 }
 
+// A proxy's text as a refusal shows it: as typed, less a user name and password before an "@"
+// (HOST:PORT without a scheme is no URL that could remove them).
+QString shownProxy(const QString& value) {
+    QString shown = value.trimmed();
+    const int at = shown.lastIndexOf(QLatin1Char('@'));
+    const int authority = shown.indexOf(QLatin1String("://"));
+    const int from = authority >= 0 ? authority + 3 : 0;
+    if (at >= from)
+        shown.remove(from, at - from + 1);
+    return shown;
+}
+
 // A whole decimal number within the bounds; none for anything else.
 std::optional<qlonglong> numberIn(const QString& value, qlonglong lowest, qlonglong highest) {
     bool ok = false;
@@ -68,8 +80,9 @@ QUrl CommandLineOptions::proxyUrlFromText(const QString& value) {
         return {};
     QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
     const QString scheme = url.scheme();
+    // Port 0 reaches no server: a request through it would fail long after the start.
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty())
+        url.host().isEmpty() || url.port() == 0)
         return {};
     if (url.path().isEmpty())
         url.setPath(QStringLiteral("/"));
@@ -125,7 +138,7 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
         options.proxyServer = proxyUrlFromText(value);
         // The proxy's user name and password stay out of every log and message.
         if (options.proxyServer.isEmpty())
-            return invalidValue(kProxy, QUrl(value, QUrl::TolerantMode).toString(QUrl::RemoveUserInfo),
+            return invalidValue(kProxy, shownProxy(value),
                                 QStringLiteral("a proxy is HOST:PORT or an http:// or https:// address"));
         logValue(kProxy, options.proxyServer.toString(QUrl::RemoveUserInfo));
     }

@@ -5,10 +5,10 @@
 
 #include "../../widgets/designer_message.h"
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/looper_manager.h>
 #include <jexrt/runtime/product_url.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
@@ -18,6 +18,7 @@
 #include <jex/types/assert.h>
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextStream>
 #include <QUrlQuery>
 
@@ -42,6 +43,16 @@ QString text(const InterProcessMessageParam& param, const symbol_t& name) {
 void activateLastMainWindow(AppContext& context) {
     if (MainWindow* window = context.windowManager().lastActiveMainWindow())
         window->activateWindow();
+}
+
+// The window an application handed over by another process opens in, brought to the front:
+// `window` while it is there, else a new one (also when the process has shown no window yet).
+MainWindow& windowForHandedOverLogin(AppContext& context, const QPointer<MainWindow>& window) {
+    MainWindow* shown = window ? window.data() : MainWindow::make(context, MainWindow::WindowMode::Normal);
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    return *shown;
 }
 
 } // namespace
@@ -142,13 +153,37 @@ void JEXApplication::onLoginRequest(const QString& params) {
     Actor::InitParams init(url);
     for (const auto& item : query.queryItems(QUrl::FullyDecoded))
         init.properties.emplace(qname_t::fromString(string_t(item.first)), Primitive::String(string_t(item.second)));
-    if (AppContext::determinateFileType(url) == SourceFileType::JexCompat)
+    const SourceFileType type = AppContext::determinateFileType(url);
+    if (type == SourceFileType::JexCompat)
         init.properties.emplace(qname_t::fromString(string_t(u"enableCompatMode")), Primitive::True());
-    if (!mAppContext->windowManager().lastActiveMainWindow())
+
+    const bool newWindow = target == QLatin1String("window");
+    // "self" opens a tab of its own as well: a request from outside cannot know what the user
+    // does in the current tab, and taking it over would end that application without a word.
+    if (!newWindow && !target.isEmpty() && target != QLatin1String("tab") && target != QLatin1String("self")) {
+        Log::w(LogType::App, [&](QTextStream& s) {
+            s << "InterProcessMessage : login of " << url.toString(QUrl::RemoveUserInfo) << " dropped: unknown target '"
+              << target << "'";
+        });
         return;
-    if (target.isEmpty() || target == QLatin1String("tab") || target == QLatin1String("self") ||
-        target == QLatin1String("window"))
-        throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEXApplication : login into a main window's tab"));
+    }
+    AppContext& context = *mAppContext;
+    // Opened as from the command line: without the UI library as a console application.
+    if (context.isConsoleRun()) {
+        context.actorManager().makeConsoleActor(ActorAddress(), LooperManager::queryMainLooper(), std::move(init));
+        return;
+    }
+    const QPointer<MainWindow> window(newWindow ? nullptr : context.windowManager().lastActiveMainWindow());
+    if (type == SourceFileType::NorvaneV) {
+        windowForHandedOverLogin(context, window).loginNorvaneV(init.url, init.properties);
+        return;
+    }
+    // The tab is made once the application shows something, so that one that fails to start
+    // leaves no empty tab or window behind (its failure is reported as on the command line).
+    context.actorManager().makeWindowActor(
+        ActorAddress(),
+        [&context, window] { return windowForHandedOverLogin(context, window).addTab(QString(), QIcon(), -1); },
+        std::move(init));
 }
 
 } // namespace jex

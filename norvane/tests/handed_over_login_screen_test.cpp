@@ -1,0 +1,50 @@
+// An application handed over by a second start, as a person sees it: with one launcher
+// running, a "norvane://login" address (what a web page's link starts) makes the second start
+// end at once and the running one open the application in a new tab of its window, or in a
+// window of its own for the target "window".
+
+#include "screen_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QRect>
+
+namespace {
+
+class HandedOverLogin : public ScreenTest {};
+
+TEST_F(HandedOverLogin, OpensInANewTabOrWindowOfTheRunningLauncher) {
+    const ScreenRun run = ScreenRun::start(
+        world, out, QStringLiteral(SCREEN_FOLDER "/handed_over_login.sh"),
+        {QStringLiteral(NORVANE_EXECUTABLE), QStringLiteral(SCREEN_FOLDER "/progress_bar.jex"),
+         QStringLiteral(SCREEN_FOLDER "/handed_over.jex"), out.path()},
+        QStringLiteral("1024x768x24"), 180000);
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect mark = run.box(QStringLiteral("green"));
+    ASSERT_FALSE(mark.isEmpty()) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("windows")), QStringLiteral("1")) << run.context;
+
+    // The second start handed the address over and ended; the running window shows the
+    // application's 40 x 30 block where its tab's content starts, over the first tab's mark.
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_exit")), QStringLiteral("0")) << run.context;
+    const QRect block = run.box(QStringLiteral("blue"));
+    ASSERT_FALSE(block.isEmpty()) << run.context;
+    EXPECT_EQ(block.size(), QSize(40, 30)) << run.context;
+    EXPECT_EQ(block.topLeft(), mark.topLeft()) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("green_after")), QStringLiteral("none")) << run.context;
+
+    EXPECT_EQ(run.seen.value(QStringLiteral("third_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("windows_after")), QStringLiteral("2")) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("not implemented"), Qt::CaseInsensitive)) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("NotImplemented"))) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Starts the launcher on FIRST (a form with a green mark) on the current X display, then hands
+# it HANDED the way a web page's link does, through a second start with a "norvane://login"
+# address, and reports what the screen shows, one "key value" line each: the second start's
+# exit status, the blue block of HANDED in the running window (whose green mark it covers, the
+# new tab being the current one), the window count before and after a hand-over to a new
+# window, and the exit status once every window is closed. Every wait is bounded.
+#   handed_over_login.sh PROGRAM FIRST HANDED OUT_DIR
+set -u
+program=$1 first=$2 handed=$3 out=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/screen_lib.sh"
+
+windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+# Hands HANDED over with the query's further items $1 and prints "$2 STATUS" of that start.
+hand_over() {
+  local url
+  url=$(/usr/bin/python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "file://$handed")
+  QT_QPA_PLATFORM=xcb timeout 60 "$program" "norvane://login?url=$url$1" > "$out/$2.log" 2>&1
+  echo "$2 $?"
+}
+# Dumps the screen until the colour $1 shows (thirty seconds at most); prints its box or "none".
+wait_long() {
+  local found=none
+  for _ in $(seq 1 6); do
+    found=$(wait_for_box "$out/shown.xwd" "$1")
+    [ "$found" != none ] && break
+  done
+  echo "$found"
+}
+
+start_with_mark "$program" "$first" "$out/first.xwd" || exit 0
+echo "windows $(windows)"
+
+hand_over "" second_exit
+echo "blue $(wait_long "0 0 255")"
+echo "green_after $(probe "$out/shown.xwd" "0 255 0")"
+
+hand_over "&target=window" third_exit
+count=0
+for _ in $(seq 1 300); do
+  count=$(windows)
+  [ "$count" -ge 2 ] && break
+  sleep 0.1
+done
+echo "windows_after $count"
+
+for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+  /usr/bin/python3 "$here/close_window.py" "$w"
+done
+wait_for_end exit
