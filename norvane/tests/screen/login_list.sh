@@ -30,13 +30,6 @@ wait_for_runs() {
   done
   echo stuck
 }
-open_typed() {
-  xdotool windowfocus "$win"
-  xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 2 -- "$1"
-  xdotool key Return
-}
 # The colour in the list's empty right part of row 1 (176 to 192) or row 2 (194 to 210).
 row_colour() { echo "pixel $((x0 + 700)) $((y0 + 168 + 17 * $2))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # Dark pixels of a row's text (row 1 from 176, row 2 from 195).

@@ -20,13 +20,6 @@ start_with_colour "$program" "" "$out/first.xwd" band "$band" || { kill "$server
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 
 said() { grep -ac 'DbgL .* login page: Could not open ' "$out/run.log"; }
-open_typed() {
-  xdotool windowfocus "$win"
-  xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 2 -- "$1"
-  xdotool key Return
-}
 
 n=0
 for address in "http://127.0.0.1:$port/missing.jex" "http://127.0.0.1:$port/" /nowhere/missing.jex \

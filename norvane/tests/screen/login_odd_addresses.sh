@@ -23,14 +23,6 @@ pages() { grep -ac 'Load from file - :/internal/rt/home/login\.jex$' "$out/run.l
 actors() {
   echo $(($(grep -ac 'ActorContext : bootup start' "$out/run.log") - $(grep -ac 'ActorContext : shutdown OK' "$out/run.log")))
 }
-# Types $1 over the address field's text and presses Return.
-open_typed() {
-  xdotool windowfocus "$win"
-  xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
-  xdotool key ctrl+a BackSpace
-  [ -n "$1" ] && xdotool type --delay 2 -- "$1"
-  xdotool key Return
-}
 
 n=0
 while IFS= read -r odd; do

@@ -18,14 +18,6 @@ dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/
 # The message line (20, 120, 600 x 22) in its red, or "none" after five seconds.
 message() { wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)); }
 alive() { kill -0 "$pid" 2>/dev/null && echo yes || echo no; }
-# Types $1 over the address field's text and presses Return.
-open_typed() {
-  xdotool windowfocus "$win"
-  xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
 
 serve_folder "$first"
 [ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }

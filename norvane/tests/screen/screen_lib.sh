@@ -99,6 +99,38 @@ wait_for_end() {
   fi
 }
 
+# The processor time (in ticks) that the launcher's threads have used, and whether one of them
+# runs or waits for a processor. (A thread's name, in brackets, may hold spaces: the fields are
+# read after it.)
+used_ticks() { cat /proc/"$pid"/task/*/stat 2>/dev/null | sed 's/^.*) //' | awk '{t += $12 + $13} END {print t + 0}'; }
+running() { cat /proc/"$pid"/task/*/stat 2>/dev/null | sed 's/^.*) //' | awk '$1 == "R" {r = 1} END {exit !r}'; }
+
+# Waits ten seconds at most until the launcher rests: none of its threads runs or waits for a
+# processor and it used no more than a caret's blink over a moment. The runtime drops input
+# stamped while one of its handlers runs long (such input is stale), so on a loaded machine a
+# walk types only into a launcher at rest.
+wait_for_rest() {
+  local end=$((SECONDS + 10)) before after
+  before=$(used_ticks)
+  while [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.2
+    after=$(used_ticks)
+    [ $((after - before)) -le 2 ] && ! running && return
+    before=$after
+  done
+}
+
+# Types $1 over the text of the login page's address field and presses Return, once the launcher
+# rests.
+open_typed() {
+  wait_for_rest
+  xdotool windowfocus "$win"
+  xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
+  xdotool key ctrl+a BackSpace
+  [ -n "$1" ] && xdotool type --delay 2 -- "$1"
+  xdotool key Return
+}
+
 # Clicks at ($1, $2) on the window $win, where a button pops a menu up, and chooses the menu's
 # $3-th item by key.
 choose_menu_item() {

@@ -16,14 +16,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 band="31 58 95"
 
 dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
-# Types $1 over the address field's text and presses Return.
-open_typed() {
-  xdotool windowfocus "$win"
-  xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
 
 serve_silently
 [ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
