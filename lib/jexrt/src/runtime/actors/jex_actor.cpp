@@ -109,6 +109,11 @@ ActorContext& JEXvmActor::context() {
     return *mCtx;
 }
 
+void JEXvmActor::onUnhandledExceptionReported() {
+    if (mCtx)
+        mCtx->writeDeferredCoreDump();
+}
+
 const Shell& JEXvmActor::shell() const {
     JEX_ASSERT(mShell);
     return *mShell;

@@ -1,5 +1,7 @@
 #include <jexrt/runtime/actor_context.h>
 
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/class_manager.h>
@@ -7,8 +9,10 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <jex/logging/log.h>
+#include <jex/threading/looper.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,6 +22,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 
 namespace jex {
 
@@ -60,6 +65,32 @@ void writeEnvironmentSection(Dump& dump, const ActorContext& context) {
 
 } // namespace
 
+void ActorContext::deferCoreDump(const jex_exception& exception, const string_t& directory) {
+    if (mCoreDumping.load() || mDeferredDump)
+        return;
+    mDeferredDump = exception.info();
+    mDeferredDumpDirectory = directory;
+    // A failure that reaches no unhandled report (its caller shows it another way) is dumped
+    // once it has left the actor's code: when the actor's looper runs its next task. The box
+    // of a report runs a loop of its own; the report dumps once the box is closed.
+    AppContext& app = appContext();
+    actor().looper().post([&app, failed = address()] {
+        if (AppContext::isShowingUnhandledExceptionBox())
+            return;
+        if (const std::shared_ptr<Actor> failing = app.actorManager().findSameThreadActor(failed))
+            failing->onUnhandledExceptionReported();
+    });
+}
+
+void ActorContext::writeDeferredCoreDump() {
+    if (!mDeferredDump)
+        return;
+    const jex_exception exception(std::exchange(mDeferredDump, nullptr));
+    // The report ran outside the actor's own code: the dump reads its objects inside it.
+    const ActorContextScope scope(*this);
+    coreDump(&exception, std::exchange(mDeferredDumpDirectory, string_t()));
+}
+
 void ActorContext::coreDump(const jex_exception* exception, const string_t& directory) const {
     if (mCoreDumping.exchange(true))
         return;
@@ -91,6 +122,9 @@ void ActorContext::coreDump(const jex_exception* exception, const string_t& dire
         Log::d(LogType::Runtime, u"Dump : processing - Environment Section");
         writeEnvironmentSection(*dump, *this);
         if (hasServices()) {
+            // A dump reads the actor as it is and makes nothing: a value that only reading
+            // would make (a getter answering with a new object) is left out.
+            const ReferenceManager::NoNewObjects noNewObjects(referenceManager());
             classManager().coreDump(*dump);
             referenceManager().coreDump(*dump);
             engine().coreDump(*dump, exception);

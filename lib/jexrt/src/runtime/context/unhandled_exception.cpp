@@ -1,5 +1,7 @@
 #include "runtime/context/unhandled_count.h"
 
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/interactive_screen.h>
@@ -34,6 +36,8 @@ std::atomic<int> sUnhandled{0};
 
 int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
 
+bool AppContext::isShowingUnhandledExceptionBox() noexcept { return sBoxOpen.load(); }
+
 void AppContext::onUnhandledException(const jex_exception& e) {
     const std::shared_ptr<jex_exception_info> info = e.info();
     const string_t text = formatExceptionString(info);
@@ -46,8 +50,17 @@ void AppContext::onUnhandledException(const jex_exception& e) {
     });
     if (!(handled && *handled))
         ++sUnhandled;
-    if ((handled && *handled) || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // The failing actor's dump waits for the report: it follows the line, or the box.
+    const auto reported = [this, &actor] {
+        if (actor.isNull())
+            return;
+        if (const std::shared_ptr<Actor> failing = actorManager().findSameThreadActor(actor))
+            failing->onUnhandledExceptionReported();
+    };
+    if ((handled && *handled) || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        reported();
         return;
+    }
     auto showBox = [this, text, trace] {
         if (!canShowModalDialog() || sBoxOpen.exchange(true))
             return;
@@ -61,6 +74,7 @@ void AppContext::onUnhandledException(const jex_exception& e) {
         showBox();
     else
         mainLooper().send(showBox);
+    reported();
 }
 
 } // namespace jex
