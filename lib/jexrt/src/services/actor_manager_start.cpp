@@ -25,12 +25,12 @@ void startOn(AppContext& app, const std::shared_ptr<Actor>& actor, ActorManager:
     try {
         actor->start();
     } catch (const jex_exception& e) {
-        if (failure == ActorManager::StartFailure::Reported) {
+        if (failure == ActorManager::StartFailure::Reported)
             app.onUnhandledException(e);
-            // A start's failure may carry no actor address (it ran before the application's
-            // event loop): the actor is known here.
-            actor->onUnhandledExceptionReported();
-        }
+        // The failure is reported (or goes to the caller, which says so in its own way): the
+        // actor's dump follows. A start's failure may carry no actor address (it ran before
+        // the application's event loop), so the report may not have found the actor.
+        actor->onUnhandledExceptionReported();
         actor->post(actor->address(), Parcel(Actor::PH_Actor_Stop), 0);
         if (failure == ActorManager::StartFailure::Thrown)
             throw;

@@ -246,8 +246,9 @@ public:
     bool isCoreDumping() const noexcept { return mCoreDumping.load(); }
     // The dump of an exception that no script handles comes after its report (the error line
     // and the box): kept here until writeDeferredCoreDump, which the report calls on the
-    // actor's thread once it is done, or the actor's looper at its next task when the failure
-    // reached no report. The first exception is kept; a context that has dumped keeps none.
+    // actor's thread once it is done (and a failed start before its caller gets the error).
+    // The first exception is kept; a context that has dumped keeps none, and one that is
+    // disposed before the report drops it.
     void deferCoreDump(const jex_exception& exception, const string_t& directory);
     void writeDeferredCoreDump();
 

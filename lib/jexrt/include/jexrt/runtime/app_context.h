@@ -181,8 +181,6 @@ public:
     // thread (one at a time; none without a widget application, none while `exec` runs
     // console actors). Any thread.
     void onUnhandledException(const jex_exception& e);
-    // Whether the box of such a report is open (its modal loop runs); any thread.
-    static bool isShowingUnhandledExceptionBox() noexcept;
 
     // The profile store of an application's server and profile name: an INI file named
     // "<scheme>_<host>_<port>+<name>.ini" in the folder "ProfileStore" (made when missing) of

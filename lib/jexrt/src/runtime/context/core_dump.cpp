@@ -1,7 +1,5 @@
 #include <jexrt/runtime/actor_context.h>
 
-#include <jexrt/runtime/actor.h>
-#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/class_manager.h>
@@ -12,7 +10,6 @@
 #include <jexrt/runtime/reference_manager.h>
 
 #include <jex/logging/log.h>
-#include <jex/threading/looper.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -70,16 +67,6 @@ void ActorContext::deferCoreDump(const jex_exception& exception, const string_t&
         return;
     mDeferredDump = exception.info();
     mDeferredDumpDirectory = directory;
-    // A failure that reaches no unhandled report (its caller shows it another way) is dumped
-    // once it has left the actor's code: when the actor's looper runs its next task. The box
-    // of a report runs a loop of its own; the report dumps once the box is closed.
-    AppContext& app = appContext();
-    actor().looper().post([&app, failed = address()] {
-        if (AppContext::isShowingUnhandledExceptionBox())
-            return;
-        if (const std::shared_ptr<Actor> failing = app.actorManager().findSameThreadActor(failed))
-            failing->onUnhandledExceptionReported();
-    });
 }
 
 void ActorContext::writeDeferredCoreDump() {

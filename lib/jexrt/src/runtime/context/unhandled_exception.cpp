@@ -36,8 +36,6 @@ std::atomic<int> sUnhandled{0};
 
 int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
 
-bool AppContext::isShowingUnhandledExceptionBox() noexcept { return sBoxOpen.load(); }
-
 void AppContext::onUnhandledException(const jex_exception& e) {
     const std::shared_ptr<jex_exception_info> info = e.info();
     const string_t text = formatExceptionString(info);
