@@ -1,4 +1,8 @@
 #include "description_document.h"
+#include "shown_members.h"
+
+#include "differences.h"
+#include "text_tables.h"
 
 #include <QJsonArray>
 
@@ -36,6 +40,36 @@ QStringList namesOf(const QJsonArray& members) {
     for (const QJsonValue& m : members)
         names << nameOf(m.toObject());
     return names;
+}
+
+// The help's line of what an event object holds beyond Event's own members.
+QString carriedLine(const QJsonObject& carries) {
+    return carries.isEmpty() ? QStringLiteral("The event carries nothing beyond Event")
+                             : QStringLiteral("The event carries: ") + carries.keys().join(QStringLiteral(", "));
+}
+
+// A class's example: the lines of a whole script and the lines it prints, each a list of
+// texts; anything else goes to `problems` and gives nothing.
+QJsonObject exampleOf(const QString& cls, const QJsonValue& given, QStringList& problems) {
+    if (given.isUndefined())
+        return {};
+    const QJsonObject example = given.toObject();
+    const auto lines = [&example](const char* key) {
+        const QJsonValue list = example.value(QLatin1String(key));
+        if (!list.isArray())
+            return false;
+        for (const QJsonValue& line : list.toArray()) {
+            if (!line.isString())
+                return false;
+        }
+        return true;
+    };
+    if (!lines("script") || example.value(QStringLiteral("script")).toArray().isEmpty() || !lines("output") ||
+        example.size() != 2) {
+        problems << cls + QStringLiteral(": the example is not a \"script\" and an \"output\", each a list of lines");
+        return {};
+    }
+    return example;
 }
 
 // One class at a time: its declaration gets the texts, and the help of its members is made.
@@ -108,9 +142,10 @@ public:
             const QJsonValue given = texts.value(member);
             const QString text = given.isObject() ? given.toObject().value(QStringLiteral("description")).toString()
                                                   : given.toString();
-            const QJsonObject carries = given.toObject().value(QStringLiteral("carries")).toObject();
             d.insert(QStringLiteral("text"), text);
-            if (!carries.isEmpty())
+            const bool saysWhatItCarries = given.toObject().contains(QStringLiteral("carries"));
+            const QJsonObject carries = given.toObject().value(QStringLiteral("carries")).toObject();
+            if (saysWhatItCarries)
                 d.insert(QStringLiteral("carries"), carries);
             const QString model = d.value(QStringLiteral("model")).toString();
             QString line = QStringLiteral("event %1 (%2%3; handler on%1)")
@@ -119,8 +154,8 @@ public:
                                     : model == QLatin1String("send") ? QStringLiteral("sent, ")
                                                                      : QString(),
                                     versions(d));
-            if (!carries.isEmpty())
-                line += QStringLiteral("\nThe event carries: ") + carries.keys().join(QStringLiteral(", "));
+            if (saysWhatItCarries)
+                line += QLatin1Char('\n') + carriedLine(carries);
             help.insert(member, withText(line, text));
             e = d;
         }
@@ -160,6 +195,11 @@ public:
         if (description.isEmpty())
             mProblems << mName + QStringLiteral(": the class has no description");
         declaration.insert(QStringLiteral("text"), description);
+        describeDifferences(mName, mTexts, declaration, mProblems);
+        describeTables(mName, mTexts, declaration, mProblems);
+        const QJsonObject example = exampleOf(mName, mTexts.value(QStringLiteral("example")), mProblems);
+        if (!example.isEmpty())
+            declaration.insert(QStringLiteral("example"), example);
         QJsonObject cls{{QStringLiteral("description"), description}};
         // Each kind of member: its declarations with their texts, and its help entries.
         const auto each = [&declaration](const char* kind, const auto& describeKind) {
@@ -178,8 +218,45 @@ public:
         cls.insert(QStringLiteral("methods"), methodHelp);
         cls.insert(QStringLiteral("events"), each("events", [this](QJsonArray& m) { return events(m); }));
         cls.insert(QStringLiteral("enums"), each("enums", [this](QJsonArray& m) { return enums(m); }));
+        requireMemberTexts(declaration);
         cls.insert(QStringLiteral("declaration"), declaration);
         return cls;
+    }
+
+    // Every member row the pages show needs its text, and every event what its object carries;
+    // each one missing goes to the problems, named by library, class and member.
+    void requireMemberTexts(const QJsonObject& declaration) const {
+        const QString where = declaration.value(QStringLiteral("library")).toString() + QStringLiteral(": ") + mName +
+                              QStringLiteral(": ");
+        const auto textOf = [](const QJsonValue& member) { return member.toObject().value(QStringLiteral("text")).toString(); };
+        const struct {
+            const char* kind;
+            const char* what;
+        } rows[] = {{"properties", "property"}, {"methods", "method"}, {"operators", "operator"}};
+        for (const auto& row : rows) {
+            QStringList reported;
+            for (const QJsonValue& m : declaration.value(QLatin1String(row.kind)).toArray()) {
+                const QString member = nameOf(m.toObject());
+                if (!isInternalMember(member) && textOf(m).isEmpty() && !reported.contains(member)) {
+                    reported << member;
+                    mProblems << where + QLatin1String(row.what) + QLatin1Char(' ') + member + QStringLiteral(" has no text");
+                }
+            }
+        }
+        for (const QJsonValue& e : declaration.value(QStringLiteral("events")).toArray()) {
+            const QString member = nameOf(e.toObject());
+            if (textOf(e).isEmpty())
+                mProblems << where + QStringLiteral("event ") + member + QStringLiteral(" has no text");
+            if (!e.toObject().contains(QStringLiteral("carries")))
+                mProblems << where + QStringLiteral("event ") + member +
+                                 QStringLiteral(" does not say what its event object carries");
+        }
+        for (const QJsonValue& n : declaration.value(QStringLiteral("enums")).toArray()) {
+            for (const QJsonValue& k : n.toObject().value(QStringLiteral("constants")).toArray()) {
+                if (textOf(k).isEmpty())
+                    mProblems << where + QStringLiteral("constant ") + nameOf(k.toObject()) + QStringLiteral(" has no text");
+            }
+        }
     }
 
 private:

@@ -13,8 +13,12 @@ namespace norvane::reference {
 
 // `texts` holds one member a class (its qualified name) with "description", and optionally
 // "properties", "methods", "constants" (name to text) and "events" (name to a text, or to an
-// object with "description" and "carries": what the event object holds, name to text). A text
-// for a class or member that is not declared, and a class without its description, go to
+// object with "description" and "carries": what the event object holds beyond Event, name to
+// text, empty when nothing), "example" ("script" and "output", each a list of lines),
+// "differences" (how a class of the previous generation differs from the current class of its
+// name, differences.h) and "tables" (text_tables.h). A text for a class or member that is not
+// declared, a class without its description, a member row of the pages without its text, an
+// event that does not say what its object carries and an example of another form go to
 // `problems`.
 QJsonObject describe(const QJsonObject& declarations, const QJsonObject& texts, QStringList& problems);
 

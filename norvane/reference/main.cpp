@@ -1,11 +1,14 @@
 // norvane_reference TEXTS_DIR DOCUMENT PAGES_DIR: writes the description document that the IDE's
 // help reads (DOCUMENT) and the class reference pages (into PAGES_DIR, whose other pages go),
-// both from what the runtime's class libraries declare, with the texts of TEXTS_DIR's JSON files
-// merged in. Ends with 1, writing nothing, when a text names what no library declares or a class
-// has no text.
+// both from what the runtime's class libraries declare and what the compatibility archive's
+// scripts declare in a compatibility-mode actor, with the texts of TEXTS_DIR's JSON files merged
+// in. Ends with 1, writing nothing, when a text names what no library declares, or a class, a
+// member row of the pages or an event's carried members has no text; each is listed.
 
+#include "compat_classes.h"
 #include "declarations.h"
 #include "description_document.h"
+#include "differences.h"
 #include "reference_pages.h"
 #include "../src/product.h"
 
@@ -13,7 +16,7 @@
 #include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/spec_dump.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -21,6 +24,7 @@
 #include <QTextStream>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -58,7 +62,11 @@ QJsonObject readTexts(const QString& folder, QStringList& problems) {
 
 int main(int argc, char** argv) {
     norvane::initializeProduct(argc, argv, true);
-    QCoreApplication app(argc, argv);
+    // The compatibility-mode actor has widgets, which are never shown; its HTML view's web
+    // engine needs the shared contexts before the application is made.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3) {
@@ -81,16 +89,32 @@ int main(int argc, char** argv) {
             all.push_back(spec);
         }
     }
+    // The compatibility archive's classes, from the actor that compiles them.
+    QString error;
+    const norvane::reference::CompatActor compat(error);
+    if (!error.isEmpty()) {
+        err << "norvane_reference: " << error << '\n';
+        return 1;
+    }
+    std::set<QString> declared;
+    for (const jex::ClassSpec* spec : all)
+        declared.insert(spec->name().str().q_str());
+    const std::vector<const jex::ClassSpec*> archived = compat.classesBeyond(declared);
+    for (const jex::ClassSpec* spec : archived) {
+        byLibrary.emplace(norvane::reference::kCompatArchive, spec);
+        all.push_back(spec);
+    }
     QTemporaryDir scratch;
     const QString dumpPath = scratch.filePath(QStringLiteral("builtin_classes.xml"));
     jex::writeSpecDump(jex::string_t(dumpPath), false, all);
-    QString error;
     QJsonObject declarations = norvane::reference::readDeclarations(dumpPath, error);
     if (!error.isEmpty()) {
         err << "norvane_reference: " << error << '\n';
         return 1;
     }
     norvane::reference::addLibraryFacts(declarations, byLibrary);
+    norvane::reference::addArchiveFacts(declarations, archived);
+    norvane::reference::markCurrentClasses(declarations);
 
     QStringList problems;
     const QJsonObject texts = readTexts(args[0], problems);

@@ -1,4 +1,9 @@
 #include "reference_pages.h"
+#include "shown_members.h"
+
+#include "differences.h"
+#include "page_text.h"
+#include "text_tables.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -25,17 +30,6 @@ QString anchorOf(const QString& cls) {
     return simpleName(cls).toLower();
 }
 
-// A table cell: no line breaks, no column bars.
-QString cell(QString text) {
-    text.replace(QLatin1Char('|'), QStringLiteral("\\|"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return text;
-}
-
-QString code(const QString& text) {
-    return text.isEmpty() ? QString() : QLatin1Char('`') + cell(text) + QLatin1Char('`');
-}
-
 QString since(const QJsonObject& d) {
     QString text = d.value(QStringLiteral("hidden")).toBool() ? QStringLiteral("hidden")
                                                                : QString::number(d.value(QStringLiteral("since")).toInt());
@@ -46,15 +40,10 @@ QString since(const QJsonObject& d) {
     return text;
 }
 
-// Members of the runtime's own machinery ("<init>", "__getProperty"): no script names them.
-bool isInternal(const QString& name) {
-    return name.startsWith(QLatin1Char('<')) || name.startsWith(QStringLiteral("__"));
-}
-
 QJsonArray visible(const QJsonArray& members) {
     QJsonArray shown;
     for (const QJsonValue& m : members) {
-        if (!isInternal(m.toObject().value(QStringLiteral("name")).toString()))
+        if (!isInternalMember(m.toObject().value(QStringLiteral("name")).toString()))
             shown.append(m);
     }
     return shown;
@@ -62,7 +51,10 @@ QJsonArray visible(const QJsonArray& members) {
 
 class Writer {
 public:
-    explicit Writer(const QJsonObject& classes) : mClasses(classes) {}
+    explicit Writer(const QJsonObject& classes) : mClasses(classes) {
+        for (auto c = classes.begin(); c != classes.end(); ++c)
+            mDeclarations.insert(c.key(), c.value().toObject().value(QStringLiteral("declaration")));
+    }
 
     // A class's name as a link to its section, from the page `from`.
     QString link(const QString& cls, const QString& from) const {
@@ -78,9 +70,13 @@ public:
         QString out;
         out += QStringLiteral("## ") + simpleName(name) + QStringLiteral("\n\n");
         const QString library = d.value(QStringLiteral("library")).toString();
+        const QString archiveFile = d.value(QStringLiteral("archiveFile")).toString();
         out += code(name) +
                (library == QLatin1String("jexrt") ? QStringLiteral(", built into the runtime, ")
-                                                  : QStringLiteral(", class library `") + library + QStringLiteral("`, ")) +
+                : !archiveFile.isEmpty()
+                    ? QStringLiteral(", a script class of the compatibility archive `") + library +
+                          QStringLiteral("` (its file `") + archiveFile + QStringLiteral("`), ")
+                    : QStringLiteral(", class library `") + library + QStringLiteral("`, ")) +
                (d.value(QStringLiteral("hidden")).toBool() ? QStringLiteral("hidden")
                                                            : QStringLiteral("since version ") + since(d)) +
                QStringLiteral(".\n\n");
@@ -107,6 +103,9 @@ public:
             out += QStringLiteral("- Default property: ") + code(d.value(QStringLiteral("defaultProperty")).toString()) +
                    QLatin1Char('\n');
         out += QLatin1Char('\n');
+        out += example(d.value(QStringLiteral("example")).toObject());
+        out += tablesSection(d);
+        out += differencesSection(mDeclarations, name, [this, &page](const QString& cls) { return link(cls, page); });
 
         const QJsonArray properties = visible(d.value(QStringLiteral("properties")).toArray());
         if (!properties.isEmpty()) {
@@ -154,22 +153,23 @@ public:
             for (const QJsonValue& v : events) {
                 const QJsonObject e = v.toObject();
                 const QString model = e.value(QStringLiteral("model")).toString();
-                QStringList carries;
-                const QJsonObject members = e.value(QStringLiteral("carries")).toObject();
-                for (auto m = members.begin(); m != members.end(); ++m)
-                    carries << code(m.key()) + QStringLiteral(": ") + cell(m.value().toString());
                 out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                            .arg(code(e.value(QStringLiteral("name")).toString()),
                                 code(QStringLiteral("on") + e.value(QStringLiteral("name")).toString()),
                                 model == QLatin1String("post")   ? QStringLiteral("posted")
                                 : model == QLatin1String("send") ? QStringLiteral("sent")
                                                                  : QString(),
-                                since(e), carries.join(QStringLiteral("<br>")),
+                                since(e), carried(e, page),
                                 cell(e.value(QStringLiteral("text")).toString()));
             }
             out += QLatin1Char('\n');
         }
-        const QJsonArray enums = d.value(QStringLiteral("enums")).toArray();
+        // A script class's constants come as one enum, empty when it declares none.
+        QJsonArray enums;
+        for (const QJsonValue& v : d.value(QStringLiteral("enums")).toArray()) {
+            if (!v.toObject().value(QStringLiteral("constants")).toArray().isEmpty())
+                enums.append(v);
+        }
         if (!enums.isEmpty()) {
             out += QStringLiteral("### Constants\n\n| Constant | Value | Enum | Since | Description |\n|---|---|---|---|---|\n");
             for (const QJsonValue& v : enums) {
@@ -194,7 +194,7 @@ public:
                 for (const char* group : {"properties", "methods", "operators", "events", "enums"}) {
                     QStringList names;
                     for (const QJsonValue& n : from.value(QLatin1String(group)).toArray()) {
-                        if (!isInternal(n.toString()))
+                        if (!isInternalMember(n.toString()))
                             names << code(n.toString());
                     }
                     if (!names.isEmpty())
@@ -209,7 +209,37 @@ public:
     }
 
 private:
+    // An event row's cell of what its object holds beyond Event: each member with its text, or
+    // the words for none; empty while the texts do not say.
+    QString carried(const QJsonObject& event, const QString& page) const {
+        if (!event.contains(QStringLiteral("carries")))
+            return QString();
+        const QJsonObject members = event.value(QStringLiteral("carries")).toObject();
+        if (members.isEmpty())
+            return QStringLiteral("nothing beyond ") + link(QStringLiteral("JEX::Common::Core::Event"), page);
+        QStringList carries;
+        for (auto m = members.begin(); m != members.end(); ++m)
+            carries << code(m.key()) + QStringLiteral(": ") + cell(m.value().toString());
+        return carries.join(QStringLiteral("<br>"));
+    }
+
+    // The class's example: the script as a reader pastes it, then what it prints.
+    static QString example(const QJsonObject& example) {
+        if (example.isEmpty())
+            return QString();
+        const auto block = [&example](const char* key) {
+            QString lines;
+            for (const QJsonValue& line : example.value(QLatin1String(key)).toArray())
+                lines += line.toString() + QLatin1Char('\n');
+            return lines;
+        };
+        return QStringLiteral("### Example\n\n```jex\n") + block("script") + QStringLiteral("```\n\n```output\n") +
+               block("output") + QStringLiteral("```\n\n");
+    }
+
     const QJsonObject& mClasses;
+    // Each class's declaration, by name, as the comparison with a current class reads them.
+    QJsonObject mDeclarations;
 };
 
 } // namespace
@@ -231,8 +261,9 @@ QMap<QString, QString> referencePages(const QJsonObject& document) {
         "An event's handler is the function named `on` and the event's name in the object's block (see\n"
         "[the language guide](../language.md)); the event object that the handler gets carries the members\n"
         "of [Event](JEX-Common-Core.md#event) and the ones its row lists. An event sent runs its handlers\n"
-        "before the sender goes on; one posted runs them later, from the actor's queue. The IDE's F1 help\n"
-        "shows the same texts.\n\n");
+        "before the sender goes on; one posted runs them later, from the actor's queue. The most used\n"
+        "classes show an example: a whole script to paste into a file and run with `norvane`, and the lines\n"
+        "it prints. The IDE's F1 help shows the same texts.\n\n");
     for (auto n = byNamespace.begin(); n != byNamespace.end(); ++n) {
         const QString page = pageOf(n.key());
         const QString title = n.key().isEmpty() ? QStringLiteral("Classes outside a namespace") : n.key();

@@ -131,13 +131,16 @@ TEST_F(ClassLibraryOpening, WhatAScriptSeesOfTheClassesIsTheSameWithoutIndexes) 
 // What a library registers besides classes in every window actor (the compatibility library's
 // dollar and unqualified constants, its namespace object with the colour and font tables) is
 // there when a script names it first, opened at that use, as in an install without indexes.
+// $TRUE and $FALSE, which the runtime has as booleans before, are the library's integers too.
 TEST_F(ClassLibraryOpening, WhatAScriptSeesOfALibrarysExtrasIsTheSameWithoutIndexes) {
-    const QByteArray script = "print(\"constants \", $HTTP_NOT_FOUND);\n"
+    const QByteArray script = "print(\"booleans \", $TRUE, \" \", $FALSE);\n"
+                              "print(\"constants \", $HTTP_NOT_FOUND);\n"
                               "print(\"unqualified \", Clicked);\n"
                               "print(\"tables \", JEX::Compatible::V51::Global.colorTable.length, \" \",\n"
                               "      JEX::Compatible::V51::Global.fontTable.length);\n"
                               "_quit();\n";
-    const QStringList expected = {QStringLiteral("constants 404"), QStringLiteral("unqualified 22"),
+    const QStringList expected = {QStringLiteral("booleans 1 0"), QStringLiteral("constants 404"),
+                                  QStringLiteral("unqualified 22"),
                                   QStringLiteral("tables 116 8")};
     static const QRegularExpression warning(QStringLiteral("^\\S+ W "), QRegularExpression::MultilineOption);
     install(true);

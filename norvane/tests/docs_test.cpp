@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -109,6 +110,44 @@ TEST(Docs, TheReadmesOptionsAreTheLaunchers) {
         ++options;
     }
     EXPECT_GE(options, 9);
+}
+
+// The list a refused command line ends with names each option of the README's table, in the
+// forms the table writes it.
+TEST(Docs, TheLaunchersListOfOptionsIsTheReadmes) {
+    const std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    static const QRegularExpression row(QStringLiteral("^\\| (`-[^|]*`) \\|"), QRegularExpression::MultilineOption);
+    const QString usage = jex::CommandLineOptions::usage();
+    int options = 0;
+    for (auto it = row.globalMatch(all.front().text); it.hasNext();) {
+        const QString forms = it.next().captured(1).remove(QLatin1Char('`'));
+        EXPECT_TRUE(usage.contains(QStringLiteral("\n  ") + forms + QLatin1Char(' '))) << forms.toStdString();
+        ++options;
+    }
+    EXPECT_GE(options, 9);
+    EXPECT_EQ(usage.count(QStringLiteral("\n  -")), options) << "no option that the table lacks";
+}
+
+// The archiver's help as the tools page shows it, line for line: its texts are Japanese and the
+// page translates them, so a changed option text must change the page too.
+TEST(Docs, TheToolsPageShowsWhatTheArchiversHelpPrints) {
+    QFile page(kSource + QStringLiteral("/docs/tools.md"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    static const QRegularExpression block(QStringLiteral("### What `vesk --help` prints\\n\\n```text\\n(.*?)```"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch shown = block.match(QString::fromUtf8(page.readAll()));
+    ASSERT_TRUE(shown.hasMatch());
+
+    QProcess vesk;
+    vesk.setProcessChannelMode(QProcess::MergedChannels);
+    vesk.start(kBin + QStringLiteral("/vesk"), {QStringLiteral("--help")});
+    ASSERT_TRUE(vesk.waitForFinished(30000));
+    EXPECT_EQ(vesk.exitCode(), 0);
+    // The usage line names the program as it was started; the page starts it from the checkout.
+    QString printed = QString::fromUtf8(vesk.readAll());
+    printed.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: build/bin/vesk"));
+    EXPECT_EQ(shown.captured(1).toStdString(), printed.toStdString());
 }
 
 } // namespace

@@ -9,16 +9,25 @@
 // program uses no processor time; F10 moves the mark to the next line, shaded louder than the
 // caret's; F5 runs the program to its end and its output reaches the IDE's output pane, in plain
 // colours. The arrow goes however the session ends (the program's end, Stop, the program killed);
+// Stop, from the tool bar or the debug pane, ends a paused program with nothing after its line run;
 // a breakpoint set while the program runs stops it; a closed tab takes its file's breakpoints
 // with it. The window comes back whole on the screen, its panes below on Output and Debug. A
 // property the form lacks shows in the error view and the status line; the search view finds the
 // button's title in the project; a syntax error's row names its file and opens it at its line; the
-// form renamed in its script is renamed in the project; none of it logs a warning. The walk
+// form renamed in its script is renamed in the project, and a new form then gets a name and file of
+// its own; a failed build's status and rows go once it is mended; none of it logs a warning. The walk
 // itself is ide/ide_walk.py; this test reads what it found and compares the screens it kept. A
 // second walk, ide/ide_commands.py, tries a form's grid as the project keeps it, the commands that
-// the shell answers (F8, F1, the editing dialog of the script's Tools menu, a failed save), a
+// the shell answers (F8, F1 on a word, a member, a handler, a namespaced name, a property row
+// and a class row, the editing dialog of the script's Tools menu, a failed save), a
 // resource file's object view and a second start that hands its project to the running IDE, after
-// which F5 runs the project of the active document.
+// which F5 runs the project of the active document. A third, ide/ide_window.py, on a screen
+// smaller than the IDE's size: the window fits it, keeps the place and size it was left with, and
+// the shell says what it cannot do (run or save with no project, a project name with "/", a
+// project file that is missing). A fourth, ide/ide_edits.py, edits a form as a person does: what
+// the script cannot take is refused at once (a name that is no name, another form's name), the
+// property view's and the surface's undo and redo keys take edits back and bring them again, no
+// edit is lost and none of it warns.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -128,6 +137,9 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     ASSERT_EQ(seen("pausedAgain"), "yes") << "a second run stops at the breakpoint\n" << run.context;
     EXPECT_EQ(seen("stoppedEnded"), "yes") << run.context;
     EXPECT_EQ(seen("stoppedArrow"), "gone") << run.context;
+    // Stop, from the tool bar or the debug pane, ends the paused program where it stands.
+    EXPECT_EQ(seen("paneStoppedEnded"), "yes") << run.context;
+    EXPECT_EQ(seen("stoppedRunsPrinted"), "0") << "nothing after the paused line ran\n" << run.context;
     EXPECT_EQ(seen("runningBreakStops"), "yes") << "a breakpoint set while it ran stops it\n" << run.context;
     EXPECT_EQ(seen("killedEnded"), "yes") << run.context;
     EXPECT_EQ(seen("lostArrow"), "gone") << run.context;
@@ -147,6 +159,15 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     EXPECT_EQ(seen("renamedInTree"), "yes") << run.context;
     EXPECT_EQ(seen("renamedInTab"), "yes") << run.context;
     EXPECT_EQ(number("objectNotFoundWarnings"), 0) << run.context;
+    // A failed build's status and error rows go once the script builds again, also when it is
+    // mended back to the text built before.
+    EXPECT_GT(number("failedStatusInk"), 20) << run.context;
+    EXPECT_GT(number("failedErrorRows"), 0) << run.context;
+    EXPECT_EQ(number("mendedStatusInk"), 0) << run.context;
+    EXPECT_EQ(number("mendedErrorRows"), 0) << run.context;
+    // After the rename a new form is offered neither the old name nor the renamed form's file.
+    EXPECT_EQ(seen("newFormFile"), "form2.jex") << run.context;
+    EXPECT_EQ(seen("renamedFormKept"), "yes") << run.context;
     // Saving, running and opening a project warn of nothing.
     EXPECT_EQ(number("freedHandleWarnings"), 0) << run.context;
     EXPECT_EQ(number("selectedObjectWarnings"), 0) << run.context;
@@ -175,6 +196,17 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     // Not "No help for ..." and its button: the class's text, the declarations of the members
     // of that name, the button.
     EXPECT_GE(run.seen.value(QStringLiteral("helpLines")).toInt(), 5) << "the help has text\n" << run.context;
+    // F1 answers for the member at the caret: a property in a block (its declaration and text,
+    // not the members of that name of six classes), a handler's event, a namespaced class; a
+    // property row's property, a class row's class. Between words it says nothing: the next
+    // F1's box is the first.
+    ASSERT_NE(seen("titleHelpLines"), "none") << run.context;
+    EXPECT_LE(run.seen.value(QStringLiteral("titleHelpLines")).toInt(), 6) << "one member's help";
+    EXPECT_EQ(seen("handlerHelp"), "shown") << run.context;
+    EXPECT_EQ(seen("afterBlankHelp"), "shown") << run.context;
+    EXPECT_EQ(seen("namespacedHelp"), "shown") << run.context;
+    EXPECT_EQ(seen("propertyRowHelp"), "shown") << run.context;
+    EXPECT_EQ(seen("classRowHelp"), "shown") << run.context;
     EXPECT_EQ(seen("editDialog"), "shown") << "Tools, Font opens the editing dialog\n" << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("editDialogTextInk")).toInt(), 20) << "on the selected text";
     EXPECT_EQ(seen("saveFailedBox"), "shown") << "a failed save says so\n" << run.context;
@@ -191,6 +223,61 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     EXPECT_EQ(seen("firstRowNameSame"), "no") << "the handed project, sorted first\n" << run.context;
     EXPECT_EQ(seen("ranProject"), "Shop") << "F5 runs the active document's project\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
+    const ScreenRun run = ScreenRun::start(
+        world, out, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_edits.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
+         QString::number(kSlowness)},
+        QStringLiteral("1280x800x24"), 110000 * kSlowness);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // A name that is no name is refused at once; the next edit reaches the saved file.
+    EXPECT_EQ(seen("refusedNameBox"), "shown") << run.context;
+    EXPECT_EQ(seen("editSaved"), "yes") << run.context;
+    EXPECT_EQ(seen("undoneInView"), "yes") << "Ctrl+Z in the property view\n" << run.context;
+    EXPECT_EQ(seen("pasted"), "yes") << run.context;
+    EXPECT_EQ(seen("pasteUndone"), "yes") << run.context;
+    EXPECT_EQ(seen("labelDeleted"), "yes") << run.context;
+    EXPECT_EQ(seen("labelBack"), "yes") << run.context;
+    EXPECT_EQ(seen("labelRedone"), "yes") << "Ctrl+Shift+Z\n" << run.context;
+    // The other form's name is refused: the project keeps one form of each name.
+    EXPECT_EQ(seen("clashBox"), "shown") << run.context;
+    EXPECT_EQ(seen("projectForms"), "1 form1 1 form2") << run.context;
+    EXPECT_EQ(seen("warnings"), "0") << "ordinary work warns of nothing\n" << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
+    const ScreenRun run = ScreenRun::start(
+        world, out, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_window.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
+         QString::number(kSlowness)},
+        QStringLiteral("1024x768x24"), 110000 * kSlowness);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toInt(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // On a screen smaller than the IDE's own size the first window fits it.
+    const QRect first = run.box(QStringLiteral("firstBox"));
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(first)) << seen("firstBox");
+    EXPECT_GE(first.width(), 1000) << seen("firstBox");
+    // With no project open, each command says why it does nothing.
+    for (const char* key : {"saveStatusInk", "runFileStatusInk", "saveAgainStatusInk", "runStatusInk"})
+        EXPECT_GT(number(key), 20) << key << "\n" << run.context;
+    EXPECT_EQ(seen("slashRefused"), "shown") << "a project name with \"/\" is refused\n" << run.context;
+    EXPECT_EQ(seen("foldersMade"), "0") << "before any folder is made";
+    EXPECT_EQ(seen("handedExit"), "0") << run.context;
+    EXPECT_EQ(seen("handedMissingBox"), "shown") << "a missing project handed over says so\n" << run.context;
+    // Closed where and as large as it was left, the window comes back so.
+    ASSERT_EQ(seen("leftBox"), "40 30 939 679") << run.context;
+    EXPECT_EQ(seen("firstExit"), "0");
+    EXPECT_EQ(seen("againBox"), seen("leftBox")) << run.context;
+    EXPECT_EQ(seen("secondExit"), "0");
+    EXPECT_EQ(seen("coldMissingBox"), "shown") << "a missing project at the start says so\n" << run.context;
+    EXPECT_EQ(seen("thirdExit"), "0");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // A process whose script waits sleeps until something arrives: across two seconds of a modal
-// message box, or of a debuggee that waits paused for an IDE that never comes, it uses almost
-// no processor time.
+// message box (on a display: off screen a box waits for nobody), or of a debuggee that waits
+// paused for an IDE that never comes, it uses almost no processor time.
 
 #include "launcher_world.h"
+#include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ struct WaitCase {
     bool debugged;
     // Written once the wait has begun.
     const char* waiting;
+    bool onDisplay;
 };
 
 void PrintTo(const WaitCase& c, std::ostream* os) {
@@ -57,6 +59,12 @@ TEST_P(IdleWait, UsesAlmostNoProcessorTime) {
              << QStringLiteral("http://127.0.0.1:9/");
     }
     mWorld.prepareProcess(mProcess);
+    jex::test::XvfbDisplay display;
+    if (c.onDisplay) {
+        if (!display.start())
+            GTEST_SKIP() << "Xvfb did not come up";
+        mProcess.setProcessEnvironment(display.environment(mProcess.processEnvironment()));
+    }
     mProcess.setProcessChannelMode(QProcess::MergedChannels);
     mProcess.start(QStringLiteral(NORVANE_EXECUTABLE), args << script);
     ASSERT_TRUE(mProcess.waitForStarted(kWaitMs));
@@ -66,14 +74,16 @@ TEST_P(IdleWait, UsesAlmostNoProcessorTime) {
     ASSERT_GE(used, 0.0);
     EXPECT_LT(used, kIdleSeconds) << "seconds of processor time in " << kMeasuredMs << " ms";
     EXPECT_EQ(mProcess.state(), QProcess::Running) << "still waiting\n" << mOutput.toStdString();
+    mOutput += QString::fromUtf8(mProcess.readAll());
+    EXPECT_FALSE(mOutput.contains(QStringLiteral("answered"))) << "the box was answered\n" << mOutput.toStdString();
 }
 
 const WaitCase kWaits[] = {
     {"a modal message box",
-     "Form f { width = 100; height = 50; }\nprint(\"asking\");\nf.messageBox(\"hello\", \"t\", 0);\n", false,
-     "asking"},
+     "Form f { width = 100; height = 50; }\nprint(\"asking\");\nf.messageBox(\"hello\", \"t\", 0);\nprint(\"answered\");\n",
+     false, "asking", true},
     {"a debuggee paused for its IDE", "Form f { width = 100; height = 50; }\nprint(\"ran\");\n", true,
-     "DebugInterface : Paused at"},
+     "DebugInterface : Paused at", false},
 };
 INSTANTIATE_TEST_SUITE_P(Waits, IdleWait, ::testing::ValuesIn(kWaits));
 

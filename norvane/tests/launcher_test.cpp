@@ -3,6 +3,8 @@
 
 #include "launcher_world.h"
 
+#include <jexrt/runtime/command_line_options.h>
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -99,48 +101,131 @@ TEST_F(Launcher, ARelativeUserFolderSettingIsRefused) {
 }
 
 // Each value of the settings file or of the user's store that is not what its setting takes
-// is reported with the file, the key and the value, and the default serves: the start goes on.
+// is reported with the file, the key, the value and the default that serves instead: the start
+// goes on. Keys whose defaults live where they are read (the actors' time-out, the size limit
+// of a load) are checked as those of the built-in level are.
 TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
-    QFile settings(path(QStringLiteral("bin/settings.jexconf")));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("app.settings.cache_enabled = \"yes\"\napp.settings.debug_port = 99999\n"
-                   "app.settings.style = 5\napp.login.startup_url = \"http://example.invalid/a.jex\n");
-    settings.close();
+    const QString file = QFileInfo(path(QStringLiteral("bin/settings.jexconf"))).absoluteFilePath();
+    const QString ini = QFileInfo(userSettingsFile()).absoluteFilePath();
     {
         QSettings store(userSettingsFile(), QSettings::IniFormat);
         store.setValue(QStringLiteral("settings/debug/port"), QStringLiteral("abc"));
         store.setValue(QStringLiteral("settings/debug/enabled"), QStringLiteral("maybe"));
         store.setValue(QStringLiteral("settings/graphics/driver"), QStringLiteral("x"));
     }
-    const Result r = run({});
-    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
-    const QString file = QFileInfo(settings).absoluteFilePath();
-    const QString ini = QFileInfo(userSettingsFile()).absoluteFilePath();
-    const QString expected[] = {
-        file + QStringLiteral(": app.settings.cache_enabled = \"yes\" is not a flag (true or false); the default is used"),
-        file + QStringLiteral(": app.settings.debug_port = 99999 is not an integer from 1 to 65535; the default is used"),
-        file + QStringLiteral(": app.settings.style = 5 is not a text; the default is used"),
-        QStringLiteral("settings.jexconf@4, 25: the string of app.login.startup_url does not end"),
-        ini + QStringLiteral(": settings/debug/port = abc is not an integer from 1 to 65535; the default is used"),
-        ini + QStringLiteral(": settings/debug/enabled = maybe is not a flag (true or false); the default is used"),
-        ini + QStringLiteral(": settings/graphics/driver = x is not an integer; the default is used"),
+    const struct {
+        const char* settings;
+        QStringList expected;
+    } runs[] = {
+        {"app.settings.cache_enabled = \"yes\"\napp.settings.debug_port = 99999\n"
+         "app.settings.style = 5\napp.settings.max_load_size = \"abc\";\napp.http.timeout = \"x\";\n"
+         "app.login.startup_url = \"http://example.invalid/a.jex\n",
+         {
+             file + QStringLiteral(": app.settings.cache_enabled = \"yes\" is not a flag (true or false); the "
+                                   "default, true, is used"),
+             file + QStringLiteral(": app.settings.debug_port = 99999 is not an integer from 1 to 65535; the "
+                                   "default, 18888, is used"),
+             file + QStringLiteral(": app.settings.style = 5 is not a text; the default, \"default\", is used"),
+             file + QStringLiteral(": app.settings.max_load_size = \"abc\" is not an integer of 1 or more; the "
+                                   "default, 268435456, is used"),
+             file + QStringLiteral(": app.http.timeout = \"x\" is not an integer of 0 or more; the "
+                                   "default, 3600, is used"),
+             QStringLiteral("settings.jexconf@6, 25: the string of app.login.startup_url does not end"),
+             ini + QStringLiteral(": settings/debug/port = abc is not an integer from 1 to 65535; the default, "
+                                  "18888, is used"),
+             ini + QStringLiteral(": settings/debug/enabled = maybe is not a flag (true or false); the default, "
+                                  "false, is used"),
+             ini + QStringLiteral(": settings/graphics/driver = x is not an integer; the default, 1, is used"),
+         }},
+        {"app.settings.max_load_size = -5;\napp.settings.cache_size = -1;\napp.coredump.mode = 7;\n",
+         {
+             file + QStringLiteral(": app.settings.max_load_size = -5 is not an integer of 1 or more; the "
+                                   "default, 268435456, is used"),
+             file + QStringLiteral(": app.settings.cache_size = -1 is not an integer of 0 or more; the "
+                                   "default, 0, is used"),
+             file + QStringLiteral(": app.coredump.mode = 7 is not an integer from 0 to 2; the default, 1, is used"),
+         }},
     };
-    for (const QString& line : expected)
-        EXPECT_TRUE(r.stderrText.contains(line)) << line.toStdString() << "\n" << r.stderrText.toStdString();
+    for (const auto& run : runs) {
+        QFile settings(file);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(run.settings);
+        settings.close();
+        const Result r = this->run({});
+        ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+        for (const QString& line : run.expected)
+            EXPECT_TRUE(r.stderrText.contains(line)) << line.toStdString() << "\n" << r.stderrText.toStdString();
+    }
 }
 
-TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
-    const QStringList cases[] = {
-        {QStringLiteral("-nosuch")},
-        {QStringLiteral("-logLevel")},
-        {QStringLiteral("-debug"), QStringLiteral("18888")},
-        {QStringLiteral("-waitIDE")},
+// The log level chosen in the settings application serves a start whose command line names
+// none, as a given one does (a log file too); the command line's own wins; a stored text that
+// is no level is reported and the default serves.
+TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
+    const struct {
+        const char* stored;
+        QStringList args;
+        bool infoLines;
+        bool logFile;
+        bool refused;
+    } cases[] = {
+        {"w", {}, false, true, false},
+        {"Error", {}, false, true, false},
+        {"w", {QStringLiteral("-d"), QStringLiteral("i")}, true, true, false},
+        {"q", {}, true, false, true},
+        {"", {}, true, false, false},
     };
-    for (const QStringList& args : cases) {
-        const Result r = run(args);
-        EXPECT_FALSE(r.crashed) << args.join(' ').toStdString();
-        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+    for (const auto& c : cases) {
+        QDir(path(QStringLiteral("bin/logs"))).removeRecursively();
+        QSettings(userSettingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("settings/log/level"), QString::fromLatin1(c.stored));
+        const Result r = run(c.args);
+        const std::string what = std::string(c.stored) + " " + c.args.join(' ').toStdString();
+        ASSERT_FALSE(r.crashed) << what << "\n" << r.stderrText.toStdString();
+        EXPECT_EQ(r.exitCode, 0) << what << "\n" << r.stderrText.toStdString();
+        EXPECT_EQ(r.stderrText.contains(QStringLiteral(" I App ")), c.infoLines) << what << "\n"
+                                                                                << r.stderrText.toStdString();
+        EXPECT_EQ(!logFiles().isEmpty(), c.logFile) << what;
+        const QString refusal = QFileInfo(userSettingsFile()).absoluteFilePath() +
+                                QStringLiteral(": settings/log/level = q is not a log level (v, d, i, w, e, f or s); "
+                                               "the default, ");
+        EXPECT_EQ(r.stderrText.contains(refusal), c.refused) << what << "\n" << r.stderrText.toStdString();
+    }
+}
+
+// A command line that cannot be read ends the start with status 1: a line that names what is
+// wrong, then the launcher's options, and nothing started (no log file, no window, no script).
+TEST_F(Launcher, BadCommandLinesEndWithStatusOneNamingTheProblemAndListingTheOptions) {
+    struct Case {
+        QStringList args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-nosuch")}, "Unknown option 'nosuch'."},
+        {{QStringLiteral("-h")}, "Unknown option 'h'."},
+        {{QStringLiteral("--help")}, "Unknown option 'help'."},
+        {{QStringLiteral("-version")}, "Unknown option 'version'."},
+        {{QStringLiteral("-logLevel")}, "Missing value after '-logLevel'."},
+        {{QStringLiteral("-d"), QStringLiteral("q")}, "Invalid value 'q' for -logLevel"},
+        {{QStringLiteral("-debug"), QStringLiteral("abc"), QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9")},
+         "Invalid value 'abc' for -debug"},
+        {{QStringLiteral("-debug"), QStringLiteral("70000"), QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9")},
+         "Invalid value '70000' for -debug"},
+        {{QStringLiteral("-stackLimit"), QStringLiteral("-1")}, "Invalid value '-1' for -stackLimit"},
+        {{QStringLiteral("-debug"), QStringLiteral("18888")}, "need the IDE's proxy server"},
+        {{QStringLiteral("-waitIDE")}, "need the IDE's proxy server"},
+    };
+    const QString script = mWorld.writeFile(QStringLiteral("hello.jex"), "print(\"Hello, world!\");\n_quit();\n");
+    ASSERT_FALSE(script.isEmpty());
+    for (const Case& c : cases) {
+        const std::string shown = c.args.join(' ').toStdString();
+        const Result r = run(QStringList{script} + c.args);
+        EXPECT_FALSE(r.crashed) << shown;
+        EXPECT_EQ(r.exitCode, 1) << shown;
+        EXPECT_TRUE(r.stderrText.contains(QString::fromUtf8(c.named))) << shown << "\n" << r.stderrText.toStdString();
+        EXPECT_TRUE(r.stderrText.contains(jex::CommandLineOptions::usage())) << shown << "\n" << r.stderrText.toStdString();
+        EXPECT_FALSE(r.stderrText.contains(QStringLiteral("Hello, world!"))) << shown;
         EXPECT_FALSE(r.stderrText.contains(QStringLiteral("assert"))) << r.stderrText.toStdString();
     }
     EXPECT_TRUE(logFiles().isEmpty());
@@ -323,9 +408,9 @@ protected:
         Launcher::SetUp();
         prepareProcess(mRunning);
         mRunning.setProcessChannelMode(QProcess::MergedChannels);
-        // A debugged start without a port runs without actors until it is ended.
-        mRunning.start(program(), {QStringLiteral("-debug"), QStringLiteral("none"), QStringLiteral("-proxy"),
-                                   QStringLiteral("127.0.0.1:9"), QStringLiteral("-logLevel"), QStringLiteral("v")});
+        // A debugged start without a debug port runs without actors until it is ended.
+        mRunning.start(program(), {QStringLiteral("-waitIDE"), QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9"),
+                                   QStringLiteral("-logLevel"), QStringLiteral("v")});
         ASSERT_TRUE(mRunning.waitForStarted(30000));
         ASSERT_TRUE(waitForOutput(QStringLiteral("AppContext : Execute")));
     }

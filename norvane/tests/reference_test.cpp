@@ -26,6 +26,20 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The class's section of its namespace's page, from its heading to the next class's; empty when
+// the page has none.
+QString sectionOf(const QString& name) {
+    const int cut = name.lastIndexOf(QStringLiteral("::"));
+    const QString page = (cut < 0 ? QStringLiteral("global") : name.left(cut).replace(QStringLiteral("::"), QStringLiteral("-"))) +
+                         QStringLiteral(".md");
+    const QString text = QString::fromUtf8(readAll(kPages + QLatin1Char('/') + page));
+    const int at = text.indexOf(QStringLiteral("## %1\n\n`%2`").arg(name.mid(cut < 0 ? 0 : cut + 2), name));
+    if (at < 0)
+        return QString();
+    const int next = text.indexOf(QStringLiteral("\n## "), at);
+    return text.mid(at, next < 0 ? -1 : next - at);
+}
+
 TEST(Reference, TheCheckedInDocumentAndPagesAreWhatTheLibrariesDeclare) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
@@ -70,13 +84,54 @@ TEST(Reference, EveryClassAScriptEnumeratesIsDescribedAndHasItsSection) {
     for (const QString& name : classes) {
         const QJsonObject entry = described.value(name).toObject();
         EXPECT_FALSE(entry.value(QStringLiteral("description")).toString().isEmpty()) << name.toStdString();
-        const int cut = name.lastIndexOf(QStringLiteral("::"));
-        const QString page = (cut < 0 ? QStringLiteral("global") : name.left(cut).replace(QStringLiteral("::"), QStringLiteral("-"))) +
-                             QStringLiteral(".md");
-        const QString heading = QStringLiteral("## %1\n\n`%2`").arg(name.mid(cut < 0 ? 0 : cut + 2), name);
-        EXPECT_TRUE(QString::fromUtf8(readAll(kPages + QLatin1Char('/') + page)).contains(heading))
-            << name.toStdString() << " in docs/reference/" << page.toStdString();
+        EXPECT_FALSE(sectionOf(name).isEmpty()) << name.toStdString() << " has no section in docs/reference";
     }
+}
+
+// The previous generation's applications meet the class libraries' classes and the script
+// classes that the compatibility archive declares (the standard controls among them): each has
+// its entry and its section, and each with a current class of its name says how it differs.
+TEST(Reference, EveryClassOfACompatibilityWindowIsDescribedAndSaysHowItDiffers) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    // A compatibility actor declares no using-function: the functions are named in full.
+    const QString script = world.writeFile(
+        QStringLiteral("classes.jex"),
+        "var all = JEX::Common::Core::Functions._enumClasses();\n"
+        "for (var i = 0; i < all.length; i++)\n"
+        "    JEX::Common::Core::Functions.print(all[i]);\n"
+        "JEX::Common::Core::Functions._quit();\n");
+    const Outcome run = runLauncher(world, QStringLiteral(NORVANE_EXECUTABLE), {QStringLiteral("-compatNorvaneV"), script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QStringList classes = printedLines(run.output);
+    for (const char* name : {"JEX::Compatible::V51::Standard::Button", "JEX::Compatible::V51::Standard::ListBox",
+                             "JEX::Compatible::V51::Extension3::TabFrame", "JEX::Compatible::V51::Extension4::ImageLabel",
+                             "JEX::Compatible::V51::Extension5::SSpreadBase"})
+        EXPECT_TRUE(classes.contains(QLatin1String(name))) << name << "\n" << run.output.toStdString();
+
+    const QJsonObject described =
+        QJsonDocument::fromJson(readAll(kDocument)).object().value(QStringLiteral("classes")).toObject();
+    for (const QString& name : classes) {
+        const QJsonObject entry = described.value(name).toObject();
+        EXPECT_FALSE(entry.value(QStringLiteral("description")).toString().isEmpty()) << name.toStdString();
+        const QString section = sectionOf(name);
+        EXPECT_FALSE(section.isEmpty()) << name.toStdString() << " has no section in docs/reference";
+        const QString current =
+            entry.value(QStringLiteral("declaration")).toObject().value(QStringLiteral("current")).toString();
+        if (!current.isEmpty()) {
+            EXPECT_TRUE(section.contains(QStringLiteral("### Differences from the current ") +
+                                         current.section(QStringLiteral("::"), -1)))
+                << name.toStdString();
+        }
+    }
+    // The standard controls come from the archive, not from a class library.
+    EXPECT_EQ(described.value(QStringLiteral("JEX::Compatible::V51::Standard::Button"))
+                  .toObject()
+                  .value(QStringLiteral("declaration"))
+                  .toObject()
+                  .value(QStringLiteral("archiveFile"))
+                  .toString(),
+              QStringLiteral("standard_controls.jex"));
 }
 
 } // namespace

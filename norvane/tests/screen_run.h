@@ -63,6 +63,20 @@ struct ScreenRun {
     }
 };
 
+// What box_walk.sh saw of the box a run opened, as a person sees it: over the application's
+// window, with its icon's red and its text drawn inside it, and gone once closed.
+inline void expectBoxShownAndClosed(const ScreenRun& run) {
+    const QRect main = run.box(QStringLiteral("main"));
+    const QRect box = run.box(QStringLiteral("box"));
+    ASSERT_FALSE(box.isEmpty()) << "no box: " << run.context;
+    EXPECT_TRUE(main.contains(box.center())) << run.context;
+    const QRect icon = run.box(QStringLiteral("icon"));
+    EXPECT_FALSE(icon.isEmpty()) << run.context;
+    EXPECT_TRUE(box.contains(icon)) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("text")).toInt(), 20) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("boxopen")), QStringLiteral("0")) << run.context;
+}
+
 // A test of what a person sees: the tools present, a launcher world and an output folder.
 class ScreenTest : public ::testing::Test {
 protected:

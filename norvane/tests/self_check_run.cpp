@@ -153,6 +153,10 @@ protected:
         // A script's uncaught exception ends only its actor, and the run would go on as if
         // the rest of its checks had passed.
         EXPECT_FALSE(outcome.output.contains(QStringLiteral("unhandled exception"))) << outcome.output.toStdString();
+        // A run that passes reports no error: an answer a check asks for (a missing archive
+        // entry's 404) is none.
+        static const QRegularExpression error(QStringLiteral("^\\S+ E "), QRegularExpression::MultilineOption);
+        EXPECT_FALSE(withoutColours(outcome.output).contains(error)) << outcome.output.toStdString();
         EXPECT_TRUE(runtimeDebugAfterSuite(outcome.output)) << outcome.output.toStdString();
     }
 

@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QByteArray>
 #include <QSettings>
+#include <QUrl>
 
 #include <vector>
 
@@ -74,6 +75,20 @@ QByteArray onePageStream() {
 
 class StartPages : public ScreenTest {
 protected:
+    // A copy of the launcher in the world's program folder beside copies of the class libraries
+    // (their file names without "lib" and ".so"): its log folder is made there, not in the
+    // build. Empty when a copy fails.
+    QString launcherBeside(std::initializer_list<const char*> libraries) const {
+        const QString bin = world.path(QStringLiteral("bin/"));
+        for (const char* library : libraries) {
+            const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
+            if (!QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, bin + file))
+                return QString();
+        }
+        return QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), bin + QStringLiteral("norvane"))
+                   ? bin + QStringLiteral("norvane")
+                   : QString();
+    }
     ScreenRun run(const char* script, QStringList arguments) {
         arguments.prepend(QStringLiteral(NORVANE_EXECUTABLE));
         // The web pages' roads start a web engine twice, slow on a loaded machine.
@@ -180,21 +195,39 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     }
 }
 
-// A print stream the server does not have: after its retries the page says so in its red
-// message, in place of an empty preview, and its tab bears a title of its own, wider than the
-// launcher's name.
-TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetched) {
-    const ScreenRun run = this->run("print_stream_missing.sh", {out.path()});
-    ASSERT_TRUE(run.finished) << "still running";
-    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
-    const QRect message = run.box(QStringLiteral("message"));
-    ASSERT_FALSE(message.isEmpty()) << run.context;
-    // Two lines: what could not be fetched, and why.
-    EXPECT_GE(message.width(), 300) << run.context;
-    EXPECT_GE(message.height(), 20) << run.context;
-    EXPECT_TRUE(run.printed.contains(QStringLiteral("/missing/00000001.pss"))) << run.context;
-    const QRect tab = run.box(QStringLiteral("tab"));
-    EXPECT_GE(tab.width(), 180) << run.context;
+// A print stream the server does not have, and one whose bytes are no print stream: after its
+// retries (or at once) the page says so in its red message, in place of an empty preview, and
+// its tab bears a title of its own, wider than the launcher's name, that says which it was.
+TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetchedOrIsNotValid) {
+    const QString garbage = world.writeFile(QStringLiteral("garbage.pss"), QByteArray(200, 'x'));
+    ASSERT_FALSE(garbage.isEmpty());
+    const struct {
+        const char* what;
+        QString piece;
+        const char* title;
+    } cases[] = {
+        {"missing", QString(), "Print stream not found"},
+        {"invalid", garbage, "Print stream invalid"},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments = {out.path()};
+        if (!c.piece.isEmpty())
+            arguments << c.piece;
+        const ScreenRun run = this->run("print_stream_missing.sh", arguments);
+        ASSERT_TRUE(run.finished) << c.what << ": still running";
+        ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none"))
+            << run.context;
+        const QRect message = run.box(QStringLiteral("message"));
+        ASSERT_FALSE(message.isEmpty()) << c.what << "\n" << run.context;
+        // Two lines: what could not be fetched or read, and why.
+        EXPECT_GE(message.width(), 300) << c.what << "\n" << run.context;
+        EXPECT_GE(message.height(), 20) << c.what << "\n" << run.context;
+        EXPECT_TRUE(run.printed.contains(QStringLiteral("print-stream page: %1: ").arg(QLatin1String(c.title))))
+            << c.what << "\n" << run.context;
+        EXPECT_TRUE(run.printed.contains(QStringLiteral("/missing/00000001.pss"))) << c.what << "\n" << run.context;
+        const QRect tab = run.box(QStringLiteral("tab"));
+        EXPECT_GE(tab.width(), 180) << c.what << "\n" << run.context;
+    }
 }
 
 #if COMPAT_LIBRARY_BUILT
@@ -203,14 +236,10 @@ TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetched) {
 // actor loads every class library and imports the compatibility archive beside the launcher:
 // a copy of the launcher runs beside copies of them.
 TEST_F(StartPages, ACompatibilityDocumentShowsItsPagesInThePrintStreamPage) {
-    const QString bin = world.path(QStringLiteral("bin/"));
-    for (const char* library : {"jex_core", "jex_core_net", "jex_ui", "jex_ui_spread", "jex_ui_extra",
-                                "jex_ui_extra_print", "jex_compat", "jex_compat_print"}) {
-        const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(library));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LIBRARY_FOLDER "/") + file, bin + file)) << library;
-    }
-    ASSERT_TRUE(QFile::copy(QStringLiteral(COMPAT_ARCHIVE), bin + QStringLiteral("jex_compat.vesk")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), bin + QStringLiteral("norvane")));
+    const QString program = launcherBeside({"jex_core", "jex_core_net", "jex_ui", "jex_ui_spread", "jex_ui_extra",
+                                            "jex_ui_extra_print", "jex_compat", "jex_compat_print"});
+    ASSERT_FALSE(program.isEmpty());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(COMPAT_ARCHIVE), world.path(QStringLiteral("bin/jex_compat.vesk"))));
     // A page whose overlay is a blue rectangle, shown (Preview 2) when the document is deleted.
     const QString script = world.writeFile(
         QStringLiteral("doc.jexkqc"),
@@ -225,7 +254,7 @@ TEST_F(StartPages, ACompatibilityDocumentShowsItsPagesInThePrintStreamPage) {
         "d.Delete();\n");
     ASSERT_FALSE(script.isEmpty());
     const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/colour_shown.sh"),
-                                           {bin + QStringLiteral("norvane"), script, out.path(),
+                                           {program, script, out.path(),
                                             QStringLiteral("0 0 255")});
     ASSERT_TRUE(run.finished) << "still running";
     const QRect shown = run.box(QStringLiteral("shown"));
@@ -272,6 +301,27 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_EQ(run.seen.value(QStringLiteral("login_from_blank")), QStringLiteral("1")) << run.context;
 }
 
+// The settings offer the log level of a start whose command line gives none: the list shows the
+// stored one and stores the one chosen, none for the launcher's default. The stored level
+// writes a log file: the launcher runs from a copy.
+TEST_F(StartPages, SettingsShowAndStoreTheLogLevel) {
+    QSettings(world.userSettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("settings/log/level"), "e");
+    const QString program = launcherBeside({"jex_core", "jex_core_net", "jex_ui", "jex_ui_extra"});
+    ASSERT_FALSE(program.isEmpty());
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/settings_log_level.sh"),
+                                           {program, out.path(), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    // "Error (e)": a caption of some 50 pixels, where the default's is three times as long.
+    const QRect shown = run.box(QStringLiteral("shown"));
+    EXPECT_GE(shown.width(), 30) << run.context;
+    EXPECT_LE(shown.width(), 80) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("warning_saved")).toStdString(), "level=w") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("default_saved")).toStdString(), "level=") << run.context;
+    // The stored level served this start: its log file beside the copy.
+    EXPECT_FALSE(QDir(world.path(QStringLiteral("bin/logs"))).entryList({QStringLiteral("*.log")}).isEmpty());
+}
+
 // The roads of the login page that do not open, and the list of those that did: a missing
 // file and an address whose server answers 404 leave the page in its tab with its message; a
 // path with blanks, typed relative to the folder the runtime started in, runs; started from
@@ -314,6 +364,151 @@ TEST_F(StartPages, LoginPageStaysWhenAnAddressFailsAndRemembersOnlyWhatOpened) {
     EXPECT_EQ(run.seen.value(QStringLiteral("third_hello")), QStringLiteral("1")) << run.context;
 }
 
+// Odd addresses typed as a user might: each is refused or fails to open with a message on the
+// page, and the page still opens a good address after it. The list of addresses opened before
+// was edited into something that is no list: the page reads it as empty.
+TEST_F(StartPages, LoginPageSurvivesOddAddressesAndStillOpensAGoodOne) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini"),
+                                 "[General]\nopened=a, b\n")
+                     .isEmpty());
+    const QStringList odd = {
+        QString(), QStringLiteral("   "), QStringLiteral("~"), QStringLiteral("~/"),
+        QStringLiteral("~/apps/missing.jex"), QStringLiteral("~/apps"), QStringLiteral("~nobody/x.jex"),
+        QStringLiteral("http://"), QStringLiteral("jex://"), QStringLiteral("jex-https://"),
+        QStringLiteral("https:///x.jex"), QStringLiteral("file:"), QStringLiteral("file://host/x.jex"),
+        QStringLiteral("file:///"), QStringLiteral("assets:"), QStringLiteral("ftp://127.0.0.1/x.jex"),
+        QStringLiteral("javascript:alert(1)"), QStringLiteral("a b c"), QStringLiteral("http://a b/x.jex"),
+        QStringLiteral("%"), QStringLiteral("%zz%00"), QStringLiteral("?"), QStringLiteral("#"), QStringLiteral("."),
+        QStringLiteral(".."), QStringLiteral("../../../../.."), QStringLiteral("/"), QStringLiteral("//"),
+        QStringLiteral("///x.jex"), QStringLiteral("C:\\apps\\x.jex"), QStringLiteral("\\\\server\\share\\x.jex"),
+        QStringLiteral("-d s"), QStringLiteral("--help"), QStringLiteral("\"quoted.jex\""), QStringLiteral("'x'"),
+        QStringLiteral("<b>x</b>"), QStringLiteral("$(touch pwned)"), QStringLiteral("http://[::1/x.jex"),
+        QStringLiteral("http://127.0.0.1:1/x.jex"), QStringLiteral("jex://127.0.0.1:1"),
+        QStringLiteral("x.jex?a=1#frag"), QString(300, QLatin1Char('a')) + QStringLiteral(".jex"),
+    };
+    const QString list = world.writeFile(QStringLiteral("odd.txt"), (odd.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    ASSERT_FALSE(list.isEmpty());
+    const ScreenRun run = this->run("login_odd_addresses.sh", {out.path(), QStringLiteral("~/apps/good.jex"), list});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.box(QStringLiteral("band")), QRect()) << run.context;
+    for (int n = 1; n <= odd.size(); ++n) {
+        const QString what = QStringLiteral("\"%1\"").arg(odd[n - 1]);
+        EXPECT_EQ(run.seen.value(QStringLiteral("odd_%1").arg(n)).toStdString(), "shown") << what.toStdString();
+        ASSERT_EQ(run.seen.value(QStringLiteral("good_%1").arg(n)).toStdString(), "opened")
+            << "after " << what.toStdString() << "\n" << run.context;
+    }
+    EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("good_runs")), QString::number(odd.size())) << run.context;
+    EXPECT_FALSE(QFile::exists(world.path(QStringLiteral("home/pwned"))));
+}
+
+// The list of addresses opened before opens an entry on a click or Return only: moving through
+// it with the keyboard and removing an entry open nothing.
+TEST_F(StartPages, LoginListOpensAnEntryOnAClickOrReturnOnly) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    for (const char* name : {"A", "B"})
+        ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/%1.jex").arg(QLatin1String(name)),
+                                     QStringLiteral("print(\"good %1\");\n"
+                                                    "Application.login(\"assets:/internal/rt/home/login.jex\");\n")
+                                         .arg(QLatin1String(name))
+                                         .toUtf8())
+                         .isEmpty());
+    const ScreenRun run = this->run("login_list.sh", {out.path(), QStringLiteral("~/apps/A.jex"),
+                                                      QStringLiteral("~/apps/B.jex")});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.box(QStringLiteral("band")), QRect()) << run.context;
+    // Escape and Down moved the selection to the second row, and nothing opened: two runs,
+    // the page alone running.
+    const QStringList moved = run.seen.value(QStringLiteral("moved")).split(QLatin1Char(' '));
+    ASSERT_EQ(moved.size(), 4) << run.context;
+    EXPECT_EQ(moved[0].toStdString(), "255.255.255") << run.context;
+    EXPECT_NE(moved[1].toStdString(), "255.255.255") << run.context;
+    EXPECT_EQ(moved[2].toStdString(), "2") << run.context;
+    EXPECT_EQ(moved[3].toStdString(), "1") << run.context;
+    // The second row went, the first stayed, and nothing opened.
+    const QStringList removed = run.seen.value(QStringLiteral("removed")).split(QLatin1Char(' '));
+    ASSERT_EQ(removed.size(), 4) << run.context;
+    EXPECT_GE(removed[0].toInt(), 100) << run.context;
+    EXPECT_EQ(removed[1].toStdString(), "0") << run.context;
+    EXPECT_EQ(removed[2].toStdString(), "2") << run.context;
+    EXPECT_EQ(removed[3].toStdString(), "1") << run.context;
+    // Return and a click each opened the entry left.
+    EXPECT_EQ(run.seen.value(QStringLiteral("returned")).toStdString(), "ran") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("clicked")).toStdString(), "ran") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("runs")).trimmed().toStdString(), "A B B B") << run.context;
+}
+
+// What the login page says of an address it could not open: what happened, in words, with the
+// address, and the catalogue text after. A script opened from it that throws at its start or
+// does not compile is logged as on the command line, with its position and call stack. Closed
+// normally, the run ends with status 0: every failure was the page's to tell, and it did.
+TEST_F(StartPages, LoginPageSaysWhyAnAddressDidNotOpenAndLogsAScriptsError) {
+    const QString folder = world.path(QStringLiteral("served"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("served/throws.jex"),
+                                 "print(\"before\");\nfunction f() { throw new Exception(\"Shop\", 1, 0, \"boom\"); }\nf();\n")
+                     .isEmpty());
+    ASSERT_FALSE(world.writeFile(QStringLiteral("served/syntax.jex"), "var x = ;\n").isEmpty());
+    const ScreenRun run = this->run("login_messages.sh", {out.path(), folder});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+    ASSERT_NE(port, QStringLiteral("none")) << run.context;
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(run.seen.value(QStringLiteral("message_%1").arg(n)).toStdString(), "shown") << n << "\n" << run.context;
+    const QString said = QStringLiteral("login page: Could not open ");
+    const QString server = QStringLiteral("http://127.0.0.1:") + port;
+    const QStringList expected = {
+        said + server + QStringLiteral("/missing.jex: the server answered 404 (not found). SYS-50:1 "
+                                       "ResourceLoading_CommunicationError(http status failed [404])"),
+        said + server + QStringLiteral("/: it is no script (a directory listing). Compiler-20:1 Syntax_SyntaxError("),
+        said + QStringLiteral("/nowhere/missing.jex: no such file. SYS-50:1 ResourceLoading_CommunicationError("
+                              "/nowhere/missing.jex was not found [404])"),
+        said + folder + QStringLiteral("/throws.jex: its script stopped with an error at its start. Shop-1:0 boom"),
+        said + folder + QStringLiteral("/syntax.jex: its script does not compile. Compiler-20:1 Syntax_SyntaxError("),
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(run.printed.contains(line)) << line.toStdString() << "\n" << run.context;
+    // The command line's error entries, with the call stack and the position.
+    const QString fileUrl = QUrl::fromLocalFile(folder).toString();
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("] : Shop-1:0 boom\nroot.f() - ") + fileUrl +
+                                     QStringLiteral("/throws.jex [2, 22]\n")))
+        << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("] : Compiler-20:1 Syntax_SyntaxError(") + fileUrl +
+                                     QStringLiteral("/syntax.jex, 1, 9, ")))
+        << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral(" E Rtm  ")) >= 2, true) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "0") << run.context;
+}
+
+// A start page that cannot be opened gives way to the login page wherever it opens: at the
+// start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
+// box opens, and the run closed normally ends with status 0.
+TEST_F(StartPages, EveryOpeningOfAFailingStartPageGivesWayToTheLoginPage) {
+    QSettings(world.userSettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("settings/login/startup_url"), QStringLiteral("/nowhere/start.jex"));
+    const ScreenRun run = this->run("start_page_fallbacks.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    // Login pages loaded, and the program's windows: one, then two for the new window.
+    EXPECT_EQ(run.seen.value(QStringLiteral("start")).toStdString(), "1 1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_tab")).toStdString(), "2 1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("plus")).toStdString(), "3 1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_window")).toStdString(), "4 2") << run.context;
+    for (const char* road : {"start_message", "new_tab_message", "plus_message", "new_window_message"})
+        EXPECT_NE(run.seen.value(QString::fromLatin1(road), QStringLiteral("none")), QStringLiteral("none"))
+            << road << "\n" << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("login page: Start page: Could not open /nowhere/start.jex: the kind "
+                                               "of address is unknown. SYS-50:2 ResourceLoading_InvalidUrl")),
+              4)
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "0") << run.context;
+}
+
 // A start page that fails at the start leaves the login page in its tab, saying why.
 TEST_F(StartPages, AStartPageThatFailsGivesWayToTheLoginPage) {
     QSettings(world.userSettingsFile(), QSettings::IniFormat)
@@ -325,6 +520,83 @@ TEST_F(StartPages, AStartPageThatFailsGivesWayToTheLoginPage) {
     EXPECT_EQ(run.seen.value(QStringLiteral("windows")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
     EXPECT_TRUE(run.printed.contains(QStringLiteral("the start page /nowhere/start.jex failed"))) << run.context;
+}
+
+// Addresses whose server accepts the request and never answers. While a tab waits for its
+// script it says so, and the rest of the runtime goes on: the menu, another tab, a new window
+// and its close box; the tab's Cancel gives up on it and closes the connection, and the
+// program's end says whether a start was given up.
+TEST_F(StartPages, AScriptThatDoesNotComeLeavesTheMenuTheOtherTabsAndWindowsWorking) {
+    const ScreenRun run = this->run("slow_start.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("menu_for_tab")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("new_tab")).height(), 44) << "the login page beside it\n" << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("first_again")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("menu_for_window")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_window")), QStringLiteral("2")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("new_window_closed")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("cancelled")), QStringLiteral("gone")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("login_left")).height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
+    // The address was not loaded: the run failed, without a box for what the user chose.
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("start given up"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
+}
+
+TEST_F(StartPages, QuittingOrClosingTheTabWhileAScriptDoesNotComeEndsTheRun) {
+    const ScreenRun run = this->run("slow_quit.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("menu")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    // Closing its only tab ends it too.
+    EXPECT_GT(run.seen.value(QStringLiteral("opening_other")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("tab_connection_closed")), QStringLiteral("yes")) << run.context;
+}
+
+TEST_F(StartPages, AStartPageThatDoesNotAnswerShowsAWindowAndItsCancelTheLoginPage) {
+    const ScreenRun run = this->run("slow_start_page.sh", {out.path(), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    EXPECT_NE(run.seen.value(QStringLiteral("message"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("/start.jex failed"))) << run.context;
+}
+
+TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAnswer) {
+    const ScreenRun run = this->run("slow_login_page.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    const QRect band = run.box(QStringLiteral("first_band"));
+    ASSERT_EQ(band.height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("back")), band) << "the page, where it was\n" << run.context;
+    // On the message line (20, 120, two lines of 16), which the script looks at up to x 624.
+    const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
+    ASSERT_FALSE(message.isEmpty()) << run.context;
+    EXPECT_TRUE(QRect(20, 120, 605, 32).contains(message)) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral(": the opening was cancelled. SYS-50:3 "))) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_row_dark")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked_again")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening_again")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("closed_again")), QStringLiteral("yes")) << run.context;
 }
 
 } // namespace

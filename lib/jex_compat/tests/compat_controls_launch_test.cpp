@@ -16,13 +16,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
@@ -244,6 +247,87 @@ TEST(CompatControlsLaunch, AWorkbookSaveLogsNoWarningAlsoWhenTheScriptThenFails)
     EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("saved 1")}) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
     EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
+}
+
+// What a launcher copy run with "--compatNorvaneV" on the script writes until its output holds
+// one of the texts awaited (a kRunLimitMs at most); then the run, whose window nobody closes off
+// screen, is ended.
+QString outputUntil(const QByteArray& text, const QStringList& awaited) {
+    LauncherWorld world;
+    const QString program = world.make() ? compatProgram(world) : QString();
+    const QString file = world.writeFile(QStringLiteral("start.jex"), text);
+    if (program.isEmpty() || file.isEmpty())
+        return QString();
+    QProcess process;
+    world.prepareProcess(process);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, {QStringLiteral("--compatNorvaneV"), file});
+    QString output;
+    QElapsedTimer waited;
+    waited.start();
+    const auto holdsOne = [&awaited, &output] {
+        return std::any_of(awaited.begin(), awaited.end(), [&output](const QString& t) { return output.contains(t); });
+    };
+    while (!holdsOne() && process.state() != QProcess::NotRunning && waited.elapsed() < kRunLimitMs) {
+        process.waitForReadyRead(int(kRunLimitMs - waited.elapsed()));
+        output += QString::fromUtf8(process.readAll());
+    }
+    process.kill();
+    process.waitForFinished(5000);
+    return output + QString::fromUtf8(process.readAll());
+}
+
+// Compatibility mode queues the events of its handlers; an error that one of them lets out is
+// reported as any error no script caught: the line with the handler in its stack.
+TEST(CompatControlsLaunch, AnErrorOfAQueuedHandlerIsReportedWithItsStack) {
+    const struct {
+        const char* handler;
+        const char* script;
+    } cases[] = {
+        {"root.f.b.OnTouch()",
+         "JEX::Compatible::V51::Standard::Form f { width = 300; height = 200;\n"
+         "  JEX::Compatible::V51::Standard::Button b { x = 10; y = 10; width = 80; height = 24; title = \"Go\";\n"
+         "    function OnTouch(e) { JEX::Compatible::V51::System::Exception.throwRangeException(\"b\", \"title\"); }\n"
+         "  }\n"
+         "}\n"
+         "f.b.PostEvent(Touch);\n"},
+        {"root.f.OnObjectTimer()",
+         "JEX::Compatible::V51::Standard::Form f { width = 300; height = 200;\n"
+         "  function OnObjectTimer(e) { JEX::Compatible::V51::System::Exception.throwRangeException(\"f\", \"x\"); }\n"
+         "}\n"
+         "f._setTimer(0.05);\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handler);
+        const QString output =
+            outputUntil(c.script, {QLatin1String(c.handler), QStringLiteral("posted work threw")});
+        const int reported = output.indexOf(QStringLiteral("unhandled exception"));
+        ASSERT_GE(reported, 0) << output.toStdString();
+        EXPECT_TRUE(output.mid(reported).contains(QStringLiteral(" is out of range\n") + QLatin1String(c.handler)))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("posted work threw"))) << output.toStdString();
+    }
+}
+
+// An error that no script catches, in an actor holding either sheet, is reported alone: the
+// stack and the dump read every property of the sheet for display, which is no use of a member
+// whose use the sheet warns about.
+TEST(CompatControlsLaunch, AnUncaughtErrorBesideASheetLogsNoWarning) {
+    for (const char* sheet : {"Standard::Spread", "Extension5::SSpreadBase"}) {
+        SCOPED_TRACE(sheet);
+        const Outcome run = runCompat(
+            QStringLiteral("sheet.jex"),
+            QStringLiteral("JEX::Common::UI::Form f { width = 400; height = 300;\n"
+                           "  JEX::Compatible::V51::%1 s { x = 0; y = 0; width = 400; height = 300; }\n"
+                           "}\n"
+                           "JEX::Compatible::V51::System::Exception.throwRangeException(\"f\", \"s\");\n")
+                .arg(QLatin1String(sheet))
+                .toUtf8());
+        ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
+        EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // answering with the old button events, the pop-up menu, word boundaries and dropped files.
 
 #include "compat_actor_support.h"
+#include "message_box_hook.h"
 
 #include <jex_ui/objects/display_object.h>
 
@@ -81,8 +82,10 @@ TEST_F(CompatWindowScript, FontsByKindFaceAndSize) {
     EXPECT_EQ(font.family().toStdString(), QFont(QStringLiteral("MS PGothic")).family().toStdString());
 }
 
-// The base's answer becomes the old button event, returned and posted to the host.
+// The base's answer becomes the old button event, returned and posted to the host. The box
+// runs modally as on a screen, answered by hand.
 TEST_F(CompatWindowScript, MessageBoxAnswersWithTheOldButtonEvents) {
+    const MessageBoxHook screen([](QMessageBox& box) { return box.exec(); });
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);

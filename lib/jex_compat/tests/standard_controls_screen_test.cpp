@@ -2,6 +2,7 @@
 // test's own: the header in its colour number's colour over the box it declares, the controls at
 // their declared sizes, the text box in its edit frame, and the chosen room's row highlighted.
 
+#include "actor_support.h"
 #include "xvfb_app_support.h"
 
 namespace jex::test {
@@ -10,6 +11,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #define JEX_UI_TEST_OWN_APP
 #include "standard_controls_support.h"
+
+#include <support/log_capture.h>
 
 #include <QTest>
 
@@ -97,6 +100,29 @@ TEST_F(BookingOnScreen, ShowsItsFormWithTheColoursAndFramesItsControlsAskFor) {
     for (int y = 2; y < rooms.height() - 2; ++y)
         differentRows += rooms.pixel(rooms.width() - 10, y) != plain ? 1 : 0;
     EXPECT_GT(differentRows, 10) << "the highlighted row";
+}
+
+// The Print button prints the booking as the form shows it at each press: the page is made
+// anew, so the second print shows the entries changed after the first.
+TEST_F(BookingOnScreen, ThePrintButtonPrintsTheBookingAsItStandsAtEachPress) {
+    QWidget* print = widget("booking.printButton");
+    ASSERT_NE(print, nullptr);
+    ASSERT_EQ(run("booking.guest.Value = \"Bob Brown\"; booking.nights.Value = 2;\n"), std::vector<std::string>{});
+    const QString changed = QStringLiteral("printed Room booking, Guest, Nights, Single, Twin, Suite, Room only, "
+                                           "Breakfast, Half board, Book, Print");
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        const LogRecorder log;
+        QTest::mouseClick(print, Qt::LeftButton);
+        // The press's touch is queued, as compatibility mode has it: the actor runs it.
+        ASSERT_TRUE(pumpUntil([this, &log] {
+            while (context().engine().executePostedEvent()) {
+            }
+            return log.mentions(QStringLiteral("printed "));
+        }));
+        EXPECT_EQ(log.find(LogLevel::Debug, LogType::DbgLog, QStringLiteral("printed ")),
+                  std::vector<QString>{changed});
+    }
 }
 
 } // namespace

@@ -86,16 +86,29 @@ protected:
 
     login::Plan plan(std::vector<Variant>&& args) { return login::plan(context(), std::move(args)); }
 
-    // Places the plan, recording each window actor it would make; with `failing` a start whose
-    // failure goes to the caller throws.
-    void place(login::Plan&& p, bool failing = false) {
+    // How the window actors that login makes start: at once, failing at once, or waiting for
+    // their start script (the test then ends their start through `observers`).
+    enum class Start { Succeeds, Fails, Waits };
+
+    // Places the plan, recording each window actor it would make and what it asked to hear of
+    // its start.
+    void place(login::Plan&& p, Start how = Start::Succeeds) {
         login::place(context(), std::move(p),
-                     [this, failing](BaseWidget* tab, Actor::InitParams&& params, ActorManager::StartFailure failure) {
+                     [this, how](BaseWidget* tab, Actor::InitParams&& params, ActorManager::StartObserver&& observer) {
                          started.push_back({tab, params.url, shown(params)});
                          if (tab && tab->window() != mWindow)
                              mOtherWindows.emplace_back(qobject_cast<MainWindow*>(tab->window()));
-                         if (failing && failure == ActorManager::StartFailure::Thrown)
-                             throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"nothing there"));
+                         if (!observer)
+                             return;
+                         if (how == Start::Fails) {
+                             const jex_exception failure =
+                                 exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"nothing there"));
+                             observer(ActorManager::StartOutcome::Failed, &failure);
+                         } else if (how == Start::Succeeds) {
+                             observer(ActorManager::StartOutcome::Started, nullptr);
+                         } else {
+                             observers.push_back(std::move(observer));
+                         }
                      });
     }
 
@@ -136,6 +149,7 @@ protected:
     BaseWidget* mTab = nullptr;
     std::vector<QPointer<MainWindow>> mOtherWindows;
     std::vector<Started> started;
+    std::vector<ActorManager::StartObserver> observers;
 };
 
 TEST_F(ApplicationLogin, WithoutUrlTheFirstTargetsStartTheDefaultLoginPageAtTheHighestVersion) {
@@ -145,6 +159,8 @@ TEST_F(ApplicationLogin, WithoutUrlTheFirstTargetsStartTheDefaultLoginPageAtTheH
         EXPECT_EQ(p.target, target);
         EXPECT_EQ(p.params.url, AppContext::defaultLoginJEX());
         EXPECT_EQ(shown(p.params), (std::map<std::string, std::string>{{"app.compatibility.api_version", maxApi()}}));
+        // In a new tab or window it gives way to the login page when it fails.
+        EXPECT_TRUE(p.startPage);
     }
     // No arguments at all: the caller's own tab.
     const login::Plan none = plan({});
@@ -156,6 +172,7 @@ TEST_F(ApplicationLogin, AGivenUrlIsUsedAsItIsAndTheStartPropertiesWin) {
     const login::Plan given = plan(arguments(QStringLiteral("http://example.test/app.jex"), 1));
     EXPECT_EQ(given.params.url, QUrl(QStringLiteral("http://example.test/app.jex")));
     EXPECT_TRUE(given.params.properties.empty());
+    EXPECT_FALSE(given.startPage);
 
     const login::Plan v3 = plan(arguments(QString(), 1, QStringLiteral("app.compatibility.api_version=3")));
     EXPECT_EQ(shown(v3.params), (std::map<std::string, std::string>{{"app.compatibility.api_version", "3"}}));
@@ -294,7 +311,8 @@ TEST_F(ApplicationLogin, AFailedStartInTheOwnTabLeavesTheCallerThereAndFailsTheC
     const ActorAddress caller = ActorAddress::create();
     mTab->setActorAddress(caller);
 
-    EXPECT_THROW(place(plan(arguments(QStringLiteral("http://example.test/missing.jex"), 0)), true), jex_exception);
+    EXPECT_THROW(place(plan(arguments(QStringLiteral("http://example.test/missing.jex"), 0)), Start::Fails),
+                 jex_exception);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(root.parent(), mTab) << "back in its tab";
     EXPECT_EQ(box->itemAt(0)->widget(), &root);
@@ -303,7 +321,66 @@ TEST_F(ApplicationLogin, AFailedStartInTheOwnTabLeavesTheCallerThereAndFailsTheC
     EXPECT_EQ(mTab->actorAddress(), caller);
     EXPECT_TRUE(mActor.posted.empty()) << "the caller is not asked to quit";
     // A failed start in a new tab is the new actor's to report: nothing comes back.
-    EXPECT_NO_THROW(place(plan(arguments(QStringLiteral("http://example.test/missing.jex"), 1)), true));
+    EXPECT_NO_THROW(place(plan(arguments(QStringLiteral("http://example.test/missing.jex"), 1)), Start::Fails));
+}
+
+// A start script still on its way when login returns: the caller's widgets stay out of the
+// tab until the new application's start has settled, and only then is the caller asked to quit
+// (it started, or its tab was closed meanwhile and takes the caller with it) or given its tab
+// back and told why (it failed).
+class ApplicationLoginWaiting : public ApplicationLogin {
+protected:
+    void SetUp() override {
+        menuBar = showCaller(root);
+        mTab->setActorAddress(caller);
+        EXPECT_NO_THROW(place(plan(arguments(QStringLiteral("http://example.test/slow.jex"), 0)), Start::Waits));
+        ASSERT_EQ(observers.size(), 1u);
+        EXPECT_EQ(root.parent(), nullptr) << "lent to the new application";
+        EXPECT_TRUE(mActor.posted.empty()) << "not asked to quit before the new one has started";
+    }
+    std::vector<std::uint32_t> headers() const {
+        std::vector<std::uint32_t> result;
+        for (const TestActor::Posted& p : mActor.posted)
+            result.push_back(p.header);
+        return result;
+    }
+
+    QLabel root{QStringLiteral("root")};
+    QMenuBar* menuBar = nullptr;
+    const ActorAddress caller = ActorAddress::create();
+};
+
+TEST_F(ApplicationLoginWaiting, StartedTheCallerQuits) {
+    observers[0](ActorManager::StartOutcome::Started, nullptr);
+    EXPECT_EQ(headers(), std::vector<std::uint32_t>{Actor::PH_Actor_Stop});
+    EXPECT_EQ(root.parent(), nullptr);
+    EXPECT_TRUE(menuBar->actions().isEmpty()) << "the lent menu bar goes";
+}
+
+TEST_F(ApplicationLoginWaiting, EndedWithItsTabTheCallerQuits) {
+    observers[0](ActorManager::StartOutcome::Ended, nullptr);
+    EXPECT_EQ(headers(), std::vector<std::uint32_t>{Actor::PH_Actor_Stop});
+}
+
+TEST_F(ApplicationLoginWaiting, FailedTheCallerHasItsTabBackAndIsToldWhy) {
+    const jex_exception failure = exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"request is canceled"));
+    observers[0](ActorManager::StartOutcome::Failed, &failure);
+    EXPECT_EQ(root.parent(), mTab) << "back in its tab";
+    EXPECT_EQ(mTab->layout()->itemAt(0)->widget(), &root);
+    EXPECT_EQ(mTab->layout()->menuBar(), menuBar);
+    EXPECT_EQ(menuBar->actions().size(), 1);
+    EXPECT_EQ(mTab->actorAddress(), caller);
+    ASSERT_EQ(headers(), std::vector<std::uint32_t>{Actor::PH_RT_OnContextMessage}) << "told, not asked to quit";
+    const auto text = mActor.posted[0].parcel.read<ActorManager::ContextMessage>();
+    const auto field = [&text](const char16_t* key) {
+        const auto found = text.find(symbol_t(string_t(key)));
+        return found == text.end() ? std::string("(none)") : found->second.native_str();
+    };
+    EXPECT_EQ(field(u"command"), "loginFailed");
+    EXPECT_EQ(field(u"address"), "http://example.test/slow.jex");
+    // What happened in words, with the address, and the catalogue text after.
+    EXPECT_EQ(field(u"message").rfind("Could not open http://example.test/slow.jex: ", 0), 0u) << field(u"message");
+    EXPECT_NE(field(u"message").find("request is canceled"), std::string::npos) << field(u"message");
 }
 
 TEST_F(ApplicationLogin, ThePreviousGenerationsWindowHoldsOnlyItsTab) {

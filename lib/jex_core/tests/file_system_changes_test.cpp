@@ -2,9 +2,19 @@
 // their questions and error boxes answered off screen, the message flags that leave them
 // out, and what is never deleted, copied over itself or followed.
 
+#include "actor_support.h"
 #include "file_system_support.h"
 #include "support/disk_limit.h"
 #include "support/fifo.h"
+#include "support/log_capture.h"
+
+#include <jexrt/runtime/actor_manager.h>
+
+#include <jexc/common/source_holder.h>
+
+#include <jex/threading/thread_looper.h>
+
+#include <QClipboard>
 
 #include <QFile>
 #include <QFileInfo>
@@ -175,6 +185,32 @@ TEST_F(FileChanges, ARenameReplacesAFileAndAFolderTakesAFilesPlace) {
     EXPECT_EQ(readTree(at("dest")),
               (Tree{{QStringLiteral("old.txt/a.txt"), "a"}, {QStringLiteral("old.txt/deep/b.txt"), "b"}}));
     EXPECT_FALSE(QFileInfo::exists(at("keep.txt")));
+}
+
+// An actor on a worker thread makes no box and no dialog: a widget belongs to the GUI thread.
+// Its question goes to the log and is answered as a closed box is, so the file stays; its file
+// dialog counts as cancelled.
+TEST_F(FileChanges, AnActorOnAWorkerThreadAsksInTheLogAndMakesNoBox) {
+    QApplication::clipboard()->setText(QString());
+    BoxAnswerer boxes;
+    const LogRecorder log;
+    ThreadLooper worker;
+    worker.aquire();
+    Actor::InitParams params(compiler::common::SourceHolder(
+        QUrl(QStringLiteral("file:///test/worker.jex")),
+        string_t(u"var kept = \"deleted \" + str(new FileSystem().deleteFile(\"keep.txt\"));\n"
+                 u"Application.copyString(kept + \", chose '\" + FileSystem.folderDialog(\"Pick\") + \"'\");")));
+    params.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core")});
+    ActorManager& manager = ContextWorld::app().actorManager();
+    const ActorAddress address = manager.makeConsoleActor(ActorAddress(), worker, std::move(params));
+    EXPECT_TRUE(pumpUntil([] { return QApplication::clipboard()->text() == QStringLiteral("deleted false, chose ''"); }))
+        << QApplication::clipboard()->text().toStdString();
+    manager.unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
+    EXPECT_TRUE(pumpUntil([&manager] { return manager.count() == 0; }));
+    EXPECT_TRUE(boxes.seen.empty()) << "a box was made on the worker thread";
+    EXPECT_EQ(log.find(LogLevel::Info, LogType::Runtime, QStringLiteral("Would you like to delete file?")).size(), 1u);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("no file dialog")).size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(at("keep.txt")));
 }
 
 } // namespace

@@ -305,6 +305,11 @@ TEST_F(ClassView, TellsTheScriptWhatWasSelectedOrClicked) {
         c.act();
         EXPECT_EQ(lines, c.reported) << c.what;
     }
+    // F1 on a row asks for its class; a namespace row has no help.
+    tree().setCurrentItem(map);
+    EXPECT_EQ(view->helpKey(), QStringLiteral("JEX::Common::Core::Map"));
+    tree().setCurrentItem(map->parent());
+    EXPECT_EQ(view->helpKey(), QString());
     // The button stays checked; writing the property raises nothing.
     EXPECT_EQ(run("root.out.report(cv.selectMode); cv.selectMode = false; root.out.report(cv.selectMode);\n"),
               (std::vector<std::string>{"true", "false"}));

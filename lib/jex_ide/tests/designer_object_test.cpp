@@ -66,11 +66,11 @@ TEST_F(Designer, IsAHiddenFormOfTheIdeWithEveryMemberDeclared) {
     const ClassSpec& spec = cls.spec();
     EXPECT_EQ(str(spec.super().str()), "JEX::Common::UI::Form");
     EXPECT_TRUE(spec.apiInfo().isHidden());
-    EXPECT_EQ(spec.methods(false).size(), 69u);
+    EXPECT_EQ(spec.methods(false).size(), 70u);
     std::set<std::string> names;
     for (const MethodSpec& method : spec.methods(false))
         names.insert(str(method.name().str()));
-    EXPECT_EQ(names.size(), 69u) << "no member is declared twice";
+    EXPECT_EQ(names.size(), 70u) << "no member is declared twice";
     EXPECT_TRUE(names.count("insertChildrenTo"));
     EXPECT_EQ(run("out.report(JEX::IDE::Designer.isValidSymbol(\"label1\"), JEX::IDE::Designer.isValidSymbol(\"1a\"), "
                   "JEX::IDE::Designer.isValidSymbol(\"a b\"), JEX::IDE::Designer.DESIGNERSTATE_PASTE);\n"),
@@ -91,6 +91,9 @@ TEST_F(Designer, SwitchesItsMainWindowIntoIdeModeAndHidesItsOwnTabsCloseButton) 
     EXPECT_EQ(f8Keys(), 1);
     EXPECT_FALSE(window->tabCloseButtonVisible(&base()));
     EXPECT_TRUE(any(ContextWorld::app().defaultOptions(), ContextOptions::IdeMode));
+    // The IDE's scripts say things in passing in the window's status line.
+    EXPECT_EQ(run("d.showStatusMessage(\"Nothing to run: no project is open.\");\n"), std::vector<std::string>{});
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("Nothing to run: no project is open."));
     // A later sync of the designer (and the first one, without a splash screen) changes nothing.
     sync();
     EXPECT_EQ(run("out.report(d.commandLineParam == \"\");\n"), std::vector<std::string>{"true"});

@@ -270,6 +270,40 @@ TEST_F(ErrorViews, TheTreeHasItsColumnsWidthsAndFilterAndTheToolBarItsActions) {
     EXPECT_FALSE(action("Previous Item")->icon().isNull());
 }
 
+// In a pane too narrow for the columns as they start, the description gives way so that the
+// file column is in view; a wide pane gives the description its whole width.
+TEST_F(ErrorViews, TheFileColumnIsInViewInANarrowPane) {
+    QJEXErrorView pane;
+    QFilterTreeWidget& tree = pane.tree();
+    pane.show();
+    for (const int width : {512, 700}) {
+        pane.resize(width, 200);
+        QCoreApplication::processEvents();
+        const int fileLeft = tree.header()->sectionViewportPosition(QJEXErrorView::FileColumn);
+        EXPECT_LE(fileLeft + 200, tree.viewport()->width()) << width;
+        EXPECT_GE(tree.columnWidth(QJEXErrorView::DescriptionColumn), 120) << width;
+    }
+    pane.resize(1400, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.columnWidth(QJEXErrorView::DescriptionColumn), 340);
+}
+
+// A file that built since takes its rows with it, by URL or by path, also rows still waiting
+// to be shown; other files' rows stay.
+TEST_F(ErrorViews, ClearFileTakesTheRowsOfThatFileOnly) {
+    Log::e(LogType::Ide, u"Compiler-E:12 missing ; @ file:///p/a.jex [3, 7]");
+    Log::w(LogType::Ide, u"Cannot load @ main - file:///p/m.jex [8, 3]");
+    Log::e(LogType::Ide, u"Compiler-E:13 missing } @ file:///p/a.jex [9, 1]");
+    ASSERT_TRUE(rowsReach(3));
+    EXPECT_EQ(run("errors.clearFile(\"/p/a.jex\");\nout.report(errors.count);\n"), std::vector<std::string>{"1"});
+    EXPECT_EQ(visibleRows(), std::vector<std::string>{"Cannot load "});
+    Log::e(LogType::Ide, u"Compiler-E:14 missing ) @ file:///p/m.jex [1, 1]");
+    EXPECT_EQ(run("errors.clearFile(\"file:///p/m.jex\");\nout.report(errors.count);\n"),
+              std::vector<std::string>{"0"})
+        << "the row not shown yet goes too";
+    EXPECT_EQ(run("errors.clearFile(\"\");\nout.report(errors.count);\n"), std::vector<std::string>{"0"});
+}
+
 // Four threads log at once, each its numbered Ide records at its own level, among Runtime
 // lines that give no row and records of other categories.
 TEST_F(ErrorViews, RecordsFromSeveralThreadsAllArriveInTheirThreadsOrder) {

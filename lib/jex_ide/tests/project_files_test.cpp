@@ -372,7 +372,7 @@ struct ReaderCase {
     const char* name;
     const char* text; // null: no file
     int result;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages; // "FILE" stands for the project file's path
     const char* summary; // of the project read; null when none is added
 };
 
@@ -397,7 +397,11 @@ TEST_P(DesignerProjectFileReader, ReadsConvertsOrRejects) {
         ASSERT_TRUE(tree.write("p.qdp", QByteArray(c.text)));
     }
     EXPECT_EQ(readDesignerProjectFile(tree.hooks, tree.path("p.qdp")), c.result);
-    EXPECT_EQ(tree.messageTexts(), c.messages);
+    std::vector<std::string> messages = c.messages;
+    for (std::string& message : messages)
+        if (const auto at = message.find("FILE"); at != std::string::npos)
+            message.replace(at, 4, tree.path("p.qdp").toStdString());
+    EXPECT_EQ(tree.messageTexts(), messages);
     EXPECT_EQ(QFileInfo::exists(tree.path("p.qdp.bak")), c.result == ProjectReadConverted);
     if (!c.summary) {
         EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
@@ -413,9 +417,15 @@ TEST_P(DesignerProjectFileReader, ReadsConvertsOrRejects) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesignerProjectFileReader,
     ::testing::Values(
-        ReaderCase{"Missing", nullptr, 0, {}, nullptr},
-        ReaderCase{"NotWellFormed", "<quillon fileversion=\"06.00.00\"><project>", 0, {"Invalid format"}, nullptr},
-        ReaderCase{"NoQuillonElement", "<other><project name=\"x\"/></other>", 0, {"Invalid format"}, nullptr},
+        ReaderCase{"Missing", nullptr, 0, {"Cannot open the project file FILE: No such file or directory."}, nullptr},
+        ReaderCase{"Empty", "", 0, {"Invalid format: the project file FILE is empty."}, nullptr},
+        ReaderCase{"Blank", " \n\t\n", 0, {"Invalid format: the project file FILE is empty."}, nullptr},
+        ReaderCase{"NotWellFormed", "<quillon fileversion=\"06.00.00\"><project>", 0,
+                   {"Invalid format: the project file FILE is not well-formed XML (unexpected end of file at line 1, "
+                    "column 42)."},
+                   nullptr},
+        ReaderCase{"NoQuillonElement", "<other><project name=\"x\"/></other>", 0,
+                   {"Invalid format: the file FILE is no project file (it holds no quillon element)."}, nullptr},
         ReaderCase{"NoProjectElement", "<quillon fileversion=\"06.00.00\"/>", 1, {},
                    "|Form:0|Dialog:0|PrintForm:0|Class:0|JEX File:0|Image:0|Resource:0|JEX Archive:0|Others:0|"
                    "Norvane KQ|MAX"}),
@@ -485,15 +495,17 @@ TEST(DesignerProjectFileVersions, OpeningAConvertedProjectRewritesItInTheCurrent
 
 // Only regular files are read as project files: a FIFO's open would wait for a writer, and
 // a device read whole would fill the memory (bounded here). Neither is taken for a project,
-// and a user file that is neither is as good as none.
+// which the message says of the file; a user file that is neither is as good as none.
 TEST(ProjectFiles, APathThatIsNoRegularFileIsNoProject) {
     ProjectTree tree;
     const Fifo fifo(tree.path("fifo.qdp"));
     ASSERT_TRUE(fifo.made);
     const MemoryLimit memory(rlim_t(1) << 30);
+    std::vector<std::string> messages;
     for (const QString& path : {tree.path("fifo.qdp"), QStringLiteral("/dev/zero")}) {
         EXPECT_EQ(readDesignerProjectFile(tree.hooks, path), ProjectReadFailed) << path.toStdString();
-        EXPECT_EQ(tree.messageTexts(), std::vector<std::string>{}) << path.toStdString();
+        messages.push_back("Cannot open the project file " + path.toStdString() + ": Not a regular file.");
+        EXPECT_EQ(tree.messageTexts(), messages) << path.toStdString();
     }
     EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
 
@@ -501,7 +513,7 @@ TEST(ProjectFiles, APathThatIsNoRegularFileIsNoProject) {
     const Fifo user(tree.path("p.qdp.user"));
     ASSERT_TRUE(user.made);
     ASSERT_TRUE(addProjectFromFile(tree.hooks, tree.path("p.qdp"), false));
-    EXPECT_EQ(tree.messageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(tree.messageTexts(), messages);
     EXPECT_TRUE(tree.project()->data(0, ItemRole::ProjectInfo).toHash().value(ProjectInfoKey::ServerIsAutomated).toBool());
 }
 
@@ -512,8 +524,10 @@ TEST(UserFile, RejectedFilesLeaveTheProjectWithItsDesignerValuesOnly) {
     } cases[] = {
         {"<quillon fileversion=\"05.00.00\"><project startup=\"1\"/></quillon>", "Unsupported version"},
         {"<quillon><project startup=\"1\"/></quillon>", "Unsupported version"},
-        {"<quillon fileversion=\"06.00.00\">", "Invalid format"},
-        {"<other fileversion=\"06.00.00\"/>", "Invalid format"},
+        {"<quillon fileversion=\"06.00.00\">", "Invalid format: the project's user file FILE is not well-formed XML "
+                                               "or holds no quillon element."},
+        {"<other fileversion=\"06.00.00\"/>", "Invalid format: the project's user file FILE is not well-formed XML "
+                                              "or holds no quillon element."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -521,7 +535,10 @@ TEST(UserFile, RejectedFilesLeaveTheProjectWithItsDesignerValuesOnly) {
         ASSERT_TRUE(tree.write("p.qdp", "<quillon fileversion=\"06.00.00\"><project name=\"p\"/></quillon>"));
         ASSERT_TRUE(tree.write("p.qdp.user", c.text));
         EXPECT_FALSE(openProjectFile(tree.hooks, tree.path("p.qdp")));
-        EXPECT_EQ(tree.messageTexts(), std::vector<std::string>{c.message});
+        std::string message = c.message;
+        if (const auto at = message.find("FILE"); at != std::string::npos)
+            message.replace(at, 4, tree.path("p.qdp.user").toStdString());
+        EXPECT_EQ(tree.messageTexts(), std::vector<std::string>{message});
         ASSERT_EQ(tree.tree.topLevelItemCount(), 1) << "the designer project file's item stays";
         EXPECT_EQ(tree.structureChanges, 0);
         EXPECT_TRUE(tree.added.empty());

@@ -88,11 +88,18 @@ struct AcceptCase {
     const char* box; // null: accepted
 };
 
-TEST(NewProjectDialog, OnlyFilledFieldsAndAnAbsoluteFolderAreAccepted) {
+const char kInvalidName[] =
+    "Quillon|Invalid project name: a project name cannot hold \"/\" or \"\\\" nor be \".\" or \"..\"";
+
+// A name that would make folders of its parts is refused before anything is made.
+TEST(NewProjectDialog, OnlyFilledFieldsAFileNameAndAnAbsoluteFolderAreAccepted) {
     const std::vector<AcceptCase> cases = {
         {QString(), QStringLiteral("/work/app"), "Quillon|Input field is empty"},
         {QStringLiteral("app"), QString(), "Quillon|Input field is empty"},
         {QStringLiteral("app"), QStringLiteral("rel/app"), "Quillon|Invalid path"},
+        {QStringLiteral("my/app"), QStringLiteral("/work/my/app"), kInvalidName},
+        {QStringLiteral("my\\app"), QStringLiteral("/work/my\\app"), kInvalidName},
+        {QStringLiteral(".."), QStringLiteral("/work/.."), kInvalidName},
         {QStringLiteral("app"), QStringLiteral("/work/app"), nullptr},
     };
     for (const AcceptCase& c : cases) {

@@ -4,7 +4,7 @@
 // Only files that the project lists under exactly the asked name inside its own folder are
 // served.
 
-#include "project_view_support.h"
+#include "project_view_commands_support.h"
 
 #include <jex_core/objects/map_object.h>
 
@@ -78,6 +78,34 @@ TEST_F(ProjectViewEntries, ChangeFilePathAndSetDesignNameRepointTheEntryAsGiven)
     pv->fncChangeFilePath({text(QStringLiteral("{00000000-0000-0000-0000-000000000000}")), text(QStringLiteral("x"))});
     pv->fncSetDesignName({text(QString()), text(QStringLiteral("x"))});
     EXPECT_EQ(mainForm->text(0), QStringLiteral("Start"));
+}
+
+// A script that gives its form the name of another design of the project (in any letter
+// case) leaves the project as it is, and says so once for that name.
+TEST_F(ProjectViewEntries, ADesignIsNeverRenamedToTheNameOfAnother) {
+    buildShop();
+    const QString formId = mainForm->data(0, ItemRole::Id).toString();
+    const auto designerProjectFile = [this] {
+        QFile file(path(QStringLiteral("shop.qdp")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = designerProjectFile();
+    for (const char* taken : {"other", "Other", "ASK"}) {
+        Responder answers;
+        answers.box();
+        pv->fncSetDesignName({text(formId), text(QString::fromLatin1(taken))});
+        EXPECT_TRUE(answers.done()) << taken;
+        ASSERT_EQ(answers.boxes.size(), 1u) << taken;
+        EXPECT_EQ(mainForm->data(0, ItemRole::Name).toString(), QStringLiteral("Main")) << taken;
+    }
+    EXPECT_EQ(designerProjectFile(), saved) << "nothing is saved";
+    {
+        Responder quiet;
+        pv->fncSetDesignName({text(formId), text(QStringLiteral("ASK"))});
+        EXPECT_TRUE(quiet.boxes.empty()) << "the same name again: said already";
+    }
+    pv->fncSetDesignName({text(formId), text(QStringLiteral("Start"))});
+    EXPECT_EQ(mainForm->data(0, ItemRole::Name).toString(), QStringLiteral("Start"));
 }
 
 TEST_F(ProjectViewEntries, CopyFileKeepsTheEntryOnTheNewPathAndListsTheOldUnderANewId) {

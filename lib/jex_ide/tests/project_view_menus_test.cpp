@@ -154,8 +154,9 @@ TEST_F(ProjectViewMenus, NewFilesAreNamedByKindAndHandedToTheScriptsWithTheirTem
          nullptr},
         {"dialog folder", {QStringLiteral("New dialog")}, nullptr, ItemType::DialogFolder, "dialog2", ItemType::Dialog,
          "dialog2", nullptr},
-        {"user folder of scripts", {QStringLiteral("New JEX file")}, nullptr, ItemType::UserFolder, "jexfile1.jex",
-         ItemType::JexFile, "jexfile1.jex", ""},
+        // The project holds a new, unsaved jexfile1.jex already.
+        {"user folder of scripts", {QStringLiteral("New JEX file")}, nullptr, ItemType::UserFolder, "jexfile2.jex",
+         ItemType::JexFile, "jexfile2.jex", ""},
         {"user folder of forms", {}, "Class", ItemType::ClassFolder, "class1.jex", ItemType::Class, "class1.jex",
          "namespace class1 {\n}\n"},
         {"project", {QStringLiteral("New File"), QStringLiteral("Resource")}, nullptr, ItemType::ResourceFolder,
@@ -215,6 +216,20 @@ TEST_F(ProjectViewMenus, NewFilesAreNamedByKindAndHandedToTheScriptsWithTheirTem
     for (const char* unsavedName : {"form1", "class1", "resource1", "file1"})
         EXPECT_EQ(filesOnDisk().indexOf(unsavedName), -1) << "listed only once saved: " << filesOnDisk().constData();
     EXPECT_NE(filesOnDisk().indexOf("<form path=\"forms/Main.jex\" name=\"Main\"/>\n"), -1);
+}
+
+// After form1 was renamed in its script, New form offers neither its name nor its file: a
+// new form is never saved over a file the project holds, listed or lying in its folder.
+TEST_F(ProjectViewMenus, ANewFormIsNeverOfferedANameOrAFileTheProjectHolds) {
+    QFilterTreeWidgetItem* forms = category(project, ItemType::FormFolder);
+    write(QStringLiteral("form1.jex"), "Form mainForm {}\n");
+    file(forms, ItemType::Form, QStringLiteral("form1.jex"), QStringLiteral("mainForm"));
+    write(QStringLiteral("form2.jex"), "not listed\n");
+    file(category(project, ItemType::DialogFolder), ItemType::Dialog, QString(), QStringLiteral("Form3"));
+    command(forms, {QStringLiteral("New form")});
+    QFilterTreeWidgetItem* made = view->categoryTree()->currentItem();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->data(0, ItemRole::Name).toString(), QStringLiteral("form4"));
 }
 
 struct EntryKindCase {

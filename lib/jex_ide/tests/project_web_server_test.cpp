@@ -282,24 +282,31 @@ TEST_F(ProjectWebServer, ABodyIsDeflatedWhenTheClientAcceptsIt) {
     EXPECT_EQ(answers[1].body, text);
 }
 
-TEST_F(ProjectWebServer, AFailingHandlerAnswers500AndClosesTheConnection) {
+// A handler's error fails its own request alone: the client gets 500 and the connection ends,
+// the log reports the error as one that no script caught, with its stack, and the server runs
+// the handler again for every later request, the failing one included.
+TEST_F(ProjectWebServer, AFailingHandlerFailsItsRequestAloneAndIsReportedWithItsStack) {
     ASSERT_TRUE(startServing());
     const QByteArray target = "/" + QUrl::toPercentEncoding(base() + "/boom.jex");
-    const RawExchange failed = exchangeRaw(port(), "GET " + target + " HTTP/1.1\r\n" + hostLine() + "\r\n");
-    EXPECT_TRUE(failed.closed);
-    EXPECT_TRUE(failed.received.startsWith("HTTP/1.1 500 Internal Server Error\r\n")) << failed.received.toStdString();
-    EXPECT_TRUE(failed.received.contains("\r\nConnection: close\r\n"));
-    // The failure is the script's: the actor takes it up where its own code runs next.
-    ASSERT_TRUE(context().isExceptionHolded());
-    try {
-        context().checkAndRethrowException();
-        ADD_FAILURE() << "nothing held";
-    } catch (const jex_exception& e) {
-        EXPECT_EQ(str(e.message()), "handler failed");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const LogRecorder log;
+        lines.clear();
+        const RawExchange failed = exchangeRaw(port(), "GET " + target + " HTTP/1.1\r\n" + hostLine() + "\r\n");
+        EXPECT_TRUE(failed.closed);
+        EXPECT_TRUE(failed.received.startsWith("HTTP/1.1 500 Internal Server Error\r\n")) << failed.received.toStdString();
+        EXPECT_TRUE(failed.received.contains("\r\nConnection: close\r\n"));
+        EXPECT_EQ(requestLines().size(), 1u) << "the handler ran";
+        const std::vector<QString> reported = log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception"));
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_TRUE(reported[0].contains(QStringLiteral("handler failed")));
+        EXPECT_TRUE(reported[0].contains(QStringLiteral("OnRequest"))) << reported[0].toStdString();
+        EXPECT_FALSE(context().isExceptionHolded());
     }
     const std::vector<HttpAnswerSeen> after = askWithUrllib({HttpAsk{via(base() + "/main.jex")}});
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_NE(after[0].status, 0) << "the server still answers";
+    EXPECT_EQ(after[0].status, 200);
+    EXPECT_EQ(after[0].body, QByteArray("print(\"main\");"));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // and the comment pane's height, a key typed on a row starts editing in its editor, the R box
 // sends a row's text as an expression or a literal, the header controls and the comment pane
 // report under their own names, an event row without a handler gets one, and new value texts
-// reach exactly one row each.
+// reach exactly one row each; a name that is no name is refused where it was typed, and F1 on a
+// row asks for its property.
 
+#include "message_box_hook.h"
 #include "property_view_support.h"
 
 #include "class_support.h"
@@ -197,6 +199,69 @@ TEST_F(PropertyViewWidget, HeaderControlsAndCommentReportUnderTheirOwnNames) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A name the script could not take is refused where it was typed: a box says why, the field
+// shows the object's name again, and nothing reaches the script.
+TEST_F(PropertyViewWidget, ANameThatIsNoNameIsRefusedAtOnce) {
+    std::deque<ClassSpec> specs;
+    specs.push_back(SpecDraft(u"T::Probe").base(u"__builtin::__Object").build());
+    const Class& probe =
+        context().classManager().registerClass(Class::make(context(), specs.back(), testFactory(), {}), false);
+    const Reference::Local<IJEXObject> object = probe.allocate(sym("label1"), symbol_t());
+    view.buildPropertyRows(object, PropertyStates(), Reference::Local<IJEXObject>());
+    std::vector<std::string> boxes;
+    const MessageBoxHook answers([&boxes](QMessageBox& box) {
+        boxes.push_back((box.windowTitle() + QLatin1Char('|') + box.text()).toStdString());
+        return int(QMessageBox::Ok);
+    });
+    for (const char* typed : {"my label", "1st", "if", ""}) {
+        SCOPED_TRACE(typed);
+        boxes.clear();
+        view.nameEdit()->setFocus();
+        settle();
+        view.nameEdit()->selectAll();
+        key(Qt::Key_Delete);
+        type(typed);
+        key(Qt::Key_Return);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes.front().find(std::string("\"") + typed + "\" cannot be a name"), std::string::npos)
+            << boxes.front();
+        EXPECT_EQ(view.nameEdit()->text(), "label1");
+        EXPECT_TRUE(reports.empty());
+    }
+    view.nameEdit()->selectAll();
+    type("caption");
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports, std::vector<std::string>{"0 <name>=caption"});
+}
+
+// The view's edits are the design's: Ctrl+Z in the view asks for the design's last change back,
+// Ctrl+Y and Ctrl+Shift+Z for it again. A text field with the focus keeps the keys for its text.
+TEST_F(PropertyViewWidget, TheUndoKeysActOnTheDesignUnlessATextFieldHasTheFocus) {
+    textRow("title", QStringLiteral("Hello"));
+    int undos = 0;
+    int redos = 0;
+    QObject::connect(&view, &View::undoRequested, &view, [&undos] { ++undos; });
+    QObject::connect(&view, &View::redoRequested, &view, [&redos] { ++redos; });
+    const auto press = [this](Qt::Key code, Qt::KeyboardModifiers modifiers) {
+        QTest::sendKeyEvent(QTest::KeyAction::Click, view.windowHandle(), code, QString(), modifiers);
+        QCoreApplication::processEvents();
+    };
+    view.tree()->setFocus();
+    settle();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Y, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(redos, 2);
+    view.nameEdit()->show();
+    view.nameEdit()->setFocus();
+    settle();
+    type("ab");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 1) << "the field undid its own typing";
+    EXPECT_NE(view.nameEdit()->text(), QStringLiteral("ab"));
+}
+
 TEST_F(PropertyViewWidget, ActivatingAnEventWithoutHandlerShowsTheNewHandler) {
     view.setViewType(View::Event);
     std::vector<std::pair<QString, QString>> asked;
@@ -387,6 +452,11 @@ TEST_F(PropertyViewWidget, ListsThePublishedWritableDeclarationsOfTheChain) {
     EXPECT_EQ(view.editorOf(view.rowOf(sym("shadow")))->text(), "x + 1");
     EXPECT_EQ(view.rowOf(sym("shadow"))->checkState(View::RColumn), Qt::Checked);
     EXPECT_EQ(view.nameEdit()->text(), "probe");
+    // F1 on a row asks for the property in the class that declares it.
+    for (const auto& [name, key] : {std::pair<const char*, const char*>{"a", "T::Base.a"}, {"b", "T::Derived.b"}}) {
+        view.tree()->setCurrentItem(view.rowOf(sym(name)));
+        EXPECT_EQ(view.helpKey(), QString::fromLatin1(key)) << name;
+    }
     EXPECT_FALSE(view.subTypeBox()->isHidden()) << "the class declares sub-types";
     EXPECT_EQ(view.subTypeBox()->currentText(), "Number");
     EXPECT_TRUE(view.arrayButton()->isHidden());

@@ -4,6 +4,7 @@
 // Stand-ins take the names of the compatibility library's event class.
 
 #include "compat_script_support.h"
+#include "message_box_hook.h"
 
 #include <jex_ui/objects/compat_root_object.h>
 
@@ -130,6 +131,8 @@ TEST_F(CompatRoot, PostEventByNumberPostsTheNamedEventWithItsNumber) {
 }
 
 TEST_F(CompatRoot, MessageBoxAnsweredYesReturns25AndPostsYesSelected) {
+    // The box runs modally as on a screen, answered by hand.
+    const MessageBoxHook screen([](QMessageBox& box) { return box.exec(); });
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);

@@ -1,7 +1,10 @@
 // Popup menus from item lists and menu documents, the menus that windows set on their menu
 // bars and the message box, each driven through the real Qt menu or box while it runs.
 
+#include "message_box_hook.h"
 #include "ui_script_support.h"
+
+#include <support/log_capture.h>
 
 #include <QAction>
 #include <QApplication>
@@ -275,8 +278,11 @@ TEST_F(MenuBars, TheFrameWindowFillsItsOwnBar) {
 
 // --- message box ---
 
+// The box runs modally as on a screen, so that the step at its opening answers it by hand.
 class MessageBoxes : public UiScript {
 protected:
+    MessageBoxHook mScreen{[](QMessageBox& box) { return box.exec(); }};
+
     void whenOpen(std::function<void(QMessageBox&)> step) {
         QTimer::singleShot(0, [step] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -324,6 +330,34 @@ TEST_F(MessageBoxes, TheMessageAloneShowsOneOkWithoutIconOrTitle) {
         box.buttons().front()->click();
     });
     EXPECT_EQ(run("Label l;\nout.report(l.messageBox(\"only\"));\n"), std::vector<std::string>{"0"});
+}
+
+// Off screen nobody answers: the box's texts go to the log, it shows nothing, and it answers
+// as closed without a choice (Cancel, else No, else its one button), for each button set.
+TEST_F(UiScript, AMessageBoxOffScreenIsLoggedAndAnsweredAsClosed) {
+    struct Case {
+        const char* flags;
+        const char* answer;
+    };
+    const Case cases[] = {{"MB_YESNOCANCEL + MB_ICON_EXCLAMATION", "1"}, {"MB_YESNO", "3"}, {"MB_OKCANCEL", "1"},
+                          {"MB_RETRYCANCEL", "1"}, {"MB_OK", "0"}, {"0", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const LogRecorder log;
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = true;
+                box->done(QMessageBox::Cancel);
+            }
+        });
+        EXPECT_EQ(run(std::string("Label l;\nout.report(l.messageBox(\"the text\", \"t\", ") + c.flags + "));\n"),
+                  std::vector<std::string>{c.answer});
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("the text")).size() +
+                      log.find(LogLevel::Info, LogType::ClsLib, QStringLiteral("the text")).size(),
+                  1u);
+    }
 }
 
 } // namespace

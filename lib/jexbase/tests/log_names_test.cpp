@@ -22,6 +22,14 @@ TEST(LogNames, LevelsByNameOrLetterIgnoringAsciiCase) {
     EXPECT_EQ(Log::logLevelFromName(string_t()), LogLevel::Verbose);
 }
 
+// Where a name that is no level must not pass for Verbose (a stored setting, say).
+TEST(LogNames, FindingALevelTellsAnUnknownName) {
+    EXPECT_EQ(Log::findLogLevel(string_t(u"s")), LogLevel::Silent);
+    EXPECT_EQ(Log::findLogLevel(string_t(u"VERBOSE")), LogLevel::Verbose);
+    for (const char16_t* name : {u"q", u"", u"trace", u"Info ", u"\u0130"})
+        EXPECT_EQ(Log::findLogLevel(string_t(name)), std::nullopt) << string_t(name).toUtf8();
+}
+
 TEST(LogNames, CategoriesByNameIgnoringAsciiCase) {
     const std::pair<const char16_t*, LogType> cases[] = {
         {u"General", LogType::General}, {u"app", LogType::App},           {u"RUNTIME", LogType::Runtime},

@@ -1,6 +1,7 @@
 #include "support/threading.h"
 
 #include <jex/threading/transponder.h>
+#include <jex/types/exception.h>
 
 #include <QMetaMethod>
 #include <QThread>
@@ -9,7 +10,9 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -114,6 +117,41 @@ TEST_F(TransponderTest, PostedExceptionIsLoggedNotPropagated) {
     transponder.post([&] { after = true; });
     ASSERT_TRUE(spinUntil([&] { return after; }));
     EXPECT_EQ(logged(LogLevel::Error, "Transponder : posted work threw: boom").size(), 1u);
+}
+
+// The application's report of uncaught errors takes what posted work lets out as a system
+// error; what it does not take, and any other exception, is logged as before.
+bool gReportTakes = true;
+std::vector<std::string> gReported;
+bool recordReport(const jex::jex_exception& e) noexcept {
+    gReported.push_back(e.what());
+    return gReportTakes;
+}
+
+TEST_F(TransponderTest, PostedSystemErrorGoesToTheInstalledReport) {
+    Transponder transponder;
+    gReported.clear();
+    Transponder::setUncaughtReport(&recordReport);
+    const auto error = [](const char* text) {
+        return [text] {
+            throw jex::jex_exception(jex::namespace_t(), 1, 2, jex::string_t(QString::fromLatin1(text)),
+                                     jex::string_t(), {});
+        };
+    };
+    bool after = false;
+    gReportTakes = true;
+    transponder.post(error("taken"));
+    transponder.post([&] { gReportTakes = false; });
+    transponder.post(error("refused"));
+    transponder.post([] { throw std::runtime_error("plain"); });
+    transponder.post([&] { after = true; });
+    const bool ran = spinUntil([&] { return after; });
+    Transponder::setUncaughtReport(nullptr);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(gReported.size(), 2u);
+    EXPECT_EQ(logged(LogLevel::Error, "posted work threw").size(), 2u) << "the refused one and the plain one";
+    EXPECT_TRUE(logged(LogLevel::Error, "posted work threw: taken").empty());
+    EXPECT_EQ(logged(LogLevel::Error, "posted work threw: plain").size(), 1u);
 }
 
 TEST_F(TransponderTest, SendOnTheOwnThreadRunsAtOnceAndRethrows) {

@@ -70,21 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"LogLevelLetter", {"-logLevel", "W"}, BootupMode::Normal, 0, false, LogLevel::Warning, true, 0, {}},
         OptionCase{"LogLevelOneLetter", {"-d", "e"}, BootupMode::Normal, 0, false, LogLevel::Error, true, 0, {}},
         OptionCase{"LogLevelJoined", {"--logLevel=error"}, BootupMode::Normal, 0, false, LogLevel::Error, true, 0, {}},
-        OptionCase{"LogLevelUnknownIsVerbose", {"-logLevel", "loud"}, BootupMode::Normal, 0, false, LogLevel::Verbose,
-                   true, 0, {}},
+        OptionCase{"LogLevelVerboseByName", {"-d", "VERBOSE"}, BootupMode::Normal, 0, false, LogLevel::Verbose, true, 0,
+                   {}},
+        OptionCase{"LogLevelSilent", {"-d", "s"}, BootupMode::Normal, 0, false, LogLevel::Silent, true, 0, {}},
         OptionCase{"StackLimit", {"-stackLimit", "300"}, BootupMode::Normal, 0, false, kDefaultLevel, false, 300, {}},
         OptionCase{"StackLimitZero", {"-stackLimit", "0"}, BootupMode::Normal, 0, false, kDefaultLevel, false, 0, {}},
-        OptionCase{"StackLimitNegativeIgnored", {"-stackLimit", "-5"}, BootupMode::Normal, 0, false, kDefaultLevel,
-                   false, 0, {}},
-        OptionCase{"StackLimitTooLargeIgnored", {"-stackLimit", "4294967296"}, BootupMode::Normal, 0, false,
-                   kDefaultLevel, false, 0, {}},
+        OptionCase{"StackLimitLargest", {"-stackLimit", "4294967295"}, BootupMode::Normal, 0, false, kDefaultLevel,
+                   false, 4294967295u, {}},
         OptionCase{"Debug", {"-debug", "18889", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 18889, false,
                    kDefaultLevel, false, 0, kProxyUrl},
-        OptionCase{"DebugZeroKeepsPort", {"-debug", "0", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 0, false,
-                   kDefaultLevel, false, 0, kProxyUrl},
-        OptionCase{"DebugNotNumber", {"-debug", "x", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 0, false,
-                   kDefaultLevel, false, 0, kProxyUrl},
-        OptionCase{"DebugBeyondPortRange", {"-debug", "70000", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 0,
+        OptionCase{"DebugHighestPort", {"-debug", "65535", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 65535,
                    false, kDefaultLevel, false, 0, kProxyUrl},
         OptionCase{"WaitIDE", {"-waitIDE", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 0, true, kDefaultLevel,
                    false, 0, kProxyUrl},
@@ -95,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineOptions, ProxyValuesBecomeProxyUrls) {
     struct Case {
         const char* value;
-        const char* stored; // empty: refused
+        const char* stored;
     };
     const Case cases[] = {
         {"proxy.example:3128", "http://proxy.example:3128/"},
@@ -103,9 +98,6 @@ TEST(CommandLineOptions, ProxyValuesBecomeProxyUrls) {
         {"HTTP://Proxy.Example:3128", "http://proxy.example:3128/"},
         {"https://proxy.example:8443", "https://proxy.example:8443/"},
         {"http://user:secret@proxy.example:3128", "http://user:secret@proxy.example:3128/"},
-        {"ftp://proxy.example:21", ""},
-        {"http://", ""},
-        {"   ", ""},
     };
     for (const Case& c : cases) {
         const Parsed p = parse({QStringLiteral("-proxy"), QString::fromLatin1(c.value)});
@@ -127,14 +119,13 @@ TEST(CommandLineOptions, ProxyCredentialsNeverReachTheLog) {
 
 TEST(CommandLineOptions, LogsEachOptionInItsForm) {
     test::LogRecorder log;
-    const Parsed p = parse({QStringLiteral("-unitTest"), QStringLiteral("-stackLimit"), QStringLiteral("abc"),
+    const Parsed p = parse({QStringLiteral("-unitTest"), QStringLiteral("-stackLimit"), QStringLiteral("40"),
                             QStringLiteral("-logLevel"), QStringLiteral("i")});
     ASSERT_TRUE(p.error.isEmpty());
     EXPECT_TRUE(p.options.enableUnitTest);
     EXPECT_TRUE(log.has(LogLevel::Debug, QStringLiteral("command-line option : --unitTest")));
     EXPECT_TRUE(log.has(LogLevel::Debug, QStringLiteral("command-line option : --logLevel 'i'")));
-    EXPECT_TRUE(
-        log.has(LogLevel::Error, QStringLiteral("invalid command-line option : --stackLimit 'abc' (invalid value)")));
+    EXPECT_TRUE(log.has(LogLevel::Debug, QStringLiteral("command-line option : --stackLimit '40'")));
 }
 
 TEST(CommandLineOptions, ImportsAndCompatibilityMode) {
@@ -145,21 +136,62 @@ TEST(CommandLineOptions, ImportsAndCompatibilityMode) {
     EXPECT_TRUE(p.options.compatNorvaneV);
 }
 
-TEST(CommandLineOptions, RefusedCommandLines) {
-    const QStringList cases[] = {
-        {QStringLiteral("-nosuch")},
-        {QStringLiteral("-logLevel")},
-        {QStringLiteral("-proxy")},
-        // A debugged start gets its scripts through the IDE's proxy.
-        {QStringLiteral("-debug"), QStringLiteral("18888")},
-        {QStringLiteral("-waitIDE")},
-        {QStringLiteral("-waitIDE"), QStringLiteral("-proxy"), QStringLiteral("ftp://x/")},
+// Each refused command line gets one line that names what is wrong; the start does not go on
+// without what the user asked for.
+TEST(CommandLineOptions, RefusedCommandLinesAreNamed) {
+    struct Case {
+        QStringList args;
+        const char* named; // what the line says, in part
     };
-    for (const QStringList& args : cases) {
-        const Parsed p = parse(args);
-        EXPECT_FALSE(p.error.isEmpty()) << args.join(' ').toStdString();
+    const Case cases[] = {
+        {{"-nosuch"}, "Unknown option 'nosuch'"},
+        {{"-h"}, "Unknown option 'h'"},
+        {{"--help"}, "Unknown option 'help'"},
+        {{"-version"}, "Unknown option 'version'"},
+        {{"-logLevel"}, "Missing value after '-logLevel'"},
+        {{"-proxy"}, "Missing value after '-proxy'"},
+        {{"-d", "q"}, "Invalid value 'q' for -logLevel: a log level is v, d, i, w, e, f or s"},
+        {{"-logLevel", "loud"}, "Invalid value 'loud' for -logLevel"},
+        {{"-logLevel", ""}, "Invalid value '' for -logLevel"},
+        {{"-stackLimit", "-1"}, "Invalid value '-1' for -stackLimit: a whole number from 0 to 4294967295"},
+        {{"-stackLimit", "abc"}, "Invalid value 'abc' for -stackLimit"},
+        {{"-stackLimit", "4294967296"}, "Invalid value '4294967296' for -stackLimit"},
+        {{"-debug", "abc", "-proxy", "127.0.0.1:8080"}, "Invalid value 'abc' for -debug: a port is a whole number from 1 to 65535"},
+        {{"-debug", "70000", "-proxy", "127.0.0.1:8080"}, "Invalid value '70000' for -debug"},
+        {{"-debug", "0", "-proxy", "127.0.0.1:8080"}, "Invalid value '0' for -debug"},
+        {{"-proxy", "ftp://proxy.example:21"}, "Invalid value 'ftp://proxy.example:21' for -proxy"},
+        {{"-proxy", "http://"}, "for -proxy"},
+        {{"-proxy", "   "}, "for -proxy"},
+        // A debugged start gets its scripts through the IDE's proxy.
+        {{"-debug", "18888"}, "need the IDE's proxy server"},
+        {{"-waitIDE"}, "need the IDE's proxy server"},
+    };
+    for (const Case& c : cases) {
+        test::LogRecorder log;
+        const Parsed p = parse(c.args);
+        EXPECT_TRUE(p.error.contains(QString::fromUtf8(c.named))) << c.args.join(' ').toStdString() << ": "
+                                                                 << p.error.toStdString();
+        EXPECT_FALSE(p.error.contains(QLatin1Char('\n'))) << "one line: " << p.error.toStdString();
+        EXPECT_TRUE(log.find(LogLevel::Error, LogType::App, QString()).empty())
+            << "said once, by the line: " << c.args.join(' ').toStdString();
     }
     EXPECT_EQ(CommandLineOptions::kErrorExitCode, 1);
+}
+
+TEST(CommandLineOptions, ARefusedProxyIsNamedWithoutItsPassword) {
+    const Parsed p = parse({QStringLiteral("-proxy"), QStringLiteral("ftp://user:secret@proxy.example:21")});
+    EXPECT_TRUE(p.error.contains(QStringLiteral("proxy.example"))) << p.error.toStdString();
+    EXPECT_FALSE(p.error.contains(QStringLiteral("secret"))) << p.error.toStdString();
+}
+
+// The list that follows a refused command line: every option, each in the forms it is written.
+TEST(CommandLineOptions, TheUsageListsEveryOption) {
+    const QString usage = CommandLineOptions::usage();
+    for (const char* form : {"-ide", "-logLevel L, -d L", "-debug PORT", "-waitIDE", "-proxy HOST:PORT",
+                             "-stackLimit N", "-import URL", "-compatNorvaneV", "-unitTest"})
+        EXPECT_TRUE(usage.contains(QStringLiteral("\n  ") + QString::fromLatin1(form) + QLatin1Char(' ')))
+            << form << "\n" << usage.toStdString();
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: norvane"))) << usage.toStdString();
 }
 
 TEST(CommandLineOptions, StartArgumentsBecomeUrls) {

@@ -29,7 +29,7 @@ Shell& TestActor::shell() {
     std::abort();
 }
 void TestActor::post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) {
-    posted.push_back({sender, parcel.header(), delayMs});
+    posted.push_back({sender, parcel.header(), delayMs, std::move(parcel)});
 }
 bool TestActor::isFinishing() const {
     return mFinish->load();

@@ -56,6 +56,7 @@ public:
         ActorAddress sender;
         std::uint32_t header;
         std::int32_t delayMs;
+        Parcel parcel;
     };
     std::vector<Posted> posted;
 

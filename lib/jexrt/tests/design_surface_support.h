@@ -29,7 +29,7 @@ public:
     bool isDesignAttached() const override { return attached; }
     QString designScriptText() const override { return script; }
     QString designBuiltScript() const override { return script; }
-    ICodeEditor* designCodeEditor() const override { return nullptr; }
+    ICodeEditor* designCodeEditor() const override { return editor; }
     void captureDesignEditorText() override {}
     void setDesignScriptText(const QString& text) override { script = text; }
     void sendDesignDownStreamMessage(Message&& message) override { sent.push_back(std::move(message)); }
@@ -49,6 +49,8 @@ public:
     QString filePath;
     QString script;
     bool attached = true;
+    // The script's editor, with the undo history of the design's changes; none by default.
+    ICodeEditor* editor = nullptr;
     std::vector<Message> sent;
     std::vector<bool> configSyncs;
     int toolBarUpdates = 0;

@@ -133,19 +133,22 @@ TEST_F(DesignUtilsTest, MovingClassesUnderAParent) {
 
 TEST_F(DesignUtilsTest, PathLookup) {
     LogRecorder log;
+    // A path that names nothing is an answer, not a fault: debug detail, never a warning.
     const auto warnings = [&] { return log.find(LogLevel::Warning, LogType::Other, QStringLiteral("findObjectByPathName")); };
+    const auto details = [&] { return log.find(LogLevel::Debug, LogType::Other, QStringLiteral("findObjectByPathName")); };
     const Class& plain = cls(SpecDraft(u"T::Plain"));
     const Object form = child(root(), plain, u"form1");
     const Object button = child(form, plain, u"ok");
     EXPECT_EQ(DesignUtils::findObjectByPathName(context(), string_t(u"root")).get(), root().get());
     EXPECT_EQ(DesignUtils::findObjectByPathName(context(), string_t(u"root.FORM1.ok")).get(), button.get());
     EXPECT_FALSE(DesignUtils::findObjectByPathName(context(), string_t(u"Root.form1")));
-    EXPECT_TRUE(warnings().empty());
+    EXPECT_TRUE(details().empty());
     // ".." anywhere is an empty segment that names no child.
     EXPECT_FALSE(DesignUtils::findObjectByPathName(context(), string_t(u"root..form1")));
     EXPECT_FALSE(DesignUtils::findObjectByPathName(context(), string_t(u"a..b")));
-    ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_TRUE(warnings()[0].contains(QStringLiteral("findObjectByPathName: object not found, pathName=root..form1")));
+    ASSERT_EQ(details().size(), 1u);
+    EXPECT_TRUE(details()[0].contains(QStringLiteral("findObjectByPathName: object not found, pathName=root..form1")));
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(DesignUtilsTest, PathLookupIntoArrays) {

@@ -5,6 +5,7 @@
 #include "design_surface_support.h"
 #include "widgets_app_support.h"
 
+#include <jexrt/widgets/code_editor/code_editor_factory.h>
 #include <jexrt/widgets/design_naming.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <array>
 #include <set>
@@ -487,6 +489,35 @@ TEST_F(DesignWidgetTest, DeletingTheSelectionTakesObjectTrackerAndDeclaration) {
     EXPECT_EQ(trackerOf(button), nullptr);
     EXPECT_FALSE(host.script.contains(QStringLiteral("Button1"))) << host.script.toStdString();
     EXPECT_TRUE(host.script.startsWith(QStringLiteral("Form Form1 {\r\n"))) << "the rest of the text is kept";
+}
+
+// The design's changes are steps of the script editor's history: Ctrl+Z takes the last one
+// back, Ctrl+Y and Ctrl+Shift+Z (as in the editor itself) bring it again.
+TEST_F(DesignWidgetTest, TheKeysUndoAndRedoTheScriptsChanges) {
+    QWidget holder;
+    ICodeEditor* editor = QCodeEditorFactory::createCodeEditor(constants::CodeEditorType::Scintilla, &holder);
+    editor->setPlainText(kForm);
+    editor->setPosition(editor->length());
+    editor->insert(QStringLiteral("# moved\r\n"));
+    host.editor = editor;
+    host.script = kForm;
+    attach();
+    const QString changed = kForm + QStringLiteral("# moved\r\n");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } steps[] = {
+        {Qt::Key_Z, Qt::ControlModifier, kForm},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, changed},
+        {Qt::Key_Z, Qt::ControlModifier, kForm},
+        {Qt::Key_Y, Qt::ControlModifier, changed},
+        {Qt::Key_Z, Qt::ShiftModifier, changed},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(design, step.key, step.modifiers);
+        EXPECT_EQ(editor->plainText(), step.text) << QKeySequence(int(step.key) | int(step.modifiers)).toString().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------- selection information

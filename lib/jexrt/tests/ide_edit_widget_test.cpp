@@ -167,15 +167,18 @@ TEST_F(EditDocument, SavesUtf8WithAMarkAndShiftJisWithoutAndMarksUnsavedChangesO
     }
 }
 
-// A cancelled save dialog saves nothing, so the tab must stay with its edits.
+// A new document is marked unsaved until it is saved, and the question names it; a cancelled
+// save dialog saves nothing, so the tab must stay with its edits.
 TEST_F(EditDocument, ANewDocumentWhoseSaveDialogIsCancelledStaysOpen) {
     IdeEditWidget* made = document();
     made->newFile(symbol_t(string_t(u"new")), mDir.filePath(QStringLiteral("project.qdp")), QStringLiteral("project"),
                   QStringLiteral("untitled"), QStringLiteral("var a;\n"));
-    EXPECT_EQ(mWindow->tabText(made), QStringLiteral("project:NewFile"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mWindow->tabText(made), QStringLiteral("project:NewFile*"));
     bool closes = true;
     const QStringList asked = answering(QMessageBox::Yes, [&] { closes = made->onCloseConfirming(); });
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("Would you like to save this file?\n\n"), QStringLiteral("<file dialog>")}));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Would you like to save this file?\n\nproject:untitled (new, not saved yet)"),
+                                  QStringLiteral("<file dialog>")}));
     EXPECT_FALSE(closes);
     EXPECT_EQ(made->editPane()->editorView()->plainText(), QStringLiteral("var a;\n"));
     EXPECT_TRUE(made->filePath().isEmpty());
@@ -200,7 +203,8 @@ TEST_F(EditDocument, TextThatDoesNotDecodeOpensReadOnly) {
 }
 
 // Only a regular file is read: a FIFO would block the open, a device would never end. Off
-// screen the report goes to the log, where a box would wait for ever.
+// screen the report goes to the runtime's log (the console and the log file show it), where a
+// box would wait for ever.
 TEST_F(EditDocument, APathThatIsNoRegularFileIsReportedAndNotRead) {
     const Fifo fifo(mDir.filePath(QStringLiteral("fifo.jex")));
     ASSERT_TRUE(fifo.made);
@@ -211,8 +215,10 @@ TEST_F(EditDocument, APathThatIsNoRegularFileIsReportedAndNotRead) {
         EXPECT_FALSE(made->open(symbol_t(string_t(u"doc")), mDir.filePath(QStringLiteral("project.qdp")), mPath,
                                 QStringLiteral("project"), QStringLiteral("main.jex")))
             << path.toStdString();
-        EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Cannot read file %1:\nNot a regular file.").arg(path)).size(),
-                  1u);
+        EXPECT_EQ(
+            log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("Cannot read file %1:\nNot a regular file.").arg(path))
+                .size(),
+            1u);
         EXPECT_TRUE(made->editPane()->editorView()->plainText().isEmpty());
         delete made;
     }

@@ -17,6 +17,7 @@
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/code_editor/qsci_apis_jex.h>
 #include <jexrt/widgets/ide_script_widget.h>
+#include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
 
 #include <support/log_capture.h>
@@ -62,6 +63,9 @@ protected:
     ActorContext& designContext() { return document->baseWidget()->rootWidget()->context(); }
     ICodeEditor* editor() { return document->scriptPane()->editorView(); }
 
+    // A window that shows the document, for the tests that read its status line; it goes after
+    // the document.
+    std::unique_ptr<MainWindow> window;
     QTemporaryDir project;
     std::unique_ptr<IdeScriptWidget> document;
     std::unique_ptr<IdeScriptWidget> other;
@@ -122,6 +126,31 @@ TEST_F(IdeScriptWidgetTest, AnUnsavedScriptCompilesAsNewFileAndItsErrorMovesTheC
     EXPECT_EQ(line, 2) << errors.front().toStdString();
     EXPECT_EQ(index, 4) << "the cursor on the refused token";
     EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 1;\n")) << "kept for the next try";
+}
+
+// The failure a build puts in the status line goes once the script builds again, also when the
+// mended text is the one built before; the core is told, so that the file's listed errors go.
+// A message another part of the IDE put there since stays.
+TEST_F(IdeScriptWidgetTest, TheStatusLineDropsTheFailureOnceTheScriptBuildsAgain) {
+    window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(document.get(), QString(), QIcon(), -1);
+    start(QStringLiteral("var a = 1;\n"));
+    const std::size_t built = sent(u"built").size();
+    editor()->setPlainText(QStringLiteral("var a = ;\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_FALSE(window->statusMessage().isEmpty());
+    editor()->setPlainText(QStringLiteral("var a = 1;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_EQ(window->statusMessage(), QString()) << "the text built before, mended back";
+    ASSERT_EQ(sent(u"built").size(), built + 1);
+    EXPECT_EQ(std::any_cast<symbol_t>(sent(u"built").back().at(u"id"_key)), symbol_t(string_t(u"Script1")));
+
+    editor()->setPlainText(QStringLiteral("var a = ;\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    window->showStatusMessage(QStringLiteral("Nothing to run: no project is open."));
+    editor()->setPlainText(QStringLiteral("var a = 5;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("Nothing to run: no project is open."));
 }
 
 TEST_F(IdeScriptWidgetTest, ARunErrorMovesTheCursorOrAsksTheCoreForTheInnermostPlace) {

@@ -358,7 +358,7 @@ TEST_F(IdeUiWidgetTest, TheSurfaceAnswersTheCoresRequestForTheScriptsCommonPrope
 TEST_F(IdeUiWidgetTest, TheTabNamesProjectDocumentAndFileAndFollowsTheScriptsFormName) {
     window->newFileIde(symbol_t(string_t(u"New")), MainWindow::IdeForm, project, QStringLiteral("project"), QString(),
                        QStringLiteral("Form Main {\n}\n"), {}, QString());
-    EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:nothing(NewFile)"));
+    EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:nothing(NewFile)*")) << "unsaved until saved";
     EXPECT_EQ(group(0)->tabToolTip(0), QStringLiteral("NewFile"));
 
     ASSERT_TRUE(write(form, QByteArrayLiteral("JEX::Common::UI::Form Main {\r\n    x = 0;\r\n}\r\n")));

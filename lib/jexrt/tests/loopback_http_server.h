@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslSocket>
@@ -66,6 +67,12 @@ public:
     }
 
     std::vector<HttpExchange> received;
+    // The connections whose request was held (HttpAnswer::hold), in order: the test answers
+    // them when it likes, or sees them closed by the client.
+    std::vector<QPointer<QTcpSocket>> held;
+
+    // Answers a held request now.
+    static void answer(QTcpSocket* socket, const HttpAnswer& answer) { respond(socket, answer); }
 
 protected:
     void incomingConnection(qintptr descriptor) override {
@@ -119,8 +126,10 @@ private:
                 exchange.clientCertificate = tls->peerCertificate();
             received.push_back(exchange);
             const HttpAnswer answer = mHandler ? mHandler(exchange) : HttpAnswer();
-            if (answer.hold)
+            if (answer.hold) {
+                held.emplace_back(socket);
                 return;
+            }
             respond(socket, answer);
         }
     }

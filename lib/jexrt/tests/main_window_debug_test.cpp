@@ -24,6 +24,7 @@
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 #include <jexrt/widgets/debug_pane.h>
 #include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/help_source.h>
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/ide_script_widget.h>
 #include <jexrt/widgets/main_window.h>
@@ -350,6 +351,31 @@ TEST_F(LocalDebuggerTest, TheIdesKeysResumeAPausedDebuggeeOrTellTheCore) {
             shortcut = s;
     ASSERT_NE(shortcut, nullptr);
     EXPECT_TRUE(shortcut->isEnabled()) << "on again";
+
+    // A view with the focus (the property or class view) answers F1 for its current row, before
+    // the active document.
+    struct RowsView : QLineEdit, IHelpSource {
+        using QLineEdit::QLineEdit;
+        QString helpKey() const override { return QStringLiteral("T::Shape.width"); }
+    };
+    const auto askedHelp = [&core, this] {
+        const int before = int(core.messages.size());
+        window->onHelpPress();
+        QStringList since = core.received(before + 1).mid(before);
+        since.erase(std::remove_if(since.begin(), since.end(),
+                                   [](const QString& m) { return !m.startsWith(QLatin1String("showHelp")); }),
+                    since.end());
+        return since;
+    };
+    auto* rows = new RowsView(window);
+    rows->show();
+    rows->setFocus();
+    ASSERT_TRUE(until([rows] { return QApplication::focusWidget() == rows; }));
+    EXPECT_EQ(askedHelp(), QStringList{QStringLiteral("showHelp T::Shape.width")});
+    field->setFocus();
+    ASSERT_TRUE(until([field] { return QApplication::focusWidget() == field; }));
+    EXPECT_EQ(askedHelp(), QStringList{"showHelp " + help}) << "a widget that has no help: the document's";
+
     receiver.send("actorPaused");
     EXPECT_TRUE(until([this] { return window->debugPane()->isPaused(); }));
     window->onF5Press();

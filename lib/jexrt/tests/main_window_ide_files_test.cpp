@@ -82,7 +82,7 @@ TEST_F(MainWindowIdeFiles, ANewScriptIsProjectNewFileBuiltInItsDesignActor) {
     ASSERT_EQ(window->tabCount(), 1);
     auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:NewFile"));
+    EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:NewFile*")) << "unsaved until saved";
     EXPECT_EQ(window->findIdeActorWidget(document->actorAddress()), document);
     const std::vector<DesignerMessage> rebuilds = sent(u"rebuild");
     ASSERT_EQ(rebuilds.size(), 1u) << "built once when made";
@@ -210,7 +210,8 @@ TEST_F(MainWindowIdeFiles, DocumentsAreFoundByTheFileAndClosedByProject) {
 }
 
 // A project file that cannot be read opens no document: the call says so at once (off screen
-// the report is in the log, not in a box nobody answers), and the id stays free for the file.
+// the report is in the runtime's log, which the console and the log file show, not in a box
+// nobody answers), and the id stays free for the file.
 TEST_F(MainWindowIdeFiles, AFileThatIsNotReadOpensNoDocument) {
     const Fifo fifo(dir.filePath(QStringLiteral("fifo.jex")));
     ASSERT_TRUE(fifo.made);
@@ -219,7 +220,7 @@ TEST_F(MainWindowIdeFiles, AFileThatIsNotReadOpensNoDocument) {
         EXPECT_FALSE(open(u"f", type, dir.filePath(QStringLiteral("fifo.jex")))) << type;
         EXPECT_EQ(window->tabCount(), 0) << type;
     }
-    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Not a regular file")).size(), 3u);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("Not a regular file")).size(), 3u);
     ASSERT_TRUE(open(u"f", MainWindow::IdeFile, file("f.txt", "f\n")));
     EXPECT_EQ(window->tabCount(), 1);
 }

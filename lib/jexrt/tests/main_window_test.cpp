@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
@@ -404,8 +405,8 @@ TEST_F(MainWindowTest, AQueuedFocusRequestGivesTheReason) {
     target->removeEventFilter(&reason);
 }
 
-// A window opens at 800 x 600 until one was closed; then it opens as that one was left. The
-// IDE's window keeps its own.
+// A window opens at 800 x 600, the IDE's at 1280 x 800, each fitted to the screen, until one
+// was closed; then it opens as that one was left. The IDE's window keeps its own.
 TEST_F(MainWindowTest, OpensAsTheLastClosedWindowWasLeft) {
     const QString normal = QStringLiteral("settings/mainwindow/geometry/normal");
     const QString ide = QStringLiteral("settings/mainwindow/geometry/ide");
@@ -422,7 +423,8 @@ TEST_F(MainWindowTest, OpensAsTheLastClosedWindowWasLeft) {
     mWindow->close();
     EXPECT_FALSE(AppSettings().value(normal).toByteArray().isEmpty());
     EXPECT_EQ(opened(MainWindow::WindowMode::Normal), QSize(640, 420));
-    EXPECT_EQ(opened(MainWindow::WindowMode::Ide), QSize(800, 600));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(opened(MainWindow::WindowMode::Ide), QSize(1280, 800).boundedTo(screen));
     AppSettings().remove(normal);
 }
 

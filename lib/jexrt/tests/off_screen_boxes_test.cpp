@@ -14,6 +14,7 @@
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/main_window.h>
 
+#include <support/fifo.h>
 #include <support/log_capture.h>
 
 #include <gtest/gtest.h>
@@ -38,9 +39,11 @@ class OffScreenBoxes;
 
 struct BoxSite {
     const char* name;
-    // What the log says instead of the box.
+    // What the log says instead of the box, and where: the IDE's own questions stay in its
+    // own category, a file refused is the runtime's (the console and the log file show it).
     const char* logged;
     LogLevel level;
+    LogType type;
     // Reaches the box; true when the caller went on as the closed box's answer says.
     std::function<bool(OffScreenBoxes&)> reach;
 };
@@ -79,12 +82,12 @@ TEST_P(OffScreenBoxes, LogInsteadOfWaiting) {
     const ShownBoxes shown;
     EXPECT_TRUE(site.reach(*this));
     EXPECT_EQ(shown.count, 0) << "a box was shown off screen";
-    EXPECT_EQ(log.find(site.level, LogType::Ide, QString::fromUtf8(site.logged)).size(), 1u);
+    EXPECT_EQ(log.find(site.level, site.type, QString::fromUtf8(site.logged)).size(), 1u);
 }
 
 const BoxSite kSites[] = {
     // No: the document keeps its text, and the same change is not asked about again.
-    {"ChangedOutside", "has been modified externally", LogLevel::Info,
+    {"ChangedOutside", "has been modified externally", LogLevel::Info, LogType::Ide,
      [](OffScreenBoxes& t) {
          IdeEditWidget* document = t.openText(t.file("a.txt", "one\n"));
          if (!document || !write(document->filePath(), "two\n"))
@@ -94,7 +97,7 @@ const BoxSite kSites[] = {
          return OffScreenBoxes::text(*document) == QStringLiteral("one\n");
      }},
     // Cancel: a document with unsaved changes stays open, its file as it was.
-    {"UnsavedClose", "Would you like to save this file?", LogLevel::Info,
+    {"UnsavedClose", "Would you like to save this file?", LogLevel::Info, LogType::Ide,
      [](OffScreenBoxes& t) {
          IdeEditWidget* document = t.openText(t.file("b.txt", "one\n"));
          if (!document)
@@ -104,19 +107,35 @@ const BoxSite kSites[] = {
                 read(document->filePath()) == "one\n";
      }},
     // No: the file is not replaced by its backup.
-    {"BackupFound", "A backup file was found", LogLevel::Info,
+    {"BackupFound", "A backup file was found", LogLevel::Info, LogType::Ide,
      [](OffScreenBoxes& t) {
          t.file("c_txt.bak", "backup\n");
          IdeEditWidget* document = t.openText(t.file("c.txt", "file\n"));
          return document && OffScreenBoxes::text(*document) == QStringLiteral("file\n");
      }},
     // OK: the report is read and nothing opens.
-    {"UnreadableCommonFile", "Cannot read file", LogLevel::Warning,
+    {"UnreadableCommonFile", "Cannot read file", LogLevel::Warning, LogType::Runtime,
      [](OffScreenBoxes& t) {
          return !t.window->openCommonFileIde(t.dir.filePath(QStringLiteral("none.cfg")), 1) && t.window->tabCount() == 0;
      }},
+    // A FIFO in place of a project's file is refused, without waiting for its writer.
+    {"NonRegularProjectFile", "Not a regular file", LogLevel::Warning, LogType::Runtime,
+     [](OffScreenBoxes& t) {
+         const Fifo fifo(t.dir.filePath(QStringLiteral("f.jex")));
+         return fifo.made && t.openText(t.dir.filePath(QStringLiteral("f.jex"))) == nullptr && t.window->tabCount() == 0;
+     }},
+    // Nor does a FIFO in place of an image.
+    {"NonRegularImage", "Not a regular file", LogLevel::Info, LogType::Runtime,
+     [](OffScreenBoxes& t) {
+         const Fifo fifo(t.dir.filePath(QStringLiteral("f.png")));
+         return fifo.made &&
+                !t.window->openFileIde(symbol_t(string_t(u"i")), MainWindow::IdeImage, t.dir.filePath(QStringLiteral("p.qdp")),
+                                       t.dir.filePath(QStringLiteral("f.png")), QStringLiteral("p"), QStringLiteral("f.png"),
+                                       {}, QString()) &&
+                t.window->tabCount() == 0;
+     }},
     // An image that cannot be loaded opens no document.
-    {"UnreadableImage", "Cannot load", LogLevel::Info,
+    {"UnreadableImage", "Cannot load", LogLevel::Info, LogType::Runtime,
      [](OffScreenBoxes& t) {
          const QString path = t.file("d.png", "no image");
          return !t.window->openFileIde(symbol_t(string_t(u"i")), MainWindow::IdeImage, t.dir.filePath(QStringLiteral("p.qdp")),

@@ -166,13 +166,15 @@ TEST_F(ScriptEditsTest, AValueInitialisedObjectBecomesABlock) {
     EXPECT_EQ(text(), QStringLiteral("Form form1 {\n\tLabel l {\n\t\tvalue = 5;\n\t\tx = 1;\n\t}\n}\n"));
 }
 
+// The listings before and after are debug detail: a delete is ordinary work and warns of nothing.
 TEST_F(ScriptEditsTest, DeletingRemovesTheLinesAndLogsTheListings) {
     load(QStringLiteral("Form form1 {\n\tButton a;\n\tButton b {\n\t\tx = 1;\n\t}\n\tLabel c;\n}\n"), {u"a", u"b", u"c"});
     LogRecorder log;
     EXPECT_TRUE(model.deleteElements({objects[1], objects[0]}));
     EXPECT_EQ(text(), QStringLiteral("Form form1 {\n\tLabel c;\n}\n"));
-    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Other, QStringLiteral("Before delete: ")).size(), 1u);
-    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Other, QStringLiteral("After delete: ")).size(), 1u);
+    EXPECT_EQ(log.find(LogLevel::Debug, LogType::Other, QStringLiteral("Before delete: ")).size(), 1u);
+    EXPECT_EQ(log.find(LogLevel::Debug, LogType::Other, QStringLiteral("After delete: ")).size(), 1u);
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::Other, QString()).empty());
 }
 
 TEST_F(ScriptEditsTest, ClassesAndNamespaces) {

@@ -3,7 +3,10 @@
 of the environment (1280 x 800): `norvane -ide` on its designer project file opens it; the form's
 surface shows the grid the project keeps for it, and the grid hidden with the tool bar is kept in
 the project; F8 maximises the editor (the panes below go) and F8 again brings the layout back as
-it was; F1 on a word of the script shows its help in a box titled with the word; the Tools
+it was; F1 on a word of the script shows its help in a box titled with the word, on a member the
+help of that member in the class that declares it (a handler's name its event's, a namespaced
+name its own class's), nothing between words, and on a property or class row that property or
+class; the Tools
 menu's Font opens the shell's editing dialog on the selected text; a save that cannot write the
 file says so in a box titled "Quillon"; a resource file's object view shows its XML elements, a
 row each; a second `norvane -ide` on another project (examples/ide-project) hands it to the
@@ -54,6 +57,14 @@ FIRST_ICON = (24, 152, 42, 175)
 FIRST_NAME = (44, 152, 140, 175)
 # The tool bar's Stop.
 STOP_TOOL = (240, 20)
+# The design tab, a property's name in the property view (the form's first row), the Classes tab
+# and its rows, and the Project tab.
+DESIGN_TAB = (340, 468)
+FIRST_PROPERTY = (1050, 169)
+PROPERTY_ROWS = (982, 155, 1270, 330)
+CLASSES_TAB = (106, 468)
+CLASS_ROWS = (150, 141)
+PROJECT_TAB = (35, 468)
 # The tree's examples, beside the tests' folder.
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
@@ -68,9 +79,12 @@ FORM = """Form form1 {
 \t\twidth = 80;
 \t\theight = 27;
 \t\ttitle = "Hello";
+\t\tfunction OnTouch(e) {
+\t\t}
 \t}
 
 \tif (!Application.DESIGNTIME) {
+\t\t# JEX::Compatible::V51::Extension4::FlexListBoxCell
 \t}
 }
 """
@@ -113,6 +127,21 @@ def project_file(name, files):
 def write(path, text):
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)
+
+
+def asked_help(walk, window, name, title, keys):
+    """The caret put on a word of the script with the keys (from the script's start), F1: the
+    lines of text of the help box titled so, or None when none showed; its screen is kept as
+    OUT_DIR/name.png and the box closed again."""
+    xdotool("key", "ctrl+Home", *keys)
+    xdotool("key", "F1")
+    box = named_window(title)
+    if not box:
+        return None
+    shown = walk.settled(name, drawn(box))
+    lines = text_lines(shown, window_box(box))
+    close_box(window, title)
+    return lines
 
 
 def close_box(window, title):
@@ -215,6 +244,60 @@ def main():
         if help_box:
             close_box(window, "^Button$")
         walk.settled("helpClosed", lambda image: box is None or not same(image, help_screen, box))
+
+        # F1 answers for the member at the caret: title in the button's block is the title of
+        # the button's class (declared by DisplayObject), in a box of its name: its declaration
+        # and text, not the title of every class that has one.
+        title_lines = asked_help(walk, window, "titleHelp", "^title$", ["Down"] * 10 + ["Home", "Right", "Right"])
+        print("titleHelpLines", title_lines if title_lines is not None else "none")
+        # A handler's name is its event's.
+        handler = asked_help(walk, window, "handlerHelp", "^Touch$", ["Down"] * 11 + ["End"] + ["Left"] * 7)
+        print("handlerHelp", "shown" if handler is not None else "none")
+        # Between words there is nothing to say: the next F1, on a word, shows the word's help,
+        # and no box came before it.
+        xdotool("key", "ctrl+Home", *(["Down"] * 14), "End")
+        xdotool("key", "F1")
+        after_blank = asked_help(walk, window, "afterBlankHelp", "^Button$", ["Down"] * 5 + ["Home", "Right", "Right"])
+        print("afterBlankHelp", "shown" if after_blank is not None else "none")
+        # A namespaced name shows its own class, wherever the caret stands in it.
+        namespaced = asked_help(walk, window, "namespacedHelp", "^FlexListBoxCell$", ["Down"] * 16 + ["Home"] + ["Right"] * 4)
+        print("namespacedHelp", "shown" if namespaced is not None else "none")
+        # On a property's row F1 shows that property; on a Classes row that class.
+        scripted = walk.settled(None, lambda image: True)
+        click(at(DESIGN_TAB))
+        designed = walk.settled("designAgain", changed_from(scripted, shift(DOCUMENT, ox, oy)))
+        # The rows scrolled to their top, where the form's first property is.
+        xdotool("mousemove", *at(FIRST_PROPERTY))
+        for _ in range(30):
+            xdotool("click", 4)
+        rows = shift(PROPERTY_ROWS, ox, oy)
+        walk.settled(None, lambda image: inked(image, rows, 20))
+        click(at(FIRST_PROPERTY))
+        walk.settled("propertyRow", lambda image: True)
+        xdotool("key", "F1")
+        row_box = named_window("^acceptDrop$")
+        print("propertyRowHelp", "shown" if row_box else "none")
+        if row_box:
+            walk.settled("propertyRowHelp", drawn(row_box))
+            close_box(window, "^acceptDrop$")
+        left = shift((2, 110, 298, 440), ox, oy)
+        click(at(CLASSES_TAB))
+        classes = walk.settled(None, changed_from(designed, left))
+        click(at(CLASS_ROWS))
+        xdotool("key", "Home")
+        xdotool("type", "--delay", "20", "Button")
+        walk.settled(None, changed_from(classes, left))
+        xdotool("key", "F1")
+        class_box = named_window("^Button$")
+        print("classRowHelp", "shown" if class_box else "none")
+        if class_box:
+            walk.settled("classRowHelp", drawn(class_box))
+            close_box(window, "^Button$")
+        click(at(PROJECT_TAB))
+        click(at(SCRIPT_TAB))
+        walk.settled(None, changed_from(designed, shift(DOCUMENT, ox, oy)))
+        click(at(EDITOR_TEXT))
+        xdotool("key", "ctrl+Home", "Down", "Down", "Down", "Down", "Down", "Home", "Right", "Right")
 
         # The script tool bar's Tools menu, Font: the shell's editing dialog shows the selected
         # text ("Bu", the word's first letters); Cancel closes it.

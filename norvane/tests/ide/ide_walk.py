@@ -7,11 +7,13 @@ again on the project, where the form shows the button as it was. There it types 
 into the form's script, sets a breakpoint with F9 and starts the program with F5: the program
 stops, the editor marks the line, the debug pane lists the variables and the program uses no
 processor time while it waits; F10 steps, F5 runs it to its end and its output reaches the output
-pane. Three more runs: ended with Stop, ended from outside, and one whose file's tab is closed while
-it runs, which takes the file's breakpoints with it. A property the form lacks shows in the error
-view and the status line, and the search view finds the button's title; a syntax error's row
-opens the file at its line; the form renamed in its script is renamed in the project; the IDE
-closed again ends with 0. Screens go to OUT_DIR as PNG files
+pane. Four more runs: ended with the tool bar's Stop and with the debug pane's (neither lets the
+paused program go on), ended from outside, and one whose file's tab is closed while it runs,
+which takes the file's breakpoints with it. A property the form lacks shows in the error view and
+the status line, and the search view finds the button's title; a syntax error's row opens the file
+at its line; the form renamed in its script is renamed in the project; a failed build mended back
+leaves the status line and the error view; a new form then gets a name and file of its own; the
+IDE closed again ends with 0. Screens go to OUT_DIR as PNG files
 named after the step; one "key value" line per finding; every wait is bounded and every process
 started here is ended by its id.
   ide_walk.py NORVANE OUT_DIR [SLOWNESS]
@@ -22,7 +24,7 @@ import sys
 import time
 
 from ide_lib import box_of, debuggee_of, end_child, set_deadline, ticks, wait_until
-from ide_screen import (FORM_FILE, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
+from ide_screen import (DOCUMENT_TOOLS, FORM_FILE, LEFT_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, dark_pixels,
                         document_shown, drawn, inked, listed, named_window, new_window, open_first_form, origin, same,
                         shift, window_box, window_named, xdotool)
 
@@ -72,6 +74,8 @@ BREAK_LINE = 18
 LAST_LINE = 22
 # The tool bar's Stop; the document tabs, with the close button of the form's tab.
 STOP_TOOL = (240, 20)
+# The debug pane's own Stop, on its tool bar.
+DEBUG_STOP = (685, 541)
 # The Stop tool's button, enabled only while a program runs.
 STOP_BUTTON = (228, 8, 252, 32)
 DOCUMENT_TABS = (310, 42, 970, 68)
@@ -179,6 +183,12 @@ def run_to_break(walk, window, output, stops, line=BREAK_LINE):
     stopped = output.wait_count("Paused at %d," % line, stops, timeout=20)
     xdotool("windowraise", window)
     return stopped
+
+
+def program_prints(output):
+    """How many times the program printed its count: its own log lines, which carry its actor's
+    tag in brackets (the IDE's output pane repeats each without)."""
+    return sum(1 for line in list(output.lines) if "DbgL" in line and "i=2" in line and "[" in line)
 
 
 def arrow_below_break(image, box):
@@ -370,7 +380,9 @@ def main():
         print("endedArrow", arrow_left(walk, "ended", marks))
 
         # Run again to the breakpoint; a breakpoint set while the program runs, on its last line;
-        # the tool bar's Stop ends the program and takes the arrow away.
+        # the tool bar's Stop ends the program where it stands (nothing after the paused line
+        # runs) and takes the arrow away.
+        prints = program_prints(output)
         print("pausedAgain", "yes" if run_to_break(walk, window, output, 2) else "no")
         marked = walk.settled(None, lambda image: arrow_shown(image, marks))
         click(at(EDITOR_LINE_15))
@@ -383,10 +395,19 @@ def main():
         print("stoppedEnded", "yes" if ended() else "no")
         print("stoppedArrow", arrow_left(walk, "stopped", marks))
 
+        # Once more to the breakpoint, ended with the debug pane's own Stop: nothing after the
+        # paused line runs either.
+        run_to_break(walk, window, output, 3)
+        walk.settled(None, lambda image: arrow_shown(image, marks))
+        click(at(DEBUG_STOP))
+        print("paneStoppedEnded", "yes" if ended() else "no")
+
         # A third run stops at both breakpoints; the program ended from outside (the connection
         # lost) takes the arrow away.
-        run_to_break(walk, window, output, 3)
+        run_to_break(walk, window, output, 4)
         print("runningBreakStops", "yes" if run_to_break(walk, window, output, 1, LAST_LINE) else "no")
+        # Reaching the last line, this run printed once; the two stopped ones never did.
+        print("stoppedRunsPrinted", program_prints(output) - prints - 1)
         walk.settled(None, lambda image: arrow_shown(image, marks))
         killed = debuggee_of(ide.pid)
         if killed:
@@ -397,7 +418,7 @@ def main():
         # A fourth run stops at the first breakpoint; the form's tab closed meanwhile takes the
         # file's breakpoints with it, also the one set while the program ran: resumed, the program
         # runs to its end.
-        run_to_break(walk, window, output, 4)
+        run_to_break(walk, window, output, 5)
         before_close = walk.settled(None, lambda image: arrow_shown(image, marks))
         prints_before = output.count("i=2")
         last_stops = output.count("Paused at %d," % LAST_LINE)
@@ -488,6 +509,55 @@ def main():
         xdotool("key", "End", "space", "ctrl+s")
         wait_until(lambda: contains(form, "Form mainForm { "), 10)
         walk.settled(None, lambda image: True)
+
+        # The property the form lacks taken out and saved: the script builds. A new error, shown
+        # in the status line and the error view, then typed away again, back to the text built
+        # before: once saved, the status line and the file's rows let it go.
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "ctrl+Home")
+        for _ in range(12):
+            xdotool("key", "Down")
+        xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "ctrl+s")
+        wait_until(lambda: not contains(form, "bogus"), 10)
+        click(at(CLEAR_ERRORS))
+        walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "ctrl+Home")
+        for _ in range(12):
+            xdotool("key", "Down")
+        xdotool("key", "End")
+        xdotool("type", "--delay", "10", "bogus = 2;")
+        click(at(DESIGN_TAB))
+        failed = walk.settled("failedAgain", lambda image: inked(image, shift(STATUS_LINE, ox, oy), 20) and
+                              error_rows(image, ox, oy) > 0)
+        print("failedStatusInk", dark_pixels(failed, shift(STATUS_LINE, ox, oy)))
+        print("failedErrorRows", error_rows(failed, ox, oy))
+        click(at(SCRIPT_TAB))
+        walk.settled(None, changed_from(failed, shift(DOCUMENT_TOOLS, ox, oy)))
+        click(at(EDITOR_LINE_15))
+        xdotool("key", "ctrl+Home")
+        for _ in range(12):
+            xdotool("key", "Down")
+        xdotool("key", "End", "shift+Home", "shift+Home", "BackSpace", "ctrl+s")
+        mended = walk.settled("mended", lambda image: not inked(image, shift(STATUS_LINE, ox, oy), 20) and
+                              error_rows(image, ox, oy) == 0)
+        print("mendedStatusInk", dark_pixels(mended, shift(STATUS_LINE, ox, oy)))
+        print("mendedErrorRows", error_rows(mended, ox, oy))
+
+        # A new form after the rename is offered neither form1 nor form1.jex, which holds mainForm.
+        click(at(FORM_FOLDER), 3)
+        walk.settled(None, drawn(new_window(ide, [window])))
+        xdotool("key", "Down", "Return")
+        walk.settled(None, lambda image: document_shown(image, ox, oy))
+        xdotool("key", "ctrl+s")
+        save_as = named_window("Save As")
+        if save_as:
+            walk.settled(None, drawn(save_as))
+            xdotool("key", "Return")
+        second_form = os.path.join(folder, "form2.jex")
+        print("newFormFile", "form2.jex" if wait_until(lambda: contains(second_form, "Form form2"), 10) else "other")
+        print("renamedFormKept", "yes" if contains(form, "Form mainForm") else "no")
+        walk.settled(None, lambda image: not window_named("Save As"))
         print("objectNotFoundWarnings", warned(walk, "findObjectByPathName"))
         # Ordinary work warns of nothing.
         print("freedHandleWarnings", warned(walk, "ReferenceManager"))

@@ -36,11 +36,12 @@ wait_for_red() {
   echo "$found"
 }
 
-# Runs the launcher $1 on the script $2 (none when $2 is empty) into $out/run.log; sets $pid,
-# and $win to its first visible window (empty when none shows in thirty seconds: a loaded
-# machine starts slowly), and prints "window ID" or "window none".
+# Runs the launcher $1 on the script $2 (none when $2 is empty) into $out/run.log, with the
+# options of the array $launcher_options first when the caller set it; sets $pid, and $win to
+# its first visible window (empty when none shows in thirty seconds: a loaded machine starts
+# slowly), and prints "window ID" or "window none".
 start_program() {
-  QT_QPA_PLATFORM=xcb "$1" ${2:+"$2"} > "$out/run.log" 2>&1 &
+  QT_QPA_PLATFORM=xcb "$1" ${launcher_options[@]+"${launcher_options[@]}"} ${2:+"$2"} > "$out/run.log" 2>&1 &
   pid=$!
   win=""
   for _ in $(seq 1 300); do

@@ -31,13 +31,13 @@ main_menu() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
   choose_menu_item $((X + WIDTH - 12)) $((Y + 14)) "$1"
 }
-# The message line (20, 290, ...) in red ("red") or not ("plain"), waited for five seconds at
+# The message line (20, 330, ...) in red ("red") or not ("plain"), waited for five seconds at
 # most; prints what it shows then.
 wait_for_message() {
   local shown=""
   for _ in $(seq 1 50); do
     dump_screen "$out/message.xwd"
-    found=$(red_in "$out/message.xwd" $((y0 + 288)) $((x0 + 16)) $((x0 + 624)) $((y0 + 314)))
+    found=$(red_in "$out/message.xwd" $((y0 + 328)) $((x0 + 16)) $((x0 + 624)) $((y0 + 376)))
     shown=$([ "$found" = none ] && echo plain || echo red)
     [ "$shown" = "$1" ] && break
     sleep 0.1
@@ -51,8 +51,8 @@ type_into() {
   xdotool key ctrl+a
   if [ -n "$3" ]; then xdotool type --delay 10 "$3"; else xdotool key BackSpace; fi
 }
-# The Save button (520, 244, 100 x 28).
-save() { xdotool mousemove $((x0 + 570)) $((y0 + 258)) click 1; }
+# The Save button (520, 284, 100 x 28).
+save() { xdotool mousemove $((x0 + 570)) $((y0 + 298)) click 1; }
 # The user's settings file's line of the key $1 (the last part of its name), or "none".
 stored() { grep -a "$1=" "$settings" 2>/dev/null || echo none; }
 
@@ -62,7 +62,7 @@ start_with_colour "$program" "" "$out/login.xwd" band "$band" || exit 0
 choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
 echo "first $(wait_for_log "$settings_pages" 1)"
 # The caption of the Save button shows while the settings page is in front.
-save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 248 616 268; }
+save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 288 616 308; }
 for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
 echo "settings_band $(probe "$out/front.xwd" "$band")"
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -109,7 +109,7 @@ echo "saved $saved"
 kill "$pid"
 wait "$pid" 2>/dev/null
 
-# The blank page; "Settings..." and its "Open the login page" (240, 244, 160 x 28).
+# The blank page; "Settings..." and its "Open the login page" (240, 284, 160 x 28).
 start_program "$program" ""
 echo "restart $(wait_for_log 'Load from file - [^ ]*/blank\.jex$' 1)"
 [ -n "$win" ] || exit 0
@@ -119,5 +119,5 @@ found=$(wait_for_box "$out/blank_settings.xwd" "$band")
 read -r x0 y0 _ _ <<< "$found"
 [ "$found" != none ] || exit 0
 xdotool windowfocus "$win"
-xdotool mousemove $((x0 + 320)) $((y0 + 258)) click 1
+xdotool mousemove $((x0 + 320)) $((y0 + 298)) click 1
 echo "login_from_blank $(wait_for_log "$login_pages" 1)"

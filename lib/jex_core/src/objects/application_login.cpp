@@ -11,8 +11,10 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/start_page.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -24,8 +26,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QTextStream>
 
+#include <any>
+#include <optional>
 #include <utility>
 
 namespace jex::objects::core {
@@ -124,6 +129,28 @@ BaseWidget* newTab(MainWindow& window) {
     return window.addTab(QString(), QIcon(), -1);
 }
 
+// The message that tells an actor that gave its tab to an application whose start script
+// then failed to arrive or to run: it has its tab back.
+void tellLoginFailed(Actor& caller, const QString& address, const QString& message) {
+    Log::w(LogType::ClsLib, [&](QTextStream& s) { s << "Application.login : " << message; });
+    ActorManager::ContextMessage text{
+        {symbol_t(string_t(u"command")), binary_t(QByteArrayLiteral("loginFailed"))},
+        {symbol_t(string_t(u"address")), binary_t(address.toUtf8())},
+        {symbol_t(string_t(u"message")), binary_t(message.toUtf8())},
+    };
+    Parcel parcel(Actor::PH_RT_OnContextMessage);
+    parcel.writeAny(std::any(std::move(text)));
+    caller.post(ActorAddress(), std::move(parcel), 0);
+}
+
+// The start page in a tab of its own gives way to the login page there when it fails.
+ActorManager::StartObserver startPageFallback(ActorContext& context, const Plan& plan, BaseWidget* tab) {
+    if (!plan.startPage)
+        return {};
+    const QPointer<BaseWidget> shown(tab);
+    return start_page::fallback(context.appContext(), plan.params.url, [shown] { return shown.data(); });
+}
+
 } // namespace
 
 Plan plan(ActorContext& context, std::vector<Variant>&& args) {
@@ -146,8 +173,10 @@ Plan plan(ActorContext& context, std::vector<Variant>&& args) {
     case Self:
     case NewTab:
     case NewWindow:
-        if (url.isEmpty())
+        if (url.isEmpty()) {
             startAt(params, AppContext::defaultLoginJEX());
+            result.startPage = true;
+        }
         break;
     case WebTab:
     case WebWindow:
@@ -184,17 +213,55 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
         if (own == nullptr)
             noWindow(plan.target);
         // The new application takes over the tab, and this actor is asked to quit, only when
-        // the new one started: one that fails gives the tab back to this actor, whose login
-        // call then fails with the new one's error.
-        BaseWidget::Loan loan = own->lendRootWidget();
-        try {
-            start(own, std::move(params), ActorManager::StartFailure::Thrown);
-        } catch (...) {
-            own->returnRootWidget(std::move(loan));
-            throw;
+        // the new one started. One that fails gives the tab back to this actor: at once its
+        // login call fails with the new one's error; when its start script was still on its
+        // way, this actor is told with the message "loginFailed" (with "address" and
+        // "message"). Closed meanwhile, the tab takes this actor with it.
+        struct Handover {
+            QPointer<BaseWidget> tab;
+            BaseWidget::Loan loan;
+            Actor* caller;
+            Actor::FinishFlag callerFinishing;
+            QUrl url;
+            QString address;
+            bool waiting = false;
+            std::optional<jex_exception> failure;
+        };
+        auto handover = std::make_shared<Handover>(
+            Handover{own, own->lendRootWidget(), &context.actor(), context.actor().finishFlag(), params.url,
+                     params.url.toString(QUrl::RemoveUserInfo), false, std::nullopt});
+        start(own, std::move(params),
+              [handover](ActorManager::StartOutcome outcome, const jex_exception* failure) {
+                  // The caller's object lives while it is not finishing, on this thread.
+                  Actor* caller = handover->callerFinishing->load() ? nullptr : handover->caller;
+                  switch (outcome) {
+                  case ActorManager::StartOutcome::Started:
+                      BaseWidget::releaseRootWidget(std::move(handover->loan));
+                      if (caller)
+                          caller->context().quit();
+                      return;
+                  case ActorManager::StartOutcome::Failed:
+                      if (!handover->waiting) {
+                          handover->failure.emplace(*failure);
+                          return;
+                      }
+                      if (handover->tab)
+                          handover->tab->returnRootWidget(std::move(handover->loan));
+                      if (caller)
+                          tellLoginFailed(*caller, handover->address, open_failure::text(handover->url, *failure));
+                      return;
+                  case ActorManager::StartOutcome::Ended:
+                      BaseWidget::releaseRootWidget(std::move(handover->loan));
+                      if (caller)
+                          caller->context().quit();
+                      return;
+                  }
+              });
+        if (handover->failure) {
+            own->returnRootWidget(std::move(handover->loan));
+            throw jex_exception(*handover->failure);
         }
-        BaseWidget::releaseRootWidget(std::move(loan));
-        context.quit();
+        handover->waiting = true;
         return;
     }
     case NorvaneVTab:
@@ -217,12 +284,18 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
     case WebWindow:
     case PdfWindow:
     case CompatWindow:
-    case PssWindow:
-        start(newTab(newWindow(context)), std::move(params), ActorManager::StartFailure::Reported);
+    case PssWindow: {
+        BaseWidget* tab = newTab(newWindow(context));
+        ActorManager::StartObserver fallback = startPageFallback(context, plan, tab);
+        start(tab, std::move(params), std::move(fallback));
         return;
-    default: // the tab targets
-        start(newTab(callersWindow(context, plan.target)), std::move(params), ActorManager::StartFailure::Reported);
+    }
+    default: { // the tab targets
+        BaseWidget* tab = newTab(callersWindow(context, plan.target));
+        ActorManager::StartObserver fallback = startPageFallback(context, plan, tab);
+        start(tab, std::move(params), std::move(fallback));
         return;
+    }
     }
 }
 
@@ -230,8 +303,8 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
 
 Variant Application::fncLogin(ActorContext& context, Args&& args) {
     login::place(context, login::plan(context, std::move(args)),
-                 [&context](BaseWidget* tab, Actor::InitParams&& p, ActorManager::StartFailure failure) {
-                     context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p), failure);
+                 [&context](BaseWidget* tab, Actor::InitParams&& p, ActorManager::StartObserver&& observer) {
+                     context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p), std::move(observer));
                  });
     return Variant();
 }

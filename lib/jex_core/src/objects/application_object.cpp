@@ -10,6 +10,8 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/open_failure.h>
+#include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/cache_settings_dialog.h>
 #include <jexrt/widgets/main_window.h>
@@ -69,6 +71,7 @@ const Application::InvokeTable& Application::invokeList() {
         table.emplace(key(u"norvane.application.popupMainMenu"), &fncInvokeImplPopupMainMenu);
         table.emplace(key(u"norvane.application.browser.isWebBrowserToolbarVisible"),
                       &fncInvokeImplIsWebBrowserToolBarVisible);
+        table.emplace(key(u"norvane.application.login.failureText"), &fncInvokeImplLoginFailureText);
     });
     return table;
 }
@@ -108,6 +111,14 @@ Variant Application::fncInvokeImplPopupMainMenu(ActorContext& context, Args&&) {
     if (MainWindow* window = context.shell().mainWindow())
         window->popupMainMenu();
     return Variant();
+}
+
+Variant Application::fncInvokeImplLoginFailureText(ActorContext&, Args&& args) {
+    auto* caught = args.size() < 2 ? nullptr : dynamic_cast<IJEXExceptionObject*>(args[1].object());
+    if (caught == nullptr || caught->exceptionInfo() == nullptr)
+        return Variant();
+    return Variant(Primitive::String(
+        string_t(open_failure::text(QUrl(args[0].toQString()), jex_exception(caught->exceptionInfo())))));
 }
 
 Variant Application::fncInvokeImplIsWebBrowserToolBarVisible(ActorContext& context, Args&&) {

@@ -321,7 +321,7 @@ Variant CsvDocumentObject::fncGetCells(std::vector<Variant>&& args) const {
     for (std::int64_t j = start; j < end && j < cells.getColumns(); ++j) {
         string_t cell;
         cells.getColumn(j, cell);
-        array->appendArrayItem(actor.makeStringObject(std::move(cell)), static_cast<std::uint64_t>(-1));
+        actor.appendStringArrayItem(*array, std::move(cell));
     }
     return Variant(Reference::Local<IJEXObject>(array));
 }

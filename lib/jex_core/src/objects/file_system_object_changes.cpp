@@ -104,6 +104,10 @@ bool FileSystemObject::showConfirm(const QString& message, MessageFlags flags, c
                                    const QString& title) const {
     if (isSet(flags, MessageFlags::NOCONFIRM))
         return true;
+    // Off the GUI thread (a console actor) or off screen no box is made.
+    if (!messageBoxRuns())
+        return answerWithoutMessageBox(QMessageBox::Question, boxText(message, detail), QString(), Qt::RichText,
+                                       QMessageBox::Yes | QMessageBox::No, LogType::Runtime) == QMessageBox::Yes;
     QMessageBox box(QMessageBox::Question, title, boxText(message, detail), QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
@@ -116,6 +120,11 @@ bool FileSystemObject::showConfirm(const QString& message, MessageFlags flags, c
 void FileSystemObject::showError(const QString& message, MessageFlags flags, const QString& detail) const {
     if (isSet(flags, MessageFlags::NOERRORUI))
         return;
+    if (!messageBoxRuns()) {
+        answerWithoutMessageBox(QMessageBox::Critical, boxText(message, detail), QString(), Qt::RichText,
+                                QMessageBox::Ok, LogType::Runtime);
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, QString(), boxText(message, detail), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);

@@ -11,10 +11,13 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/file_system_manager.h>
 #include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/method.h>
+
+#include <jex/logging/log.h>
 
 #include <QApplication>
 #include <QDataStream>
@@ -52,6 +55,15 @@ Reference::Local<IJEXObject> makeFile(ActorContext& context, const QString& file
         Reference::Local<FileObject>::make(context, cls, symbol_t(), fileName, pathName, mode, temporary));
 }
 
+// Whether a file dialog may be made on the calling thread: a widget belongs to the GUI thread.
+// An actor elsewhere (a console actor) gets the answer of a dialog cancelled, and the log says why.
+bool dialogsRunHere() {
+    if (AppContext::isMainThread())
+        return true;
+    Log::w(LogType::Runtime, u"FileSystem : no file dialog is shown off the GUI thread; it counts as cancelled");
+    return false;
+}
+
 // Runs the dialog modally in a nested loop of the actor; true when it was accepted.
 bool runDialog(ActorContext& context, QFileDialog& dialog) {
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -72,6 +84,8 @@ void applyStartFolder(ActorContext& context, QFileDialog& dialog, const QString&
 
 // The dialog of openDialog and openDialogMulti, run; the files chosen (none after a cancel).
 QStringList runOpenDialog(ActorContext& context, const std::vector<Variant>& args, QFileDialog::FileMode mode) {
+    if (!dialogsRunHere())
+        return QStringList();
     const QString fileName = stringArg(args, 3);
     QFileDialog dialog(QApplication::activeWindow(), stringArg(args, 0), fileName, stringArg(args, 1));
     dialog.setDefaultSuffix(stringArg(args, 2));
@@ -110,13 +124,17 @@ Variant FileSystemObject::fncOpenDialogMulti(ActorContext& context, Args&& args)
 Variant FileSystemObject::fncSaveDialog(ActorContext& context, Args&& args) {
     const QString fileName = stringArg(args, 3);
     const bool noOpen = boolArg(args, 5);
-    QFileDialog dialog(QApplication::activeWindow(), stringArg(args, 0), fileName, stringArg(args, 1));
-    dialog.setDefaultSuffix(stringArg(args, 2));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // Overwriting is asked about only when the file is to be opened.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, noOpen);
-    applyStartFolder(context, dialog, fileName);
-    const QStringList chosen = runDialog(context, dialog) ? dialog.selectedFiles() : QStringList();
+    QStringList chosen;
+    if (dialogsRunHere()) {
+        QFileDialog dialog(QApplication::activeWindow(), stringArg(args, 0), fileName, stringArg(args, 1));
+        dialog.setDefaultSuffix(stringArg(args, 2));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Overwriting is asked about only when the file is to be opened.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, noOpen);
+        applyStartFolder(context, dialog, fileName);
+        if (runDialog(context, dialog))
+            chosen = dialog.selectedFiles();
+    }
     const QString selected = chosen.isEmpty() ? QString() : chosen.first();
     if (!selected.isEmpty() && !boolArg(args, 4))
         context.fileSystemManager().setLastDialogPath(selected);
@@ -132,11 +150,15 @@ Variant FileSystemObject::fncFolderDialog(ActorContext& context, Args&& args) {
     QString start = stringArg(args, 1);
     if (start.isEmpty() || !QFileInfo(start).isDir())
         start = context.fileSystemManager().lastDialogPath().path();
-    QFileDialog dialog(QApplication::activeWindow(), stringArg(args, 0), start);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setSupportedSchemes({QStringLiteral("file")});
-    const QStringList chosen = runDialog(context, dialog) ? dialog.selectedFiles() : QStringList();
+    QStringList chosen;
+    if (dialogsRunHere()) {
+        QFileDialog dialog(QApplication::activeWindow(), stringArg(args, 0), start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setSupportedSchemes({QStringLiteral("file")});
+        if (runDialog(context, dialog))
+            chosen = dialog.selectedFiles();
+    }
     const QString selected = chosen.isEmpty() ? QString() : chosen.first();
     if (!selected.isEmpty() && !boolArg(args, 2))
         context.fileSystemManager().setLastDialogPath(selected);

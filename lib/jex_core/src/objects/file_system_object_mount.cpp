@@ -74,6 +74,10 @@ void FileSystemObject::showMountDirWarning(int refusal, const QString& path) con
     const QString text = refusal == 1
                              ? tr("%1 cannot be accessed. Please select a folder to mount.").arg(path.toHtmlEscaped())
                              : tr("System folder can not be selected.");
+    if (!messageBoxRuns()) {
+        answerWithoutMessageBox(QMessageBox::Warning, text, QString(), Qt::AutoText, QMessageBox::Ok, LogType::Runtime);
+        return;
+    }
     QMessageBox warning(QMessageBox::Warning, AppInfo::appName().shortName.q_str(), text, QMessageBox::Ok,
                         QApplication::activeWindow());
     warning.setDefaultButton(QMessageBox::Ok);
@@ -97,10 +101,16 @@ bool FileSystemObject::showMountConfirm(const QString& url, const QString& purpo
                tr("Please select the \"Cancel\" if this application is not reliable enough.");
     };
 
-    QMessageBox box(QMessageBox::Warning, tr("Security Warning"),
-                    QStringLiteral("<h3>") + tr("Norvane is attempting to mount the following folder") +
-                        QStringLiteral("</h3>"),
-                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    const QString text =
+        QStringLiteral("<h3>") + tr("Norvane is attempting to mount the following folder") + QStringLiteral("</h3>");
+    // Off the GUI thread (a console actor) or off screen no box is made: no consent.
+    if (!messageBoxRuns()) {
+        answerWithoutMessageBox(QMessageBox::Warning, text, informative(QDir::toNativeSeparators(folder.path())),
+                                Qt::RichText, QMessageBox::Ok | QMessageBox::Cancel, LogType::Runtime);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Warning, tr("Security Warning"), text, QMessageBox::Ok | QMessageBox::Cancel,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
     box.setInformativeText(informative(QDir::toNativeSeparators(folder.path())));
     box.setDefaultButton(QMessageBox::Cancel);

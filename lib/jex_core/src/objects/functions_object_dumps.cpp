@@ -268,7 +268,7 @@ Variant Functions::fncEnumClasses(ActorContext& context, Args&& args) {
         const QString text = name.str().q_str();
         if (!pattern.isEmpty() && !filter.exactMatch(text))
             continue;
-        array->appendArrayItem(context.makeStringObject(name.str()), kAtEnd);
+        context.appendStringArrayItem(*array, string_t(name.str()));
     }
     return Variant(Reference::Local<IJEXObject>(std::move(array)));
 }

@@ -154,6 +154,7 @@ const ClassSpec& DesignerObject::spec() {
             method(u"pasteTextToEditor", {signature(u"void (str text)")}),
             method(u"setEditingData", {signature(u"bool (str resourceId, bin data)")}),
             method(u"maximizeEditor", {signature(u"void ()")}),
+            method(u"showStatusMessage", {signature(u"void (str text)")}),
         },
         {EventSpec(ApiInfo(1), sym(u"RequestOpenFile"), EventModel::Send),
          EventSpec(ApiInfo(1), sym(u"FindIdFromPath"), EventModel::Send)},
@@ -249,6 +250,7 @@ std::unique_ptr<Class> DesignerObject::makeClass(ActorContext& context) {
         {u"pasteTextToEditor", &D::fncPasteTextToEditor},
         {u"setEditingData", &D::fncSetEditingData},
         {u"maximizeEditor", &D::fncMaximizeEditor},
+        {u"showStatusMessage", &D::fncShowStatusMessage},
     };
     for (const DesignerBinding& binding : bindings) {
         const symbol_t name{string_t(binding.name)};

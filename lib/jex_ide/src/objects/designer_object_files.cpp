@@ -221,6 +221,13 @@ Variant DesignerObject::fncRestoreWindowState(std::vector<Variant>&& args) {
     return Variant();
 }
 
+// What the IDE's scripts tell the user in passing (a command that has nothing to act on).
+Variant DesignerObject::fncShowStatusMessage(std::vector<Variant>&& args) {
+    if (MainWindow* window = mainWindow())
+        window->showStatusMessage(args[0].toQString());
+    return Variant();
+}
+
 // Only the property and class views stay; nothing is shown.
 Variant DesignerObject::fncMaximizeEditor(std::vector<Variant>&&) {
     MainWindow* window = mainWindow();

@@ -56,7 +56,8 @@ const ClassSpec& ErrorViewObject::spec() {
         {PropertySpec(ApiInfo(1), sym(u"count"), PropertyModifier::Readable, TypeInfo::Integer(false), Validator(),
                       std::vector<CandidateInfo>())},
         {MethodSpec(ApiInfo(1), sym(u"updateFontConfig"), MethodModifier::None, TypeInfo::Void(), 0, 0,
-                    MethodSpec::ParamCandidates())},
+                    MethodSpec::ParamCandidates()),
+         core::declareMethod(ApiInfo(1), u"clearFile", MethodModifier::None, core::signature(u"void (str file)"))},
         {EventSpec(ApiInfo(1), sym(u"ItemDoubleClicked"), EventModel::Send)}, symbol_t(), {});
     return spec;
 }
@@ -74,6 +75,12 @@ std::unique_ptr<Class> ErrorViewObject::makeClass(ActorContext& context) {
         [](IJEXObject* o) { return Variant(Primitive::Integer(static_cast<const ErrorViewObject*>(o)->count())); },
         Property::Setter(), TypeInfo::Integer(false), N);
     cls->registerMemberMethod(
+        sym(u"clearFile"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<ErrorViewObject*>(o)->fncClearFile(std::move(args));
+        },
+        N);
+    cls->registerMemberMethod(
         sym(u"updateFontConfig"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
             return static_cast<ErrorViewObject*>(o)->fncUpdateFontConfig(std::move(args));
@@ -83,6 +90,13 @@ std::unique_ptr<Class> ErrorViewObject::makeClass(ActorContext& context) {
 }
 
 std::int64_t ErrorViewObject::count() const { return mView ? mView->tree().topLevelItemCount() : 0; }
+
+// A file that built since: its rows are out of date.
+Variant ErrorViewObject::fncClearFile(std::vector<Variant>&& args) {
+    if (mView)
+        mView->removeRowsOfFile(args.at(0).toQString());
+    return Variant();
+}
 
 Variant ErrorViewObject::fncUpdateFontConfig(std::vector<Variant>&&) {
     updateFontConfig();

@@ -59,12 +59,8 @@ Variant ProjectViewObject::fncChangeFilePath(std::vector<Variant>&& args) {
 }
 
 Variant ProjectViewObject::fncSetDesignName(std::vector<Variant>&& args) {
-    QFilterTreeWidgetItem* entry = entryOf(args.at(0));
-    if (!entry)
-        return Variant();
-    entry->setData(0, ItemRole::Name, entryArgument(args, 1));
-    mView->updateItemText(entry);
-    mView->saveProject(projectItemOf(entry));
+    if (QFilterTreeWidgetItem* entry = entryOf(args.at(0)))
+        mView->renameDesign(entry, entryArgument(args, 1));
     return Variant();
 }
 

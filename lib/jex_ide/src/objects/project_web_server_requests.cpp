@@ -12,6 +12,8 @@
 #include <jex_core/objects/map_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/resource_loader.h>
@@ -172,12 +174,12 @@ void ProjectWebServerObject::processRequest(const http::ConnectedFlag& connected
         }
         processProxy(connected, request, reply);
     } catch (const jex_exception& e) {
-        // The script's failure is the actor's to report; the client learns only that the
-        // request failed, and the connection ends.
+        // The failure ends this request only: reported as an error no script caught, with its
+        // stack; the client learns only that the request failed, and the connection ends.
         Log::v(LogType::ClsLib, [&e](QTextStream& s) {
             s << "ProjectWebServer::processRequest failed: " << QString::fromUtf8(e.what());
         });
-        ctx.holdException(e);
+        ctx.appContext().onUnhandledException(e);
         if (!reply.isClosed() && connected->load()) {
             reply.setCloseConnection();
             answerPage(reply, 500, kServerErrorPage);
@@ -238,6 +240,8 @@ bool ProjectWebServerObject::processServer(const http::ConnectedFlag&, const htt
     Log::v(LogType::ClsLib, [&](QTextStream& s) {
         s << "ProjectWebServer::processServer: post OnRequest event, baseUrl=" << *baseUrl << ", path=" << path;
     });
+    // A handler's error ends this request, not the server: later requests run it again.
+    const Engine::FailureEndsCallOnly failureEndsRequest(context().engine());
     const auto [handled, answer] = IJEXObject::sendEvent(self(), sym(u"Request"),
                                                          {{sym(u"identifier"), Variant(Primitive::String(matched->identifier))},
                                                           {sym(u"baseUrl"), requestText(*baseUrl)},

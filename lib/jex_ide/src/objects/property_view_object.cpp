@@ -20,7 +20,11 @@
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/property.h>
 #include <jexrt/runtime/strong_variant.h>
+#include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/design_widget.h>
+#include <jexrt/widgets/ide_ui_widget.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/exception.h>
@@ -132,7 +136,32 @@ PropertyViewObject::PropertyViewObject(ActorContext& context, const Class& cls, 
                              return object.performOnEditDialogAvailable(name, value, typeName);
                          });
                      });
+    for (const auto& [signal, forward] : {std::pair{&QJEXPropertyView::undoRequested, false},
+                                          std::pair{&QJEXPropertyView::redoRequested, true}})
+        QObject::connect(mView, signal, mView, [id, forward = forward] {
+            const Reference::Local<PropertyViewObject> object(id);
+            if (object && !object->context().isFinishing())
+                object->replayDesignHistory(forward);
+        });
     updateFontConfig();
+}
+
+// The design surface of the document whose objects the view shows takes its script's last change
+// back (or brings it again), as its own Ctrl+Z does; the rebuilt design then shows the view anew.
+void PropertyViewObject::replayDesignHistory(bool forward) {
+    ActorContext* design = getContext(mContextAddress);
+    QWidget* tab = design ? design->shell().baseWidget() : nullptr;
+    for (QWidget* w = tab; w; w = w->parentWidget()) {
+        if (auto* document = dynamic_cast<IdeUiWidget*>(w)) {
+            if (DesignWidget* surface = document->designWidget()) {
+                if (forward)
+                    surface->redo();
+                else
+                    surface->undo();
+            }
+            return;
+        }
+    }
 }
 
 // The display base deletes the view.

@@ -269,19 +269,40 @@ int readDesignerProjectFile(const ProjectViewHooks& hooks, const QString& path) 
     for (int i = 0; i < hooks.tree->topLevelItemCount(); ++i)
         if (QFileInfo(hooks.tree->topLevelItem(i)->data(0, ItemRole::Path).toString()) == QFileInfo(path))
             return ProjectRead;
+    // Each refusal names the file and says what is wrong with it.
+    const QString shown = QDir::toNativeSeparators(path);
     QByteArray bytes;
-    if (QString error; !files::readRegularFile(path, bytes, error))
+    if (QString error; !files::readRegularFile(path, bytes, error)) {
+        showProjectMessage(hooks, QMessageBox::Critical,
+                           projectViewText("Cannot open the project file %1: %2.").arg(shown, error));
         return ProjectReadFailed;
+    }
     QDomDocument document;
-    if (!document.setContent(bytes, false)) {
-        showProjectMessage(hooks, QMessageBox::Critical, "Invalid format");
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (bytes.trimmed().isEmpty()) {
+        showProjectMessage(hooks, QMessageBox::Critical,
+                           projectViewText("Invalid format: the project file %1 is empty.").arg(shown));
+        return ProjectReadFailed;
+    }
+    if (!document.setContent(bytes, false, &error, &line, &column)) {
+        showProjectMessage(hooks, QMessageBox::Critical,
+                           projectViewText("Invalid format: the project file %1 is not well-formed XML (%2 at line "
+                                           "%3, column %4).")
+                               .arg(shown, error)
+                               .arg(line)
+                               .arg(column));
         return ProjectReadFailed;
     }
     QDomElement root = document.elementsByTagName(QStringLiteral("quillon")).item(0).toElement();
     if (root.isNull())
         root = document.elementsByTagName(QStringLiteral("Quillon")).item(0).toElement();
     if (root.isNull()) {
-        showProjectMessage(hooks, QMessageBox::Critical, "Invalid format");
+        showProjectMessage(hooks, QMessageBox::Critical,
+                           projectViewText("Invalid format: the file %1 is no project file (it holds no quillon "
+                                           "element).")
+                               .arg(shown));
         return ProjectReadFailed;
     }
     const bool converted = root.attribute(QStringLiteral("fileversion")) < QLatin1String(kFileVersion);
@@ -329,7 +350,10 @@ bool readUserFile(const ProjectViewHooks& hooks, const QString& projectPath, boo
     const bool wellFormed = document.setContent(bytes, false);
     const QDomElement root = document.elementsByTagName(QStringLiteral("quillon")).item(0).toElement();
     if (!wellFormed || root.isNull()) {
-        showProjectMessage(hooks, QMessageBox::Critical, "Invalid format");
+        showProjectMessage(hooks, QMessageBox::Critical,
+                           projectViewText("Invalid format: the project's user file %1 is not well-formed XML or "
+                                           "holds no quillon element.")
+                               .arg(QDir::toNativeSeparators(projectPath + QStringLiteral(".user"))));
         return false;
     }
     if (root.attribute(QStringLiteral("fileversion")) != QLatin1String(kFileVersion)) {

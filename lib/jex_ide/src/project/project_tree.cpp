@@ -55,7 +55,10 @@ QString projectViewText(const char* source) {
 }
 
 void showProjectMessage(const ProjectViewHooks& hooks, QMessageBox::Icon icon, const char* text) {
-    const QString shown = projectViewText(text);
+    showProjectMessage(hooks, icon, projectViewText(text));
+}
+
+void showProjectMessage(const ProjectViewHooks& hooks, QMessageBox::Icon icon, const QString& shown) {
     if (hooks.message) {
         hooks.message(icon, shown);
         return;

@@ -282,6 +282,11 @@ qname_t QJEXClassView::selectedClassName() const {
     return qname_t::fromString(string_t(selected.front()->data(0, QualifiedNameRole).toString()));
 }
 
+QString QJEXClassView::helpKey() const {
+    const QFilterTreeWidgetItem* current = mTree->currentItem();
+    return current ? current->data(0, QualifiedNameRole).toString() : QString();
+}
+
 QString QJEXClassView::performOnRequestDragText() {
     const QFilterTreeWidgetItem* current = mTree->currentItem();
     return current ? current->data(0, DragTextRole).toString() : QString();

@@ -6,12 +6,15 @@
 #include <jex_ide/widgets/error_record_parser.h>
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,6 +86,8 @@ QJEXErrorView::QJEXErrorView(QWidget* parent) : QWidget(parent), mTree(this) {
     const int widths[] = {32, 100, 340, 340, 48, 48};
     for (int column = IconColumn; column <= IndexColumn; ++column)
         mTree.setColumnWidth(column, widths[column]);
+    // A long URL keeps its file name in view.
+    mTree.setTextElideMode(Qt::ElideMiddle);
     mTree.setColumnHidden(KindColumn, true);
     // The list has no context menu of its own, nor does its request reach the parent's.
     mTree.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -157,6 +162,47 @@ void QJEXErrorView::performOnClear() {
     mPending.clear();
     mTree.clear();
     emit itemCountChanged();
+}
+
+// The description gives way to the file, line and index as far as it can still be read: in a
+// narrow pane the file column is in view too.
+void QJEXErrorView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    constexpr int kFixed = 32 + 100 + 48 + 48;
+    constexpr int kFile = 260;
+    mTree.setColumnWidth(DescriptionColumn, std::clamp(width() - kFixed - kFile, 120, 340));
+}
+
+void QJEXErrorView::removeRowsOfFile(const QString& file) {
+    // A row names its file as the compiler or the stack gave it: a URL or a local path.
+    const auto local = [](const QString& text) {
+        const QUrl url(text);
+        return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QDir::cleanPath(text);
+    };
+    const QString wanted = local(file);
+    if (file.isEmpty() || wanted.isEmpty())
+        return;
+    const auto ofFile = [&](const QFilterTreeWidgetItem* row) {
+        const QString named = row->text(FileColumn);
+        return named == file || local(named) == wanted;
+    };
+    for (auto it = mPending.begin(); it != mPending.end();) {
+        if (ofFile(*it)) {
+            delete *it;
+            it = mPending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    bool removed = false;
+    for (int i = mTree.topLevelItemCount() - 1; i >= 0; --i) {
+        if (ofFile(mTree.topLevelItem(i))) {
+            delete mTree.takeTopLevelItem(i);
+            removed = true;
+        }
+    }
+    if (removed)
+        emit itemCountChanged();
 }
 
 void QJEXErrorView::performOnItemDoubleClicked(QFilterTreeWidgetItem* item, int) {

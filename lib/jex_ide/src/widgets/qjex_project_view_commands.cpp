@@ -114,17 +114,65 @@ struct QJEXProjectView::AddedFileKind {
 
 // --- new files ---
 
-QString QJEXProjectView::uniqueName(const QFilterTreeWidgetItem* folder, const QString& base, const QString& suffix) {
+QString QJEXProjectView::uniqueName(QFilterTreeWidgetItem* folder, const QString& base, const QString& suffix) {
     QSet<QString> taken;
     for (int i = 0; i < folder->childCount(); ++i)
         taken.insert(folder->child(i)->data(0, ItemRole::Name).toString().toCaseFolded());
-    // At most childCount() + 1 numbers are tried before one is free.
+    // The file a design is first saved to is its name with ".jex": neither that name nor that
+    // file may be one the project holds already, listed or lying in its folder.
+    QFilterTreeWidgetItem* project = projectItemOf(folder);
+    QSet<QString> files;
+    for (const QFilterTreeWidgetItem* item : ide::collectItems(project, ItemType::FileMask)) {
+        taken.insert(item->data(0, ItemRole::Name).toString().toCaseFolded());
+        files.insert(QFileInfo(item->data(0, ItemRole::Path).toString()).fileName().toCaseFolded());
+    }
+    const QDir folderOnDisk = ide::projectFolder(project);
+    const auto free = [&](const QString& name) {
+        const QString file = suffix.isEmpty() ? name + QStringLiteral(".jex") : name;
+        return !taken.contains(name.toCaseFolded()) && !files.contains(file.toCaseFolded()) &&
+               !QFileInfo::exists(folderOnDisk.filePath(file));
+    };
+    // At most as many numbers are tried as the project holds items, and one more.
     for (int n = 1; n < INT_MAX; ++n) {
         const QString name = base + QString::number(n) + suffix;
-        if (!taken.contains(name.toCaseFolded()))
+        if (free(name))
             return name;
     }
     return base + QStringLiteral("_max_") + suffix;
+}
+
+QFilterTreeWidgetItem* QJEXProjectView::designNamed(QFilterTreeWidgetItem* project, const QString& name,
+                                                    const QFilterTreeWidgetItem* except) {
+    for (QFilterTreeWidgetItem* item : ide::collectItems(project, ItemType::FileMask))
+        if (item != except && ItemType::isDesign(item->data(0, ItemRole::Type).toInt()) &&
+            item->data(0, ItemRole::Name).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return item;
+    return nullptr;
+}
+
+bool QJEXProjectView::renameDesign(QFilterTreeWidgetItem* entry, const QString& name) {
+    QFilterTreeWidgetItem* project = projectItemOf(entry);
+    const QString id = entry->data(0, ItemRole::Id).toString();
+    if (const QFilterTreeWidgetItem* other = designNamed(project, name, entry)) {
+        // Said once for each name the script gives it, not at every parse of the same text.
+        if (mRefusedDesignNames.value(id) != name) {
+            mRefusedDesignNames.insert(id, name);
+            const int type = other->data(0, ItemRole::Type).toInt();
+            const char* kind = type == ItemType::Dialog      ? "dialog"
+                               : type == ItemType::PrintForm ? "print form"
+                                                             : "form";
+            showProjectMessage(mHooks, QMessageBox::Warning,
+                               projectViewText("The project already has a %1 named %2: %3 keeps its name in the "
+                                               "project until its script gives it a name of its own.")
+                                   .arg(projectViewText(kind), name, entry->data(0, ItemRole::Name).toString()));
+        }
+        return false;
+    }
+    mRefusedDesignNames.remove(id);
+    entry->setData(0, ItemRole::Name, name);
+    updateItemText(entry);
+    saveProject(project);
+    return true;
 }
 
 QFilterTreeWidgetItem* QJEXProjectView::createNewFile(int type) {

@@ -2,9 +2,11 @@
 
 #include <jex_ide/objects/property_item.h>
 
+#include <jexrt/runtime/design_utils.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/typeinfo.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -17,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -53,6 +56,17 @@ void QCommentEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 QJEXPropertyView::QJEXPropertyView(QWidget* parent) : QWidget(parent) {
+    // The edits made here are the design's: the view's undo keys act on the design. A line
+    // editor with the focus keeps them for its own text.
+    const auto key = [this](const QKeySequence& keys, void (QJEXPropertyView::*signal)()) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, signal);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &QJEXPropertyView::undoRequested);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &QJEXPropertyView::redoRequested);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &QJEXPropertyView::redoRequested);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -200,7 +214,12 @@ void QJEXPropertyView::connectControls() {
         if (mUpdating || !mNameEdited)
             return;
         mNameEdited = false;
-        emit itemChanged(false, QStringLiteral("<name>"), mNameEdit->text());
+        const QString name = mNameEdit->text();
+        if (!DesignUtils::isValidSymbol(symbol_t::fromString(string_t(name)))) {
+            refuseName(name);
+            return;
+        }
+        emit itemChanged(false, QStringLiteral("<name>"), name);
     });
     connect(mArrayButton, &QPushButton::pressed, this, [this] {
         if (mUpdating)
@@ -476,6 +495,23 @@ void QJEXPropertyView::releaseEditorFocus(QFilterTreeWidgetItem* row) { takeFocu
 void QJEXPropertyView::makeRowCurrent(QFilterTreeWidgetItem* row) {
     if (row && mTree->currentItem() != row)
         mTree->setCurrentItem(row);
+}
+
+// A name the script could not take never reaches it: the field shows the object's name again
+// and a box says why, as for any edit the script refuses.
+void QJEXPropertyView::refuseName(const QString& name) {
+    mUpdating = true;
+    mNameEdit->setText(mShownName);
+    mUpdating = false;
+    showMessageBox(this, QMessageBox::Warning, QStringLiteral("Quillon"),
+                   tr("\"%1\" cannot be a name: a name begins with a letter or \"_\", holds only letters, digits and "
+                      "\"_\", and is not a keyword.")
+                       .arg(name));
+}
+
+QString QJEXPropertyView::helpKey() const {
+    const QFilterTreeWidgetItem* row = mTree->currentItem();
+    return row ? row->data(NameColumn, HelpKeyRole).toString() : QString();
 }
 
 void QJEXPropertyView::returnFocusToTree() {

@@ -147,10 +147,14 @@ QFilterTreeWidgetItem* QJEXPropertyView::addGroupRow(const QString& title) {
 
 void QJEXPropertyView::setRowToolTip(QFilterTreeWidgetItem* row, const QString& prefix, const QString& member,
                                      ActorContext& context, const Reference::Local<IJEXObject>& descriptions) {
+    const QString key = prefix + QLatin1Char('.') + member;
+    {
+        const QSignalBlocker quiet(mTree);
+        row->setData(NameColumn, HelpKeyRole, key);
+    }
     const auto* map = dynamic_cast<const core::MapObject*>(descriptions.get());
     if (!map)
         return;
-    const QString key = prefix + QLatin1Char('.') + member;
     for (int version = int(context.apiVersion()); version >= 1; --version) {
         const QString tried = version > 1 ? key + QStringLiteral(".ApiVer") + QString::number(version) : key;
         const QString tip = map->getMapElement(string_t(tried)).toQString();
@@ -171,6 +175,7 @@ void QJEXPropertyView::buildPropertyRows(const Reference::Local<IJEXObject>& obj
     const QString name = object->name().str().q_str();
     mNameLabel->setText(name);
     mNameLabel->hide();
+    mShownName = name;
     mNameEdit->setText(name);
     mNameEdit->show();
 

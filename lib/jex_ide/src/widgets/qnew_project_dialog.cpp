@@ -93,6 +93,16 @@ void QNewProjectDialog::accept() {
         showMessageBox(this, QMessageBox::Critical, title, tr("Input field is empty"));
         return;
     }
+    // The name becomes the project file's name in the folder: a separator in it would make
+    // folders of its parts.
+    const QString name = mName->text();
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".") ||
+        name == QLatin1String("..")) {
+        showMessageBox(this, QMessageBox::Critical, title,
+                       tr("Invalid project name: a project name cannot hold \"/\" or \"\\\" nor be \".\" or "
+                          "\"..\""));
+        return;
+    }
     if (QDir::isRelativePath(QDir::fromNativeSeparators(mFolder->text()))) {
         showMessageBox(this, QMessageBox::Critical, title, tr("Invalid path"));
         return;

@@ -4,6 +4,7 @@
 #include <jex_ui/objects/display_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <QMessageBox>
 
@@ -79,9 +80,13 @@ Variant DisplayObject::fncMessageBox(std::vector<Variant>&& args) {
         if (which >= 1 && which <= 3 && set.defaults[std::size_t(which - 1)] != kNone)
             box.setDefaultButton(set.defaults[std::size_t(which - 1)]);
     }
-    box.exec();
+    // Other flags show OK alone, as Qt adds it to a box without buttons.
+    if (box.standardButtons() == QMessageBox::NoButton)
+        box.setStandardButtons(QMessageBox::Ok);
+    // Off screen nobody would close it: logged and answered as closed without a choice.
+    const auto answer = QMessageBox::StandardButton(execMessageBox(box, LogType::ClsLib));
     context().checkAndRethrowException();
-    return Variant(Primitive::Integer(resultOf(box.standardButton(box.clickedButton()))));
+    return Variant(Primitive::Integer(resultOf(answer)));
 }
 
 } // namespace jex::objects::ui

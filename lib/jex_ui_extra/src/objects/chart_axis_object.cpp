@@ -221,7 +221,7 @@ std::unique_ptr<Class> ChartStringAxisObject::makeClass(ActorContext& context) {
             const Reference::Local<IJEXArrayHolder> array = o->context().makeStringArrayObject(0);
             if (QBarCategoryAxis* a = axisOf<QBarCategoryAxis>(o)) {
                 for (const QString& category : a->categories())
-                    array->appendArrayItem(o->context().makeStringObject(string_t(category)), ~std::uint64_t(0));
+                    o->context().appendStringArrayItem(*array, string_t(category));
             }
             return Variant(array);
         },

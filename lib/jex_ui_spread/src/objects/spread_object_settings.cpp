@@ -79,7 +79,10 @@ void SpreadObject::setComboBoxArrowsExitEditMode(std::int64_t value) {
 }
 
 bool SpreadObject::copyable() const {
-    Log::w(LogType::ClsLib, u"SpreadObject::copyable is not implemented.");
+    // A digest (the dump of an unhandled exception) reads every property for display only:
+    // that is no use of the member by the application.
+    if (!context().isStackDigestMode())
+        Log::w(LogType::ClsLib, u"SpreadObject::copyable is not implemented.");
     return mSheet.copyable();
 }
 

@@ -260,7 +260,7 @@ std::uint32_t SpreadStyleObject::sharedStyleId() const {
 Variant SpreadStyleObject::propList() const {
     Reference::Local<IJEXArrayHolder> array = context().makeStringArrayObject(0);
     for (const string_t& item : style().list)
-        array->appendArrayItem(context().makeStringObject(item), ~std::uint64_t(0));
+        context().appendStringArrayItem(*array, string_t(item));
     return Variant(std::move(array));
 }
 

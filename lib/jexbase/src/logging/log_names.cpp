@@ -26,21 +26,25 @@ constexpr std::pair<std::u16string_view, LogType> kTypeNames[] = {
 };
 
 template <class T, std::size_t N>
-T lookup(const std::pair<std::u16string_view, T> (&table)[N], const string_t& name, T fallback) noexcept {
+std::optional<T> lookup(const std::pair<std::u16string_view, T> (&table)[N], const string_t& name) noexcept {
     for (const auto& [key, value] : table)
         if (string_t::equals_nocase(name.c_str(), name.size(), key.data(), key.size()))
             return value;
-    return fallback;
+    return std::nullopt;
 }
 
 } // namespace
 
 LogLevel Log::logLevelFromName(const string_t& name) {
-    return lookup(kLevelNames, name, LogLevel::Verbose);
+    return findLogLevel(name).value_or(LogLevel::Verbose);
+}
+
+std::optional<LogLevel> Log::findLogLevel(const string_t& name) {
+    return lookup(kLevelNames, name);
 }
 
 LogType Log::logTypeFromName(const string_t& name) {
-    return lookup(kTypeNames, name, LogType::Other);
+    return lookup(kTypeNames, name).value_or(LogType::Other);
 }
 
 } // namespace jex

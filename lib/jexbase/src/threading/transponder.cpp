@@ -3,6 +3,7 @@
 #include <jex/logging/log.h>
 #include <jex/types/codepage.h>
 #include <jex/types/assert.h>
+#include <jex/types/exception.h>
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -10,11 +11,19 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
 
 namespace jex {
 
 namespace {
+
+std::atomic<Transponder::UncaughtReport> sUncaughtReport{nullptr};
+
+void logUncaught(const std::exception& e) {
+    const QString what = fromLocal8(e.what());
+    Log::e(LogType::Runtime, [&what](QTextStream& ts) { ts << "Transponder : posted work threw: " << what; }, false);
+}
 
 // Registers the work type with Qt once per process and keeps the slot's meta-method,
 // so a post does not look the slot up by name.
@@ -53,6 +62,10 @@ struct AsyncWork {
 };
 
 } // namespace
+
+void Transponder::setUncaughtReport(UncaughtReport report) noexcept {
+    sUncaughtReport.store(report);
+}
 
 Transponder::Transponder(QObject* parent) : QObject(parent) {
     execMethod(staticMetaObject);
@@ -96,11 +109,12 @@ void Transponder::exec(jex::Transponder::PredRef pred) {
         // Qt's event loop is not exception safe: whatever the work throws ends here.
         try {
             (*pred)();
+        } catch (const jex_exception& e) {
+            const UncaughtReport report = sUncaughtReport.load();
+            if (!report || !report(e))
+                logUncaught(e);
         } catch (const std::exception& e) {
-            const QString what = fromLocal8(e.what());
-            Log::e(LogType::Runtime, [&what](QTextStream& ts) {
-                ts << "Transponder : posted work threw: " << what;
-            }, false);
+            logUncaught(e);
         } catch (...) {
             Log::e(LogType::Runtime, [](QTextStream& ts) {
                 ts << "Transponder : posted work threw an unknown exception";

@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace jex::loader {
@@ -68,6 +69,8 @@ void HttpAsyncPromise::take(const QByteArray& bytes) {
 }
 
 HttpAsyncPromise::~HttpAsyncPromise() {
+    // Aborting makes the reply finish at once: nothing of this promise may hear it.
+    stopFollowing();
     if (mReply) {
         mReply->abort();
         mReply->deleteLater();
@@ -118,6 +121,70 @@ void HttpAsyncPromise::waitForEvents() {
     mContext.checkAndRethrowException();
 }
 
+void HttpAsyncPromise::whenSettled(QObject* receiver, std::function<void()> settled) {
+    JEX_ASSERT(!mSettled && mValid);
+    mSettledReceiver = receiver;
+    mSettled = std::move(settled);
+    if (!mReply) {
+        settle();
+        return;
+    }
+    mFollowing.push_back(QObject::connect(mReply, &QNetworkReply::readyRead, receiver, [this] { pump(); }));
+    mFollowing.push_back(QObject::connect(mReply, &QNetworkReply::finished, receiver, [this] { settle(); }));
+    if (mLimit != Clock::time_point::max()) {
+        mLimitTimer = std::make_unique<QTimer>();
+        mLimitTimer->setSingleShot(true);
+        mLimitTimer->setTimerType(Qt::PreciseTimer);
+        const auto armed = [this] {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(mLimit - Clock::now()).count();
+            mLimitTimer->start(int(std::clamp<long long>(left + 1, 0, std::numeric_limits<int>::max())));
+        };
+        mFollowing.push_back(QObject::connect(mLimitTimer.get(), &QTimer::timeout, receiver, [this, armed] {
+            // A timer may wake a little early, and a limit days away is reached in steps.
+            if (Clock::now() >= mLimit)
+                settle();
+            else
+                armed();
+        }));
+        armed();
+    }
+    if (mReply->isFinished())
+        settle();
+    else
+        pump();
+}
+
+void HttpAsyncPromise::pump() {
+    try {
+        if (update())
+            settle();
+    } catch (...) {
+        mFailure = std::current_exception();
+        settle();
+    }
+}
+
+void HttpAsyncPromise::settle() {
+    if (!mSettled)
+        return;
+    stopFollowing();
+    std::function<void()> settled = std::move(mSettled);
+    mSettled = nullptr;
+    if (mSettledReceiver)
+        QMetaObject::invokeMethod(mSettledReceiver, std::move(settled), Qt::QueuedConnection);
+}
+
+void HttpAsyncPromise::stopFollowing() {
+    for (const QMetaObject::Connection& connection : mFollowing)
+        QObject::disconnect(connection);
+    mFollowing.clear();
+    // The timer's own signal may be what settles: it goes once that has returned.
+    if (mLimitTimer) {
+        mLimitTimer->stop();
+        mLimitTimer.release()->deleteLater();
+    }
+}
+
 Response HttpAsyncPromise::makeTimeoutResponse() {
     std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
     body->finalize();
@@ -134,6 +201,9 @@ void HttpAsyncPromise::postToDebugger(const Response& response) const {
 Response HttpAsyncPromise::get() {
     JEX_ASSERT(mValid);
     mValid = false;
+    stopFollowing();
+    if (mFailure)
+        std::rethrow_exception(mFailure);
     const ActorStatusNotifier receiving(mContext, ContextStatus::NetworkDown);
     const auto id = mRequest.id().id();
     Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] waiting response"; });

@@ -115,8 +115,10 @@ Object DesignUtils::findObjectByPathName(ActorContext& context, const string_t& 
     if (segments.size() == 1)
         return root;
     Object found = findDescendantObjectByPathName(root, std::list<string_t>(segments.begin() + 1, segments.end()));
+    // A question whose answer may be "none": a renamed or deleted object's old path is asked
+    // for in ordinary work.
     if (!found)
-        Log::w(LogType::Other, [&](QTextStream& s) {
+        Log::d(LogType::Other, [&](QTextStream& s) {
             s << "findObjectByPathName: object not found, pathName=" << pathName.q_str();
         });
     return found;

@@ -122,8 +122,10 @@ bool ImageViewer::openImageFile(const QString& path) {
         error = reader.errorString();
     }
     if (image.isNull()) {
+        // A file refused is the runtime's news: off screen the console and the log file show it.
         jex::showMessageBox(this, QMessageBox::Information, QGuiApplication::applicationDisplayName(),
-                            tr("Cannot load %1: %2").arg(QDir::toNativeSeparators(path), error));
+                            tr("Cannot load %1: %2").arg(QDir::toNativeSeparators(path), error), QMessageBox::Ok,
+                            QMessageBox::NoButton, jex::LogType::Runtime);
         return false;
     }
     showImage(image);

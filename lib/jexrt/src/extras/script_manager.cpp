@@ -152,7 +152,7 @@ QDomElement ScriptManager::findObjectNode(const Object& object, bool allowFuncti
                 found = childNamed(current, kFunction, name);
         }
         if (found.isNull()) {
-            Log::w(LogType::Other, [&](QTextStream& s) {
+            Log::d(LogType::Other, [&](QTextStream& s) {
                 s << "findObjectNode: node not found, pathName=" << pathName << ", name=" << part;
             });
             return {};

@@ -261,10 +261,11 @@ void ScriptManager::setObjectComment(const Object& object, const QString& text) 
 
 bool ScriptManager::deleteElements(const QList<Object>& objects) {
     EditScope scope(*this);
-    Log::w(LogType::Other, [&](QTextStream& s) { s << "Before delete: " << dump(); });
+    // The whole document, twice: detail for a developer, not a warning.
+    Log::d(LogType::Other, [&](QTextStream& s) { s << "Before delete: " << dump(); });
     for (const Object& object : objects)
         deleteElement(findObjectNode(object, true));
-    Log::w(LogType::Other, [&](QTextStream& s) { s << "After delete: " << dump(); });
+    Log::d(LogType::Other, [&](QTextStream& s) { s << "After delete: " << dump(); });
     scope.commit(true);
     return true;
 }

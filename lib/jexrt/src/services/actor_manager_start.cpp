@@ -20,34 +20,27 @@ namespace {
 
 // On the actor's own looper, wherever the start was asked for. A failed start stops the actor
 // (one that stayed registered would keep the application, and its shut-down, waiting for
-// ever) and is reported as unhandled or thrown to the caller, which then owns the failure.
-void startOn(AppContext& app, const std::shared_ptr<Actor>& actor, ActorManager::StartFailure failure) {
+// ever) and is reported as unhandled; a script actor settles its own start.
+void startOn(AppContext& app, const std::shared_ptr<Actor>& actor) {
     try {
         actor->start();
     } catch (const jex_exception& e) {
-        if (failure == ActorManager::StartFailure::Reported)
-            app.onUnhandledException(e);
-        // The failure is reported (or goes to the caller, which says so in its own way): the
-        // actor's dump follows. A start's failure may carry no actor address (it ran before
-        // the application's event loop), so the report may not have found the actor.
-        actor->onUnhandledExceptionReported();
+        app.onUnhandledException(e);
         actor->post(actor->address(), Parcel(Actor::PH_Actor_Stop), 0);
-        if (failure == ActorManager::StartFailure::Thrown)
-            throw;
     }
 }
 
 } // namespace
 
-void ActorManager::startActor(const std::shared_ptr<Actor>& actor, StartFailure failure) {
+void ActorManager::startActor(const std::shared_ptr<Actor>& actor) {
     registerActor(actor);
     // Compared by thread rather than through the calling thread's looper: a thread without
     // a looper of its own may create actors too.
     if (actor->looper().thread_id() == std::this_thread::get_id()) {
-        startOn(mAppContext, actor, failure);
+        startOn(mAppContext, actor);
         return;
     }
-    actor->looper().post([&app = mAppContext, actor] { startOn(app, actor, StartFailure::Reported); });
+    actor->looper().post([&app = mAppContext, actor] { startOn(app, actor); });
 }
 
 ActorAddress ActorManager::makeConsoleActor(const ActorAddress& group, Looper& looper, Actor::InitParams&& params) {
@@ -60,30 +53,34 @@ ActorAddress ActorManager::makeConsoleActor(const ActorAddress& group, Looper& l
 }
 
 ActorAddress ActorManager::makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget,
-                                           Actor::InitParams&& params, StartFailure failure) {
+                                           Actor::InitParams&& params, StartObserver observer) {
     const QPointer<BaseWidget> initialBaseWidget(baseWidget);
     JEX_ASSERT(initialBaseWidget);
     return startWindowActor(
         group, std::move(params),
-        [&initialBaseWidget](JEXvmActor& actor) { actor.setInitialBaseWidget(initialBaseWidget); }, failure);
+        [&initialBaseWidget](JEXvmActor& actor) { actor.setInitialBaseWidget(initialBaseWidget); },
+        std::move(observer));
 }
 
 ActorAddress ActorManager::makeWindowActor(const ActorAddress& group, std::function<BaseWidget*()>&& makeTab,
-                                           Actor::InitParams&& params, StartFailure failure) {
+                                           Actor::InitParams&& params, StartObserver observer) {
     JEX_ASSERT(makeTab);
     return startWindowActor(
-        group, std::move(params), [&makeTab](JEXvmActor& actor) { actor.setTabMaker(std::move(makeTab)); }, failure);
+        group, std::move(params), [&makeTab](JEXvmActor& actor) { actor.setTabMaker(std::move(makeTab)); },
+        std::move(observer));
 }
 
 ActorAddress ActorManager::startWindowActor(const ActorAddress& group, Actor::InitParams&& params,
-                                            const std::function<void(JEXvmActor&)>& giveTab, StartFailure failure) {
+                                            const std::function<void(JEXvmActor&)>& giveTab,
+                                            StartObserver&& observer) {
     Looper& looper = LooperManager::queryMainLooper();
     const ActorAddress address = ActorAddress::create();
     auto actor = std::make_shared<JEXvmActor>(mAppContext, looper, group.isNull() ? address : group, address,
                                               ContextMode::Window);
     actor->setInitParams(std::move(params));
     giveTab(*actor);
-    startActor(actor, failure);
+    actor->setStartObserver(std::move(observer));
+    startActor(actor);
     return address;
 }
 

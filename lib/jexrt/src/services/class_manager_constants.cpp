@@ -92,6 +92,14 @@ const Primitive* ClassManager::findNamespaceConstant(const symbol_t& name, const
     return nullptr;
 }
 
+bool ClassManager::isStandInBeforeWaitingExtras(const symbol_t& name, const Primitive* found) const {
+    if (mWaitingExtras.empty() || found == nullptr)
+        return false;
+    static const namespace_t& standIns = namespace_t::fromStringLiteral(u"__compat", 8);
+    const qname_t* key = mDollarConstantIndex.find({&standIns, standIns.size(), nullptr, &name});
+    return key != nullptr && &mDollarConstants.find(*key)->second == found;
+}
+
 // Opened namespaces win (the newest first), then from and its enclosing namespaces; the
 // global namespace itself is not searched.
 const Primitive* ClassManager::searchConstants(const symbol_t& name, const namespace_t& from,

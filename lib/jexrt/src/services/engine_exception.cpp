@@ -19,7 +19,7 @@ namespace jex {
 
 namespace {
 
-// "app.coredump.mode": 0 none, 1 before the handler runs, 2 only when it does not handle.
+// "app.coredump.mode": 0 none, 1 every time, 2 only when the handler does not handle.
 enum class CoreDumpMode : long long { None = 0, Always = 1, Unhandled = 2 };
 
 } // namespace
@@ -67,7 +67,7 @@ bool Engine::handleGlobalException(jex_exception& e) {
         conditionalCoreDump(e, !handled);
     if (handled)
         ctx.referenceManager().fullGC(false);
-    else
+    else if (mFailuresEndCallOnly == 0)
         abort();
     return handled;
 }

@@ -6,6 +6,7 @@
 #include <jexrt/runtime/engine.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/vm/run_frame.h>
 #include <jexrt/vm/stack_frame.h>
@@ -43,10 +44,13 @@ QString startScriptOf(const QDomDocument& project, const QUrl& url) {
     QDomXPathQuery query;
     query.query(project, QStringLiteral("/project/startup/@src"));
     const QString start = query.nextNode().toAttr().value();
-    if (start.isEmpty())
-        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(
+    if (start.isEmpty()) {
+        jex_exception failure = exceptions::SYS::ResourceLoading_RequestFailed(string_t(
             QStringLiteral("no start script: the project file of ") + url.toString(QUrl::RemoveUserInfo) +
             QStringLiteral(" names none (<startup src=\"...\"/>)")));
+        open_failure::note(failure, QStringLiteral("its project names no start script"));
+        throw failure;
+    }
     return start;
 }
 
@@ -64,6 +68,32 @@ bool isLocalFolder(const QUrl& url) {
     return url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
 }
 
+// What a response that does not compile is when it is no script at all but a web page, as a
+// server answers for a folder or a mistyped address: "a directory listing", "a web page", or
+// nothing for anything else.
+QString webPageKind(const loader::Response& response) {
+    const binary_t body = response.body();
+    const QByteArray start = (*body).left(512).trimmed().toLower();
+    if (!response.getHeader(symbol_t(string_t(u"Content-Type"))).q_str().contains(QLatin1String("text/html")) &&
+        !start.startsWith("<!doctype html") && !start.startsWith("<html"))
+        return QString();
+    const QByteArray page = (*body).left(4096);
+    return page.contains("Directory listing for") || page.contains("<title>Index of")
+               ? QStringLiteral("a directory listing")
+               : QStringLiteral("a web page");
+}
+
+// Runs `step`; a failure it throws is noted with the words, as what the user was opening.
+template <typename Step>
+auto noting(const QString& words, Step&& step) {
+    try {
+        return step();
+    } catch (jex_exception& e) {
+        open_failure::note(e, words);
+        throw;
+    }
+}
+
 } // namespace
 
 void Engine::login(const QUrl& url) {
@@ -77,34 +107,52 @@ void Engine::login(const QUrl& url) {
         loader::Request request(projectUrl);
         request.setCacheMode(loader::CacheControl::NoCache);
         const loader::Response response = context().resourceLoader().load(std::move(request));
-        requireFound(response, projectUrl);
+        noting(QStringLiteral("the folder holds no project file (project.xml)"),
+               [&] { requireFound(response, projectUrl); });
         QDomDocument project;
-        if (!project.setContent(*response.body()))
-            throw exceptions::SYS::ResourceLoading_RequestFailed(
+        if (!project.setContent(*response.body())) {
+            jex_exception failure = exceptions::SYS::ResourceLoading_RequestFailed(
                 string_t(QStringLiteral("not a project file: ") + projectUrl.toString(QUrl::RemoveUserInfo)));
+            open_failure::note(failure, QStringLiteral("its project file (project.xml) cannot be read"));
+            throw failure;
+        }
         const QString start = startScriptOf(project, url);
         login(ResourceLoader::resolveUrl(QUrl(start), folder));
         return;
     }
-    const HostLocator locator(url);
-    const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
-    const symbol_t extension = VirtualPath::getExtension(path.last());
+    login(url, requestLogin(url)->get({}));
+}
 
+std::optional<loader::Future> Engine::requestLogin(const QUrl& url) {
+    if (url.isEmpty() || isLocalFolder(url))
+        return std::nullopt;
     loader::Request request(url);
     request.setCacheMode(loader::CacheControl::NoCache);
-    const loader::Response response = context().resourceLoader().load(std::move(request));
-    requireFound(response, url);
+    return context().resourceLoader().loadAsync(std::move(request));
+}
 
-    if (isArchiveExtension(extension)) {
+void Engine::login(const QUrl& url, loader::Response&& response) {
+    requireFound(response, url);
+    const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
+    if (isArchiveExtension(VirtualPath::getExtension(path.last()))) {
         const _finally_action leave = enterLogin(mArchiveLogins, url);
         bool emulated = false;
-        const std::shared_ptr<archive::Archive> archive = engine_resource::intactArchive(response, emulated);
+        const std::shared_ptr<archive::Archive> archive = noting(
+            QStringLiteral("it is no intact archive"), [&] { return engine_resource::intactArchive(response, emulated); });
         if (!emulated)
-            context().resourceLoader().registerArchive(locator, path, archive);
+            context().resourceLoader().registerArchive(HostLocator(url), path, archive);
         login(url, archive);
         return;
     }
-    runMain(compile(response), false);
+    std::shared_ptr<vm::Executable> unit;
+    try {
+        unit = compile(response);
+    } catch (jex_exception& e) {
+        if (const QString page = webPageKind(response); !page.isEmpty())
+            open_failure::note(e, QStringLiteral("it is no script (%1)").arg(page));
+        throw;
+    }
+    runMain(std::move(unit), false);
 }
 
 void Engine::login(const QUrl& archiveUrl, const std::shared_ptr<archive::Archive>& archive) {

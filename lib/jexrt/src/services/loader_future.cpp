@@ -3,10 +3,18 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/debug_interface.h>
+#include <jexrt/runtime/transport_failure.h>
 
 #include <jex/types/assert.h>
 
+#include <QMetaObject>
+#include <QObject>
+
 namespace jex::loader {
+
+void Promise::whenSettled(QObject* receiver, std::function<void()> settled) {
+    QMetaObject::invokeMethod(receiver, std::move(settled), Qt::QueuedConnection);
+}
 
 BasicPromise::BasicPromise() : mValid(false), mResponse(Request(), 0, binary_t()) {}
 
@@ -49,16 +57,14 @@ void checkStatus(const Response& response, const std::set<int>& accepted) {
     if (status != 0 && (disk || url.scheme().compare(QLatin1String("assets"), Qt::CaseInsensitive) == 0)) {
         // The user must learn which file it was, not an HTTP status of no request.
         const QString file = disk ? url.toLocalFile() : url.toString();
-        throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(
-            (status == 404 ? QStringLiteral("%1 was not found [%2]") : QStringLiteral("%1 cannot be read [%2]"))
-                .arg(file)
-                .arg(status)));
+        throw statusFailure({status, true}, string_t((status == 404 ? QStringLiteral("%1 was not found [%2]")
+                                                                    : QStringLiteral("%1 cannot be read [%2]"))
+                                                         .arg(file)
+                                                         .arg(status)));
     }
     if (status != 0)
-        throw exceptions::SYS::ResourceLoading_CommunicationError(
-            string_t(QStringLiteral("http status failed [%1]").arg(status)));
-    throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(
-        QStringLiteral("http request failed [%1] ").arg(response.errorCode()) + response.errorMessage().q_str()));
+        throw statusFailure({status, false}, string_t(QStringLiteral("http status failed [%1]").arg(status)));
+    throw transportFailure(response.errorCode(), response.errorMessage());
 }
 
 Response Future::get(const std::set<int>& acceptedStatus) {

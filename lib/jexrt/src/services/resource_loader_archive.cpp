@@ -64,7 +64,8 @@ loader::Future ResourceLoader::loadFromArchive(loader::Request&& request,
     throwIfCanceled();
     const auto entry = archive->findEntry(path);
     if (!entry) {
-        Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
+        // A 404 is the answer, as a server's is: a caller that needed the resource reports its error.
+        Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
         return loader::Future(context(), loader::Response(request, 404, binary_t()));
     }
     loader::Response response(request, 200, entry->body());

@@ -65,7 +65,8 @@ loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QSt
 
     QFile file(localPath);
     if (!file.exists()) {
-        Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
+        // A 404 is the answer, as a server's is: a caller that needed the resource reports its error.
+        Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
         return loader::Future(context(), loader::Response(request, 404, binary_t()));
     }
     if (!files::openRegularFile(file)) {

@@ -19,6 +19,11 @@ const qname_t& messageKey() {
     return key;
 }
 
+const qname_t& statusKey() {
+    static const qname_t key = qname_t::fromString(string_t(u"http.refused_status"));
+    return key;
+}
+
 } // namespace
 
 jex_exception transportFailure(std::int64_t errorCode, const string_t& errorMessage) {
@@ -40,6 +45,30 @@ std::optional<Response> transportFailureResponse(const jex_exception& failure, c
         return std::nullopt;
     return Response(request, 0, binary_t(), std::any_cast<std::int64_t>(code->second),
                     std::any_cast<string_t>(message->second));
+}
+
+} // namespace jex::loader
+
+namespace jex::loader {
+
+jex_exception statusFailure(const RefusedStatus& refused, const string_t& detail) {
+    jex_exception failure = exceptions::SYS::ResourceLoading_CommunicationError(detail);
+    failure.info()->extraInfo().emplace(statusKey(), std::any(refused));
+    return failure;
+}
+
+std::optional<RefusedStatus> refusedStatus(const jex_exception& failure) {
+    const auto& extras = failure.info()->extraInfo();
+    const auto found = extras.find(statusKey());
+    const auto* refused = found == extras.end() ? nullptr : std::any_cast<RefusedStatus>(&found->second);
+    return refused ? std::optional<RefusedStatus>(*refused) : std::nullopt;
+}
+
+std::optional<std::int64_t> transportError(const jex_exception& failure) {
+    const auto& extras = failure.info()->extraInfo();
+    const auto found = extras.find(codeKey());
+    const auto* code = found == extras.end() ? nullptr : std::any_cast<std::int64_t>(&found->second);
+    return code ? std::optional<std::int64_t>(*code) : std::nullopt;
 }
 
 } // namespace jex::loader

@@ -624,12 +624,12 @@ void Interpreter::opGetProp(const DecodedInstruction& d) {
 
 void Interpreter::opGetDConst(const DecodedInstruction& d) {
     const symbol_t& name = d.path->first();
-    const auto lookUp = [&] {
-        return context.classManager().findNamespaceConstant(name, mFrame->ns(), ConstantType::Dollar);
-    };
-    // A constant found nowhere may be one of a library that has not opened yet.
+    ClassManager& classes = context.classManager();
+    const auto lookUp = [&] { return classes.findNamespaceConstant(name, mFrame->ns(), ConstantType::Dollar); };
+    // A constant found nowhere, or only among the runtime's stand-ins, may be one of a library
+    // that has not opened yet: what a script reads must not depend on when a library opens.
     const Primitive* constant = lookUp();
-    if (!constant && context.classManager().openWaitingExtras())
+    if ((!constant || classes.isStandInBeforeWaitingExtras(name, constant)) && classes.openWaitingExtras())
         constant = lookUp();
     if (constant) {
         mFrame->calcStack.emplace_back(Variant(*constant));

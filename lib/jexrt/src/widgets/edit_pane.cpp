@@ -177,6 +177,10 @@ QString EditPane::currentWord() const {
     return activeEditor()->currentWord();
 }
 
+QString EditPane::helpKey() const {
+    return activeEditor()->helpKey();
+}
+
 void EditPane::replacePartScript(const QString& text, int start, int length) {
     mPrimary->beginUndoAction();
     if (length == 0)

@@ -81,7 +81,9 @@ bool IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QSt
     QByteArray bytes;
     QString error;
     if (!files::readRegularFile(path, bytes, error)) {
-        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(path, error));
+        // A file refused is the runtime's news: off screen the console and the log file show it.
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(path, error),
+                       QMessageBox::Ok, QMessageBox::NoButton, LogType::Runtime);
         return false;
     }
     updateLastModified();
@@ -161,7 +163,8 @@ bool IdeEditWidget::reload(const QString& encoding) {
     QByteArray bytes;
     QString error;
     if (!files::readRegularFile(filePath(), bytes, error)) {
-        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), error));
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), error),
+                       QMessageBox::Ok, QMessageBox::NoButton, LogType::Runtime);
         return false;
     }
     const QString chosen = encoding.isEmpty() ? mPane->textEncoding() : encoding;
@@ -180,10 +183,18 @@ void IdeEditWidget::textEncodingChanged(const QString& textEncoding) {
 }
 
 bool IdeEditWidget::onCloseConfirming() {
-    // A new document is always asked about, even when nothing was typed.
-    if (!mPane || (!mPane->editorView()->isModified() && !filePath().isEmpty()))
+    // A new document is always asked about, even when nothing was typed; having no file yet,
+    // it is named by its project and name.
+    if (!mPane || !isUnsaved())
         return true;
-    return edit_text::confirmClose(this, filePath(), [this] { return save(false); });
+    const QString named = filePath().isEmpty()
+                              ? tr("%1:%2 (new, not saved yet)").arg(getProjectName(), getName())
+                              : filePath();
+    return edit_text::confirmClose(this, named, [this] { return save(false); });
+}
+
+bool IdeEditWidget::isUnsaved() const {
+    return filePath().isEmpty() || (mPane && mPane->editorView()->isModified());
 }
 
 void IdeEditWidget::setFileInfo(const symbol_t& id, const QString& projectId, const QString& projectName,
@@ -193,7 +204,8 @@ void IdeEditWidget::setFileInfo(const symbol_t& id, const QString& projectId, co
     if (!window || !window->containsTab(this))
         return;
     const QString file = filePath().isEmpty() ? tr("NewFile") : QFileInfo(filePath()).fileName();
-    window->setTabText(this, projectName + QLatin1Char(':') + file, filePath());
+    const QString text = projectName + QLatin1Char(':') + file;
+    window->setTabText(this, isUnsaved() ? text + QLatin1Char('*') : text, filePath());
     window->setTabIcon(this, QIcon(QStringLiteral(":/internal/rt/designer/iconDesigner.png")));
 }
 
@@ -209,7 +221,8 @@ void IdeEditWidget::updateModificationMark() {
     const bool marked = text.endsWith(QLatin1Char('*'));
     if (marked)
         text.chop(1);
-    const bool modified = mPane->editorView()->isModified();
+    // A new document has no saved state: it is marked until saved.
+    const bool modified = isUnsaved();
     if (marked == modified)
         return;
     window->setTabText(this, modified ? text + QLatin1Char('*') : text, filePath());
@@ -234,7 +247,7 @@ void IdeEditWidget::setEditingData(const QByteArray& data) {
 }
 
 QString IdeEditWidget::getHelpText() const {
-    return mPane ? mPane->currentWord() : QString();
+    return mPane ? mPane->helpKey() : QString();
 }
 
 void IdeEditWidget::goToSpecificLine(int line, int column) {

@@ -77,11 +77,12 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     logLifeStep(u"<ctor>");
     setDockOptions(AnimatedDocks | AllowNestedDocks | AllowTabbedDocks | GroupedDragging);
     setWindowTitle(AppInfo::appName().longName.q_str() + QLatin1Char(' ') + AppInfo::appVersion().q_str());
+    // Without a kept place the IDE's window opens at the size its views are laid out for; both
+    // kinds fit the screen they open on.
     const QByteArray geometry = AppSettings().value(geometryKey(mode)).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
-        resize(800, 600);
-    else
-        fitOnScreen(*this);
+        resize(mode == WindowMode::Ide ? QSize(1280, 800) : QSize(800, 600));
+    fitOnScreen(*this);
     setContextMenuPolicy(Qt::NoContextMenu);
     buildMainMenu();
 

@@ -2,6 +2,7 @@
 // debugger switch and the IDE's key commands.
 
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/help_source.h>
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_settings.h>
@@ -266,9 +267,18 @@ void MainWindow::onF8Press() {
 
 void MainWindow::onHelpPress() {
     std::unordered_map<symbol_t, std::any> params;
+    const auto asked = [&params](const QString& text) {
+        params.emplace(symbol_t(string_t(u"helpText")), std::any(string_t(text)));
+    };
+    // A view with the focus answers for its current row; else the active document.
+    const IHelpSource* view = nullptr;
+    for (const QWidget* w = QApplication::focusWidget(); w && !view && isAncestorOf(w); w = w->parentWidget())
+        view = dynamic_cast<const IHelpSource*>(w);
     QTabWidget* group = activeTabGroup();
-    if (const auto* document = qobject_cast<const IdeWidget*>(group ? group->currentWidget() : nullptr))
-        params.emplace(symbol_t(string_t(u"helpText")), std::any(string_t(document->getHelpText())));
+    if (view)
+        asked(view->helpKey());
+    else if (const auto* document = qobject_cast<const IdeWidget*>(group ? group->currentWidget() : nullptr))
+        asked(document->getHelpText());
     sendDownStreamMessage(string_t(u"showHelp"), params);
 }
 

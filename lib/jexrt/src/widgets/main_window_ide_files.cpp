@@ -235,7 +235,9 @@ bool MainWindow::openCommonFileIde(const QString& path, int line) {
     QByteArray bytes;
     QString error;
     if (!files::readRegularFile(path, bytes, error)) {
-        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1. %2").arg(path, error));
+        // A file refused is the runtime's news: off screen the console and the log file show it.
+        showMessageBox(this, QMessageBox::Critical, QString(), tr("Cannot read file %1. %2").arg(path, error),
+                       QMessageBox::Ok, QMessageBox::NoButton, LogType::Runtime);
         return false;
     }
     IdeWidget* document = openCommonFileIde(QFileInfo(path).suffix(), bytes, QString(), line);

@@ -10,6 +10,7 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jex_application.h>
+#include <jexrt/runtime/start_page.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/norvane_v_widget.h>
 #include <jexrt/widgets/version_info_dialog.h>
@@ -32,8 +33,12 @@ void startInNewTab(MainWindow& window, Actor::InitParams&& params) {
     window.appContext().actorManager().makeWindowActor(ActorAddress(), page, std::move(params));
 }
 
-Actor::InitParams startPage() {
-    return Actor::InitParams(AppContext::defaultLoginJEX(), AppInfo::maxApiVersion());
+// The user's start page in a new tab at the end of the window's active group.
+void startStartPageInNewTab(MainWindow& window) {
+    JEX_ASSERT(AppContext::isMainThread());
+    auto* page = new BaseWidget;
+    window.addTab(page, QString(), QIcon(), -1, -1);
+    start_page::start(window.appContext(), start_page::entry(AppContext::defaultLoginJEX()), page);
 }
 
 bool waitsForTheIde() {
@@ -87,13 +92,13 @@ void MainWindow::onMenuOpen() {
 }
 
 void MainWindow::onMenuFileNewTab() {
-    startInNewTab(*this, startPage());
+    startStartPageInNewTab(*this);
 }
 
 void MainWindow::onMenuFileNewWindow() {
     MainWindow* window = make(mContext, WindowMode::Normal);
     window->show();
-    startInNewTab(*window, startPage());
+    startStartPageInNewTab(*window);
 }
 
 void MainWindow::onMenuFileBrowse() {

@@ -4,9 +4,11 @@
 
 #include <jex/logging/log.h>
 
+#include <QCoreApplication>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextStream>
+#include <QThread>
 
 #include <utility>
 
@@ -50,6 +52,20 @@ void logBox(QMessageBox::Icon icon, const QString& text, const QString& informat
 
 } // namespace
 
+bool messageBoxRuns() {
+    if (answerInPlace()) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread();
+    }
+    return canShowModalDialog();
+}
+
+int answerWithoutMessageBox(QMessageBox::Icon icon, const QString& text, const QString& informative,
+                            Qt::TextFormat format, QMessageBox::StandardButtons buttons, LogType logType) {
+    logBox(icon, text, informative, format, logType);
+    return closedAnswer(buttons);
+}
+
 int execMessageBox(QMessageBox& box, LogType logType) {
     if (const MessageBoxAnswer& answer = answerInPlace())
         return answer(box);
@@ -61,16 +77,14 @@ int execMessageBox(QMessageBox& box, LogType logType) {
 
 QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton) {
+                                           QMessageBox::StandardButton defaultButton, LogType logType) {
     // No widget where none may be shown: off the GUI thread one must not even be made.
-    if (!answerInPlace() && !canShowModalDialog()) {
-        logBox(icon, text, QString(), Qt::AutoText, LogType::Ide);
-        return closedAnswer(buttons);
-    }
+    if (!messageBoxRuns())
+        return QMessageBox::StandardButton(answerWithoutMessageBox(icon, text, QString(), Qt::AutoText, buttons, logType));
     QMessageBox box(icon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
-    return QMessageBox::StandardButton(execMessageBox(box));
+    return QMessageBox::StandardButton(execMessageBox(box, logType));
 }
 
 MessageBoxAnswer setMessageBoxAnswer(MessageBoxAnswer answer) {

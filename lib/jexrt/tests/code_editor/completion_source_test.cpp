@@ -299,6 +299,50 @@ TEST(CompletionContext, ChainsResolveToClassesThroughMembersAndVariables) {
     EXPECT_EQ(s.apis->displayClassName(QStringLiteral("My::Widget")), QStringLiteral("Widget"));
 }
 
+// The help names what the words at the cursor stand for, in the class that declares it: inside
+// Form1's block a word is a member of Form1's class (or of a super class), an event also by its
+// handler's name; a chain leads to a class's member; a qualified name is its class.
+TEST(CompletionContext, TheHelpKeyNamesTheClassOrTheDeclaringClassesMember) {
+    Source s;
+    const struct {
+        const char* chain;
+        bool typeName;
+        const char* key;
+    } cases[] = {
+        {"width", false, "JEX::Common::UI::DisplayObject.width"},
+        {"TEXT", false, "JEX::Common::UI::Form.text"},
+        {"caption", false, "JEX::Common::UI::Form.caption"},
+        {"onClick", false, "JEX::Common::UI::DisplayObject.Click"},
+        {"OnClick", false, "JEX::Common::UI::DisplayObject.Click"},
+        {"Load", false, "JEX::Common::UI::Form.Load"},
+        {"Modal", false, "JEX::Common::UI::Form.Modal"},
+        {"hide", false, "JEX::Common::UI::Form.hide"},
+        {"Button1", false, "JEX::Common::UI::Button"},
+        {"Button1.width", false, "JEX::Common::UI::DisplayObject.width"},
+        {"Button1[2].onLoad", false, "JEX::Common::UI::DisplayObject.Load"},
+        {"form1.Button1", false, "JEX::Common::UI::Button"},
+        {"Form.count", false, "JEX::Common::UI::Form.count"},
+        {"Form.find", false, "JEX::Common::UI::Form.find"},
+        {"S.length", false, "JEX::Common::Core::String.length"},
+        {"s.mid", false, "JEX::Common::Core::String.mid"},
+        {"JEX::Common::UI::Button", false, "JEX::Common::UI::Button"},
+        {"jex::common::ui::BUTTON", false, "JEX::Common::UI::Button"},
+        {"Other::Thing", false, "Other::Thing"},
+        {"Button", false, "JEX::Common::UI::Button"},
+        {"Form", true, "JEX::Common::UI::Form"},
+        {"print", false, "JEX::Common::Core::Functions.print"},
+        {"nothing", false, ""},
+        {"Button1.nothing", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(s.apis->helpKey(words(c.chain), c.typeName), QString::fromUtf8(c.key)) << c.chain;
+    // Outside every object the words belong to the root's class.
+    s.apis->setObjectPath(QStringLiteral("//"));
+    EXPECT_EQ(s.apis->helpKey(words("title"), false), QStringLiteral("JEX::Common::UI::Root.title"));
+    EXPECT_EQ(s.apis->helpKey(words("Form1"), false), QStringLiteral("JEX::Common::UI::Form"));
+}
+
 TEST(CompletionList, EntriesAfterAMemberSeparator) {
     Source s;
     EXPECT_EQ(s.list(words("Button1.")),

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace jex::test {
 namespace {
 
@@ -132,6 +134,58 @@ TEST(ScintillaRequests, TheLastAnsweredPositionStandsInWhenTheCursorIsNotAnswere
     ide.asked.clear();
     ASSERT_TRUE(QMetaObject::invokeMethod(e.scintilla, "onRequestUpdateDocument", Q_ARG(QDomElement&, root)));
     EXPECT_EQ(e.scintilla->completionSource()->objectsElement().attribute("class"), QStringLiteral("Dialog"));
+}
+
+// F1 asks the editor what the words at the caret name: the chain there (a qualified name whole,
+// wherever the caret stands in it; a type after "new") is resolved against the outline as it is
+// parsed now. Between words there is nothing to ask; a selection is asked as it stands.
+TEST(ScintillaRequests, TheHelpKeyIsTheChainAtTheCaretResolvedWhereItStands) {
+    Editor e;
+    e.editor->setJexLexer();
+    Ide ide(e.scintilla);
+    ide.outline.setContent(QStringLiteral("<object name=\"root\"><object name=\"Form1\" class=\"Form\">"
+                                          "<object name=\"label1\" class=\"Label\"/></object></object>"));
+    QsciAPIsJEX* source = e.scintilla->completionSource();
+    QSciAPIsJEXClassInfo display(QStringLiteral("JEX::Common::UI::DisplayObject"));
+    display.addMemberProp(QStringLiteral("title"), QStringLiteral("string"), true);
+    display.addEvent(QStringLiteral("Touch"));
+    source->addClassInfo(display);
+    for (const char* name : {"JEX::Common::UI::Form", "JEX::Common::UI::Label", "JEX::Common::UI::Button"}) {
+        QSciAPIsJEXClassInfo info(QString::fromLatin1(name));
+        info.addSuperClass(display.qualifiedName);
+        source->addClassInfo(info);
+    }
+    e.editor->setPlainText(QStringLiteral("Form Form1 {\n"
+                                          "\tlabel1.title = \"x\";\n"
+                                          "\tJEX::Common::UI::Button b;\n"
+                                          "\tvar x = new Button();\n"
+                                          "\tfunction OnTouch(e) {}\n"
+                                          "}\n"));
+    const struct {
+        int line, index;
+        const char* key;
+    } cases[] = {
+        {1, 10, "JEX::Common::UI::DisplayObject.title"},
+        {1, 13, "JEX::Common::UI::DisplayObject.title"},
+        {1, 3, "JEX::Common::UI::Label"},
+        {2, 2, "JEX::Common::UI::Button"},
+        {2, 20, "JEX::Common::UI::Button"},
+        {3, 14, "JEX::Common::UI::Button"},
+        {4, 12, "JEX::Common::UI::DisplayObject.Touch"},
+        {1, 15, ""},
+        {3, 8, ""},
+    };
+    for (const auto& c : cases) {
+        e.edit->setCursorPosition(c.line, c.index);
+        EXPECT_EQ(e.editor->helpKey(), QString::fromLatin1(c.key)) << c.line << ":" << c.index;
+    }
+    e.edit->setSelection(1, 1, 1, 7);
+    EXPECT_EQ(e.editor->helpKey(), QStringLiteral("JEX::Common::UI::Label")) << "the selected words";
+    // Without a completion source the word itself.
+    Editor plain;
+    plain.editor->setPlainText(QStringLiteral("form1.label1.title"));
+    plain.edit->setCursorPosition(0, 15);
+    EXPECT_EQ(plain.editor->helpKey(), QStringLiteral("title"));
 }
 
 TEST(ScintillaRequests, NothingIsAskedWithoutACompletionSource) {

@@ -69,6 +69,9 @@ private:
     static Variant fncInvokeImplSetUserSetting(ActorContext& context, Args&& args);
     static Variant fncInvokeImplPopupMainMenu(ActorContext& context, Args&& args);
     static Variant fncInvokeImplIsWebBrowserToolBarVisible(ActorContext& context, Args&& args);
+    // The runtime's own pages: what a user is told of an address that could not be opened (the
+    // address and the caught exception).
+    static Variant fncInvokeImplLoginFailureText(ActorContext& context, Args&& args);
 
     // Context information and messages between actors (application_messages.cpp).
     static Variant fncGetCurrentContextInfo(ActorContext& context, Args&& args);

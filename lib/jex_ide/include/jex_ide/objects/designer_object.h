@@ -86,6 +86,7 @@ private:
     Variant fncSaveWindowState(std::vector<Variant>&& args);
     Variant fncRestoreWindowState(std::vector<Variant>&& args);
     Variant fncMaximizeEditor(std::vector<Variant>&& args);
+    Variant fncShowStatusMessage(std::vector<Variant>&& args);
     Variant fncShowWindowMenu(std::vector<Variant>&& args);
     Variant fncOpenPrintDialog(std::vector<Variant>&& args);
     Variant fncPrintDialogAvailable(std::vector<Variant>&& args);

@@ -67,6 +67,7 @@ private:
     void performOnEventDoubleClicked(const QString& nameEvent, const QString& nameFunc);
     void performOnPropertyDoubleClicked(const QString& name);
     void performOnEditDialogShow(const QString& name);
+    void replayDesignHistory(bool forward);
     bool performOnEditDialogAvailable(const QString& name, const Variant& value, const QString& typeName);
 
     // The value carried into this actor: an object of a marshallable class as a copy, any other

@@ -56,6 +56,8 @@ struct ProjectViewHooks {
 QString projectViewText(const char* source);
 // Shows the translated text through the hooks.
 void showProjectMessage(const ProjectViewHooks& hooks, QMessageBox::Icon icon, const char* text);
+// Shows a text already translated and filled in.
+void showProjectMessage(const ProjectViewHooks& hooks, QMessageBox::Icon icon, const QString& text);
 
 // Two paths name the same file when their local-file URLs are equal without regard to case:
 // when their keys are equal.

@@ -14,6 +14,7 @@
 
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/reference.h>
+#include <jexrt/widgets/help_source.h>
 
 #include <jex/types/qname.h>
 
@@ -36,7 +37,7 @@ namespace jex::objects::ide {
 
 enum class ClassViewMode { PlaceableClasses = 0, InstantiableClasses = 1, ClassHierarchy = 2 };
 
-class QJEXClassView : public QWidget {
+class QJEXClassView : public QWidget, public IHelpSource {
     Q_OBJECT
 
 public:
@@ -67,6 +68,8 @@ public:
 
     // The qualified name of the selected placeable class; empty for anything else.
     qname_t selectedClassName() const;
+    // The class of the current row.
+    QString helpKey() const override;
     bool isSelectMode() const;
     void setSelectMode(bool on);
 

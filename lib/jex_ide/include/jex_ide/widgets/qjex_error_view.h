@@ -50,6 +50,10 @@ public:
     void flush() override {}
     bool canOutputCriticalLog() const override { return false; }
 
+    // Removes the rows (also those still waiting) whose file is the one named, by URL or by
+    // local path.
+    void removeRowsOfFile(const QString& file);
+
     QFilterTreeWidget& tree() { return mTree; }
     QToolBar* toolBar() const { return mToolBar; }
     // The records the ring could not take, over the view's life.
@@ -58,6 +62,9 @@ public:
 signals:
     void itemDoubleClicked(QString url, int line, int index);
     void itemCountChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void performOnClear();

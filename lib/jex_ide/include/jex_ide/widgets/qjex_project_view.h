@@ -13,6 +13,7 @@
 #include <jex/types/symbol.h>
 
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSplitter>
@@ -118,9 +119,18 @@ public:
     // its kind with the first free number, handed to the scripts with its template and saved
     // into the project; without a current item only "Please specify item" is shown.
     QFilterTreeWidgetItem* createNewFile(int type);
-    // "base1suffix", "base2suffix", ...: the first name that no direct child of the folder
-    // carries, ignoring case.
-    static QString uniqueName(const QFilterTreeWidgetItem* folder, const QString& base, const QString& suffix);
+    // "base1suffix", "base2suffix", ...: the first name, ignoring case, that no direct child of
+    // the folder and no file item of its project carries, and whose file (the name, or the
+    // name and ".jex" for a design) the project neither lists nor holds in its folder.
+    static QString uniqueName(QFilterTreeWidgetItem* folder, const QString& base, const QString& suffix);
+    // A form, dialog or print form of the project other than `except` with the name, ignoring
+    // case as script names do; null when there is none.
+    static QFilterTreeWidgetItem* designNamed(QFilterTreeWidgetItem* project, const QString& name,
+                                              const QFilterTreeWidgetItem* except);
+    // Gives the design entry the name its script declares and saves the project; a name that
+    // another design of the project has is refused, said once for each such name, and the
+    // entry keeps its own.
+    bool renameDesign(QFilterTreeWidgetItem* entry, const QString& name);
     // Hands a new (or never saved) file item to the scripts with the template of its kind.
     void buildNewFileTemplate(QFilterTreeWidgetItem* item);
     // Adds a file of disk to the project, filed by what it holds under the current item's
@@ -210,6 +220,8 @@ private:
     QPointer<QJEXLabelWidget> mPreview;
     std::unordered_map<symbol_t, QFilterTreeWidgetItem*> mIds;
     ProjectViewHooks mHooks;
+    // By entry id, the name last refused for it.
+    QHash<QString, QString> mRefusedDesignNames;
 
     QToolBar* mToolBar = nullptr;
     QAction* mCategoryAction = nullptr;

@@ -8,6 +8,7 @@
 #include <jex_ide/widgets/qtext_draggable_tree_widget.h>
 
 #include <jexrt/runtime/reference.h>
+#include <jexrt/widgets/help_source.h>
 
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
@@ -68,15 +69,21 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-class QJEXPropertyView : public QWidget {
+class QJEXPropertyView : public QWidget, public IHelpSource {
     Q_OBJECT
 
 public:
     enum ViewType { ByName = 0, ByType = 1, Event = 2 };
     Q_ENUM(ViewType)
 
-    // The item data of a property row's value column.
-    enum Role { IsReferenceRole = Qt::UserRole, TypeSignatureRole = Qt::UserRole + 1, NameRole = Qt::UserRole + 2 };
+    // The item data of a property row's value column; of its name column, the description key
+    // of the property or event it shows.
+    enum Role {
+        IsReferenceRole = Qt::UserRole,
+        TypeSignatureRole = Qt::UserRole + 1,
+        NameRole = Qt::UserRole + 2,
+        HelpKeyRole = Qt::UserRole + 3
+    };
     enum Column { RColumn = 0, NameColumn = 1, ValueColumn = 2, JumpColumn = 3 };
 
     explicit QJEXPropertyView(QWidget* parent = nullptr);
@@ -132,6 +139,9 @@ public:
     // A double click on a property's name, or a click on an event's jump icon.
     void activateRow(QFilterTreeWidgetItem* row);
 
+    // The property or event of the current row.
+    QString helpKey() const override;
+
     QTextDraggableTreeWidget* tree() const { return mTree; }
     QSplitter* splitter() const { return mSplitter; }
     QAction* viewAction(ViewType type) const;
@@ -155,6 +165,10 @@ signals:
     bool propertyDoubleClicked(const QString& name);
     void editDialogShow(const QString& nameProperty);
     bool editDialogAvailable(const QString& nameProperty, const jex::Variant& value, const QString& nameType);
+    // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z, while the view (not an editor of its own text) has the
+    // focus: the design's last change is to be taken back or brought again.
+    void undoRequested();
+    void redoRequested();
 
 public slots:
     void performOnViewByName();
@@ -167,6 +181,7 @@ private:
     void switchView(ViewType type);
     // Gives the tree the focus back when the row's editing widget has it.
     void takeFocusFromEditor(QFilterTreeWidgetItem* row);
+    void refuseName(const QString& name);
     // Cuts every connection of an editor and its parts to the view.
     void disconnectEditor(QWidget* editor);
     void showContextMenu(const QPoint& position);
@@ -213,6 +228,8 @@ private:
     bool mSeveralObjects = false;
     bool mUpdating = false;
     bool mNameEdited = false;
+    // The name of the object whose properties the view shows.
+    QString mShownName;
     bool mIndexEdited = false;
     bool mSubTypeEdited = false;
 };

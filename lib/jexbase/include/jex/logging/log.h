@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -147,8 +148,9 @@ public:
     static bool isLogLevelSet(LogType type);
 
     // Names as given on command lines and by scripts; case-insensitive for A-Z only.
-    // Unknown names give Verbose and Other.
+    // Unknown names give Verbose and Other; findLogLevel gives none for them.
     static LogLevel logLevelFromName(const string_t& name);
+    static std::optional<LogLevel> findLogLevel(const string_t& name);
     static LogType logTypeFromName(const string_t& name);
 
     // One line in the default format, without its line end:

@@ -9,6 +9,8 @@
 
 namespace jex {
 
+class jex_exception;
+
 // Carries work into the thread this object lives in: each piece of work travels as a
 // queued call of the slot `exec`, so it runs in that thread's event order. Loopers own
 // one; anything else that needs to run code on a given Qt thread can use it too.
@@ -23,8 +25,16 @@ public:
 
     explicit Transponder(QObject* parent = nullptr);
 
+    // Where a jex_exception that posted work lets out is reported, on the transponder's
+    // thread: true when it was. The application installs its report of errors that no
+    // handler caught, so that posted work fails as an event handler of Qt's does.
+    using UncaughtReport = bool (*)(const jex_exception& e) noexcept;
+    // Installs the report for every transponder, or removes it with null.
+    static void setUncaughtReport(UncaughtReport report) noexcept;
+
     // Queues the work, also when called on the transponder's own thread: it then runs
-    // after the caller returns to the event loop. An exception from the work is logged
+    // after the caller returns to the event loop. An exception from the work goes to the
+    // uncaught report when it is a jex_exception that the report takes, else it is logged
     // as an error on the transponder's thread.
     void post(std::function<void()>&& fn);
     // Runs the work on the transponder's thread and waits for it; its exception is

@@ -214,6 +214,10 @@ public:
     Reference::Local<IJEXArrayHolder> makeNumberArrayObject(std::uint64_t count);
     Reference::Local<IJEXArrayHolder> makeRecordArrayObject(std::uint64_t count);
     Reference::Local<IJEXArrayHolder> makeNativeStringArrayObject(std::uint64_t count);
+    // Appends a new element holding the text to an array of makeStringArrayObject. A String
+    // of makeStringObject would not do: in compatibility mode it is of the compatibility
+    // class, which such an array does not take.
+    void appendStringArrayItem(IJEXArrayHolder& array, string_t&& text);
     // A "JEX::Common::Core::Event" named by the event, raised by source.
     Reference::Local<IJEXObject> makeEventObject(const symbol_t& eventName,
                                                  const Reference::Local<IJEXObject>& source);

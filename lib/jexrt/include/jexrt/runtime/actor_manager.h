@@ -21,6 +21,7 @@ namespace jex {
 
 class AbstractActor;
 class AppContext;
+class jex_exception;
 class BaseWidget;
 class JEXvmActor;
 class Looper;
@@ -75,22 +76,28 @@ public:
     // A script actor on the given looper, which the caller has acquired for it; a null group
     // makes the actor head its own group. Started at once when called on that looper's thread.
     ActorAddress makeConsoleActor(const ActorAddress& group, Looper& looper, Actor::InitParams&& params);
-    // Where the script exception of a start that fails goes; the actor is stopped either way.
-    // Thrown reaches the caller only when the start runs on the calling thread (a window
-    // actor made on the GUI thread); a start posted to another looper is always reported.
-    enum class StartFailure { Reported, Thrown };
+    // How the start of a window actor ended, for whoever asked for it: its start script ran
+    // (Started); it could not be loaded, compiled or run (Failed, with the error; the actor is
+    // stopped); or the actor was stopped while its start script was still on its way (Ended:
+    // its tab or window was closed, or the application quit). A start script that comes over
+    // the network is not waited for: the outcome then comes later, from the event loop;
+    // otherwise before makeWindowActor returns.
+    enum class StartOutcome { Started, Failed, Ended };
+    using StartObserver = std::function<void(StartOutcome outcome, const jex_exception* failure)>;
 
     // A script actor on the main looper, shown in the tab of the base widget (which must exist).
+    // Without an observer a start that fails is reported as an unhandled exception.
     ActorAddress makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget, Actor::InitParams&& params,
-                                 StartFailure failure = StartFailure::Reported);
+                                 StartObserver observer = {});
     // The same, shown in the tab that makeTab makes (on the GUI thread) when the actor first
     // needs a widget: an actor that shows nothing makes no window.
     ActorAddress makeWindowActor(const ActorAddress& group, std::function<BaseWidget*()>&& makeTab,
-                                 Actor::InitParams&& params, StartFailure failure = StartFailure::Reported);
+                                 Actor::InitParams&& params, StartObserver observer = {});
     // Registers the actor and starts it on its looper: directly when that is the calling
-    // thread's looper (a script exception then goes where `failure` says), otherwise by a task
-    // posted there (a script exception then goes to the unhandled-exception report).
-    void startActor(const std::shared_ptr<Actor>& actor, StartFailure failure = StartFailure::Reported);
+    // thread's looper, otherwise by a task posted there. A start that fails is reported as an
+    // unhandled exception (a script actor's goes to its observer when it has one) and stops
+    // the actor.
+    void startActor(const std::shared_ptr<Actor>& actor);
 
     // Main thread only: stops every registered actor and processes events until all have left.
     void shutdown();
@@ -109,7 +116,7 @@ protected:
 private:
     // A window actor on the main looper; giveTab hands it its tab (or the maker of one).
     ActorAddress startWindowActor(const ActorAddress& group, Actor::InitParams&& params,
-                                  const std::function<void(JEXvmActor&)>& giveTab, StartFailure failure);
+                                  const std::function<void(JEXvmActor&)>& giveTab, StartObserver&& observer);
     struct Entry {
         std::shared_ptr<Actor> actor;
         symbol_t serviceId;

@@ -165,6 +165,11 @@ public:
     // The opened namespaces (newest first), then from and its enclosing namespaces (not the
     // global one).
     const Primitive* findNamespaceConstant(const symbol_t& name, const namespace_t& from, ConstantType flags) const;
+    // Whether the constant that the lookup of a dollar name found is one of the runtime's own
+    // stand-ins for the previous generation's constants ("__compat": $TRUE and $FALSE) while
+    // a library whose extras wait may hold that name itself (the compatibility library's are
+    // integers): the name is then looked up again once those libraries are open.
+    bool isStandInBeforeWaitingExtras(const symbol_t& name, const Primitive* found) const;
     CustomParser findCustomParser(const symbol_t& name) const;
     // Counts every change that can give a class name another answer: a class registered,
     // offered for first use, built or dropped, a using-declaration of classes. An answer

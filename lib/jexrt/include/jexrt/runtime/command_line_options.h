@@ -43,9 +43,12 @@ struct CommandLineOptions {
     BootupMode bootupMode = BootupMode::Normal;
 
     // Reads the arguments (the program first) into `options`, logging each option found.
-    // An empty result means success; otherwise it is the message for the user, and the
-    // process is to end with kErrorExitCode.
+    // An empty result means success; otherwise it is the one line for the user that names
+    // what is wrong (an unknown option, a missing or unusable value, options that cannot go
+    // together), and the process is to end with kErrorExitCode after it and `usage`.
     static QString parse(const QStringList& arguments, CommandLineOptions& options);
+    // The launcher's options, one line each, as the README's table gives them.
+    static QString usage();
 
     // The log level the arguments give, read before anything else is logged; none when they
     // give none or do not parse (parse then says why).

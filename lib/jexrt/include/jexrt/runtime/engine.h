@@ -169,6 +169,18 @@ public:
     // thread's stack end; null when the thread's stack bounds are unknown.
     static const char* nativeStackFloor() noexcept;
 
+    // While one lives, an exception that the root's "onException" leaves unhandled goes out of
+    // the outermost execution without aborting the engine: the native caller that made it (a
+    // server answering one request) reports it, and the actor goes on serving. Engine thread only.
+    class FailureEndsCallOnly : public non_copy_move {
+    public:
+        explicit FailureEndsCallOnly(Engine& engine) : mEngine(engine) { ++engine.mFailuresEndCallOnly; }
+        ~FailureEndsCallOnly() { --mEngine.mFailuresEndCallOnly; }
+
+    private:
+        Engine& mEngine;
+    };
+
     // Holds a frame on the stack of executing frames without running it (marker frames of
     // event dispatch and debugger pauses), so that stack inspection sees it.
     class PushedFrame : public non_copy_move {
@@ -197,6 +209,13 @@ public:
     // Loads (bypassing the response cache) and runs the actor's start script; an archive's
     // start script for a ".vesk" URL. Nothing for an empty URL.
     void login(const QUrl& url);
+    // The load behind `login` of that URL, for a caller that waits for it in its own way;
+    // none for an empty URL or an application folder, whose project file and start script
+    // `login` reads at once.
+    std::optional<loader::Future> requestLogin(const QUrl& url);
+    // `login` of the URL with its loaded response: anything but a found resource fails; an
+    // archive logs in to its start script, else the script runs.
+    void login(const QUrl& url, loader::Response&& response);
     // Logs in to the start script that the archive's project file names, served from the
     // archive. Nothing without an archive or URL.
     void login(const QUrl& archiveUrl, const std::shared_ptr<archive::Archive>& archive);
@@ -391,7 +410,8 @@ protected:
     const vm::StackFrame& currentContext() const;
 
     // The root object's "onException" decides about an exception that left the outermost
-    // execution; unhandled, it aborts the engine. Whether it was handled.
+    // execution; unhandled, it aborts the engine (unless a FailureEndsCallOnly lives). Whether
+    // it was handled.
     bool handleGlobalException(jex_exception& e);
 
 private:
@@ -472,6 +492,8 @@ private:
     // the stack; whether a formula ran under it, so that its end synchronises the objects.
     bool mRunHeld = false;
     bool mHeldRunSyncs = false;
+    // FailureEndsCallOnly scopes alive.
+    std::uint32_t mFailuresEndCallOnly = 0;
     // The input guard's time-out as last read, and the settings' count of writes
     // (ContextProperty::changes) when it was read; 0 until the first read.
     mutable std::chrono::nanoseconds mInputTimeout{0};

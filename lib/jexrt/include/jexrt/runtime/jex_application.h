@@ -22,6 +22,7 @@ class DebugReceiver;
 class DefaultTerminateHandler;
 class ILogger;
 class Win32DllLoaderLogger;
+class jex_exception;
 
 // The application object of a runtime process, one per process on the main thread. The
 // constructor carries out the whole start-up, `start` runs the application context until the
@@ -80,6 +81,10 @@ public:
     // when that actor runs on this thread (it rethrows it later on its own stack), otherwise to
     // the unhandled-exception report. Other exceptions propagate unchanged.
     void handleCurrentExceptionForIsolation();
+    // The same for a script exception that work posted to a looper let out (a queued script
+    // event's handler among them): installed for every looper while the application has its
+    // context. False when there is no context to report to.
+    static bool reportUncaughtPostedWork(const jex_exception& e) noexcept;
 
 protected slots:
     // A request another process handed over (main thread), acted on while the application runs.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <jexrt/runtime/abstract_actor.h>
+#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/context_mode.h>
 
 #include <jex/types/parcel.h>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace jex {
 
@@ -24,10 +26,15 @@ class AppContext;
 class BaseWidget;
 class Looper;
 class Shell;
+class StartLoad;
 
 // The actor that runs scripts: it boots its own actor context, logs in to its start script
 // and turns the messages it receives into script events. Console actors live on a worker
 // looper, window actors on the main looper in a tab of the main window.
+//
+// A window actor whose start script comes over the network does not wait for it on the GUI
+// thread: its start returns with the load under way and its tab saying so, and the script runs
+// when the response is there. Messages that arrive meanwhile wait until it has run.
 class JEXvmActor : public AbstractActor {
     Q_DECLARE_TR_FUNCTIONS(jex::JEXvmActor)
 
@@ -53,6 +60,14 @@ public:
     void setInitialBaseWidget(const QPointer<BaseWidget>& widget);
     // Or the maker of a window actor's tab, called when the actor first needs its widgets.
     void setTabMaker(std::function<BaseWidget*()>&& makeTab) { mMakeTab = std::move(makeTab); }
+    // Who hears how the start ended; without one a failed start is reported as an unhandled
+    // exception. Given before the start.
+    void setStartObserver(ActorManager::StartObserver&& observer) { mStartObserver = std::move(observer); }
+
+    // The start, and the end of the start where it does not wait for its script.
+    void start() override;
+    // Whether the start script is still on its way.
+    bool isLoadingStartScript() const noexcept { return mStartLoad != nullptr; }
 
     // Fatal before the context is booted and after the actor has finished.
     const ActorContext& context() const override;
@@ -90,6 +105,13 @@ protected:
     void onTaskResultReceived(Parcel& parcel);
 
 private:
+    // The start script's response is there, or its transfer ended without one.
+    void onStartScriptLoaded();
+    // The one place where a start ends, once: a failure stops the actor and goes to the
+    // observer, else to the unhandled-exception report (a start the user cancelled only to the
+    // log); a success goes to the observer.
+    void settleStart(const jex_exception* failure, bool cancelled);
+
     static constexpr std::int64_t kNoGCReservation = std::numeric_limits<std::int64_t>::max();
 
     std::unique_ptr<ActorContext> mCtx;
@@ -99,6 +121,11 @@ private:
     // Empty for console actors; empties itself when the tab is deleted.
     QPointer<BaseWidget> mInitialBaseWidget;
     std::function<BaseWidget*()> mMakeTab;
+    ActorManager::StartObserver mStartObserver;
+    bool mStartSettled = false;
+    std::unique_ptr<StartLoad> mStartLoad;
+    // What came while the start script was on its way, in order.
+    std::vector<std::pair<ActorAddress, Parcel>> mHeldMessages;
     // Steady-clock nanoseconds: when the reserved collection in progress began, and when its
     // next fast step looks at every object instead of the recent ones.
     std::int64_t mGCReservationStart = kNoGCReservation;

@@ -6,8 +6,11 @@
 #include <QFile>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
+
+class QObject;
 
 namespace jex {
 class ActorContext;
@@ -93,6 +96,11 @@ public:
     virtual void abort() = 0;
     // Hands the response out; once only.
     virtual Response get() = 0;
+    // Calls `settled` once, from the receiver's thread's event loop, when `get` would no longer
+    // wait: the response is complete, the transfer failed, was aborted or passed its time
+    // limit. Never after the receiver is destroyed. A finished promise calls it at the next
+    // turn of that loop.
+    virtual void whenSettled(QObject* receiver, std::function<void()> settled);
 };
 
 // A promise holding a finished response.
@@ -132,6 +140,9 @@ public:
     bool isAsync() const { return mPromise->isAsync(); }
     bool update() { return mPromise->update(); }
     void abort() { mPromise->abort(); }
+    void whenSettled(QObject* receiver, std::function<void()> settled) {
+        mPromise->whenSettled(receiver, std::move(settled));
+    }
     // The response; with a non-empty set, a status outside it fails with
     // ResourceLoading_CommunicationError.
     Response get(const std::set<int>& acceptedStatus);

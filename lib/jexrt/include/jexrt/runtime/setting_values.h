@@ -1,9 +1,8 @@
 #pragma once
 
 // Settings values checked against what they must be: a value of the wrong type or outside its
-// range is left out with a warning that names the file, the key and the value, so that the
-// setting's default serves instead of a value nobody meant (a port of 0, a flag read from
-// "abc").
+// range is left out with a warning that names the file, the key, the value and the default
+// that serves instead of a value nobody meant (a port of 0, a flag read from "abc").
 
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
@@ -25,16 +24,20 @@ struct Range {
 // A TCP port that can be listened on, and the debug receiver's unless the user sets another.
 inline constexpr Range kPort{1, 65535};
 inline constexpr std::int64_t kDefaultDebugPort = 18888;
+// Seconds a request may take when neither it nor the actor's settings say otherwise.
+inline constexpr std::int64_t kDefaultHttpTimeout = 3600;
 
 // The key's value in the INI store read as the type (Boolean: "true", "false", "1" or "0" in
 // any letter case; Integer: a decimal number within the range; String: any text). Void when
-// the key is absent or its value is not of the type, the latter after a warning.
-Primitive read(const QSettings& store, const QString& key, Primitive::Type type, Range range = {});
+// the key is absent or its value is not of the type, the latter after a warning that names
+// `fallback`, the value that then serves.
+Primitive read(const QSettings& store, const QString& key, Primitive::Type type, const Primitive& fallback,
+               Range range = {});
 
 // Whether a value read from the settings file `file` for the key has the type of the key's
-// built-in default (and, for an integer, lies within the range); a warning tells when not.
-// Without a built-in default every value fits.
-bool fits(const QString& file, const qname_t& key, const Primitive& value, const Primitive& builtIn,
+// default (and, for an integer, lies within the range); a warning that names the default
+// tells when not. Without a default every value fits.
+bool fits(const QString& file, const qname_t& key, const Primitive& value, const Primitive& fallback,
           Range range = {});
 
 } // namespace jex::setting_values

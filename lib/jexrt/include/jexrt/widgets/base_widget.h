@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QMenuBar;
 
@@ -71,14 +73,27 @@ public:
     // none).
     QMenuBar* rootMenu();
 
+    // While the tab's actor waits for its start script: the tab says "Opening ADDRESS ..." over
+    // whatever it holds, with a Cancel button that calls `cancel`. Shown again, it names the
+    // new address and calls the new handler.
+    void showOpening(const QString& address, std::function<void()> cancel);
+    // The tab shows what it holds again; nothing when it says nothing.
+    void hideOpening();
+    // The panel that says so; null while none shows.
+    QWidget* openingPanel() const { return mOpening.data(); }
+
 signals:
     // Asks the tab's owner to resize the tab to this size.
     void requestAdjustSize(QSize size);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ActorAddress mActorAddress;
     QPointer<QMenuBar> mRootMenu;
     QPointer<QLabel> mIndicator;
+    QPointer<QWidget> mOpening;
     bool mDesignMode = false;
 };
 

@@ -63,6 +63,8 @@ protected:
     void adoptPane(EditPane* pane);
     void restore() override;
     void reloadFromFile() override;
+    // Never saved, or changed since the last save.
+    bool isUnsaved() const;
 
 private:
     void updateModificationMark();

@@ -4,10 +4,9 @@
 // There is nothing to save, back up or confirm; printing paints the picture onto the page.
 
 #include <jexrt/widgets/ide_widget.h>
+#include <jexrt/widgets/imageviewer.h>
 
 #include <QPointer>
-
-class ImageViewer;
 
 namespace jex {
 

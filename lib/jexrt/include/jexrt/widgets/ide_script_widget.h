@@ -124,11 +124,16 @@ private:
     // Why the build failed, where the user looks: the log's Ide category, which the error view
     // lists, and the main window's status line.
     void reportBuildFailure(const string_t& text);
+    // Takes the last failure this document showed from the status line, unless another
+    // message took its place.
+    void clearBuildFailure();
     static string_t formatErrorText(const std::shared_ptr<jex_exception_info>& info);
     void sendSelectedText(const char16_t* command);
 
     DesignTimeHost mHost;
     QString mBuiltScript;
+    // The failure this document put in the status line; empty when none.
+    QString mShownFailure;
     QStringList mReferences;
     QString mTargetProduct;
     // The user's answers about references from elsewhere, for the document's life.

@@ -2,6 +2,8 @@
 
 #include <jexrt/runtime/jexvm_actor.h>
 
+#include "runtime/actors/start_load.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
@@ -11,10 +13,12 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jex_application.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 
@@ -28,6 +32,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace jex {
@@ -202,10 +208,108 @@ void JEXvmActor::onStarted() {
     }
     if (mCtx->options(ContextOptions::DebuggingEnabled))
         waitForDebugger();
-    if (sourceUrl.isEmpty())
-        engine.login(mInitParams.url);
-    else
+    if (!sourceUrl.isEmpty()) {
         engine.login(mInitParams.sourceHolder);
+        return;
+    }
+    std::optional<loader::Future> load = engine.requestLogin(mInitParams.url);
+    if (!load) {
+        engine.login(mInitParams.url);
+        return;
+    }
+    // A console actor has its own thread to wait on; the GUI thread goes on with the other
+    // windows and tabs, and this tab says what it waits for.
+    if (mContextMode == ContextMode::Window && load->isAsync()) {
+        mStartLoad = std::make_unique<StartLoad>(std::move(*load), mInitParams.url, mShell->baseWidget(),
+                                                 [this] { onStartScriptLoaded(); });
+        return;
+    }
+    engine.login(mInitParams.url, load->get({}));
+}
+
+void JEXvmActor::start() {
+    try {
+        AbstractActor::start();
+    } catch (const jex_exception& e) {
+        settleStart(&e, false);
+        return;
+    }
+    if (!mStartLoad)
+        settleStart(nullptr, false);
+}
+
+void JEXvmActor::onStartScriptLoaded() {
+    // The registry may drop the actor while the script runs (it quits, its tab is closed).
+    const std::shared_ptr<Actor> self = appContext().actorManager().findSameThreadActor(address());
+    std::unique_ptr<StartLoad> load = std::move(mStartLoad);
+    if (!self || isFinishing())
+        return;
+    bool cancelled = false;
+    try {
+        const ActorContextScope scope = mCtx->enter();
+        loader::Response response = [&] {
+            try {
+                return load->take();
+            } catch (const jex_exception&) {
+                cancelled = load->isCancelled();
+                throw;
+            }
+        }();
+        const QUrl url = load->url();
+        // The tab stops saying what it opens before the script shows anything.
+        load.reset();
+        mCtx->engine().login(url, std::move(response));
+    } catch (jex_exception& e) {
+        mHeldMessages.clear();
+        if (cancelled)
+            open_failure::note(e, QStringLiteral("the opening was cancelled"));
+        settleStart(&e, cancelled);
+        return;
+    }
+    // What came meanwhile is delivered now, in its order, as if it had just arrived.
+    for (auto& [sender, parcel] : std::exchange(mHeldMessages, {}))
+        AbstractActor::post(sender, std::move(parcel), 0);
+    settleStart(nullptr, false);
+}
+
+void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
+    if (mStartSettled)
+        return;
+    mStartSettled = true;
+    const ActorManager::StartObserver observer = std::move(mStartObserver);
+    mStartObserver = nullptr;
+    if (!failure) {
+        if (observer)
+            observer(ActorManager::StartOutcome::Started, nullptr);
+        return;
+    }
+    // Once the failure is told (by the observer, or as unhandled), the actor's dump follows: a
+    // start's failure may carry no actor address (it ran before the application's event
+    // loop), so that the report itself may not have found the actor.
+    if (observer) {
+        post(address(), Parcel(PH_Actor_Stop), 0);
+        // Logged as any start that fails, the user's cancel aside; the observer tells the user.
+        if (!cancelled)
+            appContext().logUnhandledException(*failure);
+        observer(ActorManager::StartOutcome::Failed, failure);
+        onUnhandledExceptionReported();
+        return;
+    }
+    if (!cancelled) {
+        appContext().onUnhandledException(*failure);
+        onUnhandledExceptionReported();
+        post(address(), Parcel(PH_Actor_Stop), 0);
+        return;
+    }
+    // The user gave up on it: the run failed, but nobody needs to be told so in a box, and the
+    // tab goes with the actor.
+    appContext().onStartAbandoned(*failure);
+    const QPointer<BaseWidget> tab = mShell ? mShell->baseWidget() : nullptr;
+    post(address(), Parcel(PH_Actor_Stop), 0);
+    if (tab) {
+        if (MainWindow* window = tab->mainWindow(); window && window->removeTab(tab))
+            tab->deleteLater();
+    }
 }
 
 void JEXvmActor::waitForDebugger() {
@@ -221,6 +325,16 @@ void JEXvmActor::waitForDebugger() {
 }
 
 void JEXvmActor::onFinishing() {
+    // A start script still on its way is given up before the context that loads it goes.
+    mStartLoad.reset();
+    mHeldMessages.clear();
+    if (!mStartSettled) {
+        mStartSettled = true;
+        const ActorManager::StartObserver observer = std::move(mStartObserver);
+        mStartObserver = nullptr;
+        if (observer)
+            observer(ActorManager::StartOutcome::Ended, nullptr);
+    }
     if (mCtx && mCtx->hasServices() && mCtx->options(ContextOptions::DebuggingEnabled)) {
         DebugInterface& debug = mCtx->debugInterface();
         debug.stop();

@@ -62,7 +62,12 @@ symbol_t messageName(const char16_t* text) {
 
 } // namespace
 
-void JEXvmActor::onReceiveMessage(const ActorAddress& /*sender*/, Parcel&& parcel) {
+void JEXvmActor::onReceiveMessage(const ActorAddress& sender, Parcel&& parcel) {
+    // Before its start script has run the actor has nothing to hand a message to.
+    if (isLoadingStartScript()) {
+        mHeldMessages.emplace_back(sender, std::move(parcel));
+        return;
+    }
     switch (parcel.header()) {
     case PH_RT_EventPosted:
         onEventPosted(parcel);

@@ -30,10 +30,18 @@ void logValue(const QString& name, const QString& value) {
     Log::d(LogType::App, [&](QTextStream& s) { s << "command-line option : --" << name << " '" << value << "'"; });
 }
 
-void logInvalid(const QString& name, const QString& value) {
-    Log::e(LogType::App, [&](QTextStream& s) {
-        s << "invalid command-line option : --" << name << " '" << value << "' (invalid value)";
-    });
+// What a refused value gets: the option, the value and what the option takes.
+QString invalidValue(const QString& name, const QString& value, const QString& takes) {
+    return QStringLiteral("Invalid value '%1' for -%2: %3.").arg(value, name, takes);
+}
+
+// A whole decimal number within the bounds; none for anything else.
+std::optional<qlonglong> numberIn(const QString& value, qlonglong lowest, qlonglong highest) {
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok, 10);
+    if (!ok || number < lowest || number > highest)
+        return std::nullopt;
+    return number;
 }
 
 // The launcher's options, as every reader of the command line knows them.
@@ -85,7 +93,23 @@ std::optional<LogLevel> CommandLineOptions::givenLogLevel(const QStringList& arg
     addOptions(parser);
     if (!parser.parse(arguments) || !parser.isSet(kLogLevel))
         return std::nullopt;
-    return Log::logLevelFromName(string_t(parser.value(kLogLevel)));
+    return Log::findLogLevel(string_t(parser.value(kLogLevel)));
+}
+
+QString CommandLineOptions::usage() {
+    // The README's table of options says the same.
+    return QStringLiteral(
+        "Usage: norvane [OPTIONS] [FILE-OR-URL ...]\n"
+        "Options:\n"
+        "  -ide                 starts the development environment instead of a script\n"
+        "  -logLevel L, -d L    log level v, d, i, w, e, f or s (verbose to silent; default d)\n"
+        "  -debug PORT          lets an IDE debug this run on PORT (default 18888); needs -proxy\n"
+        "  -waitIDE             with -debug: waits until the IDE has logged in before the first script\n"
+        "  -proxy HOST:PORT     the HTTP proxy for every request (an IDE passes its project web server)\n"
+        "  -stackLimit N        the deepest script call stack before \"stack overflow\"\n"
+        "  -import URL          an archive imported into every actor before its script (may repeat)\n"
+        "  -compatNorvaneV      runs an application of the previous generation on the compatibility library\n"
+        "  -unitTest            runs the engine's self-check scripts before the start\n");
 }
 
 QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptions& options) {
@@ -94,18 +118,25 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     if (!parser.parse(arguments))
         return parser.errorText();
 
+    // A value that cannot be used ends the start: running on without what the user asked for
+    // (another port, no proxy, a flood of log lines) would look like a start that took it.
     if (parser.isSet(kProxy)) {
         const QString value = parser.value(kProxy);
         options.proxyServer = proxyUrlFromText(value);
-        // The proxy's user name and password stay out of every log.
+        // The proxy's user name and password stay out of every log and message.
         if (options.proxyServer.isEmpty())
-            logInvalid(kProxy, QUrl(value, QUrl::TolerantMode).toString(QUrl::RemoveUserInfo));
-        else
-            logValue(kProxy, options.proxyServer.toString(QUrl::RemoveUserInfo));
+            return invalidValue(kProxy, QUrl(value, QUrl::TolerantMode).toString(QUrl::RemoveUserInfo),
+                                QStringLiteral("a proxy is HOST:PORT or an http:// or https:// address"));
+        logValue(kProxy, options.proxyServer.toString(QUrl::RemoveUserInfo));
     }
     if (parser.isSet(kLogLevel)) {
         const QString value = parser.value(kLogLevel);
-        options.logLevel = Log::logLevelFromName(string_t(value));
+        const std::optional<LogLevel> level = Log::findLogLevel(string_t(value));
+        if (!level)
+            return invalidValue(kLogLevel, value,
+                                QStringLiteral("a log level is v, d, i, w, e, f or s (Verbose, Debug, Info, Warning, "
+                                               "Error, Fatal or Silent)"));
+        options.logLevel = *level;
         options.logLevelGiven = true;
         logValue(kLogLevel, value);
     }
@@ -115,14 +146,11 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     }
     if (parser.isSet(kStackLimit)) {
         const QString value = parser.value(kStackLimit);
-        bool ok = false;
-        const qlonglong limit = value.toLongLong(&ok, 10);
-        if (ok && limit >= 0 && limit <= qlonglong(std::numeric_limits<std::uint32_t>::max())) {
-            options.maxCallStackDepth = std::uint32_t(limit);
-            logValue(kStackLimit, value);
-        } else {
-            logInvalid(kStackLimit, value);
-        }
+        const std::optional<qlonglong> limit = numberIn(value, 0, qlonglong(std::numeric_limits<std::uint32_t>::max()));
+        if (!limit)
+            return invalidValue(kStackLimit, value, QStringLiteral("a whole number from 0 to 4294967295"));
+        options.maxCallStackDepth = std::uint32_t(*limit);
+        logValue(kStackLimit, value);
     }
     if (parser.isSet(kIde)) {
         options.bootupMode = BootupMode::Ide;
@@ -131,15 +159,12 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     if (parser.isSet(kDebug)) {
         options.bootupMode = BootupMode::Debuggee;
         const QString value = parser.value(kDebug);
-        bool ok = false;
-        const qlonglong port = value.toLongLong(&ok, 10);
         // A TCP port: a larger number would be cut to some other port.
-        if (ok && port > 0 && port <= 65535) {
-            options.debugPort = port;
-            logValue(kDebug, value);
-        } else {
-            logInvalid(kDebug, value);
-        }
+        const std::optional<qlonglong> port = numberIn(value, 1, 65535);
+        if (!port)
+            return invalidValue(kDebug, value, QStringLiteral("a port is a whole number from 1 to 65535"));
+        options.debugPort = *port;
+        logValue(kDebug, value);
     }
     if (parser.isSet(kWaitIDE)) {
         options.bootupMode = BootupMode::Debuggee;

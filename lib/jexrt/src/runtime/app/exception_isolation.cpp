@@ -80,6 +80,20 @@ bool JEXApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+bool JEXApplication::reportUncaughtPostedWork(const jex_exception& e) noexcept {
+    try {
+        const auto* application = qobject_cast<const JEXApplication*>(QCoreApplication::instance());
+        AppContext* context = application ? application->tryGetAppContext() : nullptr;
+        if (!context)
+            return false;
+        isolateException(*context, e);
+        return true;
+    } catch (...) {
+        // The report itself failed (no memory for its text): the looper logs the error.
+        return false;
+    }
+}
+
 void JEXApplication::handleCurrentExceptionForIsolation() {
     const std::exception_ptr current = std::current_exception();
     if (!current)

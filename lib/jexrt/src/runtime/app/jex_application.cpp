@@ -21,6 +21,7 @@
 #include <jex/logging/callstack.h>
 #include <jex/logging/dll_load_log.h>
 #include <jex/logging/loggers.h>
+#include <jex/threading/transponder.h>
 #include <jex/types/assert.h>
 #include <jex/types/date.h>
 
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <list>
+#include <optional>
 
 namespace jex {
 
@@ -73,12 +75,35 @@ void fallBackToOffscreenWithoutDisplay() {
 
 // The start logs at Debug level until the command line is read, unless the command line asks
 // for fewer lines: a silent start shows none.
-LogLevel preparingLogLevel() {
+std::optional<LogLevel> commandLineLogLevel() {
     QStringList arguments;
     for (const string_t& argument : AppInfo::args())
         arguments << argument.q_str();
-    const std::optional<LogLevel> given = CommandLineOptions::givenLogLevel(arguments);
+    return CommandLineOptions::givenLogLevel(arguments);
+}
+
+LogLevel preparingLogLevel() {
+    const std::optional<LogLevel> given = commandLineLogLevel();
     return given && int(*given) > int(LogLevel::Debug) ? *given : LogLevel::Debug;
+}
+
+// The log level the user chose in the settings application, for a start whose command line
+// names none; none when the store holds none. A value that is no level is reported when
+// `report`, and the command line's default serves.
+std::optional<LogLevel> storedLogLevel(const QSettings& settings, bool report) {
+    const QString key = QStringLiteral("settings/log/level");
+    const QString text = settings.value(key).toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<LogLevel> level = Log::findLogLevel(string_t(text));
+    if (!level && report) {
+        const char letter = "vdiwefs"[int(CommandLineOptions().logLevel) - 1];
+        Log::w(LogType::App, [&](QTextStream& s) {
+            s << settings.fileName() << ": " << key << " = " << text
+              << " is not a log level (v, d, i, w, e, f or s); the default, " << letter << ", is used";
+        });
+    }
+    return level;
 }
 
 } // namespace
@@ -104,13 +129,20 @@ void JEXApplication::prepare() {
     QCoreApplication::setApplicationName(appName);
 
     AppSettings settings;
+    // From here on the user's own level serves a start that names none, as it will after.
+    if (!commandLineLogLevel())
+        if (const std::optional<LogLevel> stored = storedLogLevel(settings, false); stored && *stored > LogLevel::Debug)
+            Log::setLogLevel(*stored);
+    const Primitive defaultDriver = Primitive::Integer(1);
     const Primitive chosen =
-        setting_values::read(settings, QStringLiteral("settings/graphics/driver"), Primitive::Type::Integer);
-    const std::int64_t driver = chosen.isVoid() ? 1 : chosen.getInteger();
+        setting_values::read(settings, QStringLiteral("settings/graphics/driver"), Primitive::Type::Integer, defaultDriver);
+    const std::int64_t driver = (chosen.isVoid() ? defaultDriver : chosen).getInteger();
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, driver == 0);
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, driver == 1);
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, driver == 2);
-    if (setting_values::read(settings, QStringLiteral("settings/graphics/alpha"), Primitive::Type::Boolean).toBoolean()) {
+    if (setting_values::read(settings, QStringLiteral("settings/graphics/alpha"), Primitive::Type::Boolean,
+                             Primitive::False())
+            .toBoolean()) {
         QSurfaceFormat format = QSurfaceFormat::defaultFormat();
         format.setAlphaBufferSize(8);
         QSurfaceFormat::setDefaultFormat(format);
@@ -127,6 +159,13 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     AppSettings settings;
 
     parseCommandLineOptions();
+    if (!mOptions.logLevelGiven) {
+        if (const std::optional<LogLevel> stored = storedLogLevel(settings, true)) {
+            // Chosen by the user as a command line would give it: with the log file too.
+            mOptions.logLevel = *stored;
+            mOptions.logLevelGiven = true;
+        }
+    }
     if (!applySingleInstanceRules()) {
         mSkipStart = true;
         return;
@@ -164,6 +203,7 @@ JEXApplication::JEXApplication(int& argc, char** argv)
         startDebugReceiver(debugPort);
 
     mAppContext = std::make_unique<AppContext>();
+    Transponder::setUncaughtReport(&JEXApplication::reportUncaughtPostedWork);
     if (mDebugReceiver)
         mDebugReceiver->setContext(mAppContext.get());
     mAppContext->setMaxStackDepth(mOptions.maxCallStackDepth);
@@ -183,6 +223,7 @@ void JEXApplication::finish() {
     InputHook::dispose();
     delete mSplash.data();
     if (mAppContext) {
+        Transponder::setUncaughtReport(nullptr);
         if (mDebugReceiver)
             mDebugReceiver->setContext(nullptr);
         mAppContext.reset();
@@ -234,7 +275,7 @@ void JEXApplication::parseCommandLineOptions() {
     if (error.isEmpty())
         return;
     // The process has no window yet; the message goes where a console start shows it.
-    std::fprintf(stderr, "%s\n", qPrintable(error));
+    std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(CommandLineOptions::usage()));
     std::fflush(stderr);
     std::exit(CommandLineOptions::kErrorExitCode);
 }
@@ -246,8 +287,11 @@ std::int64_t JEXApplication::effectiveDebugPort() const {
     if (port <= 0) {
         AppSettings settings;
         const Primitive configured =
-            setting_values::read(settings, QStringLiteral("settings/debug/port"), Primitive::Type::Integer, setting_values::kPort);
-        if (setting_values::read(settings, QStringLiteral("settings/debug/enabled"), Primitive::Type::Boolean).toBoolean())
+            setting_values::read(settings, QStringLiteral("settings/debug/port"), Primitive::Type::Integer,
+                                 Primitive::Integer(setting_values::kDefaultDebugPort), setting_values::kPort);
+        if (setting_values::read(settings, QStringLiteral("settings/debug/enabled"), Primitive::Type::Boolean,
+                                 Primitive::False())
+                .toBoolean())
             port = configured.isVoid() ? setting_values::kDefaultDebugPort : configured.getInteger();
     }
     return port;

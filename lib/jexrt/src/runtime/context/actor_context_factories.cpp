@@ -60,6 +60,11 @@ Reference::Local<IJEXObject> makeEmpty(ActorContext& context, const qname_t& cla
     return context.classManager().get(className).instantiation({}, symbol_t(), symbol_t(), false);
 }
 
+const qname_t& coreStringClass() {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::String"));
+    return name;
+}
+
 } // namespace
 
 Reference::Local<IJEXObject> ActorContext::makeNumberObject(double value) {
@@ -124,8 +129,11 @@ Reference::Local<IJEXObject> ActorContext::makeRecordObject() {
 }
 
 Reference::Local<IJEXArrayHolder> ActorContext::makeStringArrayObject(std::uint64_t count) {
-    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::String"));
-    return makeArray(*this, name, count);
+    return makeArray(*this, coreStringClass(), count);
+}
+
+void ActorContext::appendStringArrayItem(IJEXArrayHolder& array, string_t&& text) {
+    array.appendArrayItem(make(*this, coreStringClass(), Primitive::String(std::move(text))), ~std::uint64_t(0));
 }
 
 Reference::Local<IJEXArrayHolder> ActorContext::makeNumberArrayObject(std::uint64_t count) {

@@ -8,6 +8,7 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/looper_manager.h>
+#include <jexrt/runtime/start_page.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -41,26 +42,7 @@ Actor::InitParams entryWithQueryProperties(const QUrl& url) {
     return params;
 }
 
-Actor::InitParams defaultEntry(const QUrl& url) {
-    Actor::InitParams params(url);
-    params.properties.emplace(qname_t::fromString(string_t(u"app.compatibility.api_version")),
-                              Primitive::Integer(int(AppInfo::maxApiVersion())));
-    return params;
-}
-
-// The runtime's own pages (the login and the blank page) need only the core and UI libraries;
-// an application of the user's set as the start page gets every library, as anywhere else.
-bool isBuiltInPage(const QUrl& url) {
-    return url.scheme() == QLatin1String("assets");
-}
-
-Actor::InitParams builtInPageEntry(const QUrl& url) {
-    Actor::InitParams params = defaultEntry(url);
-    params.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
-    return params;
-}
-
-// `startPage` tells whether the list is the start page of the user's setting alone.
+// `startPage` tells whether the list is the user's start page alone.
 std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode, bool& startPage) {
     const JEXApplication& app = JEXApplication::instance();
     std::vector<Actor::InitParams> list;
@@ -77,44 +59,13 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode,
     if (list.empty() && mode == ContextMode::Window) {
         // A start that asked only for the self-check ends after it.
         if (app.bootupMode() == BootupMode::Normal && !app.optionEnableUnitTest()) {
-            const QUrl page = AppContext::defaultLoginJEX();
-            startPage = !isBuiltInPage(page);
-            list.push_back(startPage ? defaultEntry(page) : builtInPageEntry(page));
+            startPage = true;
+            list.push_back(start_page::entry(AppContext::defaultLoginJEX()));
         } else if (app.bootupMode() == BootupMode::Ide) {
-            list.push_back(defaultEntry(QUrl(QStringLiteral("assets:/internal/rt/designer/login.jex"))));
+            list.emplace_back(QUrl(QStringLiteral("assets:/internal/rt/designer/login.jex")), AppInfo::maxApiVersion());
         }
     }
     return list;
-}
-
-// The start page of the user's setting in a tab of its own. One that fails at its start is
-// replaced in that tab by the built-in login page, which says why: the user can open something
-// else, or change the setting, from there.
-void startWithLoginFallback(ActorManager& actors, Actor::InitParams&& entry,
-                            const std::function<BaseWidget*()>& makeTab) {
-    auto made = std::make_shared<QPointer<BaseWidget>>();
-    const auto makeRecordedTab = [makeTab, made] {
-        *made = makeTab();
-        return made->data();
-    };
-    const QString address = entry.url.toString();
-    try {
-        actors.makeWindowActor(ActorAddress(), makeRecordedTab, std::move(entry), ActorManager::StartFailure::Thrown);
-        return;
-    } catch (const jex_exception& e) {
-        Log::w(LogType::Runtime, [&](QTextStream& s) {
-            s << "AppContext : the start page " << address << " failed : " << e.message().q_str();
-        });
-        Actor::InitParams login = builtInPageEntry(AppContext::builtInLoginJEX());
-        login.properties.emplace(qname_t::fromString(string_t(u"startPage")), Primitive::String(string_t(address)));
-        login.properties.emplace(qname_t::fromString(string_t(u"startPageFailure")), Primitive::String(e.message()));
-        if (BaseWidget* tab = made->data()) {
-            tab->detachRootWidget();
-            actors.makeWindowActor(ActorAddress(), tab, std::move(login));
-        } else {
-            actors.makeWindowActor(ActorAddress(), std::function<BaseWidget*()>(makeTab), std::move(login));
-        }
-    }
 }
 
 // A previous-generation application runs in that generation's runtime, in a tab of its own;
@@ -170,7 +121,7 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         } else if (mode == ContextMode::Window) {
             std::function<BaseWidget*()> makeTab = [startWindow] { return startWindow().addTab(QString(), QIcon(), -1); };
             if (startPage)
-                startWithLoginFallback(actorManager(), std::move(entry), makeTab);
+                start_page::start(*this, std::move(entry), std::move(makeTab));
             else
                 actorManager().makeWindowActor(ActorAddress(), std::move(makeTab), std::move(entry));
         }

@@ -36,19 +36,37 @@ std::atomic<int> sUnhandled{0};
 
 int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
 
+void AppContext::onStartAbandoned(const jex_exception& e) {
+    const std::shared_ptr<jex_exception_info> info = e.info();
+    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
+    const ActorAddress actor = address ? *address : ActorAddress();
+    const string_t text = formatExceptionString(info);
+    Log::e(LogType::Runtime,
+           [&](QTextStream& s) { s << "start given up[" << actor.shortString() << "] : " << text; });
+    ++sUnhandled;
+}
+
+void AppContext::logUnhandledException(const jex_exception& e) {
+    const std::shared_ptr<jex_exception_info> info = e.info();
+    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
+    const ActorAddress actor = address ? *address : ActorAddress();
+    Log::e(LogType::Runtime, [&](QTextStream& s) {
+        s << "unhandled exception[" << actor.shortString() << "] : " << formatExceptionString(info) << "\n"
+          << formatStackTrace(info);
+    });
+}
+
 void AppContext::onUnhandledException(const jex_exception& e) {
     const std::shared_ptr<jex_exception_info> info = e.info();
     const string_t text = formatExceptionString(info);
     const string_t trace = formatStackTrace(info);
-    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
     const bool* handled = findAttribute<bool>(*info, u"vm.handled_at_grlobal_exception");
-    const ActorAddress actor = address ? *address : ActorAddress();
-    Log::e(LogType::Runtime, [&](QTextStream& s) {
-        s << "unhandled exception[" << actor.shortString() << "] : " << text << "\n" << trace;
-    });
+    logUnhandledException(e);
     if (!(handled && *handled))
         ++sUnhandled;
     // The failing actor's dump waits for the report: it follows the line, or the box.
+    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
+    const ActorAddress actor = address ? *address : ActorAddress();
     const auto reported = [this, &actor] {
         if (actor.isNull())
             return;

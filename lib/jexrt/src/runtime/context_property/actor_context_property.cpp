@@ -4,6 +4,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/setting_values.h>
 
 #include <QUrl>
 
@@ -72,7 +73,7 @@ void ActorContextProperty::initialize(const QUrl& loginUrl, const QString& local
     sys.set(propertyKey(u"app.login.port"), Primitive::Integer(loginPort(loginUrl)));
 
     InMemoryElement& def = *mPerActorDefault;
-    def.set(propertyKey(u"app.http.timeout"), Primitive::Integer(3600));
+    def.set(propertyKey(u"app.http.timeout"), Primitive::Integer(setting_values::kDefaultHttpTimeout));
     def.set(propertyKey(u"app.cache.mode"), Primitive::Integer(cacheEnabled ? 1 : 0));
     def.set(propertyKey(u"app.coredump.mode"), Primitive::Integer(1));
     def.set(propertyKey(u"app.compatibility.api_version"), Primitive::Integer(AppInfo::maxApiVersion()));

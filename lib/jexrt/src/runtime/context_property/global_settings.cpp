@@ -3,6 +3,7 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/setting_values.h>
 
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QSysInfo>
 #include <QTextStream>
 
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace jex {
@@ -23,6 +26,31 @@ const qname_t& key(const char16_t (&text)[N]) {
 
 Primitive text(const QString& value) { return Primitive::String(string_t(value)); }
 
+// What a key of the settings file must hold: the default that serves instead, and for an
+// integer its range. Keys of the built-in level take its defaults; these others have their
+// defaults where they are read.
+struct Expected {
+    Primitive fallback;
+    setting_values::Range range;
+};
+
+Expected expectedOf(const qname_t& name, const ContextProperty::Element& builtIn) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    static const std::pair<const qname_t*, Expected> kRead[] = {
+        {&key(u"app.http.timeout"), {Primitive::Integer(setting_values::kDefaultHttpTimeout), {0, kMost}}},
+        {&key(u"app.settings.max_load_size"), {Primitive::Integer(files::kReadLimit), {1, kMost}}},
+        {&key(u"app.coredump.mode"), {Primitive::Integer(1), {0, 2}}},
+    };
+    for (const auto& [readKey, expected] : kRead)
+        if (*readKey == name)
+            return expected;
+    if (name == key(u"app.settings.debug_port"))
+        return {builtIn.get(name), setting_values::kPort};
+    if (name == key(u"app.settings.cache_size"))
+        return {builtIn.get(name), {0, kMost}};
+    return {builtIn.get(name), {}};
+}
+
 } // namespace
 
 GlobalSettings::Impl::Impl()
@@ -35,7 +63,10 @@ GlobalSettings::Impl::Impl()
     if (!dir.exists())
         dir.mkpath(QStringLiteral("ProfileStore"));
     const QString file = QStringLiteral("ProfileStore/") + AppInfo::appName().longId.q_str() + QStringLiteral(".ini");
-    mPerUser = std::make_unique<QSettingsElement>(dir.absoluteFilePath(file));
+    mPerUser = std::make_unique<QSettingsElement>(dir.absoluteFilePath(file), [this](const qname_t& name) {
+        Primitive value = mSettingsFile->get(name);
+        return value.isVoid() ? mBuiltIn->get(name) : value;
+    });
 }
 
 GlobalSettings::Impl::~Impl() = default;
@@ -72,6 +103,9 @@ void GlobalSettings::Impl::initialize() {
     sys.set(key(u"app.info.private_build_no"), Primitive::Integer(AppInfo::privateBuild()));
     sys.set(key(u"app.info.executable_path"), Primitive::String(exePath));
     sys.set(key(u"app.library.qt.version"), text(QStringLiteral(QT_VERSION_STR)));
+    // The folder the process started in, which the command line's relative paths resolve
+    // against: made during the application's construction, before any script could change it.
+    sys.set(key(u"app.path.working_directory"), text(QDir::currentPath()));
 
     const QString perUser = locations.value(0);
     const QString allUser = locations.size() > 1 ? locations.at(1) : perUser;
@@ -115,8 +149,8 @@ void GlobalSettings::Impl::initialize() {
     // flag nobody set: the default serves instead.
     std::vector<qname_t> unfit;
     mSettingsFile->forEach([&](const qname_t& name, const Primitive& value) {
-        const setting_values::Range range = name == key(u"app.settings.debug_port") ? setting_values::kPort : setting_values::Range();
-        if (!setting_values::fits(settingsFile, name, value, def.get(name), range))
+        const Expected expected = expectedOf(name, def);
+        if (!setting_values::fits(settingsFile, name, value, expected.fallback, expected.range))
             unfit.push_back(name);
     });
     for (const qname_t& name : unfit)

@@ -32,9 +32,11 @@ const KeyTable& perUserKeyTable() {
         entry(u"app.settings.alpha_buffer_size", "settings/graphics/alpha", Primitive::Type::Boolean),
         // Kept by the user: scripts never write the security family (hasPermission).
         entry(u"security.external_execution", "security/external_execution", Primitive::Type::Boolean),
-        // Changed by the user in the settings application: the start page and the local debugger.
+        // Changed by the user in the settings application: the start page, the local debugger
+        // and the log level of a start whose command line names none.
         entry(u"app.login.startup_url", "settings/login/startup_url", Primitive::Type::String),
         entry(u"app.local_debugger.enabled", "settings/debug/local_enabled", Primitive::Type::Boolean),
+        entry(u"app.settings.log_level", "settings/log/level", Primitive::Type::String),
     };
     return table;
 }
@@ -72,8 +74,8 @@ QVariant toStored(const Primitive& value) {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-ContextProperty::QSettingsElement::QSettingsElement(const QString& iniFile)
-    : mStore(files::settingsStorePath(iniFile), QSettings::IniFormat) {}
+ContextProperty::QSettingsElement::QSettingsElement(const QString& iniFile, Fallback fallback)
+    : mFallback(std::move(fallback)), mStore(files::settingsStorePath(iniFile), QSettings::IniFormat) {}
 
 std::size_t ContextProperty::QSettingsElement::indexOf(const qname_t& key) {
     const KeyTable& table = perUserKeyTable();
@@ -86,7 +88,7 @@ std::size_t ContextProperty::QSettingsElement::indexOf(const qname_t& key) {
 const Primitive& ContextProperty::QSettingsElement::cached(std::size_t index) const {
     if (!mCached[index]) {
         const PerUserKey& k = perUserKeyTable()[index];
-        mCache[index] = setting_values::read(mStore, k.iniKey, k.type, k.range);
+        mCache[index] = setting_values::read(mStore, k.iniKey, k.type, mFallback(k.key), k.range);
         mCached[index] = true;
     }
     return mCache[index];

@@ -22,12 +22,24 @@ const char* typeName(Primitive::Type type) {
     }
 }
 
-void warn(const QString& file, const QString& key, const QString& value, Primitive::Type type, Range range) {
+// A value as the settings file writes it: a text in quotes.
+QString written(const Primitive& value) {
+    return value.type() == Primitive::Type::String ? QLatin1Char('"') + value.toQString() + QLatin1Char('"')
+                                                  : value.toQString();
+}
+
+void warn(const QString& file, const QString& key, const QString& value, Primitive::Type type, const Primitive& fallback,
+          Range range) {
     Log::w(LogType::App, [&](QTextStream& s) {
         s << file << ": " << key << " = " << value << " is not " << typeName(type);
-        if (type == Primitive::Type::Integer && (range.lowest != Range().lowest || range.highest != Range().highest))
+        if (type == Primitive::Type::Integer && range.highest != Range().highest)
             s << " from " << range.lowest << " to " << range.highest;
-        s << "; the default is used";
+        else if (type == Primitive::Type::Integer && range.lowest != Range().lowest)
+            s << " of " << range.lowest << " or more";
+        if (fallback.isVoid())
+            s << "; the default is used";
+        else
+            s << "; the default, " << written(fallback) << ", is used";
     });
 }
 
@@ -35,7 +47,8 @@ bool inRange(std::int64_t value, Range range) { return value >= range.lowest && 
 
 } // namespace
 
-Primitive read(const QSettings& store, const QString& key, Primitive::Type type, Range range) {
+Primitive read(const QSettings& store, const QString& key, Primitive::Type type, const Primitive& fallback,
+               Range range) {
     const QVariant stored = store.value(key);
     if (!stored.isValid())
         return Primitive();
@@ -57,18 +70,17 @@ Primitive read(const QSettings& store, const QString& key, Primitive::Type type,
     default:
         return Primitive::String(string_t(stored.toString()));
     }
-    warn(store.fileName(), key, stored.toString(), type, range);
+    warn(store.fileName(), key, stored.toString(), type, fallback, range);
     return Primitive();
 }
 
-bool fits(const QString& file, const qname_t& key, const Primitive& value, const Primitive& builtIn, Range range) {
-    const Primitive::Type type = builtIn.type();
-    if (builtIn.isVoid() || (value.type() == type && (type != Primitive::Type::Integer || inRange(value.getInteger(), range))))
+bool fits(const QString& file, const qname_t& key, const Primitive& value, const Primitive& fallback, Range range) {
+    const Primitive::Type type = fallback.type();
+    if (fallback.isVoid() || (value.type() == type && (type != Primitive::Type::Integer || inRange(value.getInteger(), range))))
         return true;
-    const QString shown = value.type() == Primitive::Type::String ? QLatin1Char('"') + value.toQString() + QLatin1Char('"')
-                                                                   : value.toQString();
     // The key as the file writes it.
-    warn(file, key.str().q_str().replace(QLatin1String("::"), QLatin1String(".")), shown, type, range);
+    warn(file, key.str().q_str().replace(QLatin1String("::"), QLatin1String(".")), written(value), type, fallback,
+         range);
     return false;
 }
 

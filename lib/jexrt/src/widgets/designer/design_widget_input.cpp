@@ -50,7 +50,13 @@ void DesignWidget::keyPressEvent(QKeyEvent* event) {
         }
         break;
     case Qt::Key_Y: if (ctrl) redo(); break;
-    case Qt::Key_Z: if (ctrl) undo(); break;
+    case Qt::Key_Z:
+        // Ctrl+Shift+Z redoes, as it does in the script editor.
+        if (ctrl)
+            undo();
+        else if (shift && (mods & Qt::ControlModifier))
+            redo();
+        break;
     case Qt::Key_Escape:
         if (mDesignerState == DesignerState::PasteMove) {
             setDesignerState(DesignerState::Normal);

@@ -103,15 +103,26 @@ bool IdeScriptWidget::rebuild(bool force) {
     const std::shared_ptr<vm::Executable> executable = compile(engine, url, text);
     if (!executable)
         return false;
-    if (text == mBuiltScript && !engine.isAborted() && !force)
+    // The text built before, back again: the failure shown since is no more.
+    if (text == mBuiltScript && !engine.isAborted() && !force) {
+        clearBuildFailure();
         return true;
+    }
     if (!executeInNewActor(context, executable) || !completeBuild(baseWidget()->rootWidget()->context(), text, url))
         return false;
     mBuiltScript = text;
-    if (MainWindow* window = findMainWindow(this))
-        window->showStatusMessage(QString());
+    clearBuildFailure();
     sendDownStreamMessage(string_t(u"rebuild"), {{u"id"_key, getId()}});
     return true;
+}
+
+void IdeScriptWidget::clearBuildFailure() {
+    MainWindow* window = findMainWindow(this);
+    if (window && !mShownFailure.isEmpty() && window->statusMessage() == mShownFailure)
+        window->showStatusMessage(QString());
+    mShownFailure.clear();
+    // The IDE takes the errors listed for the file away.
+    sendDownStreamMessage(string_t(u"built"), {{u"id"_key, getId()}});
 }
 
 bool IdeScriptWidget::completeBuild(ActorContext&, const QString&, const QUrl&) {
@@ -238,8 +249,10 @@ bool IdeScriptWidget::mayImport(const QUrl& url) {
 
 void IdeScriptWidget::reportBuildFailure(const string_t& text) {
     Log::e(LogType::Ide, text);
-    if (MainWindow* window = findMainWindow(this))
-        window->showStatusMessage(text.q_str().section(QLatin1Char('\n'), 0, 0));
+    if (MainWindow* window = findMainWindow(this)) {
+        mShownFailure = text.q_str().section(QLatin1Char('\n'), 0, 0);
+        window->showStatusMessage(mShownFailure);
+    }
 }
 
 void IdeScriptWidget::reportRunError(const std::shared_ptr<jex_exception_info>& info) {

@@ -255,7 +255,7 @@ QString IdeUiWidget::getHelpText() const {
         return IdeEditWidget::getHelpText();
     const Reference::Local<IJEXObject> selected =
         mDesignWidget ? mDesignWidget->getSelectedObject() : Reference::Local<IJEXObject>();
-    return selected ? selected->cls().name().name().str().q_str() : QString();
+    return selected ? selected->cls().name().str().q_str() : QString();
 }
 
 bool IdeUiWidget::onGotCurrent() {
@@ -290,10 +290,8 @@ void IdeUiWidget::setFileInfo(const symbol_t& id, const QString& projectId, cons
     IdeManagedWidget::setFileInfo(id, projectId, projectName, name);
     const QString shown = name.isEmpty() ? tr("nothing") : name;
     const QString file = filePath().isEmpty() ? tr("NewFile") : QFileInfo(filePath()).fileName();
-    const ScriptPane* pane = scriptPane();
-    const bool modified = pane && pane->editorView()->isModified();
     const QString text = projectName + QLatin1Char(':') + shown + QLatin1Char('(') + file + QLatin1Char(')') +
-                         (modified ? QStringLiteral("*") : QString());
+                         (isUnsaved() ? QStringLiteral("*") : QString());
     if (MainWindow* window = findMainWindow(this))
         window->setTabText(this, text, filePath().isEmpty() ? tr("NewFile") : filePath());
 }

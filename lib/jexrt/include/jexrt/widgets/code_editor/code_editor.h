@@ -75,6 +75,9 @@ public:
     virtual QString charAt(int line, int index) const = 0;
     virtual QString selectedText() const = 0;
     virtual QString currentWord() const = 0;
+    // What the help shows for the place of the caret: the description key of the class or
+    // member that the words there name, else the word itself; empty between words.
+    virtual QString helpKey() = 0;
     virtual void setFont(const QFont& font) = 0;
 
     // Zoom.

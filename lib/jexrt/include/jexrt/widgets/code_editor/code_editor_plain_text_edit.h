@@ -61,6 +61,7 @@ public:
     QString charAt(int, int) const override { return QString(); }
     QString selectedText() const override;
     QString currentWord() const override { return selectedText(); }
+    QString helpKey() override { return currentWord(); }
     void setFont(const QFont& font) override { QPlainTextEdit::setFont(font); }
 
     void zoomIn() override;

@@ -55,6 +55,7 @@ public:
     QString charAt(int line, int index) const override;
     QString selectedText() const override;
     QString currentWord() const override;
+    QString helpKey() override;
     void setFont(const QFont& font) override;
 
     void zoomIn() override;

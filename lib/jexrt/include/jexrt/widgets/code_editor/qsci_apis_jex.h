@@ -70,6 +70,12 @@ public:
     QString classOfMember(const QString& qualifiedName, const QString& word) const;
     QString classOfChain(const QStringList& words, const QDomElement& objects) const;
     QString classOfLocalChain(const QStringList& words, const QDomElement& scope) const;
+    // What the chain's last word names where the cursor stands, as the description store keys
+    // it: the qualified class ("JEX::Common::UI::Label"), or the class that declares the member,
+    // a dot and the member ("JEX::Common::UI::DisplayObject.title"; an event also by its
+    // handler's name). `typeName`: the word stands where a type does. Empty when it names
+    // nothing known; a qualified name that no record holds comes back as written.
+    QString helpKey(const QStringList& chain, bool typeName) const;
 
 signals:
     QString getDebugLocalVariable(QString name);
@@ -80,6 +86,10 @@ private:
     QStringList classChain(const QString& qualifiedName) const;
     // The class whose members an outline element offers.
     QString classOfElement(const QDomElement& element) const;
+    // A class name, short or qualified in any case, as its record is keyed; empty when none.
+    QString qualifiedClassName(const QString& name) const;
+    // The key of the member of that name in the class or the nearest super class declaring it.
+    QString memberHelpKey(const QString& qualifiedName, const QString& word) const;
     void addPhaseA(QStringList& list) const;
     void addPhaseB(const QString& word, QStringList& list) const;
     QString addPhaseC(const QStringList& context, const QString& word, QStringList& list) const;

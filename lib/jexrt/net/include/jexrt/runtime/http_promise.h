@@ -2,13 +2,19 @@
 
 #include <jexrt/runtime/loader_future.h>
 
+#include <QMetaObject>
 #include <QNetworkReply>
 #include <QPointer>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <vector>
+
+class QTimer;
 
 namespace jex {
 
@@ -45,6 +51,10 @@ public:
     // status (host not found, refused, TLS failure), or whose connection ended before its body
     // did, fails with ResourceLoading_CommunicationError.
     Response get() override;
+    // Follows the reply from the event loop: the bytes that arrive go into the body as they
+    // come (a failure on the way, such as the size limit, is what `get` then throws), and the
+    // time limit has a timer of its own.
+    void whenSettled(QObject* receiver, std::function<void()> settled) override;
     // The reply's error when it ended without any HTTP status; NoError otherwise.
     QNetworkReply::NetworkError transportError() const noexcept { return mTransportError; }
 
@@ -57,6 +67,11 @@ private:
     // bytes came than its Content-Length says. Empty when it is whole.
     QString incompleteness() const;
     Response makeTimeoutResponse();
+    // For whenSettled: takes what arrived, and settles once nothing more is to come.
+    void pump();
+    // Hands `settled` to the receiver's event loop, once; stops following the reply.
+    void settle();
+    void stopFollowing();
     // Under the actor's debugging option, into the debugger's network log.
     void postToDebugger(const Response& response) const;
 
@@ -73,6 +88,13 @@ private:
     bool mCodingKnown = false;
     QNetworkReply::NetworkError mTransportError = QNetworkReply::NoError;
     bool mValid = true;
+    // Set by whenSettled until the promise has settled.
+    std::function<void()> mSettled;
+    QPointer<QObject> mSettledReceiver;
+    std::vector<QMetaObject::Connection> mFollowing;
+    std::unique_ptr<QTimer> mLimitTimer;
+    // What failed while the reply was followed, for `get` to throw.
+    std::exception_ptr mFailure;
 };
 
 } // namespace loader

@@ -1,0 +1,121 @@
+#include <jexrt/runtime/open_failure.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/transport_failure.h>
+
+#include <any>
+#include <cstdint>
+
+namespace jex::open_failure {
+
+namespace {
+
+const qname_t& noteKey() {
+    static const qname_t key = qname_t::fromString(string_t(u"open.failure"));
+    return key;
+}
+
+// The reason phrases of the statuses a server commonly refuses a script with.
+const char* reasonOf(std::int64_t status) {
+    switch (status) {
+    case 400: return "bad request";
+    case 401: return "unauthorized";
+    case 403: return "forbidden";
+    case 404: return "not found";
+    case 405: return "method not allowed";
+    case 407: return "proxy authentication required";
+    case 408: return "request timeout";
+    case 410: return "gone";
+    case 429: return "too many requests";
+    case 500: return "internal server error";
+    case 501: return "not implemented";
+    case 502: return "bad gateway";
+    case 503: return "service unavailable";
+    case 504: return "gateway timeout";
+    default: return nullptr;
+    }
+}
+
+QString statusWords(const loader::RefusedStatus& refused) {
+    const std::int64_t status = refused.status;
+    // A file of the disk or of the runtime's own: its status is no server's.
+    if (refused.file)
+        return status == 404 ? QStringLiteral("no such file") : QStringLiteral("the file cannot be read");
+    const char* reason = reasonOf(status);
+    return reason ? QStringLiteral("the server answered %1 (%2)").arg(status).arg(QLatin1String(reason))
+                  : QStringLiteral("the server answered %1").arg(status);
+}
+
+// The transport errors of Qt's network replies (QNetworkReply::NetworkError, whose module the
+// runtime opens only on first use) that a user can act on.
+enum TransportError : std::int64_t {
+    ConnectionRefused = 1,
+    RemoteHostClosed = 2,
+    HostNotFound = 3,
+    Timeout = 4,
+    OperationCanceled = 5,
+    SslHandshakeFailed = 6,
+    ProxyConnectionRefused = 101,
+    ProxyConnectionClosed = 102,
+    ProxyNotFound = 103,
+    ProxyTimeout = 104,
+    ProtocolUnknown = 301,
+};
+
+QString transportWords(std::int64_t error) {
+    switch (error) {
+    case HostNotFound:
+        return QStringLiteral("the host is unknown");
+    case ConnectionRefused:
+        return QStringLiteral("the server refused the connection");
+    case RemoteHostClosed:
+        return QStringLiteral("the server closed the connection without an answer");
+    case Timeout:
+        return QStringLiteral("the server did not answer in time");
+    case OperationCanceled:
+        return QStringLiteral("the opening was cancelled");
+    case SslHandshakeFailed:
+        return QStringLiteral("the secure connection failed");
+    case ProxyConnectionRefused:
+    case ProxyConnectionClosed:
+    case ProxyNotFound:
+    case ProxyTimeout:
+        return QStringLiteral("the proxy could not be reached");
+    case ProtocolUnknown:
+        return QStringLiteral("the kind of address is unknown");
+    default:
+        return QStringLiteral("the connection failed");
+    }
+}
+
+} // namespace
+
+void note(jex_exception& failure, const QString& words) {
+    failure.info()->extraInfo().emplace(noteKey(), std::any(words));
+}
+
+QString words(const jex_exception& failure) {
+    const auto& extras = failure.info()->extraInfo();
+    if (const auto found = extras.find(noteKey()); found != extras.end())
+        if (const auto* noted = std::any_cast<QString>(&found->second))
+            return *noted;
+    if (const std::optional<loader::RefusedStatus> refused = loader::refusedStatus(failure))
+        return statusWords(*refused);
+    if (const std::optional<std::int64_t> error = loader::transportError(failure))
+        return transportWords(*error);
+    if (exceptions::SYS::is_ResourceLoading_InvalidUrl(failure))
+        return QStringLiteral("the kind of address is unknown");
+    static const namespace_t compiler = namespace_t::fromString(string_t(u"Compiler"));
+    if (failure.info()->category() == compiler)
+        return QStringLiteral("its script does not compile");
+    return QStringLiteral("its script stopped with an error at its start");
+}
+
+QString text(const QUrl& address, const jex_exception& failure) {
+    const QString shown = address.isLocalFile() ? address.toLocalFile() : address.toString(QUrl::RemoveUserInfo);
+    return QStringLiteral("Could not open %1: %2. %3")
+        .arg(shown, words(failure), AppContext::formatExceptionString(failure.info()).q_str());
+}
+
+} // namespace jex::open_failure

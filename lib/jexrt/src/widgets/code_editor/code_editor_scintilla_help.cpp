@@ -1,0 +1,101 @@
+// The help's question to the script editor: which class or member the words at the caret name.
+// The chain of words ("form1.label1.title", "JEX::Common::UI::Label") is read around the caret
+// and resolved by the completion source against the outline where the caret stands.
+
+#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+
+#include <jexrt/widgets/code_editor/qsci_apis_jex.h>
+#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
+
+#include "qsci_apis_jex_names.h"
+
+namespace jex {
+
+namespace {
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Where the name ending before `end` begins.
+int nameStart(const QString& text, int end) {
+    while (end > 0 && isNameChar(text[end - 1]))
+        --end;
+    return end;
+}
+
+// The chain of words that the name at `index` ends, each word with its subscripts; its
+// qualified name whole, wherever in it the index stands. Empty between names. `typeName`: the
+// chain stands where a type does, after "new" or before a declared name.
+QStringList chainAt(const QString& line, int index, bool& typeName) {
+    typeName = false;
+    const int size = line.size();
+    index = qBound(0, index, size);
+    const bool onName = index < size && isNameChar(line[index]);
+    if (!onName && (index == 0 || !isNameChar(line[index - 1])))
+        return {};
+    int begin = nameStart(line, index);
+    int end = index;
+    while (end < size && isNameChar(line[end]))
+        ++end;
+    while (end + 2 < size && line.midRef(end, 2) == QLatin1String("::") && isNameChar(line[end + 2])) {
+        end += 2;
+        while (end < size && isNameChar(line[end]))
+            ++end;
+    }
+    for (;;) {
+        if (begin >= 3 && line.midRef(begin - 2, 2) == QLatin1String("::") && isNameChar(line[begin - 3])) {
+            begin = nameStart(line, begin - 2);
+            continue;
+        }
+        if (begin >= 2 && line[begin - 1] == QLatin1Char('.')) {
+            int before = begin - 1;
+            // A subscript of the word before the dot stays with that word.
+            if (line[before - 1] == QLatin1Char(']')) {
+                const int open = line.lastIndexOf(QLatin1Char('['), before - 1);
+                before = open > 0 ? open : before;
+            }
+            if (before > 0 && isNameChar(line[before - 1])) {
+                begin = nameStart(line, before);
+                continue;
+            }
+        }
+        break;
+    }
+    const QStringRef ahead = line.midRef(end).trimmed();
+    const QString behind = line.left(begin).trimmed();
+    typeName = (!ahead.isEmpty() && isNameChar(ahead.at(0))) ||
+               (behind.endsWith(QLatin1String("new")) &&
+                (behind.size() == 3 || !isNameChar(behind.at(behind.size() - 4))));
+    return line.mid(begin, end - begin).split(QLatin1Char('.'));
+}
+
+} // namespace
+
+QString QCodeEditorScintilla::helpKey() {
+    const QString selected = selectedText();
+    int line = 0;
+    int index = 0;
+    mEditor->getCursorPosition(&line, &index);
+    bool typeName = false;
+    QStringList chain;
+    if (selected.isEmpty()) {
+        QString text = mEditor->text(line);
+        while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        chain = chainAt(text, index, typeName);
+    } else if (!selected.contains(QLatin1Char('\n'))) {
+        chain = selected.trimmed().split(QLatin1Char('.'));
+    }
+    if (chain.isEmpty())
+        return selected.trimmed();
+    const QString word = withoutSubscripts(chain.last());
+    if (!mApis)
+        return word;
+    // The outline and the elements where the caret stands, as they are now.
+    parseDocument(false);
+    const QString key = mApis->helpKey(chain, typeName);
+    return key.isEmpty() ? word : key;
+}
+
+} // namespace jex

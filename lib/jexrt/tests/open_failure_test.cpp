@@ -1,0 +1,81 @@
+// What a user is told of an address that could not be opened: the words for each kind of
+// failure as the loader raises it, and the whole text with the address and the catalogue text.
+
+#include "support/fatal_log.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/loader_future.h>
+#include <jexrt/runtime/open_failure.h>
+
+#include <jexc/common/compiler_errors.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace jex {
+namespace {
+
+// The failure of a load that ended with the status, or with the transport error when the
+// status is 0, as the loader raises it.
+jex_exception loadFailure(const QUrl& url, std::int64_t status, std::int64_t transportError = 0) {
+    loader::Future future(
+        loader::Response(loader::Request(url), status, binary_t(), transportError, string_t(u"it went wrong")));
+    try {
+        future.get({200});
+    } catch (const jex_exception& e) {
+        return e;
+    }
+    ADD_FAILURE() << "the load did not fail";
+    return exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"none"));
+}
+
+TEST(OpenFailure, WordsSayWhatHappened) {
+    const QUrl http(QStringLiteral("http://127.0.0.1:9/a.jex"));
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/app/a.jex"));
+    const QUrl asset(QStringLiteral("assets:/internal/rt/home/none.jex"));
+    const struct {
+        const char* what;
+        jex_exception failure;
+        const char* words;
+    } cases[] = {
+        {"404 from a server", loadFailure(http, 404), "the server answered 404 (not found)"},
+        {"500 from a server", loadFailure(http, 500), "the server answered 500 (internal server error)"},
+        {"an unusual status", loadFailure(http, 299), "the server answered 299"},
+        {"a missing file", loadFailure(file, 404), "no such file"},
+        {"a file not to be read", loadFailure(file, 403), "the file cannot be read"},
+        {"a missing page of the runtime's own", loadFailure(asset, 404), "no such file"},
+        {"an unknown host", loadFailure(http, 0, 3), "the host is unknown"},
+        {"a refused connection", loadFailure(http, 0, 1), "the server refused the connection"},
+        {"no answer in time", loadFailure(http, 0, 4), "the server did not answer in time"},
+        {"another transport error", loadFailure(http, 0, 99), "the connection failed"},
+        {"an address of no known kind", exceptions::SYS::ResourceLoading_InvalidUrl(), "the kind of address is unknown"},
+        {"a syntax error", exceptions::Compiler::Syntax_SyntaxError(string_t(u"file:///a.jex"), 1, 9, string_t(u"x")),
+         "its script does not compile"},
+        {"an error of the script", exceptions::SYS::MethodAccess_InvalidArgs(), "its script stopped with an error at its start"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(open_failure::words(c.failure).toStdString(), c.words) << c.what;
+}
+
+TEST(OpenFailure, ANoteOfThePlaceThatKnowsBetterWins) {
+    jex_exception failure = exceptions::Compiler::Syntax_SyntaxError(string_t(u"http://h/"), 1, 1, string_t(u"x"));
+    open_failure::note(failure, QStringLiteral("it is no script (a directory listing)"));
+    // The first note stays: it was made nearest to what happened.
+    open_failure::note(failure, QStringLiteral("something else"));
+    EXPECT_EQ(open_failure::words(failure).toStdString(), "it is no script (a directory listing)");
+}
+
+TEST(OpenFailure, TheTextNamesTheAddressAndEndsWithTheCatalogueText) {
+    const jex_exception missing = loadFailure(QUrl::fromLocalFile(QStringLiteral("/tmp/my app/a.jex")), 404);
+    EXPECT_EQ(open_failure::text(QUrl::fromLocalFile(QStringLiteral("/tmp/my app/a.jex")), missing).toStdString(),
+              "Could not open /tmp/my app/a.jex: no such file. SYS-50:1 ResourceLoading_CommunicationError(/tmp/my "
+              "app/a.jex was not found [404])");
+    const jex_exception refused = loadFailure(QUrl(QStringLiteral("http://user:secret@host.test/x.jex")), 404);
+    EXPECT_EQ(open_failure::text(QUrl(QStringLiteral("http://user:secret@host.test/x.jex")), refused).toStdString(),
+              "Could not open http://host.test/x.jex: the server answered 404 (not found). SYS-50:1 "
+              "ResourceLoading_CommunicationError(http status failed [404])");
+}
+
+} // namespace
+} // namespace jex

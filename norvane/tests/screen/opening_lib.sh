@@ -1,0 +1,113 @@
+# Shared by the walks of addresses whose server accepts and never answers, sourced after
+# screen_lib.sh: the silent server, the window's geometry, what a tab says while its script is
+# on its way, and the main window's own buttons. Every wait is bounded.
+
+# Starts silent_server.py; sets $server and $port (empty when it does not come up in five
+# seconds). The caller ends it.
+serve_silently() {
+  /usr/bin/python3 -u "$here/silent_server.py" > "$out/silent.log" 2>&1 &
+  server=$!
+  port=""
+  for _ in $(seq 1 50); do
+    port=$(sed -n 's/^port \([0-9]*\)$/\1/p' "$out/silent.log" | head -1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+}
+
+# Prints "yes" once the silent server's log has the line $1 ("request PATH" or "closed PATH"),
+# "no" after ten seconds.
+server_saw() {
+  for _ in $(seq 1 100); do
+    grep -qxF "$1" "$out/silent.log" && { echo yes; return; }
+    sleep 0.1
+  done
+  echo no
+}
+
+# Sets $wx, $wy, $ww and $wh to the geometry of the window $win.
+window_geometry() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+}
+
+# The tab's "Opening ADDRESS ..." line, on white, 20 pixels in and 15 to 40 below the tab bar
+# of the window at ($wx, $wy): the dark pixels of its text in the dump $1, or 0 when the tab
+# shows something else there (a page's band is dark all over, and not white beside it).
+opening_dark() {
+  local beside
+  beside=$(echo "pixel $((wx + ww - 40)) $((wy + 58))" | /usr/bin/python3 "$here/xwd_probe.py" "$1")
+  if [ "$beside" != "255 255 255" ]; then
+    echo 0
+    return
+  fi
+  echo "dark $((wx + 20)) $((wy + 44)) $((wx + ww - 60)) $((wy + 70))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"
+}
+
+# Dumps the screen into $1 until the tab says what it opens (ten seconds at most); prints the
+# dark pixels of the line, or 0.
+wait_for_opening() {
+  local found=0
+  for _ in $(seq 1 100); do
+    dump_screen "$1"
+    found=$(opening_dark "$1")
+    [ "$found" -gt 50 ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+# Dumps the screen into $1 until the tab no longer says it (ten seconds at most); prints
+# "gone" or "still".
+wait_for_no_opening() {
+  for _ in $(seq 1 100); do
+    dump_screen "$1"
+    [ "$(opening_dark "$1")" -le 50 ] && { echo gone; return; }
+    sleep 0.1
+  done
+  echo still
+}
+
+# The tab's Cancel button (80 x 28, 20 pixels in, under the line).
+click_cancel() {
+  xdotool windowfocus "$win"
+  xdotool mousemove $((wx + 60)) $((wy + 93)) click 1
+}
+
+# The "Menu" button at the right end of the window's tab bar: pops the main menu up and
+# chooses its $1-th item by key. Prints "menu yes" once the menu showed, else "menu no".
+choose_main_menu_item() {
+  local before shown=no
+  before=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+  xdotool windowfocus "$win"
+  xdotool mousemove $((wx + ww - 19)) $((wy + 15)) click 1
+  for _ in $(seq 1 50); do
+    [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ] && { shown=yes; break; }
+    sleep 0.1
+  done
+  for _ in $(seq 1 "$1"); do xdotool key Down; done
+  xdotool key Return
+  echo "menu $shown"
+}
+
+# Clicks the title of the window's $1-th tab (from 1; the tabs are 124 pixels wide).
+click_tab() {
+  xdotool windowfocus "$win"
+  xdotool mousemove $((wx + 124 * $1 - 64)) $((wy + 15)) click 1
+}
+
+# The program's visible windows.
+windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+
+# Waits five seconds at most until the program shows $1 windows; prints how many it shows.
+wait_for_windows() {
+  for _ in $(seq 1 50); do
+    [ "$(windows)" -eq "$1" ] && break
+    sleep 0.1
+  done
+  windows
+}
+
+# Asks the window $1 to close, as a window manager does.
+close_window() { /usr/bin/python3 "$here/close_window.py" "$1"; }

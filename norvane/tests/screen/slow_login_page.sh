@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Starts the launcher without an address on the current X display and types into the login
+# page the address of a script whose server accepts the request and never answers, one "key
+# value" line each: the tab says what it opens; its Cancel brings the login page back, saying
+# why in red, with the list as it was; typed again, the address waits once more, and the
+# window's close box ends the program while it waits, the server seeing the connection closed.
+# Every wait is bounded.
+#   slow_login_page.sh PROGRAM OUT_DIR
+set -u
+program=$1 out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/screen_lib.sh"
+. "$here/opening_lib.sh"
+band="31 58 95"
+
+dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+# Types $1 over the address field's text and presses Return.
+open_typed() {
+  xdotool windowfocus "$win"
+  xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+}
+
+serve_silently
+[ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
+echo "port $port"
+start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || { kill "$server"; exit 0; }
+trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+window_geometry
+
+open_typed "http://127.0.0.1:$port/typed.jex"
+echo "asked $(server_saw "request /typed.jex")"
+echo "opening $(wait_for_opening "$out/opening.xwd")"
+
+click_cancel
+echo "back $(wait_for_box "$out/back.xwd" "$band")"
+echo "message $(wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)))"
+echo "connection_closed $(server_saw "closed /typed.jex")"
+# The list's first row (20, 174, ...): what did not open is not offered.
+dump_screen "$out/list.xwd"
+echo "first_row_dark $(dark "$out/list.xwd" 24 176 616 194)"
+
+open_typed "http://127.0.0.1:$port/again.jex"
+echo "asked_again $(server_saw "request /again.jex")"
+echo "opening_again $(wait_for_opening "$out/again.xwd")"
+close_window "$win"
+wait_for_end exit
+echo "closed_again $(server_saw "closed /again.jex")"
