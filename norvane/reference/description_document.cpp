@@ -148,7 +148,7 @@ public:
             if (saysWhatItCarries)
                 d.insert(QStringLiteral("carries"), carries);
             const QString model = d.value(QStringLiteral("model")).toString();
-            QString line = QStringLiteral("event %1 (%2%3; handler on%1)")
+            QString line = QStringLiteral("event %1 (%2%3; handler On%1)")
                                .arg(member,
                                     model == QLatin1String("post")   ? QStringLiteral("posted, ")
                                     : model == QLatin1String("send") ? QStringLiteral("sent, ")

@@ -155,7 +155,7 @@ public:
                 const QString model = e.value(QStringLiteral("model")).toString();
                 out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                            .arg(code(e.value(QStringLiteral("name")).toString()),
-                                code(QStringLiteral("on") + e.value(QStringLiteral("name")).toString()),
+                                code(QStringLiteral("On") + e.value(QStringLiteral("name")).toString()),
                                 model == QLatin1String("post")   ? QStringLiteral("posted")
                                 : model == QLatin1String("send") ? QStringLiteral("sent")
                                                                  : QString(),
@@ -258,12 +258,12 @@ QMap<QString, QString> referencePages(const QJsonObject& document) {
         "Every class that the runtime's class libraries offer a script, one page a namespace, one section a\n"
         "class: its base class, whether a script makes it with `new` or the designer places it, then its\n"
         "properties, methods, events and constants with the version of the script API that brought each.\n"
-        "An event's handler is the function named `on` and the event's name in the object's block (see\n"
-        "[the language guide](../language.md)); the event object that the handler gets carries the members\n"
-        "of [Event](JEX-Common-Core.md#event) and the ones its row lists. An event sent runs its handlers\n"
-        "before the sender goes on; one posted runs them later, from the actor's queue. The most used\n"
-        "classes show an example: a whole script to paste into a file and run with `norvane`, and the lines\n"
-        "it prints. The IDE's F1 help shows the same texts.\n\n");
+        "An event's handler is the function named `On` and the event's name in the object's block, such as\n"
+        "`OnTouch` for Touch (see [the language guide](../language.md)); the event object that the handler\n"
+        "gets carries the members of [Event](JEX-Common-Core.md#event) and the ones its row lists. An event\n"
+        "sent runs its handlers before the sender goes on; one posted runs them later, from the actor's\n"
+        "queue. The most used classes show an example: a whole script to paste into a file and run with\n"
+        "`norvane`, and the lines it prints. The IDE's F1 help shows the same texts.\n\n");
     for (auto n = byNamespace.begin(); n != byNamespace.end(); ++n) {
         const QString page = pageOf(n.key());
         const QString title = n.key().isEmpty() ? QStringLiteral("Classes outside a namespace") : n.key();

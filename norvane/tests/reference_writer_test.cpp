@@ -74,23 +74,23 @@ TEST(ReferenceWriter, AnEventRowSaysWhatItsObjectCarriesOrThatItCarriesNothingMo
                             "jex_demo: Demo::Ticker: event Later does not say what its event object carries")});
     const QString page = referencePages(document).value(QStringLiteral("Demo.md"));
     EXPECT_EQ(eventRow(page, QStringLiteral("Tick")).toStdString(),
-              "| `Tick` | `onTick` | posted | 1 | `count`: int: the ticks so far, from 1 | Comes each interval. |");
+              "| `Tick` | `OnTick` | posted | 1 | `count`: int: the ticks so far, from 1 | Comes each interval. |");
     EXPECT_EQ(eventRow(page, QStringLiteral("Stopped")).toStdString(),
-              "| `Stopped` | `onStopped` | sent | 1 | nothing beyond [Event](JEX-Common-Core.md#event) | Comes once at the "
+              "| `Stopped` | `OnStopped` | sent | 1 | nothing beyond [Event](JEX-Common-Core.md#event) | Comes once at the "
               "end. |");
     // A text that does not say leaves the cell empty.
-    EXPECT_EQ(eventRow(page, QStringLiteral("Later")).toStdString(), "| `Later` | `onLater` |  | 2 |  | A text alone. |");
+    EXPECT_EQ(eventRow(page, QStringLiteral("Later")).toStdString(), "| `Later` | `OnLater` |  | 2 |  | A text alone. |");
 
     // The IDE's help says the same.
     const QJsonObject events =
         document.value(QStringLiteral("classes")).toObject().value(QStringLiteral("Demo::Ticker")).toObject().value(
             QStringLiteral("events")).toObject();
     EXPECT_EQ(events.value(QStringLiteral("Stopped")).toString().toStdString(),
-              "event Stopped (sent, since 1; handler onStopped)\nThe event carries nothing beyond Event\nComes once at the end.");
+              "event Stopped (sent, since 1; handler OnStopped)\nThe event carries nothing beyond Event\nComes once at the end.");
     EXPECT_EQ(events.value(QStringLiteral("Tick")).toString().toStdString(),
-              "event Tick (posted, since 1; handler onTick)\nThe event carries: count\nComes each interval.");
+              "event Tick (posted, since 1; handler OnTick)\nThe event carries: count\nComes each interval.");
     EXPECT_EQ(events.value(QStringLiteral("Later")).toString().toStdString(),
-              "event Later (since 2; handler onLater)\nA text alone.");
+              "event Later (since 2; handler OnLater)\nA text alone.");
 }
 
 TEST(ReferenceWriter, AClassExampleIsOnItsSectionAsAScriptAndWhatItPrints) {

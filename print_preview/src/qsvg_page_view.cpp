@@ -1,8 +1,12 @@
 #include <printwell/qsvg_page_view.h>
 
+#include "qpainted_svg_view.h"
 #include "qwebengine_svg_view.h"
 #include "svg_rewriting.h"
+#include "thumbnails.h"
 #include "zoom_steps.h"
+
+#include <printwell/web_engine_drawing.h>
 
 #include <QAction>
 #include <QApplication>
@@ -17,16 +21,25 @@
 
 #include <algorithm>
 
+// Where the web engine cannot draw, the page is painted by Qt's SVG renderer instead.
 QSvgPageView::QSvgPageView(QWidget* parent) : QWidget(parent), m_printer(QPrinter::ScreenResolution)
 {
-    m_svgView = new QWebEngineSvgView(this);
-    connect(m_svgView, &QWebEngineSvgView::scaleFactorChanged, this, &QSvgPageView::performScaleFactorChanged);
+    QWidget* display = nullptr;
+    if (webEngineCanDraw()) {
+        m_svgView = new QWebEngineSvgView(this);
+        connect(m_svgView, &QWebEngineSvgView::scaleFactorChanged, this, &QSvgPageView::performScaleFactorChanged);
+        display = m_svgView;
+    } else {
+        m_paintedView = new QPaintedSvgView(this);
+        connect(m_paintedView, &QPaintedSvgView::scaleFactorChanged, this, &QSvgPageView::performScaleFactorChanged);
+        display = m_paintedView;
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(createToolBar(), 0);
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(createDockWindow());
-    splitter->addWidget(m_svgView);
+    splitter->addWidget(display);
     layout->addWidget(splitter, 1);
     splitter->handle(1)->setCursor(Qt::ArrowCursor);
 
@@ -130,7 +143,10 @@ void QSvgPageView::addSvg(const QString& svg)
 void QSvgPageView::clearSvgs()
 {
     cancelThumbnails();
-    m_svgView->load(QUrl());
+    if (m_svgView)
+        m_svgView->load(QUrl());
+    if (m_paintedView)
+        m_paintedView->setPage(QImage());
     {
         const QMutexLocker lock(&m_thumbnailMutex);
         m_svgs.clear();
@@ -177,8 +193,25 @@ void QSvgPageView::setCurrentPage(int index)
     m_nextPageAction->setEnabled(index != count - 1);
     m_lastPageAction->setEnabled(index != count - 1);
     m_pageIndexList->setCurrentRow(index);
+    if (m_paintedView) {
+        paintCurrentPage();
+        return;
+    }
+    if (!m_svgView)
+        return;
     const QString fitted = getSvgWithFittingPageSize(displaySvg(index), index, false);
     m_svgView->setContent(fitted.toUtf8(), QStringLiteral("image/svg+xml;charset=UTF-8"), QUrl());
+}
+
+void QSvgPageView::paintCurrentPage()
+{
+    m_paintedView->setPage(renderPagePicture(m_svgs.at(m_currentPage), getPageSizeInMillimeter(),
+                                             {m_doesFitToPaper, m_zoomWidth, m_zoomHeight}, m_scaleFactor));
+}
+
+QWidget* QSvgPageView::pageDisplay() const
+{
+    return m_paintedView ? static_cast<QWidget*>(m_paintedView.data()) : m_svgView.data();
 }
 
 void QSvgPageView::firstPage()
@@ -217,7 +250,10 @@ void QSvgPageView::setScaleFactor(double scale)
 {
     const double f = scale <= 0.25 ? 0.25 : std::min(scale, 5.0);
     m_scaleFactor = f;
-    m_svgView->setZoomFactor(f);
+    if (m_svgView)
+        m_svgView->setZoomFactor(f);
+    if (m_paintedView && m_currentPage >= 0 && m_currentPage < m_svgs.size())
+        paintCurrentPage();
     const int index = zoomStepIndex(f);
     m_zoomInAction->setEnabled(f < 5.0);
     m_zoomOutAction->setEnabled(f > 0.25);
@@ -249,11 +285,12 @@ void QSvgPageView::normalSize()
 // The 12 pixels leave room around the page.
 void QSvgPageView::fitToWindow()
 {
-    if (m_svgs.isEmpty() || m_currentPage >= m_svgs.size() || m_currentPage < 0)
+    const QWidget* display = pageDisplay();
+    if (m_svgs.isEmpty() || m_currentPage >= m_svgs.size() || m_currentPage < 0 || !display)
         return;
     const QSize page = getSvgSize(m_svgs.at(m_currentPage));
-    setScaleFactor(std::min(double(m_svgView->width()) / (page.width() + 12),
-                            double(m_svgView->height()) / (page.height() + 12)));
+    setScaleFactor(std::min(double(display->width()) / (page.width() + 12),
+                            double(display->height()) / (page.height() + 12)));
 }
 
 void QSvgPageView::performScaleFactorChanged(double delta)

@@ -10,6 +10,8 @@
 #include <QPen>
 #include <QSvgRenderer>
 
+#include <cmath>
+
 QSize getFitIconSize(const QSizeF& paperMillimetres, int iconSizeMax)
 {
     const int m = iconSizeMax;
@@ -55,6 +57,27 @@ QImage renderThumbnailImage(const QString& pageSvg, QGraphicsScene* scene, const
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderSvg(svg, scene, &painter, image.rect(), false, paperMillimetres, adjustment);
+    painter.setPen(Qt::black);
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    return image;
+}
+
+QImage renderPagePicture(const QString& pageSvg, const QSizeF& paperMillimetres, const PrintSizeAdjustment& adjustment,
+                         double zoom)
+{
+    // The web view's paper: whole pixels, as getSvgWithFittingPageSize gives it.
+    const QSizeF paper(std::floor(paperMillimetres.width() * pixelsPerMillimetre),
+                       std::floor(paperMillimetres.height() * pixelsPerMillimetre));
+    const QSize page = getSvgSize(pageSvg, paperMillimetres);
+    const double s = getFitScale(QSizeF(page), paper, adjustment);
+    QImage image((paper * zoom).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(image.rect());
+    QSvgRenderer renderer(normalizeSvgForRenderer(pageSvg, s * zoom, 1).toUtf8());
+    renderer.render(&painter, QRectF(0, 0, page.width() * s * zoom, page.height() * s * zoom));
+    painter.setClipping(false);
     painter.setPen(Qt::black);
     painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
     return image;

@@ -1,10 +1,13 @@
 #include <printwell/qsvg_page_view.h>
 
+#include "qpainted_svg_view.h"
 #include "qsvg_page_item_delegate.h"
 #include "qwebengine_svg_view.h"
 #include "support/xvfb_rerun.h"
 #include "test_application.h"
 #include "zoom_steps.h"
+
+#include <printwell/web_engine_drawing.h>
 
 #include <QAction>
 #include <QApplication>
@@ -325,6 +328,56 @@ TEST_F(PageViewTest, PrintsWithMarginsWhereTheSvgPutsThePage)
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
         GTEST_SKIP() << "no poppler-utils";
     printThreePages(*view, QMarginsF(10, 15, 10, 10));
+}
+
+// Off screen no OpenGL context can be made and the web engine cannot draw: the page is painted by
+// Qt's SVG renderer instead, on its paper at the zoom factor, each box where its SVG puts it.
+TEST(PaintedPageView, OffScreenThePageIsPaintedOnItsPaperAtTheZoom)
+{
+    if (jex::test::onXvfbDisplay() || webEngineCanDraw())
+        GTEST_SKIP() << "the web engine draws the page here";
+    QSvgPageView view;
+    view.resize(1000, 800);
+    EXPECT_EQ(view.findChild<QWebEngineSvgView*>(), nullptr);
+    auto* painted = view.findChild<QPaintedSvgView*>();
+    ASSERT_NE(painted, nullptr);
+    EXPECT_TRUE(painted->page().isNull());
+    view.addSvg(boxPage(20, 30, "#ff0000"));
+    view.addSvg(boxPage(100, 150, "#0000ff"));
+    EXPECT_EQ(view.currentPage(), 0);
+    // The page's picture as the display shows it: its label holds the picture in its middle.
+    const auto shown = [painted] {
+        const QImage drawn = painted->widget()->grab().toImage();
+        const QSize size = painted->page().size();
+        return drawn.copy(QRect(QPoint((drawn.width() - size.width()) / 2, (drawn.height() - size.height()) / 2), size));
+    };
+    // A box of 40 x 30 mm at x, y mm: its colour 3 pixels inside, the paper's white 3 pixels out
+    // (its edges are smoothed).
+    const auto expectBox = [](const QImage& page, int x, int y, double zoom, const QColor& colour) {
+        const double mm = 3.78 * zoom;
+        const QRect box(qRound(x * mm), qRound(y * mm), qRound(40 * mm), qRound(30 * mm));
+        for (const QPoint& p : {box.topLeft() + QPoint(3, 3), box.bottomRight() - QPoint(3, 3), box.center()})
+            EXPECT_EQ(page.pixelColor(p), colour) << p.x() << "," << p.y() << " zoom " << zoom;
+        for (const QPoint& p : {box.topLeft() - QPoint(3, 3), box.bottomRight() + QPoint(3, 3)})
+            EXPECT_EQ(page.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y() << " zoom " << zoom;
+    };
+    // A4 portrait, 210 x 297 mm, in whole pixels.
+    EXPECT_EQ(painted->page().size(), QSize(793, 1122));
+    expectBox(shown(), 20, 30, 1, QColor(255, 0, 0));
+    view.setScaleFactor(0.5);
+    EXPECT_EQ(painted->page().size(), QSize(397, 561));
+    expectBox(shown(), 20, 30, 0.5, QColor(255, 0, 0));
+    view.nextPage();
+    expectBox(shown(), 100, 150, 0.5, QColor(0, 0, 255));
+    // Ctrl with the wheel turned towards the user zooms out a step, as on the web view.
+    view.normalSize();
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(painted->viewport(), &wheel);
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 0.9);
+    EXPECT_EQ(painted->page().size(), QSize(714, 1010));
+    view.clearSvgs();
+    EXPECT_TRUE(painted->page().isNull());
 }
 
 TEST(PageViewOnScreen, RunsOnAnXvfbDisplay)

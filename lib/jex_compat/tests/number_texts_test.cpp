@@ -50,6 +50,18 @@ const ExpressionCase kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Values, CompatNumberTexts, ::testing::ValuesIn(kCases));
 
+// In compatibility mode a format character that the language does not know is echoed with "?",
+// as the previous generation did, where a current script's format is refused.
+class CompatModeNumberTexts : public CompatConsoleScript {
+protected:
+    CompatModeNumberTexts() : CompatConsoleScript(ApiVersion(8), ContextOptions::CompatMode) {}
+};
+
+TEST_F(CompatModeNumberTexts, AnUnknownFormatCharacterIsEchoed) {
+    EXPECT_EQ(evaluate(NUM "(1234.5).ToString(\"#,##0.00\")"), "#?4.50 ! #?#?");
+    EXPECT_EQ(evaluate(NUM "(5).ToString(\"MX999\")"), "?X?5");
+}
+
 // The digit count is checked before the value is looked at, and a refused one leaves it.
 TEST_F(CompatValueScript, NumberDigitCountsOutsideZeroToFifteenAreRangeErrors) {
     for (const char* digits : {"-1", "16"}) {

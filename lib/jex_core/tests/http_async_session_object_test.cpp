@@ -50,6 +50,7 @@ TEST(HttpAsyncDeclaration, IsAnOrdinaryClassWithTheSessionEndEvent) {
     EXPECT_EQ(spec.features(), ClassFeature::None);
     ASSERT_EQ(spec.events().size(), 1u);
     EXPECT_EQ(spec.events().front().name(), sym(u"SessionEnd"));
+    EXPECT_EQ(spec.events().front().model(), EventModel::Post);
 }
 
 class HttpAsyncScript : public CoreScript {
@@ -112,6 +113,16 @@ TEST_F(HttpAsyncScript, ErrorStatusesAbortsAndTimeOutsEndTheRequest) {
                                               "\"late\" 0 \"The connection has timed out.\"",
                                               "\"missing\" 404 \"\" 404 \"none\"",
                                               "\"server408\" 0 \"The connection has timed out.\""}));
+}
+
+// As declared, SessionEnd is posted: a request that the loader answers at once (a resource of
+// the program, here a missing one) ends after the call that started it has returned.
+TEST_F(HttpAsyncScript, SessionEndComesAfterTheStartingCallEvenForAnAnswerAtOnce) {
+    runHere("session.get(\"now\", \"assets:/no/such/resource\"); out.report(\"returned\");\n");
+    waitForLines(2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "\"returned\"");
+    EXPECT_EQ(lines[1].rfind("\"now\" 404", 0), 0u) << lines[1];
 }
 
 // Replies far beyond the size limit, from a server in another process that sends as fast as

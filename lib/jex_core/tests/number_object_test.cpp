@@ -116,6 +116,19 @@ const ExpressionCase kMembers[] = {
     {"(1234).toString(\"9,999\")", "\"1,234\""},
     {"(5).toString(\"S990\")", "\"+5\""},
     {"(0.5).toString(\"0.99\")", "\"0.50\""},
+    {"(1234.5).toString(\"MI9,990.00\")", "\"1,234.50\""},
+    // Quoted text is copied whatever it holds; a character outside the language is refused
+    // rather than echoed into the text, an "M" without its "I" too.
+    {"(5).toString(\"\\\"#\\\" 990\")", "\"# 5\""},
+    {"(1234.5).toString(\"#,##0.00\")",
+     "! SYS-23:5 MethodAccess_InvalidArgs(the number format \"#,##0.00\" holds \"#\" at position 1, which is no "
+     "character of the format language)"},
+    {"(5).toString(\"MX999\")",
+     "! SYS-23:5 MethodAccess_InvalidArgs(the number format \"MX999\" holds \"M\" at position 1, which is no "
+     "character of the format language)"},
+    {"(5).toString(\"999-99\")",
+     "! SYS-23:5 MethodAccess_InvalidArgs(the number format \"999-99\" holds \"-\" at position 4, which is no "
+     "character of the format language)"},
     // Exponent and precision texts.
     {"(1234.5).toExponential()", "\"1.234500000000000e+03\""},
     {"(1234.5).toExponential(2)", "\"1.23e+03\""},

@@ -13,6 +13,7 @@
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/engine.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
@@ -73,6 +75,41 @@ TEST(SocketDeclarations, BasesAreAbstractWithTheirEvents) {
 }
 
 class TcpScript : public CoreScript {};
+
+// As declared, Receive is posted: the notification of arrived data only queues it, and its
+// handler runs from the engine's queue.
+TEST_F(TcpScript, ReceiveIsQueuedByTheDataNotificationAsDeclared) {
+    EXPECT_EQ(SocketObject::spec().events().front().model(), EventModel::Post);
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    run("namespace T {\n"
+        "  class Socket extends JEX::Common::Net::TcpSocket {\n"
+        "    property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+        "    function OnReceive(e) { sink.report(\"received\", this.readLine()); }\n"
+        "  }\n"
+        "}\n"
+        "T::Socket t;\n"
+        "t.sink = out;\n"
+        "out.report(t.open(\"127.0.0.1\", " + std::to_string(server.serverPort()) + ", 5));\n");
+    ASSERT_EQ(lines, std::vector<std::string>{"true"});
+    ASSERT_TRUE(server.hasPendingConnections() || server.waitForNewConnection(10000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    ASSERT_NE(peer, nullptr);
+    peer->write("x\r\n");
+    ASSERT_TRUE(peer->waitForBytesWritten(10000));
+    bool heardInsideTheNotification = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (lines.size() < 2 && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        heardInsideTheNotification = heardInsideTheNotification || lines.size() > 1;
+        while (context().engine().executePostedEvent()) {
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "\"received\" \"x\r\n\"");
+    EXPECT_FALSE(heardInsideTheNotification);
+}
 
 TEST_F(TcpScript, ArgumentsAndStatesAreCheckedBeforeAnythingHappens) {
     const std::string notOpen = codes(exceptions::Net::Socket::General_NotOpen());

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace jex::test {
 namespace {
 
@@ -178,6 +180,39 @@ TEST_F(FlexTextEditing, CommittingTheSameTextTwiceTellsOnceAndAnUnchangedOneNeve
     drain();
     EXPECT_EQ(lines, std::vector<std::string>{"\"TextChanged\" 0"});
     EXPECT_TRUE(view().isEditing());
+}
+
+// As declared: an edit's TextChanged and the typing's EditChanged come from the actor's queue,
+// after the key; the Delete key that empties a cell outside an edit sends TextChanged at once.
+TEST_F(FlexTextEditing, TheChangesOfAnEditArePostedAsDeclaredAndDeleteSends) {
+    const std::vector<EventSpec>& events = FlexTextBoxObject::spec().events();
+    const auto declared = [&events](const char16_t* name) {
+        const auto found = std::find_if(events.begin(), events.end(),
+                                        [name](const EventSpec& e) { return e.name() == symbol_t(string_t(name)); });
+        return found == events.end() ? "undeclared" : found->model() == EventModel::Post ? "posted" : "sent";
+    };
+    EXPECT_STREQ(declared(u"TextChanged"), "posted");
+    EXPECT_STREQ(declared(u"EditChanged"), "posted");
+    EXPECT_STREQ(declared(u"BeginEdit"), "sent");
+    EXPECT_STREQ(declared(u"EndEdit"), "sent");
+
+    open("useEditChanged = true;");
+    cell().value = Primitive::String(string_t(u"ab"));
+    EXPECT_TRUE(key(Qt::Key_Delete));
+    EXPECT_EQ(lines, std::vector<std::string>{"\"TextChanged\" 0"});
+    key(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    drain();
+    lines.clear();
+    QTest::keyClicks(editor(), QStringLiteral("x"));
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    drain();
+    EXPECT_EQ(lines, std::vector<std::string>{"\"EditChanged\" \"x\""});
+    lines.clear();
+    view().commitEdit();
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    drain();
+    EXPECT_EQ(lines, std::vector<std::string>{"\"TextChanged\" 0"});
 }
 
 TEST_F(FlexTextEditing, ADateItemCommitsADate) {

@@ -5,7 +5,10 @@
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
 
+#include <jex_ui_extra/objects/chart_bar_series_object.h>
 #include <jex_ui_extra/objects/chart_object.h>
+#include <jex_ui_extra/objects/chart_pie_series_object.h>
+#include <jex_ui_extra/objects/chart_xy_series_object.h>
 
 #include <algorithm>
 
@@ -38,7 +41,8 @@ protected:
                       "    function OnRButtonUp(e) { root.out.report(\"RButtonUp\"); }\n"
                       "    function OnItemClicked(e) { root.out.report(\"itemClicked\", e.index, e.series.id, e.item.title);\n"
                       "      if (e.index == 0) { this.removeAllSeries(); root.out.report(\"removed\", e.item.length); } }\n"
-                      "    function OnItemHovered(e) { root.out.report(\"itemHovered\", e.state, e.index); }\n"
+                      "    function OnItemHovered(e) { root.out.report(\"itemHovered\", e.state, e.index);\n"
+                      "      if (e.state && this.title == \"remove on hover\") { this.removeAllSeries(); root.out.report(\"removed\"); } }\n"
                       "  } }\n"
                       "var s = f.c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([5, 10], \"v\");\n"
                       "var i = s.getItem(0); i.barColor = new Color(255, 0, 0); i.border = new Border(3, 0);\n"
@@ -87,10 +91,11 @@ TEST_F(ChartScreen, ARightPressRaisesNothingAndItsReleaseRButtonUp) {
     EXPECT_EQ(lines, std::vector<std::string>{"\"RButtonUp\""});
 }
 
+// The press comes onto the bar, whose hover is heard at once; the click comes after the release.
 TEST_F(ChartScreen, ABarClickIsPostedToTheChart) {
     QTest::mouseClick(mView, Qt::LeftButton, Qt::NoModifier, bar(1));
     settle();
-    EXPECT_EQ(lines, (std::vector<std::string>{"\"Clicked\"", "\"LButtonUp\"", "\"itemHovered\" true 1",
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Clicked\"", "\"itemHovered\" true 1", "\"LButtonUp\"",
                                                "\"itemClicked\" 1 0 \"v\""}));
 }
 
@@ -122,6 +127,50 @@ TEST_F(ChartScreen, TheScriptSeesAClickOnlyAfterQtChartsSignalHasReturned) {
     const auto clicked = std::find(lines.begin(), lines.end(), std::string("\"itemClicked\" 1 0 \"v\""));
     ASSERT_NE(clicked, lines.end());
     EXPECT_GE(static_cast<std::size_t>(clicked - lines.begin()), linesAtSignal);
+}
+
+// A hover is sent, as every series class declares it (and a click posted): the script has heard
+// it when a receiver connected after the chart's own sees Qt Charts' signal.
+TEST_F(ChartScreen, TheScriptHearsAHoverInsideQtChartsSignal) {
+    using namespace objects::charts;
+    for (const ClassSpec* spec :
+         {&ChartBarSeriesObject::spec(), &ChartPieSeriesObject::spec(), &ChartXYSeriesObject::spec()}) {
+        std::vector<std::string> models;
+        for (const EventSpec& e : spec->events())
+            models.push_back(e.name().str().q_str().toStdString() + (e.model() == EventModel::Send ? " sent" : " posted"));
+        EXPECT_EQ(models, (std::vector<std::string>{"ItemClicked posted", "ItemHovered sent"}))
+            << spec->name().str().q_str().toStdString();
+    }
+    auto* series = qobject_cast<QtCharts::QAbstractBarSeries*>(mChart->series().value(0));
+    ASSERT_NE(series, nullptr);
+    QTest::mouseMove(mView, QPoint(plotArea().left() + 2, plotArea().top() + 2));
+    settle();
+    lines.clear();
+    std::vector<std::string> linesAtSignal;
+    QObject::connect(series, &QtCharts::QAbstractBarSeries::hovered, series, [&](bool state) {
+        if (state)
+            linesAtSignal = lines;
+    });
+    QTest::mouseMove(mView, bar(1));
+    settle();
+    EXPECT_EQ(linesAtSignal, std::vector<std::string>{"\"itemHovered\" true 1"});
+}
+
+// A hover's handler runs inside Qt Charts' signal and may still remove the series whose bar
+// emitted it: the bar's items go only after the signal has returned.
+TEST_F(ChartScreen, AHoverHandlerMayRemoveTheSeriesOfTheBar) {
+    ASSERT_EQ(run("f.c.title = \"remove on hover\";\n"), std::vector<std::string>{});
+    QTest::mouseMove(mView, QPoint(plotArea().left() + 2, plotArea().top() + 2));
+    settle();
+    lines.clear();
+    QTest::mouseMove(mView, bar(0));
+    settle();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"itemHovered\" true 0", "\"removed\""}));
+    EXPECT_TRUE(mChart->series().isEmpty());
+    // The emptied chart still takes the pointer.
+    QTest::mouseMove(mView, bar(1));
+    settle();
+    EXPECT_EQ(lines.size(), 2u);
 }
 
 // The handler runs after Qt Charts' signal has returned, so it may remove the series whose
@@ -285,7 +334,7 @@ TEST_F(ChartLineScreen, AColourChangedAfterUnchangedSyncsIsDrawnInLineAndLegend)
 TEST(ChartOnScreen, IsDrawnOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the screen tests";
-    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 8);
+    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 10);
 }
 
 } // namespace

@@ -195,6 +195,30 @@ TEST_F(WebBrowser, AppliesTheBrowserSettings) {
     EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
 }
 
+// The class's cache constants are the numbers of the setting that chooses the cache: each one,
+// as the script reads it, written to the setting gives the cache that the constant names.
+TEST_F(WebBrowser, CacheConstantsChooseTheirCacheThroughTheSetting) {
+    ContextProperty& settings = context().property();
+    const qname_t cacheType = qname_t::fromString(string_t(u"app.settings.browser.http_cache_type"));
+    startForm();
+    const std::vector<std::string> values =
+        run("out.report(" BROWSER ".CACHE_OFF, " BROWSER ".CACHE_MEMORY, " BROWSER ".CACHE_STORAGE);\n");
+    ASSERT_EQ(values.size(), 1u);
+    const QStringList numbers = QString::fromStdString(values.front()).split(QLatin1Char(' '));
+    ASSERT_EQ(numbers.size(), 3) << values.front();
+    const QWebEngineProfile::HttpCacheType named[] = {QWebEngineProfile::NoCache, QWebEngineProfile::MemoryHttpCache,
+                                                      QWebEngineProfile::DiskHttpCache};
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    for (int i = 0; i < 3; ++i) {
+        // Start from a cache other than the one expected, so that nothing is left as it was.
+        profile->setHttpCacheType(named[(i + 1) % 3]);
+        ASSERT_TRUE(settings.set(ContextProperty::Level::PerActorDefault, cacheType,
+                                 Primitive::Integer(numbers[i].toLongLong())));
+        browser("f.b").loadSettings();
+        EXPECT_EQ(profile->httpCacheType(), named[i]) << "constant " << i << " = " << numbers[i].toStdString();
+    }
+}
+
 // For a browser bit 16 keeps only the HTML view's meaning: local content reaches remote URLs
 // only with bit 65536, which ALLOW_ALL holds.
 TEST_F(WebBrowser, LocalContentReachesRemoteUrlsOnlyWithItsOwnBit) {
@@ -237,7 +261,7 @@ TEST_F(WebBrowser, TheContextMenuNeverOffersThePageSource)
 TEST(WebBrowserOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the browser's tests";
-    runOnXvfb(QStringLiteral("WebBrowser.*"), 6, webEngineVariables());
+    runOnXvfb(QStringLiteral("WebBrowser.*"), 7, webEngineVariables());
 }
 
 } // namespace

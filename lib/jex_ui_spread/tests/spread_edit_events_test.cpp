@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,10 +109,22 @@ TEST_F(SpreadEditEvents, BeforeEditModeTellsHowTheEditStarted) {
     EXPECT_EQ(run("s.editMode = true;\n"), std::vector<std::string>{"3 2 2"});
 }
 
+// How the sheet's declaration says an event is delivered.
+EventModel declaredModel(const char16_t* name) {
+    const std::vector<EventSpec>& events = SpreadObject::spec().events();
+    const auto found = std::find_if(events.begin(), events.end(),
+                                    [name](const EventSpec& e) { return e.name() == symbol_t(string_t(name)); });
+    EXPECT_NE(found, events.end()) << QString::fromUtf16(name).toStdString();
+    return found == events.end() ? EventModel::Send : found->model();
+}
+
 // Escape leaves without a change, Enter after typing with one; the next opening starts
 // unchanged again. Each of the two typed keys raises "EditChanged" later, from the actor's
-// queue.
+// queue, as the declaration says; the frame's events are sent.
 TEST_F(SpreadEditEvents, EnterAndLeaveFrameOneEditWithItsChange) {
+    EXPECT_EQ(declaredModel(u"EditChanged"), EventModel::Post);
+    EXPECT_EQ(declaredModel(u"EnterEditMode"), EventModel::Send);
+    EXPECT_EQ(declaredModel(u"LeaveEditMode"), EventModel::Send);
     SpreadObject* s = shown("s", kFrame);
     ASSERT_NE(s, nullptr);
     const struct {

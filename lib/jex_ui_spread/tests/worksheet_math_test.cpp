@@ -88,9 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_permut(-2, 3)", "#NUM!", "worksheet PERMUT parameter x is minus"},
         WorksheetCase{"s.spread_permut(200, 200)", "#NUM!", "worksheet PERMUT overflow"},
         WorksheetCase{"s.spread_permut(9223372036854775807, 1)", "9223372036854776000", nullptr},
-        // Halves go away from zero; 1.005 × 100 is just below 100.5.
+        // Halves go away from zero; a scaled value counts as the decimal written, though 1.005 × 100
+        // is just below 100.5 and 2.675 × 100 just below 267.5 in double precision.
         WorksheetCase{"s.spread_round(2.5, 0)", "3", nullptr}, WorksheetCase{"s.spread_round(-2.5, 0)", "-3", nullptr},
-        WorksheetCase{"s.spread_round(1234, -2)", "1200", nullptr}, WorksheetCase{"s.spread_round(1.005, 2)", "1", nullptr},
+        WorksheetCase{"s.spread_round(1234, -2)", "1200", nullptr}, WorksheetCase{"s.spread_round(1.005, 2)", "1.01", nullptr},
+        WorksheetCase{"s.spread_round(-1.005, 2)", "-1.01", nullptr},
+        WorksheetCase{"s.spread_round(2.675, 2)", "2.68", nullptr}, WorksheetCase{"s.spread_round(1.15, 1)", "1.2", nullptr},
+        WorksheetCase{"s.spread_round(-1250, -2)", "-1300", nullptr},
         WorksheetCase{"s.spread_round(2.345, 1.9)", "2.3", nullptr},
         WorksheetCase{"s.spread_round(\"q\", 1)", "#VALUE!", "worksheet ROUND parameter x invalid"},
         WorksheetCase{"s.spread_round(1, \"q\")", "#VALUE!", "worksheet ROUND parameter y invalid"},
@@ -98,12 +102,23 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_round(1e20, 0)", "#NUM!", "worksheet ROUND return invalid"},
         WorksheetCase{"s.spread_round(5, -400)", "#NUM!", "worksheet ROUND return invalid"},
         WorksheetCase{"s.spread_round(5, 1e300)", "#NUM!", "worksheet ROUND return invalid"},
+        // Any remainder at the rounding place moves the value away from zero; a value already on
+        // a step stays, though 1.1 × 10 is slightly above 11 and 0.1 + 0.2 slightly above 0.3.
         WorksheetCase{"s.spread_roundup(3.2, 0)", "4", nullptr}, WorksheetCase{"s.spread_roundup(-1.05, 1)", "-1.1", nullptr},
-        WorksheetCase{"s.spread_roundup(1.001, 1)", "1", nullptr}, WorksheetCase{"s.spread_roundup(1.01, 1)", "1.1", nullptr},
-        WorksheetCase{"s.spread_roundup(1.1, 1)", "1.1", nullptr},
+        WorksheetCase{"s.spread_roundup(1.001, 1)", "1.1", nullptr}, WorksheetCase{"s.spread_roundup(1.01, 1)", "1.1", nullptr},
+        WorksheetCase{"s.spread_roundup(-1.001, 1)", "-1.1", nullptr},
+        WorksheetCase{"s.spread_roundup(2.0001, 0)", "3", nullptr}, WorksheetCase{"s.spread_roundup(-2.0001, 0)", "-3", nullptr},
+        WorksheetCase{"s.spread_roundup(1201, -2)", "1300", nullptr}, WorksheetCase{"s.spread_roundup(-1201, -2)", "-1300", nullptr},
+        WorksheetCase{"s.spread_roundup(1e-20, 0)", "1", nullptr},
+        WorksheetCase{"s.spread_roundup(1.1, 1)", "1.1", nullptr}, WorksheetCase{"s.spread_roundup(0.1 + 0.2, 1)", "0.3", nullptr},
+        WorksheetCase{"s.spread_roundup(1200, -2)", "1200", nullptr}, WorksheetCase{"s.spread_roundup(-2.5, 1)", "-2.5", nullptr},
+        WorksheetCase{"s.spread_roundup(0, 2)", "0", nullptr},
         WorksheetCase{"s.spread_roundup(-1e19, 0)", "#NUM!", "worksheet ROUNDUP return invalid"},
+        // Toward zero, the decimal written kept whole: 0.29 × 100 is just below 29.
         WorksheetCase{"s.spread_rounddown(-1.99, 0)", "-1", nullptr},
         WorksheetCase{"s.spread_rounddown(1.99, \"1\")", "1.9", nullptr},
+        WorksheetCase{"s.spread_rounddown(0.29, 2)", "0.29", nullptr}, WorksheetCase{"s.spread_rounddown(-0.29, 2)", "-0.29", nullptr},
+        WorksheetCase{"s.spread_rounddown(1299, -2)", "1200", nullptr}, WorksheetCase{"s.spread_trunc(4.35, 2)", "4.35", nullptr},
         WorksheetCase{"s.spread_trunc(8.9)", "8", nullptr}, WorksheetCase{"s.spread_trunc(-8.9)", "-8", nullptr},
         WorksheetCase{"s.spread_trunc(3.14159, 2)", "3.14", nullptr},
         WorksheetCase{"s.spread_trunc(\"t\")", "#VALUE!", "worksheet ROUNDDOWN parameter x invalid"},

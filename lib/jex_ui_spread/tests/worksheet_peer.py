@@ -37,9 +37,15 @@ MATH = [
     '=COMBIN(1030,515)', '=COMBIN(-1,2)',
     '=PERMUT(5,2)', '=PERMUT(5,0)', '=PERMUT(2,3)', '=PERMUT(20,10)',
     '=ROUND(2.5,0)', '=ROUND(-2.5,0)', '=ROUND(1234,-2)', '=ROUND(3.14159,3)', '=ROUND(1.005,2)',
+    '=ROUND(-1.005,2)', '=ROUND(2.675,2)', '=ROUND(1.15,1)', '=ROUND(0.285,2)', '=ROUND(-1250,-2)',
     '=ROUND(1E+20,0)', '=ROUND(2.345,1.9)',
     '=ROUNDUP(3.2,0)', '=ROUNDUP(-1.05,1)', '=ROUNDUP(1.01,1)', '=ROUNDUP(1.1,1)', '=ROUNDUP(1.001,1)',
-    '=ROUNDDOWN(-1.99,0)', '=ROUNDDOWN(3.789,2)', '=TRUNC(8.9)', '=TRUNC(-8.9)', '=TRUNC(3.14159,2)',
+    '=ROUNDUP(-1.001,1)', '=ROUNDUP(2.0001,0)', '=ROUNDUP(-2.0001,0)', '=ROUNDUP(1201,-2)', '=ROUNDUP(-1201,-2)',
+    '=ROUNDUP(1E-20,0)', '=ROUNDUP(0.1+0.2,1)', '=ROUNDUP(1200,-2)', '=ROUNDUP(-2.5,1)', '=ROUNDUP(0,2)',
+    '=ROUNDUP(3.14159,3)',
+    '=ROUNDDOWN(-1.99,0)', '=ROUNDDOWN(3.789,2)', '=ROUNDDOWN(0.29,2)', '=ROUNDDOWN(-0.29,2)',
+    '=ROUNDDOWN(1299,-2)', '=ROUNDDOWN(-1299,-2)', '=ROUNDDOWN(4.35,2)', '=ROUNDDOWN(2.5,1)',
+    '=TRUNC(8.9)', '=TRUNC(-8.9)', '=TRUNC(3.14159,2)', '=TRUNC(0.29,2)',
     '=CEILING(2.5,1)', '=CEILING(-2.5,1)', '=CEILING(-2.5,-1)', '=CEILING(4.42,0.05)', '=CEILING(4.4,0.05)',
     '=CEILING(5,0)', '=CEILING(2.5,-1)',
     '=FLOOR(2.5,1)', '=FLOOR(-2.5,1)', '=FLOOR(-2.5,-1)', '=FLOOR(-3,1)', '=FLOOR(-0.5,0.5)',
@@ -141,10 +147,8 @@ FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + 
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
-    '=ROUND(1.005,2)': ('1', '1.005 x 100 is just below 100.5 in double precision; Calc corrects it'),
     '=FACT(171)': ('#NUM!', 'an overflow is a numeric error; Calc answers #VALUE!'),
     '=ROUND(1E+20,0)': ('#NUM!', 'the scaled value has no 64-bit integer'),
-    '=ROUNDUP(1.001,1)': ('1', 'a fraction below a tenth of a step is dropped'),
     '=ATAN2(0,0)': ('#DIV/0!', 'the origin has no angle, as in Excel; Calc answers 0'),
     '=MODE(1,2,3)': ('#N/A', 'no value repeats, as in Excel; Calc answers #VALUE!'),
     '=SUM(1,"2",TRUE)': ('4', 'number text and a boolean typed as arguments count, as in Excel'),

@@ -18,11 +18,13 @@ class QComboBox;
 class QDomElement;
 class QGraphicsScene;
 class QListWidget;
+class QPaintedSvgView;
 class QWebEngineSvgView;
 
-// The page preview: an ordered list of SVG pages shown one at a time in a web view, with a tool
-// bar for thumbnails, zoom and paging, a list of page thumbnails beside the page, and printing
-// of all pages through the web engine onto its printer.
+// The page preview: an ordered list of SVG pages shown one at a time in a web view (painted by
+// Qt's SVG renderer where the web engine cannot draw, as off screen), with a tool bar for
+// thumbnails, zoom and paging, a list of page thumbnails beside the page, and printing of all
+// pages through the web engine onto its printer.
 class QSvgPageView : public QWidget
 {
     Q_OBJECT
@@ -128,6 +130,8 @@ private:
     double getFitScale(const QSizeF& svgSize, const QSizeF& paperSize) const;
     QString getSvgWithFittingPageSize(const QString& svg, int pageIndex, bool withMarginOffset) const;
     QString displaySvg(int index) const;
+    void paintCurrentPage();
+    QWidget* pageDisplay() const;
     QString getPrintHtml() const;
     void applyPrinterRange();
     static QPageSize resolvePageSize(const QPageSize& current, const QPageSize& chosen);
@@ -136,7 +140,8 @@ private:
 
     QPointer<QListWidget> m_pageIndexList;
     QPointer<QWidget> m_toolBar;
-    QPointer<QWebEngineSvgView> m_svgView;
+    QPointer<QWebEngineSvgView> m_svgView;   // the page display, or
+    QPointer<QPaintedSvgView> m_paintedView; // this one where the web engine cannot draw
     QPointer<QAction> m_zoomInAction;
     QPointer<QAction> m_zoomOutAction;
     QPointer<QAction> m_normalSizeAction;

@@ -3,6 +3,8 @@
 
 #include "extras/number_format.h"
 
+#include <jexrt/exceptions/sys_errors.h>
+
 #include <jex/types/strings.h>
 
 #include <QString>
@@ -390,6 +392,34 @@ QString assemble(const QString& format, const QString& number, char16_t literalM
 }
 
 } // namespace
+
+int unknownCharacter(const string_t& formatText) {
+    const QString& format = formatText.q_str();
+    const int n = format.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('"')) {
+            i = quoteEnd(format, i);
+        } else if (isMinusElement(format, i)) {
+            ++i;
+        } else if (!isTemplateCharacter(c) && c != QLatin1Char('!') && c != QLatin1Char('*') &&
+                   c != QLatin1Char('N')) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void requireKnownCharacters(bool compatMode, const string_t& format) {
+    const int at = compatMode ? -1 : unknownCharacter(format);
+    if (at < 0)
+        return;
+    throw exceptions::SYS::MethodAccess_InvalidArgs(
+        string_t(QStringLiteral("the number format \"%1\" holds \"%2\" at position %3, which is no character of "
+                                "the format language")
+                     .arg(format.q_str(), QString(format.q_str().at(at)))
+                     .arg(at + 1)));
+}
 
 string_t formatNumber(const QLocale& locale, bool compatMode, const string_t& format, double value,
                       std::int64_t decimals, bool hasValue, bool negative, bool showPlus, char16_t literalMask,

@@ -141,7 +141,9 @@ Variant FixedObject::fncToString(std::vector<Variant>&& args) const {
     if (args.empty())
         return Variant(Primitive::String(mValue.toString()));
     ActorContext& ctx = context();
-    return Variant(Primitive::String(format(ctx, args.front().toString(), mValue)));
+    const string_t text = args.front().toString();
+    numberformat::requireKnownCharacters(ctx.isCompatMode(), text);
+    return Variant(Primitive::String(format(ctx, text, mValue)));
 }
 
 Variant FixedObject::fncRound(ActorContext&, std::vector<Variant>&& args) {

@@ -70,7 +70,7 @@ const ClassSpec& HttpAsyncSessionObject::spec() {
             declareMethod(ApiInfo(1), u"isBusy", MM::None, {signature(u"bool ()"), signature(u"bool (str id)")}),
             declareMethod(ApiInfo(1), u"post", MM::None, signature(u"void (HttpRequest req)")),
         },
-        {EventSpec(ApiInfo(1), sym(u"SessionEnd"), EventModel::Send)}, symbol_t(), {});
+        {EventSpec(ApiInfo(1), sym(u"SessionEnd"), EventModel::Post)}, symbol_t(), {});
     return spec;
 }
 

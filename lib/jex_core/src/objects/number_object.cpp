@@ -196,8 +196,9 @@ Variant NumberObject::fncToString(std::vector<Variant>&& args) const {
     const Primitive argument = std::move(args.front()).toPrimitive();
     if (argument.isString() || argument.isNativeString()) {
         ActorContext& ctx = context();
-        return Variant(
-            Primitive::String(format(ctx, argument.toString(), mValue, -1, true, false, false, 0, true)));
+        const string_t text = argument.toString();
+        numberformat::requireKnownCharacters(ctx.isCompatMode(), text);
+        return Variant(Primitive::String(format(ctx, text, mValue, -1, true, false, false, 0, true)));
     }
     const long long radix = argument.toInteger();
     if (radix < 2 || radix > 36)

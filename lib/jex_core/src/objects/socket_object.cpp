@@ -62,7 +62,7 @@ const ClassSpec& SocketObject::spec() {
             declareMethod(ApiInfo(1), u"readLine", MM::None, signature(u"str? ()")),
             declareMethod(ApiInfo(1), u"getError", MM::Constant, signature(u"Record ()")),
         },
-        {EventSpec(ApiInfo(1), sym(u"Receive"), EventModel::Send)}, sym(u"isConnected"), {});
+        {EventSpec(ApiInfo(1), sym(u"Receive"), EventModel::Post)}, sym(u"isConnected"), {});
     return spec;
 }
 

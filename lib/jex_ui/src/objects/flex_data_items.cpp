@@ -429,7 +429,7 @@ const ClassSpec& FlexTextBoxObject::spec() {
          declareMethod(ApiInfo(1), u"setSelection", MethodModifier::None, signature(u"void (int pos[, int len])")),
          declareMethod(ApiInfo(1), u"getSelection", MethodModifier::Constant, signature(u"int  ([bool lengthMode])"))},
         {flexEvent(u"BeginEdit"), flexEvent(u"EndEdit"), flexEvent(u"Clicked"), flexEvent(u"RClicked"),
-         flexEvent(u"TextChanged"), flexEvent(u"EditChanged")});
+         flexEvent(u"TextChanged", EventModel::Post), flexEvent(u"EditChanged", EventModel::Post)});
     return spec;
 }
 

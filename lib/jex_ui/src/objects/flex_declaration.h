@@ -36,8 +36,8 @@ inline EnumSpec flexEnum(const char16_t* name, EnumType type,
     return EnumSpec(api, symbol_t(string_t(name)), type, std::move(constants));
 }
 
-inline EventSpec flexEvent(const char16_t* name) {
-    return EventSpec(ApiInfo(1), symbol_t(string_t(name)), EventModel::Send);
+inline EventSpec flexEvent(const char16_t* name, EventModel model = EventModel::Send) {
+    return EventSpec(ApiInfo(1), symbol_t(string_t(name)), model);
 }
 
 // Registers a member property of an object class T with a getter and, unless null, a setter.

@@ -188,16 +188,11 @@ void ChartBarSeriesObject::connectItemSignals(QAbstractBarSeries* series) {
         };
     };
     QObject::connect(series, &QAbstractBarSeries::clicked, series, [guarded, arguments](int index, QBarSet* set) {
-        postItemEvent(guarded.data(), u"itemClicked", arguments(index, set));
+        postItemClicked(guarded.data(), arguments(index, set));
     });
     QObject::connect(series, &QAbstractBarSeries::hovered, series,
                      [guarded, arguments](bool state, int index, QBarSet* set) {
-                         const auto base = arguments(index, set);
-                         postItemEvent(guarded.data(), u"itemHovered", [base, state](ActorContext& context) {
-                             IJEXObject::EventArguments args = base(context);
-                             args.emplace(sym(u"state"), Variant(Primitive::Boolean(state)));
-                             return args;
-                         });
+                         sendItemHovered(guarded.data(), state, arguments(index, set));
                      });
 }
 

@@ -59,15 +59,10 @@ void connectSliceSignals(QPieSeries* series) {
         const Reference::Local<ChartObject> chart = ChartObject::fromChart(guarded->chart());
         if (!chart || !chart->chartView() || !chart->chartView()->lastReleaseWasLeft())
             return;
-        ChartSeriesObject::postItemEvent(guarded.data(), u"itemClicked", arguments(slice));
+        ChartSeriesObject::postItemClicked(guarded.data(), arguments(slice));
     });
     QObject::connect(series, &QPieSeries::hovered, series, [guarded, arguments](QPieSlice* slice, bool state) {
-        const auto base = arguments(slice);
-        ChartSeriesObject::postItemEvent(guarded.data(), u"itemHovered", [base, state](ActorContext& context) {
-            IJEXObject::EventArguments args = base(context);
-            args.emplace(sym(u"state"), Variant(Primitive::Boolean(state)));
-            return args;
-        });
+        ChartSeriesObject::sendItemHovered(guarded.data(), state, arguments(slice));
     });
 }
 

@@ -150,8 +150,10 @@ std::vector<QStringList> ChartSeriesObject::readTable(const IJEXTableObject& tab
     return cells;
 }
 
-void ChartSeriesObject::postItemEvent(QtCharts::QAbstractSeries* series, const char16_t* event,
-                                      const std::function<IJEXObject::EventArguments(ActorContext&)>& arguments) {
+namespace {
+
+void raiseItemEvent(QtCharts::QAbstractSeries* series, const char16_t* event, EventModel model,
+                    const ChartSeriesObject::ItemArguments& arguments, const bool* state) {
     if (!series || !series->chart())
         return;
     Reference::Local<ChartObject> chart = ChartObject::fromChart(series->chart());
@@ -159,8 +161,25 @@ void ChartSeriesObject::postItemEvent(QtCharts::QAbstractSeries* series, const c
         return;
     runInContext(chart->context(), [&] {
         IJEXObject::EventArguments args = arguments(chart->context());
-        IJEXObject::postEvent(Reference::Local<IJEXObject>(chart), symbol_t(string_t(event)), std::move(args));
+        if (state)
+            args.emplace(sym(u"state"), Variant(Primitive::Boolean(*state)));
+        Reference::Local<IJEXObject> target(chart);
+        const symbol_t name{string_t(event)};
+        if (model == EventModel::Send)
+            IJEXObject::sendEvent(std::move(target), name, std::move(args), nullptr);
+        else
+            IJEXObject::postEvent(std::move(target), name, std::move(args));
     });
+}
+
+} // namespace
+
+void ChartSeriesObject::postItemClicked(QtCharts::QAbstractSeries* series, const ItemArguments& arguments) {
+    raiseItemEvent(series, u"itemClicked", EventModel::Post, arguments, nullptr);
+}
+
+void ChartSeriesObject::sendItemHovered(QtCharts::QAbstractSeries* series, bool state, const ItemArguments& arguments) {
+    raiseItemEvent(series, u"itemHovered", EventModel::Send, arguments, &state);
 }
 
 } // namespace jex::objects::charts

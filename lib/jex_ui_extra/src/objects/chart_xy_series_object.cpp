@@ -331,14 +331,9 @@ void ChartXYSeriesObject::prepare(QXYSeries* series) {
         };
     };
     QObject::connect(series, &QXYSeries::clicked, series,
-                     [guarded, arguments](const QPointF& point) { postItemEvent(guarded.data(), u"itemClicked", arguments(point)); });
+                     [guarded, arguments](const QPointF& point) { postItemClicked(guarded.data(), arguments(point)); });
     QObject::connect(series, &QXYSeries::hovered, series, [guarded, arguments](const QPointF& point, bool state) {
-        const auto base = arguments(point);
-        postItemEvent(guarded.data(), u"itemHovered", [base, state](ActorContext& context) {
-            IJEXObject::EventArguments args = base(context);
-            args.emplace(sym(u"state"), Variant(Primitive::Boolean(state)));
-            return args;
-        });
+        sendItemHovered(guarded.data(), state, arguments(point));
     });
 }
 

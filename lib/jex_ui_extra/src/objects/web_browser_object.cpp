@@ -144,13 +144,13 @@ void WebBrowserObject::loadSettings() {
     const auto read = [&](const char16_t* name) { return settings.get(browserSetting(name), Primitive()); };
     QWebEngineProfile* profile = page()->profile();
     switch (read(u"app.settings.browser.http_cache_type").toInteger()) {
-    case 0:
+    case constants::CACHE_OFF:
         profile->setHttpCacheType(QWebEngineProfile::NoCache);
         break;
-    case 1:
+    case constants::CACHE_MEMORY:
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         break;
-    case 2:
+    case constants::CACHE_STORAGE:
         profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         break;
     default:

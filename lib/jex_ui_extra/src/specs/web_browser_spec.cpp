@@ -4,7 +4,7 @@
 
 #include "base/extra_declaration.h"
 
-// The cache and cookie constants are Qt WebEngine's own values; only its header is read.
+// The cookie and download constants are Qt WebEngine's own values; only its header is read.
 #include <QWebEngineProfile>
 
 #include <any>
@@ -27,9 +27,8 @@ const ClassSpec& WebBrowserObject::spec() {
                    constant(u"COOKIE_ALLOW", QWebEngineProfile::AllowPersistentCookies),
                    constant(u"COOKIE_FORCE", QWebEngineProfile::ForcePersistentCookies)}),
          EnumSpec(ApiInfo(1), sym(u"CacheType"), EnumType::Flag,
-                  {constant(u"CACHE_OFF", QWebEngineProfile::NoCache),
-                   constant(u"CACHE_MEMORY", QWebEngineProfile::MemoryHttpCache),
-                   constant(u"CACHE_STORAGE", QWebEngineProfile::DiskHttpCache)}),
+                  {constant(u"CACHE_OFF", constants::CACHE_OFF), constant(u"CACHE_MEMORY", constants::CACHE_MEMORY),
+                   constant(u"CACHE_STORAGE", constants::CACHE_STORAGE)}),
          EnumSpec(ApiInfo(1), sym(u"DownloadState"), EnumType::Flag,
                   {constant(u"DOWNLOAD_REQUESTED", QWebEngineDownloadItem::DownloadRequested),
                    constant(u"DOWNLOAD_PROGRESS", QWebEngineDownloadItem::DownloadInProgress),

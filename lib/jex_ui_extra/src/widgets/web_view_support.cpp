@@ -8,13 +8,14 @@
 #include <jex/platform/web_engine_sandbox.h>
 #include <jex/threading/attached_looper.h>
 
+#include <printwell/web_engine_drawing.h>
+
 #include <jexrt/exceptions/sys_errors.h>
 
 #include <QAuthenticator>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
-#include <QOpenGLContext>
 #include <QPainter>
 #include <QPrinter>
 #include <QWebEngineView>
@@ -27,8 +28,7 @@ namespace {
 QString webEngineObstacle() {
     static const QString obstacle = [] {
         allowWebEngineUnderRoot();
-        QOpenGLContext probe;
-        if (probe.create())
+        if (webEngineCanDraw())
             return QString();
         return QStringLiteral("no OpenGL context can be made on the platform \"%1\"")
             .arg(QGuiApplication::platformName());

@@ -24,10 +24,29 @@ constexpr RoundingTexts roundUpTexts{"ROUNDUP parameter x invalid", "ROUNDUP par
 constexpr RoundingTexts roundDownTexts{"ROUNDDOWN parameter x invalid", "ROUNDDOWN parameter y invalid",
                                        "ROUNDDOWN return invalid"};
 
-// x scaled by 10^d, moved away from zero by `away` (0 drops the fraction), truncated, scaled
-// back by a multiplication with 10^-d. The digit count is negated as a double: the lowest
-// 64-bit integer has no negative.
-Variant roundingDigits(std::vector<Variant>& args, double away, const RoundingTexts& texts) {
+// How a scaled value becomes a whole number of steps.
+enum class Rounding { HalfAway, Away, TowardZero };
+
+// The scaled value as a spreadsheet shows it, to 15 significant digits: 1.005 × 100 lies just
+// below 100.5 and 0.29 × 100 just below 29 in double precision, and both must count as the
+// decimal that was written. Values from 1e15 on carry no decimals worth correcting.
+double shownPrecision(double scaled) {
+    const double magnitude = std::fabs(scaled);
+    if (magnitude == 0 || !(magnitude < 1e15))
+        return scaled;
+    const int places = 14 - int(std::floor(std::log10(magnitude)));
+    if (places > 300)
+        return scaled;
+    const double factor = std::pow(10.0, places);
+    return std::nearbyint(scaled * factor) / factor;
+}
+
+// x scaled by 10^d, brought to a whole number of steps by `mode` (away from zero or toward it,
+// the sign kept), then scaled back. A scale of a power of ten is applied as a division where
+// that power is exact and its inverse is not (10^-d for a positive d), so that 12 steps of
+// 0.1 give 1.2 rather than 1.2000000000000002. The digit count is used as a double: the
+// lowest 64-bit integer has no negative.
+Variant roundingDigits(std::vector<Variant>& args, Rounding mode, const RoundingTexts& texts) {
     JEX_ASSERT(args.size() == 2);
     bool okX = false;
     bool okY = false;
@@ -36,23 +55,28 @@ Variant roundingDigits(std::vector<Variant>& args, double away, const RoundingTe
     mathConverted(okX, texts.paramX);
     mathConverted(okY, texts.paramY);
     const double digits = double(d);
-    const double s = mathFinite(std::pow(10.0, digits) * x, texts.result);
-    const std::int64_t t = mathTruncated(x < 0 ? s - away : s + away, texts.result);
-    return mathNumber(mathFinite(std::pow(10.0, -digits) * double(t), texts.result));
+    const double scale = std::pow(10.0, std::fabs(digits));
+    const double s = mathFinite(digits >= 0 ? x * scale : x / scale, texts.result);
+    const double magnitude = std::fabs(shownPrecision(s));
+    const double steps = mode == Rounding::HalfAway ? std::floor(magnitude + 0.5)
+                         : mode == Rounding::Away   ? std::ceil(magnitude)
+                                                    : std::floor(magnitude);
+    const double t = double(mathTruncated(std::signbit(s) ? -steps : steps, texts.result));
+    return mathNumber(mathFinite(digits >= 0 ? t / scale : t * scale, texts.result));
 }
 
 } // namespace
 
 Variant SpreadWorksheetFunction::spread_ROUND(std::vector<Variant>&& args) {
-    return roundingDigits(args, 0.5, roundTexts);
+    return roundingDigits(args, Rounding::HalfAway, roundTexts);
 }
 
 Variant SpreadWorksheetFunction::spread_ROUNDUP(std::vector<Variant>&& args) {
-    return roundingDigits(args, 0.9, roundUpTexts);
+    return roundingDigits(args, Rounding::Away, roundUpTexts);
 }
 
 Variant SpreadWorksheetFunction::spread_ROUNDDOWN(std::vector<Variant>&& args) {
-    return roundingDigits(args, 0.0, roundDownTexts);
+    return roundingDigits(args, Rounding::TowardZero, roundDownTexts);
 }
 
 Variant SpreadWorksheetFunction::spread_TRUNC(std::vector<Variant>&& args) {

@@ -565,14 +565,17 @@ std::vector<EnumSpec> spreadEnums() {
 
 std::vector<EventSpec> spreadEvents() {
     std::vector<EventSpec> events;
-    const auto add = [&events](ApiInfo api, std::initializer_list<const char16_t*> names) {
+    const auto add = [&events](ApiInfo api, std::initializer_list<const char16_t*> names,
+                               EventModel model = EventModel::Send) {
         for (const char16_t* name : names)
-            events.emplace_back(api, symbol_t(string_t(name)), EventModel::Send);
+            events.emplace_back(api, symbol_t(string_t(name)), model);
     };
     add(ApiInfo(1), {u"Advance", u"AfterLeaveCell", u"AfterUserSort", u"BeforeEditMode", u"BeforeSelfDrop",
                      u"BeforeUserSort", u"BlockSelected", u"Change", u"CircularFormula", u"ColumnWidthChange",
-                     u"Dropped", u"ListOpen", u"ListClose", u"EditChanged", u"OperationError", u"EnterEditMode",
-                     u"LeaveCell", u"LeaveEditMode"});
+                     u"Dropped", u"ListOpen", u"ListClose"});
+    // The editor's text changes reach the script after the keystroke that made them.
+    add(ApiInfo(1), {u"EditChanged"}, EventModel::Post);
+    add(ApiInfo(1), {u"OperationError", u"EnterEditMode", u"LeaveCell", u"LeaveEditMode"});
     for (const char16_t* mouse : {u"Clicked", u"RClicked", u"LButtonUp", u"RButtonUp", u"DoubleClicked",
                                   u"RDoubleClicked"}) {
         add(ApiInfo(1, 6), {mouse});

@@ -58,11 +58,14 @@ public:
     // fewer than two columns or no row.
     static std::vector<QStringList> readTable(const IJEXTableObject& table);
 
-    // Raises an item event of a series on the chart object that shows it, after the Qt
-    // signal has returned (posted), so that a handler may remove the series. The arguments
-    // are made inside the chart's actor context; a series in no chart raises nothing.
-    static void postItemEvent(QtCharts::QAbstractSeries* series, const char16_t* event,
-                              const std::function<IJEXObject::EventArguments(ActorContext&)>& arguments);
+    // The item events of a series, raised on the chart object that shows it (a series in no
+    // chart raises nothing), with the arguments made inside the chart's actor context. A click
+    // is posted: its handler runs after the Qt signal has returned, so that it may remove the
+    // series. A hover is sent with "state" added (true on coming onto the item): its handler
+    // runs before the pointer's move is done, and its result is not used.
+    using ItemArguments = std::function<IJEXObject::EventArguments(ActorContext&)>;
+    static void postItemClicked(QtCharts::QAbstractSeries* series, const ItemArguments& arguments);
+    static void sendItemHovered(QtCharts::QAbstractSeries* series, bool state, const ItemArguments& arguments);
 
 private:
     QPointer<QtCharts::QAbstractSeries> mSeries;

@@ -21,6 +21,16 @@ class QMenu;
 
 namespace jex::objects::ui {
 
+namespace constants {
+// The browser's HTTP cache, numbered as the setting "app.settings.browser.http_cache_type" that
+// chooses it.
+enum CacheType : std::int64_t {
+    CACHE_OFF = 0,
+    CACHE_MEMORY = 1,
+    CACHE_STORAGE = 2,
+};
+} // namespace constants
+
 class WebBrowserObject : public HtmlViewObject {
 public:
     WebBrowserObject(ActorContext& context, const Class& cls, const symbol_t& name);
