@@ -285,5 +285,13 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Under the address sanitizer the IDE unwinds the stacks of its allocations the slow way,
+    // as the test programs that draw on a display do (support/xcb_leak_stacks.h): the blocks
+    // that the X display's GL driver keeps then show whole stacks that scripts/lsan.supp
+    // suppresses by their module, where the fast way stops in the driver at no module.
+    if (jex::test::kAddressSanitizer) {
+        QByteArray options = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "fast_unwind_on_malloc=0");
+    }
     return RUN_ALL_TESTS();
 }
