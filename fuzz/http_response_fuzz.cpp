@@ -1,23 +1,29 @@
 // Reads arbitrary bytes as what an HTTP server answers: a server on 127.0.0.1 in this process
 // writes them to the connection and closes it, and the actor's resource loader takes the
-// response, so Qt's reader of status lines, headers and chunked or compressed bodies and the
-// loader's handling of the response (its headers, the size limit, the cache's directives) read
-// them. A broken answer is the loader's catalogued error; nothing else must happen.
+// response twice: as the launcher's start waits for its script (the engine's load of a login,
+// settled on the event loop as a window's start takes it), and as a script's load, so Qt's
+// reader of status lines, headers and chunked or compressed bodies and the loader's handling of
+// the response (its headers, the size limit, the cache's directives) read them. A broken answer
+// is the loader's catalogued error, at once; nothing else must happen (an answer that leaves a
+// load waiting is a time-out of the run).
 
 #include "fuzz_world.h"
 
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <jex/types/exception.h>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -50,6 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)limited;
     gAnswer = QByteArray(reinterpret_cast<const char*>(data), int(size));
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/fuzz").arg(server().serverPort()));
+    try {
+        std::optional<loader::Future> start = context.engine().requestLogin(url);
+        if (start->isAsync()) {
+            QEventLoop settled;
+            start->whenSettled(&settled, [&settled] { settled.quit(); });
+            settled.exec();
+        }
+        (void)start->get({}).body();
+    } catch (const jex_exception&) {
+    }
     try {
         const loader::Response response = context.resourceLoader().load(url, loader::Verb::Get);
         (void)response.body();

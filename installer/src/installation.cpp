@@ -4,6 +4,7 @@
 
 #include <merrow/registry.h>
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -162,6 +163,57 @@ void removeInstallation(const Manifest& manifest, const QString& folder, const L
     removeMadeFolders(manifest, folder, [](const QString&) { return false; });
 }
 
+// The files of an installation that its administrator edits: an edited one outlives a
+// reinstallation and a move to another folder, and the package's own goes beside it.
+const QStringList& administratorFiles() {
+    static const QStringList files{QStringLiteral("settings.jexconf")};
+    return files;
+}
+
+QString digestOf(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// What the selected packages write at `relative`; null when none carries it.
+QByteArray packaged(InstallerCore& core, PackageArchive& archive, const QString& relative) {
+    for (Component* component : core.components()) {
+        if (!component->selected())
+            continue;
+        for (const PackageFile& file : component->files())
+            if (QDir::cleanPath(file.path) == relative)
+                return archive.bytes(QStringLiteral("packages/%1/data/%2").arg(component->name(), file.path));
+    }
+    return QByteArray();
+}
+
+// Whether the administrator's file `relative` in `folder` differs from what the installation
+// of `manifest` wrote there; an installation that recorded nothing is compared with what this
+// one brings.
+bool edited(const QString& folder, const QString& relative, const Manifest& manifest, const QByteArray& incoming) {
+    QFile file(QDir(folder).filePath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    const QString recorded = manifest.packageDigests.value(relative).toString();
+    return recorded.isEmpty() ? content != incoming : digestOf(content) != recorded;
+}
+
+// An edited administrator's file that this installation keeps, and where it lies now.
+struct KeptFile {
+    QString relative;
+    QString from;
+    bool besideIt = false; // the package's own was written beside it
+};
+
+QString keptNotice(const KeptFile& kept, const QString& to) {
+    const QString beside = kept.besideIt ? QStringLiteral(", and the package's new one is written beside it as \"%1\"")
+                                               .arg(to + QStringLiteral(".new"))
+                                         : QString();
+    if (QDir::cleanPath(kept.from) == to)
+        return QStringLiteral("\"%1\" has been edited: it is kept%2.").arg(to, beside);
+    return QStringLiteral("\"%1\" has been edited: it is kept as \"%2\"%3.").arg(kept.from, to, beside);
+}
+
 void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUsers) {
     const QString key = (allUsers ? QStringLiteral("HKLM") : QStringLiteral("HKCU")) + kUninstallKey +
                         core.value(QStringLiteral("ProductUUID"));
@@ -241,9 +293,12 @@ bool PackageArchive::open() {
 }
 
 QByteArray PackageArchive::bytes(const QString& name) {
+    if (const auto read = mRead.constFind(name); read != mRead.constEnd())
+        return *read;
     jex::binary_t body;
     if (!mReader->contains(name) || !mReader->read(name, body))
         return QByteArray();
+    mRead.insert(name, static_cast<QByteArray&>(body));
     return static_cast<QByteArray&>(body);
 }
 
@@ -257,12 +312,19 @@ std::vector<PackageFile> PackageArchive::files(const QString& package) {
 }
 
 bool PackageArchive::extract(const QString& package, const PackageFile& file, const QString& to) {
-    jex::binary_t body;
     const QString name = QStringLiteral("packages/%1/data/%2").arg(package, file.path);
-    if (!mReader->contains(name) || !mReader->read(name, body))
+    if (!mReader->contains(name))
         return false;
+    // Read before (an administrator's file, compared with the one installed), or read now.
+    QByteArray body = mRead.take(name);
+    jex::binary_t read;
+    if (body.isNull()) {
+        if (!mReader->read(name, read))
+            return false;
+        body = static_cast<QByteArray&>(read);
+    }
     QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(static_cast<QByteArray&>(body)) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(body) < 0 || !out.commit())
         return false;
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -290,7 +352,23 @@ QString install(InstallerCore& core, PackageArchive& archive,
     if (replaces)
         core.tell(replacementNotice(current));
     Manifest earlier;
-    if (earlier.load(manifestPath(target))) {
+    const bool reinstalls = earlier.load(manifestPath(target));
+    // The administrator's edited files stay: in place through a reinstallation, and from the
+    // replaced installation into this folder.
+    std::vector<KeptFile> kept;
+    for (const QString& relative : administratorFiles()) {
+        const QByteArray incoming = packaged(core, archive, relative);
+        if (reinstalls && edited(target, relative, earlier, incoming)) {
+            kept.push_back({relative, QDir(target).filePath(relative)});
+            earlier.files.removeAll(QDir::cleanPath(kept.back().from));
+        } else if (replaces && edited(current, relative, replaced, incoming)) {
+            kept.push_back({relative, QDir(current).filePath(relative)});
+        }
+    }
+    const auto keptAt = [&kept](const QString& relative) {
+        return std::find_if(kept.begin(), kept.end(), [&](const KeptFile& k) { return k.relative == relative; });
+    };
+    if (reinstalls) {
         // The earlier installation goes first, so the new manifest holds all that is there.
         if (isTrue(earlier.values.value(QStringLiteral("AllUsers")).toString()))
             useMachineRegistryOf(target);
@@ -305,6 +383,10 @@ QString install(InstallerCore& core, PackageArchive& archive,
     manifest.values.insert(QStringLiteral("AllUsers"), allUsers ? QStringLiteral("true") : QStringLiteral("false"));
     const auto failed = [&](const QString& error) {
         log(QStringLiteral("*** ") + error + QStringLiteral(": undoing the installation"));
+        // What the administrator made stays, also when this installation fails.
+        for (const KeptFile& k : kept)
+            if (QDir::cleanPath(k.from) == QDir::cleanPath(QDir(target).filePath(k.relative)))
+                manifest.files.removeAll(QDir::cleanPath(k.from));
         removeInstalled(manifest, target, log);
         return error;
     };
@@ -325,9 +407,17 @@ QString install(InstallerCore& core, PackageArchive& archive,
                 const QString to = QDir::cleanPath(QDir(target).filePath(operation.arguments.value(1)));
                 if (!within(to, target))
                     return failed(QStringLiteral("\"%1\" lies outside the installation's folder").arg(to));
-                if (!file || !makeFolder(QFileInfo(to).path(), manifest) || !archive.extract(component->name(), *file, to))
-                    return failed(QStringLiteral("\"%1\" could not be written").arg(to));
-                manifest.files << to;
+                const QString relative = QDir(target).relativeFilePath(to);
+                const auto keep = keptAt(relative);
+                const QString written = keep == kept.end() ? to : to + QStringLiteral(".new");
+                if (administratorFiles().contains(relative))
+                    manifest.packageDigests.insert(relative, digestOf(packaged(core, archive, relative)));
+                if (!file || !makeFolder(QFileInfo(to).path(), manifest) ||
+                    !archive.extract(component->name(), *file, written))
+                    return failed(QStringLiteral("\"%1\" could not be written").arg(written));
+                manifest.files << written;
+                if (keep != kept.end())
+                    keep->besideIt = true;
                 continue;
             }
             RecordedOperation resolved{operation.name, {}};
@@ -337,6 +427,15 @@ QString install(InstallerCore& core, PackageArchive& archive,
             if (!error.isEmpty())
                 return failed(error);
         }
+    }
+    for (KeptFile& k : kept) {
+        const QString to = QDir::cleanPath(QDir(target).filePath(k.relative));
+        if (QDir::cleanPath(k.from) != to) {
+            if (!makeFolder(QFileInfo(to).path(), manifest) || !QFile::copy(k.from, to))
+                return failed(QStringLiteral("\"%1\" could not be kept as \"%2\"").arg(k.from, to));
+        }
+        manifest.files << to;
+        core.tell(keptNotice(k, to));
     }
     writeUninstallEntry(core, target, allUsers);
     if (!registry::flush())

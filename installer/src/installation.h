@@ -8,6 +8,7 @@
 #include <jex/archive/zip_package.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -45,7 +46,8 @@ public:
     ~PackageArchive();
     bool open();
     QJsonObject configuration() const { return mConfiguration; }
-    // The bytes and the text of an entry; empty when missing.
+    // The bytes and the text of an entry; empty when missing. An entry is read from the
+    // archive once (the reader refuses a second read of the same data): what was read is kept.
     QByteArray bytes(const QString& name);
     QString text(const QString& name) { return QString::fromUtf8(bytes(name)); }
     std::vector<PackageFile> files(const QString& package);
@@ -54,6 +56,7 @@ public:
 private:
     std::unique_ptr<jex::archive::ZipReader> mReader;
     QJsonObject mConfiguration;
+    QHash<QString, QByteArray> mRead;
 };
 
 // Runs the selected packages' operation scripts (`createOperations`), performs their

@@ -105,6 +105,7 @@ void InstallerCore::log(const QString& line) const {
 
 void InstallerCore::tell(const QString& line) const {
     mLog << line;
+    mTold << line;
     QTextStream(stdout) << line << Qt::endl;
 }
 

@@ -104,6 +104,8 @@ public:
     // A line of the log that the terminal shows also without --verbose.
     void tell(const QString& line) const;
     const QStringList& logLines() const { return mLog; }
+    // The lines told, for the wizard's last page.
+    const QStringList& toldLines() const { return mTold; }
     void setEcho(bool echo) { mEcho = echo; }
 
     Component* addComponent(QString name, bool selected, bool forced, std::vector<PackageFile> files);
@@ -122,6 +124,7 @@ private:
     QHash<QString, QString> mValues;
     bool mUninstaller;
     mutable QStringList mLog;
+    mutable QStringList mTold;
     bool mEcho = false;
     QHash<QString, int> mAnswers;
     std::vector<Component*> mComponents;

@@ -1,5 +1,6 @@
 #include "installer_run.h"
 
+#include "installation_lock.h"
 #include "payload.h"
 
 #include <QApplication>
@@ -38,6 +39,9 @@ Session::Session(const StartRequest& request, const QString& program)
 Session::~Session() = default;
 
 QString Session::perform() {
+    const InstallationLock lock([this](const QString& line) { mCore.tell(line); });
+    if (!lock.refusal().isEmpty())
+        return lock.refusal();
     if (mRequest.uninstaller)
         return uninstall(mCore, QFileInfo(mProgram).absolutePath());
     return install(mCore, *mArchive, [this](Component* component) { return mScripts->createOperations(component); });

@@ -63,6 +63,7 @@ bool Manifest::save(const QString& path) const {
                              {"keys", entries(keys)},
                              {"registryValues", entries(registryValues)},
                              {"operations", operationList},
+                             {"packageDigests", QJsonObject::fromVariantMap(packageDigests)},
                              {"configuration", QJsonObject::fromVariantMap(configuration)},
                              {"controlScript", controlScript}};
     QSaveFile file(path);
@@ -93,6 +94,7 @@ bool Manifest::load(const QString& path) {
             arguments << argument.toString();
         operations.push_back({operation.value("name").toString(), arguments});
     }
+    packageDigests = object.value("packageDigests").toObject().toVariantMap();
     configuration = object.value("configuration").toObject().toVariantMap();
     controlScript = object.value("controlScript").toString();
     return true;

@@ -35,6 +35,9 @@ struct Manifest {
     std::vector<RegistryEntry> keys;
     std::vector<RegistryEntry> registryValues;
     std::vector<RecordedOperation> operations; // performed, undone in reverse order
+    // The administrator's files (relative path) with the SHA-256 of what the package wrote:
+    // a file that differs from it was edited, and a later installation keeps it.
+    QVariantMap packageDigests;
     // What the maintenance tool runs with: the installer's configuration and control script.
     QVariantMap configuration;
     QString controlScript;

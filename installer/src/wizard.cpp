@@ -229,6 +229,12 @@ void Wizard::entered(int id) {
         if (!error.isEmpty())
             return fail(error);
         mOutcome = 0;
+        // What the installation told (a replaced installation, a kept settings file) stays in
+        // view on the last page.
+        if (!mCore.toldLines().isEmpty()) {
+            if (auto* message = page(idOf(InstallationFinished))->findChild<QLabel*>(QStringLiteral("MessageLabel")))
+                message->setText(mCore.toldLines().join(QLatin1Char('\n')) + QStringLiteral("\n\n") + message->text());
+        }
         next();
     });
 }

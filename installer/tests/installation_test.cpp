@@ -15,9 +15,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QProcess>
 #include <QTimer>
 
 #include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 namespace norvane::installer {
 namespace {
@@ -248,6 +253,133 @@ TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
     EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
     EXPECT_EQ(QDir(mWorld.path("data/applications")).entryList(QDir::Files), QStringList());
+}
+
+// The administrator's settings file outlives a reinstallation and a move to another folder
+// when it has been edited: the package's new one goes beside it, and the installer says so.
+// An unedited one is the package's, and is replaced without a word.
+TEST_F(Installation, AnEditedSettingsFileIsKeptAndThePackagesOneGoesBesideIt) {
+    const QString prefix = mWorld.path("opt/norvane");
+    const QByteArray edited = "app.settings.debug_enabled = true\n";
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    const ProgramRun unedited = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+    ASSERT_EQ(unedited.exitCode, 0) << unedited.output.toStdString();
+    EXPECT_FALSE(unedited.output.contains("has been edited")) << unedited.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix + "/settings.jexconf.new"));
+    ASSERT_EQ(contents(prefix + "/settings.jexconf"), contents(PACKAGE_SETTINGS));
+
+    ASSERT_TRUE(mWorld.write("opt/norvane/settings.jexconf", edited));
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again ? "reinstalled twice" : "reinstalled");
+        const ProgramRun run = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("\"" + prefix + "/settings.jexconf\" has been edited: it is kept, and the "
+                                        "package's new one is written beside it as \"" + prefix +
+                                        "/settings.jexconf.new\""))
+            << run.output.toStdString();
+        EXPECT_EQ(contents(prefix + "/settings.jexconf"), edited);
+        EXPECT_EQ(contents(prefix + "/settings.jexconf.new"), contents(PACKAGE_SETTINGS));
+    }
+
+    // A move to another folder takes the edited file along.
+    const QString moved = mWorld.path("opt/moved");
+    const ProgramRun move = mWorld.run(INSTALLER, {"--silent", "-D", moved});
+    ASSERT_EQ(move.exitCode, 0) << move.output.toStdString();
+    EXPECT_TRUE(move.output.contains("\"" + prefix + "/settings.jexconf\" has been edited: it is kept as \"" + moved +
+                                     "/settings.jexconf\", and the package's new one is written beside it as \"" +
+                                     moved + "/settings.jexconf.new\""))
+        << move.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_EQ(contents(moved + "/settings.jexconf"), edited);
+    EXPECT_EQ(contents(moved + "/settings.jexconf.new"), contents(PACKAGE_SETTINGS));
+
+    // The administrator takes the package's file over: it is the package's again, and the next
+    // installation replaces it as its own.
+    ASSERT_TRUE(QFile::remove(moved + "/settings.jexconf"));
+    ASSERT_TRUE(QFile::rename(moved + "/settings.jexconf.new", moved + "/settings.jexconf"));
+    const ProgramRun adopted = mWorld.run(INSTALLER, {"--silent", "-D", moved});
+    ASSERT_EQ(adopted.exitCode, 0) << adopted.output.toStdString();
+    EXPECT_FALSE(adopted.output.contains("has been edited")) << adopted.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(moved + "/settings.jexconf.new"));
+
+    ASSERT_EQ(mWorld.run(moved + "/maintenancetool", {"--silent"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(moved));
+}
+
+// While one installer installs or removes, another one waits for it and says so, then does its
+// own work: the lock that keeps them apart is held here as a running installer holds it.
+TEST_F(Installation, ASecondInstallerWaitsForTheFirstAndSaysSo) {
+    const QString prefix = mWorld.path("opt/norvane");
+    QLockFile first(mWorld.path("config/norvane-installer.lock"));
+    ASSERT_TRUE(first.tryLock(0));
+    QProcess second;
+    second.setProcessEnvironment(mWorld.environment());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray output;
+    QEventLoop loop;
+    QObject::connect(&second, &QProcess::readyRead, &loop, [&] {
+        output += second.readAll();
+        if (output.contains("is installing or removing Norvane KQ: waiting until it has ended"))
+            loop.quit();
+    });
+    QObject::connect(&second, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    second.start(INSTALLER, {"--silent", "-D", prefix});
+    loop.exec();
+    ASSERT_TRUE(output.contains("another installer (process " + QByteArray::number(QCoreApplication::applicationPid()) +
+                                ") is installing or removing Norvane KQ: waiting until it has ended"))
+        << output.toStdString();
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_FALSE(QFileInfo::exists(prefix + "/norvane")) << "nothing is installed while the first one runs";
+    first.unlock();
+    ASSERT_TRUE(second.waitForFinished(60000));
+    output += second.readAll();
+    EXPECT_EQ(second.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane-installer.lock")));
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+}
+
+// Two installers started at once, into one folder and into two: both end well, one after the
+// other, and what the user's desktop knows is whole; the removal leaves nothing behind.
+TEST_F(Installation, TwoInstallersAtOnceLeaveOneWholeInstallation) {
+    const struct {
+        const char* name;
+        QString first, second;
+    } cases[] = {
+        {"one folder", mWorld.path("opt/norvane"), mWorld.path("opt/norvane")},
+        {"two folders", mWorld.path("opt/a"), mWorld.path("opt/b")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const QString& prefix : {c.first, c.second}) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setProcessEnvironment(mWorld.environment());
+            runs.back()->setProcessChannelMode(QProcess::MergedChannels);
+            runs.back()->start(INSTALLER, {"--silent", "-D", prefix});
+        }
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(120000));
+            EXPECT_EQ(run->exitCode(), 0) << run->readAll().toStdString();
+        }
+        const QString program = QString::fromUtf8(contents(mWorld.path("data/applications/norvane.desktop")))
+                                    .section("Exec=", 1)
+                                    .section(' ', 0, 0)
+                                    .remove('"');
+        EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+        EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+        const QString installed = QFileInfo(program).absolutePath();
+        const ProgramRun removal = mWorld.run(installed + "/maintenancetool", {"--silent"});
+        ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+        for (const QString& prefix : {c.first, c.second})
+            EXPECT_FALSE(QFileInfo::exists(prefix)) << prefix.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
+        EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+    }
 }
 
 // The product has one installation per user: a second one in another folder takes the first

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
+#include <QFile>
 #include <QLabel>
 #include <QtTest/QTest>
 
@@ -90,6 +92,57 @@ TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
     const QWidget* field = wizard.currentPage()->findChild<QWidget*>("TargetDirectoryLineEdit");
     EXPECT_GT(count(shot, placeOf(field, &wizard), dark), 20);
     wizard.reject();
+}
+
+// Installed again over an edited settings file, the last page shows what the installation
+// told above its own line: the whole text drawn within the page, wrapped, nothing cut off.
+TEST_F(WizardScreen, TheLastPageShowsThatAnEditedSettingsFileIsKept) {
+    const QString prefix = mRoot.filePath("opt/norvane");
+    ::setenv("HOME", QFile::encodeName(mRoot.filePath("home")).constData(), 1);
+    ::setenv("XDG_DATA_HOME", QFile::encodeName(mRoot.filePath("data")).constData(), 1);
+    ::setenv("XDG_DATA_DIRS", QFile::encodeName(mRoot.filePath("sysdata") + ":/usr/share").constData(), 1);
+    ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    for (int run = 0; run < 2; ++run) {
+        StartRequest request;
+        request.ok = true;
+        request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", prefix}};
+        Session session(request, INSTALLER);
+        ASSERT_EQ(session.prepare(), QString());
+        session.start();
+        Wizard& wizard = session.wizard();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+        for (int page = 0; page < 4; ++page)
+            wizard.next();
+        QImage shot;
+        const QLabel* message = nullptr;
+        QTimer::singleShot(0, &wizard, [&] {
+            if (wizard.currentPage()->objectName() == "FinishedPage") {
+                message = wizard.currentPage()->findChild<QLabel*>("MessageLabel");
+                shot = shown(wizard);
+            }
+            wizard.accept();
+        });
+        ASSERT_EQ(session.exec(), 0) << session.core().logLines().join('\n').toStdString();
+        if (run == 0) {
+            QFile settings(prefix + "/settings.jexconf");
+            ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+            settings.write("app.settings.debug_enabled = true\n");
+            continue;
+        }
+        ASSERT_TRUE(message);
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(message->text().contains("has been edited: it is kept")) << message->text().toStdString();
+        const QRect place = placeOf(message, message->window());
+        // The told line wraps onto lines of its own above "Click Finish ...", and all of them
+        // lie inside the wizard.
+        EXPECT_GE(place.height(), 3 * message->fontMetrics().height());
+        EXPECT_TRUE(shot.rect().contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                                 << place.height();
+        EXPECT_GT(count(shot, place, dark), 300);
+        const QRect lastLine(place.left(), place.bottom() - message->fontMetrics().height(), place.width(),
+                             message->fontMetrics().height());
+        EXPECT_GT(count(shot, lastLine, dark), 20) << "the last line is drawn";
+    }
 }
 
 } // namespace

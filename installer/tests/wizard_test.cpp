@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -249,6 +250,48 @@ TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
     }
     EXPECT_FALSE(QFileInfo::exists(prefix));
     EXPECT_FALSE(QFileInfo::exists(mRoot.filePath("data/applications/norvane.desktop")));
+}
+
+// A person installing again over an edited settings file reads on the last page that it is
+// kept, and where the package's own went.
+TEST_F(WizardTest, TheLastPageSaysThatAnEditedSettingsFileIsKept) {
+    privateDesktop(mRoot);
+    const QString prefix = mRoot.filePath("opt/norvane");
+    for (int run = 0; run < 2; ++run) {
+        Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
+        ASSERT_EQ(session.prepare(), QString());
+        session.start();
+        Wizard& wizard = session.wizard();
+        for (int page = 0; page < 3; ++page)
+            wizard.next();
+        ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+        wizard.next();
+        QString shown;
+        QTimer::singleShot(0, &wizard, [&wizard, &shown] {
+            if (auto* label = wizard.currentPage()->findChild<QLabel*>("MessageLabel"))
+                shown = label->text();
+            wizard.accept();
+        });
+        ASSERT_EQ(session.exec(), 0) << session.core().logLines().join('\n').toStdString();
+        if (run == 0) {
+            EXPECT_FALSE(shown.contains("has been edited")) << shown.toStdString();
+            QFile settings(prefix + "/settings.jexconf");
+            ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+            settings.write("app.settings.debug_enabled = true\n");
+            continue;
+        }
+        EXPECT_TRUE(shown.contains("\"" + prefix + "/settings.jexconf\" has been edited: it is kept, and the package's "
+                                   "new one is written beside it as \"" + prefix + "/settings.jexconf.new\""))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains("Click Finish")) << shown.toStdString();
+    }
+    Session removal(request({}, true), prefix + "/maintenancetool");
+    ASSERT_EQ(removal.prepare(), QString());
+    removal.start();
+    removal.wizard().next();
+    removal.wizard().next();
+    EXPECT_EQ(finishFromPerformPage(removal), 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
 }
 
 // The product has one installation per user: before one in another folder goes on, the

@@ -232,11 +232,21 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
 }
 
 TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
+    // This walk's IDE ends holding a block of the display's GL driver that nothing points at any
+    // more. Under the address sanitizer it unwinds the stacks of its allocations the slow way,
+    // as the test programs that draw on a display do (support/xcb_leak_stacks.h): the block
+    // then shows a whole stack, which scripts/lsan.supp lets pass by its module; the fast way
+    // stops in the driver at no module. (Several times slower: the other walks go the fast way.)
+    const QByteArray options = qgetenv("ASAN_OPTIONS");
+    if (jex::test::kAddressSanitizer)
+        qputenv("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "fast_unwind_on_malloc=0");
     const ScreenRun run = ScreenRun::start(
         world, out, QStringLiteral("/usr/bin/python3"),
         {QStringLiteral(IDE_TEST_FOLDER "/ide_edits.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
          QString::number(kSlowness)},
         QStringLiteral("1280x800x24"), 170000 * kSlowness);
+    if (jex::test::kAddressSanitizer)
+        qputenv("ASAN_OPTIONS", options);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -315,6 +318,46 @@ TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {
     const Result r = run({script.fileName()});
     EXPECT_FALSE(r.crashed) << "still waiting: " << r.stderrText.toStdString();
     EXPECT_TRUE(r.stderrText.contains(QStringLiteral("unhandled exception"))) << r.stderrText.toStdString();
+}
+
+// A start from a server whose chunked answer has a size line that is no size (below zero, or
+// longer than any size), then closes: the launcher ends at once with the communication error,
+// not after the hour of the HTTP time-out, nor with an empty script run as the application.
+TEST_F(Launcher, AStartFromABadlyChunkedAnswerEndsWithTheCommunicationError) {
+    for (const QByteArray& sizeLine : {QByteArray("-5\r\n"), QByteArray("123456789abcdef012\r\n")}) {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, sizeLine] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, sizeLine] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + sizeLine);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        QProcess process;
+        prepareProcess(process);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QEventLoop loop;
+        QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
+        // Bounds the test should the launcher wait for the time-out; ending there fails it.
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        process.start(program(), {QStringLiteral("http://127.0.0.1:%1/main.jex").arg(server.serverPort())});
+        loop.exec();
+        const QString output = QString::fromUtf8(process.readAll());
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+            FAIL() << sizeLine.constData() << "still waiting: " << output.toStdString();
+        }
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << sizeLine.constData();
+        EXPECT_NE(process.exitCode(), 0) << sizeLine.constData();
+        EXPECT_TRUE(output.contains(QStringLiteral("ResourceLoading_CommunicationError(http request failed [2] Connection closed)")))
+            << sizeLine.constData() << output.toStdString();
+    }
 }
 
 // A start that waits for the IDE on a port that is taken ends at once with exit code 1001,

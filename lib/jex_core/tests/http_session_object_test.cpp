@@ -66,11 +66,13 @@ protected:
               if (exchange.target == "/cookie")
                   return HttpAnswer{200, {{"Set-Cookie", "sid=s1; Path=/"}}, "c"};
               if (exchange.target.startsWith("/misframed/")) {
-                  // The chunk-size line is no number, with or without its line end, or empty.
-                  const QByteArray sizeLines[] = {"no size", "no size\r\n", "\r\n"};
+                  // The chunk-size line is no number, with or without its line end, empty,
+                  // below zero or too large for any size.
+                  const QByteArray sizeLines[] = {"no size", "no size\r\n", "\r\n", "-5\r\n",
+                                                  "123456789abcdef012\r\n"};
                   return HttpAnswer{200, {}, {}, 0, false, 0,
                                     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                                        sizeLines[exchange.target.mid(11).toInt() % 3]};
+                                        sizeLines[exchange.target.mid(11).toInt() % 5]};
               }
               return HttpAnswer{200, {}, "body of " + exchange.target};
           }) {}
@@ -205,8 +207,9 @@ TEST_F(HttpSessionScript, ABadlyFramedAnswerIsAResponseCarryingItsError) {
                       "  try { var r = s.get(q); out.report(r.status, r.getError().code + 0, r.getError().message + \"\"); }\n"
                       "  catch (e) { out.report(e.message); }\n"
                       "}\n"
-                      "probe(s, \"/misframed/0\"); probe(s, \"/misframed/1\"); probe(s, \"/misframed/2\");\n"),
-              (std::vector<std::string>{closed, closed, closed}));
+                      "probe(s, \"/misframed/0\"); probe(s, \"/misframed/1\"); probe(s, \"/misframed/2\");\n"
+                      "probe(s, \"/misframed/3\"); probe(s, \"/misframed/4\");\n"),
+              (std::vector<std::string>{closed, closed, closed, closed, closed}));
 }
 
 // A download into a path is bounded from its first byte: the target is opened (an existing one

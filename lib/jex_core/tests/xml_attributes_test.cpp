@@ -3,6 +3,7 @@
 // error it is, and so are names with an empty part or an unbound prefix.
 
 #include <jex_core/xml_bounded_reader.h>
+#include <jex_core/xml_store.h>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,66 @@ TEST(XmlAttributes, NamesWithAnEmptyPartOrAnUnboundPrefixAreNotWellFormed) {
         for (const char* part : {"<p:e ", " p:x=\"1\"", " q:x=\"2\"", " xml:lang=\"en\""})
             EXPECT_TRUE(written.contains(part)) << part << " in " << written.toStdString();
     }
+}
+
+// A namespace declaration names a prefix after its colon, binds "xml" to its own namespace
+// alone, never declares "xmlns" or binds the two reserved namespaces to another prefix, and
+// never declares a prefix empty; the same declaration twice on an element is a name given
+// twice. Qt's reader takes each of them (the first as a default namespace), and the document
+// would write another declaration back or none. What stays allowed reads as before.
+TEST(XmlAttributes, NamespaceDeclarationsOutsideTheRulesAreNotWellFormed) {
+    const char* const refused[] = {
+        "<a xmlns:=\"u\"/>",
+        "<a xmlns:=\"\"/>",
+        "<a xmlns:p:q=\"u\"/>",
+        "<a xmlns:xml=\"http://other\"/>",
+        "<a xmlns:xmlns=\"http://www.w3.org/2000/xmlns/\"/>",
+        "<a xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>",
+        "<a xmlns=\"http://www.w3.org/2000/xmlns/\"/>",
+        "<a xmlns:p=\"\"/>",
+        "<r xmlns:p=\"urn:p\"><a xmlns:p=\"\"/></r>",
+        "<a xmlns:p=\"urn:p\" xmlns:p=\"urn:q\"/>",
+    };
+    const char* const taken[] = {
+        "<a xmlns=\"u\"/>",
+        "<r xmlns=\"u\"><a xmlns=\"\"/></r>",
+        "<a xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:lang=\"en\"/>",
+        "<p:a xmlns:p=\"urn:p\" xmlns:q=\"urn:q\" q:b=\"1\"/>",
+    };
+    for (const bool keepBlankText : {false, true}) {
+        for (const bool stored : {false, true}) {
+            const auto read = [&](const char* text, ParseFailure& failure, QDomDocument& document) {
+                std::shared_ptr<jex::objects::core::xml::XmlStore> store;
+                return stored ? parseBounded(document, QByteArray(text), keepBlankText, failure, store)
+                              : parseBounded(document, QByteArray(text), keepBlankText, failure);
+            };
+            for (const char* text : refused) {
+                SCOPED_TRACE(std::string(text) + (keepBlankText ? " keeping blank text" : "") +
+                             (stored ? " into a store" : ""));
+                QDomDocument document;
+                ParseFailure failure;
+                EXPECT_FALSE(read(text, failure, document)) << document.toByteArray(-1).toStdString();
+                EXPECT_EQ(failure.line, 1);
+            }
+            for (const char* text : taken) {
+                SCOPED_TRACE(std::string(text) + (keepBlankText ? " keeping blank text" : "") +
+                             (stored ? " into a store" : ""));
+                QDomDocument document;
+                ParseFailure failure;
+                EXPECT_TRUE(read(text, failure, document));
+            }
+        }
+    }
+    // The declarations stay declarations: no attribute of the element stands for them.
+    QDomDocument document;
+    ParseFailure failure;
+    ASSERT_TRUE(parseBounded(document, QByteArray("<p:a xmlns:p=\"urn:p\" xmlns=\"urn:d\" b=\"1\"/>"), false, failure));
+    const QDomElement a = document.documentElement();
+    EXPECT_EQ(a.namespaceURI(), QStringLiteral("urn:p"));
+    EXPECT_EQ(a.attributes().count(), 1);
+    EXPECT_EQ(a.attribute(QStringLiteral("b")), QStringLiteral("1"));
+    const QByteArray written = document.toByteArray(-1);
+    EXPECT_TRUE(written.contains("xmlns:p=\"urn:p\"")) << written.toStdString();
 }
 
 // A declaration holds for every attribute of its element, also for those before it, which is

@@ -170,6 +170,11 @@ const ScriptCase kDocument[] = {
      "var d = XML <<-<x/>->>; try { d.parse(\"<a>\\n<b></a>\"); } catch (e) { out.report(e.message); }\n"
      "out.report(d.documentElement.tagName); d.load(5);",
      {"\"Syntax_ParsingError(2, 7)\"", "\"a\"", "! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},
+    {"ParseRefusesNamespaceDeclarationsOutsideTheRules",
+     "function probe(t) { var d = new XmlDocument(); try { d.parse(t); out.report(d.toString()); } catch (e) { out.report(e.message); } }\n"
+     "probe(\"<a xmlns:=\\\"u\\\"/>\"); probe(\"<a xmlns:xml=\\\"http://other\\\"/>\"); "
+     "probe(\"<a xmlns:p=\\\"\\\"/>\");",
+     {"\"Syntax_ParsingError(1, 14)\"", "\"Syntax_ParsingError(1, 28)\"", "\"Syntax_ParsingError(1, 14)\""}},
     {"ParseDropsBlankTextLoadVKeepsIt",
      "var t = \"<a>\\n <b/>\\n</a>\"; var d = new XmlDocument(); d.parse(t); var e = new XmlDocument();\n"
      "e.__invokeMethod(\"<load>\", new ByteStream(new ByteArray(t))); var f = new XmlDocument(); "

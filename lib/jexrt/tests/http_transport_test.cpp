@@ -266,6 +266,8 @@ TEST_F(HttpTransportTest, ABodyCutShortOrBadlyFramedIsACommunicationError) {
         {"a chunk size that is no number", chunked + "hello", false},
         {"a chunk size that is no number, with its line end", chunked + "hello\r\n", false},
         {"an empty chunk-size line", chunked + "\r\n", false},
+        {"a chunk size below zero", chunked + "-5\r\n", false},
+        {"a chunk size of 18 hex digits", chunked + "123456789abcdef012\r\n", false},
         {"as long as its Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true},
         {"ended by the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhello", true},
         {"compressed", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 25\r\n\r\n" + gzipHello, true},

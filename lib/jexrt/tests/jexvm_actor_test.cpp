@@ -430,6 +430,46 @@ TEST_F(JexVmActorTest, BootThatFailsOnAWorkerLooperIsReportedAndEndsTheActor) {
     EXPECT_TRUE(reports->empty());
 }
 
+// An exception that no script handles is reported first (its error line; off screen there is
+// no box) and the actor's dump follows; one that the root's handler takes is dumped at once,
+// reported by nobody. The dump comes once either way.
+TEST_F(JexVmActorTest, TheDumpOfAnUnhandledExceptionFollowsItsReport) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool reported;
+    } cases[] = {
+        {"unhandled", "report(\"ran\");\nthrow new Exception(\"T\", 1, 0, \"late\");\n", true},
+        {"handled by the root", "function onException(e) { return true; }\nthrow new Exception(\"T\", 1, 0, \"late\");\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LogRecorder log;
+        start(c.script);
+        const QStringList lines = log.texts();
+        const auto first = [&lines](const char* part) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].contains(QString::fromUtf8(part)))
+                    return i;
+            return -1;
+        };
+        const int reportedAt = first("unhandled exception[");
+        const int dumpAt = first("Dump : coreDump start");
+        ASSERT_GE(dumpAt, 0) << "the dump is written";
+        EXPECT_EQ(log.texts().filter(QStringLiteral("Dump : coreDump start")).size(), 1);
+        EXPECT_FALSE(log.texts().filter(QStringLiteral("Dump : succeeded.")).isEmpty());
+        if (c.reported) {
+            ASSERT_GE(reportedAt, 0);
+            EXPECT_LT(reportedAt, dumpAt) << "the report comes first";
+        } else {
+            EXPECT_LT(reportedAt, 0);
+        }
+        if (!actor.expired())
+            stop();
+    }
+}
+
 TEST_F(JexVmActorTest, LogsInWithGivenSourceTextUnderItsOwnUrl) {
     const QUrl sourceUrl(QStringLiteral("file:///virtual/given.jex"));
     Actor::InitParams params(compiler::common::SourceHolder(sourceUrl, string_t(u"report(\"given\");")));

@@ -8,6 +8,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,51 @@ TEST_F(ObjectSection, ObjectRemovedByAnEarlierObjectsDumpIsSkipped) {
     EXPECT_EQ(refs().getHandleCount(), handles - 1);
     // The dump's own hold on the first object is gone again.
     EXPECT_EQ(refs().getLocalReferencedCount(first.handleId()), 1u);
+}
+
+// The section is bounded: once it has taken its budget, the objects after are left out (the
+// first made come first), and the log says how many.
+TEST_F(ObjectSection, TheSectionEndsAtItsBudget) {
+    constexpr int kObjects = 12;
+    const std::vector<std::uint8_t> piece(std::size_t(1) << 20, 0x11);
+    Dump* writing = nullptr;
+    std::vector<Reference::Local<IJEXObject>> made;
+    for (int i = 0; i < kObjects; ++i) {
+        made.push_back(object(*mBase));
+        as(made.back()).onDump = [&] {
+            DumpSection section(*writing, 0, ObjectDumpFXSection::kKind);
+            section.writeTaggedBinary(1, piece.data(), std::uint32_t(piece.size()));
+        };
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Dump dump(context(), buffer);
+    writing = &dump;
+    LogRecorder log;
+    refs().coreDump(dump);
+    const int expected = int(ReferenceManager::kDumpObjectBytes / piece.size());
+    for (int i = 0; i < kObjects; ++i)
+        EXPECT_EQ(as(made[std::size_t(i)]).dumped, i < expected ? 1 : 0) << i;
+    EXPECT_FALSE(log.texts()
+                     .filter(QStringLiteral("Dump : processing - Object Section - %1 objects left out, past %2 bytes")
+                                 .arg(kObjects - expected)
+                                 .arg(ReferenceManager::kDumpObjectBytes))
+                     .isEmpty())
+        << log.texts().join('\n').toStdString();
+}
+
+// While the manager refuses new objects, making one fails as it is made and leaves nothing in
+// the table; a nested refusal ends without ending the outer one; afterwards objects are made.
+TEST_F(ReferenceStatistics, NoObjectIsMadeWhileTheManagerRefusesThem) {
+    const std::uint64_t handles = refs().getHandleCount();
+    {
+        const ReferenceManager::NoNewObjects refused(refs());
+        { const ReferenceManager::NoNewObjects nested(refs()); }
+        EXPECT_THROW(object(*mBase), NewObjectRefused);
+        EXPECT_EQ(refs().getHandleCount(), handles);
+    }
+    EXPECT_TRUE(object(*mBase));
+    EXPECT_EQ(refs().getHandleCount(), handles + 1);
 }
 
 TEST_F(ObjectSection, OnlyTheBootedActorsOwnObjectsAreDumped) {

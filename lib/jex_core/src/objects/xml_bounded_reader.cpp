@@ -62,19 +62,27 @@ public:
     }
     bool endDocument() override { return flush() && content->endDocument(); }
     bool startPrefixMapping(const QString& prefix, const QString& uri) override {
+        if (!wellDeclared(prefix, uri))
+            return false;
         mDeclared.insert(prefix, uri);
         return flush() && content->startPrefixMapping(prefix, uri);
     }
     bool endPrefixMapping(const QString& prefix) override { return flush() && content->endPrefixMapping(prefix); }
     bool startElement(const QString& ns, const QString& local, const QString& qName,
-                      const QXmlAttributes& atts) override {
+                      const QXmlAttributes& given) override {
+        // With namespaces the reader passes the element's declarations among its attributes,
+        // so that their names can be checked; the document gets them as declarations alone.
+        if (mNamespaces && !wellNamedDeclarations(given))
+            return false;
+        QXmlAttributes undeclared;
+        const QXmlAttributes& atts = mNamespaces ? withoutDeclarations(given, undeclared) : given;
         std::int64_t size = qName.size() + 1;
         for (int i = 0; i < atts.count(); ++i)
             size += atts.qName(i).size() + atts.value(i).size() + 1;
         if (++mDepth > kMaxDepth)
             return refuse(QStringLiteral("elements nested too deeply"));
         // The declarations reported since the last element are this element's own.
-        const bool named = spend(size) && flush() && distinct(atts) && wellNamed(atts, ns, qName);
+        const bool named = spend(size) && flush() && distinct(given) && wellNamed(atts, ns, qName);
         mAttributeUris.clear();
         for (int i = 0; named && i < atts.count(); ++i)
             mAttributeUris.push_back(attributeUri(atts, i));
@@ -257,6 +265,48 @@ private:
             return atts.uri(i);
         return mDeclared.value(name.left(colon));
     }
+    static bool isDeclaration(const QString& qName) {
+        return qName.startsWith(QLatin1String("xmlns")) &&
+               (qName.size() == 5 || qName.at(5) == QLatin1Char(':'));
+    }
+    // The attributes that are no namespace declarations: `atts` itself when it holds none.
+    static const QXmlAttributes& withoutDeclarations(const QXmlAttributes& atts, QXmlAttributes& rest) {
+        int i = 0;
+        while (i < atts.count() && !isDeclaration(atts.qName(i)))
+            ++i;
+        if (i == atts.count())
+            return atts;
+        for (i = 0; i < atts.count(); ++i)
+            if (!isDeclaration(atts.qName(i)))
+                rest.append(atts.qName(i), atts.uri(i), atts.localName(i), atts.value(i));
+        return rest;
+    }
+    // A declaration names a prefix, or none for the default namespace ("xmlns:" names neither:
+    // Qt's reader takes it for the default one). Two at once of one prefix are caught as two
+    // attributes of one name.
+    bool wellNamedDeclarations(const QXmlAttributes& atts) {
+        for (int i = 0; i < atts.count(); ++i) {
+            const QString& name = atts.qName(i);
+            if (isDeclaration(name) && name.size() > 5 &&
+                (name.size() == 6 || name.indexOf(QLatin1Char(':'), 6) >= 0))
+                return refuse(QStringLiteral("a namespace declaration without a prefix after its colon"));
+        }
+        return true;
+    }
+    // The two reserved prefixes and their namespaces (Namespaces in XML 1.0, section 3): "xml"
+    // is bound to its own namespace only, which no other prefix takes; "xmlns" and its namespace
+    // are never declared; and a prefix, unlike the default namespace, cannot be declared empty.
+    bool wellDeclared(const QString& prefix, const QString& uri) {
+        static const QString xmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
+        static const QString xmlnsNamespace = QStringLiteral("http://www.w3.org/2000/xmlns/");
+        if (prefix == QLatin1String("xml"))
+            return uri == xmlNamespace || refuse(QStringLiteral("the prefix xml bound to another namespace"));
+        if (prefix == QLatin1String("xmlns"))
+            return refuse(QStringLiteral("the prefix xmlns declared"));
+        if (uri == xmlNamespace || uri == xmlnsNamespace)
+            return refuse(QStringLiteral("a reserved namespace bound to another prefix"));
+        return !uri.isEmpty() || prefix.isEmpty() || refuse(QStringLiteral("a prefix declared empty"));
+    }
     // The XML declaration's version, encoding name and standalone flag, each in either quotes.
     static const QRegularExpression& declarationForm() {
         static const QRegularExpression form(QStringLiteral(
@@ -322,6 +372,11 @@ private:
 // call on to them.
 class BoundedReader final : public QXmlSimpleReader {
 public:
+    static const QString& prefixesFeature() {
+        static const QString name = QStringLiteral("http://xml.org/sax/features/namespace-prefixes");
+        return name;
+    }
+
     explicit BoundedReader(BoundingHandler& handler) : mHandler(handler) {
         QXmlSimpleReader::setContentHandler(&handler);
         QXmlSimpleReader::setErrorHandler(&handler);
@@ -336,8 +391,25 @@ public:
     void setDeclHandler(QXmlDeclHandler* handler) override { mHandler.declarations = handler; }
     void setDTDHandler(QXmlDTDHandler* handler) override { mHandler.dtd = handler; }
 
+    // Reading with namespaces, the reader reports the declarations among the attributes to the
+    // handler, which checks their names and leaves them out of what it passes on: to the
+    // document (which asks this to choose how it builds names) the reader reads without them.
+    void reportDeclarations() {
+        QXmlSimpleReader::setFeature(prefixesFeature(), true);
+        mDeclarationsHidden = true;
+    }
+    bool feature(const QString& name, bool* ok = nullptr) const override {
+        if (mDeclarationsHidden && name == prefixesFeature()) {
+            if (ok)
+                *ok = true;
+            return false;
+        }
+        return QXmlSimpleReader::feature(name, ok);
+    }
+
 private:
     BoundingHandler& mHandler;
+    bool mDeclarationsHidden = false;
 };
 
 // With `store`, into a new store of the document's content; it is reset when the store does
@@ -358,6 +430,8 @@ bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool 
     const bool namespaces = reader.feature(QStringLiteral("http://xml.org/sax/features/namespaces")) &&
                             !reader.feature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"));
     handler.setNamespaces(namespaces);
+    if (namespaces)
+        reader.reportDeclarations();
     if (store) {
         *store = std::make_shared<XmlStore>(namespaces, std::size_t(inputSize));
         handler.setStore(store->get());

@@ -135,10 +135,10 @@ QJEXPropertyView::QJEXPropertyView(QWidget* parent) : QWidget(parent) {
 }
 
 QJEXPropertyView::~QJEXPropertyView() {
-    // The editors die with the tree; their last focus loss must not reach rows already gone.
-    for (QFilterTreeWidgetItemIterator it(mTree); *it; ++it)
-        if (QWidget* editor = mTree->itemWidget(*it, ValueColumn))
-            disconnectEditor(editor);
+    // The editors die with the view, the rows' and the header's (the name, the index): their
+    // last focus loss must reach neither rows already gone nor a view that is no longer one.
+    for (QObject* part : findChildren<QObject*>())
+        disconnect(part, nullptr, this, nullptr);
 }
 
 void QJEXPropertyView::disconnectEditor(QWidget* editor) {

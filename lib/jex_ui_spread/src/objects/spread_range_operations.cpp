@@ -252,7 +252,12 @@ Variant SpreadRangeObject::fncSetBorderColor(std::vector<Variant>&& args) {
     static void (SpreadStyle::*const setters[])(const SpreadThemeColor&) = {
         &SpreadStyle::setTopBorderColor, &SpreadStyle::setBottomBorderColor, &SpreadStyle::setLeftBorderColor,
         &SpreadStyle::setRightBorderColor};
-    setBorder(flags, [&theme](SpreadStyle& style, int side) { (style.*setters[side])(theme); }, true);
+    // The setter is read out of the table before the call: read in the call, gcc (with the
+    // sanitizers' instrumentation) takes the side for one that may be uninitialized.
+    setBorder(flags, [&theme](SpreadStyle& style, int side) {
+        const auto setter = setters[side];
+        (style.*setter)(theme);
+    }, true);
     return Variant();
 }
 
@@ -265,7 +270,10 @@ Variant SpreadRangeObject::fncSetBorderIndex(std::vector<Variant>&& args) {
     static void (SpreadStyle::*const setters[])(std::int64_t) = {
         &SpreadStyle::setTopBorderIndex, &SpreadStyle::setBottomBorderIndex, &SpreadStyle::setLeftBorderIndex,
         &SpreadStyle::setRightBorderIndex};
-    setBorder(flags, [type](SpreadStyle& style, int side) { (style.*setters[side])(type); }, false);
+    setBorder(flags, [type](SpreadStyle& style, int side) {
+        const auto setter = setters[side];
+        (style.*setter)(type);
+    }, false);
     return Variant();
 }
 

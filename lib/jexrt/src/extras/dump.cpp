@@ -89,6 +89,8 @@ void Dump::close() {
     writeRaw(nullptr, 0, true);
 }
 
+std::uint64_t Dump::size() const noexcept { return mStream->total_in; }
+
 void Dump::write(const void* bytes, std::size_t length, bool escaped, bool finish) {
     if (!mActive)
         return;
@@ -98,18 +100,29 @@ void Dump::write(const void* bytes, std::size_t length, bool escaped, bool finis
         writeRaw(data, length, finish);
         return;
     }
+    // Escaped a piece at a time into the stream: a call of deflate per byte would cost more
+    // than the compression itself. The stream is the same however its input is cut.
+    std::array<std::uint8_t, 3 * 1024> piece;
+    std::size_t used = 0;
     for (std::size_t i = 0; i < length; ++i) {
         const std::uint8_t b = data[i];
         mWindow = (mWindow << 8) | b;
         if (mWindow == 0xCCCCCCCCu || mWindow == 0xAAAAAAAAu) {
             const std::uint8_t fence = mWindow == 0xCCCCCCCCu ? 0x33 : 0x55;
-            const std::array<std::uint8_t, 3> escapedByte{fence, b, fence};
             mWindow = 0;
-            writeRaw(escapedByte.data(), escapedByte.size(), false);
+            piece[used++] = fence;
+            piece[used++] = b;
+            piece[used++] = fence;
         } else {
-            writeRaw(&b, 1, false);
+            piece[used++] = b;
+        }
+        if (used > piece.size() - 3) {
+            writeRaw(piece.data(), used, false);
+            used = 0;
         }
     }
+    if (used > 0)
+        writeRaw(piece.data(), used, false);
     if (finish)
         writeRaw(nullptr, 0, true);
 }

@@ -6,6 +6,8 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <jex/logging/log.h>
 
@@ -16,6 +18,18 @@
 #include <utility>
 
 namespace jex {
+
+namespace {
+
+// Building a class (or opening a library) makes its objects: while the actor refuses new
+// objects (a core dump reads it) it fails before it has taken anything out of its lists, so
+// that the class is built at its next use.
+void refuseWhileNoNewObjects(const ActorContext& context) {
+    if (context.referenceManager().refusesNewObjects())
+        throw NewObjectRefused();
+}
+
+} // namespace
 
 void ClassManager::registerDeferredClass(const ClassSpec& spec, ClassLoad load) {
     offerDeferred(spec.name(), DeferredClass{&spec, std::move(load), qname_t(), string_t()});
@@ -51,6 +65,7 @@ void ClassManager::registerWaitingExtras(const string_t& library, std::function<
 bool ClassManager::openWaitingExtras() {
     if (mWaitingExtras.empty())
         return false;
+    refuseWhileNoNewObjects(context());
     // Out of the list first: each opening drops its library's entries, and may name others.
     const auto waiting = std::exchange(mWaitingExtras, {});
     for (const auto& entry : waiting) {
@@ -83,6 +98,7 @@ const Class* ClassManager::makeDeferred(const qname_t& name) const {
     const auto waiting = self.mDeferredClasses.find(name);
     if (waiting == self.mDeferredClasses.end())
         return nullptr;
+    refuseWhileNoNewObjects(context());
     // Out of the list before the load, so that the load's own lookups (the base class, the
     // class itself) see a class that is being built as not waiting.
     const qname_t key = waiting->first;
@@ -121,6 +137,7 @@ const Class* ClassManager::makeUsedDeferred(const symbol_t& name) const {
     const auto used = self.mUsingDeferredClasses.find(name);
     if (used == self.mUsingDeferredClasses.end())
         return nullptr;
+    refuseWhileNoNewObjects(context());
     const qname_t target = used->second;
     self.mUsingDeferredClasses.erase(used);
     const Class* cls = find(target);

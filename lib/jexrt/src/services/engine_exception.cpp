@@ -19,7 +19,7 @@ namespace jex {
 
 namespace {
 
-// "app.coredump.mode": 0 none, 1 before the handler runs, 2 only when it does not handle.
+// "app.coredump.mode": 0 none, 1 every time, 2 only when the handler does not handle.
 enum class CoreDumpMode : long long { None = 0, Always = 1, Unhandled = 2 };
 
 } // namespace
@@ -29,13 +29,15 @@ bool Engine::handleGlobalException(jex_exception& e) {
     static const qname_t modeKey = qname_t::fromString(string_t(u"app.coredump.mode"));
     const Primitive setting = ctx.property().get(modeKey, Primitive());
     const auto mode = static_cast<CoreDumpMode>(setting.isVoid() ? 0 : setting.toInteger());
-    if (mode == CoreDumpMode::Always)
-        conditionalCoreDump(e);
+    const bool dumpsUnhandled = mode == CoreDumpMode::Always || mode == CoreDumpMode::Unhandled;
 
+    // The dump comes after the script's own handler, and for an exception that stays
+    // unhandled after its report: a large application is told of its error at once, and the
+    // dump (which reads every object) follows.
     bool handled = false;
     {
-        // A handler that throws leaves the exception unhandled: dump before its own
-        // exception propagates.
+        // A handler that throws leaves the exception unhandled: its dump waits for the report
+        // of the handler's own exception, which propagates.
         struct DumpOnEscape {
             const Engine& engine;
             const jex_exception& e;
@@ -43,9 +45,9 @@ bool Engine::handleGlobalException(jex_exception& e) {
             const int pending = std::uncaught_exceptions();
             ~DumpOnEscape() {
                 if (armed && std::uncaught_exceptions() > pending)
-                    engine.conditionalCoreDump(e);
+                    engine.conditionalCoreDump(e, true);
             }
-        } guard{*this, e, mode == CoreDumpMode::Unhandled};
+        } guard{*this, e, dumpsUnhandled};
 
         static const symbol_t handlerName(string_t(u"onException"));
         const auto found = findInvocable(ctx.rootObject(), handlerName, -1);
@@ -61,8 +63,8 @@ bool Engine::handleGlobalException(jex_exception& e) {
         }
     }
 
-    if (mode == CoreDumpMode::Unhandled && !handled)
-        conditionalCoreDump(e);
+    if (handled ? mode == CoreDumpMode::Always : dumpsUnhandled)
+        conditionalCoreDump(e, !handled);
     if (handled)
         ctx.referenceManager().fullGC(false);
     else if (mFailuresEndCallOnly == 0)
@@ -70,11 +72,15 @@ bool Engine::handleGlobalException(jex_exception& e) {
     return handled;
 }
 
-void Engine::conditionalCoreDump(const jex_exception& e) const {
-    const ActorContext& ctx = context();
+void Engine::conditionalCoreDump(const jex_exception& e, bool deferred) const {
+    ActorContext& ctx = context();
     if (ctx.options(ContextOptions::IdeMode))
         return;
-    ctx.coreDump(&e, ctx.fileSystemManager().queryCoreDumpDirPath());
+    const string_t directory = ctx.fileSystemManager().queryCoreDumpDirPath();
+    if (deferred)
+        ctx.deferCoreDump(e, directory);
+    else
+        ctx.coreDump(&e, directory);
 }
 
 } // namespace jex

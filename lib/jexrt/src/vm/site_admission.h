@@ -48,7 +48,7 @@ struct SiteAdmission {
     template <class MakeAccessor>
     [[gnu::always_inline]] static void fitResult(DirectAdmission admitted, const Method& method, Variant& result,
                                                  MakeAccessor&& accessor) {
-        if (Method::Accessor::fittingChanges(admitted, method, result))
+        if (Method::Accessor::fittingChanges(admitted, &method, result))
             accessor().fitDirectResult(result);
     }
 

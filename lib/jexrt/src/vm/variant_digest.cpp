@@ -1,6 +1,7 @@
 #include <jexrt/vm/variant_digest.h>
 
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <jex/types/exception.h>
 
@@ -78,6 +79,10 @@ VariantDigest VariantDigest::fromException(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const jex_exception& e) {
         return fromException(e);
+    } catch (const NewObjectRefused&) {
+        VariantDigest digest;
+        digest.hrText = string_t(u"(not read: reading it makes an object)");
+        return digest;
     } catch (...) {
         VariantDigest digest;
         digest.hrText = string_t(u"Unknown C++ Exception.");

@@ -109,6 +109,9 @@ public:
     // The one byte that running script code tests for every reason to leave its fast road;
     // finishing raises its bit with the finish flag.
     SlowRoad& slowRoad() noexcept { return mSlowRoad; }
+    // On the actor's thread, once an exception of the actor that no script handled has been
+    // reported (logged, its box closed): what waits for the report, the core dump, follows.
+    virtual void onUnhandledExceptionReported() {}
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void dispatch(const ActorAddress& sender, Parcel&& parcel) = 0;

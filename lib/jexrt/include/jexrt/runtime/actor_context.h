@@ -248,6 +248,13 @@ public:
     // masked (see maskCommandLineSecrets).
     void coreDump(const jex_exception* exception, const string_t& directory) const;
     bool isCoreDumping() const noexcept { return mCoreDumping.load(); }
+    // The dump of an exception that no script handles comes after its report (the error line
+    // and the box): kept here until writeDeferredCoreDump, which the report calls on the
+    // actor's thread once it is done (and a failed start before its caller gets the error).
+    // The first exception is kept; a context that has dumped keeps none, and one that is
+    // disposed before the report drops it.
+    void deferCoreDump(const jex_exception& exception, const string_t& directory);
+    void writeDeferredCoreDump();
 
     // The arguments with every secret replaced by a mask: the value of an option whose name
     // speaks of a password, key, secret, token or credential, the user information of a URL
@@ -315,6 +322,8 @@ private:
     mutable std::mutex mMutex;
     mutable std::atomic<std::uint64_t> mStackDigestModeDepth{0};
     mutable std::atomic<bool> mCoreDumping{false};
+    std::shared_ptr<jex_exception_info> mDeferredDump;
+    string_t mDeferredDumpDirectory;
     vm::NameCache mNameCache;
 };
 

@@ -49,6 +49,8 @@ public:
     void write(const void* bytes, std::size_t length, bool escaped, bool finish);
     // Ends the compressed stream and flushes it to the device; later writes do nothing.
     void close();
+    // The bytes given to the stream so far (escapes and markers included), before compression.
+    std::uint64_t size() const noexcept;
 
     // Class names numbered 1, 2, 3 ... in the order they are first given out; 0 for a name
     // without a number.

@@ -458,8 +458,9 @@ private:
     // The time-out of an outermost run's input guard: "app.input.timeout", else the default.
     // Every event that reaches a handler asks; the settings are read again only after a write.
     std::chrono::nanoseconds inputTimeout() const;
-    // "app.coredump.mode" decides; never in IDE mode.
-    void conditionalCoreDump(const jex_exception& e) const;
+    // "app.coredump.mode" decides; never in IDE mode. An exception that stays unhandled is
+    // dumped once it has been reported (deferred); a handled one at once.
+    void conditionalCoreDump(const jex_exception& e, bool deferred) const;
 
     // After the context stack changed on the full road: whether its innermost frame is traced.
     void noteTopFrame() noexcept;

@@ -86,6 +86,7 @@ public:
     const Shell& shell() const override;
     Shell& shell() override;
     bool isIdeDesignMode() const override;
+    void onUnhandledExceptionReported() override;
 
 protected:
     void onInitializing() override;

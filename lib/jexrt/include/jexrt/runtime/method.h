@@ -90,15 +90,17 @@ public:
         // that this header needs no Variant).
         template <class Value>
         void fitAdmittedResult(DirectAdmission admitted, Value& result) const {
-            if (fittingChanges(admitted, *mImpl, result))
+            if (fittingChanges(admitted, mImpl, result))
                 fitDirectResult(result);
         }
         // Whether that fitting has anything to do for a call of `method`: a caller that has not
-        // made the accessor yet asks before making it.
+        // made the accessor yet asks before making it. A call admitted as ResultKept may have
+        // no accessor at all (a call record keeps none for it): `method` is read only when the
+        // admission needs it.
         template <class Value>
-        static bool fittingChanges(DirectAdmission admitted, const Method& method, const Value& result) {
+        static bool fittingChanges(DirectAdmission admitted, const Method* method, const Value& result) {
             return admitted == DirectAdmission::Admitted ||
-                   (admitted == DirectAdmission::ResultTyped && !method.keepsResult(result));
+                   (admitted == DirectAdmission::ResultTyped && !method->keepsResult(result));
         }
         // The two halves of invokeDirect around the body: the checks, the native stack's last
         // (it throws, so a refused call has done nothing); and the fitting of the result.

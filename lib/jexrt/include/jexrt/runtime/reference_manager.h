@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -64,6 +65,12 @@ inline std::uint64_t serialOf(const _ref_info& info) noexcept {
     std::memcpy(&serial, reinterpret_cast<const unsigned char*>(&info) - sizeof serial, sizeof serial);
     return serial;
 }
+
+// What creating a handle throws while its manager refuses new handles (NoNewObjects).
+class NewObjectRefused : public std::exception {
+public:
+    const char* what() const noexcept override;
+};
 
 // Owner of the script objects of one actor: registers them under handles, counts their
 // local, strong and weak references, collects garbage and deletes objects. Used only on
@@ -151,8 +158,25 @@ public:
     // largest count first.
     using InstanceCountList = std::vector<std::pair<qname_t, std::uint64_t>>;
     InstanceCountList getSortedInstanceCountByClassName();
-    // The object section of a core dump: every script object in the table writes itself.
+    // The object section of a core dump: every script object in the table writes itself, in
+    // ascending serial, until the section has taken kDumpObjectBytes; the log tells how many
+    // objects were left out.
     void coreDump(Dump& dump) const;
+    static constexpr std::uint64_t kDumpObjectBytes = std::uint64_t(8) << 20;
+
+    // While one lives, the manager makes no handle: a new object fails with NewObjectRefused
+    // as it is made. A core dump reads every object as it is; a value that reading would make
+    // (a getter that answers with a new object) is left out rather than made.
+    bool refusesNewObjects() const noexcept;
+    class NoNewObjects : public non_copy_move {
+    public:
+        explicit NoNewObjects(ReferenceManager& manager);
+        ~NoNewObjects();
+
+    private:
+        ReferenceManager& mManager;
+        const bool mOuter;
+    };
 
     // Reference counting only, optionally over recently created objects; deletion stops
     // at the deadline.

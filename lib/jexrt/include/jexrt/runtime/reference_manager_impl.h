@@ -98,6 +98,9 @@ public:
 
     // --- handles ---
     Handle::Id createHandle(IHandleable* object);
+    // Whether createHandle throws NewObjectRefused; returns the previous answer.
+    bool refuseHandles(bool refuse) noexcept { return std::exchange(mRefusingHandles, refuse); }
+    bool refusesHandles() const noexcept { return mRefusingHandles; }
     void destroyHandle(Handle::Id id);
     bool isValidHandle(Handle::Id id) const { return isValidHandle(id.id()); }
     bool isValidHandle(std::uint64_t serial) const { return mHandles.count(serial) != 0; }
@@ -329,6 +332,8 @@ protected:
     }
     // Serials noted by noteReleased, waiting for followReleases.
     std::vector<std::uint64_t> mReleased;
+    // Set while a NoNewObjects scope lives: createHandle throws.
+    bool mRefusingHandles = false;
     bool mFollowReleases = false;
     bool mFollowingReleases = false;
 };

@@ -115,6 +115,11 @@ ActorContext& JEXvmActor::context() {
     return *mCtx;
 }
 
+void JEXvmActor::onUnhandledExceptionReported() {
+    if (mCtx)
+        mCtx->writeDeferredCoreDump();
+}
+
 const Shell& JEXvmActor::shell() const {
     JEX_ASSERT(mShell);
     return *mShell;
@@ -346,17 +351,22 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
             observer(ActorManager::StartOutcome::Started, nullptr);
         return;
     }
+    // Once the failure is told (by the observer, or as unhandled), the actor's dump follows: a
+    // start's failure may carry no actor address (it ran before the application's event
+    // loop), so that the report itself may not have found the actor.
     if (observer) {
         post(address(), Parcel(PH_Actor_Stop), 0);
         // Logged as any start that fails, the user's cancel aside; the observer tells the user.
         if (!cancelled)
             appContext().logUnhandledException(*failure);
         observer(ActorManager::StartOutcome::Failed, failure);
+        onUnhandledExceptionReported();
         return;
     }
     if (!cancelled) {
         const QUrl& sourceUrl = mInitParams.sourceHolder.url();
         appContext().onStartFailed(sourceUrl.isEmpty() ? mInitParams.url : sourceUrl, *failure);
+        onUnhandledExceptionReported();
         post(address(), Parcel(PH_Actor_Stop), 0);
         return;
     }

@@ -7,6 +7,7 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <jex/logging/log.h>
 
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 
 namespace jex {
 
@@ -60,6 +62,22 @@ void writeEnvironmentSection(Dump& dump, const ActorContext& context) {
 
 } // namespace
 
+void ActorContext::deferCoreDump(const jex_exception& exception, const string_t& directory) {
+    if (mCoreDumping.load() || mDeferredDump)
+        return;
+    mDeferredDump = exception.info();
+    mDeferredDumpDirectory = directory;
+}
+
+void ActorContext::writeDeferredCoreDump() {
+    if (!mDeferredDump)
+        return;
+    const jex_exception exception(std::exchange(mDeferredDump, nullptr));
+    // The report ran outside the actor's own code: the dump reads its objects inside it.
+    const ActorContextScope scope(*this);
+    coreDump(&exception, std::exchange(mDeferredDumpDirectory, string_t()));
+}
+
 void ActorContext::coreDump(const jex_exception* exception, const string_t& directory) const {
     if (mCoreDumping.exchange(true))
         return;
@@ -91,6 +109,9 @@ void ActorContext::coreDump(const jex_exception* exception, const string_t& dire
         Log::d(LogType::Runtime, u"Dump : processing - Environment Section");
         writeEnvironmentSection(*dump, *this);
         if (hasServices()) {
+            // A dump reads the actor as it is and makes nothing: a value that only reading
+            // would make (a getter answering with a new object) is left out.
+            const ReferenceManager::NoNewObjects noNewObjects(referenceManager());
             classManager().coreDump(*dump);
             referenceManager().coreDump(*dump);
             engine().coreDump(*dump, exception);

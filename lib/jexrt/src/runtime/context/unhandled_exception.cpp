@@ -1,5 +1,7 @@
 #include "runtime/context/unhandled_count.h"
 
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/interactive_screen.h>
@@ -70,8 +72,19 @@ void AppContext::reportUnhandled(const jex_exception& e, const QString& text) {
     logUnhandledException(e);
     if (!(handled && *handled))
         ++sUnhandled;
-    if ((handled && *handled) || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // The failing actor's dump waits for the report: it follows the line, or the box.
+    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
+    const ActorAddress actor = address ? *address : ActorAddress();
+    const auto reported = [this, &actor] {
+        if (actor.isNull())
+            return;
+        if (const std::shared_ptr<Actor> failing = actorManager().findSameThreadActor(actor))
+            failing->onUnhandledExceptionReported();
+    };
+    if ((handled && *handled) || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        reported();
         return;
+    }
     auto showBox = [this, text, trace] {
         if (!canShowModalDialog() || sBoxOpen.exchange(true))
             return;
@@ -85,6 +98,7 @@ void AppContext::reportUnhandled(const jex_exception& e, const QString& text) {
         showBox();
     else
         mainLooper().send(showBox);
+    reported();
 }
 
 } // namespace jex

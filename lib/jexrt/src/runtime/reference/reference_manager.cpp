@@ -21,6 +21,18 @@ ReferenceManager::~ReferenceManager() {
         mImpl->Impl::dispose();
 }
 
+const char* NewObjectRefused::what() const noexcept { return "no new object while the manager refuses them"; }
+
+bool ReferenceManager::refusesNewObjects() const noexcept { return mImpl->refusesHandles(); }
+
+ReferenceManager::NoNewObjects::NoNewObjects(ReferenceManager& manager)
+    : mManager(manager), mOuter(!manager.mImpl->refuseHandles(true)) {}
+
+ReferenceManager::NoNewObjects::~NoNewObjects() {
+    if (mOuter)
+        mManager.mImpl->refuseHandles(false);
+}
+
 bool ReferenceManager::isValidReferenceManagerId(ReferenceManagerId id) {
     return manager_registry::contains(id.id());
 }

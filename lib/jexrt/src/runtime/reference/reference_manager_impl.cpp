@@ -56,6 +56,8 @@ _ref_info* ReferenceManager::Impl::find(std::uint64_t serial) const {
 // --- handles ---
 
 Handle::Id ReferenceManager::Impl::createHandle(IHandleable* object) {
+    if (mRefusingHandles)
+        throw NewObjectRefused();
     const Handle::Id id = Handle::Id::issue(mId);
     mLastHandle = id;
     _ref_info& entry = mHandles.emplace(id.id()).second;

@@ -2,6 +2,7 @@
 
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/core_dump.h>
 
 #include <jex/logging/log.h>
 
@@ -92,10 +93,22 @@ void ReferenceManager::Impl::coreDump(Dump& dump) const {
             }
         }
     } release{self, held};
+    // The section is bounded: an actor of many objects is dumped in a time and a file size
+    // that do not grow with it. The objects first made, the application's own, come first.
+    const std::uint64_t start = dump.size();
+    std::size_t written = 0;
     for (const Held& h : held) {
+        if (dump.size() - start >= ReferenceManager::kDumpObjectBytes)
+            break;
         if (stillListed(h))
             scriptObject(*h.entry)->coreDump(dump);
+        ++written;
     }
+    if (written < held.size())
+        Log::d(LogType::Runtime, [&](QTextStream& s) {
+            s << "Dump : processing - Object Section - " << held.size() - written << " objects left out, past "
+              << ReferenceManager::kDumpObjectBytes << " bytes";
+        });
 }
 
 } // namespace jex

@@ -1,0 +1,36 @@
+#pragma once
+
+// One installer at a time for a user: an installation or removal writes the user's desktop
+// entries, file types, default programs and registry, and two at once leave them half
+// written. The second one waits for the first, and gives up with the reason when the first
+// does not end.
+
+#include <QLockFile>
+#include <QString>
+
+#include <functional>
+
+namespace norvane::installer {
+
+class InstallationLock {
+public:
+    // How long a second installer waits for the first one.
+    static constexpr int kWaitMs = 10 * 60 * 1000;
+
+    // The lock file in the user's configuration folder; `tell` gets the line that says that
+    // this installer waits.
+    explicit InstallationLock(const std::function<void(const QString&)>& tell);
+    InstallationLock(const InstallationLock&) = delete;
+    InstallationLock& operator=(const InstallationLock&) = delete;
+
+    // Empty when this installer holds the lock; otherwise why it does not.
+    const QString& refusal() const { return mRefusal; }
+
+    static QString path();
+
+private:
+    QLockFile mLock;
+    QString mRefusal;
+};
+
+} // namespace norvane::installer

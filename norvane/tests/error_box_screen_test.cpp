@@ -1,0 +1,45 @@
+// An error that no script handles, in a window of many controls, as a person sees it: on a
+// virtual X display the error's box comes up over the window at once, with its text drawn,
+// while the log holds the error line and no dump has started; the actor's core dump follows
+// once the box is closed.
+
+#include "screen_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QRect>
+
+namespace {
+
+class ErrorBoxScreen : public ScreenTest {};
+
+TEST_F(ErrorBoxScreen, TheBoxComesFirstAndTheDumpFollowsItsClosing) {
+    const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/error_box.sh"), QStringLiteral(NORVANE_EXECUTABLE),
+                                QStringLiteral(SCREEN_FOLDER "/error_box.jex"), "0", "0");
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    const QRect window = run.box(QStringLiteral("mainbox"));
+    const QRect box = run.box(QStringLiteral("errorbox"));
+    ASSERT_FALSE(box.isEmpty()) << run.context;
+    // A message box of a line of text and one button, centred on the window it belongs to.
+    EXPECT_GE(box.width(), 150) << run.context;
+    EXPECT_GE(box.height(), 60) << run.context;
+    EXPECT_LE(box.width(), 800) << run.context;
+    EXPECT_LE(std::abs(box.center().x() - window.center().x()), 30) << run.context;
+    EXPECT_LE(std::abs(box.center().y() - window.center().y()), 60) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("errortext")).toInt(), 50) << "its text is drawn: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
