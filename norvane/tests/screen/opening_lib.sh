@@ -2,8 +2,8 @@
 # screen_lib.sh: the silent server, the window's geometry, what a tab says while its script is
 # on its way, and the main window's own buttons. Every wait is bounded.
 
-# Starts silent_server.py; sets $server and $port (empty when it does not come up in five
-# seconds). The caller ends it.
+# Starts silent_server.py; sets $server and $port and prints "port PORT", or prints "port none"
+# and ends the walk when it does not come up in five seconds. The caller ends it.
 serve_silently() {
   /usr/bin/python3 -u "$here/silent_server.py" > "$out/silent.log" 2>&1 &
   server=$!
@@ -13,6 +13,14 @@ serve_silently() {
     [ -n "$port" ] && break
     sleep 0.1
   done
+  [ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
+  echo "port $port"
+}
+
+# Appends to the user's settings file $1 a start page of the path $2 on the silent server.
+set_start_page() {
+  mkdir -p "$(dirname "$1")"
+  printf '[settings]\nlogin\\startup_url=http://127.0.0.1:%s%s\n' "$port" "$2" >> "$1"
 }
 
 # Prints "yes" once the silent server's log has the line $1 ("request PATH" or "closed PATH"),
@@ -23,6 +31,18 @@ server_saw() {
     sleep 0.1
   done
   echo no
+}
+
+# Prints how often the silent server's log has the line $1 once it has it $2 times, or after ten
+# seconds.
+server_saw_times() {
+  local count=0
+  for _ in $(seq 1 100); do
+    count=$(grep -cxF "$1" "$out/silent.log")
+    [ "$count" -ge "$2" ] && break
+    sleep 0.1
+  done
+  echo "$count"
 }
 
 # Sets $wx, $wy, $ww and $wh to the geometry of the window $win.

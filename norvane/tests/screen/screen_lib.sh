@@ -131,6 +131,18 @@ open_typed() {
   xdotool key Return
 }
 
+# Prints a visible window of the launcher other than $win once one shows (five seconds at
+# most), or nothing.
+other_window() {
+  local other=""
+  for _ in $(seq 1 50); do
+    other=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -1)
+    [ -n "$other" ] && break
+    sleep 0.1
+  done
+  echo "$other"
+}
+
 # Clicks at ($1, $2) on the window $win, where a button pops a menu up, and chooses the menu's
 # $3-th item by key.
 choose_menu_item() {

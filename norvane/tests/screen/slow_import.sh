@@ -16,8 +16,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/opening_lib.sh"
 
 serve_silently
-[ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
-echo "port $port"
 launcher_options=(-import "http://127.0.0.1:$port/lib.vesk")
 start_program "$program" "http://127.0.0.1:$port/app.jex"
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
@@ -25,18 +23,6 @@ trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 window_geometry
 echo "asked $(server_saw "request /lib.vesk")"
 echo "opening $(wait_for_opening "$out/opening.xwd")"
-
-# Prints how often the silent server's log has the line $1 once it has it $2 times, or after ten
-# seconds.
-server_saw_times() {
-  local count=0
-  for _ in $(seq 1 100); do
-    count=$(grep -cxF "$1" "$out/silent.log")
-    [ "$count" -ge "$2" ] && break
-    sleep 0.1
-  done
-  echo "$count"
-}
 
 choose_main_menu_item 1 | sed 's/^menu/menu_for_tab/'
 echo "new_tab_asked $(server_saw_times "request /lib.vesk" 2)"

@@ -15,8 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 band="31 58 95"
 
 serve_silently
-[ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
-echo "port $port"
 start_program "$program" "http://127.0.0.1:$port/app.jex"
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 [ -n "$win" ] || exit 0

@@ -13,10 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 band="31 58 95"
 
 serve_silently
-[ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
-echo "port $port"
-mkdir -p "$(dirname "$settings")"
-printf '[settings]\nlogin\\startup_url=http://127.0.0.1:%s/start.jex\n' "$port" >> "$settings"
+set_start_page "$settings" /start.jex
 
 start_program "$program" ""
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT

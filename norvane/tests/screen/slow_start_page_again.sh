@@ -16,10 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 band="31 58 95"
 
 serve_silently
-[ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
-echo "port $port"
-mkdir -p "$(dirname "$settings")"
-printf '[settings]\nlogin\\startup_url=http://127.0.0.1:%s/start.jex\n' "$port" >> "$settings"
+set_start_page "$settings" /start.jex
 
 pages() { grep -ac 'Load from file - [^ ]*/login\.jex$' "$out/run.log"; }
 # Waits five seconds at most until $1 login pages ran; prints how many did and how many
@@ -31,21 +28,10 @@ wait_for_pages() {
   done
   echo "$(pages) $(windows)"
 }
-# Waits ten seconds at most until the server has read $1 requests for the start page; prints
-# how many it read.
-wait_for_requests() {
-  local count=0
-  for _ in $(seq 1 100); do
-    count=$(grep -cxF "request /start.jex" "$out/silent.log")
-    [ "$count" -ge "$1" ] && break
-    sleep 0.1
-  done
-  echo "$count"
-}
 # The tab's line, its Cancel, and what the tab shows then; $1 names the road, $2 counts the
 # start page's openings so far.
 cancel_road() {
-  echo "$1_asked $(wait_for_requests "$2")"
+  echo "$1_asked $(server_saw_times "request /start.jex" "$2")"
   echo "$1_opening $(wait_for_opening "$out/$1_opening.xwd")"
   click_cancel
   echo "$1_pages $(wait_for_pages "$2")"
@@ -74,12 +60,7 @@ xdotool mousemove $((x1 - 57)) $((y0 + 22)) click 1
 cancel_road plus 3
 
 choose_main_menu_item 2 | sed 's/^menu/menu_for_new_window/'
-other=""
-for _ in $(seq 1 50); do
-  other=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -1)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
+other=$(other_window)
 echo "new_window ${other:-none}"
 [ -n "$other" ] || exit 0
 first=$win

@@ -43,12 +43,7 @@ echo "plus_message $(message plus)"
 choose 2
 echo "new_window $(wait_for_pages 4)"
 # The new window shows the login page at the same place as the first, over it.
-second=""
-for _ in $(seq 1 50); do
-  second=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -1)
-  [ -n "$second" ] && break
-  sleep 0.1
-done
+second=$(other_window)
 echo "new_window_message $(message new_window)"
 # Closed as a user closes them: the new window, then the first.
 [ -n "$second" ] && /usr/bin/python3 "$here/close_window.py" "$second"
