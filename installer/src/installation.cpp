@@ -356,8 +356,11 @@ QString install(InstallerCore& core, PackageArchive& archive,
     // The administrator's edited files stay: in place through a reinstallation, and from the
     // replaced installation into this folder.
     std::vector<KeptFile> kept;
+    // What the package writes of each, for the next installation to tell an edit from it.
+    QVariantMap incomingDigests;
     for (const QString& relative : administratorFiles()) {
         const QByteArray incoming = packaged(core, archive, relative);
+        incomingDigests.insert(relative, digestOf(incoming));
         if (reinstalls && edited(target, relative, earlier, incoming)) {
             kept.push_back({relative, QDir(target).filePath(relative)});
             earlier.files.removeAll(QDir::cleanPath(kept.back().from));
@@ -411,7 +414,7 @@ QString install(InstallerCore& core, PackageArchive& archive,
                 const auto keep = keptAt(relative);
                 const QString written = keep == kept.end() ? to : to + QStringLiteral(".new");
                 if (administratorFiles().contains(relative))
-                    manifest.packageDigests.insert(relative, digestOf(packaged(core, archive, relative)));
+                    manifest.packageDigests.insert(relative, incomingDigests.value(relative));
                 if (!file || !makeFolder(QFileInfo(to).path(), manifest) ||
                     !archive.extract(component->name(), *file, written))
                     return failed(QStringLiteral("\"%1\" could not be written").arg(written));
