@@ -11,6 +11,14 @@ QString InstallationLock::path() {
         .filePath(QStringLiteral("norvane-installer.lock"));
 }
 
+bool InstallationLock::heldElsewhere() {
+    QLockFile lock(path());
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0))
+        return false;
+    return lock.error() == QLockFile::LockFailedError;
+}
+
 InstallationLock::InstallationLock(const std::function<void(const QString&)>& tell) : mLock(path()) {
     // Held for as long as an installation runs, which may be minutes: only a lock whose
     // process has ended is taken over.

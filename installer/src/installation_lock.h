@@ -27,6 +27,8 @@ public:
     const QString& refusal() const { return mRefusal; }
 
     static QString path();
+    // Whether another installer holds the lock now: what it is writing is no folder to judge.
+    static bool heldElsewhere();
 
 private:
     QLockFile mLock;

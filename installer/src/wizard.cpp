@@ -2,6 +2,7 @@
 
 #include "forms.h"
 #include "installation.h"
+#include "installation_lock.h"
 #include "installer_core.h"
 
 #include <QDir>
@@ -113,6 +114,10 @@ bool TargetDirectoryPage::validatePage() {
         return replaced.isEmpty() || wizard->hidden() ||
                QMessageBox::question(this, title(), replacementNotice(replaced)) == QMessageBox::Yes;
     }
+    // A folder that another installer is writing holds its files but not yet its record: the
+    // installation waits for that installer and checks the folder again then.
+    if (check.verdict == TargetCheck::Refuse && InstallationLock::heldElsewhere())
+        return true;
     mRefusal = check.message;
     if (wizard->hidden())
         return false;
