@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRect>
+#include <QRegularExpression>
 #include <QByteArray>
 #include <QSettings>
 #include <QUrl>
@@ -97,6 +98,18 @@ protected:
         return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/") + QString::fromLatin1(script),
                                 arguments, QStringLiteral("1024x768x24"), 110000);
     }
+    // The launcher's warning and error lines, and anything it could not find, in the last run's
+    // log: an ordinary road of the runtime's own pages logs none.
+    static QStringList complaints(const ScreenRun& run) {
+        static const QRegularExpression level(QStringLiteral("^\\S+ [WE] "));
+        if (!run.printed.contains(QLatin1String(" I Rtm ")))
+            return {QStringLiteral("(no log of the run)")};
+        QStringList found;
+        for (const QString& line : run.printed.split(QLatin1Char('\n')))
+            if (level.match(line).hasMatch() || line.contains(QLatin1String("[404]")))
+                found << line;
+        return found;
+    }
     static QStringList colours(const ScreenRun& run, const char* key) {
         return run.seen.value(QString::fromLatin1(key)).split(QLatin1Char(','));
     }
@@ -133,6 +146,7 @@ TEST_F(StartPages, LoginPageOpensTheTypedScriptAndOffersItAfterARestart) {
 
     // Started again, the first row offers the address; a click runs it.
     EXPECT_EQ(run.box(QStringLiteral("second_band")), band) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
     EXPECT_GE(run.seen.value(QStringLiteral("offered_dark")).toInt(), 100) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("second_exit")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.printed.count(QStringLiteral("Hello, world!")), 1) << run.context;
@@ -282,6 +296,7 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_GE(run.seen.value(QStringLiteral("front")).toInt(), 20) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("second")), QStringLiteral("1")) << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("settings: awaken"))) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
     // Refused values say so and store nothing; an empty start page is stored as "login".
     EXPECT_EQ(run.seen.value(QStringLiteral("port_refused")), QStringLiteral("red")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("port_refused_port")), QStringLiteral("none")) << run.context;
