@@ -45,6 +45,10 @@ public:
     void addItem(QWidget* item);
 
 private:
+    // Asks a person whether to finish the cut-off installation in `folder` (true) or clear it
+    // away (false, as for no answer).
+    bool finishOrClear(const QString& folder, const QString& question);
+
     InstallerCore& mCore;
     QLineEdit* mField;
 };

@@ -86,8 +86,34 @@ protected:
         return arguments;
     }
 
+    // Nothing of an installation into `prefix` is left: its folder, the user's desktop
+    // entries, file types and default programs, the registries and their folders.
+    void expectNothingLeftOf(const QString& prefix) {
+        EXPECT_FALSE(QFileInfo::exists(prefix)) << prefix.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(prefix).path() + "/etc"));
+        readMachineRegistryOf(prefix);
+        EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
+        EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+    }
+
     InstallWorld mWorld;
     int mOpenings = 0;
+};
+
+// The points at which an installer is cut off: the programs it runs in the middle of its
+// work, and after it wrote its manifest.
+const struct CutOff {
+    const char* program;
+    const char* when;
+    bool allUsersOnly;
+} kCutOffs[] = {
+    {"update-mime-database", "after the files and desktop entries, before the file types", true},
+    {"xdg-mime", "while the default programs are set, before the registry is written", false},
+    {"update-desktop-database", "after the manifest, before the end", false},
 };
 
 TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemovalUndoesIt) {
@@ -566,6 +592,81 @@ TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
+}
+
+// An installer killed in the middle of its work leaves the record of what it wrote; the next
+// one into the folder says so and finishes the installation, which is then whole and goes as
+// a whole.
+TEST_F(Installation, TheNextInstallerFinishesACutOffInstallation) {
+    for (const CutOff& cut : kCutOffs) {
+        SCOPED_TRACE(cut.when);
+        if (cut.allUsersOnly && ::geteuid() != 0)
+            continue;
+        const QString prefix = mWorld.path("opt/norvane");
+        ASSERT_TRUE(mWorld.runCutOffAt(cut.program, INSTALLER, {"--silent", "-D", prefix}));
+        ASSERT_TRUE(QFileInfo::exists(prefix + "/installation.unfinished.json"));
+        const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+        ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+        EXPECT_TRUE(next.output.contains("An installation of Norvane KQ into \"" + prefix +
+                                         "\" was cut off before it ended: this one finishes it."))
+            << next.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(prefix + "/installation.unfinished.json"));
+        Manifest manifest;
+        ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+        for (const QString& file : manifest.files)
+            EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_EQ(manifest.files.count(prefix + "/norvane"), 1);
+        EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+        EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+        readMachineRegistryOf(prefix);
+        EXPECT_TRUE(registry::keyExists(::geteuid() == 0 ? Root::LocalMachine : Root::CurrentUser, kUninstall));
+
+        const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+        ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+        expectNothingLeftOf(prefix);
+    }
+}
+
+// The maintenance tool that a cut-off installation wrote removes what it wrote, and nothing of
+// what a person put into the folder since.
+TEST_F(Installation, TheMaintenanceToolClearsACutOffInstallationAndNothingElse) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_TRUE(mWorld.runCutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}));
+    ASSERT_TRUE(QFileInfo(prefix + "/maintenancetool").isExecutable());
+    ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
+    ASSERT_TRUE(QDir().mkpath(prefix + "/own folder"));
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_TRUE(removal.output.contains("What the cut-off installation of Norvane KQ wrote into \"" + prefix +
+                                        "\" is removed. The folder stays: it holds files that the installation did "
+                                        "not write."))
+        << removal.output.toStdString();
+    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"mine.txt", "own folder"}));
+    EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
+    ASSERT_TRUE(QFile::remove(prefix + "/mine.txt"));
+    ASSERT_TRUE(QDir().rmdir(prefix + "/own folder"));
+    ASSERT_TRUE(QDir().rmdir(prefix));
+    expectNothingLeftOf(prefix);
+}
+
+// Finishing a cut-off installation keeps what a person put into the folder since, and an
+// edited settings file that the installation before it kept.
+TEST_F(Installation, FinishingACutOffInstallationKeepsWhatItDidNotWrite) {
+    const QString prefix = mWorld.path("opt/norvane");
+    const QByteArray edited = "app.settings.debug_enabled = true\n";
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(mWorld.write("opt/norvane/settings.jexconf", edited));
+    ASSERT_TRUE(mWorld.runCutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}));
+    ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
+    const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("was cut off before it ended: this one finishes it.")) << next.output.toStdString();
+    EXPECT_EQ(contents(prefix + "/settings.jexconf"), edited);
+    EXPECT_EQ(contents(prefix + "/settings.jexconf.new"), contents(PACKAGE_SETTINGS));
+    EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"mine.txt"});
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // folder and the rights of the user, and the maintenance tool offers only the removal.
 
 #include "application.h"
+#include "cut_off.h"
 #include "installer_run.h"
+#include "message_boxes.h"
 #include "private_registry.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +334,64 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     EXPECT_TRUE(QFileInfo::exists(first + "/installation.json"));
     wizard.reject();
+}
+
+// A person who comes to a folder where an installation was cut off chooses: finish it, or
+// clear away what it wrote and stay on the page, where the folder is now free.
+TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
+    privateDesktop(mRoot);
+    const QString prefix = mRoot.filePath("opt/norvane");
+    const QString asked = "An installation of Norvane KQ into \"" + prefix +
+                          "\" was cut off before it ended. Finish it, or clear away what it wrote?";
+    for (const char* choice : {"ClearButton", "FinishButton"}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix},
+                                   QProcessEnvironment::systemEnvironment(), mRoot.filePath("stand-ins")));
+        Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
+        ASSERT_EQ(session.prepare(), QString());
+        session.start();
+        Wizard& wizard = session.wizard();
+        wizard.next();
+        wizard.next();
+        ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+        test::MessageBoxes boxes({[choice](QMessageBox& box) {
+                                      if (auto* button = box.findChild<QAbstractButton*>(QString::fromLatin1(choice)))
+                                          button->click();
+                                      else
+                                          box.reject();
+                                  },
+                                  [](QMessageBox& box) { box.accept(); }});
+        // The boxes wait in the application's loop, as they do for a person.
+        QTimer::singleShot(0, &wizard, [&wizard] {
+            wizard.next();
+            QCoreApplication::quit();
+        });
+        QApplication::exec();
+        ASSERT_FALSE(boxes.texts.isEmpty());
+        EXPECT_EQ(boxes.texts.first(), asked);
+        if (QLatin1String(choice) == QLatin1String("ClearButton")) {
+            EXPECT_EQ(boxes.texts.value(1), "What the cut-off installation of Norvane KQ wrote into \"" + prefix +
+                                                 "\" is removed.");
+            EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+            EXPECT_FALSE(QFileInfo::exists(prefix));
+            EXPECT_FALSE(QFileInfo::exists(mRoot.filePath("data/applications")));
+            continue;
+        }
+        EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+        ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+        wizard.next();
+        EXPECT_EQ(finishFromPerformPage(session), 0) << session.core().logLines().join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+        EXPECT_TRUE(QFileInfo::exists(prefix + "/installation.json"));
+        EXPECT_FALSE(QFileInfo::exists(prefix + "/installation.unfinished.json"));
+    }
+    Session removal(request({}, true), prefix + "/maintenancetool");
+    ASSERT_EQ(removal.prepare(), QString());
+    removal.start();
+    removal.wizard().next();
+    removal.wizard().next();
+    EXPECT_EQ(finishFromPerformPage(removal), 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
 }
 
 } // namespace
