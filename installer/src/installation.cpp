@@ -228,8 +228,8 @@ QString replacedInstallation(const QString& folder) {
 }
 
 QString replacementNotice(const QString& replaced) {
-    return QStringLiteral("Norvane KQ is installed in \"%1\": this installation replaces it, and its files are "
-                          "removed (one installation per user).")
+    return QStringLiteral("Norvane KQ is installed in \"%1\": this installation replaces it, and removes its files "
+                          "once it is complete (one installation per user).")
         .arg(replaced);
 }
 
@@ -450,8 +450,12 @@ QString install(InstallerCore& core, PackageArchive& archive,
         return failed(QStringLiteral("the manifest could not be written into \"%1\"").arg(target));
     refreshDesktopEntries(applicationsFolder(), log);
     if (replaces) {
-        log(QStringLiteral("the installation in \"%1\" is replaced by this one").arg(current));
-        removeInstallation(replaced, current, log, Scope{false, ownMachineRegistry});
+        const QStringList left = removeInstallation(replaced, current, log, Scope{false, ownMachineRegistry});
+        core.tell(left.isEmpty()
+                      ? QStringLiteral("The installation in \"%1\" is replaced by this one: its files are removed.").arg(current)
+                      : QStringLiteral("The installation in \"%1\" is replaced by this one, but these of its files could "
+                                       "not be removed: %2.")
+                            .arg(current, left.join(QStringLiteral(", "))));
         if (allUsers)
             useMachineRegistryOf(target);
     }

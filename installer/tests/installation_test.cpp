@@ -416,14 +416,19 @@ TEST_F(Installation, AnInstallationInAnotherFolderReplacesTheEarlierOne) {
     ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", first}).exitCode, 0);
     const ProgramRun again = mWorld.run(INSTALLER, {"--silent", "-D", second, "--verbose"});
     ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
-    EXPECT_TRUE(again.output.contains("the installation in \"" + first + "\" is replaced by this one"))
+    EXPECT_TRUE(again.output.contains("The installation in \"" + first + "\" is replaced by this one"))
         << again.output.toStdString();
-    // The terminal says so without --verbose too.
+    // The terminal says so without --verbose too: what will happen first, and that the files
+    // are removed once they are.
     const QString third = mWorld.path("opt/third");
     const ProgramRun onceMore = mWorld.run(INSTALLER, {"--silent", "-D", third});
     ASSERT_EQ(onceMore.exitCode, 0) << onceMore.output.toStdString();
     EXPECT_TRUE(onceMore.output.contains("Norvane KQ is installed in \"" + second +
-                                          "\": this installation replaces it, and its files are removed"))
+                                          "\": this installation replaces it, and removes its files once it is "
+                                          "complete (one installation per user)."))
+        << onceMore.output.toStdString();
+    EXPECT_TRUE(onceMore.output.contains("The installation in \"" + second +
+                                          "\" is replaced by this one: its files are removed."))
         << onceMore.output.toStdString();
     ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", second}).exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(third));
@@ -446,6 +451,26 @@ TEST_F(Installation, AnInstallationInAnotherFolderReplacesTheEarlierOne) {
     }
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
+}
+
+// The replacement says that the replaced installation's files are removed only once they are:
+// a file that cannot be removed is named instead.
+TEST_F(Installation, AReplacementSaysWhichFilesOfTheReplacedOneCouldNotBeRemoved) {
+    const QString first = mWorld.path("opt/first");
+    const QString second = mWorld.path("opt/second");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", first}).exitCode, 0);
+    // A file of the installation that a removal cannot take: a folder with a file in it.
+    ASSERT_TRUE(QFile::remove(first + "/vesk"));
+    ASSERT_TRUE(mWorld.write("opt/first/vesk/kept", "kept\n"));
+    const ProgramRun replacing = mWorld.run(INSTALLER, {"--silent", "-D", second});
+    ASSERT_EQ(replacing.exitCode, 0) << replacing.output.toStdString();
+    EXPECT_FALSE(replacing.output.contains("its files are removed")) << replacing.output.toStdString();
+    EXPECT_TRUE(replacing.output.contains("The installation in \"" + first + "\" is replaced by this one, but these "
+                                          "of its files could not be removed: " + first + "/vesk."))
+        << replacing.output.toStdString();
+    EXPECT_EQ(contents(first + "/vesk/kept"), "kept\n");
+    EXPECT_FALSE(QFileInfo::exists(first + "/norvane"));
+    ASSERT_EQ(mWorld.run(second + "/maintenancetool", {"--silent"}).exitCode, 0);
 }
 
 // An installation whose registrations another one has taken over removes its own files only.
