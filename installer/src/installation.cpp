@@ -437,7 +437,8 @@ QString install(InstallerCore& core, PackageArchive& archive,
     if (!registry::flush())
         return failed(QStringLiteral("the registry could not be written"));
     // The replaced installation's machine entries go with it unless they lie where this one
-    // keeps its own; the keys it made where this one writes too are this one's to remove now.
+    // keeps its own; the keys it made where this one writes too are this one's to remove now,
+    // and so are the folders it made that hold this one.
     const bool ownMachineRegistry = replaces && isTrue(replaced.values.value(QStringLiteral("AllUsers")).toString()) &&
                                     (!allUsers || machineRegistryOf(current) != machineRegistryOf(target));
     std::vector<RegistryEntry> adopted;
@@ -446,6 +447,7 @@ QString install(InstallerCore& core, PackageArchive& archive,
             std::find(manifest.keys.begin(), manifest.keys.end(), key) == manifest.keys.end())
             adopted.push_back(key);
     manifest.keys.insert(manifest.keys.begin(), adopted.begin(), adopted.end());
+    adoptFolders(manifest, replaced, target);
     if (!manifest.save(manifestPath(target)))
         return failed(QStringLiteral("the manifest could not be written into \"%1\"").arg(target));
     refreshDesktopEntries(applicationsFolder(), log);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
 
 namespace norvane::installer {
@@ -21,11 +22,13 @@ QString dataFolder() {
 }
 
 // Removes the folders made for the installation (its own folder and those above it included)
-// that are empty by now, innermost first.
+// that are empty by now, innermost first: a folder inside another has the longer path.
 void removeMadeFolders(const Manifest& manifest, const QString& target, const std::function<bool(const QString&)>& ours) {
-    for (auto it = manifest.folders.crbegin(); it != manifest.folders.crend(); ++it)
-        if (within(target, *it) || ours(*it))
-            QDir().rmdir(*it);
+    QStringList folders = manifest.folders;
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : folders)
+        if (within(target, folder) || ours(folder))
+            QDir().rmdir(folder);
 }
 
 // A registry left without keys goes with the folders below `base` that held only it (a run

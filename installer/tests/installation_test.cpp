@@ -520,6 +520,39 @@ TEST_F(Installation, TheRemovalTakesTheFoldersMadeAboveTheInstallationsFolder) {
     EXPECT_TRUE(QFileInfo(mWorld.path("opt")).isDir());
 }
 
+// After a reinstallation or a move that kept an edited settings file, or a move within a
+// folder that an earlier installation made, the removal leaves none of the folders that the
+// installer made, and those it found stay.
+TEST_F(Installation, TheRemovalLeavesNoEmptyFolderThatAnyInstallationMade) {
+    const QByteArray edited = "app.settings.debug_enabled = true\n";
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        bool edit;
+    } cases[] = {
+        {"reinstalled over an edited settings file", "opt/made/a", "opt/made/a", true},
+        {"moved with an edited settings file", "opt/made/a", "opt/made/b", true},
+        {"moved within a folder made for the first", "opt/made/a", "opt/made/b", false},
+    };
+    ASSERT_TRUE(QDir().mkpath(mWorld.path("opt")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", mWorld.path(c.first)}).exitCode, 0);
+        if (c.edit) {
+            ASSERT_TRUE(mWorld.write(QString::fromLatin1(c.first) + "/settings.jexconf", edited));
+        }
+        const ProgramRun again = mWorld.run(INSTALLER, {"--silent", "-D", mWorld.path(c.second)});
+        ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+        EXPECT_EQ(again.output.contains("has been edited"), c.edit) << again.output.toStdString();
+        const ProgramRun removal = mWorld.run(mWorld.path(c.second) + "/maintenancetool", {"--silent"});
+        ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/made")));
+        EXPECT_TRUE(QFileInfo(mWorld.path("opt")).isDir());
+        QDir(mWorld.path("opt/made")).removeRecursively();
+    }
+}
+
 // A destination the installer cannot take ends the run with the reason.
 TEST_F(Installation, ADestinationThatIsNoFolderToInstallIntoIsRefusedWithTheReason) {
     const struct {
