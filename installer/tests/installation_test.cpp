@@ -491,6 +491,30 @@ TEST_F(Installation, TheRemovalLeavesRegistrationsThatAnotherInstallationOwns) {
     EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
 }
 
+// Started in a shell whose environment names no runtime folder, the installer and the
+// maintenance tool say nothing of it on the terminal: they use the user's private folder in the
+// temporary folder.
+TEST_F(Installation, WithoutARuntimeFolderTheInstallerAndTheMaintenanceToolSayNothingOfIt) {
+    QProcessEnvironment env = mWorld.environment();
+    env.remove("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(mWorld.path("tmp")));
+    env.insert("TMPDIR", mWorld.path("tmp"));
+    const QString prefix = mWorld.path("opt/norvane");
+    const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "-D", prefix}, env);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"}, env);
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    for (const ProgramRun* run : {&install, &removal}) {
+        EXPECT_FALSE(run->output.contains("XDG_RUNTIME_DIR")) << run->output.toStdString();
+        EXPECT_FALSE(run->output.contains("QStandardPaths")) << run->output.toStdString();
+    }
+    const QStringList made = QDir(mWorld.path("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
+    EXPECT_TRUE(made.first().startsWith("runtime-")) << made.first().toStdString();
+    EXPECT_EQ(QFileInfo(mWorld.path("tmp/" + made.first())).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
 TEST_F(Installation, WithoutAScreenTheHelpIsShownAndTheWizardSaysWhatItNeeds) {
     const ProgramRun help = mWorld.runWithoutScreen(INSTALLER, {"--help"});
     ASSERT_TRUE(help.finished);

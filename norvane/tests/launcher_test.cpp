@@ -252,6 +252,28 @@ TEST_F(Launcher, WithoutADisplayTheStartRunsOffscreen) {
     EXPECT_FALSE(errors.contains(QStringLiteral("could not connect to display"))) << errors.toStdString();
 }
 
+// Started in a shell whose environment names no runtime folder, the launcher says nothing of
+// it on the terminal: it uses the user's private folder in the temporary folder.
+TEST_F(Launcher, WithoutARuntimeFolderTheStartSaysNothingOfIt) {
+    QProcess process;
+    prepareProcess(process);
+    QProcessEnvironment env = process.processEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(env);
+    process.start(program(), QStringList());
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("QStandardPaths"))) << errors.toStdString();
+    const QStringList made =
+        QDir(mWorld.tempPath()).entryList({QStringLiteral("runtime-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1) << made.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QFileInfo(QDir(mWorld.tempPath()).filePath(made.first())).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
 // The runtime's network module (and with it Qt Network, Sql and WebSockets) is loaded by a
 // start that needs it, here one whose settings turn the debug receiver on, and by no other.
 TEST_F(Launcher, OnlyAStartThatNeedsTheNetworkLoadsTheNetworkModule) {
