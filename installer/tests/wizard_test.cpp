@@ -175,14 +175,6 @@ TEST_F(WizardTest, TheMaintenanceToolOffersOnlyTheRemoval) {
     wizard.reject();
 }
 
-// The person's home and desktop data lie in the test's folder, as the runs' programs see them.
-void privateDesktop(const QTemporaryDir& root) {
-    ::setenv("HOME", QFile::encodeName(root.filePath("home")).constData(), 1);
-    ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")).constData(), 1);
-    ::setenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath("sysdata") + ":/usr/share").constData(), 1);
-    ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
-}
-
 // Runs the wizard from its Perform page, which goes on by itself, and finishes it there.
 int finishFromPerformPage(Session& session) {
     Wizard& wizard = session.wizard();
@@ -197,7 +189,7 @@ int finishFromPerformPage(Session& session) {
 TEST_F(WizardTest, KeepingTheCurrentProductOnTheAssociationPageLeavesItsIdentifiersAlone) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "file types are registered for all users only, which needs administrator rights";
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\CLSID", QString(), kNorvaneV);
     registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\shell\\open\\command", QString(),
                        "\"/bin/sh\" \"%1\"");
@@ -223,7 +215,7 @@ TEST_F(WizardTest, KeepingTheCurrentProductOnTheAssociationPageLeavesItsIdentifi
 }
 
 TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     const QString prefix = mRoot.filePath("opt/norvane");
     {
         Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
@@ -257,7 +249,7 @@ TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
 // A person installing again over an edited settings file reads on the last page that it is
 // kept, and where the package's own went.
 TEST_F(WizardTest, TheLastPageSaysThatAnEditedSettingsFileIsKept) {
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     const QString prefix = mRoot.filePath("opt/norvane");
     for (int run = 0; run < 2; ++run) {
         Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
@@ -299,7 +291,7 @@ TEST_F(WizardTest, TheLastPageSaysThatAnEditedSettingsFileIsKept) {
 // The product has one installation per user: before one in another folder goes on, the
 // person is told that the first one's files go, and may stay on the page.
 TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     const QString first = mRoot.filePath("opt/first");
     ASSERT_TRUE(QDir().mkpath(first));
     ASSERT_TRUE(QDir().mkpath(mRoot.filePath("data/applications")));
@@ -339,7 +331,7 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
 // A person who comes to a folder where an installation was cut off chooses: finish it, or
 // clear away what it wrote and stay on the page, where the folder is now free.
 TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     const QString prefix = mRoot.filePath("opt/norvane");
     const QString asked = "An installation of Norvane KQ into \"" + prefix +
                           "\" was cut off before it ended. Finish it, or clear away what it wrote?";
