@@ -46,6 +46,14 @@ int count(const QImage& image, const QRect& area, Match match) {
 bool dark(const QColor& c) { return qGray(c.rgb()) < 110; }
 bool red(const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 
+// The start of a wizard that a person goes through, with the folder given on the command line.
+StartRequest personsRequest(const QString& target) {
+    StartRequest request;
+    request.ok = true;
+    request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", target}};
+    return request;
+}
+
 class WizardScreen : public test::PrivateRegistry {
 protected:
     void SetUp() override {
@@ -56,10 +64,7 @@ protected:
 };
 
 TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
-    StartRequest request;
-    request.ok = true;
-    request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", "/srv/norvane"}};
-    Session session(request, INSTALLER);
+    Session session(personsRequest("/srv/norvane"), INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     session.start();
     Wizard& wizard = session.wizard();
@@ -104,10 +109,7 @@ TEST_F(WizardScreen, TheLastPageShowsThatAnEditedSettingsFileIsKept) {
     const QString prefix = mRoot.filePath("opt/norvane");
     usePrivateDesktop();
     for (int run = 0; run < 2; ++run) {
-        StartRequest request;
-        request.ok = true;
-        request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", prefix}};
-        Session session(request, INSTALLER);
+        Session session(personsRequest(prefix), INSTALLER);
         ASSERT_EQ(session.prepare(), QString());
         session.start();
         Wizard& wizard = session.wizard();
@@ -155,10 +157,7 @@ TEST_F(WizardScreen, TheQuestionAtACutOffInstallationShowsBothChoices) {
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
     offscreen.remove("DISPLAY");
     ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}, offscreen, mRoot.filePath("stand-ins")));
-    StartRequest request;
-    request.ok = true;
-    request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", prefix}};
-    Session session(request, INSTALLER);
+    Session session(personsRequest(prefix), INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     session.start();
     Wizard& wizard = session.wizard();

@@ -186,6 +186,26 @@ int finishFromPerformPage(Session& session) {
     return session.exec();
 }
 
+// A person goes from the wizard's start to the target folder page.
+void goToTheTargetPage(Session& session) {
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    session.wizard().next();
+    session.wizard().next();
+    ASSERT_EQ(session.wizard().currentPage()->objectName(), "TargetDirectoryPage");
+}
+
+// A person removes the installation in `prefix` with its maintenance tool's wizard.
+void removeThroughTheMaintenanceTool(const QString& prefix) {
+    Session removal(request({}, true), prefix + "/maintenancetool");
+    ASSERT_EQ(removal.prepare(), QString());
+    removal.start();
+    removal.wizard().next();
+    removal.wizard().next();
+    EXPECT_EQ(finishFromPerformPage(removal), 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
 TEST_F(WizardTest, KeepingTheCurrentProductOnTheAssociationPageLeavesItsIdentifiersAlone) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "file types are registered for all users only, which needs administrator rights";
@@ -279,13 +299,7 @@ TEST_F(WizardTest, TheLastPageSaysThatAnEditedSettingsFileIsKept) {
             << shown.toStdString();
         EXPECT_TRUE(shown.contains("Click Finish")) << shown.toStdString();
     }
-    Session removal(request({}, true), prefix + "/maintenancetool");
-    ASSERT_EQ(removal.prepare(), QString());
-    removal.start();
-    removal.wizard().next();
-    removal.wizard().next();
-    EXPECT_EQ(finishFromPerformPage(removal), 0);
-    EXPECT_FALSE(QFileInfo::exists(prefix));
+    removeThroughTheMaintenanceTool(prefix);
 }
 
 // The product has one installation per user: before one in another folder goes on, the
@@ -306,12 +320,8 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     entry.close();
 
     Session session(request({{"CustomTargetDir", mRoot.filePath("opt/second")}}), INSTALLER);
-    ASSERT_EQ(session.prepare(), QString());
-    session.start();
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
     Wizard& wizard = session.wizard();
-    wizard.next();
-    wizard.next();
-    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     QString asked;
     QTimer::singleShot(0, &wizard, [&asked] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -340,12 +350,8 @@ TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
         ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix},
                                    QProcessEnvironment::systemEnvironment(), mRoot.filePath("stand-ins")));
         Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
-        ASSERT_EQ(session.prepare(), QString());
-        session.start();
+        ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
         Wizard& wizard = session.wizard();
-        wizard.next();
-        wizard.next();
-        ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
         test::MessageBoxes boxes({[choice](QMessageBox& box) {
                                       if (auto* button = box.findChild<QAbstractButton*>(QString::fromLatin1(choice)))
                                           button->click();
@@ -377,13 +383,7 @@ TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
         EXPECT_TRUE(QFileInfo::exists(prefix + "/installation.json"));
         EXPECT_FALSE(QFileInfo::exists(prefix + "/installation.unfinished.json"));
     }
-    Session removal(request({}, true), prefix + "/maintenancetool");
-    ASSERT_EQ(removal.prepare(), QString());
-    removal.start();
-    removal.wizard().next();
-    removal.wizard().next();
-    EXPECT_EQ(finishFromPerformPage(removal), 0);
-    EXPECT_FALSE(QFileInfo::exists(prefix));
+    removeThroughTheMaintenanceTool(prefix);
 }
 
 } // namespace
