@@ -709,6 +709,26 @@ TEST_F(Installation, TheNextInstallerFinishesACutOffInstallation) {
     }
 }
 
+// An installation into another folder that was cut off after it took the desktop entries over
+// still replaces the earlier one once it is finished: one installation per user.
+TEST_F(Installation, AFinishedInstallationReplacesTheOneItsCutOffRunWasReplacing) {
+    const QString first = mWorld.path("opt/first");
+    const QString second = mWorld.path("opt/second");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", first}).exitCode, 0);
+    ASSERT_TRUE(mWorld.runCutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", second}));
+    ASSERT_TRUE(contents(mWorld.path("data/applications/norvane.desktop")).contains(QFile::encodeName(second)));
+    ASSERT_TRUE(QFileInfo::exists(first + "/installation.json"));
+    const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", second});
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("The installation in \"" + first + "\" is replaced by this one: its files are "
+                                     "removed."))
+        << next.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(first));
+    ASSERT_EQ(mWorld.run(second + "/maintenancetool", {"--silent"}).exitCode, 0);
+    expectNothingLeftOf(second);
+    expectNothingLeftOf(first);
+}
+
 // The maintenance tool that a cut-off installation wrote removes what it wrote, and nothing of
 // what a person put into the folder since.
 TEST_F(Installation, TheMaintenanceToolClearsACutOffInstallationAndNothingElse) {
