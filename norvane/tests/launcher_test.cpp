@@ -57,9 +57,14 @@ protected:
 
     void prepareProcess(QProcess& process) const { mWorld.prepareProcess(process); }
 
-    Result run(const QStringList& args) {
+    // Runs the launcher with the world's environment, less the variables named in `unset`.
+    Result run(const QStringList& args, const QStringList& unset = {}) {
         QProcess process;
         prepareProcess(process);
+        QProcessEnvironment env = process.processEnvironment();
+        for (const QString& name : unset)
+            env.remove(name);
+        process.setProcessEnvironment(env);
         process.start(program(), args);
         Result result;
         if (!process.waitForStarted(30000))
@@ -237,19 +242,27 @@ TEST_F(Launcher, BadCommandLinesEndWithStatusOneNamingTheProblemAndListingTheOpt
 // Without a display server and without a named platform, the start runs off screen and says
 // so once, instead of aborting in the application object.
 TEST_F(Launcher, WithoutADisplayTheStartRunsOffscreen) {
-    QProcess process;
-    prepareProcess(process);
-    QProcessEnvironment env = process.processEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(program(), QStringList());
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
-    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
-    EXPECT_EQ(errors.count(QStringLiteral("the offscreen platform is used")), 1) << errors.toStdString();
-    EXPECT_FALSE(errors.contains(QStringLiteral("could not connect to display"))) << errors.toStdString();
+    const Result r =
+        run({}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+    EXPECT_EQ(r.stderrText.count(QStringLiteral("the offscreen platform is used")), 1) << r.stderrText.toStdString();
+    EXPECT_FALSE(r.stderrText.contains(QStringLiteral("could not connect to display"))) << r.stderrText.toStdString();
+}
+
+// Started in a shell whose environment names no runtime folder, the launcher says nothing of
+// it on the terminal: it uses the user's private folder in the temporary folder.
+TEST_F(Launcher, WithoutARuntimeFolderTheStartSaysNothingOfIt) {
+    const Result r = run({}, {QStringLiteral("XDG_RUNTIME_DIR")});
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+    EXPECT_FALSE(r.stderrText.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << r.stderrText.toStdString();
+    EXPECT_FALSE(r.stderrText.contains(QStringLiteral("QStandardPaths"))) << r.stderrText.toStdString();
+    const QStringList made =
+        QDir(mWorld.tempPath()).entryList({QStringLiteral("runtime-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1) << made.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QFileInfo(QDir(mWorld.tempPath()).filePath(made.first())).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
 
 // The runtime's network module (and with it Qt Network, Sql and WebSockets) is loaded by a
