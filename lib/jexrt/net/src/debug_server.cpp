@@ -86,7 +86,7 @@ void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& 
     } else if (method == name(u"requestContent")) {
         debug.requestContent(string_t(text(params, "handleId")), params.value(QStringLiteral("widgetId")).toInt());
     } else if (method == name(u"eval")) {
-        debug.eval(text(params, "script"));
+        debug.eval(text(params, "script"), params.value(QStringLiteral("id")));
     } else if (method == name(u"enableEventLog")) {
         debug.enableEventLog(params.value(QStringLiteral("enable")).toBool());
     } else if (method == name(u"enableNetworkLog")) {
