@@ -216,6 +216,55 @@ TEST_F(IdeScriptWidgetTest, ARunThatOutlastsTheDesignTimeLimitIsStopped) {
     EXPECT_FALSE(designContext().engine().isAborted());
 }
 
+// A text whose run failed or was stopped runs again only when it changed or a build is forced:
+// each rerun of a script that never ends would hold the IDE up for the whole limit again.
+TEST_F(IdeScriptWidgetTest, ATextWhoseRunFailedRunsAgainOnlyOnceChangedOrForced) {
+    struct Case {
+        const char* why;
+        const char* script;
+    };
+    for (const Case& c : {Case{"stopped", "while (true) { }\n"}, Case{"failed", "var b = null;\nb.x();\n"}}) {
+        start(QStringLiteral("var a = 1;\n"));
+        document->setFilePath(project.filePath(QStringLiteral("Script1.jex")));
+        editor()->setPlainText(QString::fromLatin1(c.script));
+        LogRecorder log;
+        EXPECT_FALSE(document->rebuild(false)) << c.why;
+        const ActorAddress ran = document->actorAddress();
+        const std::size_t failures = log.find(LogLevel::Error, LogType::Ide, QString()).size();
+        EXPECT_FALSE(document->rebuild(false)) << c.why << ": its failure still holds";
+        EXPECT_TRUE(document->save(false)) << c.why;
+        EXPECT_EQ(document->actorAddress(), ran) << c.why << ": nothing ran again";
+        EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide, QString()).size(), failures) << c.why;
+        EXPECT_FALSE(document->rebuild(true)) << c.why;
+        EXPECT_NE(document->actorAddress(), ran) << c.why << ": a forced build runs it again";
+        editor()->setPlainText(QStringLiteral("var a = 2;\n"));
+        EXPECT_TRUE(document->rebuild(false)) << c.why;
+        editor()->setPlainText(QString::fromLatin1(c.script));
+        const ActorAddress built = document->actorAddress();
+        EXPECT_FALSE(document->rebuild(false)) << c.why << ": after another text it runs again";
+        EXPECT_NE(document->actorAddress(), built) << c.why;
+        stopDesignActors({document->actorAddress()});
+    }
+}
+
+TEST_F(IdeScriptWidgetTest, AStoppedRunNamesItsFile) {
+    start(QStringLiteral("var a = 1;\n"));
+    editor()->setPlainText(QStringLiteral("while (true) { }\n"));
+    LogRecorder log;
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide,
+                       QStringLiteral("The design-time run of Script1.jex took longer than 300 ms and was stopped."))
+                  .size(),
+              1u)
+        << "unsaved: the document's name";
+    document->setFilePath(project.filePath(QStringLiteral("loop.jex")));
+    editor()->setPlainText(QStringLiteral("while (true) { var x = 1; }\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide, QStringLiteral("The design-time run of loop.jex took longer")).size(),
+              1u)
+        << "saved: its file's name";
+}
+
 TEST_F(IdeScriptWidgetTest, ReferencesFromElsewhereAreImportedOnlyWithTheUsersYes) {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(write(project.filePath(QStringLiteral("inside.jex")), "var inside = 1;\n"));

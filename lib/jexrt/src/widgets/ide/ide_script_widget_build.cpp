@@ -99,6 +99,8 @@ bool IdeScriptWidget::rebuild(bool force) {
         return false;
     ScriptPane* pane = scriptPane();
     const QString text = pane ? pane->editorView()->toPlainText() : QString();
+    if (!force && !mFailedRunScript.isNull() && text == mFailedRunScript)
+        return false;
     const QUrl url = scriptUrl(filePath());
     const std::shared_ptr<vm::Executable> executable = compile(engine, url, text);
     if (!executable)
@@ -108,12 +110,21 @@ bool IdeScriptWidget::rebuild(bool force) {
         clearBuildFailure();
         return true;
     }
-    if (!executeInNewActor(context, executable) || !completeBuild(baseWidget()->rootWidget()->context(), text, url))
+    if (!executeInNewActor(context, executable)) {
+        mFailedRunScript = text;
+        return false;
+    }
+    mFailedRunScript = QString();
+    if (!completeBuild(baseWidget()->rootWidget()->context(), text, url))
         return false;
     mBuiltScript = text;
     clearBuildFailure();
     sendDownStreamMessage(string_t(u"rebuild"), {{u"id"_key, getId()}});
     return true;
+}
+
+QString IdeScriptWidget::shownName() const {
+    return filePath().isEmpty() ? getName() : QFileInfo(filePath()).fileName();
 }
 
 void IdeScriptWidget::clearBuildFailure() {
@@ -182,7 +193,8 @@ bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr
         if (deadline.expired()) {
             // Raised from the watcher: the status shows it from here, the GUI thread.
             engine.abort();
-            reportBuildFailure(string_t(QStringLiteral("The design-time run took longer than %1 ms and was stopped.")
+            reportBuildFailure(string_t(tr("The design-time run of %1 took longer than %2 ms and was stopped.")
+                                            .arg(shownName())
                                             .arg(designTimeout())));
             return false;
         }
