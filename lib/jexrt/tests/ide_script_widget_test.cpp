@@ -12,6 +12,7 @@
 
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
@@ -263,6 +264,33 @@ TEST_F(IdeScriptWidgetTest, AStoppedRunNamesItsFile) {
     EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide, QStringLiteral("The design-time run of loop.jex took longer")).size(),
               1u)
         << "saved: its file's name";
+}
+
+// The saves that start a program leave the saved scripts' builds until the program has ended.
+TEST_F(IdeScriptWidgetTest, ASaveForARunBuildsOnceTheDebuggedProgramHasEnded) {
+    window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(document.get(), QString(), QIcon(), -1);
+    start(QStringLiteral("var a = 1;\n"));
+    document->setFilePath(project.filePath(QStringLiteral("Script1.jex")));
+    ASSERT_TRUE(document->rebuild(true));
+    const ActorAddress before = document->actorAddress();
+    const std::size_t rebuilds = sent(u"rebuild").size();
+    editor()->setPlainText(QStringLiteral("var a = 2;\n"));
+    ASSERT_TRUE(window->saveAllFile(false));
+    EXPECT_EQ(read(project.filePath(QStringLiteral("Script1.jex"))).right(11), QByteArrayLiteral("var a = 2;\n"));
+    EXPECT_EQ(document->actorAddress(), before) << "saved, not built";
+    EXPECT_EQ(sent(u"rebuild").size(), rebuilds);
+
+    emit ContextWorld::app().debugConnection().fireEvent(symbol_t(string_t(u"debuggingEnded")), QJsonObject());
+    EXPECT_TRUE(pumpUntil([this, &before] { return document->actorAddress() != before; })) << "built once the program ended";
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 2;\n"));
+    EXPECT_EQ(sent(u"rebuild").size(), rebuilds + 1);
+
+    // An ordinary save builds at once.
+    editor()->setPlainText(QStringLiteral("var a = 3;\n"));
+    ASSERT_TRUE(window->saveAllFile());
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 3;\n"));
+    EXPECT_EQ(sent(u"rebuild").size(), rebuilds + 2);
 }
 
 TEST_F(IdeScriptWidgetTest, ReferencesFromElsewhereAreImportedOnlyWithTheUsersYes) {

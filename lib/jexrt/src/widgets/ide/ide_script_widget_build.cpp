@@ -13,6 +13,7 @@
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jexvm_actor.h>
@@ -39,6 +40,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextCodec>
+#include <QTimer>
 
 #include <vector>
 
@@ -93,6 +95,11 @@ bool IdeScriptWidget::rebuild(bool force) {
     RootWidget* root = mHost.rootWidget();
     if (!root)
         return false;
+    if (mBuildsDeferred && !force) {
+        mBuildOwed = true;
+        return true;
+    }
+    mBuildOwed = false;
     ActorContext& context = root->context();
     Engine& engine = context.engine();
     if (engine.isRunning())
@@ -125,6 +132,24 @@ bool IdeScriptWidget::rebuild(bool force) {
 
 QString IdeScriptWidget::shownName() const {
     return filePath().isEmpty() ? getName() : QFileInfo(filePath()).fileName();
+}
+
+void IdeScriptWidget::setBuildsDeferred(bool deferred) {
+    mBuildsDeferred = deferred;
+    if (!deferred || mWatchingDebugEnd)
+        return;
+    mWatchingDebugEnd = true;
+    connect(&appContext().debugConnection(), &DebugConnection::fireEvent, this, [this](const symbol_t& event) {
+        static const symbol_t ended(string_t(u"debuggingEnded"));
+        // After the connection's own handling of its end, not inside it.
+        if (event == ended && mBuildOwed)
+            QTimer::singleShot(0, this, [this] { buildOwed(); });
+    });
+}
+
+void IdeScriptWidget::buildOwed() {
+    if (mBuildOwed && !mBuildsDeferred)
+        rebuild(false);
 }
 
 void IdeScriptWidget::clearBuildFailure() {
