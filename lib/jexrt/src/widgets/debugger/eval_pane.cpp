@@ -181,7 +181,10 @@ void EvalPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {
     if (event == eventName(u"evalSuccess")) {
         const QString value = params.value(QStringLiteral("value")).toString();
         Log::w(LogType::App, string_t(value));
-        showAnswer(params, value, false);
+        // A value with no text (void, an empty string) shows its type instead.
+        const QString type = params.value(QStringLiteral("type")).toString();
+        showAnswer(params, value.isEmpty() && !type.isEmpty() ? QLatin1Char('(') + type + QLatin1Char(')') : value,
+                   false);
     } else if (event == eventName(u"evalFailed")) {
         const QString message = params.value(QStringLiteral("message")).toString();
         Log::e(LogType::App, string_t(message));
