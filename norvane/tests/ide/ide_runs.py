@@ -18,6 +18,7 @@ from ide_lib import arguments_of, busy_threads, debuggee_of, remaining, wait_unt
 from ide_project import form_script, project_file, write
 from ide_screen import (STOP_TOOL, Walk, click, closed, cornered, dark_pixels, document_shown, inked, shift,
                         text_lines, xdotool)
+from ide_walk import red_pixels
 
 # The JEX file loops at its top level, so also at design time; the forms' start-up code runs only
 # in the program.
@@ -41,11 +42,6 @@ STATUS_LINE = (5, 780, 960, 798)
 EDITOR_SPOT = (700, 300)
 
 
-def red_pixels(image, box):
-    crop = image.crop(box)
-    return sum(1 for r, g, b in crop.getdata() if r > 180 and g < 80 and b < 80)
-
-
 def output_shown(image, ox, oy):
     """Whether the Output pane shows a line."""
     return inked(image, shift(OUTPUT_TEXT, ox, oy), 0, 180)
@@ -62,18 +58,13 @@ def shows(walk, condition, timeout=15):
         time.sleep(0.2)
 
 
-def press_now(window, key):
-    """A key for the IDE's window at once: while a program keeps a processor busy the walk's
-    processes never rest, which `xdotool` waits for."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=20)
-    subprocess.run(["xdotool", "key", "--window", window, key], timeout=20)
-
-
 def click_now(at):
+    """A click at once: while a program keeps a processor busy the walk's processes never rest,
+    which `xdotool` waits for."""
     subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1"], timeout=20)
 
 
-def started_by(walk, ide, window, key):
+def started_by(ide, window, key):
     """The key in the IDE's window and the program it started: its process id and the seconds
     until it ran (None when none did)."""
     xdotool("windowfocus", "--sync", window)
@@ -83,7 +74,7 @@ def started_by(walk, ide, window, key):
     return debuggee, (time.monotonic() - began) if debuggee else None
 
 
-def stopped(walk, ide, window, debuggee, at):
+def stopped(ide, window, debuggee, at):
     """The tool bar's Stop once the program's window showed (over the IDE's, which comes forward
     again): "yes" once it ended."""
     wait_until(lambda: windows_of(debuggee), 20)
@@ -125,7 +116,7 @@ def main():
         print("saveSeconds", round(time.monotonic() - began, 1))
 
         # F5 starts the project's first form at once; while it waits, the Eval pane answers.
-        debuggee, seconds = started_by(walk, ide, window, "F5")
+        debuggee, seconds = started_by(ide, window, "F5")
         print("runStartSeconds", round(seconds, 1) if seconds is not None else "none")
         if not debuggee:
             return
@@ -145,7 +136,7 @@ def main():
         answered = walk.settled("answered", lambda image: text_lines(image, questions) >= 4)
         print("evalLines", text_lines(answered, questions))
         print("evalRedPixels", red_pixels(answered, questions))
-        print("stopped", stopped(walk, ide, window, debuggee, at))
+        print("stopped", stopped(ide, window, debuggee, at))
 
         # The second form, run with Ctrl+F5: its print shows in the Output pane while it keeps
         # a processor busy, and stays once it is stopped.
@@ -156,7 +147,7 @@ def main():
         walk.settled(None, lambda image: True)
         xdotool("mousemove", *at(SECOND_FORM), "click", "--repeat", 2, "--delay", 80, 1)
         walk.settled(None, lambda image: document_shown(image, ox, oy))
-        busy, _ = started_by(walk, ide, window, "ctrl+F5")
+        busy, _ = started_by(ide, window, "ctrl+F5")
         if not busy:
             print("ranBusyFile", "none")
             return
@@ -168,7 +159,7 @@ def main():
         print("busyOutputInk", dark_pixels(shown, shift(OUTPUT_TEXT, ox, oy), 180))
         # Meanwhile the program runs on, its loop running or waiting for a processor.
         print("busyThreads", busy_threads(busy))
-        print("busyStopped", stopped(walk, ide, window, busy, at))
+        print("busyStopped", stopped(ide, window, busy, at))
         kept = walk.settled("afterStop", lambda image: True)
         print("afterStopOutputInk", dark_pixels(kept, shift(OUTPUT_TEXT, ox, oy), 180))
 
@@ -179,10 +170,10 @@ def main():
         click(at(EDITOR_SPOT))
         xdotool("key", "ctrl+End")
         xdotool("type", "--delay", "20", "turns = 0;")
-        debuggee, seconds = started_by(walk, ide, window, "F5")
+        debuggee, seconds = started_by(ide, window, "F5")
         print("changedRunStartSeconds", round(seconds, 1) if seconds is not None else "none")
         if debuggee:
-            stopped(walk, ide, window, debuggee, at)
+            stopped(ide, window, debuggee, at)
         # The file's run, stopped at the limit again, before the IDE is closed.
         walk.quiet(40)
         print("exit", closed(window, ide))
