@@ -18,8 +18,8 @@
 
 #include <QColor>
 #include <QHostAddress>
-#include <QScopedValueRollback>
 #include <QNetworkProxy>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>

@@ -142,7 +142,7 @@ private:
     bool mLoggedIn = false;
     QUuid mAttachedHolderId;
     std::atomic<bool> mAvailable{false};
-    // The log sink sends a line on the receiver's thread.
+    // True while the log sink sends a line on the receiver's thread.
     bool mSendingLog = false;
     std::atomic<int> mPostedLogLines{0};
     std::atomic<int> mLeftOutLines{0};
