@@ -5,9 +5,12 @@
 // the title handed to the page, the value, and the page as the view draws it.
 
 #include "loopback_server.h"
+#include "support/log_capture.h"
 #include "web_actor_support.h"
 
 #include <jex_compat/objects/html_view_object.h>
+
+#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jexrt/widgets/http_auth_dialog.h>
 
@@ -79,6 +82,28 @@ protected:
         return reported(line);
     }
 };
+
+// A script that fails at its start leaves its form unshown while the view's page loads: the
+// render widget that the engine then makes is hooked without a word, the error being all that
+// the start reports.
+TEST_F(CompatHtmlView, APageLoadedBeforeTheFormIsShownHooksItsRenderWidgetSilently) {
+    LogRecorder log;
+    lines.clear();
+    loginScript(context(),
+                "JEX::Common::UI::Form g { " VIEW " v { width = 200; height = 100; } }\n"
+                "g.v.Value = \"<p>start</p>\";\n"
+                "g.noSuchMember();\n",
+                lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find("MethodAccess_MethodNotFound"), std::string::npos) << lines.front();
+    auto& started = dynamic_cast<objects::compatible::HtmlViewCompatObject&>(*object("g.v"));
+    ASSERT_TRUE(WebActorTest::loaded(started.webView()));
+    QWidget* render = objects::ui::renderWidgetOf(started.webView());
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->objectName(), QStringLiteral("jex-htmlview-render"));
+    const std::vector<QString> traces = log.find(LogLevel::Warning, LogType::Other, QStringLiteral("setupComponent"));
+    EXPECT_TRUE(traces.empty()) << traces.front().toStdString();
+}
 
 // Written value, value read back, then script, pop-ups, local pages reaching remote URLs and
 // plugins as the engine has them.
@@ -343,7 +368,7 @@ TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
 TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 13, webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 14, webEngineVariables());
 }
 
 } // namespace

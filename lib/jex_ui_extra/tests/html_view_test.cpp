@@ -5,9 +5,11 @@
 // page's alert as an event, a title written literally, and the scroll mode it keeps but ignores.
 
 #include "loopback_http_server.h"
+#include "support/log_capture.h"
 #include "web_actor_support.h"
 
 #include <jex_ui_extra/objects/html_view_object.h>
+#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jexrt/widgets/http_auth_dialog.h>
 
@@ -53,6 +55,28 @@ protected:
     QWebEngineSettings& settings() { return *view().webView()->settings(); }
     bool loaded(int count = 1) { return WebActorTest::loaded(view().webView(), count); }
 };
+
+// A script that fails at its start leaves its form unshown while the view's page loads: the
+// render widget that the engine then makes is hooked without a word, the error being all that
+// the start reports.
+TEST_F(HtmlView, APageLoadedBeforeTheFormIsShownHooksItsRenderWidgetSilently) {
+    LogRecorder log;
+    lines.clear();
+    loginScript(context(),
+                "Form g { " VIEW " v { width = 200; height = 100; } }\n"
+                "g.v.value = \"<p>start</p>\";\n"
+                "g.noSuchMember();\n",
+                lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().rfind("! SYS-23:1 MethodAccess_MethodNotFound", 0), 0u) << lines.front();
+    auto& started = dynamic_cast<objects::ui::HtmlViewObject&>(*object("g.v"));
+    ASSERT_TRUE(WebActorTest::loaded(started.webView()));
+    QWidget* render = objects::ui::renderWidgetOf(started.webView());
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->objectName(), QStringLiteral("jex-htmlview-render"));
+    const std::vector<QString> traces = log.find(LogLevel::Warning, LogType::Other, QStringLiteral("setupComponent"));
+    EXPECT_TRUE(traces.empty()) << traces.front().toStdString();
+}
 
 TEST_F(HtmlView, ZoomTakesRatiosFromPointThreeToFive) {
     EXPECT_EQ(run("f.h.zoom(0.3); f.h.zoom(5); f.h.zoom(); f.h.zoom(0.29);\n"),
@@ -199,7 +223,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 11, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 12, webEngineVariables());
 }
 
 } // namespace
