@@ -5,12 +5,9 @@
 // the title handed to the page, the value, and the page as the view draws it.
 
 #include "loopback_server.h"
-#include "support/log_capture.h"
 #include "web_actor_support.h"
 
 #include <jex_compat/objects/html_view_object.h>
-
-#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jexrt/widgets/http_auth_dialog.h>
 
@@ -83,26 +80,14 @@ protected:
     }
 };
 
-// A script that fails at its start leaves its form unshown while the view's page loads: the
-// render widget that the engine then makes is hooked without a word, the error being all that
-// the start reports.
+// A start error leaves the form unshown while the view's page loads: the error is all that the
+// start logs.
 TEST_F(CompatHtmlView, APageLoadedBeforeTheFormIsShownHooksItsRenderWidgetSilently) {
-    LogRecorder log;
-    lines.clear();
-    loginScript(context(),
-                "JEX::Common::UI::Form g { " VIEW " v { width = 200; height = 100; } }\n"
-                "g.v.Value = \"<p>start</p>\";\n"
-                "g.noSuchMember();\n",
-                lines);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines.front().find("MethodAccess_MethodNotFound"), std::string::npos) << lines.front();
-    auto& started = dynamic_cast<objects::compatible::HtmlViewCompatObject&>(*object("g.v"));
-    ASSERT_TRUE(WebActorTest::loaded(started.webView()));
-    QWidget* render = objects::ui::renderWidgetOf(started.webView());
-    ASSERT_NE(render, nullptr);
-    EXPECT_EQ(render->objectName(), QStringLiteral("jex-htmlview-render"));
-    const std::vector<QString> traces = log.find(LogLevel::Warning, LogType::Other, QStringLiteral("setupComponent"));
-    EXPECT_TRUE(traces.empty()) << traces.front().toStdString();
+    expectAFailedStartToHookTheRenderWidgetSilently<objects::compatible::HtmlViewCompatObject>(
+        "JEX::Common::UI::Form g { " VIEW " v { width = 200; height = 100; } }\n"
+        "g.v.Value = \"<p>start</p>\";\n"
+        "g.noSuchMember();\n",
+        "g.v");
 }
 
 // Written value, value read back, then script, pop-ups, local pages reaching remote URLs and

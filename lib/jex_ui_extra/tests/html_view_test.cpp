@@ -5,11 +5,9 @@
 // page's alert as an event, a title written literally, and the scroll mode it keeps but ignores.
 
 #include "loopback_http_server.h"
-#include "support/log_capture.h"
 #include "web_actor_support.h"
 
 #include <jex_ui_extra/objects/html_view_object.h>
-#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jexrt/widgets/http_auth_dialog.h>
 
@@ -56,26 +54,14 @@ protected:
     bool loaded(int count = 1) { return WebActorTest::loaded(view().webView(), count); }
 };
 
-// A script that fails at its start leaves its form unshown while the view's page loads: the
-// render widget that the engine then makes is hooked without a word, the error being all that
-// the start reports.
+// A start error leaves the form unshown while the view's page loads: the error is all that the
+// start logs.
 TEST_F(HtmlView, APageLoadedBeforeTheFormIsShownHooksItsRenderWidgetSilently) {
-    LogRecorder log;
-    lines.clear();
-    loginScript(context(),
-                "Form g { " VIEW " v { width = 200; height = 100; } }\n"
-                "g.v.value = \"<p>start</p>\";\n"
-                "g.noSuchMember();\n",
-                lines);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines.front().rfind("! SYS-23:1 MethodAccess_MethodNotFound", 0), 0u) << lines.front();
-    auto& started = dynamic_cast<objects::ui::HtmlViewObject&>(*object("g.v"));
-    ASSERT_TRUE(WebActorTest::loaded(started.webView()));
-    QWidget* render = objects::ui::renderWidgetOf(started.webView());
-    ASSERT_NE(render, nullptr);
-    EXPECT_EQ(render->objectName(), QStringLiteral("jex-htmlview-render"));
-    const std::vector<QString> traces = log.find(LogLevel::Warning, LogType::Other, QStringLiteral("setupComponent"));
-    EXPECT_TRUE(traces.empty()) << traces.front().toStdString();
+    expectAFailedStartToHookTheRenderWidgetSilently<objects::ui::HtmlViewObject>(
+        "Form g { " VIEW " v { width = 200; height = 100; } }\n"
+        "g.v.value = \"<p>start</p>\";\n"
+        "g.noSuchMember();\n",
+        "g.v");
 }
 
 TEST_F(HtmlView, ZoomTakesRatiosFromPointThreeToFive) {
