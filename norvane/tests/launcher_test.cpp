@@ -109,8 +109,8 @@ TEST_F(Launcher, ARelativeUserFolderSettingIsRefused) {
 }
 
 // Each value of the settings file or of the user's store that is not what its setting takes
-// is reported with the file, the key, the value and the default that serves instead: the start
-// goes on. Keys whose defaults live where they are read (the actors' time-out, the size limit
+// is reported with the file, the key, the value and the default that serves instead, a whole
+// number beyond the most that a count can be as too large: the start goes on. Keys whose defaults live where they are read (the actors' time-out, the size limit
 // of a load) are checked as those of the built-in level are.
 TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
     const QString file = QFileInfo(path(QStringLiteral("bin/settings.jexconf"))).absoluteFilePath();
@@ -145,13 +145,26 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
                                   "false, is used"),
              ini + QStringLiteral(": settings/graphics/driver = x is not an integer; the default, 1, is used"),
          }},
-        {"app.settings.max_load_size = -5;\napp.settings.cache_size = -1;\napp.coredump.mode = 7;\n",
+        {"app.settings.max_load_size = -5;\napp.settings.cache_size = -1;\napp.coredump.mode = 7;\n"
+         "app.http.timeout = 10000000000;\n",
          {
+             file + QStringLiteral(": app.http.timeout = 10000000000 is too large: the largest it takes is "
+                                   "2147483647; the default, 3600, is used"),
              file + QStringLiteral(": app.settings.max_load_size = -5 is not an integer of 1 or more; the "
                                    "default, 268435456, is used"),
              file + QStringLiteral(": app.settings.cache_size = -1 is not an integer of 0 or more; the "
                                    "default, 0, is used"),
              file + QStringLiteral(": app.coredump.mode = 7 is not an integer from 0 to 2; the default, 1, is used"),
+         }},
+        // A whole number written as a number, or beyond what an integer holds, is as large.
+        {"app.http.timeout = 1e12;\napp.settings.cache_size = 99999999999999999999;\napp.settings.debug_port = 1e12;\n",
+         {
+             file + QStringLiteral(": app.http.timeout = 1000000000000 is too large: the largest it takes is "
+                                   "2147483647; the default, 3600, is used"),
+             file + QStringLiteral(": app.settings.cache_size = 100000000000000000000 is too large: the largest "
+                                   "it takes is 9223372036854775807; the default, 0, is used"),
+             file + QStringLiteral(": app.settings.debug_port = 1000000000000 is not an integer from 1 to 65535; "
+                                   "the default, 18888, is used"),
          }},
     };
     for (const auto& run : runs) {
