@@ -25,7 +25,8 @@
 // which F5 runs the project of the active document. A third, ide/ide_window.py, on a screen
 // smaller than the IDE's size: the window fits it, keeps the place and size it was left with, and
 // the shell says what it cannot do (run or save with no project, a project name with "/", a
-// project file that is missing). A fourth, ide/ide_edits.py, edits a form as a person does: what
+// project file that is missing), and New Project on the name of a project that is there offers
+// to open it and never empties it. A fourth, ide/ide_edits.py, edits a form as a person does: what
 // the script cannot take is refused at once (a name that is no name, another form's name), the
 // property view's and the surface's undo and redo keys take edits back and bring them again, no
 // edit is lost and none of it warns; the form's tab keeps the name the project kept.
@@ -285,6 +286,13 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     for (const char* key : {"saveStatusInk", "runFileStatusInk", "saveAgainStatusInk", "runStatusInk"})
         EXPECT_GT(number(key), 20) << key << "\n" << run.context;
     EXPECT_EQ(seen("slashRefused"), "shown") << "a project name with \"/\" is refused\n" << run.context;
+    // The name of a project the folder holds is not made anew: the box offers to open it, and
+    // the project opens as it was.
+    EXPECT_EQ(seen("existingOffered"), "shown") << run.context;
+    EXPECT_EQ(seen("existingDialogStays"), "yes") << run.context;
+    EXPECT_EQ(seen("existingKept"), "yes") << run.context;
+    EXPECT_EQ(seen("existingOpened"), "yes") << run.context;
+    EXPECT_EQ(seen("existingOpenedKept"), "yes") << run.context;
     EXPECT_EQ(seen("foldersMade"), "0") << "before any folder is made";
     EXPECT_EQ(seen("handedExit"), "0") << run.context;
     EXPECT_EQ(seen("handedMissingBox"), "shown") << "a missing project handed over says so\n" << run.context;

@@ -356,6 +356,32 @@ TEST(ProjectFiles, ACreatedProjectWhoseFolderCannotBeMadeCreatesNothing) {
     EXPECT_TRUE(tree.added.empty());
 }
 
+// A project of that name in the folder, open or not, keeps its file: making a new one is
+// refused with the file's place, and nothing opens.
+TEST(ProjectFiles, ANewProjectNeverReplacesAnExistingOne) {
+    ProjectTree tree;
+    ASSERT_TRUE(tree.write("kept/kept.qdp", kShopProject));
+    EXPECT_FALSE(createProjectFile(tree.hooks, QStringLiteral("kept"), tree.path("kept")));
+    EXPECT_EQ(tree.read("kept/kept.qdp"), kShopProject) << "the file the project was is kept whole";
+    EXPECT_EQ(tree.messageTexts(),
+              std::vector<std::string>{("The project \"kept\" already exists:\n" + tree.path("kept/kept.qdp")).toStdString()});
+    EXPECT_EQ(tree.messages.at(0).first, QMessageBox::Critical);
+    EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
+    EXPECT_TRUE(tree.added.empty());
+
+    // Open, its file gone meanwhile: the open project is not emptied either.
+    ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("open"), tree.path("open")));
+    QFilterTreeWidgetItem* project = tree.project();
+    QFilterTreeWidgetItem* form = addFileItem(tree.hooks, project->child(0), ItemType::Form, tree.path("open/f.jex"));
+    form->setData(0, ItemRole::Name, QStringLiteral("f"));
+    ASSERT_TRUE(QFile::remove(tree.path("open/open.qdp")));
+    EXPECT_FALSE(createProjectFile(tree.hooks, QStringLiteral("open"), tree.path("open")));
+    EXPECT_FALSE(QFileInfo::exists(tree.path("open/open.qdp")));
+    ASSERT_EQ(tree.tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.project()->child(0)->childCount(), 1) << "the open project keeps its form";
+    EXPECT_EQ(tree.added.size(), 1u);
+}
+
 TEST(ProjectFilesDeathTest, SavingAnythingButAProjectItemIsABrokenInvariant) {
     ProjectTree tree;
     ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("p"), tree.path("p")));

@@ -2,15 +2,18 @@
 """The IDE's window and what it says while no project is open, on an X display smaller than the
 IDE's own size (1024 x 768): `norvane -ide` opens fitted to the screen; F5, Ctrl+F5 and Ctrl+S
 say in the status line that there is nothing to run or save; a project name holding "/" is
-refused before any folder is made; the window moved and resized, closed and started again, comes
+refused before any folder is made; the name of a project that the documents folder holds is
+never made anew: a box offers to open it, Escape leaves the dialog as it was, Return opens the
+project as it is; the window moved and resized, closed and started again, comes
 back where and as large as it was left; `norvane -ide` on a project file that does not exist says
 so in a box, started cold and handed to the running IDE. One "key value" line per finding.
   ide_window.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
 
 from ide_lib import box_of, wait_until
-from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, closed, dark_pixels, drawn, inked,
-                        named_window, shift, window_box, window_named, xdotool)
+from ide_project import control, form_script, project_file, write
+from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, close_box, closed, dark_pixels, drawn,
+                        inked, listed, named_window, shift, text_of, window_box, window_named, xdotool)
 
 # Where the window is moved and how large it is made before it is closed.
 MOVED_TO = (40, 30)
@@ -24,6 +27,13 @@ def status_line(ox, oy, width, height):
 
 def main():
     walk = Walk.from_arguments(150)
+    # A project the user made before, with its form.
+    kept_folder = os.path.join(walk.home, "Documents", "Kept")
+    os.makedirs(kept_folder)
+    write(os.path.join(kept_folder, "form1.jex"), form_script([control("Button", "button1", (40, 40, 80, 27), "Hi")]))
+    kept = os.path.join(kept_folder, "Kept.qdp")
+    write(kept, project_file("Kept", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'))
+    kept_text = text_of(kept)
     try:
         ide, output, window = walk.start("window")
         if not window:
@@ -56,10 +66,30 @@ def main():
             xdotool("key", "Return")
             print("slashRefused", box_shown(walk, "^Quillon$", "slashRefused"))
             xdotool("windowfocus", "--sync", asked)
-            xdotool("key", "Escape")
+            # The name of the project the documents folder holds: a box offers to open it;
+            # Escape leaves the dialog on the name, the project's file as it was.
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", "20", "Kept")
+            xdotool("key", "Return")
+            offered = named_window("^Quillon$")
+            print("existingOffered", "shown" if offered else "none")
+            if offered:
+                walk.settled("existingOffered", drawn(offered))
+                xdotool("key", "Escape")
+                wait_until(lambda: not window_named("^Quillon$"), 5)
+            print("existingDialogStays", "yes" if window_named("Create an empty project") else "no")
+            print("existingKept", "yes" if text_of(kept) == kept_text else "no")
+            # Return in the box opens the project as it is.
+            xdotool("windowfocus", "--sync", asked)
+            xdotool("key", "Return")
+            if named_window("^Quillon$"):
+                close_box("^Quillon$", window)
             wait_until(lambda: not window_named("Create an empty project"), 5)
+            opened = walk.settled("existingOpened", lambda image: listed(image, ox, oy))
+            print("existingOpened", "yes" if listed(opened, ox, oy) else "no")
+            print("existingOpenedKept", "yes" if text_of(kept) == kept_text else "no")
         documents = os.path.join(walk.home, "Documents")
-        print("foldersMade", len(os.listdir(documents)))
+        print("foldersMade", len([name for name in os.listdir(documents) if name != "Kept"]))
 
         # A project file that does not exist, handed to the running IDE: a box says so.
         missing = os.path.join(walk.home, "Documents", "Gone", "Gone.qdp")

@@ -477,12 +477,20 @@ bool createProjectFile(const ProjectViewHooks& hooks, const QString& name, const
         return false;
     }
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".qdp");
+    // An existing project, open or not, is never emptied: its file lists its files, names and
+    // settings. Made only when no file of that name exists, also one made meanwhile.
+    if (QFileInfo::exists(path) || findProjectItem(*hooks.tree, path)) {
+        showProjectMessage(hooks, QMessageBox::Critical,
+                           projectViewText("The project \"%1\" already exists:\n%2")
+                               .arg(name, QDir::toNativeSeparators(path)));
+        return false;
+    }
     QFile file(path);
     const QByteArray bytes = QByteArray(kByteOrderMark) + kXmlDeclaration +
                              QStringLiteral("<quillon fileversion=\"%1\">\n<project name=\"%2\">\n</project>\n</quillon>\n")
                                  .arg(QLatin1String(kFileVersion), attr(name))
                                  .toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size()) {
         showProjectMessage(hooks, QMessageBox::Critical, "File can not be created");
         return false;
     }
