@@ -29,7 +29,8 @@
 // to open it and never empties it. A fourth, ide/ide_edits.py, edits a form as a person does: what
 // the script cannot take is refused at once (a name that is no name, another form's name), the
 // property view's and the surface's undo and redo keys take edits back and bring them again, no
-// edit is lost and none of it warns; the form's tab keeps the name the project kept.
+// edit is lost and none of it warns; the form's tab keeps the name the project kept, and a name
+// typed in the script renames nothing until it is saved.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -264,6 +265,13 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     EXPECT_EQ(seen("clashBox"), "shown") << run.context;
     EXPECT_EQ(seen("projectForms"), "1 form1 1 form2") << run.context;
     EXPECT_EQ(seen("clashTabName"), "form1") << "the tab shows the name the project kept\n" << run.context;
+    // A name typed and not saved renames nothing, also once the tab closes without saving.
+    EXPECT_EQ(seen("typingBox"), "none") << run.context;
+    EXPECT_EQ(seen("typedProjectKept"), "yes") << run.context;
+    EXPECT_EQ(seen("typedTreeKept"), "yes") << run.context;
+    EXPECT_EQ(seen("discardedFileKept"), "yes") << run.context;
+    EXPECT_EQ(seen("discardedProjectKept"), "yes") << run.context;
+    EXPECT_EQ(seen("discardedTreeKept"), "yes") << run.context;
     EXPECT_EQ(seen("warnings"), "0") << "ordinary work warns of nothing\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
