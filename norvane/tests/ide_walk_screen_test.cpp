@@ -25,8 +25,8 @@
 // which F5 runs the project of the active document. A third, ide/ide_window.py, on a screen
 // smaller than the IDE's size: the window fits it, keeps the place and size it was left with, and
 // the shell says what it cannot do (run or save with no project, a project name with "/", a
-// project file that is missing), and New Project on the name of a project that is there offers
-// to open it and never empties it. A fourth, ide/ide_edits.py, edits a form as a person does: what
+// project file that is missing, a new file run before it has one), and New Project on the name
+// of a project that is there offers to open it and never empties it. A fourth, ide/ide_edits.py, edits a form as a person does: what
 // the script cannot take is refused at once (a name that is no name, another form's name), the
 // property view's and the surface's undo and redo keys take edits back and bring them again, no
 // edit is lost and none of it warns; the form's tab keeps the name the project kept, and a name
@@ -301,6 +301,11 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     EXPECT_EQ(seen("existingKept"), "yes") << run.context;
     EXPECT_EQ(seen("existingOpened"), "yes") << run.context;
     EXPECT_EQ(seen("existingOpenedKept"), "yes") << run.context;
+    // Ctrl+F5 on a new file asks for its file, says why it does not run without one, and runs it
+    // once saved.
+    EXPECT_EQ(seen("runNewFileAsked"), "shown") << run.context;
+    EXPECT_GT(number("runNewFileStatusInk"), 20) << run.context;
+    EXPECT_EQ(seen("runNewFileRan"), "yes") << run.context;
     EXPECT_EQ(seen("foldersMade"), "0") << "before any folder is made";
     EXPECT_EQ(seen("handedExit"), "0") << run.context;
     EXPECT_EQ(seen("handedMissingBox"), "shown") << "a missing project handed over says so\n" << run.context;

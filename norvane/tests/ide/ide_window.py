@@ -4,20 +4,24 @@ IDE's own size (1024 x 768): `norvane -ide` opens fitted to the screen; F5, Ctrl
 say in the status line that there is nothing to run or save; a project name holding "/" is
 refused before any folder is made; the name of a project that the documents folder holds is
 never made anew: a box offers to open it, Escape leaves the dialog as it was, Return opens the
-project as it is; the window moved and resized, closed and started again, comes
+project as it is; Ctrl+F5 on a new JEX file asks for its file, says that it must be saved first
+when that is cancelled, and runs it once saved; the window moved and resized, closed and started again, comes
 back where and as large as it was left; `norvane -ide` on a project file that does not exist says
 so in a box, started cold and handed to the running IDE. One "key value" line per finding.
   ide_window.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
 
-from ide_lib import box_of, wait_until
+from ide_lib import box_of, debuggee_of, wait_until
 from ide_project import control, form_script, project_file, write
-from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, close_box, closed, dark_pixels, drawn,
-                        inked, listed, named_window, shift, text_of, window_box, window_named, xdotool)
+from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, click, close_box, closed, contains,
+                        dark_pixels, document_shown, drawn, inked, listed, named_window, new_window, shift, text_of,
+                        window_box, window_named, xdotool)
 
 # Where the window is moved and how large it is made before it is closed.
 MOVED_TO = (40, 30)
 RESIZED_TO = (900, 650)
+# The project tree's "JEX File" category, its project's row first.
+JEX_FOLDER = (90, 278)
 
 
 def status_line(ox, oy, width, height):
@@ -88,6 +92,35 @@ def main():
             opened = walk.settled("existingOpened", lambda image: listed(image, ox, oy))
             print("existingOpened", "yes" if listed(opened, ox, oy) else "no")
             print("existingOpenedKept", "yes" if text_of(kept) == kept_text else "no")
+
+            # Ctrl+F5 on a new JEX file asks for its file as a save does; cancelled, the status
+            # line says that the file must be saved first; given a name, the file runs.
+            click((ox + JEX_FOLDER[0], oy + JEX_FOLDER[1]), 3)
+            menu = new_window(ide, [window])
+            walk.settled(None, drawn(menu))
+            xdotool("key", "Down", "Return")
+            walk.settled(None, lambda image: document_shown(image, ox, oy))
+            xdotool("type", "--delay", "20", 'print("newFileRan"); _quit();')
+            before = walk.settled(None, lambda image: True)
+            xdotool("key", "ctrl+F5")
+            print("runNewFileAsked", "shown" if named_window("Save As") else "none")
+            xdotool("key", "Escape")
+            wait_until(lambda: not window_named("Save As"), 5)
+            xdotool("windowfocus", "--sync", window)
+            said = walk.settled("runNewFileCancelled", lambda image: changed_from(before, status)(image) and
+                                inked(image, status, 20), timeout=5)
+            print("runNewFileStatusInk", dark_pixels(said, status) if changed_from(before, status)(said) else 0)
+            xdotool("key", "ctrl+F5")
+            saving = named_window("Save As")
+            if saving:
+                walk.settled(None, drawn(saving))
+                xdotool("key", "Return")
+            # The program prints its word (its log line has the debug print's tag) and ends.
+            script = os.path.join(kept_folder, "jexfile1.jex")
+            ran = output.wait_for("DbgL", "newFileRan", timeout=20)
+            print("runNewFileRan", "yes" if ran and contains(script, "newFileRan") else "no")
+            wait_until(lambda: not debuggee_of(ide.pid), 20)
+            xdotool("windowfocus", "--sync", window)
         documents = os.path.join(walk.home, "Documents")
         print("foldersMade", len([name for name in os.listdir(documents) if name != "Kept"]))
 
