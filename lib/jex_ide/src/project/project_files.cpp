@@ -8,6 +8,7 @@
 #include <jex_ide/widgets/project_item.h>
 
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/app_settings.h>
 #include <jexrt/widgets/filter_tree_widget.h>
 
 #include <jex/files/regular_file.h>
@@ -22,10 +23,27 @@
 #include <QIcon>
 #include <QSaveFile>
 #include <QSize>
+#include <QStandardPaths>
 
 namespace jex::objects::ide {
 
 namespace {
+
+// The settings key of the folder of the project last opened or made: Open Project starts there.
+const char kLastProjectFolderKey[] = "settings/ide/last_project_folder";
+
+void rememberProjectFolder(const QString& projectPath) {
+    AppSettings().setValue(QLatin1String(kLastProjectFolderKey), QFileInfo(projectPath).absolutePath());
+}
+
+// The folder of the last project while it exists, else the user's documents folder: never the
+// folder the IDE happened to start in.
+QString projectDialogFolder() {
+    const QString last = AppSettings().value(QLatin1String(kLastProjectFolderKey)).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 namespace key = ProjectInfoKey;
 
@@ -505,6 +523,7 @@ bool createProjectFile(const ProjectViewHooks& hooks, const QString& name, const
     info.insert(QLatin1String(key::Server), makePseudoServerUrl());
     info.insert(QLatin1String(key::ServerIsAutomated), true);
     project->setData(0, ItemRole::ProjectInfo, info);
+    rememberProjectFolder(path);
     if (hooks.projectStructureChanged)
         hooks.projectStructureChanged();
     if (hooks.projectAdded)
@@ -521,6 +540,7 @@ bool openProjectFile(const ProjectViewHooks& hooks, const QString& path) {
         return false;
     if (read == ProjectReadConverted)
         saveProject(hooks, project);
+    rememberProjectFolder(path);
     if (hooks.projectStructureChanged)
         hooks.projectStructureChanged();
     applyReferences(hooks, project, project->data(0, ItemRole::References).toList(), false);
@@ -537,7 +557,7 @@ bool openProject(const ProjectViewHooks& hooks, const QString& path) {
 }
 
 QString askProjectFile(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, projectViewText("Open the project"), QString(),
+    return QFileDialog::getOpenFileName(parent, projectViewText("Open the project"), projectDialogFolder(),
                                         projectViewText("Quillon Project") + QStringLiteral(" (*.qdp)"));
 }
 
