@@ -18,6 +18,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jex::objects::ide {
 
 namespace {
@@ -323,12 +325,18 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
         }
         if (record.line <= 0)
             continue;
-        // A match that runs on past its line (a decoded line feed) is marked to the line's end.
+        // The line shows from its first character that is no blank, at the column's left edge:
+        // its indentation would push the match out of view. A match that runs on past its line
+        // (a decoded line feed) is marked to the line's end.
+        int indent = 0;
+        while (indent < record.text.size() && record.text.at(indent).isSpace())
+            ++indent;
         const int from = qBound(0, record.column - 1, record.text.size());
         const int to = qBound(from, record.column + record.length - 1, record.text.size());
-        QString marked = record.text;
-        marked.insert(to, end);
-        marked.insert(from, begin);
+        indent = std::min(indent, from);
+        QString marked = record.text.mid(indent);
+        marked.insert(to - indent, end);
+        marked.insert(from - indent, begin);
         marked = marked.toHtmlEscaped()
                      .replace(begin, QStringLiteral("<span style=\"background-color: yellow\">"))
                      .replace(end, QStringLiteral("</span>"));
@@ -348,6 +356,8 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
     mTree->expandAll();
     for (QFilterTreeWidgetItem* item : spanned)
         item->setFirstColumnSpanned(true);
+    // As wide as its longest line: the tree scrolls sideways rather than cutting lines off.
+    mTree->resizeColumnToContents(2);
 }
 
 void QJEXSearchView::performOnItemDoubleClicked(QFilterTreeWidgetItem* item, int) {
