@@ -301,6 +301,7 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     EXPECT_EQ(seen("existingKept"), "yes") << run.context;
     EXPECT_EQ(seen("existingOpened"), "yes") << run.context;
     EXPECT_EQ(seen("existingOpenedKept"), "yes") << run.context;
+    EXPECT_EQ(number("existingOpenedStatusInk"), 0) << "what no longer holds leaves the status line";
     // Ctrl+F5 on a new file asks for its file, says why it does not run without one, and runs it
     // once saved.
     EXPECT_EQ(seen("runNewFileAsked"), "shown") << run.context;

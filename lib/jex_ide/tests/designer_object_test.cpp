@@ -91,9 +91,15 @@ TEST_F(Designer, SwitchesItsMainWindowIntoIdeModeAndHidesItsOwnTabsCloseButton) 
     EXPECT_EQ(f8Keys(), 1);
     EXPECT_FALSE(window->tabCloseButtonVisible(&base()));
     EXPECT_TRUE(any(ContextWorld::app().defaultOptions(), ContextOptions::IdeMode));
-    // The IDE's scripts say things in passing in the window's status line.
+    // The IDE's scripts say things in passing in the window's status line, and take them away
+    // once they no longer hold, never a document's build failure.
     EXPECT_EQ(run("d.showStatusMessage(\"Nothing to run: no project is open.\");\n"), std::vector<std::string>{});
     EXPECT_EQ(window->statusMessage(), QStringLiteral("Nothing to run: no project is open."));
+    EXPECT_EQ(run("d.showStatusMessage(\"\");\n"), std::vector<std::string>{});
+    EXPECT_EQ(window->statusMessage(), QString());
+    window->showStatusMessage(QStringLiteral("SYS-100:2 Script_AssignToNullReference(bogus)"));
+    EXPECT_EQ(run("d.showStatusMessage(\"\");\n"), std::vector<std::string>{});
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("SYS-100:2 Script_AssignToNullReference(bogus)"));
     // A later sync of the designer (and the first one, without a splash screen) changes nothing.
     sync();
     EXPECT_EQ(run("out.report(d.commandLineParam == \"\");\n"), std::vector<std::string>{"true"});

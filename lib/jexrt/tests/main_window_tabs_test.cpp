@@ -194,6 +194,30 @@ TEST_F(Tabs, KeyboardSwitchingWrapsAround) {
     }
 }
 
+// A passing message (a command that found nothing to act on) holds until the next one, another
+// current tab or an empty text; a build failure shown after it is never taken away with it.
+TEST_F(Tabs, APassingMessageGoesOnceItNoLongerHolds) {
+    add(QStringLiteral("a"));
+    add(QStringLiteral("b"));
+    mWindow->showPassingMessage(QStringLiteral("Nothing to save: no file is open."));
+    EXPECT_EQ(mWindow->statusMessage(), QStringLiteral("Nothing to save: no file is open."));
+    mWindow->showPassingMessage(QStringLiteral("Nothing to run: no file is open."));
+    EXPECT_EQ(mWindow->statusMessage(), QStringLiteral("Nothing to run: no file is open."));
+    group(0)->setCurrentIndex(0);
+    EXPECT_EQ(mWindow->statusMessage(), QString()) << "another tab is current";
+
+    mWindow->showPassingMessage(QStringLiteral("Nothing to run: no project is open."));
+    mWindow->showPassingMessage(QString());
+    EXPECT_EQ(mWindow->statusMessage(), QString()) << "it no longer holds";
+
+    mWindow->showPassingMessage(QStringLiteral("Nothing to run: no project is open."));
+    mWindow->showStatusMessage(QStringLiteral("SYS-100:2 Script_AssignToNullReference(bogus)"));
+    mWindow->showPassingMessage(QString());
+    group(0)->setCurrentIndex(1);
+    EXPECT_EQ(mWindow->statusMessage(), QStringLiteral("SYS-100:2 Script_AssignToNullReference(bogus)"))
+        << "a document's failure stays";
+}
+
 // Closing the window asks every tab first: one refusal keeps them all, and nothing is kept of
 // the window's geometry; once all agree, all close.
 TEST_F(Tabs, OneRefusalKeepsTheWindowWithAllItsTabs) {

@@ -89,8 +89,11 @@ def main():
             if named_window("^Quillon$"):
                 close_box("^Quillon$", window)
             wait_until(lambda: not window_named("Create an empty project"), 5)
-            opened = walk.settled("existingOpened", lambda image: listed(image, ox, oy))
+            opened = walk.settled("existingOpened", lambda image: listed(image, ox, oy) and
+                                  not inked(image, status, 0), timeout=5)
             print("existingOpened", "yes" if listed(opened, ox, oy) else "no")
+            # "No project is open" no longer holds: the status line lets it go.
+            print("existingOpenedStatusInk", dark_pixels(opened, status))
             print("existingOpenedKept", "yes" if text_of(kept) == kept_text else "no")
 
             # Ctrl+F5 on a new JEX file asks for its file as a save does; cancelled, the status

@@ -230,6 +230,17 @@ QString MainWindow::statusMessage() const {
     return mStatusBar ? mStatusBar->currentMessage() : QString();
 }
 
+void MainWindow::showPassingMessage(const QString& text) {
+    if (!text.isEmpty()) {
+        mPassingMessage = text;
+        showStatusMessage(text);
+        return;
+    }
+    if (!mPassingMessage.isEmpty() && statusMessage() == mPassingMessage)
+        showStatusMessage(QString());
+    mPassingMessage.clear();
+}
+
 bool MainWindow::setStatusBarIcon(QMovie& movie) {
     if (mStatusIcon) {
         mStatusIcon->setMovie(&movie);

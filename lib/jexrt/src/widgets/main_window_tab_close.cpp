@@ -106,6 +106,8 @@ void MainWindow::onTabCloseAllOthersImpl(QTabWidget* group, int keepIndex) {
 }
 
 void MainWindow::onTabCurrentChangedImpl(QTabWidget* group, int index) {
+    // What a command found in passing was about the document shown before.
+    showPassingMessage(QString());
     if (auto* document = qobject_cast<IdeWidget*>(group->widget(index)))
         document->onGotCurrent();
     if (tabGroupsExists() && group != mActiveGroup)

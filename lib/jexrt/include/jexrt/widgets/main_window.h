@@ -86,6 +86,10 @@ public:
     // The status line's text (a document's failed build says why there); empty clears it.
     void showStatusMessage(const QString& text);
     QString statusMessage() const;
+    // What an IDE command says in passing (it found nothing to act on). It holds until another
+    // takes its place, the current tab changes, a document is saved or an empty text says it no
+    // longer holds; a document's build failure shown since stays.
+    void showPassingMessage(const QString& text);
 
     // Tabs. A negative index appends, and an empty title then shows the product's name.
     BaseWidget* addTab(const QString& title, const QIcon& icon, int index = -1);
@@ -410,6 +414,8 @@ private:
     // The last size that has the kept ratio: sizes the window system proposes are fitted to it.
     QSize mRatioBase;
     QPointer<QWidget> mFocusBeforeMask;
+    // The passing message last shown, while it may still be in the status line.
+    QString mPassingMessage;
     std::vector<std::pair<QPointer<QObject>, FileHolderLookup>> mFileHolderLookups;
 };
 
