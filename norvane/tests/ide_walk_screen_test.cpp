@@ -273,6 +273,11 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     EXPECT_EQ(seen("discardedProjectKept"), "yes") << run.context;
     EXPECT_EQ(seen("discardedTreeKept"), "yes") << run.context;
     EXPECT_EQ(seen("warnings"), "0") << "ordinary work warns of nothing\n" << run.context;
+    // A failed build's rows (its warning and its error) are listed once, however often it
+    // fails; the first save lets go of those of the unsaved form, its own build listing its own.
+    EXPECT_EQ(seen("failedOnceRows"), "2") << run.context;
+    EXPECT_EQ(seen("failedTwiceRows"), "2") << run.context;
+    EXPECT_EQ(seen("failedSavedRows"), "2") << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

@@ -267,6 +267,12 @@ public:
     // asked for as long as its owner lives.
     void addFileHolderLookup(QObject* owner, FileHolderLookup lookup);
     FileHolder fileHolder(const QString& path) const;
+    // The IDE's error list takes the rows it lists for a file away when asked (a file's URL or
+    // local path), as long as its owner lives: a document asks before it builds the file again,
+    // so that the list shows what the last build found, once.
+    using ErrorRowsClearer = std::function<void(const QString& file)>;
+    void addErrorRowsClearer(QObject* owner, ErrorRowsClearer clear);
+    void clearErrorRows(const QString& file) const;
     void setReferences(const QString& projectId, const QStringList& references);
     // Hands the naming rules of new objects to every form document of the project.
     void setObjectNaming(const QString& projectId, const QHash<QString, QVariant>& naming, int start, int digits);
@@ -417,6 +423,7 @@ private:
     // The passing message last shown, while it may still be in the status line.
     QString mPassingMessage;
     std::vector<std::pair<QPointer<QObject>, FileHolderLookup>> mFileHolderLookups;
+    std::vector<std::pair<QPointer<QObject>, ErrorRowsClearer>> mErrorRowsClearers;
 };
 
 } // namespace jex

@@ -100,6 +100,7 @@ bool IdeScriptWidget::rebuild(bool force) {
     ScriptPane* pane = scriptPane();
     const QString text = pane ? pane->editorView()->toPlainText() : QString();
     const QUrl url = scriptUrl(filePath());
+    clearListedErrors(url);
     const std::shared_ptr<vm::Executable> executable = compile(engine, url, text);
     if (!executable)
         return false;
@@ -123,6 +124,18 @@ void IdeScriptWidget::clearBuildFailure() {
     mShownFailure.clear();
     // The IDE takes the errors listed for the file away.
     sendDownStreamMessage(string_t(u"built"), {{u"id"_key, getId()}});
+}
+
+void IdeScriptWidget::clearListedErrors(const QUrl& url) {
+    MainWindow* window = findMainWindow(this);
+    if (!window)
+        return;
+    window->clearErrorRows(url.toString());
+    // Saved for the first time: the rows of the unsaved state, listed under the new-file URL
+    // that all unsaved documents share, go too.
+    if (!mBuiltUrl.isEmpty() && mBuiltUrl != url)
+        window->clearErrorRows(mBuiltUrl.toString());
+    mBuiltUrl = url;
 }
 
 bool IdeScriptWidget::completeBuild(ActorContext&, const QString&, const QUrl&) {
