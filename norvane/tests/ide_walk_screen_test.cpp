@@ -312,6 +312,12 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     EXPECT_EQ(seen("runNewFileAsked"), "shown") << run.context;
     EXPECT_GT(number("runNewFileStatusInk"), 20) << run.context;
     EXPECT_EQ(seen("runNewFileRan"), "yes") << run.context;
+    // The start tab closes like any other; with no tab left the IDE stays and answers.
+    EXPECT_EQ(seen("tabCloseButtons"), "2") << run.context;
+    EXPECT_EQ(seen("startTabClosed"), "yes") << run.context;
+    EXPECT_EQ(seen("allTabsClosed"), "yes") << run.context;
+    EXPECT_EQ(seen("windowStays"), "yes") << run.context;
+    EXPECT_GT(number("tablessStatusInk"), 20) << run.context;
     EXPECT_EQ(seen("foldersMade"), "0") << "before any folder is made";
     EXPECT_EQ(seen("handedExit"), "0") << run.context;
     EXPECT_EQ(seen("handedMissingBox"), "shown") << "a missing project handed over says so\n" << run.context;
@@ -322,6 +328,8 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     EXPECT_EQ(seen("secondExit"), "0");
     EXPECT_EQ(seen("coldMissingBox"), "shown") << "a missing project at the start says so\n" << run.context;
     EXPECT_EQ(seen("thirdExit"), "0");
+    // The IDE's core, its tab closed, ends with the window, holding nothing.
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("force destroying"))) << run.context;
 }
 
 } // namespace

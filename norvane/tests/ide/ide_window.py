@@ -5,13 +5,14 @@ say in the status line that there is nothing to run or save; a project name hold
 refused before any folder is made; the name of a project that the documents folder holds is
 never made anew: a box offers to open it, Escape leaves the dialog as it was, Return opens the
 project as it is; Ctrl+F5 on a new JEX file asks for its file, says that it must be saved first
-when that is cancelled, and runs it once saved; the window moved and resized, closed and started again, comes
+when that is cancelled, and runs it once saved; the "Norvane" tab closes like the file's, and with
+no tab left the IDE stays and answers; the window moved and resized, closed and started again, comes
 back where and as large as it was left; `norvane -ide` on a project file that does not exist says
 so in a box, started cold and handed to the running IDE. One "key value" line per finding.
   ide_window.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
 
-from ide_lib import box_of, debuggee_of, wait_until
+from ide_lib import box_of, debuggee_of, wait_until, windows_of
 from ide_project import control, form_script, project_file, write
 from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, click, close_box, closed, contains,
                         dark_pixels, document_shown, drawn, inked, listed, named_window, new_window, shift, text_of,
@@ -20,8 +21,23 @@ from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, cl
 # Where the window is moved and how large it is made before it is closed.
 MOVED_TO = (40, 30)
 RESIZED_TO = (900, 650)
-# The project tree's "JEX File" category, its project's row first.
+# The project tree's "JEX File" category, its project's row first; the row of the document tabs.
 JEX_FOLDER = (90, 278)
+TAB_ROW = (270, 42, 720, 68)
+
+
+def close_buttons(image, box):
+    """The places of the tabs' close buttons (their red) in the box, left to right."""
+    crop = image.crop(box)
+    columns = sorted({x for x in range(crop.width) for y in range(crop.height)
+                      if (lambda r, g, b: r > 180 and g < 90 and b < 70)(*crop.getpixel((x, y))[:3])})
+    places = []
+    for x in columns:
+        if places and x - places[-1][-1] <= 2:
+            places[-1].append(x)
+        else:
+            places.append([x])
+    return [(box[0] + (run[0] + run[-1]) // 2, (box[1] + box[3]) // 2) for run in places if len(run) >= 3]
 
 
 def status_line(ox, oy, width, height):
@@ -124,6 +140,24 @@ def main():
             print("runNewFileRan", "yes" if ran and contains(script, "newFileRan") else "no")
             wait_until(lambda: not debuggee_of(ide.pid), 20)
             xdotool("windowfocus", "--sync", window)
+
+            # The "Norvane" tab closes like the file's; with no tab left the IDE stays and answers.
+            tabs = shift(TAB_ROW, ox, oy)
+            with_tabs = walk.settled(None, lambda image: len(close_buttons(image, tabs)) == 2, timeout=5)
+            buttons = close_buttons(with_tabs, tabs)
+            print("tabCloseButtons", len(buttons))
+            if len(buttons) == 2:
+                click(buttons[0])
+                one = walk.settled("startTabClosed", lambda image: len(close_buttons(image, tabs)) == 1, timeout=5)
+                print("startTabClosed", "yes" if len(close_buttons(one, tabs)) == 1 else "no")
+                click(close_buttons(one, tabs)[0] if close_buttons(one, tabs) else buttons[1])
+                none = walk.settled("allTabsClosed", lambda image: not close_buttons(image, tabs), timeout=5)
+                print("allTabsClosed", "yes" if not close_buttons(none, tabs) else "no")
+                print("windowStays", "yes" if window in windows_of(ide.pid) else "no")
+                xdotool("windowfocus", "--sync", window)
+                xdotool("key", "--window", window, "ctrl+s")
+                answered = walk.settled("tablessAnswer", lambda image: inked(image, status, 20), timeout=5)
+                print("tablessStatusInk", dark_pixels(answered, status))
         documents = os.path.join(walk.home, "Documents")
         print("foldersMade", len([name for name in os.listdir(documents) if name != "Kept"]))
 

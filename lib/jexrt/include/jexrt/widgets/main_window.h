@@ -100,6 +100,9 @@ public:
     bool removeTab(QWidget* page);
     // Tabs of both groups.
     int tabCount() const;
+    // Neither a tab nor the IDE's core (whose tab may be closed) lives in the window: a window
+    // that may go.
+    bool hostsNothing() const;
     // Whether the page is in a tab of this window.
     bool containsTab(QWidget* page) const;
     QString tabText(QWidget* page) const;
@@ -115,6 +118,10 @@ public:
     bool tabCloseButtonVisible(QWidget* page) const;
     // Always false, also when it did what was asked.
     bool setTabCloseButtonVisible(QWidget* page, bool visible);
+    // The page of the IDE's own actor, the core that the designer shell runs: its tab closes
+    // like any other, while the page and its actor stay, hidden, until the window closes; the
+    // window then no longer closes with its last tab.
+    void keepIdeCorePage(QWidget* page);
 
     // Makes the tab that hosts the actor the current one of its group; false when none does.
     bool setCurrentTab(const ActorAddress& address);
@@ -388,6 +395,8 @@ private:
     QUrl urlFromFileDialog();
 
     bool onTabCloseConfirming(QTabWidget* group, int index, bool windowClosing);
+    // Stops the page's actor and lets the page go (at once when it hosts none).
+    void endPage(QWidget* page, const ActorAddress& address);
     bool onTabCloseRequestedImpl(QTabWidget* group, int index, bool confirm);
     void onTabCloseAllOthersImpl(QTabWidget* group, int keepIndex);
     void onTabCurrentChangedImpl(QTabWidget* group, int index);
@@ -420,6 +429,7 @@ private:
     // The last size that has the kept ratio: sizes the window system proposes are fitted to it.
     QSize mRatioBase;
     QPointer<QWidget> mFocusBeforeMask;
+    QPointer<QWidget> mIdeCorePage;
     // The passing message last shown, while it may still be in the status line.
     QString mPassingMessage;
     std::vector<std::pair<QPointer<QObject>, FileHolderLookup>> mFileHolderLookups;
