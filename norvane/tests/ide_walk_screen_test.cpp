@@ -25,12 +25,14 @@
 // which F5 runs the project of the active document. A third, ide/ide_window.py, on a screen
 // smaller than the IDE's size: the window fits it, keeps the place and size it was left with, and
 // the shell says what it cannot do (run or save with no project, a project name with "/", a
-// project file that is missing, a new file run before it has one), and New Project on the name
-// of a project that is there offers to open it and never empties it. A fourth, ide/ide_edits.py, edits a form as a person does: what
-// the script cannot take is refused at once (a name that is no name, another form's name), the
-// property view's and the surface's undo and redo keys take edits back and bring them again, no
-// edit is lost and none of it warns; the form's tab keeps the name the project kept, and a name
-// typed in the script renames nothing until it is saved.
+// project file that is missing, a new file run before it has one) and lets that go once it no
+// longer holds; New Project on the name of a project that is there offers to open it and never
+// empties it; the start tab closes like any other, and the IDE stays with no tab left. A fourth,
+// ide/ide_edits.py, edits a form as a person does: what the script cannot take is refused (a
+// name that is no name at once, another form's name at the save), the property view's and the
+// surface's undo and redo keys take edits back and bring them again, no edit is lost and none of
+// it warns; the form's tab keeps the name the project kept, a name typed in the script renames
+// nothing until it is saved, and the error view lists a failed build's rows once.
 
 #include "docs_picture.h"
 #include "screen_run.h"
