@@ -18,8 +18,8 @@ from ide_lib import wait_until
 from ide_project import control, form_script, project_file, write
 from ide_screen import (CLEAR_ERRORS, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, ERRORS_TAB, FORM_TAB_TITLE, PROPERTY_VIEW,
                         SCRIPT_TAB, Walk, box_shown, changed_from, click, closed, contains, cornered, dark_pixels,
-                        document_shown, drawn, error_rows, errors_shown, named_window, new_window, open_first_form,
-                        same, shift, text_of, type_title, window_named, xdotool)
+                        document_shown, drawn, error_rows, errors_shown, new_window, open_first_form, same,
+                        saved_as_proposed, shift, text_of, type_title, window_named, xdotool)
 
 FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello"),
                     control("Label", "label1", (40, 120, 120, 24), "A label")])
@@ -169,10 +169,7 @@ def main():
         again = walk.settled("failedTwice", lambda image: error_rows(image, ox, oy) > 0)
         print("failedTwiceRows", error_rows(again, ox, oy))
         xdotool("key", "ctrl+s")
-        save_as = named_window("Save As")
-        if save_as:
-            walk.settled(None, drawn(save_as))
-            xdotool("key", "Return")
+        saved_as_proposed(walk)
         third = os.path.join(folder, "form3.jex")
         wait_until(lambda: contains(third, "bogus = 1;"), 10)
         saved = walk.settled("failedSaved", lambda image: not window_named("Save As") and

@@ -224,6 +224,17 @@ def box_shown(walk, title, name, window=None):
     return "shown"
 
 
+def saved_as_proposed(walk):
+    """Saves under the proposed name in the Save As dialog that the step opened: "shown", or
+    "none" when no dialog showed."""
+    dialog = named_window("Save As")
+    if not dialog:
+        return "none"
+    walk.settled(None, drawn(dialog))
+    xdotool("key", "Return")
+    return "shown"
+
+
 def close_box(title, window=None):
     """Closes the message box of the title with its default button. The display has no window
     manager to give the IDE's window the keyboard back, so the walk gives it to the window when

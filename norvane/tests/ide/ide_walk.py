@@ -23,8 +23,8 @@ from ide_lib import box_of, debuggee_of, end_child, ticks, wait_until
 from ide_screen import (CLASS_ROWS, CLASSES_TAB, CLEAR_ERRORS, DESIGN_TAB, ERRORS_TAB, FORM_FILE, FORM_TAB_TITLE,
                         LEFT_VIEW, NEW_PROJECT, SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, changed_from,
                         click, closed, contains, dark_pixels, document_shown, drawn, error_rows, errors_shown, inked,
-                        listed, named_window, new_window, open_first_form, origin, red_pixels, same, shift, text_of,
-                        type_title, window_box, window_named, xdotool, yellow_pixels)
+                        listed, named_window, new_window, open_first_form, origin, red_pixels, same, saved_as_proposed,
+                        shift, text_of, type_title, window_box, window_named, xdotool, yellow_pixels)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
@@ -236,10 +236,7 @@ def main():
                 break
         # Saved with Ctrl+S: the new file asks for its name in the project's folder.
         xdotool("key", "ctrl+s")
-        save_as = named_window("Save As")
-        print("saveDialog", "shown" if save_as else "none")
-        walk.settled(None, drawn(save_as))
-        xdotool("key", "Return")
+        print("saveDialog", saved_as_proposed(walk))
         form = os.path.join(folder, "form1.jex")
         saved = wait_until(lambda: contains(form, 'title = "Hello";') and contains(form, "Button button1"), 10)
         print("saved", "yes" if saved else "no")

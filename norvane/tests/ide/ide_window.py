@@ -15,8 +15,8 @@ import os
 from ide_lib import box_of, debuggee_of, wait_until, windows_of
 from ide_project import control, form_script, project_file, write
 from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, click, close_box, closed, contains,
-                        dark_pixels, document_shown, drawn, inked, listed, named_window, new_window, shift, text_of,
-                        window_box, window_named, xdotool)
+                        dark_pixels, document_shown, drawn, inked, listed, named_window, new_window, saved_as_proposed,
+                        shift, text_of, window_box, window_named, xdotool)
 
 # Where the window is moved and how large it is made before it is closed.
 MOVED_TO = (40, 30)
@@ -130,10 +130,7 @@ def main():
                                 inked(image, status, 20), timeout=5)
             print("runNewFileStatusInk", dark_pixels(said, status) if changed_from(before, status)(said) else 0)
             xdotool("key", "ctrl+F5")
-            saving = named_window("Save As")
-            if saving:
-                walk.settled(None, drawn(saving))
-                xdotool("key", "Return")
+            saved_as_proposed(walk)
             # The program prints its word (its log line has the debug print's tag) and ends.
             script = os.path.join(kept_folder, "jexfile1.jex")
             ran = output.wait_for("DbgL", "newFileRan", timeout=20)
