@@ -357,7 +357,8 @@ void RootObject::setTitle(const QString& title) {
     shell.setTitle(title);
     MainWindow* window = shell.mainWindow();
     BaseWidget* tab = shell.baseWidget();
-    if (window && tab)
+    // The IDE's core may have let its tab go.
+    if (window && tab && window->containsTab(tab))
         window->setTabText(tab, title, title);
 }
 
