@@ -51,9 +51,15 @@ void AppContext::logUnhandledException(const jex_exception& e) {
     const std::shared_ptr<jex_exception_info> info = e.info();
     const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
     const ActorAddress actor = address ? *address : ActorAddress();
+    // The call stack's lines follow the error's, each ending the line it is on: the entry ends
+    // with its last frame, and a start's error without a stack is one line.
+    QString trace = formatStackTrace(info).q_str();
+    if (trace.endsWith(QLatin1Char('\n')))
+        trace.chop(1);
     Log::e(LogType::Runtime, [&](QTextStream& s) {
-        s << "unhandled exception[" << actor.shortString() << "] : " << formatExceptionString(info) << "\n"
-          << formatStackTrace(info);
+        s << "unhandled exception[" << actor.shortString() << "] : " << formatExceptionString(info);
+        if (!trace.isEmpty())
+            s << "\n" << trace;
     });
 }
 
