@@ -78,11 +78,13 @@ QUrl CommandLineOptions::proxyUrlFromText(const QString& value) {
     const QString text = value.trimmed();
     if (text.isEmpty())
         return {};
-    QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
+    const bool withScheme = text.contains(QLatin1String("://"));
+    QUrl url(withScheme ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
     const QString scheme = url.scheme();
-    // Port 0 reaches no server: a request through it would fail long after the start.
+    // Port 0 reaches no server: a request through it would fail long after the start. Without
+    // a scheme the text is HOST:PORT, so that a word typed alone is no proxy on port 80.
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty() || url.port() == 0)
+        url.host().isEmpty() || url.port() == 0 || (!withScheme && url.port() < 0))
         return {};
     if (url.path().isEmpty())
         url.setPath(QStringLiteral("/"));
