@@ -7,6 +7,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/command_line_options.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/debug_receiver.h>
@@ -220,13 +221,13 @@ auto JEXvmActor::noting(const StartStep& step, Work&& work) {
 void JEXvmActor::onStarted() {
     if (mCtx->isCompatMode())
         mStartSteps.push_back({StartStep::Kind::CompatArchive, compatArchiveUrl()});
-    const QUrl& sourceUrl = mInitParams.sourceHolder.url();
-    const QUrl& baseUrl = sourceUrl.isEmpty() ? mInitParams.url : sourceUrl;
-    // The command line's archives; a process without the runtime's application object (a
-    // host or a test) has none.
+    // The command line's archives, each read as the command line's addresses are: a relative
+    // path from the working folder, so that every actor (a start page, a new tab's login page)
+    // imports the same archive. A process without the runtime's application object (a host or
+    // a test) has none.
     if (const auto* application = qobject_cast<const JEXApplication*>(QCoreApplication::instance())) {
         for (const QString& text : application->optionImportArchives())
-            mStartSteps.push_back({StartStep::Kind::Import, ResourceLoader::resolveUrl(QUrl(text), baseUrl)});
+            mStartSteps.push_back({StartStep::Kind::Import, CommandLineOptions::startUrlFromArgument(text)});
     }
     mStartSteps.push_back({StartStep::Kind::Login, mInitParams.url});
     runStartSteps();

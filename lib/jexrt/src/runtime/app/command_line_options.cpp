@@ -122,7 +122,8 @@ QString CommandLineOptions::usage() {
         "  -waitIDE             with -debug: waits until the IDE has logged in before the first script\n"
         "  -proxy HOST:PORT     the HTTP proxy for every request (an IDE passes its project web server)\n"
         "  -stackLimit N        the deepest script call stack before \"stack overflow\"\n"
-        "  -import URL          an archive imported into every actor before its script (may repeat)\n"
+        "  -import URL          an archive imported into every actor before its script (may repeat): a URL or a\n"
+        "                       path, a relative one from the working folder\n"
         "  -compatNorvaneV      runs an application of the previous generation on the compatibility library\n"
         "  -unitTest            runs the engine's self-check scripts before the start\n");
 }
