@@ -565,18 +565,23 @@ TEST_F(StartPages, AScriptThatDoesNotComeLeavesTheMenuTheOtherTabsAndWindowsWork
     EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
 }
 
+// Quitting, or closing the only tab, while the start script is on its way ends the run as its
+// Cancel does: the address was not loaded, and the status says so whichever way the user gave
+// it up.
 TEST_F(StartPages, QuittingOrClosingTheTabWhileAScriptDoesNotComeEndsTheRun) {
     const ScreenRun run = this->run("slow_quit.sh", {out.path()});
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("menu")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
     // Closing its only tab ends it too.
     EXPECT_GT(run.seen.value(QStringLiteral("opening_other")).toInt(), 50) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_exit")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("tab_connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("/other.jex was still opening when its tab closed"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
 }
 
 TEST_F(StartPages, AStartPageThatDoesNotAnswerShowsAWindowAndItsCancelTheLoginPage) {

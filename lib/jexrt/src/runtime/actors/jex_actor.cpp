@@ -373,7 +373,7 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
     }
     // The user gave up on it: the run failed, but nobody needs to be told so in a box, and the
     // tab goes with the actor.
-    appContext().onStartAbandoned(*failure);
+    appContext().onStartAbandoned(address(), AppContext::formatExceptionString(failure->info()).q_str());
     const QPointer<BaseWidget> tab = mShell ? mShell->baseWidget() : nullptr;
     post(address(), Parcel(PH_Actor_Stop), 0);
     if (tab) {
@@ -396,6 +396,7 @@ void JEXvmActor::waitForDebugger() {
 
 void JEXvmActor::onFinishing() {
     // A start script still on its way is given up before the context that loads it goes.
+    const std::optional<QUrl> waitedFor = mStartLoad ? std::optional<QUrl>(mStartLoad->url()) : std::nullopt;
     mStartLoad.reset();
     mStartSteps.clear();
     mHeldMessages.clear();
@@ -403,8 +404,15 @@ void JEXvmActor::onFinishing() {
         mStartSettled = true;
         const ActorManager::StartObserver observer = std::move(mStartObserver);
         mStartObserver = nullptr;
-        if (observer)
+        if (observer) {
             observer(ActorManager::StartOutcome::Ended, nullptr);
+        } else if (waitedFor) {
+            // Its tab or window closed while it waited: given up as its Cancel gives it up, so
+            // that the run ends alike either way.
+            appContext().onStartAbandoned(
+                address(), QStringLiteral("%1 was still opening when its tab closed")
+                               .arg(waitedFor->toString(QUrl::RemoveUserInfo)));
+        }
     }
     if (mCtx && mCtx->hasServices() && mCtx->options(ContextOptions::DebuggingEnabled)) {
         DebugInterface& debug = mCtx->debugInterface();

@@ -37,13 +37,9 @@ std::atomic<int> sUnhandled{0};
 
 int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
 
-void AppContext::onStartAbandoned(const jex_exception& e) {
-    const std::shared_ptr<jex_exception_info> info = e.info();
-    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
-    const ActorAddress actor = address ? *address : ActorAddress();
-    const string_t text = formatExceptionString(info);
+void AppContext::onStartAbandoned(const ActorAddress& actor, const QString& what) {
     Log::e(LogType::Runtime,
-           [&](QTextStream& s) { s << "start given up[" << actor.shortString() << "] : " << text; });
+           [&](QTextStream& s) { s << "start given up[" << actor.shortString() << "] : " << what; });
     ++sUnhandled;
 }
 
