@@ -112,6 +112,20 @@ TEST(Docs, TheReadmesOptionsAreTheLaunchers) {
     EXPECT_GE(options, 9);
 }
 
+// The default log level the README's table names is the one the launcher then uses, and the one
+// its list of options and its warning of a stored level that is none name.
+TEST(Docs, TheReadmesDefaultLogLevelIsTheLaunchers) {
+    const std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    static const QRegularExpression row(QStringLiteral("^\\| `-logLevel L`.*default `(\\w)`"),
+                                        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = row.match(all.front().text);
+    ASSERT_TRUE(match.hasMatch());
+    const QChar used = jex::CommandLineOptions::logLevelLetter(jex::CommandLineOptions().logLevel);
+    EXPECT_EQ(match.captured(1), QString(used));
+    EXPECT_TRUE(jex::CommandLineOptions::usage().contains(QStringLiteral("; default %1)").arg(used)));
+}
+
 // The list a refused command line ends with names each option of the README's table, in the
 // forms the table writes it.
 TEST(Docs, TheLaunchersListOfOptionsIsTheReadmes) {

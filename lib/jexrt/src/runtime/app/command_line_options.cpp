@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -111,21 +112,26 @@ std::optional<LogLevel> CommandLineOptions::givenLogLevel(const QStringList& arg
     return Log::findLogLevel(string_t(parser.value(kLogLevel)));
 }
 
+QChar CommandLineOptions::logLevelLetter(LogLevel level) {
+    return QLatin1Char("vdiwefs"[std::clamp(int(level), 1, 7) - 1]);
+}
+
 QString CommandLineOptions::usage() {
     // The README's table of options says the same.
     return QStringLiteral(
-        "Usage: norvane [OPTIONS] [FILE-OR-URL ...]\n"
-        "Options:\n"
-        "  -ide                 starts the development environment instead of a script\n"
-        "  -logLevel L, -d L    log level v, d, i, w, e, f or s (verbose to silent; default d)\n"
-        "  -debug PORT          lets an IDE debug this run on PORT (default 18888); needs -proxy\n"
-        "  -waitIDE             with -debug: waits until the IDE has logged in before the first script\n"
-        "  -proxy HOST:PORT     the HTTP proxy for every request (an IDE passes its project web server)\n"
-        "  -stackLimit N        the deepest script call stack before \"stack overflow\"\n"
-        "  -import URL          an archive imported into every actor before its script (may repeat): a URL or a\n"
-        "                       path, a relative one from the working folder\n"
-        "  -compatNorvaneV      runs an application of the previous generation on the compatibility library\n"
-        "  -unitTest            runs the engine's self-check scripts before the start\n");
+               "Usage: norvane [OPTIONS] [FILE-OR-URL ...]\n"
+               "Options:\n"
+               "  -ide                 starts the development environment instead of a script\n"
+               "  -logLevel L, -d L    log level v, d, i, w, e, f or s (verbose to silent; default %1)\n"
+               "  -debug PORT          lets an IDE debug this run on PORT (default 18888); needs -proxy\n"
+               "  -waitIDE             with -debug: waits until the IDE has logged in before the first script\n"
+               "  -proxy HOST:PORT     the HTTP proxy for every request (an IDE passes its project web server)\n"
+               "  -stackLimit N        the deepest script call stack before \"stack overflow\"\n"
+               "  -import URL          an archive imported into every actor before its script (may repeat): a URL or a\n"
+               "                       path, a relative one from the working folder\n"
+               "  -compatNorvaneV      runs an application of the previous generation on the compatibility library\n"
+               "  -unitTest            runs the engine's self-check scripts before the start\n")
+        .arg(logLevelLetter(CommandLineOptions().logLevel));
 }
 
 QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptions& options) {
