@@ -519,8 +519,9 @@ TEST_F(StartPages, EveryOpeningOfAFailingStartPageGivesWayToTheLoginPage) {
     for (const char* road : {"start_message", "new_tab_message", "plus_message", "new_window_message"})
         EXPECT_NE(run.seen.value(QString::fromLatin1(road), QStringLiteral("none")), QStringLiteral("none"))
             << road << "\n" << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("login page: Start page: Could not open /nowhere/start.jex: the kind "
-                                               "of address is unknown. SYS-50:2 ResourceLoading_InvalidUrl")),
+    EXPECT_EQ(run.printed.count(QStringLiteral("login page: Start page: Could not open /nowhere/start.jex: no such "
+                                               "file. SYS-50:1 ResourceLoading_CommunicationError(/nowhere/start.jex "
+                                               "was not found [404])")),
               4)
         << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "0") << run.context;
