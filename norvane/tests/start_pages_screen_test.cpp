@@ -460,6 +460,35 @@ TEST_F(StartPages, LoginListOpensAnEntryOnAClickOrReturnOnly) {
     EXPECT_EQ(run.seen.value(QStringLiteral("runs")).trimmed().toStdString(), "A B B B") << run.context;
 }
 
+// Two login pages keep one list: the first waits for an address that never answers, the second
+// opens a script meanwhile; the first's Cancel leaves the list holding the script that opened
+// and not the address that did not, in the first page and after a restart.
+TEST_F(StartPages, TwoLoginPagesKeepOneListOfWhatOpened) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const ScreenRun run = this->run("login_two_pages.sh", {out.path(), QStringLiteral("~/apps/good.jex")});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    ASSERT_FALSE(run.box(QStringLiteral("first_band")).isEmpty()) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("second_page")).height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_opened")), QStringLiteral("ran")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("back")).height(), 44) << run.context;
+    for (const char* when : {"first", "again"}) {
+        const QStringList rows = run.seen.value(QStringLiteral("%1_rows").arg(QLatin1String(when))).split(QLatin1Char(' '));
+        ASSERT_EQ(rows.size(), 2) << when << "\n" << run.context;
+        EXPECT_GE(rows[0].toInt(), 100) << when << ": one entry\n" << run.context;
+        EXPECT_EQ(rows[1].toStdString(), "0") << when << ": only one\n" << run.context;
+    }
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_opens")), QStringLiteral("good")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("again_opens")), QStringLiteral("good")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("again_exit")), QStringLiteral("0")) << run.context;
+}
+
 // What the login page says of an address it could not open: what happened, in words, with the
 // address, and the catalogue text after. A script opened from it that throws at its start or
 // does not compile is logged as on the command line, with its position and call stack. Closed
