@@ -13,6 +13,8 @@
 #include "screen_run.h"
 #include "support/xvfb_rerun.h"
 
+#include <jex/types/primitive.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -487,6 +490,36 @@ TEST_F(StartPages, TwoLoginPagesKeepOneListOfWhatOpened) {
     EXPECT_EQ(run.seen.value(QStringLiteral("again_opens")), QStringLiteral("good")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("again_exit")), QStringLiteral("0")) << run.context;
+}
+
+// The list shows each address as a person types it: a name with a blank and characters beyond
+// ASCII is about as wide as the same name in ASCII letters (percent-encoded it would be some
+// thirty characters wider), and a click on it still opens it.
+TEST_F(StartPages, LoginListShowsAddressesAsTypedAndOpensThem) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    QStringList urls;
+    for (const char* name : {"odd 日本.jex", "odd ab.jex"}) {
+        const QString file = world.writeFile(
+            QStringLiteral("home/apps/") + QString::fromUtf8(name),
+            "print(\"good odd\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n");
+        ASSERT_FALSE(file.isEmpty());
+        urls << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    }
+    ASSERT_TRUE(urls[0].contains(QStringLiteral("odd%20%E6%97%A5%E6%9C%AC.jex"))) << urls[0].toStdString();
+    // The page's store, as the page writes it.
+    jex::primitiveMetaType();
+    QSettings(world.path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("opened"),
+                  QVariant::fromValue(jex::Primitive::String(jex::string_t(urls.join(QLatin1Char('\n'))))));
+    const ScreenRun run = this->run("login_shown_list.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect odd = run.box(QStringLiteral("odd_row"));
+    const QRect twin = run.box(QStringLiteral("twin_row"));
+    ASSERT_FALSE(odd.isEmpty()) << run.context;
+    ASSERT_FALSE(twin.isEmpty()) << run.context;
+    EXPECT_EQ(odd.left(), twin.left()) << run.context;
+    EXPECT_LE(std::abs(odd.width() - twin.width()), 30) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("odd_opened")), QStringLiteral("yes")) << run.context;
 }
 
 // What the login page says of an address it could not open: what happened, in words, with the
