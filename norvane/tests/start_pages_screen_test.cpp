@@ -564,6 +564,29 @@ TEST_F(StartPages, LoginPageSaysWhyAnAddressDidNotOpenAndLogsAScriptsError) {
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "0") << run.context;
 }
 
+// A message too long for the message line's two lines is shown whole: the line grows, each
+// word of a long address wrapped, and the list's title moves below it; the next, short message
+// takes the two lines again.
+TEST_F(StartPages, LoginPageShowsALongMessageWhole) {
+    const QString missing = QStringLiteral("/nowhere/") + QString(300, QLatin1Char('a')) + QStringLiteral(".jex");
+    const ScreenRun run = this->run("login_long_message.sh", {out.path(), missing});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect band = run.box(QStringLiteral("band"));
+    ASSERT_FALSE(band.isEmpty()) << run.context;
+    const QRect message = run.box(QStringLiteral("long_message"));
+    ASSERT_FALSE(message.isEmpty()) << run.context;
+    // The address alone fills some four lines of the window's width; the catalogue text as many.
+    EXPECT_GE(message.height(), 100) << run.context;
+    EXPECT_LE(message.right(), band.right()) << "each line within the page\n" << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("title_below")).toInt(), 50) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("login page: Could not open ") + missing +
+                                     QStringLiteral(": no such file.")))
+        << run.context;
+    const QRect shortMessage = run.box(QStringLiteral("short_message"));
+    ASSERT_FALSE(shortMessage.isEmpty()) << run.context;
+    EXPECT_LE(shortMessage.height(), 32) << run.context;
+}
+
 // A start page that cannot be opened gives way to the login page wherever it opens: at the
 // start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
 // box opens, and the run closed normally ends with status 0.
