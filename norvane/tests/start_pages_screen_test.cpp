@@ -312,6 +312,14 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_TRUE(run.seen.value(QStringLiteral("start_refused_start")).endsWith(QStringLiteral("startup_url=login")))
         << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("saved")), QStringLiteral("yes")) << run.context;
+    // The local debugger's menu entry comes only while a debugger may attach: its box is greyed
+    // out, and takes no tick, while the debugger's switch is off.
+    EXPECT_LT(run.seen.value(QStringLiteral("local_off")).toInt(), 10) << run.context;
+    EXPECT_LT(run.seen.value(QStringLiteral("local_clicked")).toInt(), 10) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("local_on")).toInt(), 50) << run.context;
+    EXPECT_LT(run.seen.value(QStringLiteral("local_off_again")).toInt(), 10) << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("local_stored")).endsWith(QStringLiteral("local_enabled=false")))
+        << run.context;
     EXPECT_EQ(QSettings(world.userSettingsFile(), QSettings::IniFormat)
                   .value(QStringLiteral("settings/login/startup_url"))
                   .toString(),
