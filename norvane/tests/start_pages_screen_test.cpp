@@ -224,9 +224,10 @@ TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetchedOrIsNotValid) {
         const char* what;
         QString piece;
         const char* title;
+        const char* first; // the message's first line, before the address
     } cases[] = {
-        {"missing", QString(), "Print stream not found"},
-        {"invalid", garbage, "Print stream invalid"},
+        {"missing", QString(), "Print stream not found", "The print stream could not be fetched: "},
+        {"invalid", garbage, "Print stream invalid", "The print stream is not valid: "},
     };
     for (const auto& c : cases) {
         QStringList arguments = {out.path()};
@@ -244,6 +245,12 @@ TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetchedOrIsNotValid) {
         EXPECT_TRUE(run.printed.contains(QStringLiteral("print-stream page: %1: ").arg(QLatin1String(c.title))))
             << c.what << "\n" << run.context;
         EXPECT_TRUE(run.printed.contains(QStringLiteral("/missing/00000001.pss"))) << c.what << "\n" << run.context;
+        // The message as shown, and logged: which it was with the address, then why, saying "not
+        // valid" once of a stream that is not.
+        const int said = run.printed.indexOf(QStringLiteral("print-stream page: "));
+        const QString line = run.printed.mid(said, run.printed.indexOf(QLatin1Char('\n'), said) - said);
+        EXPECT_TRUE(line.contains(QLatin1String(c.first) + QStringLiteral("http://127.0.0.1:"))) << line.toStdString();
+        EXPECT_EQ(line.count(QStringLiteral("not valid")), c.piece.isEmpty() ? 0 : 1) << line.toStdString();
         const QRect tab = run.box(QStringLiteral("tab"));
         EXPECT_GE(tab.width(), 180) << c.what << "\n" << run.context;
     }
