@@ -67,10 +67,10 @@ QByteArray streamChunk(quint32 reserved, quint32 type, const QByteArray& payload
     return chunk + payload;
 }
 
-// A print stream of one A4 page with a blue rectangle on it: the paper information, the page's
-// SVG and the end chunk.
+// A print stream of one A4 page with a blue rectangle on it: the paper information (without a
+// title), the page's SVG and the end chunk.
 QByteArray onePageStream() {
-    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=Blue page\r\ndatatype=svg\r\nkey=K\r\n\r\n"
+    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=\r\ndatatype=svg\r\nkey=K\r\n\r\n"
                             "[paper]\r\nsize=9\r\nwidth=2100\r\nheight=2970\r\norientation=1\r\n\r\n"
                             "[origin]\r\nx=0\r\ny=0\r\n";
     const QByteArray page = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
@@ -212,6 +212,9 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
         EXPECT_GE(drawn.width(), 200) << road << "\n" << run.context;
         EXPECT_GE(drawn.height(), 100) << road << "\n" << run.context;
     }
+    // The document handed over, which has no title, names its tab by its own name, wider than
+    // the launcher's.
+    EXPECT_GE(run.box(QStringLiteral("direct_tab")).width(), 180) << run.context;
 }
 
 // A print stream the server does not have, and one whose bytes are no print stream: after its
@@ -334,6 +337,22 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     // The next start runs the blank page, and "Settings..." leads from it to the login page.
     EXPECT_EQ(run.seen.value(QStringLiteral("restart")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("login_from_blank")), QStringLiteral("1")) << run.context;
+}
+
+// Each tab bears a title a user can tell apart: an application without a title of its own is
+// named by its script, wider here than the launcher's name, which the login page's tab shows.
+TEST_F(StartPages, AnApplicationsTabBearsItsScriptsNameAndTheLoginPagesTheLaunchers) {
+    const QString script = world.writeFile(QStringLiteral("an_application_with_a_long_name.jex"),
+                                           "Form f { width = 300; height = 100;\n"
+                                           "    Label l { width = 200; height = 30; title = \"no title of its own\"; } }\n");
+    ASSERT_FALSE(script.isEmpty());
+    const ScreenRun run = this->run("tab_titles.sh", {out.path(), script});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_GE(run.box(QStringLiteral("app_tab")).width(), 180) << run.context;
+    const QRect login = run.box(QStringLiteral("login_tab"));
+    EXPECT_GE(login.width(), 90) << run.context;
+    EXPECT_LT(login.width(), 160) << run.context;
 }
 
 // The settings offer the log level of a start whose command line gives none: the list shows the

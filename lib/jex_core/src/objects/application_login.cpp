@@ -272,8 +272,10 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
                       }
                       if (handover->tab)
                           handover->tab->returnRootWidget(std::move(handover->loan));
-                      if (caller)
+                      if (caller) {
+                          caller->context().shell().showTabTitle();
                           tellLoginFailed(*caller, handover->address, open_failure::text(handover->url, *failure));
+                      }
                       return;
                   case ActorManager::StartOutcome::Ended:
                       BaseWidget::releaseRootWidget(std::move(handover->loan));
@@ -286,6 +288,7 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
               });
         if (handover->failure) {
             own->returnRootWidget(std::move(handover->loan));
+            context.shell().showTabTitle();
             throw jex_exception(*handover->failure);
         }
         handover->waiting = true;
