@@ -112,6 +112,16 @@ TEST(Docs, TheReadmesOptionsAreTheLaunchers) {
     EXPECT_GE(options, 9);
 }
 
+// The README reads in a terminal and an editor as well as rendered: no line, a table's row
+// included, runs past some two hundred characters.
+TEST(Docs, TheReadmesLinesStayReadable) {
+    const std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    const QStringList lines = all.front().text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_LE(lines[i].size(), 200) << "README.md:" << i + 1 << ": " << lines[i].toStdString();
+}
+
 // The default log level the README's table names is the one the launcher then uses, and the one
 // its list of options and its warning of a stored level that is none name.
 TEST(Docs, TheReadmesDefaultLogLevelIsTheLaunchers) {
