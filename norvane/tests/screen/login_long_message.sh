@@ -12,7 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 band="31 58 95"
 
 start_with_colour "$program" "" "$out/first.xwd" band "$band" || exit 0
-dark() { echo "dark $2 $3 $4 $5" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 
 open_typed "$long"
 # Red from the message line down to the window's bottom; once it shows, its lines may still be
@@ -24,7 +23,7 @@ message=$(red_in "$out/long.xwd" $((y0 + 118)) $((x0 + 16)) $((x1 - 16)) $((y0 +
 echo "long_message $message"
 if [ "$message" != none ]; then
   read -r _ _ _ bottom <<< "$message"
-  echo "title_below $(dark "$out/long.xwd" $((x0 + 20)) $((bottom + 2)) $((x0 + 400)) $((bottom + 22)))"
+  echo "title_below $(dark "$out/long.xwd" 20 $((bottom + 2 - y0)) 400 $((bottom + 22 - y0)))"
 fi
 
 open_typed ""

@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 band="31 58 95"
 
-dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # The message line (20, 120, 600 x 22) in its red, or "none" after five seconds.
 message() { wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)); }
 alive() { kill -0 "$pid" 2>/dev/null && echo yes || echo no; }

@@ -15,7 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/opening_lib.sh"
 band="31 58 95"
 
-dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 goods() { grep -ac 'DbgL .* good$' "$out/run.log"; }
 # Waits until "good" was printed $1 times; prints "ran" or "stuck".
 wait_for_goods() {

@@ -18,18 +18,6 @@ trap 'kill "$server" 2>/dev/null' EXIT
 echo "port ${port:-none}"
 [ -n "$port" ] || exit 0
 
-# The current tab's white face on the tab bar's fourth row, once it is wider than $2 pixels
-# (five seconds at most), from dumps into $1: its box, or the last one seen.
-tab_wider_than() {
-  local tab=none
-  for _ in $(seq 1 50); do
-    dump_screen "$1"
-    tab=$(echo "below 255 255 255 4 0 0 799 4" | /usr/bin/python3 "$here/xwd_probe.py" "$1")
-    [ "$tab" != none ] && read -r a _ b _ <<< "$tab" && [ $((b - a)) -gt "$2" ] && break
-    sleep 0.1
-  done
-  echo "$tab"
-}
 # Runs the launcher on the script $1 named $2: prints "$2 BOX" of the blue once it shows (or
 # "none") and, with $3, "$2_tab BOX" of the current tab's face once wider than $3; then ends
 # the launcher.
@@ -43,7 +31,7 @@ show_road() {
     done
   fi
   echo "$2 $found"
-  [ -n "${3:-}" ] && echo "$2_tab $(tab_wider_than "$out/$2_tab.xwd" "$3")"
+  [ -n "${3:-}" ] && echo "$2_tab $(wait_for_tab_wider "$out/$2_tab.xwd" "$3")"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }

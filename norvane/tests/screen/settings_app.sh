@@ -27,7 +27,6 @@ wait_for_log() {
 }
 settings_pages='Load from file - [^ ]*/settings\.jex$'
 login_pages='Load from file - [^ ]*/login\.jex$'
-dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # The main window's own "Menu" button, at the tab bar's right end.
 main_menu() {
   eval "$(xdotool getwindowgeometry --shell "$win")"

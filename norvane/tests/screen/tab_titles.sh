@@ -12,22 +12,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/opening_lib.sh"
 band="31 58 95"
 
-# The current tab's face in the dump $1.
-tab_face() { echo "below 255 255 255 4 0 0 799 4" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
-
 start_program "$program" "$script"
 trap 'kill "$pid" 2>/dev/null' EXIT
 [ -n "$win" ] || exit 0
 window_geometry
-tab=none
-for _ in $(seq 1 50); do
-  dump_screen "$out/app.xwd"
-  tab=$(tab_face "$out/app.xwd")
-  [ "$tab" != none ] && read -r a _ b _ <<< "$tab" && [ $((b - a)) -gt 180 ] && break
-  sleep 0.1
-done
-echo "app_tab $tab"
+echo "app_tab $(wait_for_tab_wider "$out/app.xwd" 180)"
 
 choose_main_menu_item 1 | sed 's/^menu/menu_for_tab/'
 wait_for_box "$out/login.xwd" "$band" > /dev/null
-echo "login_tab $(tab_face "$out/login.xwd")"
+echo "login_tab $(current_tab "$out/login.xwd")"
