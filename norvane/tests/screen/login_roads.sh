@@ -30,12 +30,7 @@ echo "missing_message $(message)"
 echo "missing_alive $(alive)"
 
 open_typed "jex://127.0.0.1:$port/nothing.jex"
-asked=no
-for _ in $(seq 1 100); do
-  grep -q 'GET /nothing.jex' "$out/server.log" && { asked=yes; break; }
-  sleep 0.1
-done
-echo "jex_asked $asked"
+echo "jex_asked $(seen_in "$out/server.log" 'GET /nothing\.jex')"
 # The page is still there, its band where it was.
 echo "unknown_band $(wait_for_box "$out/unknown.xwd" "$band")"
 echo "unknown_message $(message)"

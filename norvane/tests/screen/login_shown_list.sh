@@ -26,9 +26,4 @@ echo "twin_row $(row_box "$out/list.xwd" 2)"
 
 xdotool windowfocus "$win"
 xdotool mousemove $((x0 + 60)) $((y0 + 185)) click 1
-opened=none
-for _ in $(seq 1 100); do
-  grep -aq 'DbgL .* good odd$' "$out/run.log" && { opened=yes; break; }
-  sleep 0.1
-done
-echo "odd_opened $opened"
+echo "odd_opened $(seen_in "$out/run.log" 'DbgL .* good odd$')"

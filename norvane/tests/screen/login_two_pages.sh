@@ -48,9 +48,7 @@ start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || { kill "$
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 window_geometry
 
-open_typed "http://127.0.0.1:$port/silent.jex"
-echo "asked $(server_saw "request /silent.jex")"
-echo "opening $(wait_for_opening "$out/opening.xwd")"
+open_silent_address /silent.jex
 
 # New Tab: a second login page beside the first, which opens the good script.
 choose_main_menu_item 1 | sed 's/^menu/menu_for_tab/'

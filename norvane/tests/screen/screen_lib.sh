@@ -6,6 +6,16 @@ dump_screen() { /usr/bin/python3 "$here/screen_dump.py" "$1"; }
 
 probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 
+# Prints "yes" once the file $1 holds a line that the extended pattern $2 matches, "no" after
+# ten seconds.
+seen_in() {
+  for _ in $(seq 1 100); do
+    grep -aqE -- "$2" "$1" 2>/dev/null && { echo yes; return; }
+    sleep 0.1
+  done
+  echo no
+}
+
 # The dark pixels of the box ($2, $3) to ($4, $5) of the page whose corner is ($x0, $y0), in the
 # dump $1.
 dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }

@@ -20,9 +20,7 @@ start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || { kill "$
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 window_geometry
 
-open_typed "http://127.0.0.1:$port/typed.jex"
-echo "asked $(server_saw "request /typed.jex")"
-echo "opening $(wait_for_opening "$out/opening.xwd")"
+open_silent_address /typed.jex
 
 click_cancel
 echo "back $(wait_for_box "$out/back.xwd" "$band")"
