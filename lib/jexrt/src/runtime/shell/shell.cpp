@@ -89,7 +89,8 @@ void Shell::showTabTitle() const {
         return;
     }
     const QUrl& start = mContext->getInitialLoginURL();
-    window->setTabText(mBaseWidget, startName(start), start.scheme() == QLatin1String("assets") ? QString() : typed_address::shown(start));
+    const QString name = startName(start);
+    window->setTabText(mBaseWidget, name, name.isEmpty() ? QString() : typed_address::shown(start));
 }
 
 BaseWidget* Shell::baseWidget() const {
