@@ -355,11 +355,9 @@ void RootObject::setTitle(const QString& title) {
     ContainerObject::setTitle(title);
     Shell& shell = context().shell();
     shell.setTitle(title);
-    MainWindow* window = shell.mainWindow();
-    BaseWidget* tab = shell.baseWidget();
-    // The IDE's core may have let its tab go.
-    if (window && tab && window->containsTab(tab))
-        window->setTabText(tab, title, title);
+    // Made now when still due: the title goes on the tab.
+    shell.baseWidget();
+    shell.showTabTitle();
 }
 
 void RootObject::onSyncing(bool& heavy) {

@@ -37,13 +37,9 @@ std::atomic<int> sUnhandled{0};
 
 int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
 
-void AppContext::onStartAbandoned(const jex_exception& e) {
-    const std::shared_ptr<jex_exception_info> info = e.info();
-    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
-    const ActorAddress actor = address ? *address : ActorAddress();
-    const string_t text = formatExceptionString(info);
+void AppContext::onStartAbandoned(const ActorAddress& actor, const QString& what) {
     Log::e(LogType::Runtime,
-           [&](QTextStream& s) { s << "start given up[" << actor.shortString() << "] : " << text; });
+           [&](QTextStream& s) { s << "start given up[" << actor.shortString() << "] : " << what; });
     ++sUnhandled;
 }
 
@@ -51,9 +47,15 @@ void AppContext::logUnhandledException(const jex_exception& e) {
     const std::shared_ptr<jex_exception_info> info = e.info();
     const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
     const ActorAddress actor = address ? *address : ActorAddress();
+    // The call stack's lines follow the error's, each ending the line it is on: the entry ends
+    // with its last frame, and a start's error without a stack is one line.
+    QString trace = formatStackTrace(info).q_str();
+    if (trace.endsWith(QLatin1Char('\n')))
+        trace.chop(1);
     Log::e(LogType::Runtime, [&](QTextStream& s) {
-        s << "unhandled exception[" << actor.shortString() << "] : " << formatExceptionString(info) << "\n"
-          << formatStackTrace(info);
+        s << "unhandled exception[" << actor.shortString() << "] : " << formatExceptionString(info);
+        if (!trace.isEmpty())
+            s << "\n" << trace;
     });
 }
 
