@@ -86,7 +86,7 @@ public:
     const Shell& shell() const override;
     Shell& shell() override;
     bool isIdeDesignMode() const override;
-    void onUnhandledExceptionReported() override;
+    void onUnhandledExceptionReported(bool ends) override;
 
 protected:
     void onInitializing() override;

@@ -95,6 +95,9 @@ public:
     MainWindow* mainWindow() const;
     // The base widget's design-mode flag; false without one. Makes no deferred widget.
     bool isIdeDesignMode() const;
+    // Whether the actor's tab is in a window shown on a screen, where its user can close it.
+    // Makes no deferred widget: an actor that showed nothing has no window.
+    bool isShownOnScreen() const;
     // The window actor's root widget; fatal for a shell without one.
     RootWidget* rootWidget() const;
     // The menu bar of the tab that hosts the root widget (window actors only).

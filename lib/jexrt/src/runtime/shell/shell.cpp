@@ -1,6 +1,7 @@
 #include <jexrt/runtime/shell.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
@@ -75,6 +76,10 @@ MainWindow* Shell::mainWindow() const {
 
 bool Shell::isIdeDesignMode() const {
     return mBaseWidget && mBaseWidget->isDesignMode();
+}
+
+bool Shell::isShownOnScreen() const {
+    return mRootWidget && mBaseWidget && jex::isShownOnScreen(*mBaseWidget->window());
 }
 
 RootWidget* Shell::rootWidget() const {
