@@ -97,7 +97,7 @@ protected:
     void waitForDebugger();
     void onReceivePong(const ActorAddress&) override {}
     void onReceiveMessage(const ActorAddress& sender, Parcel&& parcel) override;
-    void onStopping() override {}
+    void onStopping() override;
     void onFinishing() override;
     bool isBusy() const override;
 

@@ -86,6 +86,10 @@ public:
     // Stops the repaint interval thread, deletes the root widget and forgets the context; a
     // second call does nothing.
     void dispose();
+    // The actor ends, and its widgets with it: what Qt still has queued for them is settled
+    // (once, see prepareForDeletion), before the events queued earlier would show, polish and
+    // update them for nothing.
+    void prepareWidgetsForDeletion();
 
     ActorContext* context() const noexcept { return mContext; }
     // The widget accessors make a deferred tab and root widget first (see setup).
@@ -162,6 +166,7 @@ private:
     mutable std::vector<std::function<void()>> mWidgetsMadeHandlers;
     mutable QPointer<BaseWidget> mBaseWidget;
     mutable QPointer<RootWidget> mRootWidget;
+    bool mWidgetsPrepared = false;
     IndicatorMode mIndicatorMode = DefaultIndicatorMode;
     ContextStatus mShownStatus = ContextStatus::Idle;
     // In the order pushed; mostly the newest is popped first. A vector keeps its room, so a

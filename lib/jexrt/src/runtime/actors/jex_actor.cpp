@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -400,6 +401,13 @@ void JEXvmActor::waitForDebugger() {
     if (application && (application->optionDebugPort() > 0 || application->optionWaitIDE()) && receiver &&
         !receiver->isAvailable() && mShell && mShell->baseWidget())
         debug.pauseOrResume();
+}
+
+void JEXvmActor::onStopping() {
+    // The widgets are the looper thread's; a stop asked for from elsewhere leaves them to the
+    // finish.
+    if (mShell && looper().thread_id() == std::this_thread::get_id())
+        mShell->prepareWidgetsForDeletion();
 }
 
 void JEXvmActor::onFinishing() {

@@ -5,6 +5,7 @@
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
+#include <jexrt/widgets/tree_deletion.h>
 
 #include <jex/types/assert.h>
 
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace jex {
 
@@ -97,10 +99,16 @@ QMenuBar* Shell::rootMenu() const {
 void Shell::dispose() {
     stopRepaintIntervalTimer();
     // The actor's widgets that are left go with their root widget.
+    prepareWidgetsForDeletion();
     delete mRootWidget.data();
     mMakeTab = nullptr;
     mWidgetsMadeHandlers.clear();
     mContext = nullptr;
+}
+
+void Shell::prepareWidgetsForDeletion() {
+    if (mRootWidget && !std::exchange(mWidgetsPrepared, true))
+        prepareForDeletion(*mRootWidget);
 }
 
 ContextStatus Shell::status() const {
