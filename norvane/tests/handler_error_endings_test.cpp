@@ -52,17 +52,10 @@ TEST_P(HandlerErrorOffScreen, IsReportedDumpedAndEndsTheRunFailed) {
     const QString script = mWorld.writeFile(QStringLiteral("home/failing.jex"), c.script);
     ASSERT_FALSE(script.isEmpty());
     const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
-    ASSERT_TRUE(run.finished) << "still running after " << kRunLimitMs << " ms:\n" << run.output.toStdString();
-    EXPECT_FALSE(run.crashed) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    const QString stack = QStringLiteral("the handler failed\n") + QLatin1String(c.handler);
+    ASSERT_NO_FATAL_FAILURE(expectEndedFailedReportedAndDumped(run, stack));
     EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("started")}) << run.output.toStdString();
-    // The report, with the handler in its stack, comes first; the dump follows it, whole.
-    const int reported = run.output.indexOf(QStringLiteral("unhandled exception["));
-    ASSERT_GE(reported, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.mid(reported).contains(QStringLiteral("the handler failed\n") + QLatin1String(c.handler)))
-        << run.output.toStdString();
-    EXPECT_GT(run.output.indexOf(QStringLiteral("Dump : coreDump start"), reported), reported)
-        << run.output.toStdString();
+    // The dump is whole, and the error reported once.
     EXPECT_FALSE(run.output.contains(QStringLiteral("Dump : failed"))) << run.output.toStdString();
     EXPECT_GT(QFileInfo(mWorld.path(QStringLiteral("data/Kestrane/NorvaneKQ/coreDump/Norvane.core"))).size(), 0);
     EXPECT_EQ(run.output.count(QStringLiteral("unhandled exception[")), 1) << run.output.toStdString();

@@ -270,15 +270,8 @@ TEST(CompatControlsLaunch, AnErrorOfAQueuedHandlerIsReportedWithItsStackAndEndsT
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handler);
         const Outcome run = runCompat(QStringLiteral("start.jex"), c.script);
-        ASSERT_TRUE(run.finished) << "still running after " << kRunLimitMs << " ms:\n" << run.output.toStdString();
-        EXPECT_FALSE(run.crashed) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
-        const int reported = run.output.indexOf(QStringLiteral("unhandled exception"));
-        ASSERT_GE(reported, 0) << run.output.toStdString();
-        EXPECT_TRUE(run.output.mid(reported).contains(QStringLiteral(" is out of range\n") + QLatin1String(c.handler)))
-            << run.output.toStdString();
-        EXPECT_GT(run.output.indexOf(QStringLiteral("Dump : coreDump start"), reported), reported)
-            << run.output.toStdString();
+        const QString stack = QStringLiteral(" is out of range\n") + QLatin1String(c.handler);
+        ASSERT_NO_FATAL_FAILURE(expectEndedFailedReportedAndDumped(run, stack));
         EXPECT_FALSE(run.output.contains(QStringLiteral("posted work threw"))) << run.output.toStdString();
     }
 }
