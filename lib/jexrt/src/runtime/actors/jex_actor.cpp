@@ -406,7 +406,7 @@ void JEXvmActor::waitForDebugger() {
 void JEXvmActor::onStopping() {
     // The widgets are the looper thread's; a stop asked for from elsewhere leaves them to the
     // finish.
-    if (mShell && looper().thread_id() == std::this_thread::get_id())
+    if (looper().thread_id() == std::this_thread::get_id() && mShell)
         mShell->prepareWidgetsForDeletion();
 }
 
