@@ -7,6 +7,8 @@
 #include "launcher_world.h"
 #include "printed_lines.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,3 +79,15 @@ inline QString consoleProgram(const LauncherWorld& world) {
     return program;
 }
 
+// A run that an error no script caught ended by itself, failed: the error's report, with
+// `stack` (the end of its message and the frame after it) in its stack, then the actor's dump.
+inline void expectEndedFailedReportedAndDumped(const Outcome& run, const QString& stack) {
+    ASSERT_TRUE(run.finished) << "still running after " << kRunLimitMs << " ms:\n" << run.output.toStdString();
+    EXPECT_FALSE(run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    const int reported = run.output.indexOf(QStringLiteral("unhandled exception["));
+    ASSERT_GE(reported, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.mid(reported).contains(stack)) << run.output.toStdString();
+    EXPECT_GT(run.output.indexOf(QStringLiteral("Dump : coreDump start"), reported), reported)
+        << run.output.toStdString();
+}

@@ -1,7 +1,8 @@
-// An error that no script handles, in a window of many controls, as a person sees it: on a
-// virtual X display the error's box comes up over the window at once, with its text drawn,
-// while the log holds the error line and no dump has started; the actor's core dump follows
-// once the box is closed.
+// An error that no script handles, as a person sees it on a virtual X display. In a window of
+// many controls the error's box comes up over the window at once, with its text drawn, while
+// the log holds the error line and no dump has started; the actor's core dump follows once the
+// box is closed, and the window stays for its user to close, which ends the run failed. A script
+// that shows no window has only the box: closing it ends the run failed.
 
 #include "screen_run.h"
 
@@ -34,6 +35,20 @@ TEST_F(ErrorBoxScreen, TheBoxComesFirstAndTheDumpFollowsItsClosing) {
     EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+}
+
+TEST_F(ErrorBoxScreen, AWindowlessRunEndsFailedOnceItsBoxIsClosed) {
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/windowless_error.sh"),
+                                           {QStringLiteral(NORVANE_EXECUTABLE),
+                                            QStringLiteral(SCREEN_FOLDER "/windowless_error.jex"), out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("box"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("waiting")), QStringLiteral("yes")) << "the box waits: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("Dump : coreDump start"))) << run.context;
 }
 
 } // namespace

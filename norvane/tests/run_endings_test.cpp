@@ -1,8 +1,8 @@
 // How a console run of the launcher ends, as a shell or a script calling it sees it: a run that
-// failed (an error no script caught, a syntax error, a start that could not be loaded, a folder
-// or archive with no start script) ends with status 1, one that succeeded with 0; an
-// application folder runs the start script its project file names; the silent log level
-// shows nothing at all.
+// failed (an error no script caught, also one that an event handler let out, a syntax error, a
+// start that could not be loaded, a folder or archive with no start script) ends with status 1,
+// one that succeeded with 0; an application folder runs the start script its project file
+// names; the silent log level shows nothing at all.
 
 #include "console_run.h"
 
@@ -32,6 +32,7 @@ const Ending kEndings[] = {
     {"a script that quits", "quits.jex", 0, "done"},
     {"an error the script catches", "caught.jex", 0, "caught boom"},
     {"an error no script catches", "throws.jex", 1, "before"},
+    {"an error an event handler lets out", "handler.jex", 1, "started"},
     {"a syntax error", "syntax.jex", 1, ""},
     {"a file that is not there", "missing.jex", 1, ""},
     {"an application folder", "app folder", 0, "from the folder"},
@@ -53,6 +54,8 @@ protected:
             {"quits.jex", "print(\"done\");\n_quit();\n"},
             {"caught.jex", "try { throw new Exception(\"Shop\", 1, 0, \"boom\"); } catch (e) { print(\"caught \", e.message); }\n_quit();\n"},
             {"throws.jex", "print(\"before\");\nthrow new Exception(\"Shop\", 1, 0, \"boom\");\n"},
+            {"handler.jex", "namespace T { class S { function OnTaskResult(e) { throw new Exception(\"Shop\", 1, 0, \"boom\"); } } }\n"
+                            "T::S s;\nAsyncTask.exec(s, lambda() { return 1; });\nprint(\"started\");\n"},
             {"syntax.jex", "var x = ;\n"},
             {"app folder/project.xml", "<project><startup src=\"lib/start.jex\"/></project>\n"},
             {"app folder/lib/start.jex", "print(\"from the folder\");\n_quit();\n"},

@@ -16,16 +16,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
@@ -249,37 +246,10 @@ TEST(CompatControlsLaunch, AWorkbookSaveLogsNoWarningAlsoWhenTheScriptThenFails)
     EXPECT_EQ(warnings(run.output), QStringList()) << run.output.toStdString();
 }
 
-// What a launcher copy run with "--compatNorvaneV" on the script writes until its output holds
-// one of the texts awaited (a kRunLimitMs at most); then the run, whose window nobody closes off
-// screen, is ended.
-QString outputUntil(const QByteArray& text, const QStringList& awaited) {
-    LauncherWorld world;
-    const QString program = world.make() ? compatProgram(world) : QString();
-    const QString file = world.writeFile(QStringLiteral("start.jex"), text);
-    if (program.isEmpty() || file.isEmpty())
-        return QString();
-    QProcess process;
-    world.prepareProcess(process);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {QStringLiteral("--compatNorvaneV"), file});
-    QString output;
-    QElapsedTimer waited;
-    waited.start();
-    const auto holdsOne = [&awaited, &output] {
-        return std::any_of(awaited.begin(), awaited.end(), [&output](const QString& t) { return output.contains(t); });
-    };
-    while (!holdsOne() && process.state() != QProcess::NotRunning && waited.elapsed() < kRunLimitMs) {
-        process.waitForReadyRead(int(kRunLimitMs - waited.elapsed()));
-        output += QString::fromUtf8(process.readAll());
-    }
-    process.kill();
-    process.waitForFinished(5000);
-    return output + QString::fromUtf8(process.readAll());
-}
-
 // Compatibility mode queues the events of its handlers; an error that one of them lets out is
-// reported as any error no script caught: the line with the handler in its stack.
-TEST(CompatControlsLaunch, AnErrorOfAQueuedHandlerIsReportedWithItsStack) {
+// reported as any error no script caught: the line with the handler in its stack, then the
+// dump. Off screen nobody could close the window, so the run then ends, failed.
+TEST(CompatControlsLaunch, AnErrorOfAQueuedHandlerIsReportedWithItsStackAndEndsTheRun) {
     const struct {
         const char* handler;
         const char* script;
@@ -299,13 +269,10 @@ TEST(CompatControlsLaunch, AnErrorOfAQueuedHandlerIsReportedWithItsStack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handler);
-        const QString output =
-            outputUntil(c.script, {QLatin1String(c.handler), QStringLiteral("posted work threw")});
-        const int reported = output.indexOf(QStringLiteral("unhandled exception"));
-        ASSERT_GE(reported, 0) << output.toStdString();
-        EXPECT_TRUE(output.mid(reported).contains(QStringLiteral(" is out of range\n") + QLatin1String(c.handler)))
-            << output.toStdString();
-        EXPECT_FALSE(output.contains(QStringLiteral("posted work threw"))) << output.toStdString();
+        const Outcome run = runCompat(QStringLiteral("start.jex"), c.script);
+        const QString stack = QStringLiteral(" is out of range\n") + QLatin1String(c.handler);
+        ASSERT_NO_FATAL_FAILURE(expectEndedFailedReportedAndDumped(run, stack));
+        EXPECT_FALSE(run.output.contains(QStringLiteral("posted work threw"))) << run.output.toStdString();
     }
 }
 

@@ -8,8 +8,10 @@
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/root_widget.h>
 
 #include "loopback_http_server.h"
+#include "widget_event_count.h"
 #include "widgets_app_support.h"
 
 #include <jex/types/exception.h>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <optional>
@@ -102,6 +105,28 @@ TEST_F(WindowActorTest, AStartThatFailsAtOnceGoesToTheObserverBeforeTheCallRetur
     EXPECT_TRUE(failure.contains(QStringLiteral("/nowhere/missing.jex"))) << failure.toStdString();
     EXPECT_TRUE(deliverUntil([] { return manager().count() == 0; })) << "the failed actor finishes";
     EXPECT_EQ(outcomes.size(), 1u) << "told once";
+}
+
+// A form laid into the actor's shown tab just before the actor stops: Qt would show it, with
+// every control, once the event loop comes round, but its widgets go with the actor unshown.
+TEST_F(WindowActorTest, AFormLaidIntoItsShownTabJustBeforeItStopsGoesUnshown) {
+    mWindow->show();
+    BaseWidget* tab = mWindow->addTab(QString(), QIcon(), -1);
+    const ActorAddress address = manager().makeWindowActor(ActorAddress(), tab, bareParams());
+    QWidget* root = manager().findSameThreadActor(address)->shell().rootWidget();
+    ASSERT_TRUE(deliverUntil([root] { return root->isVisible(); }));
+    if (!root->layout())
+        new QVBoxLayout(root);
+    QPointer<QWidget> form = new QWidget;
+    for (int i = 0; i < 300; ++i)
+        new QLabel(QStringLiteral("label"), form);
+    root->layout()->addWidget(form);
+    const WidgetEventCount shows(form, QEvent::Show);
+
+    manager().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
+    EXPECT_TRUE(deliverUntil([] { return manager().count() == 0; })) << "it finishes";
+    EXPECT_TRUE(form.isNull()) << "the form goes with the actor";
+    EXPECT_EQ(shows.count(), 0);
 }
 
 TEST_F(WindowActorTest, EachTabHostsItsOwnActor) {

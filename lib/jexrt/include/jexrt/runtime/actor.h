@@ -111,7 +111,9 @@ public:
     SlowRoad& slowRoad() noexcept { return mSlowRoad; }
     // On the actor's thread, once an exception of the actor that no script handled has been
     // reported (logged, its box closed): what waits for the report, the core dump, follows.
-    virtual void onUnhandledExceptionReported() {}
+    // With `ends` the actor then ends, unless its window stays on a screen for its user to
+    // close: nobody could end it otherwise. With the last actor the run ends.
+    virtual void onUnhandledExceptionReported(bool ends) { (void)ends; }
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void dispatch(const ActorAddress& sender, Parcel&& parcel) = 0;

@@ -86,7 +86,7 @@ public:
     const Shell& shell() const override;
     Shell& shell() override;
     bool isIdeDesignMode() const override;
-    void onUnhandledExceptionReported() override;
+    void onUnhandledExceptionReported(bool ends) override;
 
 protected:
     void onInitializing() override;
@@ -97,7 +97,7 @@ protected:
     void waitForDebugger();
     void onReceivePong(const ActorAddress&) override {}
     void onReceiveMessage(const ActorAddress& sender, Parcel&& parcel) override;
-    void onStopping() override {}
+    void onStopping() override;
     void onFinishing() override;
     bool isBusy() const override;
 

@@ -86,6 +86,10 @@ public:
     // Stops the repaint interval thread, deletes the root widget and forgets the context; a
     // second call does nothing.
     void dispose();
+    // The actor ends, and its widgets with it: what Qt still has queued for them is settled
+    // (once, see prepareForDeletion), before the events queued earlier would show, polish and
+    // update them for nothing.
+    void prepareWidgetsForDeletion();
 
     ActorContext* context() const noexcept { return mContext; }
     // The widget accessors make a deferred tab and root widget first (see setup).
@@ -95,6 +99,9 @@ public:
     MainWindow* mainWindow() const;
     // The base widget's design-mode flag; false without one. Makes no deferred widget.
     bool isIdeDesignMode() const;
+    // Whether the actor's tab is in a window shown on a screen, where its user can close it.
+    // Makes no deferred widget: an actor that showed nothing has no window.
+    bool isShownOnScreen() const;
     // The window actor's root widget; fatal for a shell without one.
     RootWidget* rootWidget() const;
     // The menu bar of the tab that hosts the root widget (window actors only).
@@ -163,6 +170,7 @@ private:
     mutable std::vector<std::function<void()>> mWidgetsMadeHandlers;
     mutable QPointer<BaseWidget> mBaseWidget;
     mutable QPointer<RootWidget> mRootWidget;
+    bool mWidgetsPrepared = false;
     IndicatorMode mIndicatorMode = DefaultIndicatorMode;
     ContextStatus mShownStatus = ContextStatus::Idle;
     // In the order pushed; mostly the newest is popped first. A vector keeps its room, so a

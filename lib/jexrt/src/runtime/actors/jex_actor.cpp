@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -116,9 +117,18 @@ ActorContext& JEXvmActor::context() {
     return *mCtx;
 }
 
-void JEXvmActor::onUnhandledExceptionReported() {
-    if (mCtx)
-        mCtx->writeDeferredCoreDump();
+void JEXvmActor::onUnhandledExceptionReported(bool ends) {
+    if (!mCtx)
+        return;
+    // Its script stopped at the error. An engine that goes on serving (the failure ended one
+    // call only) and the IDE's own actors, whose window is the IDE's, stay; so does a window on
+    // a screen, taken before the dump, whose reading of the root may make the window of an
+    // actor that showed nothing.
+    ends = ends && mCtx->hasServices() && !isFinishing() && !mCtx->options(ContextOptions::IdeMode) &&
+           mCtx->engine().isAborted() && !(mShell && mShell->isShownOnScreen());
+    mCtx->writeDeferredCoreDump();
+    if (ends)
+        mCtx->quit();
 }
 
 const Shell& JEXvmActor::shell() const {
@@ -361,13 +371,13 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
         if (!cancelled)
             appContext().logUnhandledException(*failure);
         observer(ActorManager::StartOutcome::Failed, failure);
-        onUnhandledExceptionReported();
+        onUnhandledExceptionReported(false);
         return;
     }
     if (!cancelled) {
         const QUrl& sourceUrl = mInitParams.sourceHolder.url();
         appContext().onStartFailed(sourceUrl.isEmpty() ? mInitParams.url : sourceUrl, *failure);
-        onUnhandledExceptionReported();
+        onUnhandledExceptionReported(false);
         post(address(), Parcel(PH_Actor_Stop), 0);
         return;
     }
@@ -392,6 +402,13 @@ void JEXvmActor::waitForDebugger() {
     if (application && (application->optionDebugPort() > 0 || application->optionWaitIDE()) && receiver &&
         !receiver->isAvailable() && mShell && mShell->baseWidget())
         debug.pauseOrResume();
+}
+
+void JEXvmActor::onStopping() {
+    // The widgets are the looper thread's; a stop asked for from elsewhere leaves them to the
+    // finish.
+    if (looper().thread_id() == std::this_thread::get_id() && mShell)
+        mShell->prepareWidgetsForDeletion();
 }
 
 void JEXvmActor::onFinishing() {

@@ -71,19 +71,20 @@ void AppContext::reportUnhandled(const jex_exception& e, const QString& text) {
     const std::shared_ptr<jex_exception_info> info = e.info();
     const string_t trace = formatStackTrace(info);
     const bool* handled = findAttribute<bool>(*info, u"vm.handled_at_grlobal_exception");
+    const bool unhandled = !(handled && *handled);
     logUnhandledException(e);
-    if (!(handled && *handled))
+    if (unhandled)
         ++sUnhandled;
     // The failing actor's dump waits for the report: it follows the line, or the box.
     const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
     const ActorAddress actor = address ? *address : ActorAddress();
-    const auto reported = [this, &actor] {
+    const auto reported = [this, &actor, unhandled] {
         if (actor.isNull())
             return;
         if (const std::shared_ptr<Actor> failing = actorManager().findSameThreadActor(actor))
-            failing->onUnhandledExceptionReported();
+            failing->onUnhandledExceptionReported(unhandled);
     };
-    if ((handled && *handled) || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (!unhandled || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
         reported();
         return;
     }

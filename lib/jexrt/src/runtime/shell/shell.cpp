@@ -1,10 +1,12 @@
 #include <jexrt/runtime/shell.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/typed_address.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
+#include <jexrt/widgets/tree_deletion.h>
 
 #include <jex/types/assert.h>
 
@@ -15,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace jex {
 
@@ -107,6 +110,10 @@ bool Shell::isIdeDesignMode() const {
     return mBaseWidget && mBaseWidget->isDesignMode();
 }
 
+bool Shell::isShownOnScreen() const {
+    return mRootWidget && mBaseWidget && jex::isShownOnScreen(*mBaseWidget->window());
+}
+
 RootWidget* Shell::rootWidget() const {
     makeWidgets();
     JEX_ASSERT(mRootWidget != nullptr);
@@ -122,10 +129,16 @@ QMenuBar* Shell::rootMenu() const {
 void Shell::dispose() {
     stopRepaintIntervalTimer();
     // The actor's widgets that are left go with their root widget.
+    prepareWidgetsForDeletion();
     delete mRootWidget.data();
     mMakeTab = nullptr;
     mWidgetsMadeHandlers.clear();
     mContext = nullptr;
+}
+
+void Shell::prepareWidgetsForDeletion() {
+    if (mRootWidget && !std::exchange(mWidgetsPrepared, true))
+        prepareForDeletion(*mRootWidget);
 }
 
 ContextStatus Shell::status() const {
