@@ -58,6 +58,14 @@ constexpr int kSlowness = jex::test::kAddressSanitizer ? 5 : 1;
 
 class IdeWalk : public ScreenTest {
 protected:
+    // Runs the walk SCRIPT of ide/ against the launcher on a screen of that size, for at most
+    // that many milliseconds of a debug build.
+    ScreenRun walk(const char* script, const char* screen, int milliseconds) {
+        return ScreenRun::start(world, out, QStringLiteral("/usr/bin/python3"),
+                                {QStringLiteral(IDE_TEST_FOLDER "/") + QLatin1String(script),
+                                 QStringLiteral(NORVANE_EXECUTABLE), out.path(), QString::number(kSlowness)},
+                                QLatin1String(screen), milliseconds * kSlowness);
+    }
     QImage kept(const char* name) const { return QImage(out.filePath(QString::fromLatin1(name) + ".png")); }
     // The part of a kept screen at the place given in window coordinates, for the window whose
     // corner the walk printed under the key.
@@ -79,11 +87,7 @@ protected:
 
 TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty());
-    const ScreenRun run = ScreenRun::start(
-        world, out, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(IDE_TEST_FOLDER "/ide_walk.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
-         QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 330000 * kSlowness);
+    const ScreenRun run = walk("ide_walk.py", "1280x800x24", 330000);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     // A number the walk found; 0 when it found none.
@@ -191,11 +195,7 @@ TEST_F(IdeWalk, AProjectsFormWithAButtonIsDesignedSavedAndReopened) {
 }
 
 TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
-    const ScreenRun run = ScreenRun::start(
-        world, out, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(IDE_TEST_FOLDER "/ide_commands.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
-         QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 220000 * kSlowness);
+    const ScreenRun run = walk("ide_commands.py", "1280x800x24", 220000);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
@@ -248,11 +248,7 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     const QByteArray options = qgetenv("ASAN_OPTIONS");
     if (jex::test::kAddressSanitizer)
         qputenv("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "fast_unwind_on_malloc=0");
-    const ScreenRun run = ScreenRun::start(
-        world, out, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(IDE_TEST_FOLDER "/ide_edits.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
-         QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 170000 * kSlowness);
+    const ScreenRun run = walk("ide_edits.py", "1280x800x24", 170000);
     if (jex::test::kAddressSanitizer)
         qputenv("ASAN_OPTIONS", options);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
@@ -288,11 +284,7 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
 }
 
 TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
-    const ScreenRun run = ScreenRun::start(
-        world, out, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(IDE_TEST_FOLDER "/ide_window.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
-         QString::number(kSlowness)},
-        QStringLiteral("1024x768x24"), 170000 * kSlowness);
+    const ScreenRun run = walk("ide_window.py", "1024x768x24", 170000);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toInt(); };
@@ -339,11 +331,7 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
 }
 
 TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInTheIde) {
-    const ScreenRun run = ScreenRun::start(
-        world, out, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(IDE_TEST_FOLDER "/ide_runs.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
-         QString::number(kSlowness)},
-        QStringLiteral("1280x800x24"), 260000 * kSlowness);
+    const ScreenRun run = walk("ide_runs.py", "1280x800x24", 260000);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toDouble(); };
