@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -298,6 +299,43 @@ TEST_F(HttpTransportTest, ABodyCutShortOrBadlyFramedIsACommunicationError) {
                                                 exceptions::SYS::is_ResourceLoading_CommunicationError);
         EXPECT_TRUE(catalogued) << c.name << ": " << text.toStdString();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.name;
+    }
+}
+
+// A chunk-size line that is no size fails the load as soon as it is read, whatever the server
+// sends after it: here it goes on with more bytes and keeps the connection open, so only the
+// line itself can end the load before its time-out.
+TEST_F(HttpTransportTest, AMalformedChunkSizeLineFailsTheLoadAtOnce) {
+    struct Case {
+        QByteArray line;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"-5", "the chunk-size line '-5' is no size"},
+        {"zz", "the chunk-size line 'zz' is no size"},
+        {"5 x", "the chunk-size line '5 x' is no size"},
+        {"10000000000000000", "the chunk size '10000000000000000' is larger than any body"},
+        {"FFFFFFFFFFFFFFFF", "the chunk size 'FFFFFFFFFFFFFFFF' is larger than any body"},
+    };
+    for (const Case& c : cases) {
+        LoopbackHttpServer server([&c](const HttpExchange&) {
+            HttpAnswer answer;
+            answer.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + c.line + "\r\nhello world\r\n";
+            answer.rawHeld = true;
+            return answer;
+        });
+        loader::Request request(server.url());
+        // Bounds the test should the load wait: it ends in a 408, which fails the case.
+        request.setTimeout(20);
+        const auto start = std::chrono::steady_clock::now();
+        const auto [catalogued, text] = failure([&] { load(std::move(request)); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued) << c.line.constData() << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] %2)")
+                                      .arg(int(QNetworkReply::ProtocolFailure))
+                                      .arg(QLatin1String(c.words))))
+            << text.toStdString();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.line.constData();
     }
 }
 

@@ -40,6 +40,7 @@ struct HttpAnswer {
     bool hold = false;        // never answer
     qint64 withheldBytes = 0; // counted in Content-Length but never sent: the body stays open
     QByteArray raw{};         // when set, sent as it is instead of all above; the connection then closes
+    bool rawHeld = false;     // unless this is set: the connection then stays open, answering nothing more
 };
 
 class LoopbackHttpServer : public QTcpServer {
@@ -137,7 +138,8 @@ private:
     static void respond(QTcpSocket* socket, const HttpAnswer& answer) {
         if (!answer.raw.isEmpty()) {
             socket->write(answer.raw);
-            socket->disconnectFromHost();
+            if (!answer.rawHeld)
+                socket->disconnectFromHost();
             return;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";

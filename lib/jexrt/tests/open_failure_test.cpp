@@ -48,6 +48,7 @@ TEST(OpenFailure, WordsSayWhatHappened) {
         {"an unknown host", loadFailure(http, 0, 3), "the host is unknown"},
         {"a refused connection", loadFailure(http, 0, 1), "the server refused the connection"},
         {"no answer in time", loadFailure(http, 0, 4), "the server did not answer in time"},
+        {"a malformed answer", loadFailure(http, 0, 399), "the server's answer is malformed"},
         {"another transport error", loadFailure(http, 0, 99), "the connection failed"},
         {"an address of no known kind", exceptions::SYS::ResourceLoading_InvalidUrl(), "the kind of address is unknown"},
         {"a syntax error", exceptions::Compiler::Syntax_SyntaxError(string_t(u"file:///a.jex"), 1, 9, string_t(u"x")),

@@ -61,6 +61,7 @@ enum TransportError : std::int64_t {
     ProxyNotFound = 103,
     ProxyTimeout = 104,
     ProtocolUnknown = 301,
+    ProtocolFailure = 399,
 };
 
 QString transportWords(std::int64_t error) {
@@ -84,6 +85,8 @@ QString transportWords(std::int64_t error) {
         return QStringLiteral("the proxy could not be reached");
     case ProtocolUnknown:
         return QStringLiteral("the kind of address is unknown");
+    case ProtocolFailure:
+        return QStringLiteral("the server's answer is malformed");
     default:
         return QStringLiteral("the connection failed");
     }
