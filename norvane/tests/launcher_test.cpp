@@ -431,6 +431,24 @@ TEST_F(LauncherFromAServer, ABadlyChunkedAnswerEndsTheStartAtOnceWithTheCommunic
     }
 }
 
+// A server that takes the request and never answers: app.http.timeout ends the start, which
+// says the server did not answer within those seconds.
+TEST_F(LauncherFromAServer, TheHttpTimeOutEndsAStartThatGetsNoAnswer) {
+    setHttpTimeout(2);
+    for (const bool windows : {false, true}) {
+        if (windows)
+            useWindows();
+        const Ended ended = startFrom({QByteArray(), QByteArray(), true});
+        ASSERT_TRUE(ended.finished) << windows << ": still waiting: " << ended.output.toStdString();
+        EXPECT_EQ(ended.exitCode, 1) << windows;
+        EXPECT_GE(ended.took, std::chrono::milliseconds(1900)) << windows;
+        EXPECT_LT(ended.took, std::chrono::seconds(15)) << windows;
+        EXPECT_TRUE(ended.output.contains(QStringLiteral("the server did not answer within 2 s")))
+            << windows << ": " << ended.output.toStdString();
+        EXPECT_FALSE(ended.output.contains(QStringLiteral("http status failed [408]"))) << windows;
+    }
+}
+
 // A start that waits for the IDE on a port that is taken ends at once with exit code 1001,
 // after the start-up that precedes the debug receiver, its log file included.
 class WaitForIde : public Launcher {

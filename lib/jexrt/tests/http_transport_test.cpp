@@ -358,9 +358,15 @@ TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
         const auto start = std::chrono::steady_clock::now();
         const loader::Response response = load(std::move(request));
         EXPECT_EQ(response.statusCode(), 408) << c.name;
+        EXPECT_EQ(response.waitedInVain(), 1) << c.name;
         EXPECT_TRUE(response.body()->isEmpty()) << c.name;
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << c.name;
     }
+    // A server's own 408 is an answer that came.
+    LoopbackHttpServer server([](const HttpExchange&) { return HttpAnswer{408, {}, "late"}; });
+    const loader::Response answered = load(loader::Request(server.url()));
+    EXPECT_EQ(answered.statusCode(), 408);
+    EXPECT_EQ(answered.waitedInVain(), 0);
 }
 
 TEST_F(HttpTransportTest, ARedirectIsFollowedAndTheResponseKeepsTheRequestedUrl) {

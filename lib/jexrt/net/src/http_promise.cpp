@@ -34,8 +34,11 @@ constexpr qint64 kReplyBufferSize = 1 << 20;
 HttpAsyncPromise::HttpAsyncPromise(const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
                                    std::int64_t sizeLimit)
-    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit), mSizeLimit(sizeLimit),
-      mBody(request.createResponseBody(binary_t())) {}
+    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit),
+      mLimitSeconds(limit == Clock::time_point::max()
+                        ? 0
+                        : std::max<std::int64_t>(1, std::chrono::round<std::chrono::seconds>(limit - Clock::now()).count())),
+      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {}
 
 void HttpAsyncPromise::start(QNetworkReply* reply) {
     mReply = reply;
@@ -180,6 +183,7 @@ Response HttpAsyncPromise::makeTimeoutResponse() {
     std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
     body->finalize();
     Response response(mRequest, 408, std::move(body));
+    response.setWaitedInVain(mLimitSeconds);
     postToDebugger(response);
     return response;
 }

@@ -42,6 +42,8 @@ QString statusWords(const loader::RefusedStatus& refused) {
     // A file of the disk or of the runtime's own: its status is no server's.
     if (refused.file)
         return status == 404 ? QStringLiteral("no such file") : QStringLiteral("the file cannot be read");
+    if (refused.waitedInVain > 0)
+        return QStringLiteral("the server did not answer within %1 s").arg(refused.waitedInVain);
     const char* reason = reasonOf(status);
     return reason ? QStringLiteral("the server answered %1 (%2)").arg(status).arg(QLatin1String(reason))
                   : QStringLiteral("the server answered %1").arg(status);

@@ -80,6 +80,7 @@ private:
     QPointer<QNetworkReply> mReply;
     std::shared_ptr<std::atomic<bool>> mCanceled;
     Clock::time_point mLimit;
+    std::int64_t mLimitSeconds; // what the limit allows, as a time-out says it
     std::int64_t mSizeLimit;
     std::unique_ptr<ResponseBody> mBody;
     std::int64_t mReceived = 0;
