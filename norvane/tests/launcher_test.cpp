@@ -401,17 +401,21 @@ protected:
 // application.
 TEST_F(LauncherFromAServer, ABadlyChunkedAnswerEndsTheStartAtOnceWithTheCommunicationError) {
     const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QString malformed = QStringLiteral("the server's answer is malformed. ");
+    const QString cut = QStringLiteral("the server closed the connection without an answer. ");
     const struct {
         Served served;
+        QString words;
         const char* error;
     } cases[] = {
-        {{chunked + "-5\r\n", "hello world\r\n", false}, "(http request failed [399] the chunk-size line '-5' is no size)"},
-        {{chunked + "zz\r\n", "more", true}, "(http request failed [399] the chunk-size line 'zz' is no size)"},
-        {{chunked + "10000000000000000\r\n", "0\r\n\r\n", true},
+        {{chunked + "-5\r\n", "hello world\r\n", false}, malformed,
+         "(http request failed [399] the chunk-size line '-5' is no size)"},
+        {{chunked + "zz\r\n", "more", true}, malformed, "(http request failed [399] the chunk-size line 'zz' is no size)"},
+        {{chunked + "10000000000000000\r\n", "0\r\n\r\n", true}, malformed,
          "(http request failed [399] the chunk size '10000000000000000' is larger than any body)"},
-        {{chunked + "FFFFFFFFFFFFFFFF\r\nabc", "", true},
+        {{chunked + "FFFFFFFFFFFFFFFF\r\nabc", "", true}, malformed,
          "(http request failed [399] the chunk size 'FFFFFFFFFFFFFFFF' is larger than any body)"},
-        {{chunked + "5\r\nhel", "", false},
+        {{chunked + "5\r\nhel", "", false}, cut,
          "(http request failed [2] the connection ended inside the chunked body, after 3 bytes of it)"},
     };
     // The hour of the default time-out would hide a wait, as long as the test waits.
@@ -425,7 +429,9 @@ TEST_F(LauncherFromAServer, ABadlyChunkedAnswerEndsTheStartAtOnceWithTheCommunic
             ASSERT_TRUE(ended.finished) << what << ": still waiting: " << ended.output.toStdString();
             EXPECT_EQ(ended.exitCode, 1) << what;
             EXPECT_LT(ended.took, std::chrono::seconds(10)) << what;
-            EXPECT_TRUE(ended.output.contains(QStringLiteral("ResourceLoading_CommunicationError") + QLatin1String(c.error)))
+            // The words of the login page, then the catalogue's text.
+            EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex: ") + c.words + QStringLiteral("SYS-50:1 ") +
+                                              QStringLiteral("ResourceLoading_CommunicationError") + QLatin1String(c.error)))
                 << what << ": " << ended.output.toStdString();
         }
     }
@@ -443,10 +449,53 @@ TEST_F(LauncherFromAServer, TheHttpTimeOutEndsAStartThatGetsNoAnswer) {
         EXPECT_EQ(ended.exitCode, 1) << windows;
         EXPECT_GE(ended.took, std::chrono::milliseconds(1900)) << windows;
         EXPECT_LT(ended.took, std::chrono::seconds(15)) << windows;
-        EXPECT_TRUE(ended.output.contains(QStringLiteral("the server did not answer within 2 s")))
+        EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex: the server did not answer within 2 s. SYS-50:1 "
+                                                         "ResourceLoading_CommunicationError(the server did not answer "
+                                                         "within 2 s)")))
             << windows << ": " << ended.output.toStdString();
         EXPECT_FALSE(ended.output.contains(QStringLiteral("http status failed [408]"))) << windows;
     }
+}
+
+// A folder's address on a server that lists the folder (Python's own file server): the start
+// says, as the login page does, that it is no script, rather than a syntax error at its "<".
+TEST_F(LauncherFromAServer, AFolderListingIsNoScript) {
+    ASSERT_TRUE(QDir(path(QString())).mkpath(QStringLiteral("site/folder")));
+    ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/folder/main.jex"), "_quit();\n").isEmpty());
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                                      QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                                      QStringLiteral("--directory"), path(QStringLiteral("site"))});
+    QString said;
+    const QRegularExpression portSaid(QStringLiteral(" port (\\d+) "));
+    QRegularExpressionMatch port;
+    const QDeadlineTimer deadline(30000);
+    while (!(port = portSaid.match(said)).hasMatch() && server.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+        said += QString::fromUtf8(server.readAllStandardOutput());
+    ASSERT_TRUE(port.hasMatch()) << said.toStdString() << server.readAllStandardError().toStdString();
+    const QString folder = QStringLiteral("http://127.0.0.1:%1/folder/").arg(port.captured(1));
+    for (const bool windows : {false, true}) {
+        if (windows)
+            useWindows();
+        QProcess process;
+        prepareProcess(process);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program(), {folder});
+        const bool finished = process.waitForFinished(60000);
+        const QString output = QString::fromUtf8(process.readAll());
+        if (!finished) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        ASSERT_TRUE(finished) << windows << ": still waiting: " << output.toStdString();
+        EXPECT_EQ(process.exitCode(), 1) << windows;
+        EXPECT_TRUE(output.contains(QStringLiteral("unhandled exception[")) &&
+                    output.contains(QStringLiteral("Could not open ") + folder +
+                                    QStringLiteral(": it is no script (a directory listing). Compiler-20:1 Syntax_SyntaxError(")))
+            << windows << ": " << output.toStdString();
+    }
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 // A start that waits for the IDE on a port that is taken ends at once with exit code 1001,

@@ -33,6 +33,17 @@ std::atomic<bool> sBoxOpen{false};
 
 std::atomic<int> sUnhandled{0};
 
+// The error entry of an unhandled exception, saying `text`, then the call stack.
+void logUnhandled(const jex_exception& e, const QString& text) {
+    const std::shared_ptr<jex_exception_info> info = e.info();
+    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
+    const ActorAddress actor = address ? *address : ActorAddress();
+    Log::e(LogType::Runtime, [&](QTextStream& s) {
+        s << "unhandled exception[" << actor.shortString() << "] : " << text << "\n"
+          << AppContext::formatStackTrace(info);
+    });
+}
+
 } // namespace
 
 int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
@@ -48,13 +59,7 @@ void AppContext::onStartAbandoned(const jex_exception& e) {
 }
 
 void AppContext::logUnhandledException(const jex_exception& e) {
-    const std::shared_ptr<jex_exception_info> info = e.info();
-    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
-    const ActorAddress actor = address ? *address : ActorAddress();
-    Log::e(LogType::Runtime, [&](QTextStream& s) {
-        s << "unhandled exception[" << actor.shortString() << "] : " << formatExceptionString(info) << "\n"
-          << formatStackTrace(info);
-    });
+    logUnhandled(e, formatExceptionString(e.info()).q_str());
 }
 
 void AppContext::onUnhandledException(const jex_exception& e) {
@@ -69,7 +74,7 @@ void AppContext::reportUnhandled(const jex_exception& e, const QString& text) {
     const std::shared_ptr<jex_exception_info> info = e.info();
     const string_t trace = formatStackTrace(info);
     const bool* handled = findAttribute<bool>(*info, u"vm.handled_at_grlobal_exception");
-    logUnhandledException(e);
+    logUnhandled(e, text);
     if (!(handled && *handled))
         ++sUnhandled;
     // The failing actor's dump waits for the report: it follows the line, or the box.
