@@ -2,8 +2,7 @@
 // form, answers and failures, time limits, redirects, authentication, the internal web
 // server and the proxy settings.
 
-#include "context_support.h"
-#include "loopback_http_server.h"
+#include "http_transport_fixture.h"
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -26,59 +25,15 @@
 namespace jex {
 namespace {
 
+using test::bytes;
 using test::ContextWorld;
 using test::HttpAnswer;
 using test::HttpExchange;
+using test::HttpTransportTest;
 using test::LoopbackHttpServer;
-using test::ShellActor;
+using test::sym;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
-
-symbol_t sym(const char16_t* text) {
-    return symbol_t(string_t(text));
-}
-
-qname_t key(const char16_t* text) {
-    return qname_t::fromString(string_t(text));
-}
-
-binary_t bytes(const char* text) {
-    return binary_t(QByteArray(text));
-}
-
-// A booted console actor on the main thread, current while the test runs.
-class HttpTransportTest : public ::testing::Test {
-protected:
-    explicit HttpTransportTest(ApiVersion api = ApiVersion(5))
-        : mActor(ContextOptions::None, api) {
-        mScope.emplace(mActor.context().enter());
-        mActor.context().setup();
-    }
-    ~HttpTransportTest() override {
-        mActor.context().dispose();
-        mScope.reset();
-    }
-
-    ResourceLoader& loader() { return mActor.context().resourceLoader(); }
-    void setSetting(const char16_t* name, Primitive value) {
-        ASSERT_TRUE(mActor.context().property().set(ContextProperty::Level::Script, key(name), value));
-    }
-    loader::Response load(loader::Request&& request) { return loader().load(std::move(request)); }
-
-    // The failure's catalogue check and text.
-    template <typename Fn>
-    static std::pair<bool, QString> failure(Fn&& fn, bool (*is)(const jex_exception&)) {
-        try {
-            fn();
-        } catch (const jex_exception& e) {
-            return {is(e), e.message().q_str()};
-        }
-        return {false, QStringLiteral("<no failure>")};
-    }
-
-    ShellActor mActor;
-    std::optional<ActorContextScope> mScope;
-};
 
 TEST_F(HttpTransportTest, ARequestCarriesTheRuntimesDefaultHeaders) {
     LoopbackHttpServer server;

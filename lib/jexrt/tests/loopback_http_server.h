@@ -68,6 +68,7 @@ public:
     }
 
     std::vector<HttpExchange> received;
+    int connections = 0; // accepted so far
     // The connections whose request was held (HttpAnswer::hold), in order: the test answers
     // them when it likes, or sees them closed by the client.
     std::vector<QPointer<QTcpSocket>> held;
@@ -75,8 +76,15 @@ public:
     // Answers a held request now.
     static void answer(QTcpSocket* socket, const HttpAnswer& answer) { respond(socket, answer); }
 
+    // Closes every connection it has open, as a server closes the idle ones.
+    void closeConnections() {
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+            socket->disconnectFromHost();
+    }
+
 protected:
     void incomingConnection(qintptr descriptor) override {
+        ++connections;
         QTcpSocket* socket;
         if (mCertificate.isNull()) {
             socket = new QTcpSocket(this);

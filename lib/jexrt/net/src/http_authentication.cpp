@@ -129,14 +129,13 @@ QByteArray quotedValue(const QByteArray& value) {
 }
 
 QByteArray digestAnswer(const Challenge& challenge, const QString& user, const QString& password,
-                        const QByteArray& method, const QByteArray& target) {
+                        const QByteArray& method, const QByteArray& target, const QByteArray& cnonce) {
     const DigestAlgorithm& algorithm = *digestAlgorithm(challenge);
     const auto hash = [&algorithm](const QByteArray& text) {
         return QCryptographicHash::hash(text, algorithm.hash).toHex();
     };
     const QByteArray realm = challenge.realm();
     const QByteArray nonce = challenge.params.value("nonce");
-    const QByteArray cnonce = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     const QByteArray count = "00000001";
     const bool qop = offersAuthQop(challenge);
     QByteArray secret = hash(encoded(challenge, user) + ':' + realm + ':' + encoded(challenge, password));
@@ -174,10 +173,14 @@ std::optional<Challenge> strongest(const QByteArray& challenges) {
 }
 
 QByteArray answer(const Challenge& challenge, const QString& user, const QString& password,
-                  const QByteArray& method, const QByteArray& target) {
+                  const QByteArray& method, const QByteArray& target, const QByteArray& clientNonce) {
     if (challenge.scheme == Challenge::Scheme::Digest)
-        return digestAnswer(challenge, user, password, method, target);
+        return digestAnswer(challenge, user, password, method, target, clientNonce);
     return "Basic " + (encoded(challenge, user) + ':' + encoded(challenge, password)).toBase64();
+}
+
+QByteArray newClientNonce() {
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 16);
 }
 
 } // namespace jex::loader::http_authentication

@@ -26,8 +26,11 @@ struct Challenge {
 std::optional<Challenge> strongest(const QByteArray& challenges);
 
 // The field value that answers the challenge for a request of `method` to `target` (its
-// request target as sent).
+// request target as sent); a Digest answer takes `clientNonce`, a new one for each answer.
 QByteArray answer(const Challenge& challenge, const QString& user, const QString& password,
-                  const QByteArray& method, const QByteArray& target);
+                  const QByteArray& method, const QByteArray& target, const QByteArray& clientNonce);
+
+// A client nonce for a Digest answer: random, in hexadecimal.
+QByteArray newClientNonce();
 
 } // namespace jex::loader::http_authentication

@@ -270,12 +270,14 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
     if (authorizes)
         head += "Authorization: " +
                 http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
-                                            mServerAuth.credentials->password, mVerb, target) +
+                                            mServerAuth.credentials->password, mVerb, target,
+                                            http_authentication::newClientNonce()) +
                 "\r\n";
     if (mWay.toProxy && mProxyAuth.challenge && mProxyAuth.credentials)
         head += "Proxy-Authorization: " +
                 http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
-                                            mProxyAuth.credentials->password, mVerb, target) +
+                                            mProxyAuth.credentials->password, mVerb, target,
+                                            http_authentication::newClientNonce()) +
                 "\r\n";
     return head + "\r\n";
 }
