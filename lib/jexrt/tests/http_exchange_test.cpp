@@ -28,7 +28,19 @@ using test::LoopbackHttpServer;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
-class HttpExchangeTest : public HttpTransportTest {};
+class HttpExchangeTest : public HttpTransportTest {
+protected:
+    // A prompt that counts its questions and answers each with the credentials; gives the
+    // prompt it replaced.
+    static credentials_prompt::Prompt answerPrompt(int& asked, const QString& user, const QString& password) {
+        return credentials_prompt::install([&asked, user, password](const QString&, bool, QString& u, QString& p) {
+            ++asked;
+            u = user;
+            p = password;
+            return true;
+        });
+    }
+};
 
 TEST_F(HttpExchangeTest, RequestsInTurnShareAConnectionUntilTheServerClosesIt) {
     LoopbackHttpServer server;
@@ -138,12 +150,7 @@ TEST_F(HttpExchangeTest, DigestCredentialsFromThePromptServeTheRealmsNextRequest
         return HttpAnswer{200, {}, "open"};
     });
     int asked = 0;
-    const auto previous = credentials_prompt::install([&asked](const QString&, bool, QString& user, QString& password) {
-        ++asked;
-        user = QStringLiteral("alice");
-        password = QStringLiteral("s3cret");
-        return true;
-    });
+    const auto previous = answerPrompt(asked, QStringLiteral("alice"), QStringLiteral("s3cret"));
     const loader::Response first = load(loader::Request(server.url(QStringLiteral("/a"))));
     const loader::Response second = load(loader::Request(server.url(QStringLiteral("/b"))));
     credentials_prompt::install(previous);
@@ -160,12 +167,7 @@ TEST_F(HttpExchangeTest, CredentialsRefusedAgainEndInTheServersRefusal) {
         return HttpAnswer{401, {{"WWW-Authenticate", "Basic realm=\"never\""}}, "no"};
     });
     int asked = 0;
-    const auto previous = credentials_prompt::install([&asked](const QString&, bool, QString& user, QString& password) {
-        ++asked;
-        user = QStringLiteral("bob");
-        password = QStringLiteral("wrong");
-        return true;
-    });
+    const auto previous = answerPrompt(asked, QStringLiteral("bob"), QStringLiteral("wrong"));
     const loader::Response response = load(loader::Request(server.url()));
     credentials_prompt::install(previous);
     EXPECT_EQ(response.statusCode(), 401);

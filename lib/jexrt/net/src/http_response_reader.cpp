@@ -1,5 +1,7 @@
 #include "http_response_reader.h"
 
+#include <jex/types/hex_digit.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -16,16 +18,6 @@ constexpr int kMostSizeDigits = 16;
 constexpr std::uint64_t kMostChunkSize = std::uint64_t(std::numeric_limits<std::int64_t>::max());
 // What a failure quotes of the bytes that caused it.
 constexpr int kQuoted = 40;
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -310,7 +302,7 @@ void HttpResponseReader::chunkSizeByte(char c, const char* rest, const char* end
     }
     if (mInExtension)
         return;
-    if (const int digit = hexValue(c); digit >= 0 && !mDigitsEnded) {
+    if (const int digit = hexDigitValue(c); digit >= 0 && !mDigitsEnded) {
         // Sixteen digits at most, so the value never runs past 64 bits.
         if (++mDigits > kMostSizeDigits || (mChunkSize = mChunkSize * 16 + std::uint64_t(digit)) > kMostChunkSize)
             fail(QStringLiteral("the chunk size %1 is larger than any body").arg(line()));
