@@ -1,6 +1,8 @@
 #include "installation.h"
 
+#include "file_writes.h"
 #include "operations.h"
+#include "removal.h"
 
 #include <merrow/registry.h>
 
@@ -12,8 +14,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <functional>
@@ -27,8 +27,9 @@ constexpr std::size_t kEntryLimit = std::size_t(1) << 30;
 constexpr std::size_t kTotalLimit = std::size_t(4) << 30;
 
 const QString kUninstallKey = QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
-
-QString manifestPath(const QString& folder) { return QDir(folder).filePath(Manifest::fileName()); }
+// In the record of an unfinished installation: the installation in another folder that it
+// replaces, whose registrations it may have taken over before it was cut off.
+const QString kReplaces = QStringLiteral("Replaces");
 
 bool holdsFiles(const QString& folder) {
     return !QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
@@ -43,124 +44,49 @@ QStringList missingFolders(const QString& folder) {
     return missing;
 }
 
-bool makeFolder(const QString& folder, Manifest& manifest) {
-    const QStringList missing = missingFolders(folder);
-    if (!QDir().mkpath(folder))
-        return false;
-    manifest.folders << missing;
-    return true;
-}
+// The record of the installation being written, kept in its folder: saved before each step
+// that writes anything, with that step already in it, so that a run cut off at any point
+// leaves a record of all it may have written.
+class Journal {
+public:
+    Journal(const Manifest& manifest, const QString& folder, const QString& replaces)
+        : mManifest(manifest), mPath(unfinishedPath(folder)), mReplaces(replaces) {}
 
-bool within(const QString& path, const QString& folder) {
-    const QString clean = QDir::cleanPath(path);
-    return !folder.isEmpty() && (clean == folder || clean.startsWith(folder + QLatin1Char('/')));
-}
+    // Saves the record with what `step` adds to it; false when it cannot be written, and then
+    // the step must not be taken.
+    bool ahead(const std::function<void(Manifest&)>& step = {}) const {
+        Manifest next = mManifest;
+        if (step)
+            step(next);
+        if (!mReplaces.isEmpty())
+            next.values.insert(kReplaces, mReplaces);
+        return next.save(mPath);
+    }
 
-// Removes the folders made for the installation (its own folder and those above it included)
-// that are empty by now, innermost first.
-void removeMadeFolders(const Manifest& manifest, const QString& target, const std::function<bool(const QString&)>& ours) {
-    for (auto it = manifest.folders.crbegin(); it != manifest.folders.crend(); ++it)
-        if (within(QDir::cleanPath(target), QDir::cleanPath(*it)) || ours(*it))
-            QDir().rmdir(*it);
-}
-
-QString dataFolder() {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-}
-
-QString applicationsFolder() { return dataFolder() + QStringLiteral("/applications"); }
-
-// The folder of the installation whose launcher the user's desktop starts: every installation
-// writes the same entry, so the last one written owns the user's registrations. Empty when
-// there is none.
-QString currentInstallation() {
-    const QString program = programOfEntry(applicationsFolder() + QStringLiteral("/norvane.desktop"));
-    return program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
-}
-
-QString machineRegistryOf(const QString& target) {
-    return QDir::cleanPath(target + QStringLiteral("/../etc/norvane/registry"));
-}
-
-// What of an installation the maintenance tool removes: always its own files; the user's
-// registrations (desktop entries, file types, default programs, the user's registry) only
-// while they are still its own; the machine's registry entries unless another installation
-// keeps its entries in the same place.
-struct Scope {
-    bool userRegistrations = true;
-    bool machineRegistry = true;
+private:
+    const Manifest& mManifest;
+    QString mPath;
+    QString mReplaces;
 };
 
-// Removes what the manifest lists, in the scope. Only what lies in the installation's folder
-// or the user's data folder (desktop entries, file types) is removed: a manifest that names
-// anything else was not written by this installer, and nothing of it is touched.
-void removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope = {}) {
-    const QString data = dataFolder();
-    const auto ours = [&](const QString& path) {
-        if (within(path, QDir::cleanPath(target)) || within(path, data))
-            return true;
-        log(QStringLiteral("*** left alone, not of this installation: ") + path);
+// Makes the folder and those above it that are missing, and records them; with a journal,
+// they are in it before they are made.
+bool makeFolder(const QString& folder, Manifest& manifest, const Journal* journal) {
+    const QStringList missing = missingFolders(folder);
+    if (missing.isEmpty())
+        return true;
+    if (journal && !journal->ahead([&missing](Manifest& next) { next.folders << missing; }))
         return false;
-    };
-    const auto inScope = [&scope](registry::Root root) {
-        return root == registry::Root::CurrentUser ? scope.userRegistrations : scope.machineRegistry;
-    };
-    for (auto it = manifest.operations.rbegin(); it != manifest.operations.rend(); ++it) {
-        const bool machine = it->name == QLatin1String("RegisterModule");
-        if (!(machine ? scope.machineRegistry : scope.userRegistrations))
-            continue;
-        const bool removesFile = it->name == QLatin1String("CreateShortcut") || it->name == QLatin1String("MimePackage");
-        if (!removesFile || ours(it->arguments.value(0)))
-            undo(*it, log);
-    }
-    for (const RegistryEntry& value : manifest.registryValues)
-        if (inScope(value.root))
-            registry::removeValue(value.root, value.key, value.name);
-    for (auto it = manifest.keys.rbegin(); it != manifest.keys.rend(); ++it)
-        if (inScope(it->root) && registry::keyExists(it->root, it->key))
-            registry::removeKey(it->root, it->key);
-    registry::flush();
-    for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
-        if (ours(*it) && QFileInfo::exists(*it) && !QFile::remove(*it))
-            log(QStringLiteral("*** could not remove ") + *it);
-    removeMadeFolders(manifest, target, ours);
+    manifest.folders << missing;
+    return QDir().mkpath(folder);
 }
 
-// A registry left without keys goes with its empty folders below `base`.
-void removeEmptyRegistry(registry::Root root, const QString& base) {
-    const QString file = registry::storeFile(root);
-    if (!registry::subkeys(root, QString()).isEmpty() || !QFileInfo::exists(file))
-        return;
-    QFile::remove(file);
-    for (QString folder = QFileInfo(file).path(); within(folder, base) && folder != base;
-         folder = QFileInfo(folder).path())
-        if (!QDir().rmdir(folder))
-            break;
-}
-
-// The machine's registry lies beside the installation; the user's in the configuration folder.
-void removeEmptyMachineRegistry(const QString& target) {
-    removeEmptyRegistry(registry::Root::LocalMachine, QDir::cleanPath(target + QStringLiteral("/..")));
-}
-
-void removeEmptyUserRegistry() {
-    removeEmptyRegistry(registry::Root::CurrentUser,
-                        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
-}
-
-// Removes an installation's manifest, then what it made, in the scope.
-void removeInstallation(const Manifest& manifest, const QString& folder, const Log& log, Scope scope) {
-    if (isTrue(manifest.values.value(QStringLiteral("AllUsers")).toString()))
-        useMachineRegistryOf(folder);
-    removeInstalled(manifest, folder, log, scope);
-    if (scope.machineRegistry)
-        removeEmptyMachineRegistry(folder);
-    if (scope.userRegistrations)
-        removeEmptyUserRegistry();
-    QFile::remove(manifestPath(folder));
-    QDir().rmdir(folder);
-    // Those above the folder could not go while the manifest held it.
-    removeMadeFolders(manifest, folder, [](const QString&) { return false; });
+// The folders of an earlier record that hold `target`: they outlive the earlier
+// installation's removal, and go with this one.
+void adoptFolders(Manifest& manifest, const Manifest& earlier, const QString& target) {
+    for (const QString& folder : earlier.folders)
+        if (within(target, folder) && !manifest.folders.contains(folder))
+            manifest.folders << folder;
 }
 
 // The files of an installation that its administrator edits: an edited one outlives a
@@ -246,6 +172,28 @@ void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUse
     }
 }
 
+// Removes the installation, or the cut-off one, whose record lies in `folder`; what is said of
+// a cut-off one.
+QString removeFromFolder(InstallerCore& core, const QString& folder, const Manifest& record, bool complete) {
+    const Log log = [&core](const QString& line) { core.log(line); };
+    const Scope scope = scopeOf(folder, log);
+    const QStringList left = removeInstallation(record, folder, log, scope);
+    if (scope.userRegistrations)
+        refreshDesktopEntries(applicationsFolder(), log);
+    if (complete)
+        return QString();
+    QString notice =
+        left.isEmpty()
+            ? QStringLiteral("What the cut-off installation of Norvane KQ wrote into \"%1\" is removed.").arg(folder)
+            : QStringLiteral("Of what the cut-off installation of Norvane KQ wrote into \"%1\", these could not be "
+                             "removed: %2.")
+                  .arg(folder, left.join(QStringLiteral(", ")));
+    if (left.isEmpty() && holdsFiles(folder))
+        notice += QStringLiteral(" The folder stays: it holds files that the installation did not write.");
+    core.tell(notice);
+    return notice;
+}
+
 } // namespace
 
 void useMachineRegistryOf(const QString& target) { registry::setMachineFolder(machineRegistryOf(target)); }
@@ -257,6 +205,11 @@ bool isTrue(const QString& value) {
 TargetCheck checkTarget(const QString& folder, bool force) {
     if (!holdsFiles(folder))
         return {};
+    if (Manifest().load(unfinishedPath(folder)))
+        return {TargetCheck::Unfinished,
+                QStringLiteral("An installation of Norvane KQ into \"%1\" was cut off before it ended. Finish it, or "
+                               "clear away what it wrote?")
+                    .arg(folder)};
     if (Manifest().load(manifestPath(folder)))
         return force ? TargetCheck{}
                      : TargetCheck{TargetCheck::Ask,
@@ -275,8 +228,8 @@ QString replacedInstallation(const QString& folder) {
 }
 
 QString replacementNotice(const QString& replaced) {
-    return QStringLiteral("Norvane KQ is installed in \"%1\": this installation replaces it, and its files are "
-                          "removed (one installation per user).")
+    return QStringLiteral("Norvane KQ is installed in \"%1\": this installation replaces it, and removes its files "
+                          "once it is complete (one installation per user).")
         .arg(replaced);
 }
 
@@ -323,8 +276,7 @@ bool PackageArchive::extract(const QString& package, const PackageFile& file, co
             return false;
         body = static_cast<QByteArray&>(read);
     }
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(body) < 0 || !out.commit())
+    if (!writeFile(to, body))
         return false;
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -343,16 +295,31 @@ QString install(InstallerCore& core, PackageArchive& archive,
     if (check.verdict == TargetCheck::Refuse)
         return check.message;
     const bool allUsers = isTrue(core.value(QStringLiteral("AllUsers")));
+    // What the folder holds of this installer: an installation, or the record of one that was
+    // cut off; when both are there, the installation's manifest holds all that was written.
+    Manifest earlier;
+    const bool reinstalls = earlier.load(manifestPath(target));
+    Manifest unfinished;
+    const bool cutOff = unfinished.load(unfinishedPath(target));
+    if (cutOff)
+        core.tell(QStringLiteral("An installation of Norvane KQ into \"%1\" was cut off before it ended: this one "
+                                 "finishes it.")
+                      .arg(target));
+    Manifest& found = reinstalls ? earlier : unfinished;
+    const bool holds = reinstalls || cutOff;
     // An installation in another folder that owns the user's registrations: this one takes
     // them over, and the other's files go once this one is complete (one installation of the
-    // product per user, as its one uninstall entry says).
-    const QString current = replacedInstallation(target);
+    // product per user, as its one uninstall entry says). One that was cut off names the
+    // installation it replaced, whose registrations it may have taken already.
+    const QString interrupted = cutOff ? unfinished.values.value(kReplaces).toString() : QString();
+    const QString current = !interrupted.isEmpty() && QDir::cleanPath(interrupted) != target &&
+                                    QFileInfo::exists(manifestPath(interrupted))
+                                ? interrupted
+                                : replacedInstallation(target);
     Manifest replaced;
     const bool replaces = !current.isEmpty() && replaced.load(manifestPath(current));
     if (replaces)
         core.tell(replacementNotice(current));
-    Manifest earlier;
-    const bool reinstalls = earlier.load(manifestPath(target));
     // The administrator's edited files stay: in place through a reinstallation, and from the
     // replaced installation into this folder.
     std::vector<KeptFile> kept;
@@ -361,9 +328,9 @@ QString install(InstallerCore& core, PackageArchive& archive,
     for (const QString& relative : administratorFiles()) {
         const QByteArray incoming = packaged(core, archive, relative);
         incomingDigests.insert(relative, digestOf(incoming));
-        if (reinstalls && edited(target, relative, earlier, incoming)) {
+        if (holds && edited(target, relative, found, incoming)) {
             kept.push_back({relative, QDir(target).filePath(relative)});
-            earlier.files.removeAll(QDir::cleanPath(kept.back().from));
+            found.files.removeAll(QDir::cleanPath(kept.back().from));
         } else if (replaces && edited(current, relative, replaced, incoming)) {
             kept.push_back({relative, QDir(current).filePath(relative)});
         }
@@ -371,30 +338,49 @@ QString install(InstallerCore& core, PackageArchive& archive,
     const auto keptAt = [&kept](const QString& relative) {
         return std::find_if(kept.begin(), kept.end(), [&](const KeptFile& k) { return k.relative == relative; });
     };
-    if (reinstalls) {
-        // The earlier installation goes first, so the new manifest holds all that is there.
-        if (isTrue(earlier.values.value(QStringLiteral("AllUsers")).toString()))
+    Manifest& manifest = core.manifest();
+    manifest.values.insert(QStringLiteral("TargetDir"), target);
+    manifest.values.insert(QStringLiteral("AllUsers"), allUsers ? QStringLiteral("true") : QStringLiteral("false"));
+    // A run cut off before it wrote the package's own beside a kept file still tells the next
+    // one that the file was edited.
+    for (const KeptFile& k : kept) {
+        const QVariant digest = found.packageDigests.value(k.relative);
+        if (QDir::cleanPath(k.from) == QDir::cleanPath(QDir(target).filePath(k.relative)) && digest.isValid())
+            manifest.packageDigests.insert(k.relative, digest);
+    }
+    // The record goes into the folder before anything else is written there.
+    const Journal journal(manifest, target, replaces ? current : QString());
+    if (!makeFolder(target, manifest, nullptr)) {
+        removeInstalled(manifest, target, log, Scope{false, false});
+        return QStringLiteral("the folder \"%1\" could not be made").arg(target);
+    }
+    const QString unrecorded = QStringLiteral("the record of the installation could not be written into \"%1\"").arg(target);
+    if (holds) {
+        // The earlier installation, or what the cut-off one wrote, goes first, so the new
+        // record holds all that is there. An earlier manifest stays until the new record is
+        // written; the record of a cut-off installation stays until what it names is gone.
+        adoptFolders(manifest, found, target);
+        if (reinstalls && !journal.ahead())
+            return unrecorded;
+        if (isTrue(found.values.value(QStringLiteral("AllUsers")).toString()))
             useMachineRegistryOf(target);
-        removeInstalled(earlier, target, log);
-        QFile::remove(manifestPath(target));
+        removeInstalled(found, target, log, reinstalls ? Scope{} : scopeOf(target, log));
+        removeWritten(manifestPath(target));
     }
     if (allUsers)
         useMachineRegistryOf(target);
     core.recordRegistryWrites(!allUsers);
-    Manifest& manifest = core.manifest();
-    manifest.values.insert(QStringLiteral("TargetDir"), target);
-    manifest.values.insert(QStringLiteral("AllUsers"), allUsers ? QStringLiteral("true") : QStringLiteral("false"));
     const auto failed = [&](const QString& error) {
         log(QStringLiteral("*** ") + error + QStringLiteral(": undoing the installation"));
         // What the administrator made stays, also when this installation fails.
         for (const KeptFile& k : kept)
             if (QDir::cleanPath(k.from) == QDir::cleanPath(QDir(target).filePath(k.relative)))
                 manifest.files.removeAll(QDir::cleanPath(k.from));
-        removeInstalled(manifest, target, log);
+        removeInstallation(manifest, target, log, Scope{});
         return error;
     };
-    if (!makeFolder(target, manifest))
-        return failed(QStringLiteral("the folder \"%1\" could not be made").arg(target));
+    if (!journal.ahead())
+        return failed(unrecorded);
     for (Component* component : core.components()) {
         if (!component->selected())
             continue;
@@ -415,7 +401,8 @@ QString install(InstallerCore& core, PackageArchive& archive,
                 const QString written = keep == kept.end() ? to : to + QStringLiteral(".new");
                 if (administratorFiles().contains(relative))
                     manifest.packageDigests.insert(relative, incomingDigests.value(relative));
-                if (!file || !makeFolder(QFileInfo(to).path(), manifest) ||
+                if (!file || !makeFolder(QFileInfo(to).path(), manifest, &journal) ||
+                    !journal.ahead([&written](Manifest& next) { next.files << written; }) ||
                     !archive.extract(component->name(), *file, written))
                     return failed(QStringLiteral("\"%1\" could not be written").arg(written));
                 manifest.files << written;
@@ -426,6 +413,8 @@ QString install(InstallerCore& core, PackageArchive& archive,
             RecordedOperation resolved{operation.name, {}};
             for (const QString& argument : operation.arguments)
                 resolved.arguments << core.replaceVariables(argument);
+            if (!journal.ahead([&resolved](Manifest& next) { record(resolved, next); }))
+                return failed(unrecorded);
             const QString error = perform(resolved, manifest, log);
             if (!error.isEmpty())
                 return failed(error);
@@ -434,17 +423,22 @@ QString install(InstallerCore& core, PackageArchive& archive,
     for (KeptFile& k : kept) {
         const QString to = QDir::cleanPath(QDir(target).filePath(k.relative));
         if (QDir::cleanPath(k.from) != to) {
-            if (!makeFolder(QFileInfo(to).path(), manifest) || !QFile::copy(k.from, to))
+            if (!makeFolder(QFileInfo(to).path(), manifest, &journal) ||
+                !journal.ahead([&to](Manifest& next) { next.files << to; }) || !copyFile(k.from, to))
                 return failed(QStringLiteral("\"%1\" could not be kept as \"%2\"").arg(k.from, to));
         }
         manifest.files << to;
         core.tell(keptNotice(k, to));
     }
     writeUninstallEntry(core, target, allUsers);
+    // The registry's new entries are in the record before they reach its files.
+    if (!journal.ahead())
+        return failed(unrecorded);
     if (!registry::flush())
         return failed(QStringLiteral("the registry could not be written"));
     // The replaced installation's machine entries go with it unless they lie where this one
-    // keeps its own; the keys it made where this one writes too are this one's to remove now.
+    // keeps its own; the keys it made where this one writes too are this one's to remove now,
+    // and so are the folders it made that hold this one.
     const bool ownMachineRegistry = replaces && isTrue(replaced.values.value(QStringLiteral("AllUsers")).toString()) &&
                                     (!allUsers || machineRegistryOf(current) != machineRegistryOf(target));
     std::vector<RegistryEntry> adopted;
@@ -453,33 +447,38 @@ QString install(InstallerCore& core, PackageArchive& archive,
             std::find(manifest.keys.begin(), manifest.keys.end(), key) == manifest.keys.end())
             adopted.push_back(key);
     manifest.keys.insert(manifest.keys.begin(), adopted.begin(), adopted.end());
+    adoptFolders(manifest, replaced, target);
     if (!manifest.save(manifestPath(target)))
         return failed(QStringLiteral("the manifest could not be written into \"%1\"").arg(target));
     refreshDesktopEntries(applicationsFolder(), log);
     if (replaces) {
-        log(QStringLiteral("the installation in \"%1\" is replaced by this one").arg(current));
-        removeInstallation(replaced, current, log, Scope{false, ownMachineRegistry});
+        const QStringList left = removeInstallation(replaced, current, log, Scope{false, ownMachineRegistry});
+        core.tell(left.isEmpty()
+                      ? QStringLiteral("The installation in \"%1\" is replaced by this one: its files are removed.").arg(current)
+                      : QStringLiteral("The installation in \"%1\" is replaced by this one, but these of its files could "
+                                       "not be removed: %2.")
+                            .arg(current, left.join(QStringLiteral(", "))));
         if (allUsers)
             useMachineRegistryOf(target);
     }
+    // Last: the installation is whole.
+    removeWritten(unfinishedPath(target));
     return QString();
+}
+
+QString clearUnfinished(InstallerCore& core, const QString& folder) {
+    Manifest unfinished;
+    if (!unfinished.load(unfinishedPath(folder)))
+        return QStringLiteral("\"%1\" holds no cut-off installation of Norvane KQ").arg(folder);
+    return removeFromFolder(core, folder, unfinished, false);
 }
 
 QString uninstall(InstallerCore& core, const QString& folder) {
     Manifest manifest;
-    if (!manifest.load(manifestPath(folder)))
+    const bool complete = manifest.load(manifestPath(folder));
+    if (!complete && !manifest.load(unfinishedPath(folder)))
         return QStringLiteral("\"%1\" holds no installation of Norvane KQ").arg(folder);
-    const Log log = [&core](const QString& line) { core.log(line); };
-    // The user's registrations belong to the installation that wrote them last.
-    const QString current = currentInstallation();
-    const bool owner = current.isEmpty() || QDir::cleanPath(current) == QDir::cleanPath(folder);
-    if (!owner)
-        log(QStringLiteral("the desktop entries, file types and scheme handlers are left alone: they belong to the "
-                           "installation in \"%1\"").arg(current));
-    removeInstallation(manifest, folder, log,
-                       Scope{owner, owner || machineRegistryOf(current) != machineRegistryOf(folder)});
-    if (owner)
-        refreshDesktopEntries(applicationsFolder(), log);
+    removeFromFolder(core, folder, manifest, complete);
     return QString();
 }
 

@@ -25,12 +25,15 @@ void useMachineRegistryOf(const QString& target);
 bool isTrue(const QString& value);
 
 struct TargetCheck {
-    enum Verdict { Accept, Ask, Refuse } verdict = Accept;
+    enum Verdict { Accept, Ask, Refuse, Unfinished } verdict = Accept;
     QString message;
 };
 // An empty or missing folder is taken. A folder with files is taken only when it holds an
 // installation of this installer: without a question when `force`, else after one; any other
-// folder with files is refused, so nothing of a person's own is overwritten or removed.
+// folder with files is refused, so nothing of a person's own is overwritten or removed. A
+// folder where an installation of this installer was cut off (its record of what it wrote is
+// still there) is `Unfinished`: an installation into it finishes it, or `clearUnfinished`
+// takes away what it wrote.
 TargetCheck checkTarget(const QString& folder, bool force);
 // The product has one installation per user: an installation into `folder` replaces the one in
 // another folder that owns the user's registrations, whose files then go. That folder, or
@@ -60,11 +63,16 @@ private:
 };
 
 // Runs the selected packages' operation scripts (`createOperations`), performs their
-// operations, registers the maintenance tool's uninstall entry and writes the manifest. Empty
-// on success; on failure what was done is undone and the error is returned.
+// operations, registers the maintenance tool's uninstall entry and writes the manifest; an
+// earlier installation in the folder, or what a cut-off one wrote, goes first. Empty on
+// success; on failure what was done is undone and the error is returned.
 QString install(InstallerCore& core, PackageArchive& archive,
                 const std::function<QString(Component*)>& createOperations);
-// Removes the installation whose manifest lies in `folder`; empty on success.
+// Removes the installation whose manifest lies in `folder`, or what a cut-off installation
+// into it wrote; empty on success.
 QString uninstall(InstallerCore& core, const QString& folder);
+// Removes what the cut-off installation into `folder` wrote, and nothing else; what is told
+// of it.
+QString clearUnfinished(InstallerCore& core, const QString& folder);
 
 } // namespace norvane::installer

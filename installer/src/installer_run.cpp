@@ -67,8 +67,10 @@ QString Session::prepare() {
     QString controlName = QStringLiteral("control_script_qs.qs");
     if (mRequest.uninstaller) {
         const QString folder = QFileInfo(mProgram).absolutePath();
+        // An installation, or one that was cut off: its record names what it wrote so far.
         Manifest installed;
-        if (!installed.load(QDir(folder).filePath(Manifest::fileName())))
+        if (!installed.load(QDir(folder).filePath(Manifest::fileName())) &&
+            !installed.load(QDir(folder).filePath(Manifest::unfinishedFileName())))
             return QStringLiteral("\"%1\" holds no installation of Norvane KQ").arg(folder);
         takeConfiguration(mCore, QJsonObject::fromVariantMap(installed.configuration));
         mCore.setValue(QStringLiteral("TargetDir"), folder);

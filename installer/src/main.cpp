@@ -4,6 +4,8 @@
 #include "command_line.h"
 #include "installer_run.h"
 
+#include <jex/platform/runtime_folder.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -12,6 +14,7 @@
 
 int main(int argc, char** argv) {
     using namespace norvane::installer;
+    jex::provideRuntimeFolder();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -1,10 +1,11 @@
 #include "manifest.h"
 
+#include "file_writes.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace norvane::installer {
 
@@ -66,8 +67,7 @@ bool Manifest::save(const QString& path) const {
                              {"packageDigests", QJsonObject::fromVariantMap(packageDigests)},
                              {"configuration", QJsonObject::fromVariantMap(configuration)},
                              {"controlScript", controlScript}};
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) >= 0 && file.commit();
+    return replaceFile(path, QJsonDocument(object).toJson());
 }
 
 bool Manifest::load(const QString& path) {

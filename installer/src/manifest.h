@@ -2,7 +2,10 @@
 
 // What an installation wrote, kept in its target folder for the maintenance tool: the files,
 // the registry keys it created and values it set in keys that were there before, and the
-// operations whose undoing removes the rest, with the installation's mode.
+// operations whose undoing removes the rest, with the installation's mode. While an
+// installation runs, the same record of what it has written so far lies beside under another
+// name: written before anything else, kept up before each step and removed last, it names all
+// that a run cut off in the middle wrote.
 
 #include <merrow/registry.h>
 
@@ -43,6 +46,8 @@ struct Manifest {
     QString controlScript;
 
     static QString fileName() { return QStringLiteral("installation.json"); }
+    // The record of an installation that has not ended (or was cut off).
+    static QString unfinishedFileName() { return QStringLiteral("installation.unfinished.json"); }
     bool save(const QString& path) const;
     // False when the file is missing or is not a manifest of this installer.
     bool load(const QString& path);

@@ -1,5 +1,7 @@
 #include "operations.h"
 
+#include "file_writes.h"
+
 #include <merrow/interfaces.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace norvane::installer {
@@ -41,8 +42,7 @@ QString run(const QString& program, const QStringList& arguments, const Log& log
 
 bool writeText(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+    return replaceFile(path, text.toUtf8());
 }
 
 QString quotedArgument(QString argument) {
@@ -84,7 +84,7 @@ QString desktopEntry(const QStringList& a) {
 }
 
 bool removeFile(const QString& path, const Log& log) {
-    if (!QFileInfo::exists(path) || QFile::remove(path))
+    if (removeWritten(path))
         return true;
     log(QStringLiteral("*** could not remove ") + path);
     return false;
@@ -198,11 +198,9 @@ QString perform(const RecordedOperation& operation, Manifest& manifest, const Lo
     QString error;
     if (name == QLatin1String("Copy") && a.size() == 2) {
         QDir().mkpath(QFileInfo(a[1]).path());
-        if (QFileInfo::exists(a[1]))
-            QFile::remove(a[1]);
-        if (!QFile::copy(a[0], a[1]))
+        if (!copyFile(a[0], a[1]))
             return QStringLiteral("\"%1\" could not be copied to \"%2\"").arg(a[0], a[1]);
-        manifest.files << a[1];
+        record(operation, manifest);
         return QString();
     }
     if (name == QLatin1String("Delete") && a.size() == 1)
@@ -228,8 +226,15 @@ QString perform(const RecordedOperation& operation, Manifest& manifest, const Lo
         return QStringLiteral("unknown operation \"%1\" with %2 arguments").arg(name).arg(a.size());
     }
     if (error.isEmpty())
-        manifest.operations.push_back(operation);
+        record(operation, manifest);
     return error;
+}
+
+void record(const RecordedOperation& operation, Manifest& manifest) {
+    if (operation.name == QLatin1String("Copy"))
+        manifest.files << operation.arguments.value(1);
+    else if (operation.name != QLatin1String("Delete"))
+        manifest.operations.push_back(operation);
 }
 
 bool undo(const RecordedOperation& operation, const Log& log) {

@@ -30,6 +30,11 @@ using Log = std::function<void(const QString&)>;
 
 // Performs the operation and records it and what it wrote; empty on success, else the error.
 QString perform(const RecordedOperation& operation, Manifest& manifest, const Log& log);
+// Records what the operation writes, as `perform` does when it succeeds: the file of a
+// "Copy", else the operation to undo ("Delete" leaves nothing to undo). An installation
+// records each step before it is taken too, so that a run cut off in the middle of one
+// leaves it in its record.
+void record(const RecordedOperation& operation, Manifest& manifest);
 // Undoes a recorded operation; false when that failed (the removal goes on).
 bool undo(const RecordedOperation& operation, const Log& log);
 

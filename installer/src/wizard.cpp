@@ -109,15 +109,20 @@ bool TargetDirectoryPage::validatePage() {
     auto* wizard = static_cast<Wizard*>(this->wizard());
     const TargetCheck check = checkTarget(folder, isTrue(mCore.value(QStringLiteral("ForceOverwriteTargetDir"))));
     mRefusal.clear();
-    if (check.verdict == TargetCheck::Accept) {
+    // A folder that another installer is writing holds its files and the record of an
+    // unfinished installation: this installation waits for that installer and checks the
+    // folder again then.
+    if ((check.verdict == TargetCheck::Refuse || check.verdict == TargetCheck::Unfinished) &&
+        InstallationLock::heldElsewhere())
+        return true;
+    // A silent run finishes a cut-off installation; a person chooses.
+    if (check.verdict == TargetCheck::Unfinished && !wizard->hidden() && !finishOrClear(folder, check.message))
+        return false;
+    if (check.verdict == TargetCheck::Accept || check.verdict == TargetCheck::Unfinished) {
         const QString replaced = replacedInstallation(folder);
         return replaced.isEmpty() || wizard->hidden() ||
                QMessageBox::question(this, title(), replacementNotice(replaced)) == QMessageBox::Yes;
     }
-    // A folder that another installer is writing holds its files but not yet its record: the
-    // installation waits for that installer and checks the folder again then.
-    if (check.verdict == TargetCheck::Refuse && InstallationLock::heldElsewhere())
-        return true;
     mRefusal = check.message;
     if (wizard->hidden())
         return false;
@@ -126,6 +131,27 @@ bool TargetDirectoryPage::validatePage() {
         return false;
     }
     return QMessageBox::question(this, title(), check.message) == QMessageBox::Yes;
+}
+
+bool TargetDirectoryPage::finishOrClear(const QString& folder, const QString& question) {
+    QMessageBox box(QMessageBox::Question, title(), question, QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnfinishedInstallationBox"));
+    QPushButton* finish = box.addButton(QStringLiteral("&Finish"), QMessageBox::AcceptRole);
+    finish->setObjectName(QStringLiteral("FinishButton"));
+    QPushButton* clear = box.addButton(QStringLiteral("C&lear"), QMessageBox::DestructiveRole);
+    clear->setObjectName(QStringLiteral("ClearButton"));
+    box.setDefaultButton(finish);
+    box.exec();
+    if (box.clickedButton() == finish)
+        return true;
+    if (box.clickedButton() == clear) {
+        // What the cut-off installation wrote goes, under the lock that keeps installers
+        // apart; the person stays on the page and may install there or elsewhere.
+        const InstallationLock lock([this](const QString& line) { mCore.tell(line); });
+        const QString told = lock.refusal().isEmpty() ? clearUnfinished(mCore, folder) : lock.refusal();
+        QMessageBox::information(this, title(), told);
+    }
+    return false;
 }
 
 Wizard::Wizard(InstallerCore& core, std::function<QString()> perform) : mCore(core), mPerform(std::move(perform)) {

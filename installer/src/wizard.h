@@ -45,6 +45,10 @@ public:
     void addItem(QWidget* item);
 
 private:
+    // Asks a person what becomes of the cut-off installation in `folder`: true to finish it;
+    // false once it is cleared away, or when the person cancels.
+    bool finishOrClear(const QString& folder, const QString& question);
+
     InstallerCore& mCore;
     QLineEdit* mField;
 };

@@ -5,6 +5,8 @@
 // files, all in a temporary folder. Programs run with the world's environment, which makes
 // xdg-mime answer through GIO, and end within a minute or are killed.
 
+#include "cut_off.h"
+
 #include <merrow/registry.h>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,11 @@ public:
         result.exitCode = process.exitCode();
         result.output = QString::fromUtf8(process.readAll());
         return result;
+    }
+
+    // Runs the installer in the world and kills it the first time it starts `program`.
+    bool runCutOffAt(const QString& program, const QString& installer, const QStringList& arguments) const {
+        return cutOffAt(program, installer, arguments, environment(), path("stand-ins"));
     }
 
     // What xdg-mime answers, without the line's end.

@@ -86,8 +86,34 @@ protected:
         return arguments;
     }
 
+    // Nothing of an installation into `prefix` is left: its folder, the user's desktop
+    // entries, file types and default programs, the registries and their folders.
+    void expectNothingLeftOf(const QString& prefix) {
+        EXPECT_FALSE(QFileInfo::exists(prefix)) << prefix.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(prefix).path() + "/etc"));
+        readMachineRegistryOf(prefix);
+        EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
+        EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
+    }
+
     InstallWorld mWorld;
     int mOpenings = 0;
+};
+
+// The points at which an installer is cut off: the programs it runs in the middle of its
+// work, and after it wrote its manifest.
+const struct CutOff {
+    const char* program;
+    const char* when;
+    bool allUsersOnly;
+} kCutOffs[] = {
+    {"update-mime-database", "after the files and desktop entries, before the file types", true},
+    {"xdg-mime", "while the default programs are set, before the registry is written", false},
+    {"update-desktop-database", "after the manifest, before the end", false},
 };
 
 TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemovalUndoesIt) {
@@ -390,14 +416,19 @@ TEST_F(Installation, AnInstallationInAnotherFolderReplacesTheEarlierOne) {
     ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", first}).exitCode, 0);
     const ProgramRun again = mWorld.run(INSTALLER, {"--silent", "-D", second, "--verbose"});
     ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
-    EXPECT_TRUE(again.output.contains("the installation in \"" + first + "\" is replaced by this one"))
+    EXPECT_TRUE(again.output.contains("The installation in \"" + first + "\" is replaced by this one"))
         << again.output.toStdString();
-    // The terminal says so without --verbose too.
+    // The terminal says so without --verbose too: what will happen first, and that the files
+    // are removed once they are.
     const QString third = mWorld.path("opt/third");
     const ProgramRun onceMore = mWorld.run(INSTALLER, {"--silent", "-D", third});
     ASSERT_EQ(onceMore.exitCode, 0) << onceMore.output.toStdString();
     EXPECT_TRUE(onceMore.output.contains("Norvane KQ is installed in \"" + second +
-                                          "\": this installation replaces it, and its files are removed"))
+                                          "\": this installation replaces it, and removes its files once it is "
+                                          "complete (one installation per user)."))
+        << onceMore.output.toStdString();
+    EXPECT_TRUE(onceMore.output.contains("The installation in \"" + second +
+                                          "\" is replaced by this one: its files are removed."))
         << onceMore.output.toStdString();
     ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", second}).exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(third));
@@ -422,6 +453,26 @@ TEST_F(Installation, AnInstallationInAnotherFolderReplacesTheEarlierOne) {
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
 }
 
+// The replacement says that the replaced installation's files are removed only once they are:
+// a file that cannot be removed is named instead.
+TEST_F(Installation, AReplacementSaysWhichFilesOfTheReplacedOneCouldNotBeRemoved) {
+    const QString first = mWorld.path("opt/first");
+    const QString second = mWorld.path("opt/second");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", first}).exitCode, 0);
+    // A file of the installation that a removal cannot take: a folder with a file in it.
+    ASSERT_TRUE(QFile::remove(first + "/vesk"));
+    ASSERT_TRUE(mWorld.write("opt/first/vesk/kept", "kept\n"));
+    const ProgramRun replacing = mWorld.run(INSTALLER, {"--silent", "-D", second});
+    ASSERT_EQ(replacing.exitCode, 0) << replacing.output.toStdString();
+    EXPECT_FALSE(replacing.output.contains("its files are removed")) << replacing.output.toStdString();
+    EXPECT_TRUE(replacing.output.contains("The installation in \"" + first + "\" is replaced by this one, but these "
+                                          "of its files could not be removed: " + first + "/vesk."))
+        << replacing.output.toStdString();
+    EXPECT_EQ(contents(first + "/vesk/kept"), "kept\n");
+    EXPECT_FALSE(QFileInfo::exists(first + "/norvane"));
+    ASSERT_EQ(mWorld.run(second + "/maintenancetool", {"--silent"}).exitCode, 0);
+}
+
 // An installation whose registrations another one has taken over removes its own files only.
 TEST_F(Installation, TheRemovalLeavesRegistrationsThatAnotherInstallationOwns) {
     const QString prefix = mWorld.path("opt/norvane");
@@ -438,6 +489,30 @@ TEST_F(Installation, TheRemovalLeavesRegistrationsThatAnotherInstallationOwns) {
     EXPECT_EQ(contents(entry), other);
     EXPECT_TRUE(QFileInfo::exists(mWorld.path("data/applications/norvane-compat.desktop")));
     EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+}
+
+// Started in a shell whose environment names no runtime folder, the installer and the
+// maintenance tool say nothing of it on the terminal: they use the user's private folder in the
+// temporary folder.
+TEST_F(Installation, WithoutARuntimeFolderTheInstallerAndTheMaintenanceToolSayNothingOfIt) {
+    QProcessEnvironment env = mWorld.environment();
+    env.remove("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(mWorld.path("tmp")));
+    env.insert("TMPDIR", mWorld.path("tmp"));
+    const QString prefix = mWorld.path("opt/norvane");
+    const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "-D", prefix}, env);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"}, env);
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    for (const ProgramRun* run : {&install, &removal}) {
+        EXPECT_FALSE(run->output.contains("XDG_RUNTIME_DIR")) << run->output.toStdString();
+        EXPECT_FALSE(run->output.contains("QStandardPaths")) << run->output.toStdString();
+    }
+    const QStringList made = QDir(mWorld.path("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
+    EXPECT_TRUE(made.first().startsWith("runtime-")) << made.first().toStdString();
+    EXPECT_EQ(QFileInfo(mWorld.path("tmp/" + made.first())).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
 
 TEST_F(Installation, WithoutAScreenTheHelpIsShownAndTheWizardSaysWhatItNeeds) {
@@ -467,6 +542,39 @@ TEST_F(Installation, TheRemovalTakesTheFoldersMadeAboveTheInstallationsFolder) {
     ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/new")));
     EXPECT_TRUE(QFileInfo(mWorld.path("opt")).isDir());
+}
+
+// After a reinstallation or a move that kept an edited settings file, or a move within a
+// folder that an earlier installation made, the removal leaves none of the folders that the
+// installer made, and those it found stay.
+TEST_F(Installation, TheRemovalLeavesNoEmptyFolderThatAnyInstallationMade) {
+    const QByteArray edited = "app.settings.debug_enabled = true\n";
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        bool edit;
+    } cases[] = {
+        {"reinstalled over an edited settings file", "opt/made/a", "opt/made/a", true},
+        {"moved with an edited settings file", "opt/made/a", "opt/made/b", true},
+        {"moved within a folder made for the first", "opt/made/a", "opt/made/b", false},
+    };
+    ASSERT_TRUE(QDir().mkpath(mWorld.path("opt")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", mWorld.path(c.first)}).exitCode, 0);
+        if (c.edit) {
+            ASSERT_TRUE(mWorld.write(QString::fromLatin1(c.first) + "/settings.jexconf", edited));
+        }
+        const ProgramRun again = mWorld.run(INSTALLER, {"--silent", "-D", mWorld.path(c.second)});
+        ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+        EXPECT_EQ(again.output.contains("has been edited"), c.edit) << again.output.toStdString();
+        const ProgramRun removal = mWorld.run(mWorld.path(c.second) + "/maintenancetool", {"--silent"});
+        ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/made")));
+        EXPECT_TRUE(QFileInfo(mWorld.path("opt")).isDir());
+        QDir(mWorld.path("opt/made")).removeRecursively();
+    }
 }
 
 // A destination the installer cannot take ends the run with the reason.
@@ -566,6 +674,101 @@ TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/etc")));
+}
+
+// An installer killed in the middle of its work leaves the record of what it wrote; the next
+// one into the folder says so and finishes the installation, which is then whole and goes as
+// a whole.
+TEST_F(Installation, TheNextInstallerFinishesACutOffInstallation) {
+    for (const CutOff& cut : kCutOffs) {
+        SCOPED_TRACE(cut.when);
+        if (cut.allUsersOnly && ::geteuid() != 0)
+            continue;
+        const QString prefix = mWorld.path("opt/norvane");
+        ASSERT_TRUE(mWorld.runCutOffAt(cut.program, INSTALLER, {"--silent", "-D", prefix}));
+        ASSERT_TRUE(QFileInfo::exists(prefix + "/installation.unfinished.json"));
+        const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+        ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+        EXPECT_TRUE(next.output.contains("An installation of Norvane KQ into \"" + prefix +
+                                         "\" was cut off before it ended: this one finishes it."))
+            << next.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(prefix + "/installation.unfinished.json"));
+        Manifest manifest;
+        ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+        for (const QString& file : manifest.files)
+            EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_EQ(manifest.files.count(prefix + "/norvane"), 1);
+        EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+        EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+        readMachineRegistryOf(prefix);
+        EXPECT_TRUE(registry::keyExists(::geteuid() == 0 ? Root::LocalMachine : Root::CurrentUser, kUninstall));
+
+        const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+        ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+        expectNothingLeftOf(prefix);
+    }
+}
+
+// An installation into another folder that was cut off after it took the desktop entries over
+// still replaces the earlier one once it is finished: one installation per user.
+TEST_F(Installation, AFinishedInstallationReplacesTheOneItsCutOffRunWasReplacing) {
+    const QString first = mWorld.path("opt/first");
+    const QString second = mWorld.path("opt/second");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", first}).exitCode, 0);
+    ASSERT_TRUE(mWorld.runCutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", second}));
+    ASSERT_TRUE(contents(mWorld.path("data/applications/norvane.desktop")).contains(QFile::encodeName(second)));
+    ASSERT_TRUE(QFileInfo::exists(first + "/installation.json"));
+    const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", second});
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("The installation in \"" + first + "\" is replaced by this one: its files are "
+                                     "removed."))
+        << next.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(first));
+    ASSERT_EQ(mWorld.run(second + "/maintenancetool", {"--silent"}).exitCode, 0);
+    expectNothingLeftOf(second);
+    expectNothingLeftOf(first);
+}
+
+// The maintenance tool that a cut-off installation wrote removes what it wrote, and nothing of
+// what a person put into the folder since.
+TEST_F(Installation, TheMaintenanceToolClearsACutOffInstallationAndNothingElse) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_TRUE(mWorld.runCutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}));
+    ASSERT_TRUE(QFileInfo(prefix + "/maintenancetool").isExecutable());
+    ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
+    ASSERT_TRUE(QDir().mkpath(prefix + "/own folder"));
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_TRUE(removal.output.contains("What the cut-off installation of Norvane KQ wrote into \"" + prefix +
+                                        "\" is removed. The folder stays: it holds files that the installation did "
+                                        "not write."))
+        << removal.output.toStdString();
+    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"mine.txt", "own folder"}));
+    EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
+    ASSERT_TRUE(QFile::remove(prefix + "/mine.txt"));
+    ASSERT_TRUE(QDir().rmdir(prefix + "/own folder"));
+    ASSERT_TRUE(QDir().rmdir(prefix));
+    expectNothingLeftOf(prefix);
+}
+
+// Finishing a cut-off installation keeps what a person put into the folder since, and an
+// edited settings file that the installation before it kept.
+TEST_F(Installation, FinishingACutOffInstallationKeepsWhatItDidNotWrite) {
+    const QString prefix = mWorld.path("opt/norvane");
+    const QByteArray edited = "app.settings.debug_enabled = true\n";
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(mWorld.write("opt/norvane/settings.jexconf", edited));
+    ASSERT_TRUE(mWorld.runCutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}));
+    ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
+    const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("was cut off before it ended: this one finishes it.")) << next.output.toStdString();
+    EXPECT_EQ(contents(prefix + "/settings.jexconf"), edited);
+    EXPECT_EQ(contents(prefix + "/settings.jexconf.new"), contents(PACKAGE_SETTINGS));
+    EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+    EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"mine.txt"});
 }
 
 } // namespace

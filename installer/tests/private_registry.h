@@ -24,6 +24,15 @@ protected:
     }
     void TearDown() override { registry::setMachineFolder(QString()); }
 
+    // The person's home and desktop data lie in the test's folder too, as the programs that a
+    // run starts see them.
+    void usePrivateDesktop() const {
+        ::setenv("HOME", QFile::encodeName(mRoot.filePath("home")).constData(), 1);
+        ::setenv("XDG_DATA_HOME", QFile::encodeName(mRoot.filePath("data")).constData(), 1);
+        ::setenv("XDG_DATA_DIRS", QFile::encodeName(mRoot.filePath("sysdata") + ":/usr/share").constData(), 1);
+        ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    }
+
     QTemporaryDir mRoot;
 };
 

@@ -1,5 +1,5 @@
 // Which target folders an installation takes: nothing of a person's own is ever installed
-// over, whatever the control script asks.
+// over, whatever the control script asks, and one that was cut off is known as its own.
 
 #include "application.h"
 #include "installation.h"
@@ -21,8 +21,13 @@ TEST(TargetFolder, OnlyAnEmptyFolderOrAnInstallationOfOursIsTaken) {
     dir.mkpath("ours");
     dir.mkpath("theirs");
     dir.mkpath("hidden");
+    dir.mkpath("cut off");
+    dir.mkpath("cut off over ours");
     Manifest manifest;
     ASSERT_TRUE(manifest.save(root.filePath("ours/" + Manifest::fileName())));
+    ASSERT_TRUE(manifest.save(root.filePath("cut off/" + Manifest::unfinishedFileName())));
+    ASSERT_TRUE(manifest.save(root.filePath("cut off over ours/" + Manifest::fileName())));
+    ASSERT_TRUE(manifest.save(root.filePath("cut off over ours/" + Manifest::unfinishedFileName())));
     QFile theirs(root.filePath("theirs/" + Manifest::fileName()));
     ASSERT_TRUE(theirs.open(QIODevice::WriteOnly) && theirs.write("{\"kind\": \"something else\"}") > 0);
     theirs.close();
@@ -37,6 +42,8 @@ TEST(TargetFolder, OnlyAnEmptyFolderOrAnInstallationOfOursIsTaken) {
         {"missing", false, TargetCheck::Accept}, {"empty", true, TargetCheck::Accept},
         {"ours", true, TargetCheck::Accept},     {"ours", false, TargetCheck::Ask},
         {"theirs", true, TargetCheck::Refuse},   {"hidden", true, TargetCheck::Refuse},
+        {"cut off", true, TargetCheck::Unfinished}, {"cut off", false, TargetCheck::Unfinished},
+        {"cut off over ours", true, TargetCheck::Unfinished},
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkTarget(root.filePath(c.folder), c.force).verdict, c.verdict) << c.folder << " " << c.force;

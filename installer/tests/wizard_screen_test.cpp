@@ -1,14 +1,18 @@
 // What a person sees of the wizard, on a virtual X display of the test's own: the pages the
 // packaged scripts set up, read back as the display's pixels.
 
+#include "cut_off.h"
 #include "installer_run.h"
+#include "message_boxes.h"
 #include "private_registry.h"
 #include "xvfb_app_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QTimer>
 #include <QFile>
 #include <QLabel>
@@ -42,6 +46,14 @@ int count(const QImage& image, const QRect& area, Match match) {
 bool dark(const QColor& c) { return qGray(c.rgb()) < 110; }
 bool red(const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 
+// The start of a wizard that a person goes through, with the folder given on the command line.
+StartRequest personsRequest(const QString& target) {
+    StartRequest request;
+    request.ok = true;
+    request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", target}};
+    return request;
+}
+
 class WizardScreen : public test::PrivateRegistry {
 protected:
     void SetUp() override {
@@ -52,10 +64,7 @@ protected:
 };
 
 TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
-    StartRequest request;
-    request.ok = true;
-    request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", "/srv/norvane"}};
-    Session session(request, INSTALLER);
+    Session session(personsRequest("/srv/norvane"), INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     session.start();
     Wizard& wizard = session.wizard();
@@ -98,15 +107,9 @@ TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
 // told above its own line: the whole text drawn within the page, wrapped, nothing cut off.
 TEST_F(WizardScreen, TheLastPageShowsThatAnEditedSettingsFileIsKept) {
     const QString prefix = mRoot.filePath("opt/norvane");
-    ::setenv("HOME", QFile::encodeName(mRoot.filePath("home")).constData(), 1);
-    ::setenv("XDG_DATA_HOME", QFile::encodeName(mRoot.filePath("data")).constData(), 1);
-    ::setenv("XDG_DATA_DIRS", QFile::encodeName(mRoot.filePath("sysdata") + ":/usr/share").constData(), 1);
-    ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    usePrivateDesktop();
     for (int run = 0; run < 2; ++run) {
-        StartRequest request;
-        request.ok = true;
-        request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", prefix}};
-        Session session(request, INSTALLER);
+        Session session(personsRequest(prefix), INSTALLER);
         ASSERT_EQ(session.prepare(), QString());
         session.start();
         Wizard& wizard = session.wizard();
@@ -143,6 +146,56 @@ TEST_F(WizardScreen, TheLastPageShowsThatAnEditedSettingsFileIsKept) {
                              message->fontMetrics().height());
         EXPECT_GT(count(shot, lastLine, dark), 20) << "the last line is drawn";
     }
+}
+
+// At a folder where an installation was cut off, the person sees the question whole on a box
+// over the wizard, with both choices drawn.
+TEST_F(WizardScreen, TheQuestionAtACutOffInstallationShowsBothChoices) {
+    const QString prefix = mRoot.filePath("opt/norvane");
+    usePrivateDesktop();
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+    offscreen.remove("DISPLAY");
+    ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}, offscreen, mRoot.filePath("stand-ins")));
+    Session session(personsRequest(prefix), INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    wizard.next();
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+    QImage shot;
+    QString asked;
+    QRect text, finish, clear;
+    test::MessageBoxes boxes({[&](QMessageBox& box) {
+                                  shot = jex::test::shownAsPainted(box);
+                                  const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+                                  const auto* finishButton = box.findChild<QAbstractButton*>("FinishButton");
+                                  auto* clearButton = box.findChild<QAbstractButton*>("ClearButton");
+                                  if (!label || !finishButton || !clearButton)
+                                      return box.reject();
+                                  asked = label->text();
+                                  text = placeOf(label, &box);
+                                  finish = placeOf(finishButton, &box);
+                                  clear = placeOf(clearButton, &box);
+                                  clearButton->click();
+                              },
+                              [](QMessageBox& box) { box.accept(); }});
+    QTimer::singleShot(0, &wizard, [&wizard] {
+        wizard.next();
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(asked.contains("was cut off before it ended. Finish it, or clear away what it wrote?"))
+        << asked.toStdString();
+    for (const QRect& place : {text, finish, clear}) {
+        EXPECT_TRUE(shot.rect().contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                                 << place.height();
+        EXPECT_GT(count(shot, place, dark), 20);
+    }
+    EXPECT_FALSE(QFileInfo::exists(prefix));
 }
 
 } // namespace

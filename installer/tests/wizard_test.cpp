@@ -3,7 +3,9 @@
 // folder and the rights of the user, and the maintenance tool offers only the removal.
 
 #include "application.h"
+#include "cut_off.h"
 #include "installer_run.h"
+#include "message_boxes.h"
 #include "private_registry.h"
 
 #include <gtest/gtest.h>
@@ -173,14 +175,6 @@ TEST_F(WizardTest, TheMaintenanceToolOffersOnlyTheRemoval) {
     wizard.reject();
 }
 
-// The person's home and desktop data lie in the test's folder, as the runs' programs see them.
-void privateDesktop(const QTemporaryDir& root) {
-    ::setenv("HOME", QFile::encodeName(root.filePath("home")).constData(), 1);
-    ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")).constData(), 1);
-    ::setenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath("sysdata") + ":/usr/share").constData(), 1);
-    ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
-}
-
 // Runs the wizard from its Perform page, which goes on by itself, and finishes it there.
 int finishFromPerformPage(Session& session) {
     Wizard& wizard = session.wizard();
@@ -192,10 +186,30 @@ int finishFromPerformPage(Session& session) {
     return session.exec();
 }
 
+// A person goes from the wizard's start to the target folder page.
+void goToTheTargetPage(Session& session) {
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    session.wizard().next();
+    session.wizard().next();
+    ASSERT_EQ(session.wizard().currentPage()->objectName(), "TargetDirectoryPage");
+}
+
+// A person removes the installation in `prefix` with its maintenance tool's wizard.
+void removeThroughTheMaintenanceTool(const QString& prefix) {
+    Session removal(request({}, true), prefix + "/maintenancetool");
+    ASSERT_EQ(removal.prepare(), QString());
+    removal.start();
+    removal.wizard().next();
+    removal.wizard().next();
+    EXPECT_EQ(finishFromPerformPage(removal), 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
 TEST_F(WizardTest, KeepingTheCurrentProductOnTheAssociationPageLeavesItsIdentifiersAlone) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "file types are registered for all users only, which needs administrator rights";
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\CLSID", QString(), kNorvaneV);
     registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\shell\\open\\command", QString(),
                        "\"/bin/sh\" \"%1\"");
@@ -221,7 +235,7 @@ TEST_F(WizardTest, KeepingTheCurrentProductOnTheAssociationPageLeavesItsIdentifi
 }
 
 TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     const QString prefix = mRoot.filePath("opt/norvane");
     {
         Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
@@ -255,7 +269,7 @@ TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
 // A person installing again over an edited settings file reads on the last page that it is
 // kept, and where the package's own went.
 TEST_F(WizardTest, TheLastPageSaysThatAnEditedSettingsFileIsKept) {
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     const QString prefix = mRoot.filePath("opt/norvane");
     for (int run = 0; run < 2; ++run) {
         Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
@@ -285,19 +299,13 @@ TEST_F(WizardTest, TheLastPageSaysThatAnEditedSettingsFileIsKept) {
             << shown.toStdString();
         EXPECT_TRUE(shown.contains("Click Finish")) << shown.toStdString();
     }
-    Session removal(request({}, true), prefix + "/maintenancetool");
-    ASSERT_EQ(removal.prepare(), QString());
-    removal.start();
-    removal.wizard().next();
-    removal.wizard().next();
-    EXPECT_EQ(finishFromPerformPage(removal), 0);
-    EXPECT_FALSE(QFileInfo::exists(prefix));
+    removeThroughTheMaintenanceTool(prefix);
 }
 
 // The product has one installation per user: before one in another folder goes on, the
 // person is told that the first one's files go, and may stay on the page.
 TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
-    privateDesktop(mRoot);
+    usePrivateDesktop();
     const QString first = mRoot.filePath("opt/first");
     ASSERT_TRUE(QDir().mkpath(first));
     ASSERT_TRUE(QDir().mkpath(mRoot.filePath("data/applications")));
@@ -312,12 +320,8 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     entry.close();
 
     Session session(request({{"CustomTargetDir", mRoot.filePath("opt/second")}}), INSTALLER);
-    ASSERT_EQ(session.prepare(), QString());
-    session.start();
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
     Wizard& wizard = session.wizard();
-    wizard.next();
-    wizard.next();
-    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     QString asked;
     QTimer::singleShot(0, &wizard, [&asked] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -332,6 +336,54 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     EXPECT_TRUE(QFileInfo::exists(first + "/installation.json"));
     wizard.reject();
+}
+
+// A person who comes to a folder where an installation was cut off chooses: finish it, or
+// clear away what it wrote and stay on the page, where the folder is now free.
+TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
+    usePrivateDesktop();
+    const QString prefix = mRoot.filePath("opt/norvane");
+    const QString asked = "An installation of Norvane KQ into \"" + prefix +
+                          "\" was cut off before it ended. Finish it, or clear away what it wrote?";
+    for (const char* choice : {"ClearButton", "FinishButton"}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix},
+                                   QProcessEnvironment::systemEnvironment(), mRoot.filePath("stand-ins")));
+        Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
+        ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
+        Wizard& wizard = session.wizard();
+        test::MessageBoxes boxes({[choice](QMessageBox& box) {
+                                      if (auto* button = box.findChild<QAbstractButton*>(QString::fromLatin1(choice)))
+                                          button->click();
+                                      else
+                                          box.reject();
+                                  },
+                                  [](QMessageBox& box) { box.accept(); }});
+        // The boxes wait in the application's loop, as they do for a person.
+        QTimer::singleShot(0, &wizard, [&wizard] {
+            wizard.next();
+            QCoreApplication::quit();
+        });
+        QApplication::exec();
+        ASSERT_FALSE(boxes.texts.isEmpty());
+        EXPECT_EQ(boxes.texts.first(), asked);
+        if (QLatin1String(choice) == QLatin1String("ClearButton")) {
+            EXPECT_EQ(boxes.texts.value(1), "What the cut-off installation of Norvane KQ wrote into \"" + prefix +
+                                                 "\" is removed.");
+            EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+            EXPECT_FALSE(QFileInfo::exists(prefix));
+            EXPECT_FALSE(QFileInfo::exists(mRoot.filePath("data/applications")));
+            continue;
+        }
+        EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+        ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+        wizard.next();
+        EXPECT_EQ(finishFromPerformPage(session), 0) << session.core().logLines().join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
+        EXPECT_TRUE(QFileInfo::exists(prefix + "/installation.json"));
+        EXPECT_FALSE(QFileInfo::exists(prefix + "/installation.unfinished.json"));
+    }
+    removeThroughTheMaintenanceTool(prefix);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "product.h"
 
+#include <jex/platform/runtime_folder.h>
 #include <jexrt/runtime/jex_application.h>
 
 #include <merrow/file_version.h>
@@ -17,6 +18,7 @@
 namespace {
 
 [[noreturn]] void runApplication(int& argc, char** argv) {
+    jex::provideRuntimeFolder();
     // Qt's Japanese codecs map Shift-JIS with code page 932's table, NEC's characters included.
     qputenv("UNICODEMAP_JP", "cp932,nec-vdc");
 

@@ -27,6 +27,7 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QJsonArray>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -182,13 +183,16 @@ TEST_F(DebuggerPanes, ThePanesShowTheEventsRequestsAndProfileOfTheDebuggee) {
     EXPECT_TRUE(requests->topLevelItem(0)->text(6).endsWith(QLatin1String("ms")) ||
                 requests->topLevelItem(0)->text(6).endsWith(QLatin1Char('s')));
 
-    // The idle actor evaluates; the answer is the IDE's log entry.
+    // The idle actor evaluates; the answer shows below the question, and is the IDE's log entry.
     QAction* evalScript = toolAction(eval, QStringLiteral("Eval script"));
     ASSERT_TRUE(evalScript->isEnabled());
     eval.findChild<QCodeEditorScintilla*>()->setPlainText(QStringLiteral("6 * 7"));
     evalScript->trigger();
     ASSERT_TRUE(waitFor([this] { return mSeen.contains(QStringLiteral("evalSuccess")); })) << output();
     EXPECT_TRUE(log.lines().contains(QStringLiteral("4 42"))) << log.lines().join(QLatin1Char('|')).toStdString();
+    const QListWidget* asked = eval.findChild<QListWidget*>();
+    ASSERT_EQ(asked->count(), 1);
+    EXPECT_EQ(asked->item(0)->text().toStdString(), "6 * 7\n= 42");
 
     // Pausing the profile ends it, and the process sends what it measured.
     toolAction(profiling, QStringLiteral("Pause"))->setChecked(true);

@@ -174,10 +174,15 @@ TEST_F(DebuggerSession, StopsAtABreakpointStepsOverAndReadsTheVariable) {
     EXPECT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 1) << context();
     EXPECT_EQ(variable(paused, QStringLiteral("i")), QStringLiteral("3")) << context();
 
-    mClient.eval(QStringLiteral("1+2"));
-    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("3"));
-    mClient.eval(QStringLiteral("1 +* 2"));
-    const QString failure = next(QStringLiteral("evalFailed")).params.value(QStringLiteral("message")).toString();
+    // Each answer carries its request's id.
+    mClient.eval(QStringLiteral("1+2"), 7);
+    const Event sum = next(QStringLiteral("evalSuccess"));
+    EXPECT_EQ(sum.params.value(QStringLiteral("value")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(sum.params.value(QStringLiteral("id")), QJsonValue(7));
+    mClient.eval(QStringLiteral("1 +* 2"), 8);
+    const Event failed = next(QStringLiteral("evalFailed"));
+    EXPECT_EQ(failed.params.value(QStringLiteral("id")), QJsonValue(8));
+    const QString failure = failed.params.value(QStringLiteral("message")).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z:]+-\\d+:\\d+ ")).match(failure).hasMatch()) << failure.toStdString();
 
     mClient.requestWatchInfo(innermostFrame(paused), QJsonArray{QJsonArray{QStringLiteral("root"), QStringLiteral("n1")},
@@ -246,9 +251,10 @@ TEST_F(DebuggerSession, AFailedAssignmentIsAnExceptionAndAnIdleActorPausesAtOnce
         exception.params.value(QStringLiteral("category")).toString() + QLatin1Char('-')));
 
     mClient.pauseOrResume();
-    // The script's output goes out after the run's end ("actorIdle"), from the log.
+    // The script's output goes out as it is printed, before the run's end ("actorIdle").
     EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("x"));
-    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^actorIdle="))).size() == 1) << context();
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^actorIdle="))).isEmpty()) << context();
+    EXPECT_FALSE(next(QStringLiteral("actorIdle")).name.isEmpty()) << context();
 
     mClient.pauseOrResume();
     const Event idle = next(QStringLiteral("actorPaused"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -110,6 +111,41 @@ TEST(Docs, TheReadmesOptionsAreTheLaunchers) {
         ++options;
     }
     EXPECT_GE(options, 9);
+}
+
+// The pages, and the comments of the examples that say how to run them, write each of the
+// launcher's options as the README's table does: "-compatNorvaneV", not "--compatNorvaneV".
+TEST(Docs, PagesAndExamplesWriteTheOptionsAsTheReadmesTable) {
+    std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    static const QRegularExpression row(QStringLiteral("^\\| `(-\\w+)"), QRegularExpression::MultilineOption);
+    QStringList options;
+    for (auto it = row.globalMatch(all.front().text); it.hasNext();)
+        options << it.next().captured(1);
+    ASSERT_GE(options.size(), 9);
+    QDirIterator examples(kSource + QStringLiteral("/examples"), {QStringLiteral("*.jex")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    int commented = 0;
+    while (examples.hasNext()) {
+        QFile file(examples.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QStringList comments;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (line.trimmed().startsWith(QLatin1Char('#')) || line.trimmed().startsWith(QLatin1String("//")))
+                comments << line;
+        }
+        all.push_back({QDir(kSource).relativeFilePath(file.fileName()), comments.join(QLatin1Char('\n'))});
+        ++commented;
+    }
+    EXPECT_GE(commented, 10);
+    static const QRegularExpression doubled(QStringLiteral("(?<![\\w-])-(-\\w+)"));
+    for (const Page& page : all) {
+        for (auto it = doubled.globalMatch(page.text); it.hasNext();) {
+            const QString option = it.next().captured(1);
+            EXPECT_FALSE(options.contains(option))
+                << page.path.toStdString() << " writes -" << option.toStdString() << " for " << option.toStdString();
+        }
+    }
 }
 
 // The list a refused command line ends with names each option of the README's table, in the

@@ -28,7 +28,11 @@
 // project file that is missing). A fourth, ide/ide_edits.py, edits a form as a person does: what
 // the script cannot take is refused at once (a name that is no name, another form's name), the
 // property view's and the surface's undo and redo keys take edits back and bring them again, no
-// edit is lost and none of it warns; the form's tab keeps the name the project kept.
+// edit is lost and none of it warns; the form's tab keeps the name the project kept. A fifth,
+// ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: its stopped
+// design-time run is not repeated by a save or by F5, which starts the program at once also
+// when the file is changed; the Eval pane answers below each question; a busy program's print
+// shows in the Output pane while it runs on, and stays after Stop.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -295,6 +299,40 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     EXPECT_EQ(seen("secondExit"), "0");
     EXPECT_EQ(seen("coldMissingBox"), "shown") << "a missing project at the start says so\n" << run.context;
     EXPECT_EQ(seen("thirdExit"), "0");
+}
+
+TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInTheIde) {
+    const ScreenRun run = ScreenRun::start(
+        world, out, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(IDE_TEST_FOLDER "/ide_runs.py"), QStringLiteral(NORVANE_EXECUTABLE), out.path(),
+         QString::number(kSlowness)},
+        QStringLiteral("1280x800x24"), 260000 * kSlowness);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toDouble(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // Below the design-time limit (10 s), which a design-time run of the script would take again.
+    constexpr double kAtOnce = 8;
+    EXPECT_GT(number("stoppedStatusInk"), 20) << "the stopped design-time run is named in the status line";
+    ASSERT_NE(seen("saveSeconds"), "") << run.context;
+    EXPECT_LT(number("saveSeconds"), kAtOnce) << "saved unchanged, the script does not run again\n" << run.context;
+    ASSERT_NE(seen("runStartSeconds"), "none") << run.context;
+    EXPECT_LT(number("runStartSeconds"), kAtOnce) << "F5 starts the program at once\n" << run.context;
+    EXPECT_EQ(seen("ranFile"), "form1.jex") << run.context;
+    // Two questions, each with its answer below it; the failed one in red.
+    EXPECT_EQ(seen("evalLines"), "4") << run.context;
+    EXPECT_GT(number("evalRedPixels"), 20) << run.context;
+    EXPECT_EQ(seen("stopped"), "yes") << run.context;
+    // The busy program's print shows while it runs on, and stays after Stop.
+    EXPECT_EQ(seen("ranBusyFile"), "form2.jex") << run.context;
+    EXPECT_GT(number("busyOutputInk"), 20) << run.context;
+    EXPECT_GT(number("busyThreads"), 0) << "it was still busy then\n" << run.context;
+    EXPECT_EQ(seen("busyStopped"), "yes") << run.context;
+    EXPECT_GT(number("afterStopOutputInk"), 20) << run.context;
+    // With the script changed and not saved, F5 still starts the program at once.
+    ASSERT_NE(seen("changedRunStartSeconds"), "none") << run.context;
+    EXPECT_LT(number("changedRunStartSeconds"), kAtOnce) << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
 } // namespace

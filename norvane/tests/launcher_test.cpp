@@ -59,9 +59,14 @@ protected:
 
     void prepareProcess(QProcess& process) const { mWorld.prepareProcess(process); }
 
-    Result run(const QStringList& args) {
+    // Runs the launcher with the world's environment, less the variables named in `unset`.
+    Result run(const QStringList& args, const QStringList& unset = {}) {
         QProcess process;
         prepareProcess(process);
+        QProcessEnvironment env = process.processEnvironment();
+        for (const QString& name : unset)
+            env.remove(name);
+        process.setProcessEnvironment(env);
         process.start(program(), args);
         Result result;
         if (!process.waitForStarted(30000))
@@ -106,8 +111,8 @@ TEST_F(Launcher, ARelativeUserFolderSettingIsRefused) {
 }
 
 // Each value of the settings file or of the user's store that is not what its setting takes
-// is reported with the file, the key, the value and the default that serves instead: the start
-// goes on. Keys whose defaults live where they are read (the actors' time-out, the size limit
+// is reported with the file, the key, the value and the default that serves instead, a whole
+// number beyond the most that a count can be as too large: the start goes on. Keys whose defaults live where they are read (the actors' time-out, the size limit
 // of a load) are checked as those of the built-in level are.
 TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
     const QString file = QFileInfo(path(QStringLiteral("bin/settings.jexconf"))).absoluteFilePath();
@@ -142,13 +147,26 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
                                   "false, is used"),
              ini + QStringLiteral(": settings/graphics/driver = x is not an integer; the default, 1, is used"),
          }},
-        {"app.settings.max_load_size = -5;\napp.settings.cache_size = -1;\napp.coredump.mode = 7;\n",
+        {"app.settings.max_load_size = -5;\napp.settings.cache_size = -1;\napp.coredump.mode = 7;\n"
+         "app.http.timeout = 10000000000;\n",
          {
+             file + QStringLiteral(": app.http.timeout = 10000000000 is too large: the largest it takes is "
+                                   "2147483647; the default, 3600, is used"),
              file + QStringLiteral(": app.settings.max_load_size = -5 is not an integer of 1 or more; the "
                                    "default, 268435456, is used"),
              file + QStringLiteral(": app.settings.cache_size = -1 is not an integer of 0 or more; the "
                                    "default, 0, is used"),
              file + QStringLiteral(": app.coredump.mode = 7 is not an integer from 0 to 2; the default, 1, is used"),
+         }},
+        // A whole number written as a number, or beyond what an integer holds, is as large.
+        {"app.http.timeout = 1e12;\napp.settings.cache_size = 99999999999999999999;\napp.settings.debug_port = 1e12;\n",
+         {
+             file + QStringLiteral(": app.http.timeout = 1000000000000 is too large: the largest it takes is "
+                                   "2147483647; the default, 3600, is used"),
+             file + QStringLiteral(": app.settings.cache_size = 100000000000000000000 is too large: the largest "
+                                   "it takes is 9223372036854775807; the default, 0, is used"),
+             file + QStringLiteral(": app.settings.debug_port = 1000000000000 is not an integer from 1 to 65535; "
+                                   "the default, 18888, is used"),
          }},
     };
     for (const auto& run : runs) {
@@ -239,19 +257,27 @@ TEST_F(Launcher, BadCommandLinesEndWithStatusOneNamingTheProblemAndListingTheOpt
 // Without a display server and without a named platform, the start runs off screen and says
 // so once, instead of aborting in the application object.
 TEST_F(Launcher, WithoutADisplayTheStartRunsOffscreen) {
-    QProcess process;
-    prepareProcess(process);
-    QProcessEnvironment env = process.processEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(program(), QStringList());
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
-    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
-    EXPECT_EQ(errors.count(QStringLiteral("the offscreen platform is used")), 1) << errors.toStdString();
-    EXPECT_FALSE(errors.contains(QStringLiteral("could not connect to display"))) << errors.toStdString();
+    const Result r =
+        run({}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")});
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+    EXPECT_EQ(r.stderrText.count(QStringLiteral("the offscreen platform is used")), 1) << r.stderrText.toStdString();
+    EXPECT_FALSE(r.stderrText.contains(QStringLiteral("could not connect to display"))) << r.stderrText.toStdString();
+}
+
+// Started in a shell whose environment names no runtime folder, the launcher says nothing of
+// it on the terminal: it uses the user's private folder in the temporary folder.
+TEST_F(Launcher, WithoutARuntimeFolderTheStartSaysNothingOfIt) {
+    const Result r = run({}, {QStringLiteral("XDG_RUNTIME_DIR")});
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
+    EXPECT_FALSE(r.stderrText.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << r.stderrText.toStdString();
+    EXPECT_FALSE(r.stderrText.contains(QStringLiteral("QStandardPaths"))) << r.stderrText.toStdString();
+    const QStringList made =
+        QDir(mWorld.tempPath()).entryList({QStringLiteral("runtime-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1) << made.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QFileInfo(QDir(mWorld.tempPath()).filePath(made.first())).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
 
 // The runtime's network module (and with it Qt Network, Sql and WebSockets) is loaded by a

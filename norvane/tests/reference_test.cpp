@@ -11,10 +11,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,39 @@ TEST(Reference, TheCheckedInDocumentAndPagesAreWhatTheLibrariesDeclare) {
         EXPECT_TRUE(readAll(out.filePath(QStringLiteral("reference/") + page)) == readAll(kPages + QLatin1Char('/') + page))
             << "docs/reference/" << page.toStdString() << " differs" << regenerate;
     }
+}
+
+// Every member's signatures, with whether the member is hidden, below a part of the document.
+void collectSignatures(const QJsonValue& value, const QString& where, std::vector<std::pair<QString, QString>>& shown) {
+    if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            collectSignatures(item, where, shown);
+        return;
+    }
+    const QJsonObject object = value.toObject();
+    const bool hidden = object.value(QStringLiteral("hidden")).toBool();
+    for (const QJsonValue& signature : object.value(QStringLiteral("signatures")).toArray()) {
+        if (!hidden)
+            shown.emplace_back(where, signature.toString());
+    }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() != QLatin1String("signatures"))
+            collectSignatures(it.value(), where, shown);
+    }
+}
+
+// A member that the reference shows tells its parameters by name: the runtime's numbered names
+// for parameters declared by count alone ("__param1__", "__params__") say nothing to a reader.
+TEST(Reference, NoShownMemberHasANumberedParameterName) {
+    const QJsonObject classes =
+        QJsonDocument::fromJson(readAll(kDocument)).object().value(QStringLiteral("classes")).toObject();
+    ASSERT_GT(classes.size(), 100);
+    std::vector<std::pair<QString, QString>> shown;
+    for (auto it = classes.begin(); it != classes.end(); ++it)
+        collectSignatures(it.value().toObject().value(QStringLiteral("declaration")), it.key(), shown);
+    ASSERT_GT(shown.size(), 1000u);
+    for (const auto& [cls, signature] : shown)
+        EXPECT_FALSE(signature.contains(QLatin1String("__param"))) << cls.toStdString() << ": " << signature.toStdString();
 }
 
 TEST(Reference, EveryClassAScriptEnumeratesIsDescribedAndHasItsSection) {

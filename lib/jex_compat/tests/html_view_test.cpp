@@ -80,6 +80,16 @@ protected:
     }
 };
 
+// A start error leaves the form unshown while the view's page loads: the error is all that the
+// start logs.
+TEST_F(CompatHtmlView, APageLoadedBeforeTheFormIsShownHooksItsRenderWidgetSilently) {
+    expectAFailedStartToHookTheRenderWidgetSilently<objects::compatible::HtmlViewCompatObject>(
+        "JEX::Common::UI::Form g { " VIEW " v { width = 200; height = 100; } }\n"
+        "g.v.Value = \"<p>start</p>\";\n"
+        "g.noSuchMember();\n",
+        "g.v");
+}
+
 // Written value, value read back, then script, pop-ups, local pages reaching remote URLs and
 // plugins as the engine has them.
 struct AllowCase {
@@ -343,7 +353,7 @@ TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
 TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 13, webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 14, webEngineVariables());
 }
 
 } // namespace

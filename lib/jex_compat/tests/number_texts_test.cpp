@@ -51,7 +51,7 @@ const ExpressionCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Values, CompatNumberTexts, ::testing::ValuesIn(kCases));
 
 // In compatibility mode a format character that the language does not know is echoed with "?",
-// as the previous generation did, where a current script's format is refused.
+// as the previous generation did, and the compatibility class's toString gives the same text.
 class CompatModeNumberTexts : public CompatConsoleScript {
 protected:
     CompatModeNumberTexts() : CompatConsoleScript(ApiVersion(8), ContextOptions::CompatMode) {}

@@ -139,13 +139,6 @@ const ExpressionCase kMembers[] = {
     {"(-5f).toString(\"MI9990.00\")", "\"-5.00\""},
     {"(5f).toString(\"MI9990.00\")", "\" 5.00\""},
     {"(5f).toString(990)", "\"5\""},
-    // A character outside the format language is refused rather than echoed into the text.
-    {"(1234.5f).toString(\"#,##0.00\")",
-     "! SYS-23:5 MethodAccess_InvalidArgs(the number format \"#,##0.00\" holds \"#\" at position 1, which is no "
-     "character of the format language)"},
-    {"(5f).toString(\"9.9m\")",
-     "! SYS-23:5 MethodAccess_InvalidArgs(the number format \"9.9m\" holds \"m\" at position 4, which is no "
-     "character of the format language)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Members, FixedScript, ::testing::ValuesIn(kMembers));

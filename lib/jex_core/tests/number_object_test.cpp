@@ -9,6 +9,7 @@
 #include "class_support.h"
 #include "core_script_support.h"
 #include "default_locale_support.h"
+#include "support/log_capture.h"
 
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/object_manager.h>
@@ -91,12 +92,70 @@ const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 // A console actor with the core library in a pinned locale.
 class NumberScriptBase : private DefaultLocale, public CoreScript {
 protected:
-    NumberScriptBase() : DefaultLocale(kUnitedStates) {}
+    explicit NumberScriptBase(ContextOptions options = ContextOptions::None)
+        : DefaultLocale(kUnitedStates), CoreScript(options) {}
 };
 
 class NumberScript : public NumberScriptBase, public ::testing::WithParamInterface<ExpressionCase> {};
 
 TEST_P(NumberScript, Evaluates) { EXPECT_EQ(evaluate(GetParam().expression), GetParam().expected); }
+
+// A format is never an error: quoted text is copied whatever it holds, a character outside the
+// language is echoed followed by "?" (an "M" without its "I" as "?" alone), and a format
+// without any template character gives the plain number text. The same for Number and Fixed,
+// in both modes (a compatible script's literals box into the compatibility library's classes,
+// so the objects are made by name).
+struct FormatCase {
+    const char* cls;
+    const char* value;
+    const char* format;
+    const char* expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.cls << "(" << c.value << ").toString(" << c.format << ")"; }
+
+const FormatCase kFormatsOutsideTheLanguage[] = {
+    {"Number", "5", "\"\\\"#\\\" 990\"", "\"# 5\""},
+    {"Number", "12345", "\"999-99\"", "\"12345-?\""},
+    {"Number", "5", "\"9I9\"", "\"5I?\""},
+    {"Number", "5", "\"MX999\"", "\"?X?5\""},
+    {"Number", "1234.5", "\"#,##0.00\"", "\"#?4.50 ! #?#?\""},
+    {"Number", "10", "\"16\"", "\"10\""},
+    {"Number", "-2.5", "\"kg\"", "\"-2.5\""},
+    {"Fixed", "12345", "\"999-99\"", "\"12345-?\""},
+    {"Fixed", "1234.5", "\"#,##0.00\"", "\"#?4.50 ! #?#?\""},
+    {"Fixed", "5", "\"9.9m\"", "\"5m?\""},
+    {"Fixed", "10", "16", "\"10\""},
+};
+
+std::string formatted(const FormatCase& c) {
+    return std::string("(new JEX::Common::Core::") + c.cls + "(" + c.value + ")).toString(" + c.format + ")";
+}
+
+class FormatScript : public NumberScriptBase, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(FormatScript, GivesTheTextOfTheFormatLanguage) { EXPECT_EQ(evaluate(formatted(GetParam())), GetParam().expected); }
+
+class CompatFormatScript : public NumberScriptBase, public ::testing::WithParamInterface<FormatCase> {
+protected:
+    CompatFormatScript() : NumberScriptBase(ContextOptions::CompatMode) {}
+};
+
+TEST_P(CompatFormatScript, GivesTheTextOfTheFormatLanguage) {
+    EXPECT_EQ(evaluate(formatted(GetParam())), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutsideTheLanguage, FormatScript, ::testing::ValuesIn(kFormatsOutsideTheLanguage));
+INSTANTIATE_TEST_SUITE_P(OutsideTheLanguage, CompatFormatScript, ::testing::ValuesIn(kFormatsOutsideTheLanguage));
+
+// Compatible scripts were written for a runtime that echoed such characters silently.
+TEST_F(CompatFormatScript, AFormatOutsideTheLanguageIsNotWarnedOf) {
+    LogRecorder log;
+    EXPECT_EQ(evaluate(formatted({"Number", "5", "\"99 compat\"", nullptr}) + " + " +
+                       formatted({"Fixed", "5", "\"99 compat\"", nullptr})),
+              "\"5c?o?m?p?a?t?5c?o?m?p?a?t?\"");
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("the format")), std::vector<QString>());
+}
 
 const ExpressionCase kMembers[] = {
     // Radix texts: digits above 9 in lower case, at most 15 fraction digits, cut.
@@ -117,18 +176,6 @@ const ExpressionCase kMembers[] = {
     {"(5).toString(\"S990\")", "\"+5\""},
     {"(0.5).toString(\"0.99\")", "\"0.50\""},
     {"(1234.5).toString(\"MI9,990.00\")", "\"1,234.50\""},
-    // Quoted text is copied whatever it holds; a character outside the language is refused
-    // rather than echoed into the text, an "M" without its "I" too.
-    {"(5).toString(\"\\\"#\\\" 990\")", "\"# 5\""},
-    {"(1234.5).toString(\"#,##0.00\")",
-     "! SYS-23:5 MethodAccess_InvalidArgs(the number format \"#,##0.00\" holds \"#\" at position 1, which is no "
-     "character of the format language)"},
-    {"(5).toString(\"MX999\")",
-     "! SYS-23:5 MethodAccess_InvalidArgs(the number format \"MX999\" holds \"M\" at position 1, which is no "
-     "character of the format language)"},
-    {"(5).toString(\"999-99\")",
-     "! SYS-23:5 MethodAccess_InvalidArgs(the number format \"999-99\" holds \"-\" at position 4, which is no "
-     "character of the format language)"},
     // Exponent and precision texts.
     {"(1234.5).toExponential()", "\"1.234500000000000e+03\""},
     {"(1234.5).toExponential(2)", "\"1.23e+03\""},
@@ -184,6 +231,30 @@ protected:
         return str(result.toString());
     }
 };
+
+// Such a format may be meant in another format language: the first use of each format text
+// says so in one warning naming the character; good formats and compatible scripts are not
+// warned of.
+TEST_F(NumberObjectScript, AFormatOutsideTheLanguageIsWarnedOfOncePerText) {
+    LogRecorder log;
+    EXPECT_EQ(run("for (var i = 0; i < 3; i++)\n"
+                  "    out.report((1234.5).toString(\"#,##0.0 once\"), (3f).toString(\"99 kg\"),\n"
+                  "               (7).toString(\"16times\"), (8).toString(\"MX9\"), (9).toString(\"9.99\"));\n"),
+              std::vector<std::string>(3, "\"#?4.5 ! #?#?o?n?c?e?\" \"3k?g?\" \"7\" \"?X?8\" \"9.00\""));
+    const QString start = QStringLiteral(" : the format \"");
+    const QString unknown = QStringLiteral(", which is no character of the number format language; ");
+    const std::vector<QString> expected = {
+        QStringLiteral("Number.toString") + start + QStringLiteral("#,##0.0 once\" holds \"#\" at position 1") + unknown +
+            QStringLiteral("it is written as \"#?\""),
+        QStringLiteral("Fixed.toString") + start + QStringLiteral("99 kg\" holds \"k\" at position 4") + unknown +
+            QStringLiteral("it is written as \"k?\""),
+        QStringLiteral("Number.toString") + start + QStringLiteral("16times\" holds \"1\" at position 1") + unknown +
+            QStringLiteral("with no template character the format gives the plain number text"),
+        QStringLiteral("Number.toString") + start + QStringLiteral("MX9\" holds \"M\" at position 1") + unknown +
+            QStringLiteral("it is written as \"?\""),
+    };
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, start), expected);
+}
 
 TEST_F(NumberMembers, NativeStringArgumentsAreFormatsToo) {
     EXPECT_EQ(call(1234.5, u"toString", {Variant(Primitive::NativeString("9,990.00"))}), "1,234.50");

@@ -54,6 +54,16 @@ protected:
     bool loaded(int count = 1) { return WebActorTest::loaded(view().webView(), count); }
 };
 
+// A start error leaves the form unshown while the view's page loads: the error is all that the
+// start logs.
+TEST_F(HtmlView, APageLoadedBeforeTheFormIsShownHooksItsRenderWidgetSilently) {
+    expectAFailedStartToHookTheRenderWidgetSilently<objects::ui::HtmlViewObject>(
+        "Form g { " VIEW " v { width = 200; height = 100; } }\n"
+        "g.v.value = \"<p>start</p>\";\n"
+        "g.noSuchMember();\n",
+        "g.v");
+}
+
 TEST_F(HtmlView, ZoomTakesRatiosFromPointThreeToFive) {
     EXPECT_EQ(run("f.h.zoom(0.3); f.h.zoom(5); f.h.zoom(); f.h.zoom(0.29);\n"),
               std::vector<std::string>{"! SYS-23:5 MethodAccess_InvalidArgs"});
@@ -199,7 +209,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 11, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 12, webEngineVariables());
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "app_world_support.h"
 #include "core_script_support.h"
 #include "registered_core_actor.h"
+#include "support/log_capture.h"
 #include "support/xvfb_rerun.h"
 
 #include <jex_ui/objects/display_object.h>
+
+#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/widgets/base_widget.h>
@@ -99,6 +102,26 @@ protected:
     }
 
     std::size_t reported(const std::string& line) const { return std::size_t(std::count(lines.begin(), lines.end(), line)); }
+
+    // Runs a start script that sets the page of the View at `path` and then fails, so that
+    // nothing shows its form: once the page has loaded, the render widget that the engine made
+    // for it is hooked, and no trace of that was logged beside the script's error.
+    template <class View>
+    void expectAFailedStartToHookTheRenderWidgetSilently(const std::string& source, const char* path) {
+        LogRecorder log;
+        lines.clear();
+        loginScript(context(), source, lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines.front().find("MethodAccess_MethodNotFound"), std::string::npos) << lines.front();
+        auto* view = dynamic_cast<View*>(object(path));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(loaded(view->webView()));
+        QWidget* render = objects::ui::renderWidgetOf(view->webView());
+        ASSERT_NE(render, nullptr);
+        EXPECT_EQ(render->objectName(), QStringLiteral("jex-htmlview-render"));
+        const std::vector<QString> traces = log.find(LogLevel::Warning, LogType::Other, QStringLiteral("setupComponent"));
+        EXPECT_TRUE(traces.empty()) << traces.front().toStdString();
+    }
 
     std::vector<std::string> lines;
 

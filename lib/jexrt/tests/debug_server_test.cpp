@@ -25,15 +25,19 @@
 #include <QJsonArray>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QWebSocket>
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -488,6 +492,90 @@ TEST_F(DebugServerLogTest, ScriptOutputAndRuntimeErrorsReachTheLoggedInIde) {
     const QJsonObject warning = ide.next();
     EXPECT_EQ(paramsOf(warning).value(QStringLiteral("level")), QJsonValue(4));
     EXPECT_EQ(paramsOf(warning).value(QStringLiteral("message")), QJsonValue(QStringLiteral("from a worker")));
+}
+
+TEST_F(DebugServerLogTest, APrintReachesTheIdeWhileTheReceiversThreadRunsOn) {
+    // The IDE on a thread of its own, as the IDE's own process is: this thread, the receiver's,
+    // prints and then runs on without returning to its events, as a script's long loop does.
+    std::promise<void> loggedIn;
+    std::promise<QJsonObject> printed;
+    // A thread of Qt's own, whose sockets have an event dispatcher to wait with.
+    const std::unique_ptr<QThread> ide(QThread::create([this, &loggedIn, &printed] {
+        Ide client(port());
+        const bool in = client.connected() && eventName(client.login()) == QStringLiteral("loginSucceeded");
+        loggedIn.set_value();
+        printed.set_value(in ? client.next() : QJsonObject());
+    }));
+    ide->start();
+    std::future<void> in = loggedIn.get_future();
+    EXPECT_TRUE(pumpUntil([&in] { return in.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    Log::d(LogType::DbgLog, u"printed before a long run");
+    // The IDE's own wait for the line bounds this one.
+    std::future<QJsonObject> received = printed.get_future();
+    received.wait_for(std::chrono::milliseconds(2 * kWaitMs));
+    // Only now do this thread's events run again, which lets the connection end; the IDE's
+    // thread ends within its own waits.
+    pumpUntil([&ide] { return ide->isFinished(); });
+    ASSERT_TRUE(ide->wait(5 * kWaitMs));
+    const QJsonObject event = received.get();
+    EXPECT_EQ(eventName(event).toStdString(), "debugPrint") << "the line waited for the receiver's thread to run its events";
+    EXPECT_EQ(paramsOf(event).value(QStringLiteral("text")).toString().toStdString(), "printed before a long run");
+}
+
+TEST_F(DebugServerLogTest, OutputTheIdeHasNotTakenIsBoundedAndTheLeftOutLinesAreCounted) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
+    // While this thread runs no events the IDE takes nothing: lines of this thread fill the
+    // connection's buffer, lines of another thread wait to be posted.
+    const QString wide(4096, QLatin1Char('x'));
+    const QString narrow(QStringLiteral("p"));
+    const int direct = int(3 * DebugServer::kMaxUnsentLogBytes / wide.size());
+    const int posted = DebugServer::kMaxPostedLogLines + 50;
+    struct Case {
+        const char* from;
+        const QString& line;
+        int lines;
+        bool onThisThread;
+    };
+    for (const Case& c : {Case{"this thread", wide, direct, true}, Case{"another thread", narrow, posted, false}}) {
+        const auto print = [&c] {
+            for (int i = 0; i < c.lines; ++i)
+                Log::d(LogType::DbgLog, string_t(c.line));
+        };
+        if (c.onThisThread) {
+            print();
+        } else {
+            std::thread worker(print);
+            worker.join();
+        }
+        // A numbered closing line, again and again until one reaches the IDE: it goes out once
+        // the IDE has taken what waited, after the count of what was left out.
+        const QString closing = QStringLiteral("closing %1 ").arg(QLatin1String(c.from));
+        int closings = 0;
+        QTimer again;
+        QObject::connect(&again, &QTimer::timeout,
+                         [&] { Log::d(LogType::DbgLog, string_t(closing + QString::number(++closings))); });
+        again.start(20);
+        int taken = 0;
+        int leftOut = 0;
+        int arrived = 0;
+        static const QRegularExpression note(QStringLiteral("^\\((\\d+) lines of output were left out"));
+        for (QJsonObject event = ide.next(); !event.isEmpty() && !arrived; event = ide.next()) {
+            const QString text = paramsOf(event).value(QStringLiteral("text")).toString();
+            const QRegularExpressionMatch counted = note.match(text);
+            if (counted.hasMatch())
+                leftOut += counted.captured(1).toInt();
+            else if (text == c.line)
+                ++taken;
+            else if (text.startsWith(closing))
+                arrived = text.mid(closing.size()).toInt();
+        }
+        again.stop();
+        ASSERT_GT(arrived, 0) << c.from;
+        EXPECT_GT(leftOut, 0) << c.from;
+        EXPECT_EQ(taken + leftOut, c.lines + arrived - 1) << c.from << ": every line is taken or counted";
+    }
 }
 
 // An actor on the main thread shown in a tab of a main window, as a window actor is.

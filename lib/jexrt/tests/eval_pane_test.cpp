@@ -113,6 +113,51 @@ TEST_F(EvalPaneTest, AnswersBecomeLogEntriesOfTheApplication) {
     EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("4 3"), QStringLiteral("5 SYS-1:2 broken"), QStringLiteral("5 ")}));
 }
 
+TEST_F(EvalPaneTest, EachAnswerShowsBelowItsQuestionWhateverOrderTheyComeIn) {
+    AppLog log;
+    feed("actorIdle");
+    for (const char* question : {"6 * 7", "nothing.here", "1 +", "\"a\"", "later", "nothing"}) {
+        type(QString::fromLatin1(question));
+        press(Qt::Key_Return, Qt::AltModifier);
+    }
+    // Each request carries the id its answer comes back with.
+    client().enableTraceExternal(false);
+    QStringList ids;
+    for (const QJsonObject& request : mPeer.until(QStringLiteral("enableTraceExternal")))
+        if (methodOf(request) == QLatin1String("eval"))
+            ids << QString::number(paramsOf(request).value(QStringLiteral("id")).toInt());
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                QStringLiteral("5"), QStringLiteral("6")}));
+
+    const QString longValue = QString(300, QLatin1Char('v'));
+    feed("evalFailed", {{QStringLiteral("message"), QStringLiteral("Runtime-3:4 not found")}, {QStringLiteral("id"), 2}});
+    feed("evalSuccess", {{QStringLiteral("value"), QStringLiteral("42")}, {QStringLiteral("id"), 1}});
+    feed("evalSuccess", {{QStringLiteral("value"), longValue}, {QStringLiteral("id"), 4}});
+    feed("evalSuccess", {{QStringLiteral("value"), QString()}, {QStringLiteral("type"), QStringLiteral("void")},
+                         {QStringLiteral("id"), 6}});
+    // An answer without an id belongs to the oldest question still waiting.
+    feed("evalFailed", {{QStringLiteral("message"), QStringLiteral("Compiler-1:2 broken\nat line 1")}});
+    feed("debuggingEnded");
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("6 * 7\n= 42"), QStringLiteral("nothing.here\nRuntime-3:4 not found"),
+                                      QStringLiteral("1 +\nCompiler-1:2 broken..."),
+                                      QStringLiteral("\"a\"\n= ") + longValue.left(200) + QStringLiteral("..."),
+                                      QStringLiteral("later\n(no answer: debugging ended)"),
+                                      QStringLiteral("nothing\n= (void)")}));
+    EXPECT_EQ(results->item(3)->toolTip(), longValue) << "the whole answer";
+    const QColor failed(Qt::red);
+    EXPECT_EQ(results->item(1)->foreground().color(), failed);
+    EXPECT_EQ(results->item(2)->foreground().color(), failed);
+    EXPECT_NE(results->item(0)->foreground().color(), failed);
+    // The log keeps its entries: a success as a warning, a failure as an error.
+    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("5 Runtime-3:4 not found"), QStringLiteral("4 42"),
+                                        QStringLiteral("4 ") + longValue, QStringLiteral("4 "),
+                                        QStringLiteral("5 Compiler-1:2 broken\nat line 1")}));
+
+    // A picked entry gives back its question alone.
+    results->setCurrentRow(1);
+    EXPECT_EQ(editor->plainText(), QStringLiteral("nothing.here"));
+}
+
 TEST_F(EvalPaneTest, CompletionParsesTheDebuggeesScriptNotTheTypedText) {
     QDomElement element;
     bool skipped = false;

@@ -12,6 +12,7 @@
 #include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/setting_values.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace jex {
@@ -322,6 +326,35 @@ TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
     const loader::Response answered = load(loader::Request(server.url()));
     EXPECT_EQ(answered.statusCode(), 408);
     EXPECT_EQ(answered.waitedInVain(), 0);
+}
+
+// A limit too long for the clock would overflow the deadline into the past, so that the load
+// failed at once: beyond the longest limit there is none, from the request or the setting.
+TEST_F(HttpTransportTest, ALimitBeyondTheLongestIsNoLimit) {
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        std::int64_t requestTimeout;
+        long long setting;
+        Clock::duration expected;
+    };
+    const Case cases[] = {
+        {0, setting_values::kLongestHttpTimeout, std::chrono::seconds(setting_values::kLongestHttpTimeout)},
+        {setting_values::kLongestHttpTimeout + 1, 5, Clock::duration::max()},
+        {0, 10000000000, Clock::duration::max()},
+        {std::numeric_limits<std::int64_t>::max(), 0, Clock::duration::max()},
+        {7, 10000000000, std::chrono::seconds(7)},
+    };
+    const Clock::time_point now = Clock::now();
+    for (const Case& c : cases) {
+        setSetting(u"app.http.timeout", Primitive::Integer(c.setting));
+        loader::Request request(QUrl(QStringLiteral("http://127.0.0.1:1/")));
+        request.setTimeout(c.requestTimeout);
+        const Clock::time_point limit = loader().calcLimitTime(request, now);
+        if (c.expected == Clock::duration::max())
+            EXPECT_TRUE(limit == Clock::time_point::max()) << c.requestTimeout << " " << c.setting;
+        else
+            EXPECT_EQ((limit - now).count(), c.expected.count()) << c.requestTimeout << " " << c.setting;
+    }
 }
 
 TEST_F(HttpTransportTest, ARedirectIsFollowedAndTheResponseKeepsTheRequestedUrl) {

@@ -12,6 +12,7 @@
 
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
@@ -214,6 +215,82 @@ TEST_F(IdeScriptWidgetTest, ARunThatOutlastsTheDesignTimeLimitIsStopped) {
     editor()->setPlainText(QStringLiteral("var a = 1;\n"));
     EXPECT_TRUE(document->rebuild(false)) << "the aborted actor is replaced by the next build";
     EXPECT_FALSE(designContext().engine().isAborted());
+}
+
+// A text whose run failed or was stopped runs again only when it changed or a build is forced:
+// each rerun of a script that never ends would hold the IDE up for the whole limit again.
+TEST_F(IdeScriptWidgetTest, ATextWhoseRunFailedRunsAgainOnlyOnceChangedOrForced) {
+    struct Case {
+        const char* why;
+        const char* script;
+    };
+    for (const Case& c : {Case{"stopped", "while (true) { }\n"}, Case{"failed", "var b = null;\nb.x();\n"}}) {
+        start(QStringLiteral("var a = 1;\n"));
+        document->setFilePath(project.filePath(QStringLiteral("Script1.jex")));
+        editor()->setPlainText(QString::fromLatin1(c.script));
+        LogRecorder log;
+        EXPECT_FALSE(document->rebuild(false)) << c.why;
+        const ActorAddress ran = document->actorAddress();
+        const std::size_t failures = log.find(LogLevel::Error, LogType::Ide, QString()).size();
+        EXPECT_FALSE(document->rebuild(false)) << c.why << ": its failure still holds";
+        EXPECT_TRUE(document->save(false)) << c.why;
+        EXPECT_EQ(document->actorAddress(), ran) << c.why << ": nothing ran again";
+        EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide, QString()).size(), failures) << c.why;
+        EXPECT_FALSE(document->rebuild(true)) << c.why;
+        EXPECT_NE(document->actorAddress(), ran) << c.why << ": a forced build runs it again";
+        editor()->setPlainText(QStringLiteral("var a = 2;\n"));
+        EXPECT_TRUE(document->rebuild(false)) << c.why;
+        editor()->setPlainText(QString::fromLatin1(c.script));
+        const ActorAddress built = document->actorAddress();
+        EXPECT_FALSE(document->rebuild(false)) << c.why << ": after another text it runs again";
+        EXPECT_NE(document->actorAddress(), built) << c.why;
+        stopDesignActors({document->actorAddress()});
+    }
+}
+
+TEST_F(IdeScriptWidgetTest, AStoppedRunNamesItsFile) {
+    start(QStringLiteral("var a = 1;\n"));
+    editor()->setPlainText(QStringLiteral("while (true) { }\n"));
+    LogRecorder log;
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide,
+                       QStringLiteral("The design-time run of Script1.jex took longer than 300 ms and was stopped."))
+                  .size(),
+              1u)
+        << "unsaved: the document's name";
+    document->setFilePath(project.filePath(QStringLiteral("loop.jex")));
+    editor()->setPlainText(QStringLiteral("while (true) { var x = 1; }\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide, QStringLiteral("The design-time run of loop.jex took longer")).size(),
+              1u)
+        << "saved: its file's name";
+}
+
+// The saves that start a program leave the saved scripts' builds until the program has ended.
+TEST_F(IdeScriptWidgetTest, ASaveForARunBuildsOnceTheDebuggedProgramHasEnded) {
+    window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(document.get(), QString(), QIcon(), -1);
+    start(QStringLiteral("var a = 1;\n"));
+    document->setFilePath(project.filePath(QStringLiteral("Script1.jex")));
+    ASSERT_TRUE(document->rebuild(true));
+    const ActorAddress before = document->actorAddress();
+    const std::size_t rebuilds = sent(u"rebuild").size();
+    editor()->setPlainText(QStringLiteral("var a = 2;\n"));
+    ASSERT_TRUE(window->saveAllFile(false));
+    EXPECT_EQ(read(project.filePath(QStringLiteral("Script1.jex"))).right(11), QByteArrayLiteral("var a = 2;\n"));
+    EXPECT_EQ(document->actorAddress(), before) << "saved, not built";
+    EXPECT_EQ(sent(u"rebuild").size(), rebuilds);
+
+    emit ContextWorld::app().debugConnection().fireEvent(symbol_t(string_t(u"debuggingEnded")), QJsonObject());
+    EXPECT_TRUE(pumpUntil([this, &before] { return document->actorAddress() != before; })) << "built once the program ended";
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 2;\n"));
+    EXPECT_EQ(sent(u"rebuild").size(), rebuilds + 1);
+
+    // An ordinary save builds at once.
+    editor()->setPlainText(QStringLiteral("var a = 3;\n"));
+    ASSERT_TRUE(window->saveAllFile());
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 3;\n"));
+    EXPECT_EQ(sent(u"rebuild").size(), rebuilds + 2);
 }
 
 TEST_F(IdeScriptWidgetTest, ReferencesFromElsewhereAreImportedOnlyWithTheUsersYes) {

@@ -247,11 +247,8 @@ void HtmlViewCompatObject::performOnLoadFinished(bool ok) {
         IJEXObject::postEvent(LocalReference(self()), sym(u"NavigateError"), std::move(arguments));
         return;
     }
-    if (QWidget* render = renderWidget(); render && render->objectName().isEmpty()) {
-        Log::w(LogType::Other,
-               string_t(QStringLiteral("%1:%2 setupComponent").arg(QLatin1String(__FILE__)).arg(__LINE__)));
+    if (ui::isNewRenderWidget(renderWidget()))
         setupComponent(true);
-    }
     if (mInitialBlank) {
         mInitialBlank = false;
         mValueIsPrimitive = true;

@@ -3,15 +3,19 @@
 
 #include "extras/number_format.h"
 
-#include <jexrt/exceptions/sys_errors.h>
-
+#include <jex/logging/log.h>
 #include <jex/types/strings.h>
 
 #include <QString>
+#include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace jex::objects::core::numberformat {
@@ -391,10 +395,9 @@ QString assemble(const QString& format, const QString& number, char16_t literalM
     return placed ? out : number;
 }
 
-} // namespace
-
-int unknownCharacter(const string_t& formatText) {
-    const QString& format = formatText.q_str();
+// The position of the first character outside quoted text that the language does not know;
+// -1 when there is none.
+int unknownCharacter(const QString& format) {
     const int n = format.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = format.at(i);
@@ -410,15 +413,59 @@ int unknownCharacter(const string_t& formatText) {
     return -1;
 }
 
-void requireKnownCharacters(bool compatMode, const string_t& format) {
+bool hasTemplateCharacter(const QString& format) {
+    const int n = format.size();
+    for (int i = 0; i < n; ++i) {
+        if (format.at(i) == QLatin1Char('"'))
+            i = quoteEnd(format, i);
+        else if (isMinusElement(format, i) || isTemplateCharacter(format.at(i)))
+            return true;
+    }
+    return false;
+}
+
+// The format texts already warned of, as hashes in a fixed table: a script that builds ever
+// new formats costs no memory, and once the table is full nothing more is warned.
+class WarnedFormats {
+public:
+    bool firstTime(const QString& format) {
+        const std::size_t hash = std::hash<std::u16string_view>()(
+            std::u16string_view(reinterpret_cast<const char16_t*>(format.constData()), std::size_t(format.size())));
+        std::lock_guard<std::mutex> lock(mMutex);
+        const auto end = mHashes.begin() + mCount;
+        if (std::find(mHashes.begin(), end, hash) != end || mCount == mHashes.size())
+            return false;
+        mHashes[mCount++] = hash;
+        return true;
+    }
+
+private:
+    std::mutex mMutex;
+    std::array<std::size_t, 64> mHashes{};
+    std::size_t mCount = 0;
+};
+
+} // namespace
+
+void warnOfUnknownCharacter(const char* member, bool compatMode, const string_t& formatText) {
+    const QString& format = formatText.q_str();
     const int at = compatMode ? -1 : unknownCharacter(format);
     if (at < 0)
         return;
-    throw exceptions::SYS::MethodAccess_InvalidArgs(
-        string_t(QStringLiteral("the number format \"%1\" holds \"%2\" at position %3, which is no character of "
-                                "the format language")
-                     .arg(format.q_str(), QString(format.q_str().at(at)))
-                     .arg(at + 1)));
+    static WarnedFormats warned;
+    if (!warned.firstTime(format))
+        return;
+    const QChar c = format.at(at);
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << member << " : the format \"" << format << "\" holds \"" << c << "\" at position " << at + 1
+          << ", which is no character of the number format language; ";
+        if (!hasTemplateCharacter(format))
+            s << "with no template character the format gives the plain number text";
+        else if (c == QLatin1Char('M'))
+            s << "it is written as \"?\"";
+        else
+            s << "it is written as \"" << c << "?\"";
+    });
 }
 
 string_t formatNumber(const QLocale& locale, bool compatMode, const string_t& format, double value,

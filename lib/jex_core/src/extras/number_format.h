@@ -4,8 +4,8 @@
 // integer and fraction places, grouping, sign and currency elements, switches and quoted
 // literal text. Both value kinds share the scan of the format and the assembly of the result;
 // they differ in how the digits are obtained and rounded and in the leading "MI" sign. The
-// formatting never fails: unknown characters are echoed with "?"; a format that a script hands
-// to toString is checked first by requireKnownCharacters. Stateless, any thread.
+// formatting never fails: unknown characters are echoed with "?", and a format without any
+// template character gives the plain number text. Any thread.
 
 #include <jex/types/fixed.h>
 #include <jex/types/string.h>
@@ -30,13 +30,11 @@ string_t formatNumber(const QLocale& locale, bool compatMode, const string_t& fo
 // "*" always keeps the decimal point; fraction zeros at "9" places are always dropped.
 string_t formatFixed(const QLocale& locale, bool compatMode, const string_t& format, fixed_t value);
 
-// The position of the first character outside quoted text that the language does not know
-// ("#", a lower-case letter, an "M" without its "I"); -1 when there is none.
-int unknownCharacter(const string_t& format);
-
-// Throws MethodAccess_InvalidArgs, naming the character and its position, when the format holds
-// a character that the language does not know: outside compatibility mode a script's format
-// is refused rather than written as a garbled text. Compatible scripts keep the echo.
-void requireKnownCharacters(bool compatMode, const string_t& format);
+// A script's format that holds a character the language does not know ("#", a lower-case
+// letter, an "M" without its "I") still gives its text, but the writer may have meant another
+// format language: outside compatibility mode one warning names the format, the character and
+// what became of it, the first time `member` ("Number.toString") meets that format text. A
+// good format costs one scan without allocation or lock.
+void warnOfUnknownCharacter(const char* member, bool compatMode, const string_t& format);
 
 } // namespace jex::objects::core::numberformat

@@ -142,7 +142,7 @@ Variant FixedObject::fncToString(std::vector<Variant>&& args) const {
         return Variant(Primitive::String(mValue.toString()));
     ActorContext& ctx = context();
     const string_t text = args.front().toString();
-    numberformat::requireKnownCharacters(ctx.isCompatMode(), text);
+    numberformat::warnOfUnknownCharacter("Fixed.toString", ctx.isCompatMode(), text);
     return Variant(Primitive::String(format(ctx, text, mValue)));
 }
 

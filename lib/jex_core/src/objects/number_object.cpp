@@ -197,7 +197,7 @@ Variant NumberObject::fncToString(std::vector<Variant>&& args) const {
     if (argument.isString() || argument.isNativeString()) {
         ActorContext& ctx = context();
         const string_t text = argument.toString();
-        numberformat::requireKnownCharacters(ctx.isCompatMode(), text);
+        numberformat::warnOfUnknownCharacter("Number.toString", ctx.isCompatMode(), text);
         return Variant(Primitive::String(format(ctx, text, mValue, -1, true, false, false, 0, true)));
     }
     const long long radix = argument.toInteger();

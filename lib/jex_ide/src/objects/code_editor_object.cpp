@@ -26,13 +26,10 @@ namespace jex::objects::ide {
 
 namespace {
 
+using core::signature;
 using core::sym;
 
 const char16_t kCodeEditorClassName[] = u"JEX::IDE::CodeEditor";
-
-MethodSpec codeEditorMethod(const symbol_t& name, const TypeInfo& result, int minArgs, int maxArgs) {
-    return MethodSpec(ApiInfo(1), name, MethodModifier::None, result, minArgs, maxArgs, MethodSpec::ParamCandidates());
-}
 
 PropertySpec codeEditorProperty(const symbol_t& name, bool writable, const TypeInfo& type) {
     const PropertyModifier access =
@@ -40,51 +37,37 @@ PropertySpec codeEditorProperty(const symbol_t& name, bool writable, const TypeI
     return PropertySpec(ApiInfo(1), name, access, type, Validator(), std::vector<CandidateInfo>());
 }
 
-// The script methods in declaration order, with their results and argument ranges.
+// The script methods in declaration order. Their arguments are untyped: each member checks
+// its own and says which it refuses.
 struct CodeEditorMethodRow {
     const char16_t* name;
     Variant (CodeEditorObject::*member)(std::vector<Variant>&&);
-    char result; // v void, b bool, i int, a Number[]
-    int minArgs;
-    int maxArgs;
+    SignatureText signature;
 };
 
 const CodeEditorMethodRow kCodeEditorMethods[] = {
-    {u"expandFold", &CodeEditorObject::fncExpandFold, 'v', 1, 2},
-    {u"undo", &CodeEditorObject::fncUndo, 'v', 0, 0},
-    {u"redo", &CodeEditorObject::fncRedo, 'v', 0, 0},
-    {u"commentSelected", &CodeEditorObject::fncCommentSelected, 'b', 0, 0},
-    {u"uncommentSelected", &CodeEditorObject::fncUncommentSelected, 'b', 0, 0},
-    {u"indent", &CodeEditorObject::fncIndent, 'v', 0, 0},
-    {u"unindent", &CodeEditorObject::fncUnIndent, 'v', 0, 0},
-    {u"emptyUndoBuffer", &CodeEditorObject::fncEmptyUndoBuffer, 'v', 0, 0},
-    {u"setMark", &CodeEditorObject::fncSetMark, 'v', 0, 1},
-    {u"unsetMark", &CodeEditorObject::fncUnsetMark, 'v', 0, 1},
-    {u"isSetMark", &CodeEditorObject::fncIsSetMark, 'b', 0, 1},
-    {u"getMarkList", &CodeEditorObject::fncGetMarkList, 'a', 0, 0},
-    {u"jumpNextMark", &CodeEditorObject::fncJumpNextMark, 'v', 0, 0},
-    {u"jumpPrevMark", &CodeEditorObject::fncJumpPrevMark, 'v', 0, 0},
-    {u"setBreak", &CodeEditorObject::fncSetBreak, 'v', 0, 1},
-    {u"unsetBreak", &CodeEditorObject::fncUnsetBreak, 'v', 0, 1},
-    {u"isSetBreak", &CodeEditorObject::fncIsSetBreak, 'b', 0, 1},
-    {u"getBreakList", &CodeEditorObject::fncGetBreakList, 'a', 0, 0},
-    {u"ensureVisible", &CodeEditorObject::fncEnsureVisible, 'v', 0, 1},
-    {u"lineFromPosition", &CodeEditorObject::fncLineFromPosition, 'i', 1, 1},
-    {u"positionFromLine", &CodeEditorObject::fncPositionFromLine, 'i', 1, 1},
+    {u"expandFold", &CodeEditorObject::fncExpandFold, signature(u"void (_any line[, _any expand])")},
+    {u"undo", &CodeEditorObject::fncUndo, signature(u"void ()")},
+    {u"redo", &CodeEditorObject::fncRedo, signature(u"void ()")},
+    {u"commentSelected", &CodeEditorObject::fncCommentSelected, signature(u"bool ()")},
+    {u"uncommentSelected", &CodeEditorObject::fncUncommentSelected, signature(u"bool ()")},
+    {u"indent", &CodeEditorObject::fncIndent, signature(u"void ()")},
+    {u"unindent", &CodeEditorObject::fncUnIndent, signature(u"void ()")},
+    {u"emptyUndoBuffer", &CodeEditorObject::fncEmptyUndoBuffer, signature(u"void ()")},
+    {u"setMark", &CodeEditorObject::fncSetMark, signature(u"void ([_any line])")},
+    {u"unsetMark", &CodeEditorObject::fncUnsetMark, signature(u"void ([_any line])")},
+    {u"isSetMark", &CodeEditorObject::fncIsSetMark, signature(u"bool ([_any line])")},
+    {u"getMarkList", &CodeEditorObject::fncGetMarkList, signature(u"Number[] ()")},
+    {u"jumpNextMark", &CodeEditorObject::fncJumpNextMark, signature(u"void ()")},
+    {u"jumpPrevMark", &CodeEditorObject::fncJumpPrevMark, signature(u"void ()")},
+    {u"setBreak", &CodeEditorObject::fncSetBreak, signature(u"void ([_any line])")},
+    {u"unsetBreak", &CodeEditorObject::fncUnsetBreak, signature(u"void ([_any line])")},
+    {u"isSetBreak", &CodeEditorObject::fncIsSetBreak, signature(u"bool ([_any line])")},
+    {u"getBreakList", &CodeEditorObject::fncGetBreakList, signature(u"Number[] ()")},
+    {u"ensureVisible", &CodeEditorObject::fncEnsureVisible, signature(u"void ([_any line])")},
+    {u"lineFromPosition", &CodeEditorObject::fncLineFromPosition, signature(u"int (_any position)")},
+    {u"positionFromLine", &CodeEditorObject::fncPositionFromLine, signature(u"int (_any line)")},
 };
-
-TypeInfo codeEditorResultType(char code) {
-    switch (code) {
-    case 'b':
-        return TypeInfo::Boolean(false);
-    case 'i':
-        return TypeInfo::Integer(false);
-    case 'a':
-        return TypeInfo::fromStringLiteral(u"Number[]", 8);
-    default:
-        return TypeInfo::Void();
-    }
-}
 
 // The properties in declaration order: a boolean or integer setting of the editor, or one of
 // the object's own (the two wrap properties and the colour).
@@ -194,8 +177,8 @@ const ClassSpec& CodeEditorObject::spec() {
                 codeEditorProperty(symbol_t(string_t(row.name)), row.writable, codeEditorPropertyType(row.type)));
         std::vector<MethodSpec> methods;
         for (const CodeEditorMethodRow& row : kCodeEditorMethods)
-            methods.push_back(codeEditorMethod(symbol_t(string_t(row.name)), codeEditorResultType(row.result),
-                                               row.minArgs, row.maxArgs));
+            methods.emplace_back(ApiInfo(1), symbol_t(string_t(row.name)), MethodModifier::None, row.signature,
+                                 MethodSpec::ParamCandidates());
         return ClassSpec(ApiInfo::hidden(1), qname_t::fromString(string_t(kCodeEditorClassName)),
                          qname_t::fromString(string_t(u"JEX::Common::UI::EditObject")), {}, ClassFeature::Cloneable,
                          {EnumSpec(ApiInfo(1), sym(u"WordWrapMode"), EnumType::Mixed,

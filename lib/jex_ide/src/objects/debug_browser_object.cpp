@@ -16,7 +16,6 @@
 #include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/runtime/member_spec.h>
-#include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/logging/log.h>
@@ -34,11 +33,6 @@ using core::sym;
 namespace {
 
 const char16_t kBrowserClassName[] = u"JEX::IDE::DebugBrowser";
-
-MethodSpec unspecifiedMethod(const symbol_t& name, const TypeInfo& result, int minArgs, int maxArgs) {
-    return MethodSpec(ApiInfo(1), name, MethodModifier::None, MethodSignature::Unspecified(result, minArgs, maxArgs),
-                      MethodSpec::ParamCandidates());
-}
 
 } // namespace
 
@@ -84,9 +78,9 @@ const ClassSpec& DebugBrowserObject::spec() {
         qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Cloneable, {}, {}, {},
         {PropertySpec(v1, sym(u"isRunning"), PropertyModifier::Readable, TypeInfo::Boolean(false), Validator(),
                       std::vector<CandidateInfo>())},
-        {unspecifiedMethod(sym(u"setParameter"), TypeInfo::Void(), 0, -1),
-         unspecifiedMethod(sym(u"start"), TypeInfo::Boolean(false), 0, 0),
-         unspecifiedMethod(sym(u"stop"), TypeInfo::Void(), 0, 0)},
+        {core::declareMethodSince(1, u"setParameter", MethodModifier::None, u"void (... arguments)"),
+         core::declareMethodSince(1, u"start", MethodModifier::None, u"bool ()"),
+         core::declareMethodSince(1, u"stop", MethodModifier::None, u"void ()")},
         {EventSpec(v1, sym(u"Terminate"), EventModel::Send)}, symbol_t(), {});
     return spec;
 }

@@ -109,7 +109,7 @@ const ClassSpec& DesignerObject::spec() {
             method(u"saveCurrentFile", {signature(u"bool ()")}),
             method(u"saveCurrentFileAs", {signature(u"bool ()")}),
             method(u"saveFileAs", {signature(u"str (str id[, str path])")}),
-            method(u"saveAllFile", {signature(u"bool ()")}),
+            method(u"saveAllFile", {signature(u"bool ([bool build])")}),
             method(u"createTabGroups", {signature(u"void (bool vertical)")}),
             method(u"removeTabGroups", {signature(u"void ()")}),
             method(u"tabGroupsExists", {signature(u"bool ()")}),

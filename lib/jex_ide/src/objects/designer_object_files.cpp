@@ -169,9 +169,10 @@ Variant DesignerObject::fncSaveFileAs(std::vector<Variant>&& args) {
     return Primitive::String(string_t(path));
 }
 
-Variant DesignerObject::fncSaveAllFile(std::vector<Variant>&&) {
+// Without `build` the saved scripts' design-time runs wait for the end of the program started next.
+Variant DesignerObject::fncSaveAllFile(std::vector<Variant>&& args) {
     MainWindow* window = mainWindow();
-    return Primitive::Boolean(window && window->saveAllFile());
+    return Primitive::Boolean(window && window->saveAllFile(args.empty() || args[0].toBoolean()));
 }
 
 Variant DesignerObject::fncCloseFile(std::vector<Variant>&& args) {

@@ -5,12 +5,13 @@
 
 #include "extras/http_server/http_server.h"
 
+#include <jex_core/declaration_text.h>
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/member_spec.h>
-#include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/types/assert.h>
@@ -29,11 +30,6 @@ using core::sym;
 namespace {
 
 const char16_t kWebServerClassName[] = u"JEX::IDE::ProjectWebServer";
-
-MethodSpec webServerMethod(const symbol_t& name, const TypeInfo& result, int minArgs, int maxArgs) {
-    return MethodSpec(ApiInfo(1), name, MethodModifier::None, MethodSignature::Unspecified(result, minArgs, maxArgs),
-                      MethodSpec::ParamCandidates());
-}
 
 PropertySpec webServerProperty(const symbol_t& name, bool writable, const TypeInfo& type) {
     const PropertyModifier access =
@@ -83,10 +79,12 @@ const ClassSpec& ProjectWebServerObject::spec() {
          webServerProperty(sym(u"listeningPort"), false, TypeInfo::Integer(false)),
          webServerProperty(sym(u"serverError"), false, TypeInfo::Integer(false)),
          webServerProperty(sym(u"errorString"), false, TypeInfo::String(false))},
-        {webServerMethod(sym(u"addInternalUrl"), TypeInfo::Void(), 3, 3),
-         webServerMethod(sym(u"clearInternalUrl"), TypeInfo::Void(), 0, 0),
-         webServerMethod(sym(u"start"), TypeInfo::Boolean(false), 0, 0),
-         webServerMethod(sym(u"stop"), TypeInfo::Void(), 0, 0)},
+        // Untyped: addInternalUrl takes the texts and the flag of whatever it is given.
+        {core::declareMethodSince(1, u"addInternalUrl", MethodModifier::None,
+                                  u"void (_any baseUrl, _any identifier, _any return404)"),
+         core::declareMethodSince(1, u"clearInternalUrl", MethodModifier::None, u"void ()"),
+         core::declareMethodSince(1, u"start", MethodModifier::None, u"bool ()"),
+         core::declareMethodSince(1, u"stop", MethodModifier::None, u"void ()")},
         {EventSpec(v1, sym(u"Request"), EventModel::Send)}, symbol_t(), {});
     return spec;
 }

@@ -34,15 +34,10 @@
 
 namespace jex::objects::ide {
 
+using core::declareMethodSince;
 using core::sym;
 
 namespace {
-
-MethodSpec propertyViewMethod(const char16_t* name, int arguments) {
-    return MethodSpec(ApiInfo(1), symbol_t(string_t(name)), MethodModifier::None,
-                      MethodSignature::Unspecified(TypeInfo::Void(), arguments, arguments),
-                      MethodSpec::ParamCandidates());
-}
 
 QUuid propertyViewAddress(const Variant& value) { return QUuid(value.toQString()); }
 
@@ -172,10 +167,20 @@ const ClassSpec& PropertyViewObject::spec() {
     static const ClassSpec spec(
         ApiInfo::hidden(1), name(u"JEX::IDE::PropertyView"), name(u"JEX::Common::UI::DisplayObject"), {},
         ClassFeature::None, {}, {}, {}, {},
-        {propertyViewMethod(u"buildSingleObjectList", 5), propertyViewMethod(u"buildMultipleObjectList", 5),
-         propertyViewMethod(u"clearAllProperties", 0), propertyViewMethod(u"updateObjectProperties", 2),
-         propertyViewMethod(u"updateContext", 1), propertyViewMethod(u"setPropertyValue", 3),
-         core::declareMethod(ApiInfo(1), u"updateFontConfig", MethodModifier::None, core::signature(u"void ()"))},
+        // The arguments are untyped: the members take what the IDE's scripts hand over.
+        {declareMethodSince(1, u"buildSingleObjectList", MethodModifier::None,
+                            u"void (_any contextAddress, _any pathName, _any propertyStates, _any handlerNames, "
+                            u"_any descriptions)"),
+         declareMethodSince(1, u"buildMultipleObjectList", MethodModifier::None,
+                            u"void (_any contextAddress, _any pathNames, _any propertyStates, _any differingNames, "
+                            u"_any descriptions)"),
+         declareMethodSince(1, u"clearAllProperties", MethodModifier::None, u"void ()"),
+         declareMethodSince(1, u"updateObjectProperties", MethodModifier::None,
+                            u"void (_any propertyNames, _any valueTexts)"),
+         declareMethodSince(1, u"updateContext", MethodModifier::None, u"void (_any contextAddress)"),
+         declareMethodSince(1, u"setPropertyValue", MethodModifier::None,
+                            u"void (_any propertyName, _any value, _any valueText)"),
+         declareMethodSince(1, u"updateFontConfig", MethodModifier::None, u"void ()")},
         {EventSpec(ApiInfo(1), sym(u"DoubleClickEvent"), EventModel::Send),
          EventSpec(ApiInfo(1), sym(u"DoubleClickProperty"), EventModel::Send)},
         symbol_t(), {});

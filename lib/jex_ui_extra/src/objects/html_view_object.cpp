@@ -15,7 +15,6 @@
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/type_estimator.h>
 
-#include <jex/logging/log.h>
 #include <jex/types/host_locator.h>
 
 #include <QApplication>
@@ -241,10 +240,8 @@ void HtmlViewObject::performOnLoadFinished(bool ok) {
         raiseEvent(u"NavigateError", std::move(arguments));
         return;
     }
-    if (QWidget* render = renderWidget(); render && render->objectName().isEmpty()) {
-        Log::w(LogType::Other, u"HtmlViewObject : the engine replaced its render widget, setupComponent");
+    if (isNewRenderWidget(renderWidget()))
         setupComponent(true);
-    }
     raiseEvent(u"DocumentComplete", {});
     const Handle::Id id = handleId();
     page()->toHtml([id](const QString& html) {

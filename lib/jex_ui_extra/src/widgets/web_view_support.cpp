@@ -59,6 +59,10 @@ void hookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilte
         render->installEventFilter(focusFilter);
 }
 
+bool isNewRenderWidget(const QWidget* render) {
+    return render && render->objectName() != QLatin1String("jex-htmlview-render");
+}
+
 void unhookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilter) {
     if (filter)
         filter->removeFilteringChild(render);

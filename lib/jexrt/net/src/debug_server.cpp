@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QHostAddress>
 #include <QNetworkProxy>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
@@ -85,7 +86,7 @@ void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& 
     } else if (method == name(u"requestContent")) {
         debug.requestContent(string_t(text(params, "handleId")), params.value(QStringLiteral("widgetId")).toInt());
     } else if (method == name(u"eval")) {
-        debug.eval(text(params, "script"));
+        debug.eval(text(params, "script"), params.value(QStringLiteral("id")));
     } else if (method == name(u"enableEventLog")) {
         debug.enableEventLog(params.value(QStringLiteral("enable")).toBool());
     } else if (method == name(u"enableNetworkLog")) {
@@ -455,10 +456,28 @@ void DebugServer::sendEvent(const symbol_t& event, const QJsonObject& params, co
         return;
     mSocket->sendBinaryMessage(debugger::encodeMessage(
         QJsonObject{{QStringLiteral("event"), event.str().q_str()}, {QStringLiteral("params"), params}}));
+    // Written now, not when this thread next runs its events: a script that runs on after it
+    // (a long loop) would hold the event back until it ends.
+    mSocket->flush();
     // The IDE debugging its own process reads the event only when this thread's events run.
     AppContext* context = mContext.load();
     if (context && context->isLocalDebugging())
         AppContext::processEvents(true);
+}
+
+void DebugServer::sendLogEvent(const symbol_t& event, const QJsonObject& params) {
+    if (!mSocket || !mSocket->isValid())
+        return;
+    if (mSocket->bytesToWrite() > kMaxUnsentLogBytes) {
+        ++mLeftOutLines;
+        return;
+    }
+    if (const int leftOut = mLeftOutLines.exchange(0); leftOut > 0)
+        sendEvent(name(u"debugPrint"),
+                  {{QStringLiteral("text"), QStringLiteral("(%1 lines of output were left out: the IDE did not take "
+                                                           "them in time)").arg(leftOut)}},
+                  QUuid());
+    sendEvent(event, params, QUuid());
 }
 
 bool DebugServer::isWritable(LogLevel, LogType type) const {
@@ -471,9 +490,6 @@ void DebugServer::write(std::chrono::steady_clock::time_point, LogLevel level, L
                         const std::vector<void*>*) {
     if (type != LogType::DbgLog && level < LogLevel::Warning)
         return;
-    // The log holds its sink lock here. Sending can run the thread's events (local
-    // debugging), whose handlers may log again, so the event always goes out later on the
-    // receiver's thread.
     QJsonObject params;
     symbol_t event;
     if (type == LogType::DbgLog) {
@@ -484,8 +500,28 @@ void DebugServer::write(std::chrono::steady_clock::time_point, LogLevel level, L
         params.insert(QStringLiteral("level"), int(level));
         params.insert(QStringLiteral("message"), text);
     }
+    // On the receiver's thread the line goes out at once: a script that prints and then runs
+    // on (a long loop) never lets a posted send run. The log holds its sink lock here, so not
+    // when sending may run the thread's events (local debugging), whose handlers may log
+    // again, nor from inside such a send.
+    const AppContext* context = mContext.load();
+    if (QThread::currentThread() == thread() && !mSendingLog && !(context && context->isLocalDebugging())) {
+        const QScopedValueRollback<bool> sending(mSendingLog, true);
+        sendLogEvent(event, params);
+        return;
+    }
+    if (mPostedLogLines.fetch_add(1) >= kMaxPostedLogLines) {
+        --mPostedLogLines;
+        ++mLeftOutLines;
+        return;
+    }
     QMetaObject::invokeMethod(
-        this, [this, event, params] { sendEvent(event, params, QUuid()); }, Qt::QueuedConnection);
+        this,
+        [this, event, params] {
+            --mPostedLogLines;
+            sendLogEvent(event, params);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace jex

@@ -101,7 +101,7 @@ void DebugInterface::postEvent(const symbol_t& event, const QJsonObject& params)
     receiver->postEvent(event, params, tab ? tab->holderId() : QUuid());
 }
 
-void DebugInterface::eval(const QString& script) {
+void DebugInterface::eval(const QString& script, const QJsonValue& id) {
     try {
         Engine& engine = context().engine();
         std::shared_ptr<vm::Executable> unit;
@@ -120,21 +120,24 @@ void DebugInterface::eval(const QString& script) {
                 std::rethrow_exception(error);
             }
         }
-        postEvalSuccess(engine.evaluate(std::move(unit), context().rootObject()));
+        postEvalSuccess(engine.evaluate(std::move(unit), context().rootObject()), id);
     } catch (const jex_exception& error) {
-        postEvalFailed(error);
+        postEvalFailed(error, id);
     }
 }
 
-void DebugInterface::postEvalSuccess(Variant&& result) {
+// An undefined id (the request had none) leaves the key out.
+void DebugInterface::postEvalSuccess(Variant&& result, const QJsonValue& id) {
     const QString type = TypeInfo::fromVariant(result).toString().q_str();
     const QString value = result.toString().q_str();
-    postEvent(symbol_t(string_t(u"evalSuccess")), {{QStringLiteral("type"), type}, {QStringLiteral("value"), value}});
+    postEvent(symbol_t(string_t(u"evalSuccess")),
+              {{QStringLiteral("type"), type}, {QStringLiteral("value"), value}, {QStringLiteral("id"), id}});
 }
 
-void DebugInterface::postEvalFailed(const jex_exception& error) {
+void DebugInterface::postEvalFailed(const jex_exception& error, const QJsonValue& id) {
     postEvent(symbol_t(string_t(u"evalFailed")),
-              {{QStringLiteral("message"), AppContext::formatExceptionString(error.info()).q_str()}});
+              {{QStringLiteral("message"), AppContext::formatExceptionString(error.info()).q_str()},
+               {QStringLiteral("id"), id}});
 }
 
 void DebugInterface::postException(const jex_exception& error) {

@@ -7,6 +7,7 @@
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/network_services.h>
+#include <jexrt/runtime/setting_values.h>
 #include <jexrt/runtime/shell.h>
 
 #include <jex/logging/log.h>
@@ -144,12 +145,12 @@ bool ResourceLoader::isAccessible() const {
 std::chrono::steady_clock::time_point ResourceLoader::calcLimitTime(const loader::Request& request,
                                                                     std::chrono::steady_clock::time_point now) const {
     std::int64_t seconds = request.timeout();
-    if (seconds < 1) {
+    if (seconds < 1)
         seconds = context().property().get(qname_t::fromString(string_t(u"app.http.timeout")), Primitive::Integer(0))
                       .toInteger();
-        if (seconds < 1)
-            return std::chrono::steady_clock::time_point::max();
-    }
+    // Beyond the longest limit the deadline would overflow the clock and lie in the past.
+    if (seconds < 1 || seconds > setting_values::kLongestHttpTimeout)
+        return std::chrono::steady_clock::time_point::max();
     return now + std::chrono::seconds(seconds);
 }
 

@@ -324,10 +324,16 @@ bool MainWindow::saveFileAs(QString& path) {
     return true;
 }
 
-bool MainWindow::saveAllFile() {
+bool MainWindow::saveAllFile(bool build) {
     bool all = true;
-    for (IdeWidget* document : documents<IdeWidget>())
+    for (IdeWidget* document : documents<IdeWidget>()) {
+        auto* script = build ? nullptr : qobject_cast<IdeScriptWidget*>(document);
+        if (script)
+            script->setBuildsDeferred(true);
         all = document->save(false) && all;
+        if (script)
+            script->setBuildsDeferred(false);
+    }
     return all;
 }
 

@@ -59,6 +59,10 @@ QWidget* renderWidgetOf(QWebEngineView* view);
 // and focus filter (each when there is one) onto it; unhook undoes the hooks.
 void hookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilter);
 void unhookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilter);
+// Whether the render widget is one that the engine made after the view last hooked one: the
+// engine makes the first when a page loads into a view that was never shown (a form left
+// unshown by a failed start) and may replace it later. The view hooks it then; nothing is wrong.
+bool isNewRenderWidget(const QWidget* render);
 // Makes the render widget the frame's focus proxy and gives it a disabled opacity effect.
 void adoptRenderWidget(QWidget* frame, QWidget* render);
 // Tab moves the focus into the render widget unless skip is set.

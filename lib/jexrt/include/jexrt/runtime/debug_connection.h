@@ -39,7 +39,10 @@ public:
     void stepOut() { invokeMethod(u"stepOut", {}); }
     void stepOver() { invokeMethod(u"stepOver", {}); }
     void terminate() { invokeMethod(u"terminate", {}); }
-    void eval(const QString& script) { invokeMethod(u"eval", {{QStringLiteral("script"), script}}); }
+    // The answer ("evalSuccess" or "evalFailed") carries the same `id`.
+    void eval(const QString& script, int id = 0) {
+        invokeMethod(u"eval", {{QStringLiteral("script"), script}, {QStringLiteral("id"), id}});
+    }
     void enableEventLog(bool on) { invokeMethod(u"enableEventLog", {{QStringLiteral("enable"), on}}); }
     void enableNetworkLog(bool on) { invokeMethod(u"enableNetworkLog", {{QStringLiteral("enable"), on}}); }
     void enableProfiling(bool on) { invokeMethod(u"enableProfiling", {{QStringLiteral("enable"), on}}); }

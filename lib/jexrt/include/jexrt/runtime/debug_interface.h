@@ -123,8 +123,9 @@ public:
                                                      compiler::jex5::code_section_id_t sectionId, std::int64_t line);
 
     // --- evaluation, exceptions and logs (debug_interface_eval.cpp) ---
-    // Never lets a script exception escape: it becomes "evalFailed".
-    void eval(const QString& script);
+    // Never lets a script exception escape: it becomes "evalFailed". The answer carries the
+    // request's `id`, when it had one, so that the IDE puts it beside its question.
+    void eval(const QString& script, const QJsonValue& id);
     void postException(const jex_exception& error);
     // Sends the event to the IDE, tagged with the actor's tab.
     void postEvent(const symbol_t& event, const QJsonObject& params) const;
@@ -221,8 +222,8 @@ private:
     std::optional<vm::VariantDigest> findStackVariable(std::uint64_t frameId, const symbol_t& name) const;
     QJsonObject watchRow(std::uint64_t frameId, const QString& expression) const;
     QJsonObject objectRow(IJEXObject& object, bool withContent) const;
-    void postEvalSuccess(Variant&& result);
-    void postEvalFailed(const jex_exception& error);
+    void postEvalSuccess(Variant&& result, const QJsonValue& id);
+    void postEvalFailed(const jex_exception& error, const QJsonValue& id);
 
     std::vector<std::unique_ptr<JEXEventLoop>> mInterruptLoops;
     std::unordered_map<string_t, std::unordered_set<int>> mBreakPointLines;

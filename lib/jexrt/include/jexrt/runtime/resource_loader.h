@@ -132,7 +132,8 @@ public:
     static string_t internalProxy();
 
     // The deadline of a request started now: its own time-out, else "app.http.timeout"; below
-    // 1 second means no limit (the time point's maximum). Callers that poll a transfer apply it.
+    // 1 second, or beyond the longest limit (setting_values::kLongestHttpTimeout), means no
+    // limit (the time point's maximum). Callers that poll a transfer apply it.
     std::chrono::steady_clock::time_point calcLimitTime(const loader::Request& request,
                                                         std::chrono::steady_clock::time_point now) const;
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // The IDE's "Eval" pane: script text typed in a script editor is evaluated in the actor under
-// debugging (the toolbar action or Alt+Return, while the actor is idle); the result, or the
-// failure, becomes a log entry of the application category. The texts sent stay in a list
-// from which they are picked back into the editor. Completion knows the classes of the class
-// libraries loaded when the pane was made and the declarations of the debuggee's script.
+// debugging (the toolbar action or Alt+Return, while the actor is idle). The texts sent stay in
+// a list, each with its answer below it once it came ("= " and the value, or the failure in
+// red), from which they are picked back into the editor; the answer is also a log entry of the
+// application category. Completion knows the classes of the class libraries loaded when the
+// pane was made and the declarations of the debuggee's script.
 
 #include <jexrt/runtime/script_manager.h>
 #include <jexrt/widgets/pane_font_config.h>
@@ -55,6 +56,11 @@ private slots:
 
 private:
     void setEvalEnabled(bool enabled);
+    // Shows the answer below the question the answer's id names (an answer without one goes
+    // to the oldest question still unanswered).
+    void showAnswer(const QJsonObject& params, const QString& answer, bool failed);
+    // The questions still unanswered say that no answer will come.
+    void giveUpWaiting();
 
     AppContext& mContext;
     QPointer<QListWidget> mResults;
@@ -64,6 +70,8 @@ private:
     ScriptManager mScriptModel;
     QPointer<QAction> mEvalAction;
     QPointer<QTimer> mParseTimer;
+    // The id of the last question sent.
+    int mLastId = 0;
 };
 
 } // namespace jex

@@ -3,9 +3,9 @@
 // The IDE's document for a project's script: its text is edited in a script pane, and a
 // hidden tab hosts a design-time window actor that runs the script, so that the designer and
 // the completion see what it builds. After opening, after each save and on request the text
-// is compiled and, when it changed, run in a new design-time actor that first imports the
-// project's references. Breakpoints, scope changes and the pane's designer commands go to the
-// IDE's core actors as designer messages. GUI thread only.
+// is compiled and, when it changed since it last ran, run in a new design-time actor that
+// first imports the project's references. Breakpoints, scope changes and the pane's designer
+// commands go to the IDE's core actors as designer messages. GUI thread only.
 
 #include <jexrt/widgets/actor_holder.h>
 #include <jexrt/widgets/design_time_host.h>
@@ -58,6 +58,10 @@ public:
     const QStringList& references() const noexcept { return mReferences; }
     const QString& targetProduct() const noexcept { return mTargetProduct; }
     void setMaxStackDepth(std::size_t depth);
+    // While deferred, the builds that saves ask for wait until the program the IDE debugs has
+    // ended (or until a later save or request builds anyway): the saves made to start a
+    // program must not hold its start up with design-time runs.
+    void setBuildsDeferred(bool deferred);
     // Adds "command" and the design-time actor's "contextId"; nothing without that actor.
     void sendDownStreamMessage(const string_t& command, std::unordered_map<symbol_t, std::any>&& message);
 
@@ -89,8 +93,10 @@ public slots:
     virtual void setReferences(const QStringList& references);
     virtual void setTargetProduct(const QString& product);
     // Compiles the editor's text and, when it differs from the built script (or the engine
-    // was aborted, or `force`), runs it in a new design-time actor. False without an actor,
-    // while the script runs, or when compiling or running fails.
+    // was aborted, or `force`), runs it in a new design-time actor. A text whose last run
+    // failed or outlasted the design-time limit runs again only when forced: it would fail
+    // again, or hold the IDE up as long again. False without an actor, while the script runs,
+    // or when compiling or running fails (or failed for this text).
     virtual bool rebuild(bool force);
     virtual void onCurrentScopeChanged(const QString& path);
 
@@ -121,6 +127,10 @@ private:
     // A reference outside the project folder and off this machine runs only with the user's yes.
     bool mayImport(const QUrl& url);
     void reportRunError(const std::shared_ptr<jex_exception_info>& info);
+    // The file's name, or the document's while it has none, for messages.
+    QString shownName() const;
+    // Makes the build that was left for the end of the debugged program.
+    void buildOwed();
     // Why the build failed, where the user looks: the log's Ide category, which the error view
     // lists, and the main window's status line.
     void reportBuildFailure(const string_t& text);
@@ -132,6 +142,11 @@ private:
 
     DesignTimeHost mHost;
     QString mBuiltScript;
+    // The text whose last run failed or was stopped; null when the last run succeeded.
+    QString mFailedRunScript;
+    bool mBuildsDeferred = false;
+    bool mBuildOwed = false;
+    bool mWatchingDebugEnd = false;
     // The failure this document put in the status line; empty when none.
     QString mShownFailure;
     QStringList mReferences;

@@ -244,7 +244,9 @@ public:
     // Asks for the new path; true also when the user cancels.
     bool saveFileAs(QString& path);
     bool saveFileAs(const symbol_t& id, QString& path);
-    bool saveAllFile();
+    // Saves every changed document; without `build` the design-time runs of the saved scripts
+    // wait until the program the IDE debugs next has ended (a program's start saves so).
+    bool saveAllFile(bool build = true);
     void backupAllFiles();
     bool closeFile(const symbol_t& id);
     // Closes every document of the project, or none when one of them refuses.

@@ -37,9 +37,10 @@ struct Expected {
 Expected expectedOf(const qname_t& name, const ContextProperty::Element& builtIn) {
     constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
     static const std::pair<const qname_t*, Expected> kRead[] = {
-        {&key(u"app.http.timeout"), {Primitive::Integer(setting_values::kDefaultHttpTimeout), {0, kMost}}},
+        {&key(u"app.http.timeout"),
+         {Primitive::Integer(setting_values::kDefaultHttpTimeout), {0, setting_values::kLongestHttpTimeout}}},
         {&key(u"app.settings.max_load_size"), {Primitive::Integer(files::kReadLimit), {1, kMost}}},
-        {&key(u"app.coredump.mode"), {Primitive::Integer(1), {0, 2}}},
+        {&key(u"app.coredump.mode"), {Primitive::Integer(1), {0, 2, false}}},
     };
     for (const auto& [readKey, expected] : kRead)
         if (*readKey == name)

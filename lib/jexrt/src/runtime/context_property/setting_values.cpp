@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace jex::setting_values {
 
 namespace {
@@ -28,14 +30,32 @@ QString written(const Primitive& value) {
                                                   : value.toQString();
 }
 
+// Whether a value of the key is a whole number beyond the most that a count takes: given as an
+// integer, as a number (1e12) or, in the user's store, as a text.
+bool tooLarge(double value, Range range) {
+    return range.count && std::isfinite(value) && std::trunc(value) == value &&
+           value > static_cast<double>(range.highest);
+}
+
+bool tooLarge(const Primitive& value, Range range) {
+    if (value.type() == Primitive::Type::Integer)
+        return range.count && value.getInteger() > range.highest;
+    return value.type() == Primitive::Type::Number && tooLarge(value.toNumber(), range);
+}
+
 void warn(const QString& file, const QString& key, const QString& value, Primitive::Type type, const Primitive& fallback,
-          Range range) {
+          Range range, bool large) {
     Log::w(LogType::App, [&](QTextStream& s) {
-        s << file << ": " << key << " = " << value << " is not " << typeName(type);
-        if (type == Primitive::Type::Integer && range.highest != Range().highest)
-            s << " from " << range.lowest << " to " << range.highest;
-        else if (type == Primitive::Type::Integer && range.lowest != Range().lowest)
-            s << " of " << range.lowest << " or more";
+        s << file << ": " << key << " = " << value;
+        if (large) {
+            s << " is too large: the largest it takes is " << range.highest;
+        } else {
+            s << " is not " << typeName(type);
+            if (type == Primitive::Type::Integer && !range.count)
+                s << " from " << range.lowest << " to " << range.highest;
+            else if (type == Primitive::Type::Integer && range.lowest != Range().lowest)
+                s << " of " << range.lowest << " or more";
+        }
         if (fallback.isVoid())
             s << "; the default is used";
         else
@@ -70,7 +90,10 @@ Primitive read(const QSettings& store, const QString& key, Primitive::Type type,
     default:
         return Primitive::String(string_t(stored.toString()));
     }
-    warn(store.fileName(), key, stored.toString(), type, fallback, range);
+    bool number = false;
+    const double value = text.toDouble(&number);
+    warn(store.fileName(), key, stored.toString(), type, fallback, range,
+         type == Primitive::Type::Integer && number && tooLarge(value, range));
     return Primitive();
 }
 
@@ -80,7 +103,7 @@ bool fits(const QString& file, const qname_t& key, const Primitive& value, const
         return true;
     // The key as the file writes it.
     warn(file, key.str().q_str().replace(QLatin1String("::"), QLatin1String(".")), written(value), type, fallback,
-         range);
+         range, type == Primitive::Type::Integer && tooLarge(value, range));
     return false;
 }
 

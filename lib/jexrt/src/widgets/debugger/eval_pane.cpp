@@ -13,6 +13,7 @@
 #include <jex/types/exception.h>
 
 #include <QAction>
+#include <QColor>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -27,6 +28,21 @@ namespace jex {
 namespace eval_panel {
 
 constexpr int kParseDelayMs = 2000;
+// An entry's question as typed, the id it was sent with, and whether its answer came.
+constexpr int kQuestionRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kAnsweredRole = Qt::UserRole + 2;
+// The most of an answer that its entry shows; the tooltip holds more.
+constexpr int kShownAnswerChars = 200;
+constexpr int kTooltipAnswerChars = 4000;
+
+// The answer's first line as the entry shows it, cut short with "...".
+QString shownAnswer(const QString& answer) {
+    QString line = answer.section(QLatin1Char('\n'), 0, 0);
+    if (line.size() > kShownAnswerChars || line.size() < answer.size())
+        line = line.left(kShownAnswerChars) + QStringLiteral("...");
+    return line;
+}
 
 const QKeySequence& evalKey() {
     static const QKeySequence key(Qt::ALT | Qt::Key_Return);
@@ -105,11 +121,54 @@ void EvalPane::clear() {
 
 void EvalPane::eval() {
     const QString text = mEditor->toPlainText();
-    mContext.debugConnection().eval(text);
+    mContext.debugConnection().eval(text, ++mLastId);
     if (!mResults)
         return;
     auto* entry = new QListWidgetItem(text, mResults.data());
+    entry->setData(eval_panel::kQuestionRole, text);
+    entry->setData(eval_panel::kIdRole, mLastId);
     mResults->scrollToItem(entry);
+}
+
+void EvalPane::showAnswer(const QJsonObject& params, const QString& answer, bool failed) {
+    using namespace eval_panel;
+    if (!mResults)
+        return;
+    const QJsonValue id = params.value(QStringLiteral("id"));
+    QListWidgetItem* entry = nullptr;
+    for (int row = 0; row < mResults->count(); ++row) {
+        QListWidgetItem* item = mResults->item(row);
+        if (item->data(kAnsweredRole).toBool())
+            continue;
+        if (id.isUndefined() || item->data(kIdRole).toInt() == id.toInt()) {
+            entry = item;
+            break;
+        }
+    }
+    // Its question was cleared from the list meanwhile.
+    if (!entry)
+        return;
+    entry->setData(kAnsweredRole, true);
+    entry->setText(entry->data(kQuestionRole).toString() + QLatin1Char('\n') +
+                   (failed ? shownAnswer(answer) : QStringLiteral("= ") + shownAnswer(answer)));
+    entry->setToolTip(answer.left(kTooltipAnswerChars));
+    if (failed)
+        entry->setForeground(QColor(Qt::red));
+    mResults->scrollToItem(entry);
+}
+
+void EvalPane::giveUpWaiting() {
+    using namespace eval_panel;
+    if (!mResults)
+        return;
+    for (int row = 0; row < mResults->count(); ++row) {
+        QListWidgetItem* item = mResults->item(row);
+        if (item->data(kAnsweredRole).toBool())
+            continue;
+        item->setData(kAnsweredRole, true);
+        item->setText(item->data(kQuestionRole).toString() + QLatin1Char('\n') + tr("(no answer: debugging ended)"));
+        item->setForeground(QColor(Qt::gray));
+    }
 }
 
 void EvalPane::setEvalEnabled(bool enabled) {
@@ -120,9 +179,16 @@ void EvalPane::setEvalEnabled(bool enabled) {
 void EvalPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {
     using pane_tools::eventName;
     if (event == eventName(u"evalSuccess")) {
-        Log::w(LogType::App, string_t(params.value(QStringLiteral("value")).toString()));
+        const QString value = params.value(QStringLiteral("value")).toString();
+        Log::w(LogType::App, string_t(value));
+        // A value with no text (void, an empty string) shows its type instead.
+        const QString type = params.value(QStringLiteral("type")).toString();
+        showAnswer(params, value.isEmpty() && !type.isEmpty() ? QLatin1Char('(') + type + QLatin1Char(')') : value,
+                   false);
     } else if (event == eventName(u"evalFailed")) {
-        Log::e(LogType::App, string_t(params.value(QStringLiteral("message")).toString()));
+        const QString message = params.value(QStringLiteral("message")).toString();
+        Log::e(LogType::App, string_t(message));
+        showAnswer(params, message, true);
     } else if (event == eventName(u"urlChanged")) {
         const QUrl url(params.value(QStringLiteral("url")).toString());
         if (url.fragment() == QLatin1String("eval"))
@@ -136,15 +202,17 @@ void EvalPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {
             setEvalEnabled(true);
     } else if (event == eventName(u"actorIdle")) {
         setEvalEnabled(true);
-    } else if (event == eventName(u"actorExecute") || event == eventName(u"actorAborted") ||
-               event == eventName(u"debuggingEnded")) {
+    } else if (event == eventName(u"actorExecute") || event == eventName(u"actorAborted")) {
         setEvalEnabled(false);
+    } else if (event == eventName(u"debuggingEnded")) {
+        setEvalEnabled(false);
+        giveUpWaiting();
     }
 }
 
 void EvalPane::currentItemChanged(QListWidgetItem* current, QListWidgetItem*) {
     if (current)
-        mEditor->setPlainText(current->text());
+        mEditor->setPlainText(current->data(eval_panel::kQuestionRole).toString());
 }
 
 bool EvalPane::onRequestParseDocument(bool onInit, QDomElement& element, bool& parseSkipped) {

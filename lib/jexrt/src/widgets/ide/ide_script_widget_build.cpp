@@ -13,6 +13,7 @@
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jexvm_actor.h>
@@ -39,6 +40,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextCodec>
+#include <QTimer>
 
 #include <vector>
 
@@ -93,12 +95,19 @@ bool IdeScriptWidget::rebuild(bool force) {
     RootWidget* root = mHost.rootWidget();
     if (!root)
         return false;
+    if (mBuildsDeferred && !force) {
+        mBuildOwed = true;
+        return true;
+    }
+    mBuildOwed = false;
     ActorContext& context = root->context();
     Engine& engine = context.engine();
     if (engine.isRunning())
         return false;
     ScriptPane* pane = scriptPane();
     const QString text = pane ? pane->editorView()->toPlainText() : QString();
+    if (!force && !mFailedRunScript.isNull() && text == mFailedRunScript)
+        return false;
     const QUrl url = scriptUrl(filePath());
     const std::shared_ptr<vm::Executable> executable = compile(engine, url, text);
     if (!executable)
@@ -108,12 +117,39 @@ bool IdeScriptWidget::rebuild(bool force) {
         clearBuildFailure();
         return true;
     }
-    if (!executeInNewActor(context, executable) || !completeBuild(baseWidget()->rootWidget()->context(), text, url))
+    if (!executeInNewActor(context, executable)) {
+        mFailedRunScript = text;
+        return false;
+    }
+    mFailedRunScript = QString();
+    if (!completeBuild(baseWidget()->rootWidget()->context(), text, url))
         return false;
     mBuiltScript = text;
     clearBuildFailure();
     sendDownStreamMessage(string_t(u"rebuild"), {{u"id"_key, getId()}});
     return true;
+}
+
+QString IdeScriptWidget::shownName() const {
+    return filePath().isEmpty() ? getName() : QFileInfo(filePath()).fileName();
+}
+
+void IdeScriptWidget::setBuildsDeferred(bool deferred) {
+    mBuildsDeferred = deferred;
+    if (!deferred || mWatchingDebugEnd)
+        return;
+    mWatchingDebugEnd = true;
+    connect(&appContext().debugConnection(), &DebugConnection::fireEvent, this, [this](const symbol_t& event) {
+        static const symbol_t ended(string_t(u"debuggingEnded"));
+        // After the connection's own handling of its end, not inside it.
+        if (event == ended && mBuildOwed)
+            QTimer::singleShot(0, this, [this] { buildOwed(); });
+    });
+}
+
+void IdeScriptWidget::buildOwed() {
+    if (mBuildOwed && !mBuildsDeferred)
+        rebuild(false);
 }
 
 void IdeScriptWidget::clearBuildFailure() {
@@ -182,7 +218,8 @@ bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr
         if (deadline.expired()) {
             // Raised from the watcher: the status shows it from here, the GUI thread.
             engine.abort();
-            reportBuildFailure(string_t(QStringLiteral("The design-time run took longer than %1 ms and was stopped.")
+            reportBuildFailure(string_t(tr("The design-time run of %1 took longer than %2 ms and was stopped.")
+                                            .arg(shownName())
                                             .arg(designTimeout())));
             return false;
         }

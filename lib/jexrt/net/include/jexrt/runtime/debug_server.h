@@ -74,7 +74,13 @@ public:
     // is not null and not the attached one) never do.
     void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) override;
 
-    // The log sink: the scripts' debug output and runtime warnings, while debugging.
+    // The log sink: the scripts' debug output and runtime warnings, while debugging. A line
+    // logged on the receiver's thread is written to the IDE at once, one from another thread
+    // when the receiver's thread next runs its events. What the IDE has not taken yet is
+    // bounded (bytes unsent, lines posted): lines beyond it are left out, and the IDE is told
+    // how many with the next line it takes.
+    static constexpr qint64 kMaxUnsentLogBytes = qint64(8) << 20;
+    static constexpr int kMaxPostedLogLines = 10000;
     bool isWritable(LogLevel level, LogType type) const override;
     void write(std::chrono::steady_clock::time_point time, LogLevel level, LogType type, const QString& text,
                const std::vector<void*>* stack) override;
@@ -115,6 +121,8 @@ private:
     std::shared_ptr<Actor> currentActor() const;
     // `postEvent` on the receiver's thread.
     void sendEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId);
+    // A line of the log sink, within the bound of what the IDE has not taken yet.
+    void sendLogEvent(const symbol_t& event, const QJsonObject& params);
     void updateAvailability() noexcept { mAvailable = mLoggedIn && !mAttachedHolderId.isNull(); }
 
     // Read by the log sink on any thread.
@@ -134,6 +142,10 @@ private:
     bool mLoggedIn = false;
     QUuid mAttachedHolderId;
     std::atomic<bool> mAvailable{false};
+    // True while the log sink sends a line on the receiver's thread.
+    bool mSendingLog = false;
+    std::atomic<int> mPostedLogLines{0};
+    std::atomic<int> mLeftOutLines{0};
 };
 
 } // namespace jex

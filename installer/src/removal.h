@@ -1,0 +1,45 @@
+#pragma once
+
+// Taking away what an installation wrote, by its record: the operations undone, the registry
+// entries, the files and the folders it made, within what is still its own.
+
+#include "manifest.h"
+#include "operations.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace norvane::installer {
+
+QString manifestPath(const QString& folder);
+QString unfinishedPath(const QString& folder);
+// Whether `path` is `folder` or lies below it.
+bool within(const QString& path, const QString& folder);
+QString applicationsFolder();
+// The folder of the installation whose launcher the user's desktop starts: every installation
+// writes the same entry, so the last one written owns the user's registrations. Empty when
+// there is none.
+QString currentInstallation();
+QString machineRegistryOf(const QString& target);
+
+// What of an installation a removal takes: always its own files; the user's registrations
+// (desktop entries, file types, default programs, the user's registry) only while they are
+// still its own; the machine's registry entries unless another installation keeps its entries
+// in the same place.
+struct Scope {
+    bool userRegistrations = true;
+    bool machineRegistry = true;
+};
+// The scope of removing the installation in `folder`, by who owns the registrations now.
+Scope scopeOf(const QString& folder, const Log& log);
+
+// Removes what the record lists, in the scope, and the folders it made that are left empty,
+// innermost first. Only what lies in the installation's folder or the user's data folder is
+// removed: a record that names anything else was not written by this installer, and nothing
+// of it is touched. The files that could not be removed.
+QStringList removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope = {});
+// Removes the installation in `folder` as `removeInstalled` does, then its records, the
+// registries left without entries and the folders that only the records kept.
+QStringList removeInstallation(const Manifest& manifest, const QString& folder, const Log& log, Scope scope);
+
+} // namespace norvane::installer

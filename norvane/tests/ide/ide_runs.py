@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Runs from the IDE beside a script that never ends at design time, on the X display of the
+environment (1280 x 800), with a project that lies ready in the user's documents: two forms (one
+that prints and waits, one that prints and then keeps a processor busy) and a JEX file whose top
+level loops. Opened, the JEX file's design-time run is stopped at the limit and the status line
+says so; saved unchanged, it does not run again, and F5 then starts the program at once. While
+the program waits, the Eval pane answers what is typed into it, each answer below its question,
+a failure in red. The busy form run with Ctrl+F5 shows its print in the Output pane while it
+runs on, and the line stays after Stop. The JEX file changed and F5 again: the program starts at
+once, the file's design-time run waits for the program's end. The IDE closed ends with 0.
+One "key value" line per finding.
+  ide_runs.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
+import os
+import subprocess
+import time
+
+from ide_lib import arguments_of, busy_threads, debuggee_of, remaining, wait_until, windows_of
+from ide_project import form_script, project_file, write
+from ide_screen import (STOP_TOOL, Walk, click, closed, cornered, dark_pixels, document_shown, inked, shift,
+                        text_lines, xdotool)
+from ide_walk import red_pixels
+
+# The JEX file loops at its top level, so also at design time; the forms' start-up code runs only
+# in the program.
+LOOP = "var turns = 0;\nwhile (true) {\n\tturns = turns + 1;\n}\n"
+WAITS = form_script([], '\t\tprint("ready");\n')
+BUSY = form_script([], '\t\tprint("at work");\n\t\twhile (true) {\n\t\t}\n').replace("form1", "form2")
+# Places in the shell's window: the project tree's Form and JEX File categories and their files
+# (the JEX File category opened first), the JEX file's document tab, the bottom panes' tabs, the Output pane's Clear and text,
+# the Eval pane's editor and list of questions; the status line.
+FORM_EXPANDER = (30, 186)
+SECOND_FORM = (106, 232)
+JEX_EXPANDER = (30, 278)
+JEX_FILE = (106, 301)
+JEX_TAB = (495, 55)
+OUTPUT_TAB, EVAL_TAB = (35, 763), (616, 763)
+OUTPUT_CLEAR = (19, 537)
+OUTPUT_TEXT = (2, 560, 512, 740)
+EVAL_EDITOR = (1100, 620)
+EVAL_QUESTIONS = (525, 560, 895, 735)
+STATUS_LINE = (5, 780, 960, 798)
+EDITOR_SPOT = (700, 300)
+
+
+def output_shown(image, ox, oy):
+    """Whether the Output pane shows a line."""
+    return inked(image, shift(OUTPUT_TEXT, ox, oy), 0, 180)
+
+
+def shows(walk, condition, timeout=15):
+    """The screen once it shows what `condition` asks for, or as it is at the bound: for the
+    steps while a program keeps a processor busy, when the processes never rest."""
+    deadline = time.monotonic() + remaining(timeout)
+    while True:
+        image = walk.grab()
+        if condition(image) or time.monotonic() > deadline:
+            return image
+        time.sleep(0.2)
+
+
+def click_now(at):
+    """A click at once: while a program keeps a processor busy the walk's processes never rest,
+    which `xdotool` waits for."""
+    subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1"], timeout=20)
+
+
+def started_by(ide, window, key):
+    """The key in the IDE's window and the program it started: its process id and the seconds
+    until it ran (None when none did)."""
+    xdotool("windowfocus", "--sync", window)
+    began = time.monotonic()
+    xdotool("key", "--window", window, key)
+    debuggee = wait_until(lambda: debuggee_of(ide.pid), 40)
+    return debuggee, (time.monotonic() - began) if debuggee else None
+
+
+def stopped(ide, window, debuggee, at):
+    """The tool bar's Stop once the program's window showed (over the IDE's, which comes forward
+    again): "yes" once it ended."""
+    wait_until(lambda: windows_of(debuggee), 20)
+    subprocess.run(["xdotool", "windowraise", window], timeout=20)
+    click_now(at(STOP_TOOL))
+    return "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no"
+
+
+def main():
+    walk = Walk.from_arguments(250)
+    folder = os.path.join(walk.home, "Documents", "Busy")
+    os.makedirs(folder)
+    write(os.path.join(folder, "form1.jex"), WAITS)
+    write(os.path.join(folder, "form2.jex"), BUSY)
+    write(os.path.join(folder, "loop.jex"), LOOP)
+    project = os.path.join(folder, "Busy.qdp")
+    write(project, project_file("Busy", '<formfolder>\n<form path="form1.jex" name="form1"/>\n'
+                                        '<form path="form2.jex" name="form2"/>\n</formfolder>\n'
+                                        '<jexfolder>\n<jexfile path="loop.jex"/>\n</jexfolder>\n'))
+    try:
+        ide, output, window = walk.start("window", project)
+        if not window:
+            return
+        ox, oy, at, _ = cornered(walk, window)
+
+        # The JEX file opened: its design-time run is stopped at the limit, which the status
+        # line says.
+        click(at(JEX_EXPANDER))
+        walk.settled(None, lambda image: True)
+        xdotool("mousemove", *at(JEX_FILE), "click", "--repeat", 2, "--delay", 80, 1)
+        status = shift(STATUS_LINE, ox, oy)
+        opened = walk.settled("loopOpened", lambda image: document_shown(image, ox, oy) and inked(image, status, 20),
+                              timeout=40)
+        print("stoppedStatusInk", dark_pixels(opened, status))
+        # Saved unchanged: nothing runs again, the IDE is at rest at once.
+        began = time.monotonic()
+        xdotool("key", "ctrl+s")
+        walk.quiet(40)
+        print("saveSeconds", round(time.monotonic() - began, 1))
+
+        # F5 starts the project's first form at once; while it waits, the Eval pane answers.
+        debuggee, seconds = started_by(ide, window, "F5")
+        print("runStartSeconds", round(seconds, 1) if seconds is not None else "none")
+        if not debuggee:
+            return
+        print("ranFile", os.path.basename(arguments_of(debuggee)[-2]))
+        output.wait_for("DbgL", "ready", timeout=20)
+        wait_until(lambda: windows_of(debuggee), 20)
+        xdotool("windowraise", window)
+        click(at(EVAL_TAB))
+        walk.settled(None, lambda image: True)
+        click(at(EVAL_EDITOR))
+        xdotool("type", "--delay", "20", "6 * 7")
+        xdotool("key", "alt+Return")
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", "1 +* 2")
+        xdotool("key", "alt+Return")
+        questions = shift(EVAL_QUESTIONS, ox, oy)
+        answered = walk.settled("answered", lambda image: text_lines(image, questions) >= 4)
+        print("evalLines", text_lines(answered, questions))
+        print("evalRedPixels", red_pixels(answered, questions))
+        print("stopped", stopped(ide, window, debuggee, at))
+
+        # The second form, run with Ctrl+F5: its print shows in the Output pane while it keeps
+        # a processor busy, and stays once it is stopped.
+        click(at(OUTPUT_TAB))
+        click(at(OUTPUT_CLEAR))
+        walk.settled(None, lambda image: not output_shown(image, ox, oy))
+        click(at(FORM_EXPANDER))
+        walk.settled(None, lambda image: True)
+        xdotool("mousemove", *at(SECOND_FORM), "click", "--repeat", 2, "--delay", 80, 1)
+        walk.settled(None, lambda image: document_shown(image, ox, oy))
+        busy, _ = started_by(ide, window, "ctrl+F5")
+        if not busy:
+            print("ranBusyFile", "none")
+            return
+        print("ranBusyFile", os.path.basename(arguments_of(busy)[-2]))
+        wait_until(lambda: windows_of(busy), 20)
+        subprocess.run(["xdotool", "windowraise", window], timeout=20)
+        shown = shows(walk, lambda image: output_shown(image, ox, oy))
+        walk.keep("busyOutput", shown)
+        print("busyOutputInk", dark_pixels(shown, shift(OUTPUT_TEXT, ox, oy), 180))
+        # Meanwhile the program runs on, its loop running or waiting for a processor.
+        print("busyThreads", busy_threads(busy))
+        print("busyStopped", stopped(ide, window, busy, at))
+        kept = walk.settled("afterStop", lambda image: True)
+        print("afterStopOutputInk", dark_pixels(kept, shift(OUTPUT_TEXT, ox, oy), 180))
+
+        # The JEX file changed and not saved: F5 saves it and starts the program at once; the
+        # file's design-time run waits for the program's end.
+        click(at(JEX_TAB))
+        walk.settled(None, lambda image: document_shown(image, ox, oy))
+        click(at(EDITOR_SPOT))
+        xdotool("key", "ctrl+End")
+        xdotool("type", "--delay", "20", "turns = 0;")
+        debuggee, seconds = started_by(ide, window, "F5")
+        print("changedRunStartSeconds", round(seconds, 1) if seconds is not None else "none")
+        if debuggee:
+            stopped(ide, window, debuggee, at)
+        # The file's run, stopped at the limit again, before the IDE is closed.
+        walk.quiet(40)
+        print("exit", closed(window, ide))
+    finally:
+        walk.finish()
+
+
+if __name__ == "__main__":
+    main()
