@@ -112,19 +112,24 @@ qint64 HttpResponseReader::read(const char* data, qint64 size, QByteArray& body)
     while (p < end) {
         switch (mState) {
         case State::StatusLine: {
-            // Anything but "HTTP/" at its start is no answer, however it goes on: its first
-            // bytes are judged one by one.
-            while (p < end && mLine.size() < 5 && *p != '\r' && *p != '\n') {
-                const bool expected = *p == "HTTP/"[mLine.size()];
-                mLine += *p++;
-                ++mHeadBytes;
-                if (!expected) {
+            // Line ends before the status line are passed over; anything but "HTTP/" at its
+            // start is no answer, however it goes on: its first bytes are judged one by one.
+            while (p < end && mLine.size() < 5) {
+                const char c = *p++;
+                if (++mHeadBytes > kHeadLimit) {
+                    fail(QStringLiteral("the answer's head runs past %1 bytes").arg(kHeadLimit));
+                    return p - data;
+                }
+                if (mLine.isEmpty() && (c == '\r' || c == '\n'))
+                    continue;
+                mLine += c;
+                if (c != "HTTP/"[mLine.size() - 1]) {
                     fail(QStringLiteral("the answer begins with %1, which is no HTTP status line")
                              .arg(quotedLine(mLine, p, end)));
                     return p - data;
                 }
             }
-            if (takeLine(p, end))
+            if (mLine.size() >= 5 && takeLine(p, end))
                 statusLine();
             break;
         }
@@ -191,9 +196,6 @@ bool HttpResponseReader::takeLine(const char*& p, const char* end) {
 }
 
 void HttpResponseReader::statusLine() {
-    // Empty lines before the status line are passed over.
-    if (mLine.isEmpty())
-        return;
     // "HTTP/1." DIGIT SP 3DIGIT [SP reason-phrase]
     const QByteArray& line = mLine;
     const bool wellFormed = line.size() >= 12 && line.startsWith("HTTP/1.") && isDigit(line[7]) && line[8] == ' ' &&
