@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -148,6 +149,26 @@ TEST_F(ConsoleRun, AnImportArchiveThatIsNoArchiveStopsTheStartBeforeTheScript) {
     EXPECT_EQ(printedLines(run.output), QStringList()) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("junk.vesk is no intact archive"))) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("SYS-50:3"))) << run.output.toStdString();
+}
+
+// A relative import archive is read from the folder the launcher started in, as a relative
+// start address is, not from beside a start script that lives elsewhere: the archive found
+// there (no intact one) stops the start, where one looked for beside the script is missing.
+TEST_F(ConsoleRun, ARelativeImportArchiveIsReadFromTheWorkingFolder) {
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(mWorld.path(QStringLiteral("work/libs"))));
+    ASSERT_TRUE(QDir().mkpath(mWorld.path(QStringLiteral("app"))));
+    const QString script = mWorld.writeFile(QStringLiteral("app/start.jex"), "print(\"ran\");\n_quit();\n");
+    const QString junk = mWorld.writeFile(QStringLiteral("work/libs/junk.vesk"), QByteArray(4096, '\x5a'));
+    ASSERT_FALSE(script.isEmpty());
+    ASSERT_FALSE(junk.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {QStringLiteral("-import"), QStringLiteral("libs/junk.vesk"), script},
+                                    {}, mWorld.path(QStringLiteral("work")));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList()) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(junk + QStringLiteral(" is no intact archive"))) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
 }
 
 } // namespace

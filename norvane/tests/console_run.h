@@ -27,13 +27,17 @@ struct Outcome {
     QString output; // the terminal's text: the log lines, as Qt's message handler writes them
 };
 
-// `screen` replaces the world's environment (one drawing on a display, say) when given.
+// `screen` replaces the world's environment (one drawing on a display, say) when given; the
+// launcher starts in `workingFolder` when one is given.
 inline Outcome runLauncher(const LauncherWorld& world, const QString& program, const QStringList& args,
-                           const std::function<QProcessEnvironment(QProcessEnvironment)>& screen = {}) {
+                           const std::function<QProcessEnvironment(QProcessEnvironment)>& screen = {},
+                           const QString& workingFolder = QString()) {
     QProcess process;
     world.prepareProcess(process);
     if (screen)
         process.setProcessEnvironment(screen(process.processEnvironment()));
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, args);
     Outcome run;

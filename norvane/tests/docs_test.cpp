@@ -148,6 +148,30 @@ TEST(Docs, PagesAndExamplesWriteTheOptionsAsTheReadmesTable) {
     }
 }
 
+// The README reads in a terminal and an editor as well as rendered: no line, a table's row
+// included, runs past some two hundred characters.
+TEST(Docs, TheReadmesLinesStayReadable) {
+    const std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    const QStringList lines = all.front().text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_LE(lines[i].size(), 200) << "README.md:" << i + 1 << ": " << lines[i].toStdString();
+}
+
+// The default log level the README's table names is the one the launcher then uses, and the one
+// its list of options and its warning of a stored level that is none name.
+TEST(Docs, TheReadmesDefaultLogLevelIsTheLaunchers) {
+    const std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    static const QRegularExpression row(QStringLiteral("^\\| `-logLevel L`.*default `(\\w)`"),
+                                        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = row.match(all.front().text);
+    ASSERT_TRUE(match.hasMatch());
+    const QChar used = jex::CommandLineOptions::logLevelLetter(jex::CommandLineOptions().logLevel);
+    EXPECT_EQ(match.captured(1), QString(used));
+    EXPECT_TRUE(jex::CommandLineOptions::usage().contains(QStringLiteral("; default %1)").arg(used)));
+}
+
 // The list a refused command line ends with names each option of the README's table, in the
 // forms the table writes it.
 TEST(Docs, TheLaunchersListOfOptionsIsTheReadmes) {

@@ -25,14 +25,18 @@
 // which F5 runs the project of the active document. A third, ide/ide_window.py, on a screen
 // smaller than the IDE's size: the window fits it, keeps the place and size it was left with, and
 // the shell says what it cannot do (run or save with no project, a project name with "/", a
-// project file that is missing). A fourth, ide/ide_edits.py, edits a form as a person does: what
-// the script cannot take is refused at once (a name that is no name, another form's name), the
-// property view's and the surface's undo and redo keys take edits back and bring them again, no
-// edit is lost and none of it warns; the form's tab keeps the name the project kept. A fifth,
-// ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: its stopped
-// design-time run is not repeated by a save or by F5, which starts the program at once also
-// when the file is changed; the Eval pane answers below each question; a busy program's print
-// shows in the Output pane while it runs on, and stays after Stop.
+// project file that is missing, a new file run before it has one) and lets that go once it no
+// longer holds; New Project on the name of a project that is there offers to open it and never
+// empties it; the start tab closes like any other, and the IDE stays with no tab left. A fourth,
+// ide/ide_edits.py, edits a form as a person does: what the script cannot take is refused (a
+// name that is no name at once, another form's name at the save), the property view's and the
+// surface's undo and redo keys take edits back and bring them again, no edit is lost and none of
+// it warns; the form's tab keeps the name the project kept, a name typed in the script renames
+// nothing until it is saved, and the error view lists a failed build's rows once.
+// A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: its
+// stopped design-time run is not repeated by a save or by F5, which starts the program at once
+// also when the file is changed; the Eval pane answers below each question; a busy program's
+// print shows in the Output pane while it runs on, and stays after Stop.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -267,7 +271,19 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     EXPECT_EQ(seen("clashBox"), "shown") << run.context;
     EXPECT_EQ(seen("projectForms"), "1 form1 1 form2") << run.context;
     EXPECT_EQ(seen("clashTabName"), "form1") << "the tab shows the name the project kept\n" << run.context;
+    // A name typed and not saved renames nothing, also once the tab closes without saving.
+    EXPECT_EQ(seen("typingBox"), "none") << run.context;
+    EXPECT_EQ(seen("typedProjectKept"), "yes") << run.context;
+    EXPECT_EQ(seen("typedTreeKept"), "yes") << run.context;
+    EXPECT_EQ(seen("discardedFileKept"), "yes") << run.context;
+    EXPECT_EQ(seen("discardedProjectKept"), "yes") << run.context;
+    EXPECT_EQ(seen("discardedTreeKept"), "yes") << run.context;
     EXPECT_EQ(seen("warnings"), "0") << "ordinary work warns of nothing\n" << run.context;
+    // A failed build's rows (its warning and its error) are listed once, however often it
+    // fails; the first save lets go of those of the unsaved form, its own build listing its own.
+    EXPECT_EQ(seen("failedOnceRows"), "2") << run.context;
+    EXPECT_EQ(seen("failedTwiceRows"), "2") << run.context;
+    EXPECT_EQ(seen("failedSavedRows"), "2") << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
@@ -289,6 +305,25 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     for (const char* key : {"saveStatusInk", "runFileStatusInk", "saveAgainStatusInk", "runStatusInk"})
         EXPECT_GT(number(key), 20) << key << "\n" << run.context;
     EXPECT_EQ(seen("slashRefused"), "shown") << "a project name with \"/\" is refused\n" << run.context;
+    // The name of a project the folder holds is not made anew: the box offers to open it, and
+    // the project opens as it was.
+    EXPECT_EQ(seen("existingOffered"), "shown") << run.context;
+    EXPECT_EQ(seen("existingDialogStays"), "yes") << run.context;
+    EXPECT_EQ(seen("existingKept"), "yes") << run.context;
+    EXPECT_EQ(seen("existingOpened"), "yes") << run.context;
+    EXPECT_EQ(seen("existingOpenedKept"), "yes") << run.context;
+    EXPECT_EQ(number("existingOpenedStatusInk"), 0) << "what no longer holds leaves the status line";
+    // Ctrl+F5 on a new file asks for its file, says why it does not run without one, and runs it
+    // once saved.
+    EXPECT_EQ(seen("runNewFileAsked"), "shown") << run.context;
+    EXPECT_GT(number("runNewFileStatusInk"), 20) << run.context;
+    EXPECT_EQ(seen("runNewFileRan"), "yes") << run.context;
+    // The start tab closes like any other; with no tab left the IDE stays and answers.
+    EXPECT_EQ(seen("tabCloseButtons"), "2") << run.context;
+    EXPECT_EQ(seen("startTabClosed"), "yes") << run.context;
+    EXPECT_EQ(seen("allTabsClosed"), "yes") << run.context;
+    EXPECT_EQ(seen("windowStays"), "yes") << run.context;
+    EXPECT_GT(number("tablessStatusInk"), 20) << run.context;
     EXPECT_EQ(seen("foldersMade"), "0") << "before any folder is made";
     EXPECT_EQ(seen("handedExit"), "0") << run.context;
     EXPECT_EQ(seen("handedMissingBox"), "shown") << "a missing project handed over says so\n" << run.context;
@@ -299,6 +334,8 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     EXPECT_EQ(seen("secondExit"), "0");
     EXPECT_EQ(seen("coldMissingBox"), "shown") << "a missing project at the start says so\n" << run.context;
     EXPECT_EQ(seen("thirdExit"), "0");
+    // The IDE's core, its tab closed, ends with the window, holding nothing.
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("force destroying"))) << run.context;
 }
 
 TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInTheIde) {

@@ -217,6 +217,26 @@ TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
     }
 }
 
+// A start address that is no URL fails before any request, and the log names it as it was
+// typed, with what is wrong with it.
+TEST_F(Launcher, AStartAddressThatIsNoUrlIsNamedAsTyped) {
+    const struct {
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        {"http://[::1/x.jex", "expected ']' to match '[' in hostname"},
+        {"http://127.0.0.1:70000/x.jex", "invalid port or port number out of range"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run({QString::fromLatin1(c.typed)});
+        EXPECT_EQ(r.exitCode, 1) << c.typed << "\n" << r.stderrText.toStdString();
+        EXPECT_TRUE(r.stderrText.contains(
+            QStringLiteral("not a valid address - %1 (%2)").arg(QLatin1String(c.typed), QLatin1String(c.reason))))
+            << r.stderrText.toStdString();
+        EXPECT_TRUE(r.stderrText.contains(QStringLiteral("SYS-50:2 ResourceLoading_InvalidUrl"))) << r.stderrText.toStdString();
+    }
+}
+
 // A command line that cannot be read ends the start with status 1: a line that names what is
 // wrong, then the launcher's options, and nothing started (no log file, no window, no script).
 TEST_F(Launcher, BadCommandLinesEndWithStatusOneNamingTheProblemAndListingTheOptions) {

@@ -1,13 +1,17 @@
 // What an address typed into the runtime's own pages (the login page's field, the settings'
 // start page) opens, read by the pages' own script in a console run of the launcher: a path
 // from the home folder, one relative to the folder the runtime was started in (whatever $PWD
-// says), URLs, and odd or broken text, each of which gives a URL or a reason and never an error.
+// says), URLs, and odd or broken text, each of which gives a URL or a reason and never an error;
+// how the pages show an address; and the start page of the settings file, read the same way.
 
 #include "console_run.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -44,6 +48,28 @@ const Typed kTyped[] = {
     {"http://a b/c.jex", nullptr, "A web or file address holds no blanks"},
     {"ftp://example.com/a.jex", nullptr, "Unknown kind of address"},
     {"javascript://alert(1)", nullptr, "Unknown kind of address"},
+    {"odd 日本.jex", "file://%WORK%/odd%20%E6%97%A5%E6%9C%AC.jex", nullptr},
+    {"%zz%00.jex", "file://%WORK%/%25zz%2500.jex", nullptr},
+    // A server part that is none is named as typed, with what is wrong with it.
+    {"http://[::1/x.jex", nullptr, "The web address is not valid: \"http://[::1/x.jex\" (expected ']'"},
+    {"http://127.0.0.1:70000/x.jex", nullptr,
+     "The web address is not valid: \"http://127.0.0.1:70000/x.jex\" (invalid port or port number out of range)"},
+    {"jex://127.0.0.1:99999/x.jex", nullptr, "The web address is not valid: \"jex://127.0.0.1:99999/x.jex\""},
+};
+
+// An address's URL as the pages show it: as a person types it, not percent-encoded.
+struct Shown {
+    const char* url;
+    const char* shown;
+};
+
+const Shown kShown[] = {
+    {"file:///home/u/my%20apps/odd%20%E6%97%A5%E6%9C%AC.jex", "/home/u/my apps/odd 日本.jex"},
+    {"file:///home/u/%25zz%2500.jex", "/home/u/%zz%00.jex"},
+    {"http://example.com/my%20app/%E6%97%A5.jex", "http://example.com/my app/日.jex"},
+    {"https://ann:secret@example.com/a.jex?x=1", "https://example.com/a.jex?x=1"},
+    {"http://example.com/a%2500.jex", "http://example.com/a%2500.jex"},
+    {"http://[::1/x.jex", "http://[::1/x.jex"},
 };
 
 QString expanded(const char* text, const QString& home, const QString& work) {
@@ -97,6 +123,66 @@ TEST(StartAddresses, EachTypedTextGivesAUrlOrAReason) {
                 << "\"" << t.text << "\": " << line.toStdString();
         }
     }
+}
+
+TEST(StartAddresses, EachUrlIsShownAsAPersonTypesIt) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString program = consoleProgram(world);
+    ASSERT_FALSE(program.isEmpty());
+    QString script = QStringLiteral("import \"assets:/internal/rt/home/address.jex\";\n");
+    for (const Shown& s : kShown)
+        script += QStringLiteral("print(\"[\" + shownAddress(\"%1\") + \"]\");\n").arg(QString::fromUtf8(s.url));
+    script += QStringLiteral("_quit();\n");
+    const QString file = world.writeFile(QStringLiteral("shown.jex"), script.toUtf8());
+    ASSERT_FALSE(file.isEmpty());
+    const Outcome run = runLauncher(world, program, {file});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QStringList lines = printedLines(run.output);
+    ASSERT_EQ(lines.size(), int(std::size(kShown))) << run.output.toStdString();
+    for (std::size_t i = 0; i < std::size(kShown); ++i)
+        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kShown[i].shown)).toStdString())
+            << kShown[i].url;
+}
+
+// The start page of the administrator's settings file is an address as the login page takes it:
+// a path from the home folder opens the script there, which ends the run.
+TEST(StartAddresses, TheSettingsFilesStartPageIsReadAsTheLoginPageReadsIt) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString program = consoleProgram(world);
+    ASSERT_FALSE(program.isEmpty());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(UI_LIBRARY),
+                            world.path(QStringLiteral("bin/")) + QFileInfo(QStringLiteral(UI_LIBRARY)).fileName()));
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/t.jex"), "print(\"the start page ran\");\n_quit();\n")
+                     .isEmpty());
+    ASSERT_FALSE(
+        world.writeFile(QStringLiteral("bin/settings.jexconf"), "app.login.startup_url = \"~/apps/t.jex\";\n").isEmpty());
+    QProcess process;
+    world.prepareProcess(process);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, QStringList());
+    // A start page refused would give way to the login page, which waits for the user: the
+    // run is ended once it says so.
+    QString output;
+    const QDeadlineTimer deadline(kRunLimitMs);
+    while (!output.contains(QStringLiteral("the start page ran")) && !output.contains(QStringLiteral(" failed")) &&
+           process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        output += QString::fromUtf8(process.readAll());
+    }
+    const bool ran = output.contains(QStringLiteral("the start page ran"));
+    const bool ended = process.waitForFinished(ran ? int(qMax<qint64>(1, deadline.remainingTime())) : 0);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    output += QString::fromUtf8(process.readAll());
+    EXPECT_TRUE(ran) << output.toStdString();
+    EXPECT_TRUE(ended) << output.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("failed"))) << output.toStdString();
 }
 
 } // namespace

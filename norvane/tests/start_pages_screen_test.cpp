@@ -13,6 +13,8 @@
 #include "screen_run.h"
 #include "support/xvfb_rerun.h"
 
+#include <jex/types/primitive.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -64,10 +67,10 @@ QByteArray streamChunk(quint32 reserved, quint32 type, const QByteArray& payload
     return chunk + payload;
 }
 
-// A print stream of one A4 page with a blue rectangle on it: the paper information, the page's
-// SVG and the end chunk.
+// A print stream of one A4 page with a blue rectangle on it: the paper information (without a
+// title), the page's SVG and the end chunk.
 QByteArray onePageStream() {
-    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=Blue page\r\ndatatype=svg\r\nkey=K\r\n\r\n"
+    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=\r\ndatatype=svg\r\nkey=K\r\n\r\n"
                             "[paper]\r\nsize=9\r\nwidth=2100\r\nheight=2970\r\norientation=1\r\n\r\n"
                             "[origin]\r\nx=0\r\ny=0\r\n";
     const QByteArray page = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
@@ -209,6 +212,9 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
         EXPECT_GE(drawn.width(), 200) << road << "\n" << run.context;
         EXPECT_GE(drawn.height(), 100) << road << "\n" << run.context;
     }
+    // The document handed over, which has no title, names its tab by its own name, wider than
+    // the launcher's.
+    EXPECT_GE(run.box(QStringLiteral("direct_tab")).width(), 180) << run.context;
 }
 
 // A print stream the server does not have, and one whose bytes are no print stream: after its
@@ -221,9 +227,10 @@ TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetchedOrIsNotValid) {
         const char* what;
         QString piece;
         const char* title;
+        const char* first; // the message's first line, before the address
     } cases[] = {
-        {"missing", QString(), "Print stream not found"},
-        {"invalid", garbage, "Print stream invalid"},
+        {"missing", QString(), "Print stream not found", "The print stream could not be fetched: "},
+        {"invalid", garbage, "Print stream invalid", "The print stream is not valid: "},
     };
     for (const auto& c : cases) {
         QStringList arguments = {out.path()};
@@ -241,6 +248,12 @@ TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetchedOrIsNotValid) {
         EXPECT_TRUE(run.printed.contains(QStringLiteral("print-stream page: %1: ").arg(QLatin1String(c.title))))
             << c.what << "\n" << run.context;
         EXPECT_TRUE(run.printed.contains(QStringLiteral("/missing/00000001.pss"))) << c.what << "\n" << run.context;
+        // The message as shown, and logged: which it was with the address, then why, saying "not
+        // valid" once of a stream that is not.
+        const int said = run.printed.indexOf(QStringLiteral("print-stream page: "));
+        const QString line = run.printed.mid(said, run.printed.indexOf(QLatin1Char('\n'), said) - said);
+        EXPECT_TRUE(line.contains(QLatin1String(c.first) + QStringLiteral("http://127.0.0.1:"))) << line.toStdString();
+        EXPECT_EQ(line.count(QStringLiteral("not valid")), c.piece.isEmpty() ? 0 : 1) << line.toStdString();
         const QRect tab = run.box(QStringLiteral("tab"));
         EXPECT_GE(tab.width(), 180) << c.what << "\n" << run.context;
     }
@@ -309,6 +322,14 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_TRUE(run.seen.value(QStringLiteral("start_refused_start")).endsWith(QStringLiteral("startup_url=login")))
         << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("saved")), QStringLiteral("yes")) << run.context;
+    // The local debugger's menu entry comes only while a debugger may attach: its box is greyed
+    // out, and takes no tick, while the debugger's switch is off.
+    EXPECT_LT(run.seen.value(QStringLiteral("local_off")).toInt(), 10) << run.context;
+    EXPECT_LT(run.seen.value(QStringLiteral("local_clicked")).toInt(), 10) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("local_on")).toInt(), 50) << run.context;
+    EXPECT_LT(run.seen.value(QStringLiteral("local_off_again")).toInt(), 10) << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("local_stored")).endsWith(QStringLiteral("local_enabled=false")))
+        << run.context;
     EXPECT_EQ(QSettings(world.userSettingsFile(), QSettings::IniFormat)
                   .value(QStringLiteral("settings/login/startup_url"))
                   .toString(),
@@ -316,6 +337,22 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     // The next start runs the blank page, and "Settings..." leads from it to the login page.
     EXPECT_EQ(run.seen.value(QStringLiteral("restart")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("login_from_blank")), QStringLiteral("1")) << run.context;
+}
+
+// Each tab bears a title a user can tell apart: an application without a title of its own is
+// named by its script, wider here than the launcher's name, which the login page's tab shows.
+TEST_F(StartPages, AnApplicationsTabBearsItsScriptsNameAndTheLoginPagesTheLaunchers) {
+    const QString script = world.writeFile(QStringLiteral("an_application_with_a_long_name.jex"),
+                                           "Form f { width = 300; height = 100;\n"
+                                           "    Label l { width = 200; height = 30; title = \"no title of its own\"; } }\n");
+    ASSERT_FALSE(script.isEmpty());
+    const ScreenRun run = this->run("tab_titles.sh", {out.path(), script});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_GE(run.box(QStringLiteral("app_tab")).width(), 180) << run.context;
+    const QRect login = run.box(QStringLiteral("login_tab"));
+    EXPECT_GE(login.width(), 90) << run.context;
+    EXPECT_LT(login.width(), 160) << run.context;
 }
 
 // The settings offer the log level of a start whose command line gives none: the list shows the
@@ -460,6 +497,65 @@ TEST_F(StartPages, LoginListOpensAnEntryOnAClickOrReturnOnly) {
     EXPECT_EQ(run.seen.value(QStringLiteral("runs")).trimmed().toStdString(), "A B B B") << run.context;
 }
 
+// Two login pages keep one list: the first waits for an address that never answers, the second
+// opens a script meanwhile; the first's Cancel leaves the list holding the script that opened
+// and not the address that did not, in the first page and after a restart.
+TEST_F(StartPages, TwoLoginPagesKeepOneListOfWhatOpened) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const ScreenRun run = this->run("login_two_pages.sh", {out.path(), QStringLiteral("~/apps/good.jex")});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    ASSERT_FALSE(run.box(QStringLiteral("first_band")).isEmpty()) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("second_page")).height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_opened")), QStringLiteral("ran")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("back")).height(), 44) << run.context;
+    for (const char* when : {"first", "again"}) {
+        const QStringList rows = run.seen.value(QStringLiteral("%1_rows").arg(QLatin1String(when))).split(QLatin1Char(' '));
+        ASSERT_EQ(rows.size(), 2) << when << "\n" << run.context;
+        EXPECT_GE(rows[0].toInt(), 100) << when << ": one entry\n" << run.context;
+        EXPECT_EQ(rows[1].toStdString(), "0") << when << ": only one\n" << run.context;
+    }
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_opens")), QStringLiteral("good")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("again_opens")), QStringLiteral("good")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("again_exit")), QStringLiteral("0")) << run.context;
+}
+
+// The list shows each address as a person types it: a name with a blank and characters beyond
+// ASCII is about as wide as the same name in ASCII letters (percent-encoded it would be some
+// thirty characters wider), and a click on it still opens it.
+TEST_F(StartPages, LoginListShowsAddressesAsTypedAndOpensThem) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    QStringList urls;
+    for (const char* name : {"odd 日本.jex", "odd ab.jex"}) {
+        const QString file = world.writeFile(
+            QStringLiteral("home/apps/") + QString::fromUtf8(name),
+            "print(\"good odd\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n");
+        ASSERT_FALSE(file.isEmpty());
+        urls << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    }
+    ASSERT_TRUE(urls[0].contains(QStringLiteral("odd%20%E6%97%A5%E6%9C%AC.jex"))) << urls[0].toStdString();
+    // The page's store, as the page writes it.
+    jex::primitiveMetaType();
+    QSettings(world.path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("opened"),
+                  QVariant::fromValue(jex::Primitive::String(jex::string_t(urls.join(QLatin1Char('\n'))))));
+    const ScreenRun run = this->run("login_shown_list.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect odd = run.box(QStringLiteral("odd_row"));
+    const QRect twin = run.box(QStringLiteral("twin_row"));
+    ASSERT_FALSE(odd.isEmpty()) << run.context;
+    ASSERT_FALSE(twin.isEmpty()) << run.context;
+    EXPECT_EQ(odd.left(), twin.left()) << run.context;
+    EXPECT_LE(std::abs(odd.width() - twin.width()), 30) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("odd_opened")), QStringLiteral("yes")) << run.context;
+}
+
 // What the login page says of an address it could not open: what happened, in words, with the
 // address, and the catalogue text after. A script opened from it that throws at its start or
 // does not compile is logged as on the command line, with its position and call stack. Closed
@@ -502,6 +598,29 @@ TEST_F(StartPages, LoginPageSaysWhyAnAddressDidNotOpenAndLogsAScriptsError) {
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "0") << run.context;
 }
 
+// A message too long for the message line's two lines is shown whole: the line grows, each
+// word of a long address wrapped, and the list's title moves below it; the next, short message
+// takes the two lines again.
+TEST_F(StartPages, LoginPageShowsALongMessageWhole) {
+    const QString missing = QStringLiteral("/nowhere/") + QString(300, QLatin1Char('a')) + QStringLiteral(".jex");
+    const ScreenRun run = this->run("login_long_message.sh", {out.path(), missing});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect band = run.box(QStringLiteral("band"));
+    ASSERT_FALSE(band.isEmpty()) << run.context;
+    const QRect message = run.box(QStringLiteral("long_message"));
+    ASSERT_FALSE(message.isEmpty()) << run.context;
+    // The address alone fills some four lines of the window's width; the catalogue text as many.
+    EXPECT_GE(message.height(), 100) << run.context;
+    EXPECT_LE(message.right(), band.right()) << "each line within the page\n" << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("title_below")).toInt(), 50) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("login page: Could not open ") + missing +
+                                     QStringLiteral(": no such file.")))
+        << run.context;
+    const QRect shortMessage = run.box(QStringLiteral("short_message"));
+    ASSERT_FALSE(shortMessage.isEmpty()) << run.context;
+    EXPECT_LE(shortMessage.height(), 32) << run.context;
+}
+
 // A start page that cannot be opened gives way to the login page wherever it opens: at the
 // start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
 // box opens, and the run closed normally ends with status 0.
@@ -519,8 +638,9 @@ TEST_F(StartPages, EveryOpeningOfAFailingStartPageGivesWayToTheLoginPage) {
     for (const char* road : {"start_message", "new_tab_message", "plus_message", "new_window_message"})
         EXPECT_NE(run.seen.value(QString::fromLatin1(road), QStringLiteral("none")), QStringLiteral("none"))
             << road << "\n" << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("login page: Start page: Could not open /nowhere/start.jex: the kind "
-                                               "of address is unknown. SYS-50:2 ResourceLoading_InvalidUrl")),
+    EXPECT_EQ(run.printed.count(QStringLiteral("login page: Start page: Could not open /nowhere/start.jex: no such "
+                                               "file. SYS-50:1 ResourceLoading_CommunicationError(/nowhere/start.jex "
+                                               "was not found [404])")),
               4)
         << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "0") << run.context;
@@ -565,18 +685,23 @@ TEST_F(StartPages, AScriptThatDoesNotComeLeavesTheMenuTheOtherTabsAndWindowsWork
     EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
 }
 
+// Quitting, or closing the only tab, while the start script is on its way ends the run as its
+// Cancel does: the address was not loaded, and the status says so whichever way the user gave
+// it up.
 TEST_F(StartPages, QuittingOrClosingTheTabWhileAScriptDoesNotComeEndsTheRun) {
     const ScreenRun run = this->run("slow_quit.sh", {out.path()});
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("menu")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
     // Closing its only tab ends it too.
     EXPECT_GT(run.seen.value(QStringLiteral("opening_other")).toInt(), 50) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_exit")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("tab_connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("/other.jex was still opening when its tab closed"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
 }
 
 TEST_F(StartPages, AStartPageThatDoesNotAnswerShowsAWindowAndItsCancelTheLoginPage) {

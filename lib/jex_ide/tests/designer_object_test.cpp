@@ -24,10 +24,13 @@
 #include <jex/archive/entry.h>
 #include <jex/types/virtual_path.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -77,9 +80,9 @@ TEST_F(Designer, IsAHiddenFormOfTheIdeWithEveryMemberDeclared) {
               std::vector<std::string>{"true false false 2"});
 }
 
-TEST_F(Designer, SwitchesItsMainWindowIntoIdeModeAndHidesItsOwnTabsCloseButton) {
+TEST_F(Designer, SwitchesItsMainWindowIntoIdeModeAndItsOwnTabClosesLikeAnyOther) {
     MainWindow* window = mainWindow();
-    EXPECT_FALSE(window->tabCloseButtonVisible(&base()));
+    EXPECT_TRUE(window->tabCloseButtonVisible(&base()));
     EXPECT_EQ(window->contextMenuPolicy(), Qt::DefaultContextMenu);
     const auto f8Keys = [window] {
         const QList<QShortcut*> keys = window->findChildren<QShortcut*>();
@@ -89,14 +92,30 @@ TEST_F(Designer, SwitchesItsMainWindowIntoIdeModeAndHidesItsOwnTabsCloseButton) 
     // Another designer switches again: the window keeps one key of each, which stays unambiguous.
     EXPECT_EQ(run("JEX::IDE::Designer second {}\n"), std::vector<std::string>{});
     EXPECT_EQ(f8Keys(), 1);
-    EXPECT_FALSE(window->tabCloseButtonVisible(&base()));
     EXPECT_TRUE(any(ContextWorld::app().defaultOptions(), ContextOptions::IdeMode));
-    // The IDE's scripts say things in passing in the window's status line.
+    // The IDE's scripts say things in passing in the window's status line, and take them away
+    // once they no longer hold, never a document's build failure.
     EXPECT_EQ(run("d.showStatusMessage(\"Nothing to run: no project is open.\");\n"), std::vector<std::string>{});
     EXPECT_EQ(window->statusMessage(), QStringLiteral("Nothing to run: no project is open."));
+    EXPECT_EQ(run("d.showStatusMessage(\"\");\n"), std::vector<std::string>{});
+    EXPECT_EQ(window->statusMessage(), QString());
+    window->showStatusMessage(QStringLiteral("SYS-100:2 Script_AssignToNullReference(bogus)"));
+    EXPECT_EQ(run("d.showStatusMessage(\"\");\n"), std::vector<std::string>{});
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("SYS-100:2 Script_AssignToNullReference(bogus)"));
     // A later sync of the designer (and the first one, without a splash screen) changes nothing.
     sync();
     EXPECT_EQ(run("out.report(d.commandLineParam == \"\");\n"), std::vector<std::string>{"true"});
+    // Its tab's close button closes the tab; the designer's actor, the IDE's core, runs on.
+    auto* tabs = window->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    auto* close = qobject_cast<QAbstractButton*>(tabs->tabBar()->tabButton(tabs->indexOf(&base()), QTabBar::RightSide));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(window->containsTab(&base()));
+    EXPECT_EQ(run("d.showStatusMessage(\"still here\");\nout.report(d.commandLineParam == \"\");\n"),
+              std::vector<std::string>{"true"});
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("still here"));
 }
 
 TEST_F(Designer, APlainTextTabHasTheNullContextIdAndItsResourceId) {

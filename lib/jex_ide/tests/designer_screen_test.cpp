@@ -43,7 +43,7 @@ TEST(DesignerOnScreen, TheIdeWindowShowsTheOpenedFormInItsCurrentTab) {
     ASSERT_EQ(tabs->count(), 2);
     auto* document = qobject_cast<IdeUiWidget*>(tabs->currentWidget());
     ASSERT_NE(document, nullptr) << "the form's document is the current tab";
-    EXPECT_FALSE(window.tabCloseButtonVisible(ide.tab));
+    EXPECT_TRUE(window.tabCloseButtonVisible(ide.tab)) << "the IDE core's tab closes like any other";
     EXPECT_FALSE(static_cast<QJEXTabBar*>(tabs->tabBar())->adderButton()->isVisible()) << "IDE mode adds no tabs";
 
     RootWidget* root = document->baseWidget()->rootWidget();

@@ -17,6 +17,7 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reflect_key.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jexc/common/source_holder.h>
 
@@ -195,7 +196,7 @@ TEST(LogRecordRing, AFullRingCountsWhatItDropsAndTakesMoreOnceEmptied) {
 
 class ErrorViews : public UiScript {
 protected:
-    ErrorViews() : UiScript(ApiVersion(8), {string_t(u"jex_ide")}) {
+    explicit ErrorViews(bool inMainWindow = false) : UiScript(ApiVersion(8), {string_t(u"jex_ide")}, inMainWindow) {
         Log::setLogLevel(LogType::Runtime, LogLevel::Verbose);
         Log::setLogLevel(LogType::Ide, LogLevel::Verbose);
     }
@@ -302,6 +303,26 @@ TEST_F(ErrorViews, ClearFileTakesTheRowsOfThatFileOnly) {
               std::vector<std::string>{"0"})
         << "the row not shown yet goes too";
     EXPECT_EQ(run("errors.clearFile(\"\");\nout.report(errors.count);\n"), std::vector<std::string>{"0"});
+}
+
+// The window's request to clear a file's rows, as a document makes it before it builds: what
+// was logged before goes at once, even records not read yet; what is logged after stays.
+class ErrorViewsInAWindow : public ErrorViews {
+protected:
+    ErrorViewsInAWindow() : ErrorViews(true) {}
+};
+
+TEST_F(ErrorViewsInAWindow, TheWindowsClearTakesWhatWasLoggedBeforeAndKeepsWhatComesAfter) {
+    MainWindow* window = mainWindow();
+    ASSERT_NE(window, nullptr);
+    Log::w(LogType::Runtime, u"<Designer> - norvane://ide/newfile [6, 2](Section=0, PC=20) - 'bogus' is not found");
+    Log::e(LogType::Ide, u"Compiler-E:12 missing ; @ file:///p/a.jex [3, 7]");
+    window->clearErrorRows(QStringLiteral("norvane://ide/newfile"));
+    window->clearErrorRows(QStringLiteral("file:///p/a.jex"));
+    Log::e(LogType::Ide, u"Compiler-E:13 missing } @ file:///p/a.jex [9, 1]");
+    ASSERT_TRUE(rowsReach(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleRows(), std::vector<std::string>{"missing }"});
 }
 
 // Four threads log at once, each its numbered Ide records at its own level, among Runtime

@@ -14,10 +14,18 @@
 #include <jex_ide/project/project_info.h>
 
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/app_settings.h>
+
+#include <jex/types/finally_action.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSize>
 
@@ -354,6 +362,84 @@ TEST(ProjectFiles, ACreatedProjectWhoseFolderCannotBeMadeCreatesNothing) {
     EXPECT_EQ(tree.messageTexts(), std::vector<std::string>{"File can not be created"});
     EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
     EXPECT_TRUE(tree.added.empty());
+}
+
+// A project of that name in the folder, open or not, keeps its file: making a new one is
+// refused with the file's place, and nothing opens.
+TEST(ProjectFiles, ANewProjectNeverReplacesAnExistingOne) {
+    ProjectTree tree;
+    ASSERT_TRUE(tree.write("kept/kept.qdp", kShopProject));
+    EXPECT_FALSE(createProjectFile(tree.hooks, QStringLiteral("kept"), tree.path("kept")));
+    EXPECT_EQ(tree.read("kept/kept.qdp"), kShopProject) << "the file the project was is kept whole";
+    EXPECT_EQ(tree.messageTexts(),
+              std::vector<std::string>{("The project \"kept\" already exists:\n" + tree.path("kept/kept.qdp")).toStdString()});
+    EXPECT_EQ(tree.messages.at(0).first, QMessageBox::Critical);
+    EXPECT_EQ(tree.tree.topLevelItemCount(), 0);
+    EXPECT_TRUE(tree.added.empty());
+
+    // Open, its file gone meanwhile: the open project is not emptied either.
+    ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("open"), tree.path("open")));
+    QFilterTreeWidgetItem* project = tree.project();
+    QFilterTreeWidgetItem* form = addFileItem(tree.hooks, project->child(0), ItemType::Form, tree.path("open/f.jex"));
+    form->setData(0, ItemRole::Name, QStringLiteral("f"));
+    ASSERT_TRUE(QFile::remove(tree.path("open/open.qdp")));
+    EXPECT_FALSE(createProjectFile(tree.hooks, QStringLiteral("open"), tree.path("open")));
+    EXPECT_FALSE(QFileInfo::exists(tree.path("open/open.qdp")));
+    ASSERT_EQ(tree.tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.project()->child(0)->childCount(), 1) << "the open project keeps its form";
+    EXPECT_EQ(tree.added.size(), 1u);
+}
+
+// The folder the project file dialog starts in; it is cancelled at once. Empty when no dialog
+// showed within ten seconds.
+QString projectDialogStart() {
+    QString folder;
+    QTimer look;
+    const QDeadlineTimer bound(10000);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        } else if (bound.hasExpired()) {
+            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                open->reject();
+        }
+    });
+    look.start(5);
+    EXPECT_TRUE(askProjectFile(nullptr).isEmpty());
+    return folder;
+}
+
+// Open Project starts in the folder of the project last made or opened, while it exists, else
+// in the documents folder: never in the folder the IDE was started in.
+TEST(ProjectFiles, TheProjectDialogStartsInTheLastProjectsFolder) {
+    AppSettings().remove(QStringLiteral("settings/ide/last_project_folder"));
+    // A home of the test's own with its documents folder, which the dialog can show.
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const _finally_action restore([&] {
+        qputenv("HOME", homeBefore);
+        if (configBefore.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configBefore);
+    });
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+    EXPECT_EQ(projectDialogStart(), documents);
+    ProjectTree tree;
+    ASSERT_TRUE(createProjectFile(tree.hooks, QStringLiteral("made"), tree.path("made")));
+    EXPECT_EQ(projectDialogStart(), QDir(tree.path("made")).absolutePath());
+    ASSERT_TRUE(tree.write("other/other.qdp", kShopProject));
+    ASSERT_TRUE(openProjectFile(tree.hooks, tree.path("other/other.qdp")));
+    EXPECT_EQ(projectDialogStart(), QDir(tree.path("other")).absolutePath());
+    ASSERT_TRUE(QDir(tree.path("other")).removeRecursively());
+    EXPECT_EQ(projectDialogStart(), documents) << "a folder that went is not offered";
 }
 
 TEST(ProjectFilesDeathTest, SavingAnythingButAProjectItemIsABrokenInvariant) {

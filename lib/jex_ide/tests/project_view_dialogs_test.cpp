@@ -121,6 +121,52 @@ TEST(NewProjectDialog, OnlyFilledFieldsAFileNameAndAnAbsoluteFolderAreAccepted) 
     }
 }
 
+// The name of a project that the folder holds already: the box says where it is and offers to
+// open it; Cancel leaves the dialog open on the name, Open closes it to open that project.
+TEST(NewProjectDialog, TheNameOfAnExistingProjectIsOfferedForOpeningNotReplaced) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("shop"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString existing = folder + QStringLiteral("/shop.qdp");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<quillon/>");
+    file.close();
+    const std::string box = "Quillon|The folder already holds a project named \"shop\":\n" +
+                            QDir::toNativeSeparators(existing).toStdString() + "\n\nOpen that project?";
+    for (const QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::Open}) {
+        QNewProjectDialog dialog;
+        dialog.nameEdit()->setText(QStringLiteral("shop"));
+        dialog.folderEdit()->setText(QDir::toNativeSeparators(folder));
+        EXPECT_EQ(dialog.projectFile(), existing);
+        Responder answers;
+        answers.box(button);
+        dialog.show();
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(answers.done());
+        EXPECT_EQ(answers.boxes, std::vector<std::string>{box});
+        EXPECT_EQ(answers.boxIcons, std::vector<QMessageBox::Icon>{QMessageBox::Question});
+        EXPECT_EQ(answers.boxButtons, std::vector<QMessageBox::StandardButtons>{QMessageBox::Open | QMessageBox::Cancel});
+        const bool open = button == QMessageBox::Open;
+        EXPECT_EQ(dialog.result(), open ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(dialog.isVisible(), !open);
+        EXPECT_EQ(dialog.opensExisting(), open);
+    }
+    // Another name in that folder makes a new project.
+    QNewProjectDialog dialog;
+    dialog.nameEdit()->setText(QStringLiteral("shop2"));
+    dialog.folderEdit()->setText(QDir::toNativeSeparators(folder + QStringLiteral("2")));
+    Responder none;
+    dialog.show();
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(none.boxes.empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.opensExisting());
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("<quillon/>"));
+}
+
 // An opened project's executor is a script actor; once it ends, as the last actor of the test
 // program it quits the event loops, and no dialog can run after it. So each test that opens a
 // project runs in a program of its own and opens it last.
@@ -146,6 +192,31 @@ TEST_F(ProjectViewDialogs, OpenProjectWithoutAPathAsksForTheProjectFile) {
     EXPECT_TRUE(chosen.done());
     ASSERT_EQ(view->categoryTree()->topLevelItemCount(), 1);
     EXPECT_EQ(view->categoryTree()->topLevelItem(0)->text(0), QStringLiteral("beta"));
+}
+
+// New Project given the name of a project on disk, answered Open: that project opens as it is.
+TEST_F(ProjectViewDialogs, NewProjectOnAnExistingProjectOpensItAsItIs) {
+    const QByteArray kept("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<quillon fileversion=\"06.00.00\">\n<project name=\"beta\">\n<files>\n<formfolder>\n"
+                          "<form path=\"main.jex\" name=\"main\"/>\n</formfolder>\n</files>\n</project>\n</quillon>\n");
+    write(QStringLiteral("beta/beta.qdp"), kept);
+    Responder answers;
+    answers.dialog<QNewProjectDialog>([this](QNewProjectDialog& dialog) {
+        dialog.folderEdit()->setText(QDir::toNativeSeparators(path(QStringLiteral("beta"))));
+        dialog.nameEdit()->setText(QStringLiteral("beta"));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    answers.box(QMessageBox::Open);
+    const std::string projectId = quoted(path(QStringLiteral("beta/beta.qdp")));
+    EXPECT_EQ(run("pv.newProject();\n"),
+              (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId}));
+    EXPECT_TRUE(answers.done());
+    QFile file(path(QStringLiteral("beta/beta.qdp")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    ASSERT_EQ(view->categoryTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(view->categoryTree()->topLevelItem(0)->text(0), QStringLiteral("beta"));
+    EXPECT_EQ(view->categoryTree()->topLevelItem(0)->child(0)->childCount(), 1) << "with its form";
 }
 
 } // namespace

@@ -16,6 +16,9 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #include <QCursor>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 
 namespace jex::test {
 namespace {
@@ -83,8 +86,12 @@ protected:
     QJEXSearchView* view = nullptr;
 };
 
+// Each line shows from its first character that is no blank (spaces or tabs), at the column's
+// left edge, its match marked in yellow; a line longer than the view is not cut: the column is
+// as wide as the line and the tree scrolls sideways.
 TEST_F(SearchViewOnScreen, MarksEachMatchInYellowAtItsPlaceInTheLine) {
-    ASSERT_TRUE(project.write("a.txt", "foo bar\n    foo\n"));
+    const QByteArray longLine = QByteArray("    ") + QByteArray(240, 'x') + " foo";
+    ASSERT_TRUE(project.write("a.txt", "foo bar\n    foo\n\t\tfoo\n" + longLine + "\n"));
     ASSERT_EQ(run(project.listing({{"a.txt", "id-a"}})), std::vector<std::string>{});
     view->fileTypeBox()->setCurrentIndex(1); // "txt,log"
     view->searchTextBox()->setText(QStringLiteral("foo"));
@@ -92,7 +99,7 @@ TEST_F(SearchViewOnScreen, MarksEachMatchInYellowAtItsPlaceInTheLine) {
     QFilterTreeWidget& tree = *view->resultTree();
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     QFilterTreeWidgetItem* file = tree.topLevelItem(0);
-    ASSERT_EQ(file->childCount(), 2);
+    ASSERT_EQ(file->childCount(), 4);
 
     const QImage shown = settledWindow();
     ASSERT_FALSE(shown.isNull());
@@ -108,14 +115,28 @@ TEST_F(SearchViewOnScreen, MarksEachMatchInYellowAtItsPlaceInTheLine) {
                          tree.visualItemRect(file).size());
     EXPECT_EQ(yellow(shown, fileCell).count, 0);
     const Marked first = yellow(shown, contentsCell(file->child(0)));
-    const Marked second = yellow(shown, contentsCell(file->child(1)));
     ASSERT_GT(first.count, 30);
-    ASSERT_GT(second.count, 30);
-    // Both marks cover "foo"; the second starts four blanks further right.
-    EXPECT_NEAR(first.right - first.left, second.right - second.left, 2);
-    const QFontMetrics metrics(tree.font());
-    EXPECT_NEAR(second.left - first.left, 4 * metrics.horizontalAdvance(QLatin1Char(' ')), 4);
     EXPECT_LT(first.left - contentsCell(file->child(0)).left(), 12);
+    // The indented lines' marks cover "foo" at the same place: their blanks are not shown.
+    for (int row : {1, 2}) {
+        const Marked indented = yellow(shown, contentsCell(file->child(row)));
+        ASSERT_GT(indented.count, 30) << row;
+        EXPECT_NEAR(indented.right - indented.left, first.right - first.left, 2) << row;
+        EXPECT_NEAR(indented.left, first.left, 2) << row;
+    }
+    // The long line's column holds it whole; its end lies past the view, which scrolls to it.
+    QStyleOptionViewItem option;
+    option.font = tree.font();
+    const int lineWidth = tree.itemDelegate()->sizeHint(option, tree.indexFromItem(file->child(3), 2)).width();
+    EXPECT_GE(tree.header()->sectionSize(2), lineWidth);
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(yellow(shown, contentsCell(file->child(3))).count, 0) << "its match lies out of view";
+    tree.horizontalScrollBar()->setValue(tree.horizontalScrollBar()->maximum());
+    const QImage scrolled = settledWindow();
+    ASSERT_FALSE(scrolled.isNull());
+    keep(scrolled, "search_view_scrolled.png");
+    EXPECT_GT(yellow(scrolled, contentsCell(file->child(3)).intersected(treeArea)).count, 30)
+        << "scrolled to the line's end, its match shows";
 }
 
 } // namespace

@@ -105,6 +105,34 @@ TEST_F(RootInMainWindow, StateFrontBringsTheActorsTabToTheFront) {
     EXPECT_EQ(tabs->currentWidget(), &base());
 }
 
+// A tab without a title of its application's bears the name of what it started from; the
+// runtime's own pages bear the product's name.
+TEST_F(RootInMainWindow, WithoutATitleTheTabBearsTheNameOfItsStart) {
+    ASSERT_NE(mainWindow(), nullptr);
+    const struct {
+        const char* start;
+        const char* text;
+        const char* toolTip;
+    } cases[] = {
+        {"file:///apps/my%20app%20%E6%97%A5.jex", "my app 日.jex", "/apps/my app 日.jex"},
+        {"http://ann:secret@example.com/shop/", "shop", "http://example.com/shop/"},
+        {"https://example.com", "example.com", "https://example.com"},
+        {"assets:/internal/rt/home/login.jex", "Norvane", "Norvane"},
+    };
+    QTabWidget* tabs = mainWindow()->findChild<QTabWidget*>();
+    for (const auto& c : cases) {
+        context().setInitialLoginURL(QUrl(QString::fromUtf8(c.start)));
+        context().shell().showTabTitle();
+        EXPECT_EQ(mainWindow()->tabText(&base()).toStdString(), c.text) << c.start;
+        EXPECT_EQ(tabs->tabToolTip(tabs->indexOf(&base())).toStdString(), c.toolTip) << c.start;
+    }
+    context().setInitialLoginURL(QUrl(QStringLiteral("file:///apps/main.jex")));
+    run("root.title = \"Shop\";\n");
+    EXPECT_EQ(mainWindow()->tabText(&base()), QStringLiteral("Shop"));
+    run("root.title = \"\";\n");
+    EXPECT_EQ(mainWindow()->tabText(&base()), QStringLiteral("main.jex")) << "an emptied title gives the name back";
+}
+
 TEST_F(RootInMainWindow, TitleIsTheActorsTabText) {
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_EQ(run("root.title = \"Home page\"; out.report(root.title);\n"),

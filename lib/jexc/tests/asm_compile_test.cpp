@@ -238,6 +238,21 @@ TEST_F(CompileTest, BreakablePointsCoverTheSectionLinesWithoutGaps) {
     EXPECT_EQ(codeTexts(code), (QStringList{"_D_VV 0", "_D_BP 0", "NOP", "_D_VV 0", "_D_BP 1", "_D_VV 0", "_D_BP 2"}));
 }
 
+// A statement whose range holds the next point (an if around its body) keeps its first line:
+// the body's lines before that point go to the point, not to the statement above them.
+TEST_F(CompileTest, AStatementHoldingTheNextPointCoversItsFirstLineOnly) {
+    f.asmCtx().setBreakPointEnabled(true);
+    const jex5::visible_variable_set_id_t set(0);
+    const auto& code = compileSection([&](assemble::Assembler& as) {
+        as.emitBreakPoint(SourceRange(lineAt(3), lineAt(9, 2)), set);
+        as.emitIL(OpCode::NOP);
+        as.emitBreakPoint(SourceRange(lineAt(7), lineAt(7, 2)), set);
+    });
+    ASSERT_EQ(code.breakablePoints.size(), 2u);
+    EXPECT_EQ(code.breakablePoints[0].hitLines, (std::pair<std::int64_t, std::int64_t>(1, 4)));
+    EXPECT_EQ(code.breakablePoints[1].hitLines, (std::pair<std::int64_t, std::int64_t>(4, 21)));
+}
+
 TEST_F(CompileTest, SingleBreakablePointCoversTheWholeSection) {
     f.asmCtx().setBreakPointEnabled(true);
     const auto& code = compileSection(

@@ -167,6 +167,10 @@ TEST(CommandLineOptions, RefusedCommandLinesAreNamed) {
         {{"-proxy", "127.0.0.1:0"}, "Invalid value '127.0.0.1:0' for -proxy"},
         {{"-proxy", "http://127.0.0.1:0"}, "Invalid value 'http://127.0.0.1:0' for -proxy"},
         {{"-proxy", "   "}, "for -proxy"},
+        // Without a scheme it is HOST:PORT: a word alone names no port.
+        {{"-proxy", "nonsense"}, "Invalid value 'nonsense' for -proxy: a proxy is HOST:PORT"},
+        {{"-proxy", "proxy.example:"}, "Invalid value 'proxy.example:' for -proxy"},
+        {{"-proxy", "user:secret@proxy.example"}, "Invalid value 'proxy.example' for -proxy"},
         // A debugged start gets its scripts through the IDE's proxy.
         {{"-debug", "18888"}, "need the IDE's proxy server"},
         {{"-waitIDE"}, "need the IDE's proxy server"},

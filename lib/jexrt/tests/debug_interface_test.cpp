@@ -112,5 +112,34 @@ TEST_F(DebugInterfaceTest, ALineSelectsTheLastPointOfTheInnermostSection) {
         << "another section than the one asked for";
 }
 
+// A breakpoint on a line that runs nothing (a comment, a blank line, a function's head) stops at
+// the next line that runs, never at the line above: also inside an if's body.
+TEST_F(DebugInterfaceTest, ALineThatRunsNothingSelectsTheNextLineThatRuns) {
+    const std::shared_ptr<vm::Executable> unit = mActor.context().engine().compile(
+        binary_t(QByteArray("var a = 1;\n"            // 1
+                            "# a comment\n"            // 2
+                            "\n"                       // 3
+                            "var b = 2;\n"             // 4
+                            "if (a == 1) {\n"          // 5
+                            "    # inside\n"           // 6
+                            "    function count() {\n" // 7
+                            "        # first\n"        // 8
+                            "        var i = 1;\n"     // 9
+                            "    }\n"                  // 10
+                            "    count();\n"           // 11
+                            "}\n"                      // 12
+                            "b = 3;\n")),              // 13
+        QUrl(QStringLiteral("file:///next.jex")), string_t(u"UTF-8"), string_t(), CompileOption::BreakPoints);
+    // A function's head stops at its first line that runs, once the function is called.
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 4},  {3, 4},   {4, 4},   {5, 5},
+                                         {6, 11}, {7, 9}, {8, 9}, {9, 9}, {11, 11}, {13, 13}};
+    for (const auto& [asked, stopped] : cases) {
+        const BreakPointInfo info =
+            DebugInterface::findBreakPointInfoFromLine(unit, compiler::jex5::code_section_id_t(0), asked);
+        ASSERT_FALSE(info.empty()) << "line " << asked;
+        EXPECT_EQ(info->line, stopped) << "line " << asked;
+    }
+}
+
 } // namespace
 } // namespace jex::test

@@ -154,6 +154,46 @@ TEST_F(IdeScriptWidgetTest, TheStatusLineDropsTheFailureOnceTheScriptBuildsAgain
     EXPECT_EQ(window->statusMessage(), QStringLiteral("Nothing to run: no project is open."));
 }
 
+// Before each build the error list lets go of the file's rows, so that it lists what this build
+// finds, once; the first save takes the rows of the unsaved state (the new-file URL) too. It is
+// asked before the build logs its failure.
+TEST_F(IdeScriptWidgetTest, EachBuildClearsTheErrorListsRowsOfTheFileBeforeItLogs) {
+    window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(document.get(), QString(), QIcon(), -1);
+    start(QStringLiteral("var a = 1;\n"));
+    struct Clear {
+        std::string file;
+        std::size_t errorsLoggedBefore;
+    };
+    std::vector<Clear> cleared;
+    LogRecorder log;
+    const auto failures = [&log] { return log.find(LogLevel::Error, LogType::Ide, QString()).size(); };
+    QObject owner;
+    window->addErrorRowsClearer(&owner, [&](const QString& file) { cleared.push_back({file.toStdString(), failures()}); });
+
+    editor()->setPlainText(QStringLiteral("var a = ;\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_FALSE(document->rebuild(false));
+    ASSERT_EQ(cleared.size(), 2u);
+    for (std::size_t i = 0; i < cleared.size(); ++i) {
+        EXPECT_EQ(cleared[i].file, "norvane://ide/newfile");
+        EXPECT_EQ(cleared[i].errorsLoggedBefore, i) << "before build " << i << " logged its failure";
+    }
+    cleared.clear();
+    const QString path = project.filePath(QStringLiteral("Script1.jex"));
+    document->setFilePath(path);
+    ASSERT_TRUE(document->save(false));
+    const std::string url = QUrl::fromLocalFile(path).toString().toStdString();
+    ASSERT_EQ(cleared.size(), 2u);
+    EXPECT_EQ(cleared[0].file, url);
+    EXPECT_EQ(cleared[1].file, "norvane://ide/newfile") << "the rows of the unsaved state";
+    cleared.clear();
+    editor()->setPlainText(QStringLiteral("var a = 2;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_EQ(cleared[0].file, url);
+}
+
 TEST_F(IdeScriptWidgetTest, ARunErrorMovesTheCursorOrAsksTheCoreForTheInnermostPlace) {
     start(QStringLiteral("var a = 1;\n"));
     editor()->setPlainText(QStringLiteral("var a = 1;\nvar b = null;\n  b.x();\n"));

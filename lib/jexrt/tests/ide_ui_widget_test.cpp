@@ -355,7 +355,10 @@ TEST_F(IdeUiWidgetTest, TheSurfaceAnswersTheCoresRequestForTheScriptsCommonPrope
     EXPECT_EQ(text(sent(u"probe")[0], u"contextId"_key), string_t(u"{mine}")) << "a message's own document is kept";
 }
 
-TEST_F(IdeUiWidgetTest, TheTabNamesProjectDocumentAndFileAndFollowsTheScriptsFormName) {
+// The project, its tree and the tab follow the form's name in the script once it is saved:
+// reading, parsing and typing change nothing, so that an edit thrown away at the tab's close
+// leaves them as they were, and a name half typed or taken is never asked for.
+TEST_F(IdeUiWidgetTest, TheTabNamesProjectDocumentAndFileAndFollowsTheSavedScriptsFormName) {
     window->newFileIde(symbol_t(string_t(u"New")), MainWindow::IdeForm, project, QStringLiteral("project"), QString(),
                        QStringLiteral("Form Main {\n}\n"), {}, QString());
     EXPECT_EQ(group(0)->tabText(0), QStringLiteral("project:nothing(NewFile)*")) << "unsaved until saved";
@@ -372,12 +375,32 @@ TEST_F(IdeUiWidgetTest, TheTabNamesProjectDocumentAndFileAndFollowsTheScriptsFor
     deliver();
     messages.clear();
     document->tabs()->setCurrentIndex(1);
+    ScriptPane* pane = document->findChild<ScriptPane*>();
+    ASSERT_NE(pane, nullptr);
+    pane->editorView()->parseDocument(false);
+    deliver();
+    EXPECT_TRUE(sent(u"setDesignName").empty()) << "the script shown and parsed: nothing";
+    EXPECT_EQ(group(0)->tabText(1), QStringLiteral("project:Other(Main.jex)"));
+
+    // Typed, not saved: nothing.
+    ICodeEditor* editor = pane->editorView();
+    editor->setPosition(0);
+    editor->setAnchor(editor->length());
+    editor->insert(QStringLiteral("JEX::Common::UI::Form Next {\r\n    x = 0;\r\n}\r\n"));
+    editor->parseDocument(false);
+    deliver();
+    EXPECT_TRUE(sent(u"setDesignName").empty()) << "an edit not saved renames nothing";
+    EXPECT_EQ(group(0)->tabText(1), QStringLiteral("project:Other(Main.jex)*"));
+
+    // Saved: the project is asked to take the name, once.
+    ASSERT_TRUE(document->save(false));
+    deliver();
     const std::vector<DesignerMessage> renamed = sent(u"setDesignName");
-    ASSERT_EQ(renamed.size(), 1u) << "the script's form is named Main";
-    EXPECT_EQ(text(renamed[0], u"name"_key), string_t(u"Main"));
-    EXPECT_EQ(group(0)->tabText(1), QStringLiteral("project:Main(Main.jex)"));
-    document->tabs()->setCurrentIndex(0);
-    document->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(renamed.size(), 1u) << "the saved script's form is named Next";
+    EXPECT_EQ(text(renamed[0], u"name"_key), string_t(u"Next"));
+    EXPECT_EQ(group(0)->tabText(1), QStringLiteral("project:Next(Main.jex)"));
+    ASSERT_TRUE(document->save(true));
+    deliver();
     EXPECT_EQ(sent(u"setDesignName").size(), 1u) << "the same name again: nothing";
 }
 

@@ -207,6 +207,8 @@ TEST(LoaderFuture, AcceptedStatusesFailOthers) {
     const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/app/missing.jex"));
     const QUrl asset(QStringLiteral("assets:/images/missing.png"));
     const QUrl http(QStringLiteral("http://127.0.0.1:9/a.jex"));
+    // A name may hold what a text's placeholders look like: it is named as it is.
+    const QUrl percent = QUrl::fromLocalFile(QStringLiteral("/tmp/app/%zz%00 %1%2.jex"));
     const struct {
         QUrl url;
         std::int64_t status;
@@ -220,6 +222,8 @@ TEST(LoaderFuture, AcceptedStatusesFailOthers) {
         {file, 404, {200}, u"(/tmp/app/missing.jex was not found [404])"},
         {file, 403, {200}, u"(/tmp/app/missing.jex cannot be read [403])"},
         {asset, 404, {200}, u"(assets:/images/missing.png was not found [404])"},
+        {percent, 404, {200}, u"(/tmp/app/%zz%00 %1%2.jex was not found [404])"},
+        {percent, 403, {200}, u"(/tmp/app/%zz%00 %1%2.jex cannot be read [403])"},
     };
     for (const auto& c : cases) {
         Future future(Response(Request(c.url), c.status, binary_t(), 7, string_t(u"refused")));

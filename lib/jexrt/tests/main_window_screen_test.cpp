@@ -146,6 +146,39 @@ TEST_F(OnScreen, OverflowingTabsLeaveEveryCloseBoxClearOfThePlus) {
     EXPECT_EQ(window->tabCount(), 11);
 }
 
+// Tabs that just fill the bar, at every width from a roomy bar to one the tabs overflow: the
+// "+" is shown whole at its size, inside the bar, and never over a tab's close box, which a
+// click still reaches.
+TEST_F(OnScreen, TabsThatFillTheBarLeaveThePlusWholeAndClearOfEveryCloseBox) {
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    for (int i = 0; i < 5; ++i)
+        window->addTab(QString(), QIcon());
+    window->setGeometry(40, 40, 760, 360);
+    window->show();
+    auto* tabs = window->findChild<QTabWidget*>();
+    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(shownAsPainted(*bar).isNull());
+    int natural = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        natural += bar->tabRect(i).width();
+    // From room for the tabs and the "+" to tabs a little wider than the bar.
+    const int corner = window->width() - bar->width();
+    for (int barWidth = natural + bar->height() + 8; barWidth >= natural - 12; barWidth -= 3) {
+        window->resize(barWidth + corner, 360);
+        ASSERT_FALSE(shownAsPainted(*bar).isNull()) << barWidth;
+        const QRect plus = bar->adderButton()->geometry();
+        EXPECT_EQ(plus.size(), QSize(bar->height() - 2, bar->height() - 2)) << "bar " << bar->width();
+        EXPECT_TRUE(bar->rect().contains(plus)) << "bar " << bar->width() << ", + " << plus.left();
+        for (int i = 0; i < bar->count(); ++i) {
+            QWidget* close = bar->tabButton(i, QTabBar::RightSide);
+            if (!close || !close->isVisible() || close->x() < 0 || close->geometry().right() >= bar->width())
+                continue;
+            EXPECT_FALSE(close->geometry().intersects(plus)) << "tab " << i << ", bar " << bar->width();
+        }
+    }
+}
+
 TEST_F(OnScreen, TheDebuggerPanesDockBelowTheDocumentsInTwoTabbedGroups) {
     std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide));
     window->setGeometry(10, 10, 780, 580); // on the screen of 800 x 600

@@ -10,6 +10,7 @@
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/ide_widget.h>
 #include <jexrt/widgets/main_window.h>
@@ -194,6 +195,30 @@ TEST_F(Tabs, KeyboardSwitchingWrapsAround) {
     }
 }
 
+// A passing message (a command that found nothing to act on) holds until the next one, another
+// current tab or an empty text; a build failure shown after it is never taken away with it.
+TEST_F(Tabs, APassingMessageGoesOnceItNoLongerHolds) {
+    add(QStringLiteral("a"));
+    add(QStringLiteral("b"));
+    mWindow->showPassingMessage(QStringLiteral("Nothing to save: no file is open."));
+    EXPECT_EQ(mWindow->statusMessage(), QStringLiteral("Nothing to save: no file is open."));
+    mWindow->showPassingMessage(QStringLiteral("Nothing to run: no file is open."));
+    EXPECT_EQ(mWindow->statusMessage(), QStringLiteral("Nothing to run: no file is open."));
+    group(0)->setCurrentIndex(0);
+    EXPECT_EQ(mWindow->statusMessage(), QString()) << "another tab is current";
+
+    mWindow->showPassingMessage(QStringLiteral("Nothing to run: no project is open."));
+    mWindow->showPassingMessage(QString());
+    EXPECT_EQ(mWindow->statusMessage(), QString()) << "it no longer holds";
+
+    mWindow->showPassingMessage(QStringLiteral("Nothing to run: no project is open."));
+    mWindow->showStatusMessage(QStringLiteral("SYS-100:2 Script_AssignToNullReference(bogus)"));
+    mWindow->showPassingMessage(QString());
+    group(0)->setCurrentIndex(1);
+    EXPECT_EQ(mWindow->statusMessage(), QStringLiteral("SYS-100:2 Script_AssignToNullReference(bogus)"))
+        << "a document's failure stays";
+}
+
 // Closing the window asks every tab first: one refusal keeps them all, and nothing is kept of
 // the window's geometry; once all agree, all close.
 TEST_F(Tabs, OneRefusalKeepsTheWindowWithAllItsTabs) {
@@ -273,6 +298,45 @@ protected:
     IdeCoreProbe mCore{{u"contextId"}};
     QStringList& messages = mCore.messages;
 };
+
+// The IDE core's tab closes like any other while its page stays, hidden: the window keeps
+// going without tabs, and the page goes with the window.
+TEST(LastTab, TheIdeCoresTabClosesWhileItsPageStaysUntilTheWindowCloses) {
+    const QString key = QStringLiteral("settings/mainwindow/geometry/ide");
+    AppSettings().remove(key);
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide));
+    window->switchToIdeMode();
+    QPointer<BaseWidget> core = window->addTab(QString(), QIcon());
+    window->keepIdeCorePage(core);
+    auto* document = new Document;
+    window->addTab(document, QStringLiteral("doc"), QIcon(), -1);
+    auto* tabs = qobject_cast<QTabWidget*>(window->findChild<QSplitter*>()->widget(0));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(window->tabCloseButtonVisible(core));
+    emit tabs->tabCloseRequested(0);
+    ASSERT_EQ(window->tabCount(), 1);
+    EXPECT_EQ(tabs->widget(0), document);
+    ASSERT_FALSE(core.isNull()) << "the core's page stays";
+    EXPECT_FALSE(core->isVisibleTo(window.get()));
+    emit tabs->tabCloseRequested(0);
+    EXPECT_EQ(window->tabCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(AppSettings().value(key).toByteArray().isEmpty()) << "the window did not close with its last tab";
+    ASSERT_FALSE(core.isNull());
+    // Nor does the window manager take it for an empty window when an actor leaves.
+    EXPECT_FALSE(window->hostsNothing());
+    const QPointer<MainWindow> kept(window.get());
+    ContextWorld::app().windowManager().closeUnnecessaryWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!kept) {
+        (void)window.release();
+        FAIL() << "the window manager destroyed the IDE's window";
+    }
+    window->close();
+    EXPECT_FALSE(AppSettings().value(key).toByteArray().isEmpty()) << "closed as a person closes it";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(core.isNull()) << "the core's page went with the window";
+}
 
 TEST_F(WithIdeCore, SplittingMovesTheCurrentTabAndMergingBringsAllBackInOrder) {
     Document* a = add(QStringLiteral("a"));

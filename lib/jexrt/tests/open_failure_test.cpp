@@ -101,5 +101,15 @@ TEST(OpenFailure, TheTextNamesTheAddressAndEndsWithTheCatalogueText) {
               "ResourceLoading_CommunicationError(http status failed [404])");
 }
 
+// An address that could not be read as a URL is named as it was typed.
+TEST(OpenFailure, AnAddressThatIsNoUrlIsNamedAsTyped) {
+    for (const char* typed : {"http://[::1/x.jex", "http://127.0.0.1:70000/x.jex"}) {
+        const QUrl address(QString::fromLatin1(typed), QUrl::TolerantMode);
+        ASSERT_FALSE(address.isValid()) << typed;
+        const std::string text = open_failure::text(address, exceptions::SYS::ResourceLoading_InvalidUrl()).toStdString();
+        EXPECT_EQ(text.rfind(std::string("Could not open ") + typed + ": ", 0), 0u) << text;
+    }
+}
+
 } // namespace
 } // namespace jex

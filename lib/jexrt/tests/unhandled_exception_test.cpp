@@ -7,6 +7,8 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_manager.h>
+#include <jexrt/vm/exception_keys.h>
+#include <jexrt/vm/stack_digest.h>
 #include <jexrt/widgets/main_window.h>
 
 #include <jexc/common/source_holder.h>
@@ -102,6 +104,26 @@ TEST(UnhandledExceptionTest, IsLoggedWithItsActorAndShownInOneBox) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("first")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("second")));
+}
+
+// The entry of an error ends with its last line: the error's own without a call stack, the
+// outermost frame with one; no empty line follows either.
+TEST(UnhandledExceptionTest, TheLogEntryEndsWithItsLastLine) {
+    LogRecorder log;
+    ApplicationWorld::app().logUnhandledException(failure(u"alone"));
+    jex_exception traced = failure(u"traced");
+    std::vector<vm::StackDigest> stack(2);
+    stack[0].caption = string_t(u"outer()");
+    stack[1].caption = string_t(u"inner()");
+    traced.info()->extraInfo()[vm::stackTraceKey()] = stack;
+    ApplicationWorld::app().logUnhandledException(traced);
+    const auto lines = log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception[abcdef] : "));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0].contains(QLatin1Char('\n'))) << lines[0].toStdString();
+    const QStringList traceLines = lines[1].split(QLatin1Char('\n'));
+    ASSERT_EQ(traceLines.size(), 3) << lines[1].toStdString();
+    EXPECT_TRUE(traceLines[1].startsWith(QStringLiteral("inner()"))) << lines[1].toStdString();
+    EXPECT_TRUE(traceLines[2].startsWith(QStringLiteral("outer()"))) << lines[1].toStdString();
 }
 
 // A start that cannot be opened is told as the login page tells it, in the box and in the

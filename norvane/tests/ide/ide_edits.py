@@ -5,17 +5,21 @@ the property view is refused at once with a box, and the next property edit reac
 and the saved file; Ctrl+Z with the focus in the property view takes that edit back; a pasted
 button goes again with Ctrl+Z; a label deleted with Delete comes back with Ctrl+Z and goes again
 with Ctrl+Shift+Z; the form renamed in its script to the name of the project's other form is
-refused with a box, the project keeps one form of each name and the form's tab its name. None
-of this logs a warning.
+refused with a box at the save, the project keeps one form of each name and the form's tab its
+name; a name typed and not saved renames nothing, and the tab closed without saving leaves the
+project, its tree and its file as they were. None of this logs a warning. Last, a new form given
+a property it lacks: the error view lists each failed build's rows once, and lets go of the
+unsaved form's rows at its first save.
 One "key value" line per finding.
   ide_edits.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
 
 from ide_lib import wait_until
 from ide_project import control, form_script, project_file, write
-from ide_screen import (DOCUMENT, EDITOR_SPOT, FORM_TAB_TITLE, PROPERTY_VIEW, SCRIPT_TAB, Walk, box_shown,
-                        changed_from, click, closed, contains, cornered, dark_pixels, open_first_form, same, shift,
-                        type_title, window_named, xdotool)
+from ide_screen import (CLEAR_ERRORS, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, ERRORS_TAB, FORM_TAB_TITLE, PROPERTY_VIEW,
+                        SCRIPT_TAB, Walk, box_shown, changed_from, click, closed, contains, cornered, dark_pixels,
+                        document_shown, drawn, error_rows, errors_shown, new_window, open_first_form, same,
+                        saved_as_proposed, shift, text_of, type_title, window_named, xdotool)
 
 FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello"),
                     control("Label", "label1", (40, 120, 120, 24), "A label")])
@@ -29,6 +33,9 @@ LABEL_AREA = (340, 225, 480, 265)
 EMPTY_SPOT = (700, 360)
 PASTE_AREA = (560, 300, 900, 420)
 NAME_FIELD = (1110, 120)
+# The project tree's Form category, and the form's name in its first file's row.
+FORM_FOLDER = (83, 186)
+FORM_ROW_NAME = (84, 199, 198, 219)
 
 
 def main():
@@ -112,9 +119,62 @@ def main():
             text = listed_forms.read()
         print("projectForms", "%d form1 %d form2" % (text.count('name="form1"'), text.count('name="form2"')))
 
+        # Another name typed over the form's and not saved: the project, its tree and the tab
+        # stay as they were, also once the tab is closed without saving.
+        row = shift(FORM_ROW_NAME, ox, oy)
+        click(at(EDITOR_SPOT))
+        xdotool("key", "ctrl+Home", "End", "Left", "Left", *["shift+Left"] * 5)
+        xdotool("type", "--delay", "120", "renamed")
+        typed = walk.settled("typedName", lambda image: True)
+        print("typingBox", "shown" if window_named("^Quillon$") else "none")
+        print("typedProjectKept", "yes" if text_of(project) == text else "no")
+        print("typedTreeKept", "yes" if same(typed, kept, row) else "no")
+        click((ox + (FORM_TAB_TITLE[0] + FORM_TAB_TITLE[2]) // 2, oy + (FORM_TAB_TITLE[1] + FORM_TAB_TITLE[3]) // 2), 3)
+        menu = new_window(ide, [window])
+        if menu:
+            walk.settled(None, drawn(menu))
+            xdotool("key", "Down", "Return")
+            asked = new_window(ide, [window, menu])
+            if asked:
+                walk.settled("discardAsked", drawn(asked))
+                xdotool("key", "n")
+        discarded = walk.settled("discarded", lambda image: not same(image, typed, shift(DOCUMENT, ox, oy)))
+        print("discardedFileKept", "yes" if contains(form, "Form form2 {") else "no")
+        print("discardedProjectKept", "yes" if text_of(project) == text else "no")
+        print("discardedTreeKept", "yes" if same(discarded, kept, row) else "no")
+
         print("warnings", len(walk.warnings()))
         for line in walk.warnings()[:5]:
             print("warning", line[:200].replace(" ", "_"))
+
+        # A new form given a property it lacks (which warns): each failed build lists its rows
+        # once, and the first save lets go of the rows of the unsaved form.
+        click(at(ERRORS_TAB))
+        walk.settled(None, errors_shown(ox, oy))
+        click(at(CLEAR_ERRORS))
+        walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
+        click(at(FORM_FOLDER), 3)
+        walk.settled(None, drawn(new_window(ide, [window])))
+        xdotool("key", "Down", "Return")
+        fresh = walk.settled(None, lambda image: document_shown(image, ox, oy))
+        click(at(SCRIPT_TAB))
+        walk.settled(None, changed_from(fresh, shift(DOCUMENT, ox, oy)))
+        click(at(EDITOR_SPOT))
+        xdotool("key", "ctrl+Home", *["Down"] * 4, "End", "Return")
+        xdotool("type", "--delay", "10", "bogus = 1;")
+        click(at(DESIGN_TAB))
+        failed = walk.settled("failedOnce", lambda image: error_rows(image, ox, oy) > 0)
+        print("failedOnceRows", error_rows(failed, ox, oy))
+        click(at(DESIGN_TAB))
+        again = walk.settled("failedTwice", lambda image: error_rows(image, ox, oy) > 0)
+        print("failedTwiceRows", error_rows(again, ox, oy))
+        xdotool("key", "ctrl+s")
+        saved_as_proposed(walk)
+        third = os.path.join(folder, "form3.jex")
+        wait_until(lambda: contains(third, "bogus = 1;"), 10)
+        saved = walk.settled("failedSaved", lambda image: not window_named("Save As") and
+                             error_rows(image, ox, oy) > 0)
+        print("failedSavedRows", error_rows(saved, ox, oy))
         print("exit", closed(window, ide))
     finally:
         walk.finish()

@@ -50,6 +50,14 @@ PROPERTY_ROWS = (1060, 250)
 PROPERTY_VIEW = (982, 155, 1270, 330)
 TITLE_VALUE = (1190, 192)
 TITLE_CELL = (1130, 181, 1265, 203)
+# The Errors tab of the panes below; the error view's first row (its code and description), 23
+# pixels high; its Clear button; its tool bar's warning (yellow) and error (red) filters, which
+# show whether the bottom left pane shows the error view.
+ERRORS_TAB = (279, 763)
+ERROR_TEXT = (30, 582, 470, 600)
+ERROR_ROW_HEIGHT = 23
+CLEAR_ERRORS = (19, 537)
+ERROR_FILTERS = (105, 524, 172, 551)
 # How long two screens are apart when the walk asks whether the screen has settled, in seconds,
 # and the processor time a text cursor's blink may cost the processes meanwhile, in clock ticks.
 REST = 0.3
@@ -216,6 +224,17 @@ def box_shown(walk, title, name, window=None):
     return "shown"
 
 
+def saved_as_proposed(walk):
+    """Saves under the proposed name in the Save As dialog that the step opened: "shown", or
+    "none" when no dialog showed."""
+    dialog = named_window("Save As")
+    if not dialog:
+        return "none"
+    walk.settled(None, drawn(dialog))
+    xdotool("key", "Return")
+    return "shown"
+
+
 def close_box(title, window=None):
     """Closes the message box of the title with its default button. The display has no window
     manager to give the IDE's window the keyboard back, so the walk gives it to the window when
@@ -329,6 +348,35 @@ def text_lines(image, box, level=100):
         else:
             blank += 1
     return bands
+
+
+def red_pixels(image, box):
+    crop = image.crop(box)
+    return sum(1 for r, g, b in crop.getdata() if r > 180 and g < 80 and b < 80)
+
+
+def yellow_pixels(image, box):
+    crop = image.crop(box)
+    return sum(1 for r, g, b in crop.getdata() if r > 200 and g > 200 and b < 80)
+
+
+def error_row(index, box):
+    """The box moved down to the error view's row of the index."""
+    return (box[0], box[1] + index * ERROR_ROW_HEIGHT, box[2], box[3] + index * ERROR_ROW_HEIGHT)
+
+
+def errors_shown(ox, oy):
+    """The condition of a screen whose bottom left pane shows the error view."""
+    filters = shift(ERROR_FILTERS, ox, oy)
+    return lambda image: yellow_pixels(image, filters) > 20 and red_pixels(image, filters) > 20
+
+
+def error_rows(image, ox, oy):
+    """How many rows the error view lists, from its top."""
+    count = 0
+    while count < 7 and dark_pixels(image, shift(error_row(count, ERROR_TEXT), ox, oy)) > 0:
+        count += 1
+    return count
 
 
 def shift(box, ox, oy):

@@ -20,10 +20,11 @@ import os
 import time
 
 from ide_lib import box_of, debuggee_of, end_child, ticks, wait_until
-from ide_screen import (CLASS_ROWS, CLASSES_TAB, DESIGN_TAB, FORM_FILE, FORM_TAB_TITLE, LEFT_VIEW, NEW_PROJECT,
-                        SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, changed_from, click, closed,
-                        contains, dark_pixels, document_shown, drawn, inked, listed, named_window, new_window,
-                        open_first_form, origin, same, shift, text_of, type_title, window_box, window_named, xdotool)
+from ide_screen import (CLASS_ROWS, CLASSES_TAB, CLEAR_ERRORS, DESIGN_TAB, ERRORS_TAB, FORM_FILE, FORM_TAB_TITLE,
+                        LEFT_VIEW, NEW_PROJECT, SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, changed_from,
+                        click, closed, contains, dark_pixels, document_shown, drawn, error_rows, errors_shown, inked,
+                        listed, named_window, new_window, open_first_form, origin, red_pixels, same, saved_as_proposed,
+                        shift, text_of, type_title, window_box, window_named, xdotool, yellow_pixels)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project.
@@ -36,7 +37,7 @@ SURFACE_SPOT = (700, 350)
 # An empty part of the form's design surface, away from the button.
 SURFACE_EMPTY = (560, 250, 720, 410)
 # The bottom panes' tabs and the places they show.
-OUTPUT_TAB, ERRORS_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (279, 763), (346, 763), (555, 763)
+OUTPUT_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (346, 763), (555, 763)
 EVAL_TAB = (616, 763)
 # The text area of the editor, right of its margins.
 EDITOR_TEXT = (372, 112, 955, 440)
@@ -63,16 +64,11 @@ LAST_LINE = 22
 DEBUG_STOP = (685, 541)
 DOCUMENT_TABS = (310, 42, 970, 68)
 FORM_TAB_CLOSE = (621, 55)
-# The error view's first row, 23 pixels high: its code and description, and its File cell; the
-# script tool bar's place that shows the caret's line.
-ERROR_TEXT = (30, 582, 470, 600)
+# The error view's first row: its File cell and a spot in it; the script tool bar's place that
+# shows the caret's line.
 ERROR_FILE = (476, 582, 512, 600)
-ERROR_ROW_HEIGHT = 23
 ERROR_ROW_SPOT = (250, 591)
-CLEAR_ERRORS = (19, 537)
-# The error view's tool bar with its warning (yellow) and error (red) filters, and the search
-# view's "Search Text" label: which of the two the bottom left pane shows.
-ERROR_FILTERS = (105, 524, 172, 551)
+# The search view's "Search Text" label: whether the bottom left pane shows the search view.
 SEARCH_LABEL = (8, 534, 86, 550)
 CARET_PLACE = (880, 80, 930, 100)
 # The form's name in its row of the project tree.
@@ -91,11 +87,6 @@ def after_save(walk, written):
     return done
 
 
-def red_pixels(image, box):
-    crop = image.crop(box)
-    return sum(1 for r, g, b in crop.getdata() if r > 180 and g < 80 and b < 80)
-
-
 def green_pixels(image, box):
     """A script's comments."""
     crop = image.crop(box)
@@ -108,34 +99,11 @@ def blue_pixels(image, box):
     return sum(1 for r, g, b in crop.getdata() if b > 200 and r < 60 and g < 60)
 
 
-def yellow_pixels(image, box):
-    crop = image.crop(box)
-    return sum(1 for r, g, b in crop.getdata() if r > 200 and g > 200 and b < 80)
-
-
-def error_row(index, box):
-    """The box moved down to the error view's row of the index."""
-    return (box[0], box[1] + index * ERROR_ROW_HEIGHT, box[2], box[3] + index * ERROR_ROW_HEIGHT)
-
-
-def errors_shown(ox, oy):
-    """The condition of a screen whose bottom left pane shows the error view."""
-    filters = shift(ERROR_FILTERS, ox, oy)
-    return lambda image: yellow_pixels(image, filters) > 20 and red_pixels(image, filters) > 20
-
-
 def search_shown(ox, oy):
     """The condition of a screen whose bottom left pane shows the search view."""
     label = shift(SEARCH_LABEL, ox, oy)
     return lambda image: dark_pixels(image, label) > 120 and not errors_shown(ox, oy)(image)
 
-
-def error_rows(image, ox, oy):
-    """How many rows the error view lists, from its top."""
-    count = 0
-    while count < 7 and dark_pixels(image, shift(error_row(count, ERROR_TEXT), ox, oy)) > 0:
-        count += 1
-    return count
 
 
 def orange_pixels(image, box):
@@ -268,10 +236,7 @@ def main():
                 break
         # Saved with Ctrl+S: the new file asks for its name in the project's folder.
         xdotool("key", "ctrl+s")
-        save_as = named_window("Save As")
-        print("saveDialog", "shown" if save_as else "none")
-        walk.settled(None, drawn(save_as))
-        xdotool("key", "Return")
+        print("saveDialog", saved_as_proposed(walk))
         form = os.path.join(folder, "form1.jex")
         saved = wait_until(lambda: contains(form, 'title = "Hello";') and contains(form, "Button button1"), 10)
         print("saved", "yes" if saved else "no")

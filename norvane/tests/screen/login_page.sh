@@ -13,8 +13,6 @@ here=$(dirname "$0")
 . "$here/screen_lib.sh"
 band="31 58 95"
 
-dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
-
 start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || exit 0
 shot=$out/first.xwd
 eval "$(xdotool getwindowgeometry --shell "$win")"

@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 band="31 58 95"
 
-dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # The message line (20, 120, 600 x 22) in its red, or "none" after five seconds.
 message() { wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)); }
 alive() { kill -0 "$pid" 2>/dev/null && echo yes || echo no; }
@@ -31,12 +30,7 @@ echo "missing_message $(message)"
 echo "missing_alive $(alive)"
 
 open_typed "jex://127.0.0.1:$port/nothing.jex"
-asked=no
-for _ in $(seq 1 100); do
-  grep -q 'GET /nothing.jex' "$out/server.log" && { asked=yes; break; }
-  sleep 0.1
-done
-echo "jex_asked $asked"
+echo "jex_asked $(seen_in "$out/server.log" 'GET /nothing\.jex')"
 # The page is still there, its band where it was.
 echo "unknown_band $(wait_for_box "$out/unknown.xwd" "$band")"
 echo "unknown_message $(message)"

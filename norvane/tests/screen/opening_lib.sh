@@ -45,6 +45,15 @@ server_saw_times() {
   echo "$count"
 }
 
+# Types into the login page the address of the path $1 on the silent server, and prints "asked
+# yes" once the server has the request ("asked no" after ten seconds) and "opening DARK" once the
+# tab says what it opens.
+open_silent_address() {
+  open_typed "http://127.0.0.1:$port$1"
+  echo "asked $(server_saw "request $1")"
+  echo "opening $(wait_for_opening "$out/opening.xwd")"
+}
+
 # Sets $wx, $wy, $ww and $wh to the geometry of the window $win.
 window_geometry() {
   local X Y WIDTH HEIGHT WINDOW SCREEN

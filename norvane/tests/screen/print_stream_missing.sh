@@ -30,4 +30,4 @@ until [ "$SECONDS" -ge 60 ]; do
   sleep 0.1
 done
 echo "message $message"
-echo "tab $(echo "below 255 255 255 4 0 0 799 4" | /usr/bin/python3 "$here/xwd_probe.py" "$out/shown.xwd")"
+echo "tab $(current_tab "$out/shown.xwd")"

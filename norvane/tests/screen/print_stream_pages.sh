@@ -2,8 +2,9 @@
 # Serves a print stream of one page, a blue rectangle on white, on 127.0.0.1 with Python's HTTP
 # server and shows it in the launcher on the current X display twice: opened by
 # Application.login with TARGET_PSSTAB, and handed over page by page by PrintPreview's
-# previewDirect from a document that downloads it. Reports one "key value" line each: the
-# server's port and the box of the blue in each. Every wait is bounded.
+# previewDirect from a document of a long name that downloads it. Reports one "key value"
+# line each: the server's port, the box of the blue in each and the box of the tab that shows
+# the document handed over. Every wait is bounded.
 #   print_stream_pages.sh PROGRAM OUT_DIR STREAM_FILE
 set -u
 program=$1 out=$2 stream=$3
@@ -17,12 +18,30 @@ trap 'kill "$server" 2>/dev/null' EXIT
 echo "port ${port:-none}"
 [ -n "$port" ] || exit 0
 
+# Runs the launcher on the script $1 named $2: prints "$2 BOX" of the blue once it shows (or
+# "none") and, with $3, "$2_tab BOX" of the current tab's face once wider than $3; then ends
+# the launcher.
+show_road() {
+  start_program "$program" "$1" > /dev/null
+  local found=none
+  if [ -n "$win" ]; then
+    for _ in $(seq 1 6); do
+      found=$(wait_for_box "$out/$2.xwd" "0 0 255")
+      [ "$found" != none ] && break
+    done
+  fi
+  echo "$2 $found"
+  [ -n "${3:-}" ] && echo "$2_tab $(wait_for_tab_wider "$out/$2_tab.xwd" "$3")"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
 url="http://127.0.0.1:$port/stream"
 echo "Application.login(\"$url\", Application.TARGET_PSSTAB);" > "$out/login.jex"
-echo "login $(run_and_find "$program" "$out/login.jex" "0 0 255" "$out/login.xwd")"
+show_road "$out/login.jex" login
 cat > "$out/direct.jex" <<SCRIPT
-var doc = new PrintStreamDocument();
-doc.get("$url");
-PrintPreview.previewDirect(doc);
+PrintStreamDocument the_quarterly_report_of_the_shop { }
+the_quarterly_report_of_the_shop.get("$url");
+PrintPreview.previewDirect(the_quarterly_report_of_the_shop);
 SCRIPT
-echo "direct $(run_and_find "$program" "$out/direct.jex" "0 0 255" "$out/direct.xwd")"
+show_road "$out/direct.jex" direct 180

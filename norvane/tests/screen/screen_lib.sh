@@ -6,6 +6,37 @@ dump_screen() { /usr/bin/python3 "$here/screen_dump.py" "$1"; }
 
 probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 
+# Prints "yes" once the file $1 holds a line that the extended pattern $2 matches, "no" after
+# ten seconds.
+seen_in() {
+  for _ in $(seq 1 100); do
+    grep -aqE -- "$2" "$1" 2>/dev/null && { echo yes; return; }
+    sleep 0.1
+  done
+  echo no
+}
+
+# The dark pixels of the box ($2, $3) to ($4, $5) of the page whose corner is ($x0, $y0), in the
+# dump $1.
+dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+
+# The box of the current tab's white face on the tab bar's fourth row of the screen in the dump
+# $1, or "none".
+current_tab() { echo "below 255 255 255 4 0 0 799 4" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+
+# Dumps the screen into $1 until the current tab is wider than $2 pixels (five seconds at most);
+# prints its box, or the last one seen.
+wait_for_tab_wider() {
+  local tab=none left right
+  for _ in $(seq 1 50); do
+    dump_screen "$1"
+    tab=$(current_tab "$1")
+    [ "$tab" != none ] && read -r left _ right _ <<< "$tab" && [ $((right - left)) -gt "$2" ] && break
+    sleep 0.1
+  done
+  echo "$tab"
+}
+
 # Dumps the screen into $1 until pixels of the colour $2 show (five seconds at most); prints
 # their box or "none".
 wait_for_box() {

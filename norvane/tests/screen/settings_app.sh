@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Starts the launcher without an address on the current X display and opens "Settings..." from
 # the main menu; back on the login page's tab, "Settings..." again; then saves refused values
-# (a port "20abc", a start page "htp://x"), an empty start page, and "blank"; then starts the
-# launcher again and, from the blank page, opens the login page through "Settings...". Reports
-# one "key value" line each: the settings pages loaded after the first and the second
-# "Settings...", the page's band and the window's size, whether the settings page came to the
-# front again, what each save showed and left in the user's settings file, and the pages that
-# the next start ran. Every wait is bounded.
+# (a port "20abc", a start page "htp://x"), an empty start page, and "blank", after a click on
+# the local debugger's box, greyed out while the debugger's switch is off, and the switch
+# ticked and cleared again; then starts the launcher again and, from the blank page, opens the
+# login page through "Settings...". Reports one "key value" line each: the settings pages
+# loaded after the first and the second "Settings...", the page's band and the window's size,
+# whether the settings page came to the front again, the local debugger's caption after each
+# click, what each save showed and left in the user's settings file, and the pages that the
+# next start ran. Every wait is bounded.
 #   settings_app.sh PROGRAM OUT_DIR USER_SETTINGS_FILE
 set -u
 program=$1 out=$2 settings=$3
@@ -25,7 +27,6 @@ wait_for_log() {
 }
 settings_pages='Load from file - [^ ]*/settings\.jex$'
 login_pages='Load from file - [^ ]*/login\.jex$'
-dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # The main window's own "Menu" button, at the tab bar's right end.
 main_menu() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -79,6 +80,29 @@ for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
 echo "front $(save_dark)"
 echo "second $(wait_for_log "$settings_pages" 1)"
 
+# The local debugger's box (20, 200) depends on the debugger's switch (20, 130): greyed out
+# (its caption not dark) while the switch is off, so that a click on it ticks nothing; dark
+# once the switch is ticked; greyed out again when it is cleared.
+local_dark() { dump_screen "$out/local.xwd"; dark "$out/local.xwd" 40 204 400 222; }
+# Clicks the box at ($1, $2) of the page once the launcher rests, and waits for the local box's
+# caption to be dark ($3 "dark") or not ("grey"), five seconds at most; prints its dark pixels.
+click_and_see() {
+  wait_for_rest
+  xdotool windowfocus "$win"
+  xdotool mousemove $((x0 + $1)) $((y0 + $2)) click 1
+  local seen
+  for _ in $(seq 1 50); do
+    seen=$(local_dark)
+    { [ "$3" = dark ] && [ "$seen" -ge 50 ]; } || { [ "$3" = grey ] && [ "$seen" -lt 10 ]; } && break
+    sleep 0.1
+  done
+  echo "$seen"
+}
+echo "local_off $(local_dark)"
+echo "local_clicked $(click_and_see 30 213 grey)"
+echo "local_on $(click_and_see 30 143 dark)"
+echo "local_off_again $(click_and_see 30 143 grey)"
+
 # The port (180, 160, 100 x 28) refused: nothing is stored.
 type_into 230 174 20abc
 save
@@ -106,6 +130,7 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 echo "saved $saved"
+echo "local_stored $(stored local_enabled)"
 kill "$pid"
 wait "$pid" 2>/dev/null
 

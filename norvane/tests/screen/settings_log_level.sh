@@ -11,7 +11,6 @@ here=$(dirname "$0")
 . "$here/screen_lib.sh"
 band="31 58 95"
 
-dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # The caption of the Save button (520, 284, 100 x 28) shows once the settings page is in front.
 save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 288 616 308; }
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }

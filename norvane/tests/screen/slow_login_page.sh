@@ -15,16 +15,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/opening_lib.sh"
 band="31 58 95"
 
-dark() { echo "dark $(($2 + x0)) $(($3 + y0)) $(($4 + x0)) $(($5 + y0))" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
-
 serve_silently
 start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || { kill "$server"; exit 0; }
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 window_geometry
 
-open_typed "http://127.0.0.1:$port/typed.jex"
-echo "asked $(server_saw "request /typed.jex")"
-echo "opening $(wait_for_opening "$out/opening.xwd")"
+open_silent_address /typed.jex
 
 click_cancel
 echo "back $(wait_for_box "$out/back.xwd" "$band")"

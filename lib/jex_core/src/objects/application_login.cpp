@@ -155,6 +155,16 @@ void tellLoginEnded(Actor& caller, const QString& address) {
         });
 }
 
+// The message that tells an actor that gave its tab away that the application there started,
+// with the URL it was started by: heard at once, before the actor is asked to quit.
+void tellLoginStarted(Actor& caller, const QUrl& url) {
+    if (auto* actor = dynamic_cast<JEXvmActor*>(&caller))
+        actor->sendContextMessage({
+            {symbol_t(string_t(u"command")), binary_t(QByteArrayLiteral("loginStarted"))},
+            {symbol_t(string_t(u"url")), binary_t(url.toString(QUrl::FullyEncoded).toUtf8())},
+        });
+}
+
 // The start page in a tab of its own gives way to the login page there when it fails.
 ActorManager::StartObserver startPageFallback(ActorContext& context, const Plan& plan, BaseWidget* tab) {
     if (!plan.startPage)
@@ -224,11 +234,12 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
         BaseWidget* own = context.shell().baseWidget();
         if (own == nullptr)
             noWindow(plan.target);
-        // The new application takes over the tab, and this actor is asked to quit, only when
-        // the new one started. One that fails gives the tab back to this actor: at once its
-        // login call fails with the new one's error; when its start script was still on its
-        // way, this actor is told with the message "loginFailed" (with "address" and
-        // "message"). Closed meanwhile, the tab takes this actor with it.
+        // The new application takes over the tab, and this actor is told so with the message
+        // "loginStarted" (with "url") and asked to quit, only when the new one started. One
+        // that fails gives the tab back to this actor: at once its login call fails with the
+        // new one's error; when its start script was still on its way, this actor is told with
+        // the message "loginFailed" (with "address" and "message"). Closed meanwhile, the tab
+        // takes this actor with it.
         struct Handover {
             QPointer<BaseWidget> tab;
             BaseWidget::Loan loan;
@@ -249,8 +260,10 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
                   switch (outcome) {
                   case ActorManager::StartOutcome::Started:
                       BaseWidget::releaseRootWidget(std::move(handover->loan));
-                      if (caller)
+                      if (caller) {
+                          tellLoginStarted(*caller, handover->url);
                           caller->context().quit();
+                      }
                       return;
                   case ActorManager::StartOutcome::Failed:
                       if (!handover->waiting) {
@@ -259,8 +272,10 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
                       }
                       if (handover->tab)
                           handover->tab->returnRootWidget(std::move(handover->loan));
-                      if (caller)
+                      if (caller) {
+                          caller->context().shell().showTabTitle();
                           tellLoginFailed(*caller, handover->address, open_failure::text(handover->url, *failure));
+                      }
                       return;
                   case ActorManager::StartOutcome::Ended:
                       BaseWidget::releaseRootWidget(std::move(handover->loan));
@@ -273,6 +288,7 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
               });
         if (handover->failure) {
             own->returnRootWidget(std::move(handover->loan));
+            context.shell().showTabTitle();
             throw jex_exception(*handover->failure);
         }
         handover->waiting = true;

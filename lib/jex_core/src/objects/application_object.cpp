@@ -13,6 +13,7 @@
 #include <jexrt/runtime/open_failure.h>
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/typed_address.h>
 #include <jexrt/widgets/cache_settings_dialog.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -72,6 +73,8 @@ const Application::InvokeTable& Application::invokeList() {
         table.emplace(key(u"norvane.application.browser.isWebBrowserToolbarVisible"),
                       &fncInvokeImplIsWebBrowserToolBarVisible);
         table.emplace(key(u"norvane.application.login.failureText"), &fncInvokeImplLoginFailureText);
+        table.emplace(key(u"norvane.application.login.readAddress"), &fncInvokeImplReadAddress);
+        table.emplace(key(u"norvane.application.login.shownAddress"), &fncInvokeImplShownAddress);
     });
     return table;
 }
@@ -119,6 +122,20 @@ Variant Application::fncInvokeImplLoginFailureText(ActorContext&, Args&& args) {
         return Variant();
     return Variant(Primitive::String(
         string_t(open_failure::text(QUrl(args[0].toQString()), jex_exception(caught->exceptionInfo())))));
+}
+
+Variant Application::fncInvokeImplReadAddress(ActorContext& context, Args&& args) {
+    const typed_address::Reading reading = typed_address::read(args.empty() ? QString() : args[0].toQString());
+    Reference::Local<IJEXObject> map = context.makeMapObject();
+    auto& elements = static_cast<MapObject&>(*map);
+    elements.setMapElement(string_t(u"url"), Variant(Primitive::String(string_t(reading.url))));
+    elements.setMapElement(string_t(u"refusal"), Variant(Primitive::String(string_t(reading.refusal))));
+    return Variant(std::move(map));
+}
+
+Variant Application::fncInvokeImplShownAddress(ActorContext&, Args&& args) {
+    const QString text = args.empty() ? QString() : args[0].toQString();
+    return Variant(Primitive::String(string_t(typed_address::shown(QUrl(text, QUrl::TolerantMode)))));
 }
 
 Variant Application::fncInvokeImplIsWebBrowserToolBarVisible(ActorContext& context, Args&&) {

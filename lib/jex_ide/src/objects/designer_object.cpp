@@ -275,7 +275,7 @@ void DesignerObject::onInstancing() {
         return;
     window->switchToIdeMode();
     if (BaseWidget* tab = context().shell().baseWidget())
-        window->setTabCloseButtonVisible(tab, false);
+        window->keepIdeCorePage(tab);
 }
 
 // A start that shows no splash screen (a headless or test start) has none to hide.

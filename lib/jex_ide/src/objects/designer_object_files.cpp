@@ -222,10 +222,11 @@ Variant DesignerObject::fncRestoreWindowState(std::vector<Variant>&& args) {
     return Variant();
 }
 
-// What the IDE's scripts tell the user in passing (a command that has nothing to act on).
+// What the IDE's scripts tell the user in passing (a command that has nothing to act on); an
+// empty text takes it away once it no longer holds, leaving a document's build failure shown.
 Variant DesignerObject::fncShowStatusMessage(std::vector<Variant>&& args) {
     if (MainWindow* window = mainWindow())
-        window->showStatusMessage(args[0].toQString());
+        window->showPassingMessage(args[0].toQString());
     return Variant();
 }
 

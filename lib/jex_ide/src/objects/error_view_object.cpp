@@ -11,9 +11,13 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/view_pane_font_config_utils.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jex/logging/log.h>
+
+#include <QPointer>
 
 namespace jex::objects::ide {
 
@@ -40,6 +44,18 @@ ErrorViewObject::ErrorViewObject(ActorContext& context, const Class& cls, const 
             notifyChange(sym(u"count"));
     }));
     updateFontConfig();
+    // A document that builds again takes its file's rows away first, before the build logs
+    // its own, and so does one saved for the first time with the rows of its unsaved state.
+    Shell& shell = context.shell();
+    shell.whenWidgetsMade([&shell, view = QPointer<QJEXErrorView>(mView)] {
+        MainWindow* window = shell.mainWindow();
+        if (!window || !view)
+            return;
+        window->addErrorRowsClearer(view, [view](const QString& file) {
+            if (view)
+                view->removeRowsOfFile(file);
+        });
+    });
 }
 
 ErrorViewObject::~ErrorViewObject() {

@@ -8,6 +8,7 @@
 #include <jex_ide/widgets/project_item.h>
 
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/app_settings.h>
 #include <jexrt/widgets/filter_tree_widget.h>
 
 #include <jex/files/regular_file.h>
@@ -22,10 +23,27 @@
 #include <QIcon>
 #include <QSaveFile>
 #include <QSize>
+#include <QStandardPaths>
 
 namespace jex::objects::ide {
 
 namespace {
+
+// The settings key of the folder of the project last opened or made: Open Project starts there.
+const char kLastProjectFolderKey[] = "settings/ide/last_project_folder";
+
+void rememberProjectFolder(const QString& projectPath) {
+    AppSettings().setValue(QLatin1String(kLastProjectFolderKey), QFileInfo(projectPath).absolutePath());
+}
+
+// The folder of the last project while it exists, else the user's documents folder: never the
+// folder the IDE happened to start in.
+QString projectDialogFolder() {
+    const QString last = AppSettings().value(QLatin1String(kLastProjectFolderKey)).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 namespace key = ProjectInfoKey;
 
@@ -477,12 +495,20 @@ bool createProjectFile(const ProjectViewHooks& hooks, const QString& name, const
         return false;
     }
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".qdp");
+    // An existing project, open or not, is never emptied: its file lists its files, names and
+    // settings. Made only when no file of that name exists, also one made meanwhile.
+    if (QFileInfo::exists(path) || findProjectItem(*hooks.tree, path)) {
+        showProjectMessage(hooks, QMessageBox::Critical,
+                           projectViewText("The project \"%1\" already exists:\n%2")
+                               .arg(name, QDir::toNativeSeparators(path)));
+        return false;
+    }
     QFile file(path);
     const QByteArray bytes = QByteArray(kByteOrderMark) + kXmlDeclaration +
                              QStringLiteral("<quillon fileversion=\"%1\">\n<project name=\"%2\">\n</project>\n</quillon>\n")
                                  .arg(QLatin1String(kFileVersion), attr(name))
                                  .toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size()) {
         showProjectMessage(hooks, QMessageBox::Critical, "File can not be created");
         return false;
     }
@@ -497,6 +523,7 @@ bool createProjectFile(const ProjectViewHooks& hooks, const QString& name, const
     info.insert(QLatin1String(key::Server), makePseudoServerUrl());
     info.insert(QLatin1String(key::ServerIsAutomated), true);
     project->setData(0, ItemRole::ProjectInfo, info);
+    rememberProjectFolder(path);
     if (hooks.projectStructureChanged)
         hooks.projectStructureChanged();
     if (hooks.projectAdded)
@@ -513,6 +540,7 @@ bool openProjectFile(const ProjectViewHooks& hooks, const QString& path) {
         return false;
     if (read == ProjectReadConverted)
         saveProject(hooks, project);
+    rememberProjectFolder(path);
     if (hooks.projectStructureChanged)
         hooks.projectStructureChanged();
     applyReferences(hooks, project, project->data(0, ItemRole::References).toList(), false);
@@ -529,7 +557,7 @@ bool openProject(const ProjectViewHooks& hooks, const QString& path) {
 }
 
 QString askProjectFile(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, projectViewText("Open the project"), QString(),
+    return QFileDialog::getOpenFileName(parent, projectViewText("Open the project"), projectDialogFolder(),
                                         projectViewText("Quillon Project") + QStringLiteral(" (*.qdp)"));
 }
 

@@ -115,6 +115,27 @@ void QJEXErrorView::write(std::chrono::steady_clock::time_point, LogLevel level,
 }
 
 void QJEXErrorView::drain() {
+    takeRecords(kErrorViewDrainBudgetNs);
+    if (const std::uint64_t dropped = mRing.takeDropped()) {
+        mDropped += dropped;
+        mDroppedLabel->setText(tr("%1 record(s) dropped").arg(mDropped));
+        mDroppedAction->setVisible(true);
+    }
+    // The tree lays out all its rows again after each insertion: a long list takes its new
+    // rows in fewer, larger batches, so that laying out stays a small share of the time.
+    if (mPending.isEmpty() || (mSinceInsert.isValid() && mSinceInsert.elapsed() < mInsertGapMs))
+        return;
+    QElapsedTimer cost;
+    cost.start();
+    mTree.addTopLevelItems(mPending);
+    mPending.clear();
+    mTree.scrollToBottom();
+    mInsertGapMs = std::max<qint64>(kErrorViewDrainIntervalMs, 4 * cost.elapsed());
+    mSinceInsert.start();
+    emit itemCountChanged();
+}
+
+void QJEXErrorView::takeRecords(qint64 budgetNs) {
     QElapsedTimer clock;
     clock.start();
     LogRecord record;
@@ -134,26 +155,9 @@ void QJEXErrorView::drain() {
             mPending.append(row);
         }
         // A flood must not freeze the window: the rest waits for the next look.
-        if ((++taken & 63) == 0 && clock.nsecsElapsed() > kErrorViewDrainBudgetNs)
+        if (budgetNs > 0 && (++taken & 63) == 0 && clock.nsecsElapsed() > budgetNs)
             break;
     }
-    if (const std::uint64_t dropped = mRing.takeDropped()) {
-        mDropped += dropped;
-        mDroppedLabel->setText(tr("%1 record(s) dropped").arg(mDropped));
-        mDroppedAction->setVisible(true);
-    }
-    // The tree lays out all its rows again after each insertion: a long list takes its new
-    // rows in fewer, larger batches, so that laying out stays a small share of the time.
-    if (mPending.isEmpty() || (mSinceInsert.isValid() && mSinceInsert.elapsed() < mInsertGapMs))
-        return;
-    QElapsedTimer cost;
-    cost.start();
-    mTree.addTopLevelItems(mPending);
-    mPending.clear();
-    mTree.scrollToBottom();
-    mInsertGapMs = std::max<qint64>(kErrorViewDrainIntervalMs, 4 * cost.elapsed());
-    mSinceInsert.start();
-    emit itemCountChanged();
 }
 
 void QJEXErrorView::performOnClear() {
@@ -182,6 +186,8 @@ void QJEXErrorView::removeRowsOfFile(const QString& file) {
     const QString wanted = local(file);
     if (file.isEmpty() || wanted.isEmpty())
         return;
+    // Every record logged before now is of the file as it was: rows logged after it stay.
+    takeRecords(0);
     const auto ofFile = [&](const QFilterTreeWidgetItem* row) {
         const QString named = row->text(FileColumn);
         return named == file || local(named) == wanted;

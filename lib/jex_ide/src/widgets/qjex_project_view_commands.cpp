@@ -414,7 +414,10 @@ void QJEXProjectView::newProject() {
     QNewProjectDialog dialog;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    createProjectFile(mHooks, dialog.projectName(), QDir::fromNativeSeparators(dialog.folder()));
+    if (dialog.opensExisting())
+        openProjectFile(mHooks, dialog.projectFile());
+    else
+        createProjectFile(mHooks, dialog.projectName(), QDir::fromNativeSeparators(dialog.folder()));
 }
 
 } // namespace jex::objects::ide

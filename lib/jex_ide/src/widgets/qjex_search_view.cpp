@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 #include <QToolBar>
 #include <QUuid>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace jex::objects::ide {
 
@@ -309,6 +313,10 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
         spanned.push_back(parent);
     QFilterTreeWidgetItem* fileItem = nullptr;
     const QString* lastFile = nullptr;
+    // The match whose shown line is the widest, which sets the Contents column's width.
+    const QFontMetrics metrics(mTree->font());
+    QFilterTreeWidgetItem* widest = nullptr;
+    int widestAdvance = -1;
     for (const SearchResult& record : results) {
         if (!lastFile || record.filename != *lastFile) {
             fileItem = new QFilterTreeWidgetItem(parent);
@@ -323,12 +331,19 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
         }
         if (record.line <= 0)
             continue;
-        // A match that runs on past its line (a decoded line feed) is marked to the line's end.
+        // The line shows from its first character that is no blank, at the column's left edge:
+        // its indentation would push the match out of view. A match that runs on past its line
+        // (a decoded line feed) is marked to the line's end.
+        int indent = 0;
+        while (indent < record.text.size() && record.text.at(indent).isSpace())
+            ++indent;
         const int from = qBound(0, record.column - 1, record.text.size());
         const int to = qBound(from, record.column + record.length - 1, record.text.size());
-        QString marked = record.text;
-        marked.insert(to, end);
-        marked.insert(from, begin);
+        indent = std::min(indent, from);
+        QString marked = record.text.mid(indent);
+        const int advance = metrics.horizontalAdvance(marked);
+        marked.insert(to - indent, end);
+        marked.insert(from - indent, begin);
         marked = marked.toHtmlEscaped()
                      .replace(begin, QStringLiteral("<span style=\"background-color: yellow\">"))
                      .replace(end, QStringLiteral("</span>"));
@@ -340,6 +355,10 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
         match->setText(2, pre + marked + QStringLiteral("</pre>"));
         setRecordData(match, record);
         match->setData(0, MatchedTextRole, record.text.mid(from, to - from));
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widest = match;
+        }
         if (checkMode) {
             match->setFlags(match->flags() | Qt::ItemIsUserCheckable);
             match->setCheckState(0, Qt::Checked);
@@ -348,6 +367,10 @@ void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool
     mTree->expandAll();
     for (QFilterTreeWidgetItem* item : spanned)
         item->setFirstColumnSpanned(true);
+    // As wide as its widest line, which is laid out alone: the tree scrolls sideways rather than
+    // cutting lines off.
+    if (widest)
+        mTree->header()->resizeSection(2, mTree->sizeHintForIndex(mTree->indexFromItem(widest, 2)).width());
 }
 
 void QJEXSearchView::performOnItemDoubleClicked(QFilterTreeWidgetItem* item, int) {

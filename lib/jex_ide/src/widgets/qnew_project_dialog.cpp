@@ -67,6 +67,10 @@ QString QNewProjectDialog::folder() const {
     return mFolder->text();
 }
 
+QString QNewProjectDialog::projectFile() const {
+    return QDir::fromNativeSeparators(mFolder->text()) + QLatin1Char('/') + mName->text() + QStringLiteral(".qdp");
+}
+
 void QNewProjectDialog::nameEdited(const QString& text) {
     mFolder->setText(mBaseFolder + text);
 }
@@ -106,6 +110,23 @@ void QNewProjectDialog::accept() {
     if (QDir::isRelativePath(QDir::fromNativeSeparators(mFolder->text()))) {
         showMessageBox(this, QMessageBox::Critical, title, tr("Invalid path"));
         return;
+    }
+    // A new project of that name would replace the project's file and lose its list of files,
+    // its names and its settings.
+    mOpensExisting = false;
+    const QString existing = projectFile();
+    if (QFileInfo::exists(existing)) {
+        const QMessageBox::StandardButton answer =
+            showMessageBox(this, QMessageBox::Question, title,
+                           tr("The folder already holds a project named \"%1\":\n%2\n\nOpen that project?")
+                               .arg(name, QDir::toNativeSeparators(existing)),
+                           QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Open);
+        if (answer != QMessageBox::Open) {
+            mName->setFocus(Qt::OtherFocusReason);
+            mName->selectAll();
+            return;
+        }
+        mOpensExisting = true;
     }
     QDialog::accept();
 }

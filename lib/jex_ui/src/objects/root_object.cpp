@@ -355,10 +355,9 @@ void RootObject::setTitle(const QString& title) {
     ContainerObject::setTitle(title);
     Shell& shell = context().shell();
     shell.setTitle(title);
-    MainWindow* window = shell.mainWindow();
-    BaseWidget* tab = shell.baseWidget();
-    if (window && tab)
-        window->setTabText(tab, title, title);
+    // Made now when still due: the title goes on the tab.
+    shell.baseWidget();
+    shell.showTabTitle();
 }
 
 void RootObject::onSyncing(bool& heavy) {

@@ -234,7 +234,6 @@ Variant PrintPreviewObject::fncPreviewDirect(ActorContext& context, std::vector<
     if (channel.postNow(raise) == 0)
         login.invoke({textValue(string_t()), integerValue(target), textValue(properties)}, true);
     channel.sendPaper(*doc);
-    channel.send({{u"command", string_t(u"setTitle")}, {u"title", doc->title()}});
     AppliedPaper applied = AppliedPaper::of(*doc);
     std::int64_t pages = 0;
     const Handle::Id documentId = doc.handleId();
@@ -249,6 +248,12 @@ Variant PrintPreviewObject::fncPreviewDirect(ActorContext& context, std::vector<
     });
     if (from > 0 && to == 0)
         to = pages;
+    // The tab bears the document's name: its title, as far as it is known once its pages came
+    // (a print stream tells it with its paper), else the name it was declared with.
+    if (const Reference::Local<PrintableDocumentObject> d(documentId); d) {
+        const string_t title = d->title().empty() ? d->name().str() : d->title();
+        channel.send({{u"command", string_t(u"setTitle")}, {u"title", title}});
+    }
     channel.send({{u"command", string_t(u"setPageRange")}, {u"fromPage", decimal(from)}, {u"toPage", decimal(to)}});
     channel.deliverAll();
     return Variant();

@@ -57,10 +57,10 @@ void checkStatus(const Response& response, const std::set<int>& accepted) {
     if (status != 0 && (disk || url.scheme().compare(QLatin1String("assets"), Qt::CaseInsensitive) == 0)) {
         // The user must learn which file it was, not an HTTP status of no request.
         const QString file = disk ? url.toLocalFile() : url.toString();
+        // One substitution: a "%" in the file's name is no placeholder.
         throw statusFailure({status, true}, string_t((status == 404 ? QStringLiteral("%1 was not found [%2]")
                                                                     : QStringLiteral("%1 cannot be read [%2]"))
-                                                         .arg(file)
-                                                         .arg(status)));
+                                                         .arg(file, QString::number(status))));
     }
     // The transport gave up waiting: no server sent this status.
     if (const std::int64_t waited = response.waitedInVain(); waited > 0)

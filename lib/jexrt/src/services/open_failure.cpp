@@ -3,6 +3,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/transport_failure.h>
+#include <jexrt/runtime/typed_address.h>
 
 #include <any>
 #include <cstdint>
@@ -122,9 +123,8 @@ QString words(const jex_exception& failure) {
 }
 
 QString text(const QUrl& address, const jex_exception& failure) {
-    const QString shown = address.isLocalFile() ? address.toLocalFile() : address.toString(QUrl::RemoveUserInfo);
     return QStringLiteral("Could not open %1: %2. %3")
-        .arg(shown, words(failure), AppContext::formatExceptionString(failure.info()).q_str());
+        .arg(typed_address::shown(address), words(failure), AppContext::formatExceptionString(failure.info()).q_str());
 }
 
 } // namespace jex::open_failure

@@ -7,8 +7,10 @@
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/network_services.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/setting_values.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/typed_address.h>
 
 #include <jex/logging/log.h>
 
@@ -65,6 +67,18 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
     ActorStatusNotifier sending(ctx, ContextStatus::NetworkUp);
     const loader::RequestId id = request.id();
     const QUrl url = resolveUrl(request.url());
+    // An address that could not be read (an unclosed "[", a port beyond 65535) would be asked
+    // for as another one, or as none.
+    if (!url.isEmpty() && !url.isValid()) {
+        const QString reason = typed_address::invalidReason(url);
+        Log::e(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "Load : [" << id.id() << "]failed :: not a valid address - " << typed_address::shown(url) << " ("
+               << reason << ")";
+        });
+        jex_exception failure = exceptions::SYS::ResourceLoading_InvalidUrl();
+        open_failure::note(failure, QStringLiteral("the address is not valid (%1)").arg(reason));
+        throw failure;
+    }
     request.setURL(url);
     const HostLocator locator(url);
     const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));

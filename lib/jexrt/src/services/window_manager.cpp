@@ -83,7 +83,7 @@ void WindowManager::closeUnnecessaryWindow() {
     JEX_ASSERT(AppContext::isMainThread());
     MainWindowList empty;
     for (const QPointer<MainWindow>& window : mMainWindows)
-        if (window && window->tabCount() == 0)
+        if (window && window->hostsNothing())
             empty.push_back(window);
     destroyAll(empty);
 }

@@ -141,6 +141,9 @@ bool IdeEditWidget::save(bool force) {
     }
     setFileInfo(getId(), getProjectId(), getProjectName(), getName());
     backup();
+    // "Nothing to save", "must be saved first": no longer so.
+    if (MainWindow* window = findMainWindow(this))
+        window->showPassingMessage(QString());
     return true;
 }
 

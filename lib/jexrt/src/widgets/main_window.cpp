@@ -3,6 +3,8 @@
 
 #include <jexrt/widgets/main_window.h>
 
+#include <jexrt/widgets/actor_holder.h>
+
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/app_settings.h>
@@ -230,6 +232,17 @@ QString MainWindow::statusMessage() const {
     return mStatusBar ? mStatusBar->currentMessage() : QString();
 }
 
+void MainWindow::showPassingMessage(const QString& text) {
+    if (!text.isEmpty()) {
+        mPassingMessage = text;
+        showStatusMessage(text);
+        return;
+    }
+    if (!mPassingMessage.isEmpty() && statusMessage() == mPassingMessage)
+        showStatusMessage(QString());
+    mPassingMessage.clear();
+}
+
 bool MainWindow::setStatusBarIcon(QMovie& movie) {
     if (mStatusIcon) {
         mStatusIcon->setMovie(&movie);
@@ -258,6 +271,11 @@ void MainWindow::onClose() {
         QTabWidget* group = tabGroup(g);
         for (int i = group->count() - 1; i >= 0; --i)
             onTabCloseRequestedImpl(group, i, false);
+    }
+    // The IDE's core whose tab was closed goes with the window.
+    if (mIdeCorePage && !containsTab(mIdeCorePage)) {
+        const auto* holder = dynamic_cast<const IActorHolder*>(mIdeCorePage.data());
+        endPage(mIdeCorePage, holder ? holder->actorAddress() : ActorAddress());
     }
     // Never restored as full screen: such a window is kept as maximised.
     if (windowState() & Qt::WindowFullScreen)

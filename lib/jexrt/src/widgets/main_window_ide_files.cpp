@@ -389,6 +389,16 @@ void MainWindow::addFileHolderLookup(QObject* owner, FileHolderLookup lookup) {
     mFileHolderLookups.emplace_back(owner, std::move(lookup));
 }
 
+void MainWindow::addErrorRowsClearer(QObject* owner, ErrorRowsClearer clear) {
+    mErrorRowsClearers.emplace_back(owner, std::move(clear));
+}
+
+void MainWindow::clearErrorRows(const QString& file) const {
+    for (const auto& [owner, clear] : mErrorRowsClearers)
+        if (owner)
+            clear(file);
+}
+
 MainWindow::FileHolder MainWindow::fileHolder(const QString& path) const {
     if (path.isEmpty())
         return {};

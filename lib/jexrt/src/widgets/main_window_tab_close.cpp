@@ -73,23 +73,35 @@ bool MainWindow::onTabCloseRequestedImpl(QTabWidget* group, int index, bool conf
     if (const auto* document = qobject_cast<const IdeManagedWidget*>(page))
         sendDesignerMessage({{sym(u"command"), std::any(string_t(u"contextClosed"))},
                              {sym(u"resourceId"), std::any(document->getId().str())}});
-    if (address.isNull()) {
-        delete page;
-    } else {
-        ActorManager& actors = mContext.actorManager();
-        if (const std::shared_ptr<Actor> actor = actors.findSameThreadActor(address)) {
-            DebugInterface& debug = actor->context().debugInterface();
-            if (!debug.isRunning())
-                debug.stop();
-        }
-        actors.unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
-        if (qobject_cast<NorvaneVWidget*>(page))
-            removeTab(page);
-        page->deleteLater();
-    }
+    // The IDE's core runs on without its tab, until the window closes.
+    if (page == mIdeCorePage && !mClosing)
+        removeTab(page);
+    else
+        endPage(page, address);
     if (tabGroupsExists() && !mClosing && wasLast)
         removeTabGroups();
     return true;
+}
+
+void MainWindow::endPage(QWidget* page, const ActorAddress& address) {
+    if (address.isNull()) {
+        delete page;
+        return;
+    }
+    ActorManager& actors = mContext.actorManager();
+    if (const std::shared_ptr<Actor> actor = actors.findSameThreadActor(address)) {
+        DebugInterface& debug = actor->context().debugInterface();
+        if (!debug.isRunning())
+            debug.stop();
+    }
+    actors.unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
+    if (qobject_cast<NorvaneVWidget*>(page))
+        removeTab(page);
+    page->deleteLater();
+}
+
+void MainWindow::keepIdeCorePage(QWidget* page) {
+    mIdeCorePage = page;
 }
 
 void MainWindow::onTabCloseAllOthersImpl(QTabWidget* group, int keepIndex) {
@@ -106,6 +118,8 @@ void MainWindow::onTabCloseAllOthersImpl(QTabWidget* group, int keepIndex) {
 }
 
 void MainWindow::onTabCurrentChangedImpl(QTabWidget* group, int index) {
+    // What a command found in passing was about the document shown before.
+    showPassingMessage(QString());
     if (auto* document = qobject_cast<IdeWidget*>(group->widget(index)))
         document->onGotCurrent();
     if (tabGroupsExists() && group != mActiveGroup)
@@ -124,7 +138,7 @@ void MainWindow::onTabCloseRequested(int index) {
 void MainWindow::onTabCurrentChanged(int index) {
     if (auto* group = qobject_cast<QTabWidget*>(sender()))
         onTabCurrentChangedImpl(group, index);
-    if (tabGroup(0)->count() == 0 && tabGroup(1)->count() == 0 && mMode != WindowMode::Hidden)
+    if (hostsNothing() && mMode != WindowMode::Hidden)
         close();
 }
 

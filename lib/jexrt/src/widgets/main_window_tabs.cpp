@@ -128,6 +128,10 @@ int MainWindow::tabCount() const {
     return tabGroup(0)->count() + tabGroup(1)->count();
 }
 
+bool MainWindow::hostsNothing() const {
+    return tabCount() == 0 && !mIdeCorePage;
+}
+
 bool MainWindow::containsTab(QWidget* page) const {
     return page && tabIndexOf(page).first != nullptr;
 }

@@ -62,6 +62,22 @@ void QJEXTabBar::tabLayoutChange() {
     placeAdderButton();
 }
 
+QSize QJEXTabBar::tabSizeHint(int index) const {
+    QSize hint = QTabBar::tabSizeHint(index);
+    if (!mAdderButton || mAdderButton->isHidden() || shape() != QTabBar::RoundedNorth)
+        return hint;
+    int tabsWidth = 0;
+    for (int i = 0; i < count(); ++i)
+        tabsWidth += isTabVisible(i) ? QTabBar::tabSizeHint(i).width() : 0;
+    const int room = width() - adderReserve();
+    if (tabsWidth <= room || tabsWidth > width() || tabsWidth <= 0)
+        return hint;
+    // Each tab gives up its share of what the "+" lacks, rounded up.
+    const int lacking = tabsWidth - room;
+    hint.setWidth(hint.width() - (lacking * hint.width() + tabsWidth - 1) / tabsWidth);
+    return hint;
+}
+
 int QJEXTabBar::adderReserve() const {
     return mAdderButton ? height() : 0;
 }

@@ -115,6 +115,24 @@ TEST(ComponentAdditions, CtrlSpaceListsTheSourcesEntriesForTheChain) {
     EXPECT_EQ(w.edit->text(), QStringLiteral("obj.al"));
 }
 
+// Ctrl+Z takes typing back; Ctrl+Y and Ctrl+Shift+Z each bring it again, as they do on the
+// design surface and in the property view.
+TEST(ComponentAdditions, CtrlYAndCtrlShiftZBothRedo) {
+    for (const Qt::KeyboardModifiers redo : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                             Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+        Widget w;
+        w.edit->setText(QStringLiteral("a"));
+        w.edit->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+        w.edit->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        QTest::keyClicks(w.edit.get(), QStringLiteral("bc"));
+        ASSERT_EQ(w.edit->text(), QStringLiteral("abc"));
+        QTest::keyClick(w.edit.get(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(w.edit->text(), QStringLiteral("a"));
+        QTest::keyClick(w.edit.get(), redo == Qt::ControlModifier ? Qt::Key_Y : Qt::Key_Z, redo);
+        EXPECT_EQ(w.edit->text(), QStringLiteral("abc")) << (redo == Qt::ControlModifier ? "Ctrl+Y" : "Ctrl+Shift+Z");
+    }
+}
+
 TEST(ComponentAdditions, CtrlWheelZoomsAndCtrlZeroResets) {
     Widget w;
     QSignalSpy zoomed(w.edit.get(), &QsciScintillaGlobalComplete::zoomRequested);

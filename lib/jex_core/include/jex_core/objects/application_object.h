@@ -72,6 +72,10 @@ private:
     // The runtime's own pages: what a user is told of an address that could not be opened (the
     // address and the caught exception).
     static Variant fncInvokeImplLoginFailureText(ActorContext& context, Args&& args);
+    // What a typed address opens: a map of "url" (empty when it opens nothing) and "refusal"
+    // (why not; empty when it opens); and an address's URL as a person reads it.
+    static Variant fncInvokeImplReadAddress(ActorContext& context, Args&& args);
+    static Variant fncInvokeImplShownAddress(ActorContext& context, Args&& args);
 
     // Context information and messages between actors (application_messages.cpp).
     static Variant fncGetCurrentContextInfo(ActorContext& context, Args&& args);

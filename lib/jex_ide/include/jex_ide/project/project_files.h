@@ -58,7 +58,8 @@ bool createProjectFile(const ProjectViewHooks& hooks, const QString& name, const
 bool openProjectFile(const ProjectViewHooks& hooks, const QString& path);
 // The member openProject([path]): without a path the user is asked; no answer opens nothing.
 bool openProject(const ProjectViewHooks& hooks, const QString& path);
-// The file-open dialog for a designer project file; empty when cancelled.
+// The file-open dialog for a designer project file, in the folder of the project last opened
+// or made (kept in the user's settings), else in the documents folder; empty when cancelled.
 QString askProjectFile(QWidget* parent);
 // Opening a project of the view's start-up list (start-up kept, references not applied).
 bool addProjectFromFile(const ProjectViewHooks& hooks, const QString& path, bool resetStartUp);

@@ -50,8 +50,8 @@ public:
     void flush() override {}
     bool canOutputCriticalLog() const override { return false; }
 
-    // Removes the rows (also those still waiting) whose file is the one named, by URL or by
-    // local path.
+    // Removes the rows whose file is the one named, by URL or by local path: also those of the
+    // records logged before the call that still wait to be shown, never those logged after it.
     void removeRowsOfFile(const QString& file);
 
     QFilterTreeWidget& tree() { return mTree; }
@@ -77,6 +77,8 @@ private:
     // Makes rows of what the ring holds, for at most a frame's share of time, and hands them
     // to the tree.
     void drain();
+    // Makes the rows of the records the ring holds, for at most the budget (0: all of them).
+    void takeRecords(qint64 budgetNs);
     void step(bool forward);
 
     QToolBar* mToolBar;

@@ -3,7 +3,8 @@
 // The dialog that asks for a new project's name and folder. The folder follows the name below
 // a base folder (at first the user's documents folder); typing a folder gives the name its last
 // component; the "..." button picks the base folder. It closes accepted only with both fields
-// filled and an absolute folder.
+// filled and an absolute folder, and never for the name of a project the folder already holds:
+// it says where that project is and offers to open it instead.
 
 #include <QDialog>
 
@@ -20,6 +21,11 @@ public:
     QString projectName() const;
     // The folder as typed, in native separators.
     QString folder() const;
+    // The designer project file the fields name: the folder, "/", the name and ".qdp".
+    QString projectFile() const;
+    // Whether the dialog closed to open the project the folder already holds (projectFile)
+    // rather than to make a new one.
+    bool opensExisting() const { return mOpensExisting; }
     // Always ends with a native separator.
     QString baseFolder() const { return mBaseFolder; }
     QLineEdit* nameEdit() const { return mName; }
@@ -39,6 +45,7 @@ private:
     QLineEdit* mFolder = nullptr;
     QString mBaseFolder;
     QPushButton* mBrowse = nullptr;
+    bool mOpensExisting = false;
 };
 
 } // namespace jex::objects::ide

@@ -165,7 +165,9 @@ private:
         c.pure = mInfo.isConst() || pure;
     }
 
-    // Makes the points' hit lines cover the section's lines without gaps or overlaps.
+    // Makes the points' hit lines cover the section's lines without gaps or overlaps. A line
+    // that runs nothing (a comment, a blank line) belongs to the next point, where a breakpoint
+    // set on it stops.
     void fitHitLines() {
         auto& p = c.breakablePoints;
         if (p.empty())
@@ -175,6 +177,10 @@ private:
         p[n - 1].hitLines.second = src.location(c.range.end()).line() + 1;
         for (std::size_t i = 0; i + 1 < n; ++i) {
             auto& h = p[i].hitLines;
+            // A statement that holds the next point (an if, a loop, a try around its body) runs
+            // on its first line: the lines of its body before that point run nothing of it.
+            if (p[i + 1].range.begin() < p[i].range.end() && h.second > h.first + 1)
+                h.second = h.first + 1;
             if (h.second > p[i + 1].hitLines.first)
                 h.second = p[i + 1].hitLines.first;
             if (h.first >= h.second)

@@ -190,9 +190,10 @@ public:
     // Its error entry alone, where whoever started the failing script tells the user (the
     // login page, the start page's fall-back) and the run does not fail for it. Any thread.
     void logUnhandledException(const jex_exception& e);
-    // A start the user gave up on: the run failed as with an unhandled exception, and the log
+    // A start the user gave up on (its Cancel, or its tab or window closed while its script was
+    // on its way), told as `what`: the run failed as with an unhandled exception, and the log
     // says so, but no box tells the user what they know.
-    void onStartAbandoned(const jex_exception& e);
+    void onStartAbandoned(const ActorAddress& actor, const QString& what);
 
     // The profile store of an application's server and profile name: an INI file named
     // "<scheme>_<host>_<port>+<name>.ini" in the folder "ProfileStore" (made when missing) of

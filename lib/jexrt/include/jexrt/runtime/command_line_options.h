@@ -50,6 +50,9 @@ struct CommandLineOptions {
     // The launcher's options, one line each, as the README's table gives them.
     static QString usage();
 
+    // The letter that names the level on the command line ("v" to "s").
+    static QChar logLevelLetter(LogLevel level);
+
     // The log level the arguments give, read before anything else is logged; none when they
     // give none or do not parse (parse then says why).
     static std::optional<LogLevel> givenLogLevel(const QStringList& arguments);

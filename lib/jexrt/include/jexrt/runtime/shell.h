@@ -108,6 +108,10 @@ public:
     ContextStatus shownStatus() const noexcept { return mShownStatus; }
 
     void setTitle(const QString& title) { mTitle = title; }
+    // Puts the actor's title on its tab: the title the application gave, else the name of
+    // the script, folder or archive it started from (the runtime's own pages keep the
+    // product's name). Nothing while the shell has no tab in a main window.
+    void showTabTitle() const;
     void setIcon(const QIcon& icon) { mIcon = icon; }
     void setIndicatorMode(IndicatorMode mode);
     void stopIndicator() { changeStatus(ContextStatus::Idle); }

@@ -51,7 +51,7 @@ public:
     // Most recently activated first; entries read null once their window is gone.
     const MainWindowList& mainWindows() const;
     MainWindow* hiddenMainWindow() const;
-    // Destroys every registered main window that has no tabs.
+    // Destroys every registered main window that hosts nothing (no tab, no IDE core).
     void closeUnnecessaryWindow();
     // The actor that the widget with this actor-holder id hosts, asked of each registered
     // window in list order; the null address when none knows the holder.

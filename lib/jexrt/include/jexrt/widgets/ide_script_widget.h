@@ -137,6 +137,9 @@ private:
     // Takes the last failure this document showed from the status line, unless another
     // message took its place.
     void clearBuildFailure();
+    // The error list lets go of what the builds before found in the file (under the URL of
+    // this build and of the last, which differs once the file is first saved).
+    void clearListedErrors(const QUrl& url);
     static string_t formatErrorText(const std::shared_ptr<jex_exception_info>& info);
     void sendSelectedText(const char16_t* command);
 
@@ -149,6 +152,8 @@ private:
     bool mWatchingDebugEnd = false;
     // The failure this document put in the status line; empty when none.
     QString mShownFailure;
+    // The URL the last build compiled under.
+    QUrl mBuiltUrl;
     QStringList mReferences;
     QString mTargetProduct;
     // The user's answers about references from elsewhere, for the document's life.

@@ -130,7 +130,6 @@ private slots:
     void designItemDoubleClicked(jex::Reference::Local<jex::IJEXObject> ref);
     void browseOnScript(jex::int_t pos, bool switchToScript);
     void compileFailed();
-    void onDocumentParsed(jex::ScriptManager* scriptManager);
     void onRequestAdjustSize(QSize size);
 
 private:
@@ -139,6 +138,9 @@ private:
     // Leaves `checked` on the triggering action and unchecks the other two of its group.
     void uncheckOthers(const char* const (&group)[3], int kept);
     void showScriptTab();
+    // The project, its tree and the tab take the name the saved script gives its form; the
+    // project may refuse it and give the document its name back.
+    void followSavedName();
 
     QPointer<QTabWidget> mTabs;
     QPointer<QScrollArea> mScrollArea;

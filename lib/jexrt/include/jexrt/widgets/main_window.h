@@ -86,6 +86,10 @@ public:
     // The status line's text (a document's failed build says why there); empty clears it.
     void showStatusMessage(const QString& text);
     QString statusMessage() const;
+    // What an IDE command says in passing (it found nothing to act on). It holds until another
+    // takes its place, the current tab changes, a document is saved or an empty text says it no
+    // longer holds; a document's build failure shown since stays.
+    void showPassingMessage(const QString& text);
 
     // Tabs. A negative index appends, and an empty title then shows the product's name.
     BaseWidget* addTab(const QString& title, const QIcon& icon, int index = -1);
@@ -96,6 +100,9 @@ public:
     bool removeTab(QWidget* page);
     // Tabs of both groups.
     int tabCount() const;
+    // Neither a tab nor the IDE's core (whose tab may be closed) lives in the window: a window
+    // that may go.
+    bool hostsNothing() const;
     // Whether the page is in a tab of this window.
     bool containsTab(QWidget* page) const;
     QString tabText(QWidget* page) const;
@@ -111,6 +118,10 @@ public:
     bool tabCloseButtonVisible(QWidget* page) const;
     // Always false, also when it did what was asked.
     bool setTabCloseButtonVisible(QWidget* page, bool visible);
+    // The page of the IDE's own actor, the core that the designer shell runs: its tab closes
+    // like any other, while the page and its actor stay, hidden, until the window closes; the
+    // window then no longer closes with its last tab.
+    void keepIdeCorePage(QWidget* page);
 
     // Makes the tab that hosts the actor the current one of its group; false when none does.
     bool setCurrentTab(const ActorAddress& address);
@@ -265,6 +276,12 @@ public:
     // asked for as long as its owner lives.
     void addFileHolderLookup(QObject* owner, FileHolderLookup lookup);
     FileHolder fileHolder(const QString& path) const;
+    // The IDE's error list takes the rows it lists for a file away when asked (a file's URL or
+    // local path), as long as its owner lives: a document asks before it builds the file again,
+    // so that the list shows what the last build found, once.
+    using ErrorRowsClearer = std::function<void(const QString& file)>;
+    void addErrorRowsClearer(QObject* owner, ErrorRowsClearer clear);
+    void clearErrorRows(const QString& file) const;
     void setReferences(const QString& projectId, const QStringList& references);
     // Hands the naming rules of new objects to every form document of the project.
     void setObjectNaming(const QString& projectId, const QHash<QString, QVariant>& naming, int start, int digits);
@@ -380,6 +397,8 @@ private:
     QUrl urlFromFileDialog();
 
     bool onTabCloseConfirming(QTabWidget* group, int index, bool windowClosing);
+    // Stops the page's actor and lets the page go (at once when it hosts none).
+    void endPage(QWidget* page, const ActorAddress& address);
     bool onTabCloseRequestedImpl(QTabWidget* group, int index, bool confirm);
     void onTabCloseAllOthersImpl(QTabWidget* group, int keepIndex);
     void onTabCurrentChangedImpl(QTabWidget* group, int index);
@@ -412,7 +431,11 @@ private:
     // The last size that has the kept ratio: sizes the window system proposes are fitted to it.
     QSize mRatioBase;
     QPointer<QWidget> mFocusBeforeMask;
+    QPointer<QWidget> mIdeCorePage;
+    // The passing message last shown, while it may still be in the status line.
+    QString mPassingMessage;
     std::vector<std::pair<QPointer<QObject>, FileHolderLookup>> mFileHolderLookups;
+    std::vector<std::pair<QPointer<QObject>, ErrorRowsClearer>> mErrorRowsClearers;
 };
 
 } // namespace jex

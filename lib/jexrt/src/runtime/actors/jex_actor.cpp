@@ -7,6 +7,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/command_line_options.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/debug_receiver.h>
@@ -220,13 +221,13 @@ auto JEXvmActor::noting(const StartStep& step, Work&& work) {
 void JEXvmActor::onStarted() {
     if (mCtx->isCompatMode())
         mStartSteps.push_back({StartStep::Kind::CompatArchive, compatArchiveUrl()});
-    const QUrl& sourceUrl = mInitParams.sourceHolder.url();
-    const QUrl& baseUrl = sourceUrl.isEmpty() ? mInitParams.url : sourceUrl;
-    // The command line's archives; a process without the runtime's application object (a
-    // host or a test) has none.
+    // The command line's archives, each read as the command line's addresses are: a relative
+    // path from the working folder, so that every actor (a start page, a new tab's login page)
+    // imports the same archive. A process without the runtime's application object (a host or
+    // a test) has none.
     if (const auto* application = qobject_cast<const JEXApplication*>(QCoreApplication::instance())) {
         for (const QString& text : application->optionImportArchives())
-            mStartSteps.push_back({StartStep::Kind::Import, ResourceLoader::resolveUrl(QUrl(text), baseUrl)});
+            mStartSteps.push_back({StartStep::Kind::Import, CommandLineOptions::startUrlFromArgument(text)});
     }
     mStartSteps.push_back({StartStep::Kind::Login, mInitParams.url});
     runStartSteps();
@@ -372,7 +373,7 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
     }
     // The user gave up on it: the run failed, but nobody needs to be told so in a box, and the
     // tab goes with the actor.
-    appContext().onStartAbandoned(*failure);
+    appContext().onStartAbandoned(address(), AppContext::formatExceptionString(failure->info()).q_str());
     const QPointer<BaseWidget> tab = mShell ? mShell->baseWidget() : nullptr;
     post(address(), Parcel(PH_Actor_Stop), 0);
     if (tab) {
@@ -395,6 +396,7 @@ void JEXvmActor::waitForDebugger() {
 
 void JEXvmActor::onFinishing() {
     // A start script still on its way is given up before the context that loads it goes.
+    const std::optional<QUrl> waitedFor = mStartLoad ? std::optional<QUrl>(mStartLoad->url()) : std::nullopt;
     mStartLoad.reset();
     mStartSteps.clear();
     mHeldMessages.clear();
@@ -402,8 +404,15 @@ void JEXvmActor::onFinishing() {
         mStartSettled = true;
         const ActorManager::StartObserver observer = std::move(mStartObserver);
         mStartObserver = nullptr;
-        if (observer)
+        if (observer) {
             observer(ActorManager::StartOutcome::Ended, nullptr);
+        } else if (waitedFor) {
+            // Its tab or window closed while it waited: given up as its Cancel gives it up, so
+            // that the run ends alike either way.
+            appContext().onStartAbandoned(
+                address(), QStringLiteral("%1 was still opening when its tab closed")
+                               .arg(waitedFor->toString(QUrl::RemoveUserInfo)));
+        }
     }
     if (mCtx && mCtx->hasServices() && mCtx->options(ContextOptions::DebuggingEnabled)) {
         DebugInterface& debug = mCtx->debugInterface();

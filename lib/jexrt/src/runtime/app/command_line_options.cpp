@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -78,11 +79,13 @@ QUrl CommandLineOptions::proxyUrlFromText(const QString& value) {
     const QString text = value.trimmed();
     if (text.isEmpty())
         return {};
-    QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
+    const bool withScheme = text.contains(QLatin1String("://"));
+    QUrl url(withScheme ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
     const QString scheme = url.scheme();
-    // Port 0 reaches no server: a request through it would fail long after the start.
+    // Port 0 reaches no server: a request through it would fail long after the start. Without
+    // a scheme the text is HOST:PORT, so that a word typed alone is no proxy on port 80.
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty() || url.port() == 0)
+        url.host().isEmpty() || url.port() == 0 || (!withScheme && url.port() < 0))
         return {};
     if (url.path().isEmpty())
         url.setPath(QStringLiteral("/"));
@@ -109,20 +112,26 @@ std::optional<LogLevel> CommandLineOptions::givenLogLevel(const QStringList& arg
     return Log::findLogLevel(string_t(parser.value(kLogLevel)));
 }
 
+QChar CommandLineOptions::logLevelLetter(LogLevel level) {
+    return QLatin1Char("vdiwefs"[std::clamp(int(level), 1, 7) - 1]);
+}
+
 QString CommandLineOptions::usage() {
     // The README's table of options says the same.
     return QStringLiteral(
-        "Usage: norvane [OPTIONS] [FILE-OR-URL ...]\n"
-        "Options:\n"
-        "  -ide                 starts the development environment instead of a script\n"
-        "  -logLevel L, -d L    log level v, d, i, w, e, f or s (verbose to silent; default d)\n"
-        "  -debug PORT          lets an IDE debug this run on PORT (default 18888); needs -proxy\n"
-        "  -waitIDE             with -debug: waits until the IDE has logged in before the first script\n"
-        "  -proxy HOST:PORT     the HTTP proxy for every request (an IDE passes its project web server)\n"
-        "  -stackLimit N        the deepest script call stack before \"stack overflow\"\n"
-        "  -import URL          an archive imported into every actor before its script (may repeat)\n"
-        "  -compatNorvaneV      runs an application of the previous generation on the compatibility library\n"
-        "  -unitTest            runs the engine's self-check scripts before the start\n");
+               "Usage: norvane [OPTIONS] [FILE-OR-URL ...]\n"
+               "Options:\n"
+               "  -ide                 starts the development environment instead of a script\n"
+               "  -logLevel L, -d L    log level v, d, i, w, e, f or s (verbose to silent; default %1)\n"
+               "  -debug PORT          lets an IDE debug this run on PORT (default 18888); needs -proxy\n"
+               "  -waitIDE             with -debug: waits until the IDE has logged in before the first script\n"
+               "  -proxy HOST:PORT     the HTTP proxy for every request (an IDE passes its project web server)\n"
+               "  -stackLimit N        the deepest script call stack before \"stack overflow\"\n"
+               "  -import URL          an archive imported into every actor before its script (may repeat): a URL or a\n"
+               "                       path, a relative one from the working folder\n"
+               "  -compatNorvaneV      runs an application of the previous generation on the compatibility library\n"
+               "  -unitTest            runs the engine's self-check scripts before the start\n")
+        .arg(logLevelLetter(CommandLineOptions().logLevel));
 }
 
 QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptions& options) {

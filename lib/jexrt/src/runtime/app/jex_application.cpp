@@ -97,7 +97,7 @@ std::optional<LogLevel> storedLogLevel(const QSettings& settings, bool report) {
         return std::nullopt;
     const std::optional<LogLevel> level = Log::findLogLevel(string_t(text));
     if (!level && report) {
-        const char letter = "vdiwefs"[int(CommandLineOptions().logLevel) - 1];
+        const QChar letter = CommandLineOptions::logLevelLetter(CommandLineOptions().logLevel);
         Log::w(LogType::App, [&](QTextStream& s) {
             s << settings.fileName() << ": " << key << " = " << text
               << " is not a log level (v, d, i, w, e, f or s); the default, " << letter << ", is used";

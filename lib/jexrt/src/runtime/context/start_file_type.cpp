@@ -1,6 +1,7 @@
 #include <jexrt/runtime/app_context.h>
 
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/typed_address.h>
 
 #include <jex/types/primitive.h>
 
@@ -52,7 +53,10 @@ QUrl AppContext::defaultLoginJEX() {
         return builtInLoginJEX();
     if (setting == QLatin1String("blank"))
         return QUrl(QStringLiteral("assets:/internal/rt/home/blank.jex"));
-    return QUrl(setting, QUrl::TolerantMode);
+    // The address as the login page takes it (a path from "~/", say, as an administrator's
+    // file may give it); one it refuses fails to open and gives way to the login page.
+    const typed_address::Reading reading = typed_address::read(setting);
+    return QUrl(reading.url.isEmpty() ? setting : reading.url, QUrl::TolerantMode);
 }
 
 QUrl AppContext::builtInLoginJEX() {

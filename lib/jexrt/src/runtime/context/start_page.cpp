@@ -3,6 +3,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/open_failure.h>
+#include <jexrt/runtime/typed_address.h>
 #include <jexrt/widgets/base_widget.h>
 
 #include <jex/logging/log.h>
@@ -37,7 +38,8 @@ ActorManager::StartObserver fallback(AppContext& app, const QUrl& page, std::fun
     return [&app, page, tab = std::move(tab)](ActorManager::StartOutcome outcome, const jex_exception* failure) {
         if (outcome != ActorManager::StartOutcome::Failed)
             return;
-        const QString address = page.toString(QUrl::RemoveUserInfo);
+        // As the user gave it, which the login page offers to change.
+        const QString address = typed_address::shown(page);
         Log::w(LogType::Runtime, [&](QTextStream& s) {
             s << "AppContext : the start page " << address << " failed : " << failure->message().q_str();
         });

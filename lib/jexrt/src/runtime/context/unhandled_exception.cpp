@@ -38,9 +38,15 @@ void logUnhandled(const jex_exception& e, const QString& text) {
     const std::shared_ptr<jex_exception_info> info = e.info();
     const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
     const ActorAddress actor = address ? *address : ActorAddress();
+    // The call stack's lines follow the error's, each ending the line it is on: the entry ends
+    // with its last frame, and a start's error without a stack is one line.
+    QString trace = AppContext::formatStackTrace(info).q_str();
+    if (trace.endsWith(QLatin1Char('\n')))
+        trace.chop(1);
     Log::e(LogType::Runtime, [&](QTextStream& s) {
-        s << "unhandled exception[" << actor.shortString() << "] : " << text << "\n"
-          << AppContext::formatStackTrace(info);
+        s << "unhandled exception[" << actor.shortString() << "] : " << text;
+        if (!trace.isEmpty())
+            s << "\n" << trace;
     });
 }
 
@@ -48,13 +54,9 @@ void logUnhandled(const jex_exception& e, const QString& text) {
 
 int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
 
-void AppContext::onStartAbandoned(const jex_exception& e) {
-    const std::shared_ptr<jex_exception_info> info = e.info();
-    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
-    const ActorAddress actor = address ? *address : ActorAddress();
-    const string_t text = formatExceptionString(info);
+void AppContext::onStartAbandoned(const ActorAddress& actor, const QString& what) {
     Log::e(LogType::Runtime,
-           [&](QTextStream& s) { s << "start given up[" << actor.shortString() << "] : " << text; });
+           [&](QTextStream& s) { s << "start given up[" << actor.shortString() << "] : " << what; });
     ++sUnhandled;
 }
 

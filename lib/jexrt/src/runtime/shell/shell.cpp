@@ -1,6 +1,7 @@
 #include <jexrt/runtime/shell.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/typed_address.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
@@ -9,11 +10,26 @@
 
 #include <jex/logging/log.h>
 
+#include <QStringList>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 
 namespace jex {
+
+namespace {
+
+// The last name of the address's path (a script, a folder, an archive), else its host; none for
+// the runtime's own pages.
+QString startName(const QUrl& url) {
+    if (url.scheme() == QLatin1String("assets"))
+        return QString();
+    const QStringList names = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return names.isEmpty() ? url.host() : names.last();
+}
+
+} // namespace
 
 Shell::Shell(const ActorAddress& address) : mAddress(address) {
     mRepaintThread = QThread::create([this] { runRepaintIntervalTimer(); });
@@ -61,6 +77,20 @@ void Shell::attach(BaseWidget* baseWidget) const {
     mRootWidget = new RootWidget(*mContext);
     JEX_ASSERT(mRootWidget != nullptr);
     baseWidget->attachRootWidget(mRootWidget);
+    showTabTitle();
+}
+
+void Shell::showTabTitle() const {
+    MainWindow* window = mBaseWidget ? qobject_cast<MainWindow*>(mBaseWidget->window()) : nullptr;
+    if (!window || !window->containsTab(mBaseWidget))
+        return;
+    if (!mTitle.isEmpty() || !mContext) {
+        window->setTabText(mBaseWidget, mTitle, mTitle);
+        return;
+    }
+    const QUrl& start = mContext->getInitialLoginURL();
+    const QString name = startName(start);
+    window->setTabText(mBaseWidget, name, name.isEmpty() ? QString() : typed_address::shown(start));
 }
 
 BaseWidget* Shell::baseWidget() const {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QWheelEvent>
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
@@ -39,6 +41,9 @@ QsciScintillaGlobalComplete::QsciScintillaGlobalComplete(QWidget* parent) : Qsci
     // The component's own scroll handlers move the text when a bar moves.
     connect(vertical, SIGNAL(valueChanged(int)), this, SLOT(handleVSb(int)));
     connect(horizontal, SIGNAL(valueChanged(int)), this, SLOT(handleHSb(int)));
+    // Ctrl+Shift+Z redoes beside Ctrl+Y, as on the design surface and in the property view.
+    if (QsciCommand* redo = standardCommands()->find(QsciCommand::Redo))
+        redo->setAlternateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     connect(this, &QsciScintillaBase::SCN_MARGINCLICK, this, &QsciScintillaGlobalComplete::onMarginClick);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &QsciScintillaGlobalComplete::onUpdateUi);
 }

@@ -109,6 +109,7 @@ bool IdeScriptWidget::rebuild(bool force) {
     if (!force && !mFailedRunScript.isNull() && text == mFailedRunScript)
         return false;
     const QUrl url = scriptUrl(filePath());
+    clearListedErrors(url);
     const std::shared_ptr<vm::Executable> executable = compile(engine, url, text);
     if (!executable)
         return false;
@@ -159,6 +160,18 @@ void IdeScriptWidget::clearBuildFailure() {
     mShownFailure.clear();
     // The IDE takes the errors listed for the file away.
     sendDownStreamMessage(string_t(u"built"), {{u"id"_key, getId()}});
+}
+
+void IdeScriptWidget::clearListedErrors(const QUrl& url) {
+    MainWindow* window = findMainWindow(this);
+    if (!window)
+        return;
+    window->clearErrorRows(url.toString());
+    // Saved for the first time: the rows of the unsaved state, listed under the new-file URL
+    // that all unsaved documents share, go too.
+    if (!mBuiltUrl.isEmpty() && mBuiltUrl != url)
+        window->clearErrorRows(mBuiltUrl.toString());
+    mBuiltUrl = url;
 }
 
 bool IdeScriptWidget::completeBuild(ActorContext&, const QString&, const QUrl&) {

@@ -15,6 +15,8 @@
 #include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/script_pane.h>
 
+#include <jex/types/exception.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -117,7 +119,6 @@ void IdeUiWidget::initialize() {
     EditPane* pane = createPane();
     adoptPane(pane);
     connectScriptPane();
-    connect(scriptPane(), &ScriptPane::documentParsed, this, &IdeUiWidget::onDocumentParsed);
 
     mTabs->addTab(page, tr("Design"));
     mTabs->addTab(pane, tr("Script"));
@@ -218,10 +219,7 @@ bool IdeUiWidget::save(bool force) {
     const bool scriptHadFocus = !isDesignTabCurrent() && focusInside(this);
     if (!rebuild(false))
         showScriptTab();
-    // The saved text read as the script pane reads it, so that a form renamed in it is renamed in
-    // the project now, not only when the editor next parses on its own.
-    if (ScriptPane* pane = scriptPane())
-        pane->editorView()->parseDocument(false);
+    followSavedName();
     updateImageCache();
     if (!isVisible())
         return true;
@@ -306,14 +304,22 @@ void IdeUiWidget::setObjectNaming(const QHash<QString, QVariant>& naming, int st
     toDesigner(mDesignWidget, &DesignWidget::setObjectNaming, naming, start, digits);
 }
 
-void IdeUiWidget::onDocumentParsed(ScriptManager* scriptManager) {
-    BaseWidget* base = baseWidget();
-    RootWidget* root = base ? base->rootWidget() : nullptr;
-    if (!root || !scriptManager)
+// Only a saved name: while the user types, the script passes through names that are half
+// typed or taken, and an edit discarded at the tab's close must leave the project as it was.
+void IdeUiWidget::followSavedName() {
+    RootWidget* root = designRootWidget();
+    ScriptPane* pane = scriptPane();
+    if (!root || !pane)
         return;
-    scriptManager->setContext(&root->context());
-    const auto [kind, name] = scriptManager->getTopLevelObject();
-    scriptManager->setContext(nullptr);
+    ScriptManager script(&root->context());
+    try {
+        if (!script.parse(pane->editorView()->toPlainText(), scriptUrl(filePath())))
+            return;
+    } catch (const jex_exception&) {
+        // A saved text that does not parse names no form.
+        return;
+    }
+    const auto [kind, name] = script.getTopLevelObject();
     if (kind.empty() || name == symbol_t(string_t(getName())))
         return;
     // Named first: the project may refuse the name, and then gives the document its own back.

@@ -1,0 +1,35 @@
+#pragma once
+
+// What an address a person types means, wherever the runtime's own pages take one (the login
+// page's field and its list, the settings' start page) and wherever the start page of the
+// settings is opened: a URL as the command line takes it (http, https, jex, jex-http,
+// jex-https, file, assets), or a local path, absolute, from the home folder ("~/") or from the
+// folder the runtime started in, which may hold any character a file name may hold. And how an
+// address is shown to a person: as they would type it, not percent-encoded.
+
+#include <QString>
+#include <QUrl>
+
+namespace jex::typed_address {
+
+struct Reading {
+    // The URL's text that opens the address (its characters percent-encoded); empty when the
+    // text opens nothing.
+    QString url;
+    // Why the text opens nothing, in a sentence that names it; empty when it opens something.
+    QString refusal;
+};
+
+// Never throws: any text gives a URL or a reason.
+Reading read(const QString& text);
+
+// The address as a person reads it: a local file as its path, any other URL with its
+// characters decoded and without its user name and password; a URL that could not be read as
+// the text it was read from.
+QString shown(const QUrl& url);
+
+// Why the URL could not be read ("invalid port or port number out of range"), from Qt's own
+// account of it; empty for a valid URL.
+QString invalidReason(const QUrl& url);
+
+} // namespace jex::typed_address

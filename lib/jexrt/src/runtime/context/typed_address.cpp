@@ -1,0 +1,121 @@
+#include <jexrt/runtime/typed_address.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace jex::typed_address {
+
+namespace {
+
+bool isUrlScheme(const QString& name) {
+    for (const char* known : {"http", "https", "jex", "jex-http", "jex-https", "file", "assets"})
+        if (name == QLatin1String(known))
+            return true;
+    return false;
+}
+
+Reading refused(const QString& why) {
+    return {QString(), why};
+}
+
+// A typed URL keeps the URL rules. The jex schemes are links to web servers, fetched as the
+// command line fetches them.
+Reading readUrl(const QString& name, const QString& address, const QString& rest) {
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    if (address.contains(blank))
+        return refused(QStringLiteral("A web or file address holds no blanks (write %20): \"%1\"").arg(address));
+    if (name == QLatin1String("file")) {
+        if (!rest.startsWith(QLatin1String("///")))
+            return refused(QStringLiteral("A file address starts with file:/// : \"%1\"").arg(address));
+        return {address, QString()};
+    }
+    if (name == QLatin1String("assets"))
+        return {address, QString()};
+    if (!isUrlScheme(name))
+        return refused(QStringLiteral("Unknown kind of address: \"%1:\"").arg(name));
+    static const QRegularExpression server(QStringLiteral("^//[^/?#]+"));
+    if (!server.match(rest).hasMatch())
+        return refused(QStringLiteral("The web address names no server: \"%1\"").arg(address));
+    QString url = address;
+    if (name == QLatin1String("jex") || name == QLatin1String("jex-http"))
+        url = QStringLiteral("http:") + rest;
+    else if (name == QLatin1String("jex-https"))
+        url = QStringLiteral("https:") + rest;
+    // A server part that is none (an unclosed "[", a port beyond 65535) would be asked for as
+    // another address, or as none.
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid())
+        return refused(
+            QStringLiteral("The web address is not valid: \"%1\" (%2)").arg(address, invalidReason(parsed)));
+    return {url, QString()};
+}
+
+// A local path: absolute, from the home folder, or from the folder the runtime started in (its
+// working folder, whatever $PWD says: a program that starts the runtime may give it another);
+// its "." and ".." steps taken, each name percent-encoded. An unset home is the root.
+QString fileUrlOf(QString path) {
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = qEnvironmentVariable("HOME") + QLatin1Char('/') + path.mid(1);
+    else if (!path.startsWith(QLatin1Char('/')))
+        path = QDir::currentPath() + QLatin1Char('/') + path;
+    QStringList kept;
+    for (const QString& name : path.split(QLatin1Char('/'))) {
+        if (name.isEmpty() || name == QLatin1String("."))
+            continue;
+        if (name == QLatin1String("..")) {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        kept << QString::fromLatin1(QUrl::toPercentEncoding(name));
+    }
+    return QStringLiteral("file:///") + kept.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+Reading read(const QString& text) {
+    const QString address = text.trimmed();
+    if (address.isEmpty())
+        return refused(QStringLiteral("Enter the address of an application, or choose a file."));
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):(.*)$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = scheme.match(address);
+    if (match.hasMatch()) {
+        const QString name = match.captured(1).toLower();
+        const QString rest = match.captured(2);
+        // A name of a scheme, or anything before "://", is a URL; "notes:1.jex" is a file name.
+        if (isUrlScheme(name) || rest.startsWith(QLatin1String("//")))
+            return readUrl(name, address, rest);
+    }
+    return {fileUrlOf(address), QString()};
+}
+
+QString shown(const QUrl& url) {
+    if (url.isValid())
+        return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::RemoveUserInfo);
+    // Qt keeps the text of a URL it could not read only in its account of the error.
+    const QString error = url.errorString();
+    const QLatin1String source("; source was \"");
+    const int from = error.indexOf(source);
+    if (from < 0)
+        return QString();
+    const int start = from + source.size();
+    const int end = error.indexOf(QLatin1String("\";"), start);
+    return error.mid(start, (end < 0 ? error.lastIndexOf(QLatin1Char('"')) : end) - start);
+}
+
+QString invalidReason(const QUrl& url) {
+    if (url.isValid())
+        return QString();
+    QString reason = url.errorString();
+    const int source = reason.indexOf(QLatin1String("; source was"));
+    if (source >= 0)
+        reason.truncate(source);
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return reason;
+}
+
+} // namespace jex::typed_address
