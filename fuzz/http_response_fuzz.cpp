@@ -1,13 +1,16 @@
 // Reads arbitrary bytes as what an HTTP server answers: a server on 127.0.0.1 in this process
 // writes them to the connection and closes it, and the actor's resource loader takes the
 // response twice: as the launcher's start waits for its script (the engine's load of a login,
-// settled on the event loop as a window's start takes it), and as a script's load, so Qt's
-// reader of status lines, headers and chunked or compressed bodies and the loader's handling of
-// the response (its headers, the size limit, the cache's directives) read them. A broken answer
-// is the loader's catalogued error, at once; nothing else must happen (an answer that leaves a
-// load waiting is a time-out of the run).
+// settled on the event loop as a window's start takes it), and as a script's load, so the
+// runtime's reader of status lines, fields and bodies by their framing (lengths, chunks, the
+// close), and the loader's handling of the response (decoding, the size limit, the cache's
+// directives) read them. A broken answer is the loader's catalogued error, at once; nothing
+// else must happen (an answer that leaves a load waiting is a time-out of the run). The reader
+// itself must come to the same end whether the bytes come at once or one by one.
 
 #include "fuzz_world.h"
+
+#include "../lib/jexrt/net/src/http_response_reader.h"
 
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
@@ -45,6 +48,35 @@ QTcpServer& server() {
     return *made;
 }
 
+// What a reading of the bytes comes to, then the close.
+struct Reading {
+    qint64 taken = 0;
+    QByteArray body;
+    bool done = false;
+    bool failed = false;
+    int status = 0;
+
+    bool operator==(const Reading& o) const {
+        return taken == o.taken && body == o.body && done == o.done && failed == o.failed && status == o.status;
+    }
+};
+
+Reading readAnswer(const QByteArray& bytes, bool byteByByte) {
+    jex::loader::HttpResponseReader reader;
+    Reading r;
+    if (byteByByte) {
+        for (int i = 0; i < bytes.size() && !reader.isDone() && !reader.hasFailed(); ++i)
+            r.taken += reader.read(bytes.constData() + i, 1, r.body);
+    } else {
+        r.taken = reader.read(bytes.constData(), bytes.size(), r.body);
+    }
+    reader.readClose();
+    r.done = reader.isDone();
+    r.failed = reader.hasFailed();
+    r.status = reader.status();
+    return r;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Primitive::Integer(1 << 20));
     (void)limited;
     gAnswer = QByteArray(reinterpret_cast<const char*>(data), int(size));
+    if (!(readAnswer(gAnswer, false) == readAnswer(gAnswer, true)))
+        __builtin_trap();
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/fuzz").arg(server().serverPort()));
     try {
         std::optional<loader::Future> start = context.engine().requestLogin(url);

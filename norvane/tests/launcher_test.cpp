@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -366,22 +368,53 @@ TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {
     EXPECT_TRUE(r.stderrText.contains(QStringLiteral("unhandled exception"))) << r.stderrText.toStdString();
 }
 
-// A start from a server whose chunked answer has a size line that is no size (below zero, or
-// longer than any size), then closes: the launcher ends at once with the communication error,
-// not after the hour of the HTTP time-out, nor with an empty script run as the application.
-TEST_F(Launcher, AStartFromABadlyChunkedAnswerEndsWithTheCommunicationError) {
-    for (const QByteArray& sizeLine : {QByteArray("-5\r\n"), QByteArray("123456789abcdef012\r\n")}) {
+// Starts from a server on 127.0.0.1 that answers every request with the first bytes, the later
+// ones 200 ms after, and then, unless it holds the connection open, closes it 200 ms after
+// those; in the console mode, or in the window mode with the class libraries beside the
+// launcher, off screen.
+class LauncherFromAServer : public Launcher {
+protected:
+    struct Served {
+        QByteArray first;
+        QByteArray later;
+        bool holds;
+    };
+    struct Ended {
+        bool finished = false;
+        int exitCode = -1;
+        std::chrono::milliseconds took{0};
+        QString output;
+    };
+
+    void useWindows() const {
+        for (const char* library : {"libjex_core.so", "libjex_core_net.so", "libjex_ui.so"})
+            ASSERT_TRUE(QFile::link(QStringLiteral(CLASS_LIBRARY_FOLDER "/") + QLatin1String(library),
+                                    path(QStringLiteral("bin/")) + QLatin1String(library)))
+                << library;
+    }
+    void setHttpTimeout(int seconds) const {
+        QFile settings(path(QStringLiteral("bin/settings.jexconf")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("app.http.timeout = " + QByteArray::number(seconds) + ";\n");
+    }
+
+    Ended startFrom(const Served& served) {
         QTcpServer server;
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, sizeLine] {
+        if (!server.listen(QHostAddress::LocalHost))
+            return {};
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, served] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, sizeLine] {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, served] {
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
-                    socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + sizeLine);
-                    socket->disconnectFromHost();
+                    socket->write(served.first);
+                    QTimer::singleShot(200, socket, [socket, served] {
+                        socket->write(served.later);
+                        if (!served.holds)
+                            QTimer::singleShot(200, socket, [socket] { socket->disconnectFromHost(); });
+                    });
                 });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
         QProcess process;
@@ -389,21 +422,126 @@ TEST_F(Launcher, AStartFromABadlyChunkedAnswerEndsWithTheCommunicationError) {
         process.setProcessChannelMode(QProcess::MergedChannels);
         QEventLoop loop;
         QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
-        // Bounds the test should the launcher wait for the time-out; ending there fails it.
+        // Bounds the test should the launcher wait; ending there fails it.
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        const auto start = std::chrono::steady_clock::now();
         process.start(program(), {QStringLiteral("http://127.0.0.1:%1/main.jex").arg(server.serverPort())});
         loop.exec();
-        const QString output = QString::fromUtf8(process.readAll());
+        Ended ended;
+        ended.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        ended.output = QString::fromUtf8(process.readAll());
+        ended.finished = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished(5000);
-            FAIL() << sizeLine.constData() << "still waiting: " << output.toStdString();
         }
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << sizeLine.constData();
-        EXPECT_NE(process.exitCode(), 0) << sizeLine.constData();
-        EXPECT_TRUE(output.contains(QStringLiteral("ResourceLoading_CommunicationError(http request failed [2] Connection closed)")))
-            << sizeLine.constData() << output.toStdString();
+        ended.exitCode = ended.finished ? process.exitCode() : -1;
+        return ended;
     }
+};
+
+// A chunked answer whose size line is no size (below zero, not hexadecimal, 17 digits or more
+// than 63 bits), whatever the server sends after it and whether or not it closes, or whose
+// chunk the close cuts short: the launcher ends at once, with status 1 and the communication
+// error, in both modes; not after the time-out, nor with an empty script run as the
+// application.
+TEST_F(LauncherFromAServer, ABadlyChunkedAnswerEndsTheStartAtOnceWithTheCommunicationError) {
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QString malformed = QStringLiteral("the server's answer is malformed. ");
+    const QString cut = QStringLiteral("the server closed the connection without an answer. ");
+    const struct {
+        Served served;
+        QString words;
+        const char* error;
+    } cases[] = {
+        {{chunked + "-5\r\n", "hello world\r\n", false}, malformed,
+         "(http request failed [399] the chunk-size line '-5' is no size)"},
+        {{chunked + "zz\r\n", "more", true}, malformed, "(http request failed [399] the chunk-size line 'zz' is no size)"},
+        {{chunked + "10000000000000000\r\n", "0\r\n\r\n", true}, malformed,
+         "(http request failed [399] the chunk size '10000000000000000' is larger than any body)"},
+        {{chunked + "FFFFFFFFFFFFFFFF\r\nabc", "", true}, malformed,
+         "(http request failed [399] the chunk size 'FFFFFFFFFFFFFFFF' is larger than any body)"},
+        {{chunked + "5\r\nhel", "", false}, cut,
+         "(http request failed [2] the connection ended inside the chunked body, after 3 bytes of it)"},
+    };
+    // The hour of the default time-out would hide a wait, as long as the test waits.
+    setHttpTimeout(30);
+    for (const bool windows : {false, true}) {
+        if (windows)
+            useWindows();
+        for (const auto& c : cases) {
+            const Ended ended = startFrom(c.served);
+            const std::string what = (windows ? "windows, " : "console, ") + c.served.first.mid(chunked.size()).toStdString();
+            ASSERT_TRUE(ended.finished) << what << ": still waiting: " << ended.output.toStdString();
+            EXPECT_EQ(ended.exitCode, 1) << what;
+            EXPECT_LT(ended.took, std::chrono::seconds(10)) << what;
+            // The words of the login page, then the catalogue's text.
+            EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex: ") + c.words + QStringLiteral("SYS-50:1 ") +
+                                              QStringLiteral("ResourceLoading_CommunicationError") + QLatin1String(c.error)))
+                << what << ": " << ended.output.toStdString();
+        }
+    }
+}
+
+// A server that takes the request and never answers: app.http.timeout ends the start, which
+// says the server did not answer within those seconds.
+TEST_F(LauncherFromAServer, TheHttpTimeOutEndsAStartThatGetsNoAnswer) {
+    setHttpTimeout(2);
+    for (const bool windows : {false, true}) {
+        if (windows)
+            useWindows();
+        const Ended ended = startFrom({QByteArray(), QByteArray(), true});
+        ASSERT_TRUE(ended.finished) << windows << ": still waiting: " << ended.output.toStdString();
+        EXPECT_EQ(ended.exitCode, 1) << windows;
+        EXPECT_GE(ended.took, std::chrono::milliseconds(1900)) << windows;
+        EXPECT_LT(ended.took, std::chrono::seconds(15)) << windows;
+        EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex: the server did not answer within 2 s. SYS-50:1 "
+                                                         "ResourceLoading_CommunicationError(the server did not answer "
+                                                         "within 2 s)")))
+            << windows << ": " << ended.output.toStdString();
+        EXPECT_FALSE(ended.output.contains(QStringLiteral("http status failed [408]"))) << windows;
+    }
+}
+
+// A folder's address on a server that lists the folder (Python's own file server): the start
+// says, as the login page does, that it is no script, rather than a syntax error at its "<".
+TEST_F(LauncherFromAServer, AFolderListingIsNoScript) {
+    ASSERT_TRUE(QDir(path(QString())).mkpath(QStringLiteral("site/folder")));
+    ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/folder/main.jex"), "_quit();\n").isEmpty());
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                                      QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                                      QStringLiteral("--directory"), path(QStringLiteral("site"))});
+    QString said;
+    const QRegularExpression portSaid(QStringLiteral(" port (\\d+) "));
+    QRegularExpressionMatch port;
+    const QDeadlineTimer deadline(30000);
+    while (!(port = portSaid.match(said)).hasMatch() && server.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+        said += QString::fromUtf8(server.readAllStandardOutput());
+    ASSERT_TRUE(port.hasMatch()) << said.toStdString() << server.readAllStandardError().toStdString();
+    const QString folder = QStringLiteral("http://127.0.0.1:%1/folder/").arg(port.captured(1));
+    for (const bool windows : {false, true}) {
+        if (windows)
+            useWindows();
+        QProcess process;
+        prepareProcess(process);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program(), {folder});
+        const bool finished = process.waitForFinished(60000);
+        const QString output = QString::fromUtf8(process.readAll());
+        if (!finished) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        ASSERT_TRUE(finished) << windows << ": still waiting: " << output.toStdString();
+        EXPECT_EQ(process.exitCode(), 1) << windows;
+        EXPECT_TRUE(output.contains(QStringLiteral("unhandled exception[")) &&
+                    output.contains(QStringLiteral("Could not open ") + folder +
+                                    QStringLiteral(": it is no script (a directory listing). Compiler-20:1 Syntax_SyntaxError(")))
+            << windows << ": " << output.toStdString();
+    }
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 // A start that waits for the IDE on a port that is taken ends at once with exit code 1001,

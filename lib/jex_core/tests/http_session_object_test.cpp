@@ -67,12 +67,12 @@ protected:
                   return HttpAnswer{200, {{"Set-Cookie", "sid=s1; Path=/"}}, "c"};
               if (exchange.target.startsWith("/misframed/")) {
                   // The chunk-size line is no number, with or without its line end, empty,
-                  // below zero or too large for any size.
+                  // below zero or too large for any size; or a chunk is cut by the close.
                   const QByteArray sizeLines[] = {"no size", "no size\r\n", "\r\n", "-5\r\n",
-                                                  "123456789abcdef012\r\n"};
+                                                  "123456789abcdef012\r\n", "5\r\nhel"};
                   return HttpAnswer{200, {}, {}, 0, false, 0,
                                     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                                        sizeLines[exchange.target.mid(11).toInt() % 5]};
+                                        sizeLines[exchange.target.mid(11).toInt() % 6]};
               }
               return HttpAnswer{200, {}, "body of " + exchange.target};
           }) {}
@@ -196,11 +196,13 @@ TEST_F(HttpSessionScript, ARefusedConnectionIsAResponseCarryingItsError) {
                                         " \"Connection refused\""}));
 }
 
-// A chunked answer whose size line is not one, cut by the server's close, is no body: the
-// script gets the closed connection's error at once, not an empty page or a wait.
+// A chunked answer whose size line is not one is no body: the script gets the broken framing's
+// error at once, not an empty page or a wait; a chunk cut by the close is the closed
+// connection's error.
 TEST_F(HttpSessionScript, ABadlyFramedAnswerIsAResponseCarryingItsError) {
-    const std::string closed =
-        "0 " + std::to_string(int(QNetworkReply::RemoteHostClosedError)) + " \"Connection closed\"";
+    const auto broken = [](const char* words) {
+        return "0 " + std::to_string(int(QNetworkReply::ProtocolFailure)) + " \"" + words + "\"";
+    };
     EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"
                       "function probe(s, path) {\n"
                       "  var q = s.createRequest(path); q.timeout = 20;\n"
@@ -208,13 +210,18 @@ TEST_F(HttpSessionScript, ABadlyFramedAnswerIsAResponseCarryingItsError) {
                       "  catch (e) { out.report(e.message); }\n"
                       "}\n"
                       "probe(s, \"/misframed/0\"); probe(s, \"/misframed/1\"); probe(s, \"/misframed/2\");\n"
-                      "probe(s, \"/misframed/3\"); probe(s, \"/misframed/4\");\n"),
-              (std::vector<std::string>{closed, closed, closed, closed, closed}));
+                      "probe(s, \"/misframed/3\"); probe(s, \"/misframed/4\"); probe(s, \"/misframed/5\");\n"),
+              (std::vector<std::string>{
+                  broken("the chunk-size line 'no size' is no size"), broken("the chunk-size line 'no size' is no size"),
+                  broken("the chunk-size line '' is no size"), broken("the chunk-size line '-5' is no size"),
+                  broken("the chunk size '123456789abcdef012' is larger than any body"),
+                  "0 " + std::to_string(int(QNetworkReply::RemoteHostClosedError)) +
+                      " \"the connection ended inside the chunked body, after 3 bytes of it\""}));
 }
 
 // A download into a path is bounded from its first byte: the target is opened (an existing one
-// truncated, which takes a while for a large file) before the request goes out, so Qt's network
-// thread never reads ahead of the reply's buffer meanwhile. The peer sends as fast as the
+// truncated, which takes a while for a large file) before the request goes out, so the connection
+// is never read ahead of the reply's buffer meanwhile. The peer sends as fast as the
 // connection takes it; what the process holds stays near the reply's buffer either way.
 TEST_F(HttpSessionScript, ADownloadIntoAPathHoldsLittleMoreThanTheReplysBuffer) {
     constexpr qint64 kBody = qint64(128) << 20;

@@ -2,8 +2,7 @@
 // form, answers and failures, time limits, redirects, authentication, the internal web
 // server and the proxy settings.
 
-#include "context_support.h"
-#include "loopback_http_server.h"
+#include "http_transport_fixture.h"
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -19,6 +18,7 @@
 
 #include <QDateTime>
 #include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -29,59 +29,15 @@
 namespace jex {
 namespace {
 
+using test::bytes;
 using test::ContextWorld;
 using test::HttpAnswer;
 using test::HttpExchange;
+using test::HttpTransportTest;
 using test::LoopbackHttpServer;
-using test::ShellActor;
+using test::sym;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
-
-symbol_t sym(const char16_t* text) {
-    return symbol_t(string_t(text));
-}
-
-qname_t key(const char16_t* text) {
-    return qname_t::fromString(string_t(text));
-}
-
-binary_t bytes(const char* text) {
-    return binary_t(QByteArray(text));
-}
-
-// A booted console actor on the main thread, current while the test runs.
-class HttpTransportTest : public ::testing::Test {
-protected:
-    explicit HttpTransportTest(ApiVersion api = ApiVersion(5))
-        : mActor(ContextOptions::None, api) {
-        mScope.emplace(mActor.context().enter());
-        mActor.context().setup();
-    }
-    ~HttpTransportTest() override {
-        mActor.context().dispose();
-        mScope.reset();
-    }
-
-    ResourceLoader& loader() { return mActor.context().resourceLoader(); }
-    void setSetting(const char16_t* name, Primitive value) {
-        ASSERT_TRUE(mActor.context().property().set(ContextProperty::Level::Script, key(name), value));
-    }
-    loader::Response load(loader::Request&& request) { return loader().load(std::move(request)); }
-
-    // The failure's catalogue check and text.
-    template <typename Fn>
-    static std::pair<bool, QString> failure(Fn&& fn, bool (*is)(const jex_exception&)) {
-        try {
-            fn();
-        } catch (const jex_exception& e) {
-            return {is(e), e.message().q_str()};
-        }
-        return {false, QStringLiteral("<no failure>")};
-    }
-
-    ShellActor mActor;
-    std::optional<ActorContextScope> mScope;
-};
 
 TEST_F(HttpTransportTest, ARequestCarriesTheRuntimesDefaultHeaders) {
     LoopbackHttpServer server;
@@ -305,6 +261,43 @@ TEST_F(HttpTransportTest, ABodyCutShortOrBadlyFramedIsACommunicationError) {
     }
 }
 
+// A chunk-size line that is no size fails the load as soon as it is read, whatever the server
+// sends after it: here it goes on with more bytes and keeps the connection open, so only the
+// line itself can end the load before its time-out.
+TEST_F(HttpTransportTest, AMalformedChunkSizeLineFailsTheLoadAtOnce) {
+    struct Case {
+        QByteArray line;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"-5", "the chunk-size line '-5' is no size"},
+        {"zz", "the chunk-size line 'zz' is no size"},
+        {"5 x", "the chunk-size line '5 x' is no size"},
+        {"10000000000000000", "the chunk size '10000000000000000' is larger than any body"},
+        {"FFFFFFFFFFFFFFFF", "the chunk size 'FFFFFFFFFFFFFFFF' is larger than any body"},
+    };
+    for (const Case& c : cases) {
+        LoopbackHttpServer server([&c](const HttpExchange&) {
+            HttpAnswer answer;
+            answer.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + c.line + "\r\nhello world\r\n";
+            answer.rawHeld = true;
+            return answer;
+        });
+        loader::Request request(server.url());
+        // Bounds the test should the load wait: it ends in a 408, which fails the case.
+        request.setTimeout(20);
+        const auto start = std::chrono::steady_clock::now();
+        const auto [catalogued, text] = failure([&] { load(std::move(request)); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued) << c.line.constData() << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] %2)")
+                                      .arg(int(QNetworkReply::ProtocolFailure))
+                                      .arg(QLatin1String(c.words))))
+            << text.toStdString();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.line.constData();
+    }
+}
+
 TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
     struct Case {
         const char* name;
@@ -324,9 +317,15 @@ TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
         const auto start = std::chrono::steady_clock::now();
         const loader::Response response = load(std::move(request));
         EXPECT_EQ(response.statusCode(), 408) << c.name;
+        EXPECT_EQ(response.waitedInVain(), 1) << c.name;
         EXPECT_TRUE(response.body()->isEmpty()) << c.name;
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << c.name;
     }
+    // A server's own 408 is an answer that came.
+    LoopbackHttpServer server([](const HttpExchange&) { return HttpAnswer{408, {}, "late"}; });
+    const loader::Response answered = load(loader::Request(server.url()));
+    EXPECT_EQ(answered.statusCode(), 408);
+    EXPECT_EQ(answered.waitedInVain(), 0);
 }
 
 // A limit too long for the clock would overflow the deadline into the past, so that the load

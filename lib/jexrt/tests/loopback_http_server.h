@@ -40,6 +40,7 @@ struct HttpAnswer {
     bool hold = false;        // never answer
     qint64 withheldBytes = 0; // counted in Content-Length but never sent: the body stays open
     QByteArray raw{};         // when set, sent as it is instead of all above; the connection then closes
+    bool rawHeld = false;     // unless this is set: the connection then stays open, answering nothing more
 };
 
 class LoopbackHttpServer : public QTcpServer {
@@ -67,6 +68,7 @@ public:
     }
 
     std::vector<HttpExchange> received;
+    int connections = 0; // accepted so far
     // The connections whose request was held (HttpAnswer::hold), in order: the test answers
     // them when it likes, or sees them closed by the client.
     std::vector<QPointer<QTcpSocket>> held;
@@ -74,8 +76,15 @@ public:
     // Answers a held request now.
     static void answer(QTcpSocket* socket, const HttpAnswer& answer) { respond(socket, answer); }
 
+    // Closes every connection it has open, as a server closes the idle ones.
+    void closeConnections() {
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+            socket->disconnectFromHost();
+    }
+
 protected:
     void incomingConnection(qintptr descriptor) override {
+        ++connections;
         QTcpSocket* socket;
         if (mCertificate.isNull()) {
             socket = new QTcpSocket(this);
@@ -137,7 +146,8 @@ private:
     static void respond(QTcpSocket* socket, const HttpAnswer& answer) {
         if (!answer.raw.isEmpty()) {
             socket->write(answer.raw);
-            socket->disconnectFromHost();
+            if (!answer.rawHeld)
+                socket->disconnectFromHost();
             return;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";

@@ -17,10 +17,13 @@ namespace jex {
 namespace {
 
 // The failure of a load that ended with the status, or with the transport error when the
-// status is 0, as the loader raises it.
-jex_exception loadFailure(const QUrl& url, std::int64_t status, std::int64_t transportError = 0) {
-    loader::Future future(
-        loader::Response(loader::Request(url), status, binary_t(), transportError, string_t(u"it went wrong")));
+// status is 0, as the loader raises it; `waited`: the seconds after which the transport gave up
+// waiting for an answer.
+jex_exception loadFailure(const QUrl& url, std::int64_t status, std::int64_t transportError = 0,
+                          std::int64_t waited = 0) {
+    loader::Response response(loader::Request(url), status, binary_t(), transportError, string_t(u"it went wrong"));
+    response.setWaitedInVain(waited);
+    loader::Future future(std::move(response));
     try {
         future.get({200});
     } catch (const jex_exception& e) {
@@ -42,12 +45,15 @@ TEST(OpenFailure, WordsSayWhatHappened) {
         {"404 from a server", loadFailure(http, 404), "the server answered 404 (not found)"},
         {"500 from a server", loadFailure(http, 500), "the server answered 500 (internal server error)"},
         {"an unusual status", loadFailure(http, 299), "the server answered 299"},
+        {"a server's own 408", loadFailure(http, 408), "the server answered 408 (request timeout)"},
+        {"no answer within the time limit", loadFailure(http, 408, 0, 5), "the server did not answer within 5 s"},
         {"a missing file", loadFailure(file, 404), "no such file"},
         {"a file not to be read", loadFailure(file, 403), "the file cannot be read"},
         {"a missing page of the runtime's own", loadFailure(asset, 404), "no such file"},
         {"an unknown host", loadFailure(http, 0, 3), "the host is unknown"},
         {"a refused connection", loadFailure(http, 0, 1), "the server refused the connection"},
         {"no answer in time", loadFailure(http, 0, 4), "the server did not answer in time"},
+        {"a malformed answer", loadFailure(http, 0, 399), "the server's answer is malformed"},
         {"another transport error", loadFailure(http, 0, 99), "the connection failed"},
         {"an address of no known kind", exceptions::SYS::ResourceLoading_InvalidUrl(), "the kind of address is unknown"},
         {"a syntax error", exceptions::Compiler::Syntax_SyntaxError(string_t(u"file:///a.jex"), 1, 9, string_t(u"x")),
@@ -85,6 +91,10 @@ TEST(OpenFailure, TheTextNamesTheAddressAndEndsWithTheCatalogueText) {
     EXPECT_EQ(open_failure::text(QUrl::fromLocalFile(QStringLiteral("/tmp/my app/a.jex")), missing).toStdString(),
               "Could not open /tmp/my app/a.jex: no such file. SYS-50:1 ResourceLoading_CommunicationError(/tmp/my "
               "app/a.jex was not found [404])");
+    const jex_exception silent = loadFailure(QUrl(QStringLiteral("http://host.test/x.jex")), 408, 0, 30);
+    EXPECT_EQ(open_failure::text(QUrl(QStringLiteral("http://host.test/x.jex")), silent).toStdString(),
+              "Could not open http://host.test/x.jex: the server did not answer within 30 s. SYS-50:1 "
+              "ResourceLoading_CommunicationError(the server did not answer within 30 s)");
     const jex_exception refused = loadFailure(QUrl(QStringLiteral("http://user:secret@host.test/x.jex")), 404);
     EXPECT_EQ(open_failure::text(QUrl(QStringLiteral("http://user:secret@host.test/x.jex")), refused).toStdString(),
               "Could not open http://host.test/x.jex: the server answered 404 (not found). SYS-50:1 "

@@ -126,8 +126,8 @@ TEST(UnhandledExceptionTest, TheLogEntryEndsWithItsLastLine) {
     EXPECT_TRUE(traceLines[2].startsWith(QStringLiteral("outer()"))) << lines[1].toStdString();
 }
 
-// A start that cannot be opened is told as the login page tells it: what happened, in words,
-// with the address, and then the error's own text.
+// A start that cannot be opened is told as the login page tells it, in the box and in the
+// error entry: what happened, in words, with the address, and then the error's own text.
 TEST(UnhandledExceptionTest, TheBoxOfAStartThatCannotBeOpenedSaysWhatHappenedToTheAddress) {
     if (!ApplicationWorld::onDisplay())
         GTEST_SKIP() << "no Xvfb";
@@ -142,7 +142,9 @@ TEST(UnhandledExceptionTest, TheBoxOfAStartThatCannotBeOpenedSaysWhatHappenedToT
     EXPECT_EQ(seen.text.toStdString(),
               "Could not open /nowhere/missing.jex: no such file. SYS-50:1 ResourceLoading_CommunicationError("
               "/nowhere/missing.jex was not found [404])");
-    EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception[")).size(), 1u);
+    const auto entries = log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception["));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0].contains(QStringLiteral("] : ") + seen.text)) << entries[0].toStdString();
     delete window.data();
 }
 

@@ -294,7 +294,7 @@ TEST_F(WindowActorLoading, AServerThatNeverAnswersEndsTheStartAtTheTimeLimit) {
     startLoading(QStringLiteral("/slow.jex"), false, 1);
     ASSERT_TRUE(deliverUntil([this] { return !heard.outcomes.empty(); }));
     EXPECT_EQ(heard.outcomes, std::vector<ActorManager::StartOutcome>{ActorManager::StartOutcome::Failed});
-    EXPECT_TRUE(heard.failure.contains(QStringLiteral("408"))) << heard.failure.toStdString();
+    EXPECT_TRUE(heard.failure.contains(QStringLiteral("the server did not answer within 1 s"))) << heard.failure.toStdString();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <jexrt/runtime/actor_context.h>
 
 #include <jex/types/assert.h>
+#include <jex/types/hex_digit.h>
 #include <jex/types/string.h>
 
 #include <QString>
@@ -31,16 +32,6 @@ namespace {
 constexpr int kMaxDepth = 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A string's text between its quotes, found and checked.
 struct StringSpan {
@@ -73,8 +64,8 @@ QString unescaped(const StringSpan& span) {
         case 'r': text.append(QChar(u'\r')); break;
         case 't': text.append(QChar(u'\t')); break;
         case 'u':
-            text.append(QChar(static_cast<char16_t>((hexValue(p[0]) << 12) | (hexValue(p[1]) << 8) |
-                                                    (hexValue(p[2]) << 4) | hexValue(p[3]))));
+            text.append(QChar(static_cast<char16_t>((hexDigitValue(p[0]) << 12) | (hexDigitValue(p[1]) << 8) |
+                                                    (hexDigitValue(p[2]) << 4) | hexDigitValue(p[3]))));
             p += 4;
             break;
         default: text.append(QChar(static_cast<char16_t>(static_cast<unsigned char>(c)))); break;
@@ -309,7 +300,7 @@ private:
                     if (mEnd - mAt < 4)
                         return false;
                     for (int i = 0; i < 4; ++i)
-                        if (hexValue(mAt[i]) < 0)
+                        if (hexDigitValue(mAt[i]) < 0)
                             return false;
                     mAt += 4;
                 }

@@ -24,8 +24,8 @@ namespace jex::loader {
 
 namespace {
 
-// What the reply may hold that the body has not taken: Qt's network thread stops reading the
-// connection while it is full, so a body that never ends is not held in memory meanwhile and
+// What the reply may hold that the body has not taken: the reply stops reading the connection
+// while it is full, so a body that never ends is not held in memory meanwhile and
 // the size limit stops the transfer when it is reached.
 constexpr qint64 kReplyBufferSize = 1 << 20;
 
@@ -34,8 +34,11 @@ constexpr qint64 kReplyBufferSize = 1 << 20;
 HttpAsyncPromise::HttpAsyncPromise(const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
                                    std::int64_t sizeLimit)
-    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit), mSizeLimit(sizeLimit),
-      mBody(request.createResponseBody(binary_t())) {}
+    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit),
+      mLimitSeconds(limit == Clock::time_point::max()
+                        ? 0
+                        : std::max<std::int64_t>(1, std::chrono::round<std::chrono::seconds>(limit - Clock::now()).count())),
+      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {}
 
 void HttpAsyncPromise::start(QNetworkReply* reply) {
     mReply = reply;
@@ -44,7 +47,6 @@ void HttpAsyncPromise::start(QNetworkReply* reply) {
 }
 
 void HttpAsyncPromise::take(const QByteArray& bytes) {
-    mWireBytes += bytes.size();
     if (!mCodingKnown) {
         mCodingKnown = true;
         ContentInflater::Coding coding;
@@ -92,20 +94,12 @@ void HttpAsyncPromise::abort() {
 }
 
 QString HttpAsyncPromise::incompleteness() const {
-    // Failures of the transfer itself are below 100; those above are statuses and proxy
-    // answers, which are complete answers.
+    // Failures of the transfer itself are below 100, or the answer's broken framing; those
+    // above are statuses and proxy answers, which are complete answers.
     const QNetworkReply::NetworkError error = mReply->error();
-    if (error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError)
+    if (error != QNetworkReply::NoError &&
+        (error < QNetworkReply::ProxyConnectionRefusedError || error == QNetworkReply::ProtocolFailure))
         return mReply->errorString();
-    // Qt takes a closed connection for the end of the body even when its length says more
-    // is to come. It drops the length of a body it decoded itself.
-    const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (mRequest.verb() == Verb::Head || status == 204 || status == 304 || (status >= 100 && status < 200))
-        return QString();
-    bool declared = false;
-    const qint64 length = mReply->rawHeader(QByteArrayLiteral("Content-Length")).trimmed().toLongLong(&declared);
-    if (declared && mWireBytes < length)
-        return QStringLiteral("the connection ended after %1 of the %2 bytes of the body").arg(mWireBytes).arg(length);
     return QString();
 }
 
@@ -189,6 +183,7 @@ Response HttpAsyncPromise::makeTimeoutResponse() {
     std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
     body->finalize();
     Response response(mRequest, 408, std::move(body));
+    response.setWaitedInVain(mLimitSeconds);
     postToDebugger(response);
     return response;
 }

@@ -1,6 +1,6 @@
 #include <jexrt/runtime/network_access_broker.h>
 
-#include "connection_proxy_factory.h"
+#include "http_access_manager.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
@@ -30,14 +30,12 @@ bool settingOn(const ActorContext& context, const char16_t* key) {
 } // namespace
 
 NetworkAccessBroker::NetworkAccessBroker(ActorContext& context, std::shared_ptr<std::atomic<bool>> canceled)
-    : mContext(context), mCanceled(std::move(canceled)), mQNAM(new QNetworkAccessManager()) {
+    : mContext(context), mCanceled(std::move(canceled)), mQNAM(new loader::HttpAccessManager()) {
     network_setup::ensure();
     Log::d(LogType::Runtime, [&](QTextStream& ts) {
         ts << "NetworkAccessBroker thread for actor " << context.address().toString();
     });
     mQNAM->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    // So that a server's close always ends a reply that is not whole (the factory says why).
-    mQNAM->setProxyFactory(new ConnectionProxyFactory);
     // Every actor's cookies live in the application's jar; the manager owns its own
     // pass-through jar, which a caller may switch off.
     mQNAM->setCookieJar(new loader::JEXPassThroughCookieJar(context.appContext().cookieJar()));

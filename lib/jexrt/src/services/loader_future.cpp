@@ -62,6 +62,10 @@ void checkStatus(const Response& response, const std::set<int>& accepted) {
                                                                     : QStringLiteral("%1 cannot be read [%2]"))
                                                          .arg(file, QString::number(status))));
     }
+    // The transport gave up waiting: no server sent this status.
+    if (const std::int64_t waited = response.waitedInVain(); waited > 0)
+        throw statusFailure({status, false, waited},
+                            string_t(QStringLiteral("the server did not answer within %1 s").arg(waited)));
     if (status != 0)
         throw statusFailure({status, false}, string_t(QStringLiteral("http status failed [%1]").arg(status)));
     throw transportFailure(response.errorCode(), response.errorMessage());

@@ -43,6 +43,8 @@ QString statusWords(const loader::RefusedStatus& refused) {
     // A file of the disk or of the runtime's own: its status is no server's.
     if (refused.file)
         return status == 404 ? QStringLiteral("no such file") : QStringLiteral("the file cannot be read");
+    if (refused.waitedInVain > 0)
+        return QStringLiteral("the server did not answer within %1 s").arg(refused.waitedInVain);
     const char* reason = reasonOf(status);
     return reason ? QStringLiteral("the server answered %1 (%2)").arg(status).arg(QLatin1String(reason))
                   : QStringLiteral("the server answered %1").arg(status);
@@ -62,6 +64,7 @@ enum TransportError : std::int64_t {
     ProxyNotFound = 103,
     ProxyTimeout = 104,
     ProtocolUnknown = 301,
+    ProtocolFailure = 399,
 };
 
 QString transportWords(std::int64_t error) {
@@ -85,6 +88,8 @@ QString transportWords(std::int64_t error) {
         return QStringLiteral("the proxy could not be reached");
     case ProtocolUnknown:
         return QStringLiteral("the kind of address is unknown");
+    case ProtocolFailure:
+        return QStringLiteral("the server's answer is malformed");
     default:
         return QStringLiteral("the connection failed");
     }

@@ -2,6 +2,8 @@
 
 #include "http_target_path.h"
 
+#include <jex/types/hex_digit.h>
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QStringList>
@@ -9,17 +11,6 @@
 namespace jex::objects::ide::http {
 
 namespace {
-
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
 
 bool isUnreserved(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -30,9 +21,9 @@ QString withUnreservedDecoded(const QString& path) {
     QString out;
     out.reserve(path.size());
     for (int i = 0; i < path.size(); ++i) {
-        if (path.at(i) == QLatin1Char('%') && i + 2 < path.size() && hexValue(path.at(i + 1)) >= 0 &&
-            hexValue(path.at(i + 2)) >= 0) {
-            const int c = hexValue(path.at(i + 1)) * 16 + hexValue(path.at(i + 2));
+        if (path.at(i) == QLatin1Char('%') && i + 2 < path.size() && hexDigitValue(path.at(i + 1).unicode()) >= 0 &&
+            hexDigitValue(path.at(i + 2).unicode()) >= 0) {
+            const int c = hexDigitValue(path.at(i + 1).unicode()) * 16 + hexDigitValue(path.at(i + 2).unicode());
             if (isUnreserved(c)) {
                 out += QChar(c);
                 i += 2;

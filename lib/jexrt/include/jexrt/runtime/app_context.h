@@ -183,8 +183,9 @@ public:
     // thread (one at a time; none without a widget application, none while `exec` runs
     // console actors). Any thread.
     void onUnhandledException(const jex_exception& e);
-    // The same for a start whose script could not be loaded, compiled or run: the box says
-    // what happened, with the address, and then the error's own text, as the login page does.
+    // The same for a start whose script could not be loaded, compiled or run: the box and the
+    // error entry say what happened, with the address, and then the error's own text, as the
+    // login page does.
     void onStartFailed(const QUrl& address, const jex_exception& e);
     // Its error entry alone, where whoever started the failing script tells the user (the
     // login page, the start page's fall-back) and the run does not fail for it. Any thread.
@@ -244,7 +245,7 @@ protected:
 
 private:
     static void _processEvents(const std::function<void()>& run);
-    // The log entry and the box of an unhandled exception, the box saying `text`.
+    // The log entry and the box of an unhandled exception, both saying `text`.
     void reportUnhandled(const jex_exception& e, const QString& text);
 
     ContextOptions mDefaultOptions = ContextOptions::None;

@@ -32,6 +32,10 @@ public:
     std::int64_t statusCode() const noexcept { return mStatusCode; }
     std::int64_t errorCode() const noexcept { return mErrorCode; }
     const string_t& errorMessage() const noexcept { return mErrorMessage; }
+    // The seconds the transport waited for an answer that did not come: its status 408 is
+    // then no server's. 0 for an answer that came.
+    std::int64_t waitedInVain() const noexcept { return mWaitedInVain; }
+    void setWaitedInVain(std::int64_t seconds) noexcept { mWaitedInVain = seconds; }
 
     const HeaderMap& rawHeaders() const noexcept { return mHeaders; }
     // Empty bytes (text) when absent; the text form decodes UTF-8.
@@ -70,6 +74,7 @@ private:
     std::int64_t mStatusCode;
     std::int64_t mErrorCode;
     string_t mErrorMessage;
+    std::int64_t mWaitedInVain = 0;
     HeaderMap mHeaders;
     std::unique_ptr<ResponseBody> mBody;
 };

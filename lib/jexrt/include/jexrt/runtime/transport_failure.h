@@ -27,6 +27,7 @@ std::optional<Response> transportFailureResponse(const jex_exception& failure, c
 struct RefusedStatus {
     std::int64_t status = 0;
     bool file = false;
+    std::int64_t waitedInVain = 0; // the seconds waited when the status stands for no answer
 };
 jex_exception statusFailure(const RefusedStatus& refused, const string_t& detail);
 

@@ -33,6 +33,23 @@ std::atomic<bool> sBoxOpen{false};
 
 std::atomic<int> sUnhandled{0};
 
+// The error entry of an unhandled exception, saying `text`, then the call stack.
+void logUnhandled(const jex_exception& e, const QString& text) {
+    const std::shared_ptr<jex_exception_info> info = e.info();
+    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
+    const ActorAddress actor = address ? *address : ActorAddress();
+    // The call stack's lines follow the error's, each ending the line it is on: the entry ends
+    // with its last frame, and a start's error without a stack is one line.
+    QString trace = AppContext::formatStackTrace(info).q_str();
+    if (trace.endsWith(QLatin1Char('\n')))
+        trace.chop(1);
+    Log::e(LogType::Runtime, [&](QTextStream& s) {
+        s << "unhandled exception[" << actor.shortString() << "] : " << text;
+        if (!trace.isEmpty())
+            s << "\n" << trace;
+    });
+}
+
 } // namespace
 
 int context_detail::unhandledExceptionCount() noexcept { return sUnhandled.load(); }
@@ -44,19 +61,7 @@ void AppContext::onStartAbandoned(const ActorAddress& actor, const QString& what
 }
 
 void AppContext::logUnhandledException(const jex_exception& e) {
-    const std::shared_ptr<jex_exception_info> info = e.info();
-    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
-    const ActorAddress actor = address ? *address : ActorAddress();
-    // The call stack's lines follow the error's, each ending the line it is on: the entry ends
-    // with its last frame, and a start's error without a stack is one line.
-    QString trace = formatStackTrace(info).q_str();
-    if (trace.endsWith(QLatin1Char('\n')))
-        trace.chop(1);
-    Log::e(LogType::Runtime, [&](QTextStream& s) {
-        s << "unhandled exception[" << actor.shortString() << "] : " << formatExceptionString(info);
-        if (!trace.isEmpty())
-            s << "\n" << trace;
-    });
+    logUnhandled(e, formatExceptionString(e.info()).q_str());
 }
 
 void AppContext::onUnhandledException(const jex_exception& e) {
@@ -72,7 +77,7 @@ void AppContext::reportUnhandled(const jex_exception& e, const QString& text) {
     const string_t trace = formatStackTrace(info);
     const bool* handled = findAttribute<bool>(*info, u"vm.handled_at_grlobal_exception");
     const bool unhandled = !(handled && *handled);
-    logUnhandledException(e);
+    logUnhandled(e, text);
     if (unhandled)
         ++sUnhandled;
     // The failing actor's dump waits for the report: it follows the line, or the box.

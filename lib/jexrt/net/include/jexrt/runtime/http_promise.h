@@ -39,7 +39,7 @@ public:
     ~HttpAsyncPromise() override;
 
     // Takes the reply of the request just issued and bounds what it holds, before anything
-    // else runs on this thread: Qt's network thread gets the bound right after the request.
+    // else runs on this thread: the reply reads its connection only from the event loop.
     void start(QNetworkReply* reply);
 
     bool isAsync() const override { return true; }
@@ -63,8 +63,8 @@ private:
     // size limit the reply is aborted and ResourceLoading_RequestFailed raised.
     void take(const QByteArray& bytes);
     void waitForEvents();
-    // Why the body that came is not the whole body: the transfer failed on the way, or fewer
-    // bytes came than its Content-Length says. Empty when it is whole.
+    // Why the body that came is not the whole body: the transfer failed on the way, the
+    // connection ended before the body did, or the answer's framing broke. Empty when whole.
     QString incompleteness() const;
     Response makeTimeoutResponse();
     // For whenSettled: takes what arrived, and settles once nothing more is to come.
@@ -80,10 +80,10 @@ private:
     QPointer<QNetworkReply> mReply;
     std::shared_ptr<std::atomic<bool>> mCanceled;
     Clock::time_point mLimit;
+    std::int64_t mLimitSeconds; // what the limit allows, as a time-out says it
     std::int64_t mSizeLimit;
     std::unique_ptr<ResponseBody> mBody;
     std::int64_t mReceived = 0;
-    std::int64_t mWireBytes = 0; // as they came, before any decoding
     std::unique_ptr<ContentInflater> mInflater; // for a compressed body
     bool mCodingKnown = false;
     QNetworkReply::NetworkError mTransportError = QNetworkReply::NoError;

@@ -1,0 +1,186 @@
+#include "http_authentication.h"
+
+#include <QCryptographicHash>
+#include <QList>
+#include <QRandomGenerator>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace jex::loader::http_authentication {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+// A reading of a challenge list: "scheme param=value, param="quoted", other-scheme ...".
+class ChallengeList {
+public:
+    explicit ChallengeList(const QByteArray& text) : mText(text) {}
+
+    std::vector<std::pair<QByteArray, Challenge>> read() {
+        std::vector<std::pair<QByteArray, Challenge>> out;
+        for (;;) {
+            skip(" \t,");
+            if (atEnd())
+                return out;
+            const QByteArray token = readToken();
+            if (token.isEmpty()) {
+                ++mPos; // a byte that starts nothing: passed over
+                continue;
+            }
+            skip(" \t");
+            if (!out.empty() && !atEnd() && mText[mPos] == '=') {
+                ++mPos;
+                skip(" \t");
+                out.back().second.params.insert(token.toLower(), readValue());
+            } else {
+                out.emplace_back(token.toLower(), Challenge());
+            }
+        }
+    }
+
+private:
+    bool atEnd() const { return mPos >= mText.size(); }
+
+    void skip(const char* bytes) {
+        while (!atEnd() && std::strchr(bytes, mText[mPos]))
+            ++mPos;
+    }
+
+    QByteArray readToken() {
+        const int start = mPos;
+        while (!atEnd() && !isSpace(mText[mPos]) && mText[mPos] != '=' && mText[mPos] != ',')
+            ++mPos;
+        return mText.mid(start, mPos - start);
+    }
+
+    QByteArray readValue() {
+        QByteArray value;
+        if (!atEnd() && mText[mPos] == '"') {
+            for (++mPos; !atEnd() && mText[mPos] != '"'; ++mPos) {
+                if (mText[mPos] == '\\' && mPos + 1 < mText.size())
+                    ++mPos;
+                value += mText[mPos];
+            }
+            ++mPos;
+            return value;
+        }
+        while (!atEnd() && !isSpace(mText[mPos]) && mText[mPos] != ',')
+            value += mText[mPos++];
+        return value;
+    }
+
+    const QByteArray& mText;
+    int mPos = 0;
+};
+
+struct DigestAlgorithm {
+    const char* name;
+    QCryptographicHash::Algorithm hash;
+    bool session;
+};
+
+constexpr std::array<DigestAlgorithm, 4> kDigestAlgorithms{{
+    {"MD5", QCryptographicHash::Md5, false},
+    {"MD5-SESS", QCryptographicHash::Md5, true},
+    {"SHA-256", QCryptographicHash::Sha256, false},
+    {"SHA-256-SESS", QCryptographicHash::Sha256, true},
+}};
+
+const DigestAlgorithm* digestAlgorithm(const Challenge& challenge) {
+    const QByteArray name = challenge.params.value("algorithm", "MD5").toUpper();
+    for (const DigestAlgorithm& algorithm : kDigestAlgorithms)
+        if (name == algorithm.name)
+            return &algorithm;
+    return nullptr;
+}
+
+bool offersAuthQop(const Challenge& challenge) {
+    for (const QByteArray& qop : challenge.params.value("qop").split(','))
+        if (qop.trimmed().compare("auth", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A Digest challenge answered here: a known algorithm, a nonce, and no protection of the
+// body alone (qop "auth-int") as its only choice.
+bool answerable(const Challenge& challenge) {
+    return digestAlgorithm(challenge) && challenge.params.contains("nonce") &&
+           (!challenge.params.contains("qop") || offersAuthQop(challenge));
+}
+
+// The credentials as the challenge wants them encoded: UTF-8 when it says so, else Latin-1
+// as servers have long taken them.
+QByteArray encoded(const Challenge& challenge, const QString& text) {
+    return challenge.params.value("charset").compare("UTF-8", Qt::CaseInsensitive) == 0 ? text.toUtf8()
+                                                                                         : text.toLatin1();
+}
+
+QByteArray quotedValue(const QByteArray& value) {
+    QByteArray out = "\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+QByteArray digestAnswer(const Challenge& challenge, const QString& user, const QString& password,
+                        const QByteArray& method, const QByteArray& target, const QByteArray& cnonce) {
+    const DigestAlgorithm& algorithm = *digestAlgorithm(challenge);
+    const auto hash = [&algorithm](const QByteArray& text) {
+        return QCryptographicHash::hash(text, algorithm.hash).toHex();
+    };
+    const QByteArray realm = challenge.realm();
+    const QByteArray nonce = challenge.params.value("nonce");
+    const QByteArray count = "00000001";
+    const bool qop = offersAuthQop(challenge);
+    QByteArray secret = hash(encoded(challenge, user) + ':' + realm + ':' + encoded(challenge, password));
+    if (algorithm.session)
+        secret = hash(secret + ':' + nonce + ':' + cnonce);
+    const QByteArray request = hash(method + ':' + target);
+    const QByteArray response = qop ? hash(secret + ':' + nonce + ':' + count + ':' + cnonce + ":auth:" + request)
+                                    : hash(secret + ':' + nonce + ':' + request);
+    QByteArray value = "Digest username=" + quotedValue(encoded(challenge, user)) + ", realm=" + quotedValue(realm) +
+                       ", nonce=" + quotedValue(nonce) + ", uri=" + quotedValue(target) +
+                       ", algorithm=" + challenge.params.value("algorithm", "MD5") +
+                       ", response=" + quotedValue(response);
+    if (challenge.params.contains("opaque"))
+        value += ", opaque=" + quotedValue(challenge.params.value("opaque"));
+    if (qop)
+        value += ", qop=auth, nc=" + count + ", cnonce=" + quotedValue(cnonce);
+    return value;
+}
+
+} // namespace
+
+std::optional<Challenge> strongest(const QByteArray& challenges) {
+    std::optional<Challenge> basic;
+    for (auto& [scheme, challenge] : ChallengeList(challenges).read()) {
+        if (scheme == "digest") {
+            challenge.scheme = Challenge::Scheme::Digest;
+            if (answerable(challenge))
+                return challenge;
+        } else if (scheme == "basic" && !basic) {
+            challenge.scheme = Challenge::Scheme::Basic;
+            basic = challenge;
+        }
+    }
+    return basic;
+}
+
+QByteArray answer(const Challenge& challenge, const QString& user, const QString& password,
+                  const QByteArray& method, const QByteArray& target, const QByteArray& clientNonce) {
+    if (challenge.scheme == Challenge::Scheme::Digest)
+        return digestAnswer(challenge, user, password, method, target, clientNonce);
+    return "Basic " + (encoded(challenge, user) + ':' + encoded(challenge, password)).toBase64();
+}
+
+QByteArray newClientNonce() {
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+} // namespace jex::loader::http_authentication

@@ -1,0 +1,381 @@
+#include "http_response_reader.h"
+
+#include <jex/types/hex_digit.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace jex::loader {
+
+namespace {
+
+// No server means a longer line of its head, or more head, than these.
+constexpr int kLineLimit = 64 * 1024;
+constexpr qint64 kHeadLimit = 1024 * 1024;
+// A chunk size takes at most 63 bits: sixteen hexadecimal digits, the first below 8.
+constexpr int kMostSizeDigits = 16;
+constexpr std::uint64_t kMostChunkSize = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+// What a failure quotes of the bytes that caused it.
+constexpr int kQuoted = 40;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The bytes as a failure quotes them, in single quotes: printable ASCII as it is, every other
+// byte escaped.
+QString quoted(const QByteArray& bytes) {
+    QString out = QStringLiteral("'");
+    for (const char c : bytes.left(kQuoted)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f && c != '\'' && c != '\\')
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("\\x%1").arg(unsigned(b), 2, 16, QLatin1Char('0'));
+    }
+    if (bytes.size() > kQuoted)
+        out += QStringLiteral("...");
+    return out + QLatin1Char('\'');
+}
+
+// The line as far as it came: what was read of it, and the rest of it that is at hand.
+QString quotedLine(const QByteArray& read, const char* rest, const char* end) {
+    QByteArray seen = read;
+    for (const char* q = rest; q < end && *q != '\r' && *q != '\n' && seen.size() <= kQuoted; ++q)
+        seen += *q;
+    return quoted(seen);
+}
+
+// The items of a field's comma-separated list, without their blanks; empty items dropped.
+QList<QByteArray> items(const QByteArray& list) {
+    QList<QByteArray> out;
+    for (const QByteArray& item : list.split(','))
+        if (const QByteArray trimmed = item.trimmed(); !trimmed.isEmpty())
+            out.append(trimmed);
+    return out;
+}
+
+bool hasItem(const QByteArray& list, const char* item) {
+    const QList<QByteArray> all = items(list);
+    return std::any_of(all.begin(), all.end(),
+                       [item](const QByteArray& each) { return each.compare(item, Qt::CaseInsensitive) == 0; });
+}
+
+// A decimal length without sign or blanks, at most the largest 64-bit value; -1 otherwise.
+std::int64_t decimalLength(const QByteArray& text) {
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (!isDigit(c) || value > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10)
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return text.isEmpty() ? -1 : value;
+}
+
+} // namespace
+
+QByteArray HttpResponseReader::field(const char* name) const {
+    QByteArray joined;
+    bool found = false;
+    for (const auto& [fieldName, value] : mFields) {
+        if (fieldName.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found)
+            joined += ", ";
+        joined += value;
+        found = true;
+    }
+    return joined;
+}
+
+bool HttpResponseReader::hasField(const char* name) const {
+    return std::any_of(mFields.begin(), mFields.end(), [name](const QPair<QByteArray, QByteArray>& f) {
+        return f.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool HttpResponseReader::keepsConnection() const noexcept {
+    if (mState != State::Done || !mHeadRead || mToClose || mStatus == 101)
+        return false;
+    const QByteArray connection = field("Connection");
+    if (hasItem(connection, "close"))
+        return false;
+    return mMinorVersion >= 1 || hasItem(connection, "keep-alive");
+}
+
+qint64 HttpResponseReader::read(const char* data, qint64 size, QByteArray& body) {
+    const char* p = data;
+    const char* const end = data + size;
+    if (size > 0)
+        mStarted = true;
+    while (p < end) {
+        switch (mState) {
+        case State::StatusLine: {
+            // Line ends before the status line are passed over; anything but "HTTP/" at its
+            // start is no answer, however it goes on: its first bytes are judged one by one.
+            while (p < end && mLine.size() < 5) {
+                const char c = *p++;
+                if (++mHeadBytes > kHeadLimit) {
+                    fail(QStringLiteral("the answer's head runs past %1 bytes").arg(kHeadLimit));
+                    return p - data;
+                }
+                if (mLine.isEmpty() && (c == '\r' || c == '\n'))
+                    continue;
+                mLine += c;
+                if (c != "HTTP/"[mLine.size() - 1]) {
+                    fail(QStringLiteral("the answer begins with %1, which is no HTTP status line")
+                             .arg(quotedLine(mLine, p, end)));
+                    return p - data;
+                }
+            }
+            if (mLine.size() >= 5 && takeLine(p, end))
+                statusLine();
+            break;
+        }
+        case State::FieldLine:
+            if (takeLine(p, end))
+                fieldLine();
+            break;
+        case State::TrailerLine:
+            if (takeLine(p, end))
+                trailerLine();
+            break;
+        case State::LengthBody:
+        case State::ChunkData:
+        case State::CloseBody: {
+            qint64 n = std::min<qint64>(end - p, std::numeric_limits<int>::max());
+            if (mState != State::CloseBody)
+                n = std::min<qint64>(n, mLeft);
+            body.append(p, int(n));
+            p += n;
+            mReceived += n;
+            if (mState == State::CloseBody)
+                break;
+            mLeft -= n;
+            if (mLeft == 0)
+                mState = mState == State::LengthBody ? State::Done : State::ChunkDataEnd;
+            break;
+        }
+        case State::ChunkSize: {
+            const char c = *p++;
+            chunkSizeByte(c, p, end);
+            break;
+        }
+        case State::ChunkDataEnd:
+            chunkDataEndByte(*p++);
+            break;
+        case State::Done:
+        case State::Failed:
+            return p - data;
+        }
+    }
+    return p - data;
+}
+
+bool HttpResponseReader::takeLine(const char*& p, const char* end) {
+    const auto* lineFeed = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+    const qint64 n = (lineFeed ? lineFeed : end) - p;
+    const qint64 room = std::min<qint64>(kLineLimit - mLine.size(), kHeadLimit - mHeadBytes);
+    if (n > room) {
+        // Up to the byte past the bound, which fails the answer.
+        mLine.append(p, int(room));
+        p += room + 1;
+        fail(mLine.size() >= kLineLimit ? QStringLiteral("a line of the answer's head runs past %1 bytes").arg(kLineLimit)
+                                        : QStringLiteral("the answer's head runs past %1 bytes").arg(kHeadLimit));
+        return false;
+    }
+    mLine.append(p, int(n));
+    mHeadBytes += n + (lineFeed ? 1 : 0);
+    p = lineFeed ? lineFeed + 1 : end;
+    if (!lineFeed)
+        return false;
+    if (mLine.endsWith('\r'))
+        mLine.chop(1);
+    return true;
+}
+
+void HttpResponseReader::statusLine() {
+    // "HTTP/1." DIGIT SP 3DIGIT [SP reason-phrase]
+    const QByteArray& line = mLine;
+    const bool wellFormed = line.size() >= 12 && line.startsWith("HTTP/1.") && isDigit(line[7]) && line[8] == ' ' &&
+                            isDigit(line[9]) && line[9] != '0' && isDigit(line[10]) && isDigit(line[11]) &&
+                            (line.size() == 12 || line[12] == ' ');
+    if (!wellFormed) {
+        fail(QStringLiteral("the answer's status line %1 is no HTTP/1 status line").arg(quoted(line)));
+        return;
+    }
+    mMinorVersion = line[7] - '0';
+    mStatus = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
+    mReason = line.mid(13).trimmed();
+    mFields.clear();
+    mLine.clear();
+    mState = State::FieldLine;
+}
+
+void HttpResponseReader::fieldLine() {
+    if (mLine.isEmpty()) {
+        headEnded();
+        return;
+    }
+    if (isBlank(mLine[0])) {
+        // A continuation of the field before it.
+        if (!mFields.isEmpty())
+            mFields.last().second += ' ' + mLine.trimmed();
+    } else if (const int colon = mLine.indexOf(':'); colon > 0) {
+        // A line without a colon names no field; it is passed over.
+        mFields.append({mLine.left(colon).trimmed(), mLine.mid(colon + 1).trimmed()});
+    }
+    mLine.clear();
+}
+
+void HttpResponseReader::headEnded() {
+    if (mStatus < 200 && mStatus != 101) {
+        // An interim answer: the final one follows.
+        mState = State::StatusLine;
+        return;
+    }
+    mHeadRead = true;
+    if (mBodiless || mStatus == 101 || mStatus == 204 || mStatus == 304) {
+        mState = State::Done;
+        return;
+    }
+    if (const QList<QByteArray> codings = items(field("Transfer-Encoding")); !codings.isEmpty()) {
+        // Chunks when they are the last coding; any other coding runs to the close.
+        if (codings.last().compare("chunked", Qt::CaseInsensitive) == 0) {
+            startChunkSize();
+        } else {
+            mToClose = true;
+            mState = State::CloseBody;
+        }
+        return;
+    }
+    if (hasField("Content-Length")) {
+        // Several values are one length only when they are the same.
+        const QByteArray given = field("Content-Length");
+        std::int64_t length = -1;
+        const QList<QByteArray> lengths = items(given);
+        bool valid = !lengths.isEmpty();
+        for (const QByteArray& each : lengths) {
+            const std::int64_t value = decimalLength(each);
+            valid = valid && value >= 0 && (length < 0 || value == length);
+            length = value;
+        }
+        if (!valid) {
+            fail(QStringLiteral("the answer's Content-Length %1 is no length").arg(quoted(given)));
+            return;
+        }
+        mLength = mLeft = length;
+        mState = length == 0 ? State::Done : State::LengthBody;
+        return;
+    }
+    mToClose = true;
+    mState = State::CloseBody;
+}
+
+void HttpResponseReader::startChunkSize() {
+    mLine.clear();
+    mDigits = 0;
+    mChunkSize = 0;
+    mDigitsEnded = false;
+    mInExtension = false;
+    mCarriageReturn = false;
+    mState = State::ChunkSize;
+}
+
+void HttpResponseReader::chunkSizeByte(char c, const char* rest, const char* end) {
+    const auto line = [&] { return quotedLine(mLine, rest, end); };
+    if (c == '\n') {
+        chunkSizeEnded();
+        return;
+    }
+    if (mCarriageReturn) {
+        fail(QStringLiteral("the chunk-size line %1 is no size").arg(line()));
+        return;
+    }
+    if (c == '\r') {
+        mCarriageReturn = true;
+        return;
+    }
+    mLine.append(c);
+    if (mLine.size() > kLineLimit) {
+        fail(QStringLiteral("a chunk-size line runs past %1 bytes").arg(kLineLimit));
+        return;
+    }
+    if (mInExtension)
+        return;
+    if (const int digit = hexDigitValue(c); digit >= 0 && !mDigitsEnded) {
+        // Sixteen digits at most, so the value never runs past 64 bits.
+        if (++mDigits > kMostSizeDigits || (mChunkSize = mChunkSize * 16 + std::uint64_t(digit)) > kMostChunkSize)
+            fail(QStringLiteral("the chunk size %1 is larger than any body").arg(line()));
+        return;
+    }
+    if (mDigits > 0 && isBlank(c)) {
+        mDigitsEnded = true;
+        return;
+    }
+    if (mDigits > 0 && c == ';') {
+        mInExtension = true;
+        return;
+    }
+    fail(QStringLiteral("the chunk-size line %1 is no size").arg(line()));
+}
+
+void HttpResponseReader::chunkSizeEnded() {
+    if (mDigits == 0) {
+        fail(QStringLiteral("the chunk-size line %1 is no size").arg(quoted(mLine)));
+        return;
+    }
+    mLine.clear();
+    mCarriageReturn = false;
+    mLeft = std::int64_t(mChunkSize);
+    mState = mChunkSize == 0 ? State::TrailerLine : State::ChunkData;
+}
+
+void HttpResponseReader::chunkDataEndByte(char c) {
+    if (c == '\r' && !mCarriageReturn) {
+        mCarriageReturn = true;
+        return;
+    }
+    if (c == '\n') {
+        startChunkSize();
+        return;
+    }
+    fail(QStringLiteral("a chunk of %1 bytes runs on past its size").arg(qulonglong(mChunkSize)));
+}
+
+void HttpResponseReader::trailerLine() {
+    // The trailer's fields add nothing to what the answer is.
+    if (mLine.isEmpty())
+        mState = State::Done;
+    mLine.clear();
+}
+
+void HttpResponseReader::readClose() {
+    switch (mState) {
+    case State::Done:
+    case State::Failed:
+        return;
+    case State::CloseBody:
+        mState = State::Done;
+        return;
+    default:
+        break;
+    }
+    mEndedEarly = true;
+    if (!mStarted)
+        fail(QStringLiteral("the server closed the connection without an answer"));
+    else if (!mHeadRead)
+        fail(QStringLiteral("the connection ended inside the answer's head"));
+    else if (mState == State::LengthBody)
+        fail(QStringLiteral("the connection ended after %1 of the %2 bytes of the body").arg(mReceived).arg(mLength));
+    else
+        fail(QStringLiteral("the connection ended inside the chunked body, after %1 bytes of it").arg(mReceived));
+}
+
+void HttpResponseReader::fail(const QString& why) {
+    mFailure = why;
+    mState = State::Failed;
+}
+
+} // namespace jex::loader

@@ -1,0 +1,604 @@
+#include "http_wire_reply.h"
+
+#include <QAuthenticator>
+#include <QLocale>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkProxyFactory>
+#include <QSslSocket>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cstring>
+
+namespace jex::loader {
+
+namespace {
+
+// How much is read off a connection at a time, and how much its socket may hold unread: past
+// that the system holds the rest, and the server waits.
+constexpr qint64 kPiece = 64 * 1024;
+constexpr qint64 kSocketBuffer = 256 * 1024;
+
+bool isTls(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
+bool isHttp(const QUrl& url) {
+    return isTls(url) || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(isTls(a) ? 443 : 80) == b.port(isTls(b) ? 443 : 80);
+}
+
+QByteArray hostField(const QUrl& url) {
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port() != -1)
+        host += ':' + QByteArray::number(url.port());
+    return host;
+}
+
+// The request target: the path and the query, or the whole URL for an HTTP proxy.
+QByteArray targetOf(const QUrl& url, bool absolute) {
+    QUrl copy = url;
+    QUrl::FormattingOptions format = QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::FullyEncoded;
+    if (!absolute)
+        format |= QUrl::RemoveScheme | QUrl::RemoveAuthority;
+    if (copy.path().isEmpty())
+        copy.setPath(QStringLiteral("/"));
+    else
+        format |= QUrl::NormalizePathSegments;
+    return copy.toEncoded(format);
+}
+
+// The languages a request asks for: the system's, then any, as Qt's requests have asked.
+QByteArray acceptLanguage() {
+    const QString locale = QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (locale == QLatin1String("C"))
+        return "en,*";
+    if (locale.startsWith(QLatin1String("en-")))
+        return locale.toLatin1() + ",*";
+    return locale.toLatin1() + ",en,*";
+}
+
+bool isFramingField(const QByteArray& name) {
+    return name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
+           name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
+}
+
+// The error that Qt's replies give a status of 400 or more.
+QNetworkReply::NetworkError statusError(int status) {
+    switch (status) {
+    case 400:
+    case 418:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
+    }
+}
+
+// The reply's error for the connection's, with the words of Qt's replies.
+std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url) {
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
+    case QAbstractSocket::HostNotFoundError:
+        return {QNetworkReply::HostNotFoundError, QStringLiteral("Host %1 not found").arg(url.host())};
+    case QAbstractSocket::SocketTimeoutError:
+        return {QNetworkReply::TimeoutError, QStringLiteral("Socket operation timed out")};
+    case QAbstractSocket::SslHandshakeFailedError:
+        return {QNetworkReply::SslHandshakeFailedError, QStringLiteral("SSL handshake failed: ") + socket.errorString()};
+    case QAbstractSocket::ProxyConnectionRefusedError:
+        return {QNetworkReply::ProxyConnectionRefusedError, socket.errorString()};
+    case QAbstractSocket::ProxyConnectionClosedError:
+        return {QNetworkReply::ProxyConnectionClosedError, socket.errorString()};
+    case QAbstractSocket::ProxyNotFoundError:
+        return {QNetworkReply::ProxyNotFoundError, socket.errorString()};
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+        return {QNetworkReply::ProxyTimeoutError, socket.errorString()};
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        return {QNetworkReply::ProxyAuthenticationRequiredError, QStringLiteral("Proxy requires authentication")};
+    case QAbstractSocket::ProxyProtocolError:
+        return {QNetworkReply::UnknownProxyError, socket.errorString()};
+    default:
+        return {QNetworkReply::UnknownNetworkError, socket.errorString()};
+    }
+}
+
+} // namespace
+
+HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& request,
+                             QNetworkAccessManager::Operation operation, QByteArray verb,
+                             std::optional<QByteArray> body)
+    : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
+      mCurrent(request.url()), mRedirectsLeft(request.maximumRedirectsAllowed()) {
+    setRequest(request);
+    setUrl(request.url());
+    setOperation(operation);
+    QIODevice::open(QIODevice::ReadOnly);
+    // From the event loop: the caller bounds the reply's buffer and listens to it first.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (!mEnded)
+                beginExchange(false);
+        },
+        Qt::QueuedConnection);
+}
+
+HttpWireReply::~HttpWireReply() { leaveConnection(false); }
+
+void HttpWireReply::beginExchange(bool freshConnection) {
+    mReader = std::make_unique<HttpResponseReader>(mVerb == "HEAD");
+    mHeadHandled = false;
+    mConnectionEnded = false;
+    mWay = wayTo(mCurrent);
+    QTcpSocket* idle = freshConnection ? nullptr : mManager.connections().take(mWay.key);
+    mReused = idle != nullptr;
+    if (mReused) {
+        follow(idle);
+        sendRequest();
+        return;
+    }
+    follow(isTls(mCurrent) ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
+    mSocket->setReadBufferSize(kSocketBuffer);
+    if (mWay.toProxy) {
+        mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
+        return;
+    }
+    mSocket->setProxy(mWay.proxy);
+    const QString host = mCurrent.host();
+    if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
+        tls->setSslConfiguration(request().sslConfiguration());
+        tls->connectToHostEncrypted(host, quint16(mCurrent.port(443)));
+    } else {
+        mSocket->connectToHost(host, quint16(mCurrent.port(80)));
+    }
+}
+
+HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
+    const bool tls = isTls(url);
+    Way way;
+    // The process-wide proxies (network_proxy.cpp): the first that can carry the request.
+    for (const QNetworkProxy& proxy : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url))) {
+        const QNetworkProxy::ProxyType type = proxy.type();
+        if (type == QNetworkProxy::FtpCachingProxy || (type == QNetworkProxy::HttpCachingProxy && tls))
+            continue;
+        way.proxy = proxy;
+        way.toProxy = !tls && (type == QNetworkProxy::HttpProxy || type == QNetworkProxy::HttpCachingProxy);
+        break;
+    }
+    way.key = QStringLiteral("%1://%2:%3 %4 %5:%6 %7")
+                  .arg(url.scheme().toLower(), url.host().toLower())
+                  .arg(url.port(tls ? 443 : 80))
+                  .arg(int(way.proxy.type()))
+                  .arg(way.proxy.hostName())
+                  .arg(way.proxy.port())
+                  .arg(way.proxy.user());
+    // Only a secure request reads its TLS configuration: a plain one never loads TLS.
+    if (tls)
+        way.key += QLatin1Char(' ') +
+                   QString::fromLatin1(request().sslConfiguration().localCertificate().digest().toHex());
+    return way;
+}
+
+void HttpWireReply::follow(QTcpSocket* socket) {
+    mSocket = socket;
+    if (auto* tls = qobject_cast<QSslSocket*>(socket)) {
+        mFollowing.push_back(connect(tls, &QSslSocket::encrypted, this, [this] { sendRequest(); }));
+        mFollowing.push_back(connect(tls, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), this,
+                                     [this](const QList<QSslError>& errors) { emit sslErrors(errors); }));
+    } else {
+        mFollowing.push_back(connect(socket, &QTcpSocket::connected, this, [this] { sendRequest(); }));
+    }
+    mFollowing.push_back(connect(socket, &QTcpSocket::readyRead, this, [this] { pump(); }));
+    mFollowing.push_back(connect(socket, &QTcpSocket::disconnected, this, [this] { onConnectionEnded(); }));
+    mFollowing.push_back(connect(socket, &QTcpSocket::errorOccurred, this, [this] { onSocketError(); }));
+    mFollowing.push_back(connect(socket, &QTcpSocket::proxyAuthenticationRequired, this,
+                                 [this](const QNetworkProxy& proxy, QAuthenticator* authenticator) {
+                                     mManager.askProxyCredentials(proxy, authenticator);
+                                 }));
+}
+
+void HttpWireReply::sendRequest() {
+    QByteArray bytes = requestHead(targetOf(mCurrent, mWay.toProxy));
+    if (mBody)
+        bytes += *mBody;
+    mSocket->write(bytes);
+}
+
+QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
+    const QNetworkRequest& wire = request();
+    QList<QNetworkCookie> cookies;
+    if (QNetworkCookieJar* jar = mManager.cookieJar();
+        jar && wire.attribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Automatic).toInt() ==
+                   QNetworkRequest::Automatic)
+        cookies = jar->cookiesForUrl(mCurrent);
+    const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
+    QByteArray head = mVerb + ' ' + target + " HTTP/1.1\r\n";
+    if (!wire.hasRawHeader("Host"))
+        head += "Host: " + hostField(mCurrent) + "\r\n";
+    for (const QByteArray& name : wire.rawHeaderList()) {
+        // The framing of the exchange is its own, and so are the jar's cookies and the
+        // credentials it answers with.
+        if (isFramingField(name) || (!cookies.isEmpty() && name.compare("Cookie", Qt::CaseInsensitive) == 0) ||
+            (authorizes && name.compare("Authorization", Qt::CaseInsensitive) == 0) ||
+            (mBodyDropped && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
+            continue;
+        head += name + ": " + wire.rawHeader(name) + "\r\n";
+    }
+    if (!wire.hasRawHeader("Connection"))
+        head += "Connection: Keep-Alive\r\n";
+    if (!wire.hasRawHeader("Accept-Language"))
+        head += "Accept-Language: " + acceptLanguage() + "\r\n";
+    if (mVerb == "POST" && !mBodyDropped && !wire.hasRawHeader("Content-Type"))
+        head += "Content-Type: application/x-www-form-urlencoded\r\n";
+    if (mBody)
+        head += "Content-Length: " + QByteArray::number(mBody->size()) + "\r\n";
+    if (!cookies.isEmpty()) {
+        QList<QByteArray> pairs;
+        for (const QNetworkCookie& cookie : cookies)
+            pairs.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
+        head += "Cookie: " + pairs.join("; ") + "\r\n";
+    }
+    if (authorizes)
+        head += "Authorization: " +
+                http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
+                                            mServerAuth.credentials->password, mVerb, target,
+                                            http_authentication::newClientNonce()) +
+                "\r\n";
+    if (mWay.toProxy && mProxyAuth.challenge && mProxyAuth.credentials)
+        head += "Proxy-Authorization: " +
+                http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
+                                            mProxyAuth.credentials->password, mVerb, target,
+                                            http_authentication::newClientNonce()) +
+                "\r\n";
+    return head + "\r\n";
+}
+
+void HttpWireReply::pump() {
+    while (mSocket && !mEnded) {
+        const qint64 room = readBufferSize() > 0 ? readBufferSize() - (mBuffer.size() - mTaken) : kPiece;
+        if (room <= 0) {
+            mHeld = true;
+            return;
+        }
+        const QByteArray bytes = mSocket->read(std::min(room, kPiece));
+        if (bytes.isEmpty())
+            break;
+        QByteArray body;
+        const qint64 taken = mReader->read(bytes.constData(), bytes.size(), body);
+        if (!mHeadHandled && mReader->hasHead()) {
+            mHeadHandled = true;
+            if (!headRead())
+                return;
+        }
+        deliver(body);
+        if (mEnded)
+            return;
+        if (mReader->hasFailed()) {
+            failAnswer();
+            return;
+        }
+        if (mReader->isDone()) {
+            answerEnded(taken < bytes.size());
+            return;
+        }
+    }
+    if (mSocket && !mEnded && mConnectionEnded && mSocket->bytesAvailable() == 0) {
+        mReader->readClose();
+        if (mReader->isDone())
+            answerEnded(false);
+        else
+            failAnswer();
+    }
+}
+
+void HttpWireReply::onSocketError() {
+    if (!mSocket || mEnded)
+        return;
+    if (mSocket->error() == QAbstractSocket::RemoteHostClosedError) {
+        onConnectionEnded();
+        return;
+    }
+    if (mReused && !mReader->hasStarted()) {
+        // A kept connection that the server gave up meanwhile: the request goes on a new one.
+        leaveConnection(false);
+        beginExchange(true);
+        return;
+    }
+    const auto [error, text] = connectionFailure(*mSocket, mCurrent);
+    finishWithError(error, text);
+}
+
+void HttpWireReply::onConnectionEnded() {
+    if (!mSocket || mEnded || mConnectionEnded)
+        return;
+    mConnectionEnded = true;
+    if (mReused && !mReader->hasStarted() && mSocket->bytesAvailable() == 0) {
+        leaveConnection(false);
+        beginExchange(true);
+        return;
+    }
+    // What came before the close is read first; the close then ends or fails the answer.
+    pump();
+}
+
+bool HttpWireReply::headRead() {
+    storeCookies();
+    const int status = mReader->status();
+    if (status == 401 && answerCredentials(false))
+        return false;
+    if (status == 407 && mWay.toProxy && answerCredentials(true))
+        return false;
+    // Credentials that took the request past the call for them serve the next request too.
+    if (status != 401 && mServerAuth.challenge && mServerAuth.credentials)
+        mManager.rememberCredentials(mServerAuth.realm, *mServerAuth.credentials);
+    if (status != 407 && mProxyAuth.challenge && mProxyAuth.credentials)
+        mManager.rememberCredentials(mProxyAuth.realm, *mProxyAuth.credentials);
+    if (followRedirect())
+        return false;
+    publishHead();
+    return true;
+}
+
+bool HttpWireReply::answerCredentials(bool proxy) {
+    const std::optional<http_authentication::Challenge> challenge =
+        http_authentication::strongest(mReader->field(proxy ? "Proxy-Authenticate" : "WWW-Authenticate"));
+    if (!challenge)
+        return false;
+    Authentication& auth = proxy ? mProxyAuth : mServerAuth;
+    const QString site = proxy ? QStringLiteral("proxy %1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port())
+                               : mCurrent.scheme() + QStringLiteral("://") + QString::fromLatin1(hostField(mCurrent));
+    const QString realm = site + QLatin1Char(' ') + QString::fromUtf8(challenge->realm());
+    const HttpAccessManager::Credentials given =
+        proxy ? HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()}
+              : HttpAccessManager::Credentials{mCurrent.userName(QUrl::FullyDecoded), mCurrent.password(QUrl::FullyDecoded)};
+    std::optional<HttpAccessManager::Credentials> credentials;
+    if (!auth.givenTried && !given.user.isEmpty()) {
+        auth.givenTried = true;
+        credentials = given;
+    }
+    if (!credentials && !auth.knownTried) {
+        auth.knownTried = true;
+        credentials = mManager.knownCredentials(realm);
+    }
+    if (!credentials) {
+        QAuthenticator authenticator;
+        if (proxy)
+            mManager.askProxyCredentials(mWay.proxy, &authenticator);
+        else
+            mManager.askCredentials(this, &authenticator);
+        const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
+        // Nobody answered, or the answer is the one just refused: the refusal stands.
+        if ((answered.user.isEmpty() && answered.password.isEmpty()) || (auth.asked && auth.credentials == answered))
+            return false;
+        auth.asked = true;
+        credentials = answered;
+    }
+    auth.challenge = challenge;
+    auth.credentials = credentials;
+    auth.realm = realm;
+    leaveConnection(false);
+    beginExchange(false);
+    return true;
+}
+
+bool HttpWireReply::followRedirect() {
+    const int status = mReader->status();
+    const QByteArray location = mReader->field("Location");
+    const auto policy = QNetworkRequest::RedirectPolicy(
+        request().attribute(QNetworkRequest::RedirectPolicyAttribute, int(mManager.redirectPolicy())).toInt());
+    if (!isRedirect(status) || location.isEmpty() || policy == QNetworkRequest::ManualRedirectPolicy)
+        return false;
+    const QUrl target = mCurrent.resolved(QUrl::fromEncoded(location));
+    if (mRedirectsLeft-- <= 0) {
+        finishWithError(TooManyRedirectsError, QStringLiteral("Too many redirects"));
+        return true;
+    }
+    if (!isHttp(target)) {
+        finishWithError(ProtocolUnknownError, QStringLiteral("Unknown protocol specified"));
+        return true;
+    }
+    if ((isTls(mCurrent) && !isTls(target)) ||
+        (policy == QNetworkRequest::SameOriginRedirectPolicy && !sameOrigin(mCurrent, target))) {
+        finishWithError(InsecureRedirectError, QStringLiteral("Insecure redirect"));
+        return true;
+    }
+    // As browsers do: "see other" asks with GET, and so does a moved POST.
+    if ((status == 303 && mVerb != "HEAD") || ((status == 301 || status == 302) && mVerb == "POST")) {
+        mVerb = "GET";
+        mBody.reset();
+        mBodyDropped = true;
+    }
+    leaveConnection(false);
+    mCurrent = target;
+    setUrl(target);
+    mServerAuth = Authentication();
+    emit redirected(target);
+    if (!mEnded)
+        beginExchange(false);
+    return true;
+}
+
+void HttpWireReply::publishHead() {
+    const int status = mReader->status();
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, mReader->reason());
+    setAttribute(QNetworkRequest::ConnectionEncryptedAttribute, isTls(mCurrent));
+    for (const auto& [name, value] : mReader->fields()) {
+        // Fields of one name are one list, the cookies one per line, as Qt's replies give them.
+        QByteArray merged = rawHeader(name);
+        if (!merged.isEmpty())
+            merged += name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 ? "\n" : ", ";
+        setRawHeader(name, merged + value);
+    }
+    if (isRedirect(status) && !mReader->field("Location").isEmpty())
+        setAttribute(QNetworkRequest::RedirectionTargetAttribute, QUrl::fromEncoded(mReader->field("Location")));
+    emit metaDataChanged();
+}
+
+void HttpWireReply::storeCookies() {
+    QNetworkCookieJar* jar = mManager.cookieJar();
+    if (!jar || request().attribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Automatic).toInt() !=
+                    QNetworkRequest::Automatic)
+        return;
+    QList<QNetworkCookie> cookies;
+    for (const auto& [name, value] : mReader->fields())
+        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
+            cookies += QNetworkCookie::parseCookies(value);
+    if (!cookies.isEmpty())
+        jar->setCookiesFromUrl(cookies, mCurrent);
+}
+
+void HttpWireReply::deliver(const QByteArray& body) {
+    if (body.isEmpty())
+        return;
+    if (mTaken == mBuffer.size()) {
+        mBuffer = body;
+        mTaken = 0;
+    } else {
+        // What was taken goes once it is most of the buffer, so that the buffer holds little
+        // more than what is left to take.
+        if (mTaken >= mBuffer.size() / 2) {
+            mBuffer.remove(0, int(mTaken));
+            mTaken = 0;
+        }
+        mBuffer += body;
+    }
+    mDelivered += body.size();
+    emit readyRead();
+    emit downloadProgress(mDelivered, -1);
+}
+
+void HttpWireReply::answerEnded(bool leftover) {
+    leaveConnection(mReader->keepsConnection() && !leftover && !mConnectionEnded);
+    finish();
+}
+
+void HttpWireReply::failAnswer() {
+    if (mReader->endedEarly() && !mReader->hasStarted()) {
+        finishWithError(RemoteHostClosedError, QStringLiteral("Connection closed"));
+        return;
+    }
+    finishWithError(mReader->endedEarly() ? RemoteHostClosedError : ProtocolFailure, mReader->failure());
+}
+
+void HttpWireReply::finish() {
+    if (mEnded)
+        return;
+    mEnded = true;
+    if (const int status = mReader->status(); status >= 400) {
+        setError(statusError(status), QStringLiteral("Error transferring %1 - server replied: %2")
+                                          .arg(mCurrent.toString(QUrl::RemovePassword),
+                                               QString::fromLatin1(mReader->reason())));
+        emit errorOccurred(error());
+    }
+    setFinished(true);
+    emit readChannelFinished();
+    emit finished();
+}
+
+void HttpWireReply::finishWithError(NetworkError error, const QString& text) {
+    if (mEnded)
+        return;
+    mEnded = true;
+    leaveConnection(false);
+    setError(error, text);
+    emit errorOccurred(error);
+    setFinished(true);
+    emit readChannelFinished();
+    emit finished();
+}
+
+void HttpWireReply::abort() {
+    if (mEnded)
+        return;
+    QNetworkReply::close();
+    finishWithError(OperationCanceledError, QStringLiteral("Operation canceled"));
+}
+
+void HttpWireReply::close() {
+    if (mEnded)
+        QNetworkReply::close();
+    else
+        abort();
+}
+
+void HttpWireReply::leaveConnection(bool keep) {
+    if (!mSocket)
+        return;
+    for (const QMetaObject::Connection& connection : mFollowing)
+        disconnect(connection);
+    mFollowing.clear();
+    QTcpSocket* socket = mSocket;
+    mSocket = nullptr;
+    if (keep && socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
+        mManager.connections().keep(mWay.key, socket);
+        return;
+    }
+    socket->abort();
+    socket->deleteLater();
+}
+
+qint64 HttpWireReply::bytesAvailable() const {
+    return QNetworkReply::bytesAvailable() + (mBuffer.size() - mTaken);
+}
+
+qint64 HttpWireReply::readData(char* data, qint64 maxSize) {
+    const qint64 n = std::min<qint64>(maxSize, mBuffer.size() - mTaken);
+    if (n <= 0)
+        return mEnded ? -1 : 0;
+    std::memcpy(data, mBuffer.constData() + mTaken, std::size_t(n));
+    mTaken += n;
+    if (mTaken == mBuffer.size()) {
+        mBuffer.clear();
+        mTaken = 0;
+    }
+    // A connection left unread while the buffer was full is read on, from the event loop:
+    // the reader of the body may be in the middle of taking it.
+    if (mHeld && !mPumpQueued) {
+        mHeld = false;
+        mPumpQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] {
+                mPumpQueued = false;
+                pump();
+            },
+            Qt::QueuedConnection);
+    }
+    return n;
+}
+
+void HttpWireReply::ignoreSslErrorsImplementation(const QList<QSslError>& errors) {
+    if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data()))
+        tls->ignoreSslErrors(errors);
+}
+
+} // namespace jex::loader

@@ -1,0 +1,109 @@
+#pragma once
+
+// One request over "http" or "https", exchanged on a connection of its manager's own: the
+// request goes out, and the answer is read by HttpResponseReader as its bytes come, so that an
+// answer whose framing breaks fails at that byte. Redirects are followed by the manager's
+// policy, a server's or an HTTP proxy's call for credentials is answered once credentials are
+// known or given, and cookies go to and come from the manager's jar. The body is handed on as
+// it arrives and no faster than it is taken: past the read buffer's size, the connection is
+// left unread.
+
+#include "http_access_manager.h"
+#include "http_authentication.h"
+#include "http_response_reader.h"
+
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTcpSocket;
+
+namespace jex::loader {
+
+class HttpWireReply final : public QNetworkReply {
+public:
+    // `body`: what the request carries, when it carries anything (an empty body is sent as one).
+    HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& request,
+                  QNetworkAccessManager::Operation operation, QByteArray verb, std::optional<QByteArray> body);
+    ~HttpWireReply() override;
+
+    void abort() override;
+    void close() override;
+    qint64 bytesAvailable() const override;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    void ignoreSslErrorsImplementation(const QList<QSslError>& errors) override;
+
+private:
+    // Who is asked for credentials, and what was answered last.
+    struct Authentication {
+        std::optional<http_authentication::Challenge> challenge;
+        std::optional<HttpAccessManager::Credentials> credentials;
+        QString realm;       // the site and the realm, as the manager remembers credentials
+        bool givenTried = false;  // those of the URL, or of the proxy's settings
+        bool knownTried = false;  // those the manager remembers
+        bool asked = false;
+    };
+
+    // The way to the current URL: straight, through a tunnel of the proxy, or to an HTTP proxy
+    // that takes the whole URL as its target.
+    struct Way {
+        QNetworkProxy proxy{QNetworkProxy::NoProxy};
+        bool toProxy = false;
+        QString key;
+    };
+
+    void beginExchange(bool freshConnection);
+    Way wayTo(const QUrl& url) const;
+    void follow(QTcpSocket* socket);
+    void sendRequest();
+    QByteArray requestHead(const QByteArray& target) const;
+    void pump();
+    void onSocketError();
+    void onConnectionEnded();
+    // Decides what the head of the answer leads to: false when this answer is left (another
+    // exchange began, or the reply finished).
+    bool headRead();
+    bool answerCredentials(bool proxy);
+    bool followRedirect();
+    void publishHead();
+    void storeCookies();
+    void deliver(const QByteArray& body);
+    void answerEnded(bool leftover);
+    void failAnswer();
+    void finish();
+    void finishWithError(NetworkError error, const QString& text);
+    // Lets the connection go: closed, or kept idle for the next request going the same way.
+    void leaveConnection(bool keep);
+
+    HttpAccessManager& mManager;
+    QByteArray mVerb;
+    std::optional<QByteArray> mBody;
+    bool mBodyDropped = false; // a redirect turned the request into a GET without its body
+    QUrl mCurrent;
+    int mRedirectsLeft;
+    Way mWay;
+    QPointer<QTcpSocket> mSocket;
+    std::vector<QMetaObject::Connection> mFollowing;
+    bool mReused = false;
+    bool mConnectionEnded = false;
+    std::unique_ptr<HttpResponseReader> mReader;
+    bool mHeadHandled = false;
+    Authentication mServerAuth;
+    Authentication mProxyAuth;
+    // The body as it came, and how much of it was read.
+    QByteArray mBuffer;
+    qint64 mTaken = 0;
+    qint64 mDelivered = 0;
+    bool mHeld = false;        // the buffer was full: reading goes on once it is taken
+    bool mPumpQueued = false;
+    bool mEnded = false;
+};
+
+} // namespace jex::loader

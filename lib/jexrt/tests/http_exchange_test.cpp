@@ -1,0 +1,180 @@
+// How the loader's network source exchanges its requests: on one connection in turn, on a new
+// one when the server closed the kept one or said it would, through an HTTP proxy and its call
+// for credentials, along redirects that change the verb, carry cookies or loop, and with Digest
+// credentials that the next request reuses.
+
+#include "http_transport_fixture.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/credentials_prompt.h>
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+namespace jex {
+namespace {
+
+using test::bytes;
+using test::ContextWorld;
+using test::HttpAnswer;
+using test::HttpExchange;
+using test::HttpTransportTest;
+using test::LoopbackHttpServer;
+
+const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+class HttpExchangeTest : public HttpTransportTest {
+protected:
+    // A prompt that counts its questions and answers each with the credentials; gives the
+    // prompt it replaced.
+    static credentials_prompt::Prompt answerPrompt(int& asked, const QString& user, const QString& password) {
+        return credentials_prompt::install([&asked, user, password](const QString&, bool, QString& u, QString& p) {
+            ++asked;
+            u = user;
+            p = password;
+            return true;
+        });
+    }
+};
+
+TEST_F(HttpExchangeTest, RequestsInTurnShareAConnectionUntilTheServerClosesIt) {
+    LoopbackHttpServer server;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(load(loader::Request(server.url())).statusCode(), 200) << i;
+    EXPECT_EQ(server.connections, 1);
+
+    // The server closes the kept connection; the client has not heard of it when it sends.
+    server.closeConnections();
+    ASSERT_EQ(load(loader::Request(server.url(QStringLiteral("/after-close")))).statusCode(), 200);
+    EXPECT_EQ(server.connections, 2);
+    EXPECT_EQ(server.received.back().target, QByteArray("/after-close"));
+
+    // An answer that says the connection closes leaves it to no next request.
+    LoopbackHttpServer closing([](const HttpExchange&) { return HttpAnswer{200, {{"Connection", "close"}}, "x"}; });
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(load(loader::Request(closing.url())).statusCode(), 200) << i;
+    EXPECT_EQ(closing.connections, 2);
+}
+
+// The process-wide HTTP proxy gets the whole URL as the target; its call for credentials is
+// answered with those of the proxy's setting.
+TEST_F(HttpExchangeTest, AnHttpProxyGetsTheWholeUrlAndItsCredentials) {
+    const QByteArray expected = "Basic " + QByteArray("pu:pw").toBase64();
+    LoopbackHttpServer proxy([&expected](const HttpExchange& e) {
+        if (e.header("Proxy-Authorization") != expected)
+            return HttpAnswer{407, {{"Proxy-Authenticate", "Basic realm=\"proxy\""}}, "who are you"};
+        return HttpAnswer{200, {}, "from the proxy"};
+    });
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.serverPort(), QStringLiteral("pu"),
+                      QStringLiteral("pw")));
+    const loader::Response response = load(loader::Request(QUrl(QStringLiteral("http://origin.invalid:8080/page?q=1"))));
+    ResourceLoader::SetupNoProxySettings();
+    EXPECT_EQ(response.statusCode(), 200);
+    EXPECT_EQ(*response.body(), QByteArray("from the proxy"));
+    ASSERT_EQ(proxy.received.size(), 2u);
+    for (const HttpExchange& e : proxy.received) {
+        EXPECT_EQ(e.target, QByteArray("http://origin.invalid:8080/page?q=1"));
+        EXPECT_EQ(e.header("Host"), QByteArray("origin.invalid:8080"));
+    }
+    EXPECT_FALSE(proxy.received.front().hasHeader("Proxy-Authorization"));
+}
+
+TEST_F(HttpExchangeTest, RedirectsChangeTheVerbAsTheirStatusSaysCarryCookiesAndDoNotLoopForEver) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        if (e.target == "/see-other")
+            return HttpAnswer{303, {{"Location", "/done"}, {"Set-Cookie", "step=1; Path=/"}}, "moved"};
+        if (e.target == "/temporary")
+            return HttpAnswer{307, {{"Location", "/done"}}, ""};
+        if (e.target == "/loop")
+            return HttpAnswer{302, {{"Location", "/loop"}}, ""};
+        return HttpAnswer{200, {}, "done"};
+    });
+    struct Case {
+        const char* path;
+        QByteArray method; // of the request that follows the redirect
+        QByteArray body;
+    };
+    const Case cases[] = {{"/see-other", "GET", ""}, {"/temporary", "POST", "order=1"}};
+    for (const Case& c : cases) {
+        loader::Request post(server.url(QString::fromLatin1(c.path)));
+        post.setVerb(loader::Verb::Post);
+        post.setBody(bytes("order=1"));
+        const std::size_t before = server.received.size();
+        ASSERT_EQ(load(std::move(post)).statusCode(), 200) << c.path;
+        ASSERT_EQ(server.received.size(), before + 2) << c.path;
+        const HttpExchange& followed = server.received.back();
+        EXPECT_EQ(followed.target, QByteArray("/done")) << c.path;
+        EXPECT_EQ(followed.method, c.method) << c.path;
+        EXPECT_EQ(followed.body, c.body) << c.path;
+        EXPECT_EQ(followed.hasHeader("Content-Type"), !c.body.isEmpty()) << c.path;
+    }
+    // The cookie the redirect set went with the request it led to.
+    EXPECT_EQ(server.received[1].header("Cookie"), QByteArray("step=1"));
+
+    const auto [catalogued, text] = failure([&] { load(loader::Request(server.url(QStringLiteral("/loop")))); },
+                                            exceptions::SYS::is_ResourceLoading_CommunicationError);
+    EXPECT_TRUE(catalogued);
+    EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] Too many redirects)")
+                                  .arg(int(QNetworkReply::TooManyRedirectsError))))
+        << text.toStdString();
+}
+
+// A server that takes Digest credentials: the prompt is asked once; the next request to its
+// realm answers with what the server accepted, and the prompt is not asked again.
+TEST_F(HttpExchangeTest, DigestCredentialsFromThePromptServeTheRealmsNextRequestsToo) {
+    const QByteArray nonce = "4f1c8e0a";
+    const auto accepted = [&nonce](const HttpExchange& e) {
+        const QByteArray given = e.header("Authorization");
+        const auto param = [&given](const char* name) {
+            const QRegularExpression re(QStringLiteral("%1=\"?([^\",]*)").arg(QLatin1String(name)));
+            return re.match(QString::fromLatin1(given)).captured(1).toLatin1();
+        };
+        const auto md5 = [](const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
+        const QByteArray secret = md5("alice:vault:s3cret");
+        const QByteArray request = md5(e.method + ':' + param("uri"));
+        return given.startsWith("Digest ") && param("uri") == e.target &&
+               param("response") ==
+                   md5(secret + ':' + nonce + ':' + param("nc") + ':' + param("cnonce") + ":auth:" + request);
+    };
+    LoopbackHttpServer server([&](const HttpExchange& e) {
+        if (!accepted(e))
+            return HttpAnswer{401, {{"WWW-Authenticate", "Digest realm=\"vault\", qop=\"auth\", nonce=\"" + nonce + "\""}},
+                              "locked"};
+        return HttpAnswer{200, {}, "open"};
+    });
+    int asked = 0;
+    const auto previous = answerPrompt(asked, QStringLiteral("alice"), QStringLiteral("s3cret"));
+    const loader::Response first = load(loader::Request(server.url(QStringLiteral("/a"))));
+    const loader::Response second = load(loader::Request(server.url(QStringLiteral("/b"))));
+    credentials_prompt::install(previous);
+    EXPECT_EQ(first.statusCode(), 200);
+    EXPECT_EQ(*first.body(), QByteArray("open"));
+    EXPECT_EQ(second.statusCode(), 200);
+    EXPECT_EQ(asked, 1);
+}
+
+// A prompt that gives the credentials the server just refused is not asked for ever: the
+// refusal is the answer.
+TEST_F(HttpExchangeTest, CredentialsRefusedAgainEndInTheServersRefusal) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        return HttpAnswer{401, {{"WWW-Authenticate", "Basic realm=\"never\""}}, "no"};
+    });
+    int asked = 0;
+    const auto previous = answerPrompt(asked, QStringLiteral("bob"), QStringLiteral("wrong"));
+    const loader::Response response = load(loader::Request(server.url()));
+    credentials_prompt::install(previous);
+    EXPECT_EQ(response.statusCode(), 401);
+    EXPECT_EQ(*response.body(), QByteArray("no"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(server.received.size(), 2u);
+}
+
+} // namespace
+} // namespace jex

@@ -1,0 +1,207 @@
+// The reading of a server's answer off the connection: whole answers by each framing, and
+// every broken framing failing at the byte that breaks it, whatever follows, whether the
+// bytes come at once or one by one.
+
+#include "../net/src/http_response_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace jex::loader {
+namespace {
+
+const QByteArray kChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+
+struct Outcome {
+    bool done = false;
+    bool failed = false;
+    qint64 taken = 0;
+    QByteArray body;
+    QString failure;
+};
+
+// Reads the answer at once, or byte by byte; then the close, when `closed`.
+Outcome readAnswer(const QByteArray& answer, bool byteByByte, bool closed, bool bodiless = false) {
+    HttpResponseReader reader(bodiless);
+    Outcome out;
+    if (byteByByte) {
+        for (int i = 0; i < answer.size() && !reader.isDone() && !reader.hasFailed(); ++i)
+            out.taken += reader.read(answer.constData() + i, 1, out.body);
+    } else {
+        out.taken = reader.read(answer.constData(), answer.size(), out.body);
+    }
+    if (closed)
+        reader.readClose();
+    out.done = reader.isDone();
+    out.failed = reader.hasFailed();
+    out.failure = reader.failure();
+    return out;
+}
+
+TEST(HttpResponseReader, WholeAnswersEndWhereTheirFramingSays) {
+    struct Case {
+        const char* name;
+        QByteArray answer;
+        QByteArray body;
+        bool closed;   // the answer ends only with the connection
+        bool bodiless; // the answer to HEAD
+        bool keeps;    // the connection may carry the next request
+        QByteArray after = "";
+    };
+    const Case cases[] = {
+        {"a Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello", false, false, true, "NEXT"},
+        {"chunks, an extension, a blank and a trailer",
+         kChunked + "5;name=value\r\nhello\r\n6 \r\n world\r\n0\r\nTrailer: x\r\n\r\n", "hello world", false, false, true,
+         "NEXT"},
+        {"line feeds alone", "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n3\nabc\n0\n\n", "abc", false, false, true},
+        {"line ends before the status line", "\r\n\nHTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx", "x", false, false,
+         true},
+        {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+         "ok", false, false, true},
+        {"no content", "HTTP/1.1 204 No Content\r\nContent-Length: 9\r\n\r\n", "", false, false, true, "NEXT"},
+        {"the answer to HEAD", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n", "", false, true, true, "NEXT"},
+        {"to the close", "HTTP/1.0 200 OK\r\n\r\nuntil the end", "until the end", true, false, false},
+        {"a coding other than chunks runs to the close", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nzz",
+         "zz", true, false, false},
+        {"chunks after another coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n2\r\nzz\r\n0\r\n\r\n",
+         "zz", false, false, true},
+        {"the same length twice", "HTTP/1.1 200 OK\r\nContent-Length: 2, 2\r\n\r\nok", "ok", false, false, true},
+        {"a field line without a colon", "HTTP/1.1 200 OK\r\nno field\r\nContent-Length: 2\r\n\r\nok", "ok", false,
+         false, true},
+        {"HTTP/1.0 kept alive", "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nok", "ok",
+         false, false, true},
+        {"closed by the server", "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok", "ok", false,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool byteByByte : {false, true}) {
+            HttpResponseReader reader(c.bodiless);
+            QByteArray body;
+            const QByteArray bytes = c.answer + c.after;
+            qint64 taken = 0;
+            if (byteByByte) {
+                for (int i = 0; i < bytes.size() && !reader.isDone(); ++i)
+                    taken += reader.read(bytes.constData() + i, 1, body);
+            } else {
+                taken = reader.read(bytes.constData(), bytes.size(), body);
+            }
+            if (c.closed) {
+                EXPECT_FALSE(reader.isDone()) << c.name;
+                reader.readClose();
+            }
+            EXPECT_TRUE(reader.isDone()) << c.name << ": " << reader.failure().toStdString();
+            EXPECT_EQ(body, c.body) << c.name;
+            EXPECT_EQ(reader.status(), c.answer.startsWith("HTTP/1.1 204") ? 204 : 200) << c.name;
+            EXPECT_EQ(reader.keepsConnection(), c.keeps) << c.name;
+            // What follows the answer is the next one's, and stays unread.
+            EXPECT_EQ(taken, c.answer.size()) << c.name << (byteByByte ? ", byte by byte" : "");
+        }
+    }
+}
+
+TEST(HttpResponseReader, ABrokenFramingFailsAtTheByteThatBreaksItWhateverFollows) {
+    struct Case {
+        const char* name;
+        QByteArray answer; // up to and with the byte that breaks it
+        QByteArray line;   // the rest of its line, which a failure read at once quotes too
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a size below zero", kChunked + "-", "5", "the chunk-size line '-"},
+        {"a size that is not hexadecimal", kChunked + "z", "z", "the chunk-size line 'z"},
+        {"17 hexadecimal digits", kChunked + "10000000000000000", "", "the chunk size '10000000000000000' is larger"},
+        {"16 digits beyond 63 bits", kChunked + "FFFFFFFFFFFFFFFF", "", "the chunk size 'FFFFFFFFFFFFFFFF' is larger"},
+        {"the smallest size beyond 63 bits", kChunked + "8000000000000000", "", "is larger than any body"},
+        {"a size, then more than an extension", kChunked + "5 x", "", "the chunk-size line '5 x' is no size"},
+        {"an empty size line", kChunked + "\r\n", "", "the chunk-size line '' is no size"},
+        {"a carriage return without its line feed", kChunked + "5\rx", "", "the chunk-size line '5' is no size"},
+        {"data past the chunk's size", kChunked + "5\r\nhello!", "", "a chunk of 5 bytes runs on past its size"},
+        {"a broken second size", kChunked + "5\r\nhello\r\n-", "1", "the chunk-size line '-"},
+        {"two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 5, 6\r\n\r\n", "", "Content-Length '5, 6' is no length"},
+        {"a length below zero", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", "", "Content-Length '-1' is no length"},
+        {"a web page instead of an answer", "<", "html>", "the answer begins with '<"},
+        {"a carriage return inside its first word", "HTT\r", "", "the answer begins with 'HTT\\x0d"},
+        {"line ends without end before it", QByteArray(1024 * 1024, '\n') + "\n", "", "the answer's head runs past"},
+        {"a status of two digits", "HTTP/1.1 20 OK\r\n", "", "the answer's status line 'HTTP/1.1 20 OK' is no HTTP/1"},
+        {"a line of the head past any line", "HTTP/1.1 200 OK\r\nX: " + QByteArray(65534, 'a'), "",
+         "a line of the answer's head runs past 65536 bytes"},
+    };
+    // What follows is what a server might go on with; none of it mends the answer.
+    const QByteArray rest[] = {"", "\r\n5\r\nhello\r\n0\r\n\r\n", "\r\n"};
+    for (const Case& c : cases) {
+        for (const QByteArray& after : rest) {
+            for (const bool byteByByte : {false, true}) {
+                const Outcome out = readAnswer(c.answer + c.line + after, byteByByte, false);
+                EXPECT_TRUE(out.failed) << c.name;
+                EXPECT_FALSE(out.done) << c.name;
+                EXPECT_TRUE(out.failure.contains(QLatin1String(c.failure))) << c.name << ": " << out.failure.toStdString();
+                // Nothing after the byte that broke the answer was read.
+                EXPECT_EQ(out.taken, c.answer.size()) << c.name << (byteByByte ? ", byte by byte" : "");
+            }
+        }
+        // Read at once, the failure quotes what came of the line.
+        if (!c.line.isEmpty()) {
+            const Outcome out = readAnswer(c.answer + c.line + "\r\n", false, false);
+            EXPECT_TRUE(out.failure.contains(QString::fromLatin1(c.answer.right(1) + c.line + "'"))) << c.name << ": "
+                                                                                                 << out.failure.toStdString();
+        }
+    }
+}
+
+TEST(HttpResponseReader, TheLargestChunkSizeIsASize) {
+    const QByteArray answer = kChunked + "7FFFFFFFFFFFFFFF\r\nab";
+    HttpResponseReader reader;
+    QByteArray body;
+    EXPECT_EQ(reader.read(answer.constData(), answer.size(), body), answer.size());
+    EXPECT_FALSE(reader.hasFailed()) << reader.failure().toStdString();
+    EXPECT_EQ(body, QByteArray("ab"));
+}
+
+TEST(HttpResponseReader, AConnectionThatEndsBeforeTheAnswerDoesFailsIt) {
+    struct Case {
+        const char* name;
+        QByteArray answer;
+        bool started;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"nothing came", "", false, "the server closed the connection without an answer"},
+        {"inside the head", "HTTP/1.1 200 OK\r\nContent-", true, "the connection ended inside the answer's head"},
+        {"short of its length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhe", true,
+         "the connection ended after 2 of the 5 bytes of the body"},
+        {"inside a chunk", kChunked + "5\r\nhel", true, "the connection ended inside the chunked body, after 3 bytes"},
+        {"at a chunk's end", kChunked + "5\r\nhello\r\n", true, "the connection ended inside the chunked body"},
+        {"inside a size line", kChunked + "5", true, "the connection ended inside the chunked body"},
+        {"inside the trailer", kChunked + "0\r\nTrailer: x\r\n", true, "the connection ended inside the chunked body"},
+    };
+    for (const Case& c : cases) {
+        HttpResponseReader reader;
+        QByteArray body;
+        reader.read(c.answer.constData(), c.answer.size(), body);
+        EXPECT_FALSE(reader.hasFailed()) << c.name;
+        reader.readClose();
+        EXPECT_TRUE(reader.hasFailed()) << c.name;
+        EXPECT_TRUE(reader.endedEarly()) << c.name;
+        EXPECT_EQ(reader.hasStarted(), c.started) << c.name;
+        EXPECT_TRUE(reader.failure().contains(QLatin1String(c.failure))) << c.name << ": " << reader.failure().toStdString();
+    }
+}
+
+TEST(HttpResponseReader, FieldsOfOneNameAreOneListAndContinuationsJoinTheirField) {
+    const QByteArray answer = "HTTP/1.1 404 Not Here\r\nX-A: 1\r\nx-a: 2\r\nX-Long: first\r\n  second\r\n"
+                              "Content-Length: 0\r\n\r\n";
+    HttpResponseReader reader;
+    QByteArray body;
+    reader.read(answer.constData(), answer.size(), body);
+    ASSERT_TRUE(reader.isDone());
+    EXPECT_EQ(reader.status(), 404);
+    EXPECT_EQ(reader.reason(), QByteArray("Not Here"));
+    EXPECT_EQ(reader.field("X-A"), QByteArray("1, 2"));
+    EXPECT_EQ(reader.field("x-long"), QByteArray("first second"));
+    EXPECT_TRUE(reader.field("X-None").isEmpty());
+}
+
+} // namespace
+} // namespace jex::loader
