@@ -112,8 +112,9 @@ TEST_F(Launcher, ARelativeUserFolderSettingIsRefused) {
 
 // Each value of the settings file or of the user's store that is not what its setting takes
 // is reported with the file, the key, the value and the default that serves instead, a whole
-// number beyond the most that a count can be as too large: the start goes on. Keys whose defaults live where they are read (the actors' time-out, the size limit
-// of a load) are checked as those of the built-in level are.
+// number beyond the most that a count can be as too large: the start goes on. Keys whose
+// defaults live where they are read (the actors' time-out, the size limit of a load) are
+// checked as those of the built-in level are.
 TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
     const QString file = QFileInfo(path(QStringLiteral("bin/settings.jexconf"))).absoluteFilePath();
     const QString ini = QFileInfo(userSettingsFile()).absoluteFilePath();

@@ -33,8 +33,9 @@ string_t formatFixed(const QLocale& locale, bool compatMode, const string_t& for
 // A script's format that holds a character the language does not know ("#", a lower-case
 // letter, an "M" without its "I") still gives its text, but the writer may have meant another
 // format language: outside compatibility mode one warning names the format, the character and
-// what became of it, the first time `member` ("Number.toString") meets that format text. A
-// good format costs one scan without allocation or lock.
+// what became of it, the first time the process meets that format text, with the `member`
+// ("Number.toString") that met it; Number and Fixed share the warned texts. A good format
+// costs one scan without allocation or lock.
 void warnOfUnknownCharacter(const char* member, bool compatMode, const string_t& format);
 
 } // namespace jex::objects::core::numberformat
