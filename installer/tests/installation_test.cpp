@@ -612,6 +612,23 @@ TEST_F(Installation, TheRemovalTouchesNothingOutsideWhatTheInstallationMayWrite)
     EXPECT_FALSE(QFileInfo::exists(prefix));
 }
 
+// A link that a person put in place of one of the installation's folders leads out of it:
+// what lies behind it is the person's, and stays with the link.
+TEST_F(Installation, TheRemovalFollowsNoLinkOutOfTheInstallationsFolder) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(mWorld.write("home/pages/viewer.html", "mine\n"));
+    ASSERT_TRUE(QDir(prefix + "/pdfjs/web").removeRecursively());
+    ASSERT_TRUE(QFile::link(mWorld.path("home/pages"), prefix + "/pdfjs/web"));
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent", "--verbose"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_EQ(contents(mWorld.path("home/pages/viewer.html")), "mine\n");
+    EXPECT_TRUE(removal.output.contains("*** left alone, not of this installation: " + prefix + "/pdfjs/web/viewer.html"))
+        << removal.output.toStdString();
+    EXPECT_TRUE(QFileInfo(prefix + "/pdfjs/web").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(prefix + "/norvane"));
+}
+
 TEST_F(Installation, TheProgramWithoutPackagesAndTheOptionsItDoesNotCarryOutSaySo) {
     const struct {
         QStringList arguments;
