@@ -387,29 +387,56 @@ QString install(InstallerCore& core, PackageArchive& archive,
         const QString error = createOperations(component);
         if (!error.isEmpty())
             return failed(error);
-        for (const RecordedOperation& operation : component->operations()) {
-            if (operation.name == QLatin1String("Extract")) {
-                const PackageFile* file = nullptr;
-                for (const PackageFile& candidate : component->files())
-                    if (candidate.path == operation.arguments.value(1))
-                        file = &candidate;
-                const QString to = QDir::cleanPath(QDir(target).filePath(operation.arguments.value(1)));
-                if (!within(to, target))
-                    return failed(QStringLiteral("\"%1\" lies outside the installation's folder").arg(to));
-                const QString relative = QDir(target).relativeFilePath(to);
-                const auto keep = keptAt(relative);
-                const QString written = keep == kept.end() ? to : to + QStringLiteral(".new");
-                if (administratorFiles().contains(relative))
-                    manifest.packageDigests.insert(relative, incomingDigests.value(relative));
-                if (!file || !makeFolder(QFileInfo(to).path(), manifest, &journal) ||
-                    !journal.ahead([&written](Manifest& next) { next.files << written; }) ||
-                    !archive.extract(component->name(), *file, written))
-                    return failed(QStringLiteral("\"%1\" could not be written").arg(written));
-                manifest.files << written;
-                if (keep != kept.end())
-                    keep->besideIt = true;
+        const std::vector<RecordedOperation>& operations = component->operations();
+        for (std::size_t at = 0; at < operations.size();) {
+            if (operations[at].name == QLatin1String("Extract")) {
+                // The files of a run of extractions, and the folders that hold them, go into the
+                // record together before the first is written: one save for a package's files.
+                struct Extraction {
+                    const PackageFile* file;
+                    QString written;
+                    KeptFile* beside; // the kept file that the package's own goes beside
+                };
+                std::vector<Extraction> extractions;
+                QStringList files, folders;
+                for (; at < operations.size() && operations[at].name == QLatin1String("Extract"); ++at) {
+                    const QString path = operations[at].arguments.value(1);
+                    const PackageFile* file = nullptr;
+                    for (const PackageFile& candidate : component->files())
+                        if (candidate.path == path)
+                            file = &candidate;
+                    const QString to = QDir::cleanPath(QDir(target).filePath(path));
+                    if (!within(to, target))
+                        return failed(QStringLiteral("\"%1\" lies outside the installation's folder").arg(to));
+                    const QString relative = QDir(target).relativeFilePath(to);
+                    const auto keep = keptAt(relative);
+                    const QString written = keep == kept.end() ? to : to + QStringLiteral(".new");
+                    if (!file)
+                        return failed(QStringLiteral("\"%1\" could not be written").arg(written));
+                    if (administratorFiles().contains(relative))
+                        manifest.packageDigests.insert(relative, incomingDigests.value(relative));
+                    for (const QString& folder : missingFolders(QFileInfo(to).path()))
+                        if (!folders.contains(folder))
+                            folders << folder;
+                    files << written;
+                    extractions.push_back({file, written, keep == kept.end() ? nullptr : &*keep});
+                }
+                if (!journal.ahead([&](Manifest& next) {
+                        next.folders << folders;
+                        next.files << files;
+                    }))
+                    return failed(unrecorded);
+                for (const Extraction& extraction : extractions) {
+                    if (!makeFolder(QFileInfo(extraction.written).path(), manifest, nullptr) ||
+                        !archive.extract(component->name(), *extraction.file, extraction.written))
+                        return failed(QStringLiteral("\"%1\" could not be written").arg(extraction.written));
+                    manifest.files << extraction.written;
+                    if (extraction.beside)
+                        extraction.beside->besideIt = true;
+                }
                 continue;
             }
+            const RecordedOperation& operation = operations[at++];
             RecordedOperation resolved{operation.name, {}};
             for (const QString& argument : operation.arguments)
                 resolved.arguments << core.replaceVariables(argument);

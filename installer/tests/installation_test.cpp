@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <memory>
@@ -786,6 +787,45 @@ TEST_F(Installation, FinishingACutOffInstallationKeepsWhatItDidNotWrite) {
     EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
     ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
     EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"mine.txt"});
+}
+
+// How often the record of an unfinished installation was moved into place in the folder that
+// `watch` watches for moves out and in: the kernel keeps the events of the run until they are
+// read (and folds an event into the one before only when they are alike, which a move out
+// between two moves in keeps apart).
+int recordSaves(int watch) {
+    int saves = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (const char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_MOVED_TO) && event->len &&
+                Manifest::unfinishedFileName() == QString::fromUtf8(event->name))
+                ++saves;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return saves;
+}
+
+// The record of an unfinished installation is saved before each step, and a package's files
+// are one step: once first, once for the files of each package, once before each operation
+// and once before the registry is written, however many files there are.
+TEST_F(Installation, TheRecordIsSavedOnceForEachStepNotForEachFile) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_TRUE(QDir().mkpath(prefix));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(prefix).constData(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+    const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+    const int saves = recordSaves(watch);
+    ::close(watch);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    Manifest manifest;
+    ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+    const int packages = QDir(PACKAGE_CONFIG "/packages").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    EXPECT_GT(saves, 0);
+    EXPECT_LE(saves, 2 + packages + int(manifest.operations.size())) << manifest.files.size() << " files";
 }
 
 } // namespace
