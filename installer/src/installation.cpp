@@ -379,7 +379,8 @@ QString install(InstallerCore& core, PackageArchive& archive,
         removeInstallation(manifest, target, log, Scope{});
         return error;
     };
-    if (!journal.ahead())
+    // A reinstallation saved the record before the earlier installation went.
+    if (!reinstalls && !journal.ahead())
         return failed(unrecorded);
     for (Component* component : core.components()) {
         if (!component->selected())

@@ -810,22 +810,28 @@ int recordSaves(int watch) {
 
 // The record of an unfinished installation is saved before each step, and a package's files
 // are one step: once first, once for the files of each package, once before each operation
-// and once before the registry is written, however many files there are.
+// and once before the registry is written, however many files there are; a reinstallation
+// saves it as often.
 TEST_F(Installation, TheRecordIsSavedOnceForEachStepNotForEachFile) {
     const QString prefix = mWorld.path("opt/norvane");
     ASSERT_TRUE(QDir().mkpath(prefix));
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(prefix).constData(), IN_MOVED_FROM | IN_MOVED_TO), 0);
-    const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
-    const int saves = recordSaves(watch);
-    ::close(watch);
-    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    const auto savesOfAnInstallation = [&] {
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(prefix).constData(), IN_MOVED_FROM | IN_MOVED_TO) < 0)
+            return -1;
+        const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+        const int saves = recordSaves(watch);
+        ::close(watch);
+        EXPECT_EQ(install.exitCode, 0) << install.output.toStdString();
+        return saves;
+    };
+    const int first = savesOfAnInstallation();
     Manifest manifest;
     ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
     const int packages = QDir(PACKAGE_CONFIG "/packages").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-    EXPECT_GT(saves, 0);
-    EXPECT_LE(saves, 2 + packages + int(manifest.operations.size())) << manifest.files.size() << " files";
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 2 + packages + int(manifest.operations.size())) << manifest.files.size() << " files";
+    EXPECT_EQ(savesOfAnInstallation(), first);
 }
 
 } // namespace
