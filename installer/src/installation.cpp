@@ -69,16 +69,12 @@ private:
     QString mReplaces;
 };
 
-// Makes the folder and those above it that are missing, and records them; with a journal,
-// they are in it before they are made.
-bool makeFolder(const QString& folder, Manifest& manifest, const Journal* journal) {
-    const QStringList missing = missingFolders(folder);
-    if (missing.isEmpty())
-        return true;
-    if (journal && !journal->ahead([&missing](Manifest& next) { next.folders << missing; }))
-        return false;
-    manifest.folders << missing;
-    return QDir().mkpath(folder);
+// Records the folder and those above it that are missing, to be made once the record that
+// names them is saved.
+void recordFolders(const QString& folder, Manifest& manifest) {
+    for (const QString& missing : missingFolders(folder))
+        if (!manifest.folders.contains(missing))
+            manifest.folders << missing;
 }
 
 // The folders of an earlier record that hold `target`: they outlive the earlier
@@ -350,7 +346,8 @@ QString install(InstallerCore& core, PackageArchive& archive,
     }
     // The record goes into the folder before anything else is written there.
     const Journal journal(manifest, target, replaces ? current : QString());
-    if (!makeFolder(target, manifest, nullptr)) {
+    recordFolders(target, manifest);
+    if (!QDir().mkpath(target)) {
         removeInstalled(manifest, target, log, Scope{false, false});
         return QStringLiteral("the folder \"%1\" could not be made").arg(target);
     }
@@ -393,13 +390,13 @@ QString install(InstallerCore& core, PackageArchive& archive,
             if (operations[at].name == QLatin1String("Extract")) {
                 // The files of a run of extractions, and the folders that hold them, go into the
                 // record together before the first is written: one save for a package's files.
+                // A file begun and not ended goes with the rest when the installation is undone.
                 struct Extraction {
                     const PackageFile* file;
                     QString written;
                     KeptFile* beside; // the kept file that the package's own goes beside
                 };
                 std::vector<Extraction> extractions;
-                QStringList files, folders;
                 for (; at < operations.size() && operations[at].name == QLatin1String("Extract"); ++at) {
                     const QString path = operations[at].arguments.value(1);
                     const PackageFile* file = nullptr;
@@ -416,22 +413,16 @@ QString install(InstallerCore& core, PackageArchive& archive,
                         return failed(QStringLiteral("\"%1\" could not be written").arg(written));
                     if (administratorFiles().contains(relative))
                         manifest.packageDigests.insert(relative, incomingDigests.value(relative));
-                    for (const QString& folder : missingFolders(QFileInfo(to).path()))
-                        if (!folders.contains(folder))
-                            folders << folder;
-                    files << written;
+                    recordFolders(QFileInfo(to).path(), manifest);
+                    manifest.files << written;
                     extractions.push_back({file, written, keep == kept.end() ? nullptr : &*keep});
                 }
-                if (!journal.ahead([&](Manifest& next) {
-                        next.folders << folders;
-                        next.files << files;
-                    }))
+                if (!journal.ahead())
                     return failed(unrecorded);
                 for (const Extraction& extraction : extractions) {
-                    if (!makeFolder(QFileInfo(extraction.written).path(), manifest, nullptr) ||
+                    if (!QDir().mkpath(QFileInfo(extraction.written).path()) ||
                         !archive.extract(component->name(), *extraction.file, extraction.written))
                         return failed(QStringLiteral("\"%1\" could not be written").arg(extraction.written));
-                    manifest.files << extraction.written;
                     if (extraction.beside)
                         extraction.beside->besideIt = true;
                 }
@@ -450,12 +441,12 @@ QString install(InstallerCore& core, PackageArchive& archive,
     }
     for (KeptFile& k : kept) {
         const QString to = QDir::cleanPath(QDir(target).filePath(k.relative));
+        manifest.files << to;
         if (QDir::cleanPath(k.from) != to) {
-            if (!makeFolder(QFileInfo(to).path(), manifest, &journal) ||
-                !journal.ahead([&to](Manifest& next) { next.files << to; }) || !copyFile(k.from, to))
+            recordFolders(QFileInfo(to).path(), manifest);
+            if (!journal.ahead() || !QDir().mkpath(QFileInfo(to).path()) || !copyFile(k.from, to))
                 return failed(QStringLiteral("\"%1\" could not be kept as \"%2\"").arg(k.from, to));
         }
-        manifest.files << to;
         core.tell(keptNotice(k, to));
     }
     writeUninstallEntry(core, target, allUsers);

@@ -678,6 +678,24 @@ TEST_F(Installation, APackageFileNamedOutsideTheFolderFailsTheInstallation) {
     EXPECT_FALSE(QFileInfo::exists(prefix));
 }
 
+// An installation that cannot write a file whole (a disk that fills up; here a limit on the
+// size of the files that the installer writes) is undone, the file it began with the rest, so
+// the next installation into the folder goes through.
+TEST_F(Installation, AFileThatCannotBeWrittenWholeGoesWithTheUndoneInstallation) {
+    const QString prefix = mWorld.path("opt/norvane");
+    const ProgramRun install = mWorld.run(
+        "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 400; exec \"$0\" \"$@\"", INSTALLER, "--silent", "-D", prefix});
+    ASSERT_TRUE(install.finished);
+    EXPECT_EQ(install.exitCode, 1) << install.output.toStdString();
+    EXPECT_TRUE(install.output.contains("could not be written")) << install.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt")))
+        << QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+    const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+    expectNothingLeftOf(prefix);
+}
+
 TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
     const QString prefix = mWorld.path("opt/norvane");
     ASSERT_TRUE(mWorld.write("opt/norvane/mine.txt", "mine\n"));
