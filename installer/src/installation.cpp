@@ -413,9 +413,11 @@ QString install(InstallerCore& core, PackageArchive& archive,
                         return failed(QStringLiteral("\"%1\" could not be written").arg(written));
                     if (administratorFiles().contains(relative))
                         manifest.packageDigests.insert(relative, incomingDigests.value(relative));
-                    recordFolders(QFileInfo(to).path(), manifest);
-                    manifest.files << written;
                     extractions.push_back({file, written, keep == kept.end() ? nullptr : &*keep});
+                }
+                for (const Extraction& extraction : extractions) {
+                    recordFolders(QFileInfo(extraction.written).path(), manifest);
+                    manifest.files << extraction.written;
                 }
                 if (!journal.ahead())
                     return failed(unrecorded);
