@@ -69,16 +69,12 @@ private:
     QString mReplaces;
 };
 
-// Makes the folder and those above it that are missing, and records them; with a journal,
-// they are in it before they are made.
-bool makeFolder(const QString& folder, Manifest& manifest, const Journal* journal) {
-    const QStringList missing = missingFolders(folder);
-    if (missing.isEmpty())
-        return true;
-    if (journal && !journal->ahead([&missing](Manifest& next) { next.folders << missing; }))
-        return false;
-    manifest.folders << missing;
-    return QDir().mkpath(folder);
+// Records the folder and those above it that are missing, to be made once the record that
+// names them is saved.
+void recordFolders(const QString& folder, Manifest& manifest) {
+    for (const QString& missing : missingFolders(folder))
+        if (!manifest.folders.contains(missing))
+            manifest.folders << missing;
 }
 
 // The folders of an earlier record that hold `target`: they outlive the earlier
@@ -350,7 +346,8 @@ QString install(InstallerCore& core, PackageArchive& archive,
     }
     // The record goes into the folder before anything else is written there.
     const Journal journal(manifest, target, replaces ? current : QString());
-    if (!makeFolder(target, manifest, nullptr)) {
+    recordFolders(target, manifest);
+    if (!QDir().mkpath(target)) {
         removeInstalled(manifest, target, log, Scope{false, false});
         return QStringLiteral("the folder \"%1\" could not be made").arg(target);
     }
@@ -379,7 +376,8 @@ QString install(InstallerCore& core, PackageArchive& archive,
         removeInstallation(manifest, target, log, Scope{});
         return error;
     };
-    if (!journal.ahead())
+    // A reinstallation saved the record before the earlier installation went.
+    if (!reinstalls && !journal.ahead())
         return failed(unrecorded);
     for (Component* component : core.components()) {
         if (!component->selected())
@@ -387,29 +385,52 @@ QString install(InstallerCore& core, PackageArchive& archive,
         const QString error = createOperations(component);
         if (!error.isEmpty())
             return failed(error);
-        for (const RecordedOperation& operation : component->operations()) {
-            if (operation.name == QLatin1String("Extract")) {
-                const PackageFile* file = nullptr;
-                for (const PackageFile& candidate : component->files())
-                    if (candidate.path == operation.arguments.value(1))
-                        file = &candidate;
-                const QString to = QDir::cleanPath(QDir(target).filePath(operation.arguments.value(1)));
-                if (!within(to, target))
-                    return failed(QStringLiteral("\"%1\" lies outside the installation's folder").arg(to));
-                const QString relative = QDir(target).relativeFilePath(to);
-                const auto keep = keptAt(relative);
-                const QString written = keep == kept.end() ? to : to + QStringLiteral(".new");
-                if (administratorFiles().contains(relative))
-                    manifest.packageDigests.insert(relative, incomingDigests.value(relative));
-                if (!file || !makeFolder(QFileInfo(to).path(), manifest, &journal) ||
-                    !journal.ahead([&written](Manifest& next) { next.files << written; }) ||
-                    !archive.extract(component->name(), *file, written))
-                    return failed(QStringLiteral("\"%1\" could not be written").arg(written));
-                manifest.files << written;
-                if (keep != kept.end())
-                    keep->besideIt = true;
+        const std::vector<RecordedOperation>& operations = component->operations();
+        for (std::size_t at = 0; at < operations.size();) {
+            if (operations[at].name == QLatin1String("Extract")) {
+                // The files of a run of extractions, and the folders that hold them, go into the
+                // record together before the first is written: one save for a package's files.
+                // A file begun and not ended goes with the rest when the installation is undone.
+                struct Extraction {
+                    const PackageFile* file;
+                    QString written;
+                    KeptFile* beside; // the kept file that the package's own goes beside
+                };
+                std::vector<Extraction> extractions;
+                for (; at < operations.size() && operations[at].name == QLatin1String("Extract"); ++at) {
+                    const QString path = operations[at].arguments.value(1);
+                    const PackageFile* file = nullptr;
+                    for (const PackageFile& candidate : component->files())
+                        if (candidate.path == path)
+                            file = &candidate;
+                    const QString to = QDir::cleanPath(QDir(target).filePath(path));
+                    if (!within(to, target))
+                        return failed(QStringLiteral("\"%1\" lies outside the installation's folder").arg(to));
+                    const QString relative = QDir(target).relativeFilePath(to);
+                    const auto keep = keptAt(relative);
+                    const QString written = keep == kept.end() ? to : to + QStringLiteral(".new");
+                    if (!file)
+                        return failed(QStringLiteral("\"%1\" could not be written").arg(written));
+                    if (administratorFiles().contains(relative))
+                        manifest.packageDigests.insert(relative, incomingDigests.value(relative));
+                    extractions.push_back({file, written, keep == kept.end() ? nullptr : &*keep});
+                }
+                for (const Extraction& extraction : extractions) {
+                    recordFolders(QFileInfo(extraction.written).path(), manifest);
+                    manifest.files << extraction.written;
+                }
+                if (!journal.ahead())
+                    return failed(unrecorded);
+                for (const Extraction& extraction : extractions) {
+                    if (!QDir().mkpath(QFileInfo(extraction.written).path()) ||
+                        !archive.extract(component->name(), *extraction.file, extraction.written))
+                        return failed(QStringLiteral("\"%1\" could not be written").arg(extraction.written));
+                    if (extraction.beside)
+                        extraction.beside->besideIt = true;
+                }
                 continue;
             }
+            const RecordedOperation& operation = operations[at++];
             RecordedOperation resolved{operation.name, {}};
             for (const QString& argument : operation.arguments)
                 resolved.arguments << core.replaceVariables(argument);
@@ -422,12 +443,12 @@ QString install(InstallerCore& core, PackageArchive& archive,
     }
     for (KeptFile& k : kept) {
         const QString to = QDir::cleanPath(QDir(target).filePath(k.relative));
+        manifest.files << to;
         if (QDir::cleanPath(k.from) != to) {
-            if (!makeFolder(QFileInfo(to).path(), manifest, &journal) ||
-                !journal.ahead([&to](Manifest& next) { next.files << to; }) || !copyFile(k.from, to))
+            recordFolders(QFileInfo(to).path(), manifest);
+            if (!journal.ahead() || !QDir().mkpath(QFileInfo(to).path()) || !copyFile(k.from, to))
                 return failed(QStringLiteral("\"%1\" could not be kept as \"%2\"").arg(k.from, to));
         }
-        manifest.files << to;
         core.tell(keptNotice(k, to));
     }
     writeUninstallEntry(core, target, allUsers);

@@ -21,13 +21,22 @@ QString dataFolder() {
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
+// Whether `path` lies in `folder` on the disk too: the folder that holds it, with its links
+// followed, is `folder` or below it. A link that a person put in place of one of the
+// installation's folders leads to what is not the installation's.
+bool reachedWithin(const QString& path, const QString& folder) {
+    const QString holder = QFileInfo(QFileInfo(path).path()).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !holder.isEmpty() && !root.isEmpty() && within(holder, root);
+}
+
 // Removes the folders made for the installation (its own folder and those above it included)
 // that are empty by now, innermost first: a folder inside another has the longer path.
 void removeMadeFolders(const Manifest& manifest, const QString& target, const std::function<bool(const QString&)>& ours) {
     QStringList folders = manifest.folders;
     std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& folder : folders)
-        if (within(target, folder) || ours(folder))
+        if (QFileInfo(folder).isDir() && (within(target, folder) || ours(folder)))
             QDir().rmdir(folder);
 }
 
@@ -88,8 +97,10 @@ Scope scopeOf(const QString& folder, const Log& log) {
 
 QStringList removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope) {
     const QString data = dataFolder();
+    // The user's data folder is the user's own to lay out, links and all, and the installation
+    // wrote through them; in its own folder it made every folder.
     const auto ours = [&](const QString& path) {
-        if (within(path, target) || within(path, data))
+        if (within(path, data) || (within(path, target) && reachedWithin(path, target)))
             return true;
         log(QStringLiteral("*** left alone, not of this installation: ") + path);
         return false;
@@ -114,7 +125,7 @@ QStringList removeInstalled(const Manifest& manifest, const QString& target, con
     registry::flush();
     QStringList left;
     for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it) {
-        if (!ours(*it) || !QFileInfo::exists(*it) || QFile::remove(*it))
+        if (!QFileInfo::exists(*it) || !ours(*it) || QFile::remove(*it))
             continue;
         log(QStringLiteral("*** could not remove ") + *it);
         left.prepend(*it);

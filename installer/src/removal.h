@@ -34,9 +34,10 @@ struct Scope {
 Scope scopeOf(const QString& folder, const Log& log);
 
 // Removes what the record lists, in the scope, and the folders it made that are left empty,
-// innermost first. Only what lies in the installation's folder or the user's data folder is
-// removed: a record that names anything else was not written by this installer, and nothing
-// of it is touched. The files that could not be removed.
+// innermost first. Only what lies in the installation's folder (reached through no link that
+// leads out of it) or the user's data folder is removed: a record that names anything else was
+// not written by this installer, and nothing of it is touched. The files that could not be
+// removed.
 QStringList removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope = {});
 // Removes the installation in `folder` as `removeInstalled` does, then its records, the
 // registries left without entries and the folders that only the records kept.

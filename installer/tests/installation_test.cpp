@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <memory>
@@ -612,6 +613,23 @@ TEST_F(Installation, TheRemovalTouchesNothingOutsideWhatTheInstallationMayWrite)
     EXPECT_FALSE(QFileInfo::exists(prefix));
 }
 
+// A link that a person put in place of one of the installation's folders leads out of it:
+// what lies behind it is the person's, and stays with the link.
+TEST_F(Installation, TheRemovalFollowsNoLinkOutOfTheInstallationsFolder) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+    ASSERT_TRUE(mWorld.write("home/pages/viewer.html", "mine\n"));
+    ASSERT_TRUE(QDir(prefix + "/pdfjs/web").removeRecursively());
+    ASSERT_TRUE(QFile::link(mWorld.path("home/pages"), prefix + "/pdfjs/web"));
+    const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent", "--verbose"});
+    ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    EXPECT_EQ(contents(mWorld.path("home/pages/viewer.html")), "mine\n");
+    EXPECT_TRUE(removal.output.contains("*** left alone, not of this installation: " + prefix + "/pdfjs/web/viewer.html"))
+        << removal.output.toStdString();
+    EXPECT_TRUE(QFileInfo(prefix + "/pdfjs/web").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(prefix + "/norvane"));
+}
+
 TEST_F(Installation, TheProgramWithoutPackagesAndTheOptionsItDoesNotCarryOutSaySo) {
     const struct {
         QStringList arguments;
@@ -658,6 +676,24 @@ TEST_F(Installation, APackageFileNamedOutsideTheFolderFailsTheInstallation) {
     EXPECT_TRUE(install.output.contains("lies outside the installation's folder")) << install.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt/escaped")));
     EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
+// An installation that cannot write a file whole (a disk that fills up; here a limit on the
+// size of the files that the installer writes) is undone, the file it began with the rest, so
+// the next installation into the folder goes through.
+TEST_F(Installation, AFileThatCannotBeWrittenWholeGoesWithTheUndoneInstallation) {
+    const QString prefix = mWorld.path("opt/norvane");
+    const ProgramRun install = mWorld.run(
+        "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 400; exec \"$0\" \"$@\"", INSTALLER, "--silent", "-D", prefix});
+    ASSERT_TRUE(install.finished);
+    EXPECT_EQ(install.exitCode, 1) << install.output.toStdString();
+    EXPECT_TRUE(install.output.contains("could not be written")) << install.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt")))
+        << QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+    const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
+    expectNothingLeftOf(prefix);
 }
 
 TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
@@ -769,6 +805,51 @@ TEST_F(Installation, FinishingACutOffInstallationKeepsWhatItDidNotWrite) {
     EXPECT_EQ(contents(prefix + "/mine.txt"), "mine\n");
     ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
     EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"mine.txt"});
+}
+
+// How often the record of an unfinished installation was moved into place in the folder that
+// `watch` watches for moves out and in: the kernel keeps the events of the run until they are
+// read (and folds an event into the one before only when they are alike, which a move out
+// between two moves in keeps apart).
+int recordSaves(int watch) {
+    int saves = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (const char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_MOVED_TO) && event->len &&
+                Manifest::unfinishedFileName() == QString::fromUtf8(event->name))
+                ++saves;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return saves;
+}
+
+// The record of an unfinished installation is saved before each step, and a package's files
+// are one step: once first, once for the files of each package, once before each operation
+// and once before the registry is written, however many files there are; a reinstallation
+// saves it as often.
+TEST_F(Installation, TheRecordIsSavedOnceForEachStepNotForEachFile) {
+    const QString prefix = mWorld.path("opt/norvane");
+    ASSERT_TRUE(QDir().mkpath(prefix));
+    const auto savesOfAnInstallation = [&] {
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(prefix).constData(), IN_MOVED_FROM | IN_MOVED_TO) < 0)
+            return -1;
+        const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
+        const int saves = recordSaves(watch);
+        ::close(watch);
+        EXPECT_EQ(install.exitCode, 0) << install.output.toStdString();
+        return saves;
+    };
+    const int first = savesOfAnInstallation();
+    Manifest manifest;
+    ASSERT_TRUE(manifest.load(prefix + "/installation.json"));
+    const int packages = QDir(PACKAGE_CONFIG "/packages").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 2 + packages + int(manifest.operations.size())) << manifest.files.size() << " files";
+    EXPECT_EQ(savesOfAnInstallation(), first);
 }
 
 } // namespace
