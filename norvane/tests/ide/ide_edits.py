@@ -16,10 +16,10 @@ import os
 
 from ide_lib import wait_until
 from ide_project import control, form_script, project_file, write
-from ide_screen import (CLEAR_ERRORS, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, ERRORS_TAB, FORM_TAB_TITLE, PROPERTY_VIEW,
-                        SCRIPT_TAB, Walk, box_shown, changed_from, click, closed, contains, cornered, dark_pixels,
-                        document_shown, drawn, error_rows, errors_shown, new_window, open_first_form, same,
-                        saved_as_proposed, shift, text_of, type_title, window_named, xdotool)
+from ide_screen import (CLEAR_ERRORS, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, ERRORS_TAB, FORM_FOLDER, FORM_ROW_NAME,
+                        FORM_TAB_TITLE, PROPERTY_VIEW, SCRIPT_TAB, Walk, box_shown, changed_from, click, closed,
+                        contains, cornered, dark_pixels, document_shown, drawn, error_rows, errors_shown, new_window,
+                        open_first_form, same, saved_as_proposed, shift, text_of, type_title, window_named, xdotool)
 
 FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello"),
                     control("Label", "label1", (40, 120, 120, 24), "A label")])
@@ -33,9 +33,6 @@ LABEL_AREA = (340, 225, 480, 265)
 EMPTY_SPOT = (700, 360)
 PASTE_AREA = (560, 300, 900, 420)
 NAME_FIELD = (1110, 120)
-# The project tree's Form category, and the form's name in its first file's row.
-FORM_FOLDER = (83, 186)
-FORM_ROW_NAME = (84, 199, 198, 219)
 
 
 def main():
