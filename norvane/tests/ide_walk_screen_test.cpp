@@ -269,11 +269,9 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     EXPECT_EQ(seen("clashTabName"), "form1") << "the tab shows the name the project kept\n" << run.context;
     // A name typed and not saved renames nothing, also once the tab closes without saving.
     EXPECT_EQ(seen("typingBox"), "none") << run.context;
-    EXPECT_EQ(seen("typedProjectKept"), "yes") << run.context;
-    EXPECT_EQ(seen("typedTreeKept"), "yes") << run.context;
-    EXPECT_EQ(seen("discardedFileKept"), "yes") << run.context;
-    EXPECT_EQ(seen("discardedProjectKept"), "yes") << run.context;
-    EXPECT_EQ(seen("discardedTreeKept"), "yes") << run.context;
+    for (const char* key :
+         {"typedProjectKept", "typedTreeKept", "discardedFileKept", "discardedProjectKept", "discardedTreeKept"})
+        EXPECT_EQ(seen(key), "yes") << key << "\n" << run.context;
     EXPECT_EQ(seen("warnings"), "0") << "ordinary work warns of nothing\n" << run.context;
     // A failed build's rows (its warning and its error) are listed once, however often it
     // fails; the first save lets go of those of the unsaved form, its own build listing its own.
@@ -300,10 +298,8 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     // The name of a project the folder holds is not made anew: the box offers to open it, and
     // the project opens as it was.
     EXPECT_EQ(seen("existingOffered"), "shown") << run.context;
-    EXPECT_EQ(seen("existingDialogStays"), "yes") << run.context;
-    EXPECT_EQ(seen("existingKept"), "yes") << run.context;
-    EXPECT_EQ(seen("existingOpened"), "yes") << run.context;
-    EXPECT_EQ(seen("existingOpenedKept"), "yes") << run.context;
+    for (const char* key : {"existingDialogStays", "existingKept", "existingOpened", "existingOpenedKept"})
+        EXPECT_EQ(seen(key), "yes") << key << "\n" << run.context;
     EXPECT_EQ(number("existingOpenedStatusInk"), 0) << "what no longer holds leaves the status line";
     // Ctrl+F5 on a new file asks for its file, says why it does not run without one, and runs it
     // once saved.
