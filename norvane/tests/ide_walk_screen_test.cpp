@@ -32,7 +32,8 @@
 // name that is no name at once, another form's name at the save), the property view's and the
 // surface's undo and redo keys take edits back and bring them again, no edit is lost and none of
 // it warns; the form's tab keeps the name the project kept, a name typed in the script renames
-// nothing until it is saved, and the error view lists a failed build's rows once.
+// nothing until it is saved, and the error view lists a failed build's rows once and keeps the
+// warning of a build that does not fail.
 // A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: its
 // stopped design-time run is not repeated by a save or by F5, which starts the program at once
 // also when the file is changed; the Eval pane answers below each question; a busy program's
@@ -278,6 +279,7 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     EXPECT_EQ(seen("failedOnceRows"), "2") << run.context;
     EXPECT_EQ(seen("failedTwiceRows"), "2") << run.context;
     EXPECT_EQ(seen("failedSavedRows"), "2") << run.context;
+    EXPECT_EQ(seen("warnedSavedRows"), "1") << "a build that does not fail keeps its own warning\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

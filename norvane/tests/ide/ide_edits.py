@@ -8,8 +8,8 @@ with Ctrl+Shift+Z; the form renamed in its script to the name of the project's o
 refused with a box at the save, the project keeps one form of each name and the form's tab its
 name; a name typed and not saved renames nothing, and the tab closed without saving leaves the
 project, its tree and its file as they were. None of this logs a warning. Last, a new form given
-a property it lacks: the error view lists each failed build's rows once, and lets go of the
-unsaved form's rows at its first save.
+a property it lacks: the error view lists each failed build's rows once, lets go of the
+unsaved form's rows at its first save, and keeps the warning of a build that does not fail.
 One "key value" line per finding.
   ide_edits.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
@@ -172,6 +172,15 @@ def main():
         saved = walk.settled("failedSaved", lambda image: not window_named("Save As") and
                              error_rows(image, ox, oy) > 0)
         print("failedSavedRows", error_rows(saved, ox, oy))
+        # Built without failing, the form's own warning (an error it catches) stays listed.
+        xdotool("windowfocus", "--sync", window)
+        click(at(EDITOR_SPOT))
+        xdotool("key", "ctrl+Home", *["Down"] * 5, "End", "shift+Home")
+        xdotool("type", "--delay", "10", "function f() { try { bogus = 1; } catch (e) { } } var r = f();")
+        xdotool("key", "ctrl+s")
+        wait_until(lambda: contains(third, "catch (e)"), 10)
+        warned = walk.settled("warnedSaved", lambda image: error_rows(image, ox, oy) == 1)
+        print("warnedSavedRows", error_rows(warned, ox, oy))
         print("exit", closed(window, ide))
     finally:
         walk.finish()
