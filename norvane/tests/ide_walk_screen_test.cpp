@@ -32,7 +32,8 @@
 // name that is no name at once, another form's name at the save), the property view's and the
 // surface's undo and redo keys take edits back and bring them again, no edit is lost and none of
 // it warns; the form's tab keeps the name the project kept, a name typed in the script renames
-// nothing until it is saved, and the error view lists a failed build's rows once.
+// nothing until it is saved, and the error view lists a failed build's rows once and keeps the
+// warning of a build that does not fail.
 // A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: its
 // stopped design-time run is not repeated by a save or by F5, which starts the program at once
 // also when the file is changed; the Eval pane answers below each question; a busy program's
@@ -269,17 +270,16 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     EXPECT_EQ(seen("clashTabName"), "form1") << "the tab shows the name the project kept\n" << run.context;
     // A name typed and not saved renames nothing, also once the tab closes without saving.
     EXPECT_EQ(seen("typingBox"), "none") << run.context;
-    EXPECT_EQ(seen("typedProjectKept"), "yes") << run.context;
-    EXPECT_EQ(seen("typedTreeKept"), "yes") << run.context;
-    EXPECT_EQ(seen("discardedFileKept"), "yes") << run.context;
-    EXPECT_EQ(seen("discardedProjectKept"), "yes") << run.context;
-    EXPECT_EQ(seen("discardedTreeKept"), "yes") << run.context;
+    for (const char* key :
+         {"typedProjectKept", "typedTreeKept", "discardedFileKept", "discardedProjectKept", "discardedTreeKept"})
+        EXPECT_EQ(seen(key), "yes") << key << "\n" << run.context;
     EXPECT_EQ(seen("warnings"), "0") << "ordinary work warns of nothing\n" << run.context;
     // A failed build's rows (its warning and its error) are listed once, however often it
     // fails; the first save lets go of those of the unsaved form, its own build listing its own.
     EXPECT_EQ(seen("failedOnceRows"), "2") << run.context;
     EXPECT_EQ(seen("failedTwiceRows"), "2") << run.context;
     EXPECT_EQ(seen("failedSavedRows"), "2") << run.context;
+    EXPECT_EQ(seen("warnedSavedRows"), "1") << "a build that does not fail keeps its own warning\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
@@ -300,10 +300,8 @@ TEST_F(IdeWalk, TheWindowKeepsItsPlaceAndTheShellSaysWhatItCannotDo) {
     // The name of a project the folder holds is not made anew: the box offers to open it, and
     // the project opens as it was.
     EXPECT_EQ(seen("existingOffered"), "shown") << run.context;
-    EXPECT_EQ(seen("existingDialogStays"), "yes") << run.context;
-    EXPECT_EQ(seen("existingKept"), "yes") << run.context;
-    EXPECT_EQ(seen("existingOpened"), "yes") << run.context;
-    EXPECT_EQ(seen("existingOpenedKept"), "yes") << run.context;
+    for (const char* key : {"existingDialogStays", "existingKept", "existingOpened", "existingOpenedKept"})
+        EXPECT_EQ(seen(key), "yes") << key << "\n" << run.context;
     EXPECT_EQ(number("existingOpenedStatusInk"), 0) << "what no longer holds leaves the status line";
     // Ctrl+F5 on a new file asks for its file, says why it does not run without one, and runs it
     // once saved.

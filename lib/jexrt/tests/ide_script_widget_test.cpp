@@ -130,21 +130,22 @@ TEST_F(IdeScriptWidgetTest, AnUnsavedScriptCompilesAsNewFileAndItsErrorMovesTheC
 }
 
 // The failure a build puts in the status line goes once the script builds again, also when the
-// mended text is the one built before; the core is told, so that the file's listed errors go.
-// A message another part of the IDE put there since stays.
+// mended text is the one built before, and so do the file's listed errors. A message another
+// part of the IDE put there since stays.
 TEST_F(IdeScriptWidgetTest, TheStatusLineDropsTheFailureOnceTheScriptBuildsAgain) {
     window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
     window->addTab(document.get(), QString(), QIcon(), -1);
     start(QStringLiteral("var a = 1;\n"));
-    const std::size_t built = sent(u"built").size();
     editor()->setPlainText(QStringLiteral("var a = ;\n"));
     EXPECT_FALSE(document->rebuild(false));
     EXPECT_FALSE(window->statusMessage().isEmpty());
+    QStringList cleared;
+    QObject owner;
+    window->addErrorRowsClearer(&owner, [&cleared](const QString& file) { cleared << file; });
     editor()->setPlainText(QStringLiteral("var a = 1;\n"));
     EXPECT_TRUE(document->rebuild(false));
     EXPECT_EQ(window->statusMessage(), QString()) << "the text built before, mended back";
-    ASSERT_EQ(sent(u"built").size(), built + 1);
-    EXPECT_EQ(std::any_cast<symbol_t>(sent(u"built").back().at(u"id"_key)), symbol_t(string_t(u"Script1")));
+    EXPECT_EQ(cleared, QStringList{QStringLiteral("norvane://ide/newfile")}) << "the file's listed errors go";
 
     editor()->setPlainText(QStringLiteral("var a = ;\n"));
     EXPECT_FALSE(document->rebuild(false));

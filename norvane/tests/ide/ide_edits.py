@@ -8,18 +8,18 @@ with Ctrl+Shift+Z; the form renamed in its script to the name of the project's o
 refused with a box at the save, the project keeps one form of each name and the form's tab its
 name; a name typed and not saved renames nothing, and the tab closed without saving leaves the
 project, its tree and its file as they were. None of this logs a warning. Last, a new form given
-a property it lacks: the error view lists each failed build's rows once, and lets go of the
-unsaved form's rows at its first save.
+a property it lacks: the error view lists each failed build's rows once, lets go of the
+unsaved form's rows at its first save, and keeps the warning of a build that does not fail.
 One "key value" line per finding.
   ide_edits.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
 
 from ide_lib import wait_until
 from ide_project import control, form_script, project_file, write
-from ide_screen import (CLEAR_ERRORS, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, ERRORS_TAB, FORM_TAB_TITLE, PROPERTY_VIEW,
-                        SCRIPT_TAB, Walk, box_shown, changed_from, click, closed, contains, cornered, dark_pixels,
-                        document_shown, drawn, error_rows, errors_shown, new_window, open_first_form, same,
-                        saved_as_proposed, shift, text_of, type_title, window_named, xdotool)
+from ide_screen import (CLEAR_ERRORS, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, ERRORS_TAB, FORM_FOLDER, FORM_ROW_NAME,
+                        FORM_TAB_TITLE, PROPERTY_VIEW, SCRIPT_TAB, Walk, box_shown, changed_from, click, closed,
+                        contains, cornered, dark_pixels, document_shown, drawn, error_rows, errors_shown, new_window,
+                        open_first_form, same, saved_as_proposed, shift, text_of, type_title, window_named, xdotool)
 
 FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello"),
                     control("Label", "label1", (40, 120, 120, 24), "A label")])
@@ -33,9 +33,6 @@ LABEL_AREA = (340, 225, 480, 265)
 EMPTY_SPOT = (700, 360)
 PASTE_AREA = (560, 300, 900, 420)
 NAME_FIELD = (1110, 120)
-# The project tree's Form category, and the form's name in its first file's row.
-FORM_FOLDER = (83, 186)
-FORM_ROW_NAME = (84, 199, 198, 219)
 
 
 def main():
@@ -175,6 +172,15 @@ def main():
         saved = walk.settled("failedSaved", lambda image: not window_named("Save As") and
                              error_rows(image, ox, oy) > 0)
         print("failedSavedRows", error_rows(saved, ox, oy))
+        # Built without failing, the form's own warning (an error it catches) stays listed.
+        xdotool("windowfocus", "--sync", window)
+        click(at(EDITOR_SPOT))
+        xdotool("key", "ctrl+Home", *["Down"] * 5, "End", "shift+Home")
+        xdotool("type", "--delay", "10", "function f() { try { bogus = 1; } catch (e) { } } var r = f();")
+        xdotool("key", "ctrl+s")
+        wait_until(lambda: contains(third, "catch (e)"), 10)
+        warned = walk.settled("warnedSaved", lambda image: error_rows(image, ox, oy) == 1)
+        print("warnedSavedRows", error_rows(warned, ox, oy))
         print("exit", closed(window, ide))
     finally:
         walk.finish()

@@ -14,28 +14,24 @@ import os
 import subprocess
 import time
 
-from ide_lib import arguments_of, busy_threads, debuggee_of, remaining, wait_until, windows_of
+from ide_lib import arguments_of, busy_threads, debuggee_of, wait_until, windows_of
 from ide_project import form_script, project_file, write
-from ide_screen import (STOP_TOOL, Walk, click, closed, cornered, dark_pixels, document_shown, inked, shift,
-                        text_lines, xdotool)
-from ide_walk import red_pixels
+from ide_screen import (EVAL_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_TOOL, Walk, click, closed, cornered,
+                        dark_pixels, document_shown, inked, red_pixels, shift, text_lines, xdotool)
 
 # The JEX file loops at its top level, so also at design time; the forms' start-up code runs only
 # in the program.
 LOOP = "var turns = 0;\nwhile (true) {\n\tturns = turns + 1;\n}\n"
 WAITS = form_script([], '\t\tprint("ready");\n')
 BUSY = form_script([], '\t\tprint("at work");\n\t\twhile (true) {\n\t\t}\n').replace("form1", "form2")
-# Places in the shell's window: the project tree's Form and JEX File categories and their files
-# (the JEX File category opened first), the JEX file's document tab, the bottom panes' tabs, the Output pane's Clear and text,
-# the Eval pane's editor and list of questions; the status line.
-FORM_EXPANDER = (30, 186)
+# Places in the shell's window: the project tree's second form and its JEX File category with
+# its file (the JEX File category opened first), the JEX file's document tab, the Output pane's
+# Clear, the Eval pane's editor and list of questions; the status line.
 SECOND_FORM = (106, 232)
 JEX_EXPANDER = (30, 278)
 JEX_FILE = (106, 301)
 JEX_TAB = (495, 55)
-OUTPUT_TAB, EVAL_TAB = (35, 763), (616, 763)
 OUTPUT_CLEAR = (19, 537)
-OUTPUT_TEXT = (2, 560, 512, 740)
 EVAL_EDITOR = (1100, 620)
 EVAL_QUESTIONS = (525, 560, 895, 735)
 STATUS_LINE = (5, 780, 960, 798)
@@ -45,17 +41,6 @@ EDITOR_SPOT = (700, 300)
 def output_shown(image, ox, oy):
     """Whether the Output pane shows a line."""
     return inked(image, shift(OUTPUT_TEXT, ox, oy), 0, 180)
-
-
-def shows(walk, condition, timeout=15):
-    """The screen once it shows what `condition` asks for, or as it is at the bound: for the
-    steps while a program keeps a processor busy, when the processes never rest."""
-    deadline = time.monotonic() + remaining(timeout)
-    while True:
-        image = walk.grab()
-        if condition(image) or time.monotonic() > deadline:
-            return image
-        time.sleep(0.2)
 
 
 def click_now(at):
@@ -78,7 +63,7 @@ def stopped(ide, window, debuggee, at):
     """The tool bar's Stop once the program's window showed (over the IDE's, which comes forward
     again): "yes" once it ended."""
     wait_until(lambda: windows_of(debuggee), 20)
-    subprocess.run(["xdotool", "windowraise", window], timeout=20)
+    xdotool("windowraise", window)
     click_now(at(STOP_TOOL))
     return "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no"
 
@@ -153,9 +138,8 @@ def main():
             return
         print("ranBusyFile", os.path.basename(arguments_of(busy)[-2]))
         wait_until(lambda: windows_of(busy), 20)
-        subprocess.run(["xdotool", "windowraise", window], timeout=20)
-        shown = shows(walk, lambda image: output_shown(image, ox, oy))
-        walk.keep("busyOutput", shown)
+        xdotool("windowraise", window)
+        shown = walk.settled("busyOutput", lambda image: output_shown(image, ox, oy), busy=True)
         print("busyOutputInk", dark_pixels(shown, shift(OUTPUT_TEXT, ox, oy), 180))
         # Meanwhile the program runs on, its loop running or waiting for a processor.
         print("busyThreads", busy_threads(busy))

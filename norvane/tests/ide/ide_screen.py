@@ -23,6 +23,10 @@ import xwd_probe  # noqa: E402  (beside the screen scripts)
 FORM_EXPANDER = (30, 186)
 FORM_FILE = (106, 209)
 SCRIPT_TAB = (406, 468)
+# The Form category's name, where its context menu opens, and the form's name in its first
+# file's row.
+FORM_FOLDER = (83, 186)
+FORM_ROW_NAME = (84, 199, 198, 219)
 # Boxes there: the Form category's name in the project tree, the Filename column of its first
 # file's row (empty while the category is closed), the tool bar an open document shows, the
 # document itself (a design surface or a script) and the left view (project tree or classes).
@@ -58,6 +62,10 @@ ERROR_TEXT = (30, 582, 470, 600)
 ERROR_ROW_HEIGHT = 23
 CLEAR_ERRORS = (19, 537)
 ERROR_FILTERS = (105, 524, 172, 551)
+# The Output and Eval tabs of the panes below, and the text the Output pane shows.
+OUTPUT_TAB = (35, 763)
+EVAL_TAB = (616, 763)
+OUTPUT_TEXT = (2, 560, 512, 740)
 # How long two screens are apart when the walk asks whether the screen has settled, in seconds,
 # and the processor time a text cursor's blink may cost the processes meanwhile, in clock ticks.
 REST = 0.3
@@ -168,18 +176,19 @@ class Walk:
                 return False
             before = after
 
-    def settled(self, name, condition, timeout=15):
+    def settled(self, name, condition, timeout=15, busy=False):
         """The screen once it shows what `condition` asks for (what the step's input brings about:
         a pane's contents, a window drawn or gone) and the walk's processes rest: it shows the same
-        as a moment before and they used no processor time in between. At the bound the screen as
-        it is, for the caller's check to judge. Kept as OUT_DIR/name.png when named."""
+        as a moment before and they used no processor time in between. While a program keeps a
+        processor `busy` they never rest: the screen once it shows what is asked for. At the bound
+        the screen as it is, for the caller's check to judge. Kept as OUT_DIR/name.png when named."""
         deadline = time.monotonic() + remaining(timeout)
         last, before = None, None
         while True:
             image = self.grab()
             after = self.used()
-            if (last is not None and self.resting(before, after) and image.tobytes() == last.tobytes()
-                    and condition(image)):
+            rests = busy or (last is not None and self.resting(before, after) and image.tobytes() == last.tobytes())
+            if rests and condition(image):
                 return self.keep(name, image)
             if time.monotonic() > deadline:
                 # Said on the walk's error output, which a failing test shows.
@@ -213,14 +222,14 @@ def click(at, button=1):
     xdotool("mousemove", at[0], at[1], "click", button)
 
 
-def box_shown(walk, title, name, window=None):
+def box_shown(walk, title, name, window=None, key="Return"):
     """Whether a box of the title showed, "shown" or "none"; kept as OUT_DIR/name.png, it is
-    closed again (see `close_box`)."""
+    closed again with the key (see `close_box`)."""
     box = named_window(title)
     if not box:
         return "none"
     walk.settled(name, drawn(box))
-    close_box(title, window)
+    close_box(title, window, key)
     return "shown"
 
 
@@ -235,11 +244,11 @@ def saved_as_proposed(walk):
     return "shown"
 
 
-def close_box(title, window=None):
-    """Closes the message box of the title with its default button. The display has no window
-    manager to give the IDE's window the keyboard back, so the walk gives it to the window when
-    one is named."""
-    xdotool("key", "Return")
+def close_box(title, window=None, key="Return"):
+    """Closes the message box of the title with the key: Return takes its default button. The
+    display has no window manager to give the IDE's window the keyboard back, so the walk gives
+    it to the window when one is named."""
+    xdotool("key", key)
     wait_until(lambda: not window_named(title), 5)
     if window:
         xdotool("windowfocus", "--sync", window)

@@ -20,16 +20,16 @@ import os
 import time
 
 from ide_lib import box_of, debuggee_of, end_child, ticks, wait_until
-from ide_screen import (CLASS_ROWS, CLASSES_TAB, CLEAR_ERRORS, DESIGN_TAB, ERRORS_TAB, FORM_FILE, FORM_TAB_TITLE,
-                        LEFT_VIEW, NEW_PROJECT, SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, changed_from,
-                        click, closed, contains, dark_pixels, document_shown, drawn, error_rows, errors_shown, inked,
-                        listed, named_window, new_window, open_first_form, origin, red_pixels, same, saved_as_proposed,
-                        shift, text_of, type_title, window_box, window_named, xdotool, yellow_pixels)
+from ide_screen import (CLASSES_TAB, CLASS_ROWS, CLEAR_ERRORS, DESIGN_TAB, ERRORS_TAB, EVAL_TAB, FORM_FILE, FORM_FOLDER,
+                        FORM_ROW_NAME, FORM_TAB_TITLE, LEFT_VIEW, NEW_PROJECT, OUTPUT_TAB, OUTPUT_TEXT, SCRIPT_TAB,
+                        STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, box_shown, changed_from, click, closed, contains,
+                        dark_pixels, document_shown, drawn, error_rows, errors_shown, inked, listed, named_window,
+                        new_window, open_first_form, origin, red_pixels, same, saved_as_proposed, shift, text_of,
+                        type_title, window_box, window_named, xdotool, yellow_pixels)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
-# of the rows its views show for the walk's project.
-FORM_FOLDER = (83, 186)
-# The class view's description column, beside the class names.
+# of the rows its views show for the walk's project: the class view's description column,
+# beside the class names.
 CLASS_DESCRIPTIONS = (204, 150, 284, 440)
 # A property's name in the property view, on the title's row.
 PROPERTY_NAME = (1070, 192)
@@ -37,8 +37,7 @@ SURFACE_SPOT = (700, 350)
 # An empty part of the form's design surface, away from the button.
 SURFACE_EMPTY = (560, 250, 720, 410)
 # The bottom panes' tabs and the places they show.
-OUTPUT_TAB, SEARCH_TAB, DEBUG_TAB = (35, 763), (346, 763), (555, 763)
-EVAL_TAB = (616, 763)
+SEARCH_TAB, DEBUG_TAB = (346, 763), (555, 763)
 # The text area of the editor, right of its margins.
 EDITOR_TEXT = (372, 112, 955, 440)
 SEARCH_TEXT = (145, 542)
@@ -48,7 +47,6 @@ EDITOR_LINE_15 = (700, 371)
 LINE_15_TEXT = (340, 362, 760, 380)
 MARKER_COLUMN = (338, 112, 358, 440)
 VARIABLES = (905, 584, 1278, 720)
-OUTPUT_TEXT = (2, 560, 512, 740)
 ERROR_ROWS = (2, 580, 512, 740)
 SEARCH_ROWS = (2, 580, 512, 740)
 STATUS_LINE = (20, 780, 960, 798)
@@ -71,8 +69,6 @@ ERROR_ROW_SPOT = (250, 591)
 # The search view's "Search Text" label: whether the bottom left pane shows the search view.
 SEARCH_LABEL = (8, 534, 86, 550)
 CARET_PLACE = (880, 80, 930, 100)
-# The form's name in its row of the project tree.
-FORM_ROW_NAME = (84, 199, 198, 219)
 # The button's rectangle as the walk draws it, and the part of the surface that shows it.
 BUTTON_FROM, BUTTON_TO = (400, 180), (480, 207)
 BUTTON_AREA = (380, 160, 520, 240)
@@ -503,12 +499,7 @@ def main():
             xdotool("key", "ctrl+a")
             xdotool("type", "--delay", "10", "form1.jex")
             xdotool("key", "Return")
-            held = named_window("^Quillon$")
-            print("heldFileBox", "shown" if held else "none")
-            if held:
-                walk.settled("heldFile", drawn(held))
-                xdotool("key", "Return")
-                walk.settled(None, lambda image: not window_named("^Quillon$") and window_named("Save As"))
+            print("heldFileBox", box_shown(walk, "^Quillon$", "heldFile"))
             # Without a window manager the keyboard goes back to the dialog when it is given it.
             xdotool("windowfocus", "--sync", save_as)
             xdotool("key", "ctrl+a")

@@ -91,12 +91,7 @@ def main():
             xdotool("key", "ctrl+a")
             xdotool("type", "--delay", "20", "Kept")
             xdotool("key", "Return")
-            offered = named_window("^Quillon$")
-            print("existingOffered", "shown" if offered else "none")
-            if offered:
-                walk.settled("existingOffered", drawn(offered))
-                xdotool("key", "Escape")
-                wait_until(lambda: not window_named("^Quillon$"), 5)
+            print("existingOffered", box_shown(walk, "^Quillon$", "existingOffered", key="Escape"))
             print("existingDialogStays", "yes" if window_named("Create an empty project") else "no")
             print("existingKept", "yes" if text_of(kept) == kept_text else "no")
             # Return in the box opens the project as it is.

@@ -158,8 +158,6 @@ void IdeScriptWidget::clearBuildFailure() {
     if (window && !mShownFailure.isEmpty() && window->statusMessage() == mShownFailure)
         window->showStatusMessage(QString());
     mShownFailure.clear();
-    // The IDE takes the errors listed for the file away.
-    sendDownStreamMessage(string_t(u"built"), {{u"id"_key, getId()}});
 }
 
 void IdeScriptWidget::clearListedErrors(const QUrl& url) {
