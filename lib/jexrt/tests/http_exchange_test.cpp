@@ -7,6 +7,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/credentials_prompt.h>
+#include <jexrt/runtime/loader_network_source.h>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,40 @@ TEST_F(HttpExchangeTest, RedirectsChangeTheVerbAsTheirStatusSaysCarryCookiesAndD
     EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] Too many redirects)")
                                   .arg(int(QNetworkReply::TooManyRedirectsError))))
         << text.toStdString();
+}
+
+// The credentials and cookies a request carries of its own are its origin's: a redirect to
+// another server, port or scheme leaves them behind; one to the same origin keeps them, and
+// the request's other fields go on either way.
+TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
+    LoopbackHttpServer other;
+    LoopbackHttpServer origin([&other](const HttpExchange& e) {
+        if (e.target == "/away")
+            return HttpAnswer{302, {{"Location", other.url(QStringLiteral("/landed")).toEncoded()}}, ""};
+        if (e.target == "/near")
+            return HttpAnswer{302, {{"Location", "/landed"}}, ""};
+        return HttpAnswer{200, {}, "here"};
+    });
+    const struct {
+        const char* path;
+        LoopbackHttpServer& landing;
+        bool keeps;
+    } cases[] = {{"/away", other, false}, {"/near", origin, true}};
+    // The application's jar, which other tests filled, would answer for the request's cookie.
+    loader().network().disableManageCookie();
+    for (const auto& c : cases) {
+        loader::Request request(origin.url(QString::fromLatin1(c.path)));
+        request.setHeader(test::sym(u"Authorization"), bytes("Bearer t0ken"));
+        request.setHeader(test::sym(u"Cookie"), bytes("sid=s3cret"));
+        request.setHeader(test::sym(u"X-Trace"), bytes("7"));
+        ASSERT_EQ(load(std::move(request)).statusCode(), 200) << c.path;
+        ASSERT_FALSE(c.landing.received.empty()) << c.path;
+        const HttpExchange& landed = c.landing.received.back();
+        EXPECT_EQ(landed.target, QByteArray("/landed")) << c.path;
+        EXPECT_EQ(landed.hasHeader("Authorization"), c.keeps) << c.path;
+        EXPECT_EQ(landed.hasHeader("Cookie"), c.keeps) << c.path;
+        EXPECT_EQ(landed.header("X-Trace"), QByteArray("7")) << c.path;
+    }
 }
 
 // A server that takes Digest credentials: the prompt is asked once; the next request to its

@@ -72,6 +72,11 @@ bool isFramingField(const QByteArray& name) {
            name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
 }
 
+// The fields of a request that speak for its user to the server it was meant for.
+bool isCredentialField(const QByteArray& name) {
+    return name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Cookie", Qt::CaseInsensitive) == 0;
+}
+
 // The error that Qt's replies give a status of 400 or more.
 QNetworkReply::NetworkError statusError(int status) {
     switch (status) {
@@ -241,13 +246,16 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
                    QNetworkRequest::Automatic)
         cookies = jar->cookiesForUrl(mCurrent);
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
+    // A redirect to another origin leaves the request's own credentials behind.
+    const bool ownOrigin = sameOrigin(wire.url(), mCurrent);
     QByteArray head = mVerb + ' ' + target + " HTTP/1.1\r\n";
     if (!wire.hasRawHeader("Host"))
         head += "Host: " + hostField(mCurrent) + "\r\n";
     for (const QByteArray& name : wire.rawHeaderList()) {
         // The framing of the exchange is its own, and so are the jar's cookies and the
         // credentials it answers with.
-        if (isFramingField(name) || (!cookies.isEmpty() && name.compare("Cookie", Qt::CaseInsensitive) == 0) ||
+        if (isFramingField(name) || (!ownOrigin && isCredentialField(name)) ||
+            (!cookies.isEmpty() && name.compare("Cookie", Qt::CaseInsensitive) == 0) ||
             (authorizes && name.compare("Authorization", Qt::CaseInsensitive) == 0) ||
             (mBodyDropped && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
             continue;
