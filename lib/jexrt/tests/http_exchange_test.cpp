@@ -4,6 +4,7 @@
 // credentials that the next request reuses.
 
 #include "http_transport_fixture.h"
+#include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/credentials_prompt.h>
@@ -159,6 +160,27 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
         EXPECT_EQ(landed.hasHeader("Cookie"), c.keeps) << c.path;
         EXPECT_EQ(landed.header("X-Trace"), QByteArray("7")) << c.path;
     }
+}
+
+// A field whose name or value could end its line goes out in no form: it would start a field,
+// or a request, of its own. The request goes without it, and the log says which it was.
+TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
+    LoopbackHttpServer server;
+    loader::Request request(server.url(QStringLiteral("/asked")));
+    request.setHeader(test::sym(u"X-Split"), bytes("1\r\nX-Injected: yes"));
+    request.setHeader(test::sym(u"X-Smuggle"), bytes("1\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: x"));
+    request.setHeader(test::sym(u"X-Bad: Name"), bytes("v"));
+    request.setHeader(test::sym(u"X-Ok"), bytes("fine\tand tabbed"));
+    test::LogRecorder log;
+    ASSERT_EQ(load(std::move(request)).statusCode(), 200);
+    ASSERT_EQ(server.received.size(), 1u);
+    const HttpExchange& sent = server.received.front();
+    EXPECT_EQ(sent.target, QByteArray("/asked"));
+    EXPECT_EQ(sent.header("X-Ok"), QByteArray("fine\tand tabbed"));
+    for (const char* name : {"X-Split", "X-Injected", "X-Smuggle", "X-Bad"})
+        EXPECT_FALSE(sent.hasHeader(name)) << name;
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("is left out")).size(), 3u);
+    EXPECT_TRUE(log.mentions(QStringLiteral("field 'X-Split' is left out")));
 }
 
 // A server that takes Digest credentials: the prompt is asked once; the next request to its

@@ -1,5 +1,9 @@
 #include "http_wire_reply.h"
 
+#include <jexrt/runtime/http_fields.h>
+
+#include <jex/logging/log.h>
+
 #include <QAuthenticator>
 #include <QLocale>
 #include <QNetworkCookie>
@@ -7,6 +11,7 @@
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +60,20 @@ QByteArray targetOf(const QUrl& url, bool absolute) {
     else
         format |= QUrl::NormalizePathSegments;
     return copy.toEncoded(format);
+}
+
+// Adds the field's line to the head, unless its name or its value could end that line: it
+// would start a field, or a request, of its own. The value may be a secret; the log names the
+// field only.
+void appendField(QByteArray& head, const QByteArray& name, const QByteArray& value) {
+    if (!http_fields::isToken(name) || !http_fields::isValue(value)) {
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP request : field '" << name.toPercentEncoding(" :") << "' is left out, as its name or value "
+               << "holds a character no field may hold";
+        });
+        return;
+    }
+    head += name + ": " + value + "\r\n";
 }
 
 // The languages a request asks for: the system's, then any, as Qt's requests have asked.
@@ -250,7 +269,7 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
     const bool ownOrigin = sameOrigin(wire.url(), mCurrent);
     QByteArray head = mVerb + ' ' + target + " HTTP/1.1\r\n";
     if (!wire.hasRawHeader("Host"))
-        head += "Host: " + hostField(mCurrent) + "\r\n";
+        appendField(head, "Host", hostField(mCurrent));
     for (const QByteArray& name : wire.rawHeaderList()) {
         // The framing of the exchange is its own, and so are the jar's cookies and the
         // credentials it answers with.
@@ -259,34 +278,32 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
             (authorizes && name.compare("Authorization", Qt::CaseInsensitive) == 0) ||
             (mBodyDropped && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
             continue;
-        head += name + ": " + wire.rawHeader(name) + "\r\n";
+        appendField(head, name, wire.rawHeader(name));
     }
     if (!wire.hasRawHeader("Connection"))
-        head += "Connection: Keep-Alive\r\n";
+        appendField(head, "Connection", "Keep-Alive");
     if (!wire.hasRawHeader("Accept-Language"))
-        head += "Accept-Language: " + acceptLanguage() + "\r\n";
+        appendField(head, "Accept-Language", acceptLanguage());
     if (mVerb == "POST" && !mBodyDropped && !wire.hasRawHeader("Content-Type"))
-        head += "Content-Type: application/x-www-form-urlencoded\r\n";
+        appendField(head, "Content-Type", "application/x-www-form-urlencoded");
     if (mBody)
-        head += "Content-Length: " + QByteArray::number(mBody->size()) + "\r\n";
+        appendField(head, "Content-Length", QByteArray::number(mBody->size()));
     if (!cookies.isEmpty()) {
         QList<QByteArray> pairs;
         for (const QNetworkCookie& cookie : cookies)
             pairs.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
-        head += "Cookie: " + pairs.join("; ") + "\r\n";
+        appendField(head, "Cookie", pairs.join("; "));
     }
     if (authorizes)
-        head += "Authorization: " +
-                http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
-                                            mServerAuth.credentials->password, mVerb, target,
-                                            http_authentication::newClientNonce()) +
-                "\r\n";
+        appendField(head, "Authorization",
+                    http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
+                                                mServerAuth.credentials->password, mVerb, target,
+                                                http_authentication::newClientNonce()));
     if (mWay.toProxy && mProxyAuth.challenge && mProxyAuth.credentials)
-        head += "Proxy-Authorization: " +
-                http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
-                                            mProxyAuth.credentials->password, mVerb, target,
-                                            http_authentication::newClientNonce()) +
-                "\r\n";
+        appendField(head, "Proxy-Authorization",
+                    http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
+                                                mProxyAuth.credentials->password, mVerb, target,
+                                                http_authentication::newClientNonce()));
     return head + "\r\n";
 }
 
