@@ -3,6 +3,7 @@
 // for credentials, along redirects that change the verb, carry cookies or loop, and with Digest
 // credentials that the next request reuses.
 
+#include "../net/src/http_access_manager.h"
 #include "http_transport_fixture.h"
 #include "support/log_capture.h"
 
@@ -12,11 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAuthenticator>
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace jex {
 namespace {
@@ -215,6 +220,57 @@ TEST_F(HttpExchangeTest, DigestCredentialsFromThePromptServeTheRealmsNextRequest
     EXPECT_EQ(*first.body(), QByteArray("open"));
     EXPECT_EQ(second.statusCode(), 200);
     EXPECT_EQ(asked, 1);
+}
+
+// A call for credentials answered as a dialog answers it, with an event loop of its own that
+// runs until the server has closed the connection of its refusal: the request goes on with
+// the answer once there is one; a reply aborted meanwhile sends nothing more.
+TEST_F(HttpExchangeTest, WhatTheConnectionDoesWhileCredentialsAreAskedForWaitsForTheAnswer) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        if (e.header("Authorization") == "Basic " + QByteArray("alice:s3cret").toBase64())
+            return HttpAnswer{200, {}, "open"};
+        HttpAnswer refusal;
+        refusal.raw = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"r\"\r\nContent-Length: 6\r\n\r\nlocked";
+        return refusal;
+    });
+    for (const bool aborts : {false, true}) {
+        loader::HttpAccessManager manager;
+        QNetworkReply* reply = manager.get(QNetworkRequest(server.url()));
+        QObject::connect(&manager, &QNetworkAccessManager::authenticationRequired, &manager,
+                         [&](QNetworkReply*, QAuthenticator* authenticator) {
+                             QTcpSocket* socket = manager.findChild<QTcpSocket*>();
+                             ASSERT_NE(socket, nullptr);
+                             QEventLoop dialog;
+                             QObject::connect(socket, &QTcpSocket::disconnected, &dialog, &QEventLoop::quit);
+                             QTimer::singleShot(10000, &dialog, &QEventLoop::quit);
+                             if (socket->state() != QAbstractSocket::UnconnectedState)
+                                 dialog.exec();
+                             if (aborts) {
+                                 reply->abort();
+                                 return;
+                             }
+                             authenticator->setUser(QStringLiteral("alice"));
+                             authenticator->setPassword(QStringLiteral("s3cret"));
+                         });
+        int finishes = 0;
+        QEventLoop waiting;
+        QObject::connect(reply, &QNetworkReply::finished, &waiting, [&] {
+            ++finishes;
+            waiting.quit();
+        });
+        QTimer::singleShot(10000, &waiting, &QEventLoop::quit);
+        waiting.exec();
+        ASSERT_TRUE(reply->isFinished()) << aborts;
+        EXPECT_EQ(finishes, 1) << aborts;
+        if (aborts) {
+            EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+            for (const QTcpSocket* socket : manager.findChildren<QTcpSocket*>())
+                EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+        } else {
+            EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            EXPECT_EQ(reply->readAll(), QByteArray("open"));
+        }
+    }
 }
 
 // A prompt that gives the credentials the server just refused is not asked for ever: the

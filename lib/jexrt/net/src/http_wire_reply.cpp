@@ -308,6 +308,9 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
 }
 
 void HttpWireReply::pump() {
+    // While credentials are asked for, the reading that asked goes on once they are answered.
+    if (mAsking)
+        return;
     while (mSocket && !mEnded) {
         const qint64 room = readBufferSize() > 0 ? readBufferSize() - (mBuffer.size() - mTaken) : kPiece;
         if (room <= 0) {
@@ -416,10 +419,20 @@ bool HttpWireReply::answerCredentials(bool proxy) {
     }
     if (!credentials) {
         QAuthenticator authenticator;
+        // Whoever answers may run the event loop meanwhile, as a dialog does: what the
+        // connection does then waits for the answer, and a reply aborted (or gone) by then
+        // sends nothing more.
+        const QPointer<HttpWireReply> alive(this);
+        mAsking = true;
         if (proxy)
             mManager.askProxyCredentials(mWay.proxy, &authenticator);
         else
             mManager.askCredentials(this, &authenticator);
+        if (!alive)
+            return true;
+        mAsking = false;
+        if (mEnded)
+            return true;
         const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
         // Nobody answered, or the answer is the one just refused: the refusal stands.
         if ((answered.user.isEmpty() && answered.password.isEmpty()) || (auth.asked && auth.credentials == answered))
