@@ -27,13 +27,11 @@ namespace jex {
 namespace {
 
 using test::bytes;
-using test::ContextWorld;
 using test::HttpAnswer;
 using test::HttpExchange;
 using test::HttpTransportTest;
 using test::LoopbackHttpServer;
-
-const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+using test::sym;
 
 class HttpExchangeTest : public HttpTransportTest {
 protected:
@@ -154,9 +152,9 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
     loader().network().disableManageCookie();
     for (const auto& c : cases) {
         loader::Request request(origin.url(QString::fromLatin1(c.path)));
-        request.setHeader(test::sym(u"Authorization"), bytes("Bearer t0ken"));
-        request.setHeader(test::sym(u"Cookie"), bytes("sid=s3cret"));
-        request.setHeader(test::sym(u"X-Trace"), bytes("7"));
+        request.setHeader(sym(u"Authorization"), bytes("Bearer t0ken"));
+        request.setHeader(sym(u"Cookie"), bytes("sid=s3cret"));
+        request.setHeader(sym(u"X-Trace"), bytes("7"));
         ASSERT_EQ(load(std::move(request)).statusCode(), 200) << c.path;
         ASSERT_FALSE(c.landing.received.empty()) << c.path;
         const HttpExchange& landed = c.landing.received.back();
@@ -172,10 +170,10 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
 TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
     LoopbackHttpServer server;
     loader::Request request(server.url(QStringLiteral("/asked")));
-    request.setHeader(test::sym(u"X-Split"), bytes("1\r\nX-Injected: yes"));
-    request.setHeader(test::sym(u"X-Smuggle"), bytes("1\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: x"));
-    request.setHeader(test::sym(u"X-Bad: Name"), bytes("v"));
-    request.setHeader(test::sym(u"X-Ok"), bytes("fine\tand tabbed"));
+    request.setHeader(sym(u"X-Split"), bytes("1\r\nX-Injected: yes"));
+    request.setHeader(sym(u"X-Smuggle"), bytes("1\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: x"));
+    request.setHeader(sym(u"X-Bad: Name"), bytes("v"));
+    request.setHeader(sym(u"X-Ok"), bytes("fine\tand tabbed"));
     test::LogRecorder log;
     ASSERT_EQ(load(std::move(request)).statusCode(), 200);
     ASSERT_EQ(server.received.size(), 1u);
