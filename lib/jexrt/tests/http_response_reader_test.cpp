@@ -127,6 +127,8 @@ TEST(HttpResponseReader, ABrokenFramingFailsAtTheByteThatBreaksItWhateverFollows
         {"a status of two digits", "HTTP/1.1 20 OK\r\n", "", "the answer's status line 'HTTP/1.1 20 OK' is no HTTP/1"},
         {"a line of the head past any line", "HTTP/1.1 200 OK\r\nX: " + QByteArray(65534, 'a'), "",
          "a line of the answer's head runs past 65536 bytes"},
+        {"more fields than any answer has", "HTTP/1.1 200 OK\r\n" + QByteArray("a: v\r\n").repeated(1000) + "b: v\r\n",
+         "", "the answer's head holds more than 1000 fields"},
     };
     // What follows is what a server might go on with; none of it mends the answer.
     const QByteArray rest[] = {"", "\r\n5\r\nhello\r\n0\r\n\r\n", "\r\n"};

@@ -15,6 +15,8 @@ namespace {
 // No server means a longer line of its head, or more head, than these.
 constexpr int kLineLimit = 64 * 1024;
 constexpr qint64 kHeadLimit = 1024 * 1024;
+// Nor more fields: each is looked up by name as the answer is handed on.
+constexpr int kMostFields = 1000;
 // A chunk size takes at most 63 bits: sixteen hexadecimal digits, the first below 8.
 constexpr int kMostSizeDigits = 16;
 constexpr std::uint64_t kMostChunkSize = std::uint64_t(std::numeric_limits<std::int64_t>::max());
@@ -191,6 +193,10 @@ void HttpResponseReader::fieldLine() {
             mFields.last().second += ' ' + mLine.trimmed();
     } else if (const int colon = mLine.indexOf(':'); colon > 0) {
         // A line without a colon names no field; it is passed over.
+        if (mFields.size() == kMostFields) {
+            fail(QStringLiteral("the answer's head holds more than %1 fields").arg(kMostFields));
+            return;
+        }
         mFields.append({mLine.left(colon).trimmed(), mLine.mid(colon + 1).trimmed()});
     }
     mLine.clear();
