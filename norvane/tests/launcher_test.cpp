@@ -449,7 +449,7 @@ protected:
 TEST_F(LauncherFromAServer, ABadlyChunkedAnswerEndsTheStartAtOnceWithTheCommunicationError) {
     const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
     const QString malformed = QStringLiteral("the server's answer is malformed. ");
-    const QString cut = QStringLiteral("the server closed the connection without an answer. ");
+    const QString cut = QStringLiteral("the server closed the connection before its answer was complete. ");
     const struct {
         Served served;
         QString words;

@@ -3,30 +3,35 @@
 // for credentials, along redirects that change the verb, carry cookies or loop, and with Digest
 // credentials that the next request reuses.
 
+#include "../net/src/http_access_manager.h"
 #include "http_transport_fixture.h"
+#include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/credentials_prompt.h>
+#include <jexrt/runtime/loader_network_source.h>
 
 #include <gtest/gtest.h>
 
+#include <QAuthenticator>
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace jex {
 namespace {
 
 using test::bytes;
-using test::ContextWorld;
 using test::HttpAnswer;
 using test::HttpExchange;
 using test::HttpTransportTest;
 using test::LoopbackHttpServer;
-
-const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+using test::sym;
 
 class HttpExchangeTest : public HttpTransportTest {
 protected:
@@ -126,6 +131,61 @@ TEST_F(HttpExchangeTest, RedirectsChangeTheVerbAsTheirStatusSaysCarryCookiesAndD
         << text.toStdString();
 }
 
+// The credentials and cookies a request carries of its own are its origin's: a redirect to
+// another server, port or scheme leaves them behind; one to the same origin keeps them, and
+// the request's other fields go on either way.
+TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
+    LoopbackHttpServer other;
+    LoopbackHttpServer origin([&other](const HttpExchange& e) {
+        if (e.target == "/away")
+            return HttpAnswer{302, {{"Location", other.url(QStringLiteral("/landed")).toEncoded()}}, ""};
+        if (e.target == "/near")
+            return HttpAnswer{302, {{"Location", "/landed"}}, ""};
+        return HttpAnswer{200, {}, "here"};
+    });
+    const struct {
+        const char* path;
+        LoopbackHttpServer& landing;
+        bool keeps;
+    } cases[] = {{"/away", other, false}, {"/near", origin, true}};
+    // The application's jar, which other tests filled, would answer for the request's cookie.
+    loader().network().disableManageCookie();
+    for (const auto& c : cases) {
+        loader::Request request(origin.url(QString::fromLatin1(c.path)));
+        request.setHeader(sym(u"Authorization"), bytes("Bearer t0ken"));
+        request.setHeader(sym(u"Cookie"), bytes("sid=s3cret"));
+        request.setHeader(sym(u"X-Trace"), bytes("7"));
+        ASSERT_EQ(load(std::move(request)).statusCode(), 200) << c.path;
+        ASSERT_FALSE(c.landing.received.empty()) << c.path;
+        const HttpExchange& landed = c.landing.received.back();
+        EXPECT_EQ(landed.target, QByteArray("/landed")) << c.path;
+        EXPECT_EQ(landed.hasHeader("Authorization"), c.keeps) << c.path;
+        EXPECT_EQ(landed.hasHeader("Cookie"), c.keeps) << c.path;
+        EXPECT_EQ(landed.header("X-Trace"), QByteArray("7")) << c.path;
+    }
+}
+
+// A field whose name or value could end its line goes out in no form: it would start a field,
+// or a request, of its own. The request goes without it, and the log says which it was.
+TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
+    LoopbackHttpServer server;
+    loader::Request request(server.url(QStringLiteral("/asked")));
+    request.setHeader(sym(u"X-Split"), bytes("1\r\nX-Injected: yes"));
+    request.setHeader(sym(u"X-Smuggle"), bytes("1\r\n\r\nGET /smuggled HTTP/1.1\r\nHost: x"));
+    request.setHeader(sym(u"X-Bad: Name"), bytes("v"));
+    request.setHeader(sym(u"X-Ok"), bytes("fine\tand tabbed"));
+    test::LogRecorder log;
+    ASSERT_EQ(load(std::move(request)).statusCode(), 200);
+    ASSERT_EQ(server.received.size(), 1u);
+    const HttpExchange& sent = server.received.front();
+    EXPECT_EQ(sent.target, QByteArray("/asked"));
+    EXPECT_EQ(sent.header("X-Ok"), QByteArray("fine\tand tabbed"));
+    for (const char* name : {"X-Split", "X-Injected", "X-Smuggle", "X-Bad"})
+        EXPECT_FALSE(sent.hasHeader(name)) << name;
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("is left out")).size(), 3u);
+    EXPECT_TRUE(log.mentions(QStringLiteral("field 'X-Split' is left out")));
+}
+
 // A server that takes Digest credentials: the prompt is asked once; the next request to its
 // realm answers with what the server accepted, and the prompt is not asked again.
 TEST_F(HttpExchangeTest, DigestCredentialsFromThePromptServeTheRealmsNextRequestsToo) {
@@ -158,6 +218,57 @@ TEST_F(HttpExchangeTest, DigestCredentialsFromThePromptServeTheRealmsNextRequest
     EXPECT_EQ(*first.body(), QByteArray("open"));
     EXPECT_EQ(second.statusCode(), 200);
     EXPECT_EQ(asked, 1);
+}
+
+// A call for credentials answered as a dialog answers it, with an event loop of its own that
+// runs until the server has closed the connection of its refusal: the request goes on with
+// the answer once there is one; a reply aborted meanwhile sends nothing more.
+TEST_F(HttpExchangeTest, WhatTheConnectionDoesWhileCredentialsAreAskedForWaitsForTheAnswer) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        if (e.header("Authorization") == "Basic " + QByteArray("alice:s3cret").toBase64())
+            return HttpAnswer{200, {}, "open"};
+        HttpAnswer refusal;
+        refusal.raw = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"r\"\r\nContent-Length: 6\r\n\r\nlocked";
+        return refusal;
+    });
+    for (const bool aborts : {false, true}) {
+        loader::HttpAccessManager manager;
+        QNetworkReply* reply = manager.get(QNetworkRequest(server.url()));
+        QObject::connect(&manager, &QNetworkAccessManager::authenticationRequired, &manager,
+                         [&](QNetworkReply*, QAuthenticator* authenticator) {
+                             QTcpSocket* socket = manager.findChild<QTcpSocket*>();
+                             ASSERT_NE(socket, nullptr);
+                             QEventLoop dialog;
+                             QObject::connect(socket, &QTcpSocket::disconnected, &dialog, &QEventLoop::quit);
+                             QTimer::singleShot(10000, &dialog, &QEventLoop::quit);
+                             if (socket->state() != QAbstractSocket::UnconnectedState)
+                                 dialog.exec();
+                             if (aborts) {
+                                 reply->abort();
+                                 return;
+                             }
+                             authenticator->setUser(QStringLiteral("alice"));
+                             authenticator->setPassword(QStringLiteral("s3cret"));
+                         });
+        int finishes = 0;
+        QEventLoop waiting;
+        QObject::connect(reply, &QNetworkReply::finished, &waiting, [&] {
+            ++finishes;
+            waiting.quit();
+        });
+        QTimer::singleShot(10000, &waiting, &QEventLoop::quit);
+        waiting.exec();
+        ASSERT_TRUE(reply->isFinished()) << aborts;
+        EXPECT_EQ(finishes, 1) << aborts;
+        if (aborts) {
+            EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+            for (const QTcpSocket* socket : manager.findChildren<QTcpSocket*>())
+                EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+        } else {
+            EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            EXPECT_EQ(reply->readAll(), QByteArray("open"));
+        }
+    }
 }
 
 // A prompt that gives the credentials the server just refused is not asked for ever: the

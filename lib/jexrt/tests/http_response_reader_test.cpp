@@ -15,11 +15,14 @@ namespace {
 const QByteArray kChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 
 struct Outcome {
+    bool doneBeforeClose = false;
     bool done = false;
     bool failed = false;
     qint64 taken = 0;
     QByteArray body;
     QString failure;
+    int status = 0;
+    bool keeps = false;
 };
 
 // Reads the answer at once, or byte by byte; then the close, when `closed`.
@@ -32,11 +35,14 @@ Outcome readAnswer(const QByteArray& answer, bool byteByByte, bool closed, bool 
     } else {
         out.taken = reader.read(answer.constData(), answer.size(), out.body);
     }
+    out.doneBeforeClose = reader.isDone();
     if (closed)
         reader.readClose();
     out.done = reader.isDone();
     out.failed = reader.hasFailed();
     out.failure = reader.failure();
+    out.status = reader.status();
+    out.keeps = reader.keepsConnection();
     return out;
 }
 
@@ -77,26 +83,14 @@ TEST(HttpResponseReader, WholeAnswersEndWhereTheirFramingSays) {
     };
     for (const Case& c : cases) {
         for (const bool byteByByte : {false, true}) {
-            HttpResponseReader reader(c.bodiless);
-            QByteArray body;
-            const QByteArray bytes = c.answer + c.after;
-            qint64 taken = 0;
-            if (byteByByte) {
-                for (int i = 0; i < bytes.size() && !reader.isDone(); ++i)
-                    taken += reader.read(bytes.constData() + i, 1, body);
-            } else {
-                taken = reader.read(bytes.constData(), bytes.size(), body);
-            }
-            if (c.closed) {
-                EXPECT_FALSE(reader.isDone()) << c.name;
-                reader.readClose();
-            }
-            EXPECT_TRUE(reader.isDone()) << c.name << ": " << reader.failure().toStdString();
-            EXPECT_EQ(body, c.body) << c.name;
-            EXPECT_EQ(reader.status(), c.answer.startsWith("HTTP/1.1 204") ? 204 : 200) << c.name;
-            EXPECT_EQ(reader.keepsConnection(), c.keeps) << c.name;
+            const Outcome out = readAnswer(c.answer + c.after, byteByByte, c.closed, c.bodiless);
+            EXPECT_EQ(out.doneBeforeClose, !c.closed) << c.name;
+            EXPECT_TRUE(out.done) << c.name << ": " << out.failure.toStdString();
+            EXPECT_EQ(out.body, c.body) << c.name;
+            EXPECT_EQ(out.status, c.answer.startsWith("HTTP/1.1 204") ? 204 : 200) << c.name;
+            EXPECT_EQ(out.keeps, c.keeps) << c.name;
             // What follows the answer is the next one's, and stays unread.
-            EXPECT_EQ(taken, c.answer.size()) << c.name << (byteByByte ? ", byte by byte" : "");
+            EXPECT_EQ(out.taken, c.answer.size()) << c.name << (byteByByte ? ", byte by byte" : "");
         }
     }
 }
@@ -127,6 +121,8 @@ TEST(HttpResponseReader, ABrokenFramingFailsAtTheByteThatBreaksItWhateverFollows
         {"a status of two digits", "HTTP/1.1 20 OK\r\n", "", "the answer's status line 'HTTP/1.1 20 OK' is no HTTP/1"},
         {"a line of the head past any line", "HTTP/1.1 200 OK\r\nX: " + QByteArray(65534, 'a'), "",
          "a line of the answer's head runs past 65536 bytes"},
+        {"more fields than any answer has", "HTTP/1.1 200 OK\r\n" + QByteArray("a: v\r\n").repeated(1000) + "b: v\r\n",
+         "", "the answer's head holds more than 1000 fields"},
     };
     // What follows is what a server might go on with; none of it mends the answer.
     const QByteArray rest[] = {"", "\r\n5\r\nhello\r\n0\r\n\r\n", "\r\n"};

@@ -1,7 +1,8 @@
 #pragma once
 
 // A booted console actor on the main thread for tests of the loader's network source against
-// loopback servers (loopback_http_server.h), with the helpers such tests share.
+// loopback servers (loopback_http_server.h), with the helpers such tests share; the program's
+// test world comes with it.
 
 #include "context_support.h"
 #include "loopback_http_server.h"
@@ -15,6 +16,8 @@
 #include <utility>
 
 namespace jex::test {
+
+inline const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
 inline symbol_t sym(const char16_t* text) {
     return symbol_t(string_t(text));

@@ -30,14 +30,11 @@ namespace jex {
 namespace {
 
 using test::bytes;
-using test::ContextWorld;
 using test::HttpAnswer;
 using test::HttpExchange;
 using test::HttpTransportTest;
 using test::LoopbackHttpServer;
 using test::sym;
-
-const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
 TEST_F(HttpTransportTest, ARequestCarriesTheRuntimesDefaultHeaders) {
     LoopbackHttpServer server;

@@ -52,6 +52,8 @@ TEST(OpenFailure, WordsSayWhatHappened) {
         {"a missing page of the runtime's own", loadFailure(asset, 404), "no such file"},
         {"an unknown host", loadFailure(http, 0, 3), "the host is unknown"},
         {"a refused connection", loadFailure(http, 0, 1), "the server refused the connection"},
+        {"a connection closed before the answer's end", loadFailure(http, 0, 2),
+         "the server closed the connection before its answer was complete"},
         {"no answer in time", loadFailure(http, 0, 4), "the server did not answer in time"},
         {"a malformed answer", loadFailure(http, 0, 399), "the server's answer is malformed"},
         {"another transport error", loadFailure(http, 0, 99), "the connection failed"},

@@ -14,6 +14,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/http_fields.h>
 #include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/resource_loader.h>
@@ -85,9 +86,8 @@ bool isForwardable(const QUrl& url) {
 // The headers that name further hop-by-hop headers in "Connection", in lower case.
 QSet<QByteArray> connectionOptionsOf(const http::Request& request) {
     QSet<QByteArray> names;
-    for (const QByteArray& item : request.header("Connection").split(','))
-        if (!item.trimmed().isEmpty())
-            names.insert(item.trimmed().toLower());
+    for (const QByteArray& item : http_fields::items(request.header("Connection")))
+        names.insert(item.toLower());
     return names;
 }
 

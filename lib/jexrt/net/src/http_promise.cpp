@@ -246,8 +246,7 @@ Response HttpAsyncPromise::get() {
     update();
     // Part of a body is no answer: run as a script it would be a wrong one.
     if (const QString cut = incompleteness(); !cut.isEmpty()) {
-        mTransportError = mReply->error() != QNetworkReply::NoError ? mReply->error()
-                                                                    : QNetworkReply::RemoteHostClosedError;
+        mTransportError = mReply->error();
         Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : incomplete body - " << cut; });
         throw transportFailure(std::int64_t(mTransportError), string_t(cut));
     }

@@ -1,5 +1,7 @@
 #include "http_response_reader.h"
 
+#include <jexrt/runtime/http_fields.h>
+
 #include <jex/types/hex_digit.h>
 
 #include <algorithm>
@@ -13,6 +15,8 @@ namespace {
 // No server means a longer line of its head, or more head, than these.
 constexpr int kLineLimit = 64 * 1024;
 constexpr qint64 kHeadLimit = 1024 * 1024;
+// Nor more fields: each is looked up by name as the answer is handed on.
+constexpr int kMostFields = 1000;
 // A chunk size takes at most 63 bits: sixteen hexadecimal digits, the first below 8.
 constexpr int kMostSizeDigits = 16;
 constexpr std::uint64_t kMostChunkSize = std::uint64_t(std::numeric_limits<std::int64_t>::max());
@@ -47,21 +51,6 @@ QString quotedLine(const QByteArray& read, const char* rest, const char* end) {
     return quoted(seen);
 }
 
-// The items of a field's comma-separated list, without their blanks; empty items dropped.
-QList<QByteArray> items(const QByteArray& list) {
-    QList<QByteArray> out;
-    for (const QByteArray& item : list.split(','))
-        if (const QByteArray trimmed = item.trimmed(); !trimmed.isEmpty())
-            out.append(trimmed);
-    return out;
-}
-
-bool hasItem(const QByteArray& list, const char* item) {
-    const QList<QByteArray> all = items(list);
-    return std::any_of(all.begin(), all.end(),
-                       [item](const QByteArray& each) { return each.compare(item, Qt::CaseInsensitive) == 0; });
-}
-
 // A decimal length without sign or blanks, at most the largest 64-bit value; -1 otherwise.
 std::int64_t decimalLength(const QByteArray& text) {
     std::int64_t value = 0;
@@ -75,33 +64,13 @@ std::int64_t decimalLength(const QByteArray& text) {
 
 } // namespace
 
-QByteArray HttpResponseReader::field(const char* name) const {
-    QByteArray joined;
-    bool found = false;
-    for (const auto& [fieldName, value] : mFields) {
-        if (fieldName.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (found)
-            joined += ", ";
-        joined += value;
-        found = true;
-    }
-    return joined;
-}
-
-bool HttpResponseReader::hasField(const char* name) const {
-    return std::any_of(mFields.begin(), mFields.end(), [name](const QPair<QByteArray, QByteArray>& f) {
-        return f.first.compare(name, Qt::CaseInsensitive) == 0;
-    });
-}
-
 bool HttpResponseReader::keepsConnection() const noexcept {
     if (mState != State::Done || !mHeadRead || mToClose || mStatus == 101)
         return false;
     const QByteArray connection = field("Connection");
-    if (hasItem(connection, "close"))
+    if (http_fields::hasItem(connection, "close"))
         return false;
-    return mMinorVersion >= 1 || hasItem(connection, "keep-alive");
+    return mMinorVersion >= 1 || http_fields::hasItem(connection, "keep-alive");
 }
 
 qint64 HttpResponseReader::read(const char* data, qint64 size, QByteArray& body) {
@@ -224,6 +193,10 @@ void HttpResponseReader::fieldLine() {
             mFields.last().second += ' ' + mLine.trimmed();
     } else if (const int colon = mLine.indexOf(':'); colon > 0) {
         // A line without a colon names no field; it is passed over.
+        if (mFields.size() == kMostFields) {
+            fail(QStringLiteral("the answer's head holds more than %1 fields").arg(kMostFields));
+            return;
+        }
         mFields.append({mLine.left(colon).trimmed(), mLine.mid(colon + 1).trimmed()});
     }
     mLine.clear();
@@ -240,7 +213,7 @@ void HttpResponseReader::headEnded() {
         mState = State::Done;
         return;
     }
-    if (const QList<QByteArray> codings = items(field("Transfer-Encoding")); !codings.isEmpty()) {
+    if (const QList<QByteArray> codings = http_fields::items(field("Transfer-Encoding")); !codings.isEmpty()) {
         // Chunks when they are the last coding; any other coding runs to the close.
         if (codings.last().compare("chunked", Qt::CaseInsensitive) == 0) {
             startChunkSize();
@@ -250,11 +223,11 @@ void HttpResponseReader::headEnded() {
         }
         return;
     }
-    if (hasField("Content-Length")) {
+    if (http_fields::has(mFields, "Content-Length")) {
         // Several values are one length only when they are the same.
         const QByteArray given = field("Content-Length");
         std::int64_t length = -1;
-        const QList<QByteArray> lengths = items(given);
+        const QList<QByteArray> lengths = http_fields::items(given);
         bool valid = !lengths.isEmpty();
         for (const QByteArray& each : lengths) {
             const std::int64_t value = decimalLength(each);

@@ -7,9 +7,9 @@
 // answer at the byte that breaks it: nothing that follows could mend it, so nothing that
 // follows is waited for.
 
+#include <jexrt/runtime/http_fields.h>
+
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace jex::loader {
 
 class HttpResponseReader {
 public:
-    using Fields = QList<QPair<QByteArray, QByteArray>>;
+    using Fields = http_fields::Fields;
 
     // `bodiless`: the answer to a HEAD request, which has no body whatever its fields say.
     explicit HttpResponseReader(bool bodiless = false) : mBodiless(bodiless) {}
@@ -46,7 +46,7 @@ public:
     const QByteArray& reason() const noexcept { return mReason; }
     const Fields& fields() const noexcept { return mFields; }
     // The values of every field of that name (in any case), joined by ", "; null when none.
-    QByteArray field(const char* name) const;
+    QByteArray field(const char* name) const { return http_fields::value(mFields, name); }
     // Whether the connection may carry the next request once this answer is done.
     bool keepsConnection() const noexcept;
 
@@ -70,7 +70,6 @@ private:
     void statusLine();
     void fieldLine();
     void headEnded();
-    bool hasField(const char* name) const;
     void startChunkSize();
     void chunkSizeByte(char c, const char* rest, const char* end);
     void chunkSizeEnded();

@@ -1,5 +1,9 @@
 #include "http_wire_reply.h"
 
+#include <jexrt/runtime/http_fields.h>
+
+#include <jex/logging/log.h>
+
 #include <QAuthenticator>
 #include <QLocale>
 #include <QNetworkCookie>
@@ -7,6 +11,7 @@
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +62,20 @@ QByteArray targetOf(const QUrl& url, bool absolute) {
     return copy.toEncoded(format);
 }
 
+// Adds the field's line to the head, unless its name or its value could end that line: it
+// would start a field, or a request, of its own. The value may be a secret; the log names the
+// field only.
+void appendField(QByteArray& head, const QByteArray& name, const QByteArray& value) {
+    if (!http_fields::isToken(name) || !http_fields::isValue(value)) {
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP request : field '" << name.toPercentEncoding(" :") << "' is left out, as its name or value "
+               << "holds a character no field may hold";
+        });
+        return;
+    }
+    head += name + ": " + value + "\r\n";
+}
+
 // The languages a request asks for: the system's, then any, as Qt's requests have asked.
 QByteArray acceptLanguage() {
     const QString locale = QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-'));
@@ -70,6 +89,11 @@ QByteArray acceptLanguage() {
 bool isFramingField(const QByteArray& name) {
     return name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
            name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
+}
+
+// The fields of a request that speak for its user to the server it was meant for.
+bool isCredentialField(const QByteArray& name) {
+    return name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Cookie", Qt::CaseInsensitive) == 0;
 }
 
 // The error that Qt's replies give a status of 400 or more.
@@ -241,48 +265,52 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
                    QNetworkRequest::Automatic)
         cookies = jar->cookiesForUrl(mCurrent);
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
+    // A redirect to another origin leaves the request's own credentials behind.
+    const bool ownOrigin = sameOrigin(wire.url(), mCurrent);
     QByteArray head = mVerb + ' ' + target + " HTTP/1.1\r\n";
     if (!wire.hasRawHeader("Host"))
-        head += "Host: " + hostField(mCurrent) + "\r\n";
+        appendField(head, "Host", hostField(mCurrent));
     for (const QByteArray& name : wire.rawHeaderList()) {
         // The framing of the exchange is its own, and so are the jar's cookies and the
         // credentials it answers with.
-        if (isFramingField(name) || (!cookies.isEmpty() && name.compare("Cookie", Qt::CaseInsensitive) == 0) ||
+        if (isFramingField(name) || (!ownOrigin && isCredentialField(name)) ||
+            (!cookies.isEmpty() && name.compare("Cookie", Qt::CaseInsensitive) == 0) ||
             (authorizes && name.compare("Authorization", Qt::CaseInsensitive) == 0) ||
             (mBodyDropped && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
             continue;
-        head += name + ": " + wire.rawHeader(name) + "\r\n";
+        appendField(head, name, wire.rawHeader(name));
     }
     if (!wire.hasRawHeader("Connection"))
-        head += "Connection: Keep-Alive\r\n";
+        appendField(head, "Connection", "Keep-Alive");
     if (!wire.hasRawHeader("Accept-Language"))
-        head += "Accept-Language: " + acceptLanguage() + "\r\n";
+        appendField(head, "Accept-Language", acceptLanguage());
     if (mVerb == "POST" && !mBodyDropped && !wire.hasRawHeader("Content-Type"))
-        head += "Content-Type: application/x-www-form-urlencoded\r\n";
+        appendField(head, "Content-Type", "application/x-www-form-urlencoded");
     if (mBody)
-        head += "Content-Length: " + QByteArray::number(mBody->size()) + "\r\n";
+        appendField(head, "Content-Length", QByteArray::number(mBody->size()));
     if (!cookies.isEmpty()) {
         QList<QByteArray> pairs;
         for (const QNetworkCookie& cookie : cookies)
             pairs.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
-        head += "Cookie: " + pairs.join("; ") + "\r\n";
+        appendField(head, "Cookie", pairs.join("; "));
     }
     if (authorizes)
-        head += "Authorization: " +
-                http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
-                                            mServerAuth.credentials->password, mVerb, target,
-                                            http_authentication::newClientNonce()) +
-                "\r\n";
+        appendField(head, "Authorization",
+                    http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
+                                                mServerAuth.credentials->password, mVerb, target,
+                                                http_authentication::newClientNonce()));
     if (mWay.toProxy && mProxyAuth.challenge && mProxyAuth.credentials)
-        head += "Proxy-Authorization: " +
-                http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
-                                            mProxyAuth.credentials->password, mVerb, target,
-                                            http_authentication::newClientNonce()) +
-                "\r\n";
+        appendField(head, "Proxy-Authorization",
+                    http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
+                                                mProxyAuth.credentials->password, mVerb, target,
+                                                http_authentication::newClientNonce()));
     return head + "\r\n";
 }
 
 void HttpWireReply::pump() {
+    // While credentials are asked for, the reading that asked goes on once they are answered.
+    if (mAsking)
+        return;
     while (mSocket && !mEnded) {
         const qint64 room = readBufferSize() > 0 ? readBufferSize() - (mBuffer.size() - mTaken) : kPiece;
         if (room <= 0) {
@@ -391,10 +419,20 @@ bool HttpWireReply::answerCredentials(bool proxy) {
     }
     if (!credentials) {
         QAuthenticator authenticator;
+        // Whoever answers may run the event loop meanwhile, as a dialog does: what the
+        // connection does then waits for the answer, and a reply aborted (or gone) by then
+        // sends nothing more.
+        const QPointer<HttpWireReply> alive(this);
+        mAsking = true;
         if (proxy)
             mManager.askProxyCredentials(mWay.proxy, &authenticator);
         else
             mManager.askCredentials(this, &authenticator);
+        if (!alive)
+            return true;
+        mAsking = false;
+        if (mEnded)
+            return true;
         const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
         // Nobody answered, or the answer is the one just refused: the refusal stands.
         if ((answered.user.isEmpty() && answered.password.isEmpty()) || (auth.asked && auth.credentials == answered))

@@ -68,8 +68,10 @@ private:
     void onSocketError();
     void onConnectionEnded();
     // Decides what the head of the answer leads to: false when this answer is left (another
-    // exchange began, or the reply finished).
+    // exchange began, or the reply finished, or was deleted while credentials were asked for:
+    // nothing of it may be touched then).
     bool headRead();
+    // True when the answer is left, as for headRead.
     bool answerCredentials(bool proxy);
     bool followRedirect();
     void publishHead();
@@ -95,6 +97,7 @@ private:
     bool mConnectionEnded = false;
     std::unique_ptr<HttpResponseReader> mReader;
     bool mHeadHandled = false;
+    bool mAsking = false; // credentials are being asked for: the connection is read afterwards
     Authentication mServerAuth;
     Authentication mProxyAuth;
     // The body as it came, and how much of it was read.

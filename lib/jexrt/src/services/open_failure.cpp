@@ -74,7 +74,7 @@ QString transportWords(std::int64_t error) {
     case ConnectionRefused:
         return QStringLiteral("the server refused the connection");
     case RemoteHostClosed:
-        return QStringLiteral("the server closed the connection without an answer");
+        return QStringLiteral("the server closed the connection before its answer was complete");
     case Timeout:
         return QStringLiteral("the server did not answer in time");
     case OperationCanceled:

@@ -4,6 +4,7 @@
 #include "http_connection.h"
 
 #include <jex_core/zlib_stream.h>
+#include <jexrt/runtime/http_fields.h>
 
 namespace jex::objects::ide::http {
 
@@ -13,38 +14,14 @@ bool sameHeaderName(const QByteArray& a, const QByteArray& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The comma-separated items of a header value, trimmed, without empty ones.
-QList<QByteArray> headerItems(const QByteArray& value) {
-    QList<QByteArray> items;
-    for (const QByteArray& part : value.split(',')) {
-        const QByteArray item = part.trimmed();
-        if (!item.isEmpty())
-            items << item;
-    }
-    return items;
-}
-
 } // namespace
 
 QByteArray Request::header(const QByteArray& name) const {
-    QByteArray joined;
-    bool found = false;
-    for (const auto& [key, value] : headers) {
-        if (!sameHeaderName(key, name))
-            continue;
-        if (found)
-            joined += ", ";
-        joined += value;
-        found = true;
-    }
-    return joined;
+    return http_fields::value(headers, name.constData());
 }
 
 bool Request::hasHeader(const QByteArray& name) const {
-    for (const auto& header : headers)
-        if (sameHeaderName(header.first, name))
-            return true;
-    return false;
+    return http_fields::has(headers, name.constData());
 }
 
 QList<QNetworkCookie> Request::cookies() const {
@@ -66,20 +43,14 @@ QList<QNetworkCookie> Request::cookies() const {
 }
 
 bool Request::keepAlive() const {
-    const QList<QByteArray> items = headerItems(header("Connection"));
-    auto has = [&items](const char* token) {
-        for (const QByteArray& item : items)
-            if (item.compare(token, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    };
+    const QByteArray connection = header("Connection");
     if (version == "HTTP/1.0")
-        return has("keep-alive");
-    return !has("close");
+        return http_fields::hasItem(connection, "keep-alive");
+    return !http_fields::hasItem(connection, "close");
 }
 
 bool Request::acceptsDeflate() const {
-    for (const QByteArray& item : headerItems(header("Accept-Encoding"))) {
+    for (const QByteArray& item : http_fields::items(header("Accept-Encoding"))) {
         const QList<QByteArray> parts = item.split(';');
         if (parts.front().trimmed().compare("deflate", Qt::CaseInsensitive) != 0)
             continue;

@@ -3,10 +3,11 @@
 // One HTTP/1.1 exchange of the IDE's internal web server: the request as it arrived and the
 // reply a handler fills in. The reply is written to its connection when the handler closes it.
 
+#include <jexrt/runtime/http_fields.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkCookie>
-#include <QPair>
 
 #include <atomic>
 #include <memory>
@@ -15,7 +16,7 @@ namespace jex::objects::ide::http {
 
 class Connection;
 
-using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+using HeaderList = http_fields::Fields;
 
 // True while the client's connection exists; false once it is gone. Only the server writes it.
 using ConnectedFlag = std::shared_ptr<const std::atomic<bool>>;

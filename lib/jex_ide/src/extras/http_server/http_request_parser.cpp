@@ -3,6 +3,8 @@
 
 #include "http_request_parser.h"
 
+#include <jexrt/runtime/http_fields.h>
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -10,21 +12,6 @@
 namespace jex::objects::ide::http {
 
 namespace {
-
-bool isTokenChar(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    return QByteArray("!#$%&'*+-.^_`|~").contains(c);
-}
-
-bool isToken(const QByteArray& text) {
-    if (text.isEmpty())
-        return false;
-    for (char c : text)
-        if (!isTokenChar(c))
-            return false;
-    return true;
-}
 
 // Spaces, control bytes and DEL never stand in a target; bytes above 127 are UTF-8 text.
 bool isTargetText(const QByteArray& text) {
@@ -34,15 +21,6 @@ bool isTargetText(const QByteArray& text) {
             return false;
     }
     return !text.isEmpty();
-}
-
-bool isFieldValue(const QByteArray& text) {
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && u != '\t') || u == 0x7f)
-            return false;
-    }
-    return true;
 }
 
 bool isServedMethod(const QByteArray& method) {
@@ -126,7 +104,7 @@ bool RequestParser::parseHead(const QByteArray& head) {
     lines.removeLast(); // the empty line
     const QByteArray requestLine = withoutCR(lines.takeFirst());
     const QList<QByteArray> words = requestLine.split(' ');
-    if (words.size() != 3 || !isToken(words[0]) || !isTargetText(words[1])) {
+    if (words.size() != 3 || !http_fields::isToken(words[0]) || !isTargetText(words[1])) {
         fail(400);
         return false;
     }
@@ -157,12 +135,12 @@ bool RequestParser::parseHead(const QByteArray& head) {
         const QByteArray line = withoutCR(raw);
         const int colon = line.indexOf(':');
         // A continued (folded) line, a name with spaces or a stray CR is refused.
-        if (colon <= 0 || !isToken(line.left(colon)) || line.contains('\r')) {
+        if (colon <= 0 || !http_fields::isToken(line.left(colon)) || line.contains('\r')) {
             fail(400);
             return false;
         }
         const QByteArray value = line.mid(colon + 1).trimmed();
-        if (!isFieldValue(value)) {
+        if (!http_fields::isValue(value)) {
             fail(400);
             return false;
         }
