@@ -168,7 +168,7 @@ TEST_F(StartPages, BlankStartPageShowsAnEmptyTab) {
     ASSERT_GE(column.size(), 100) << run.context;
     EXPECT_EQ(column.count(column.first()), column.size()) << run.context;
     EXPECT_TRUE(run.printed.contains(QStringLiteral(":/internal/rt/home/blank.jex"))) << run.context;
-    EXPECT_FALSE(run.printed.contains(QStringLiteral(" E "))) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 TEST_F(StartPages, MainMenuOpensTheLoginPageInANewTabAndANewWindow) {
@@ -179,7 +179,7 @@ TEST_F(StartPages, MainMenuOpensTheLoginPageInANewTabAndANewWindow) {
     EXPECT_EQ(run.seen.value(QStringLiteral("start")), QStringLiteral("1 1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("new_tab")), QStringLiteral("2 1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("new_window")), QStringLiteral("3 2")) << run.context;
-    EXPECT_FALSE(run.printed.contains(QStringLiteral(" E "))) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 TEST_F(StartPages, LoginShowsAServedPageAndAPdfDocumentInNewTabs) {
@@ -198,6 +198,8 @@ TEST_F(StartPages, LoginShowsAServedPageAndAPdfDocumentInNewTabs) {
     ASSERT_FALSE(drawn.isEmpty()) << run.context;
     EXPECT_GE(drawn.width(), 200) << run.context;
     EXPECT_NEAR(double(drawn.width()) / drawn.height(), 1.5, 0.05) << run.context;
+    // The last road's log, the PDF document's.
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
@@ -215,6 +217,8 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     // The document handed over, which has no title, names its tab by its own name, wider than
     // the launcher's.
     EXPECT_GE(run.box(QStringLiteral("direct_tab")).width(), 180) << run.context;
+    // The last road's log, the document's handed over.
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // A print stream the server does not have, and one whose bytes are no print stream: after its
@@ -290,6 +294,7 @@ TEST_F(StartPages, ACompatibilityDocumentShowsItsPagesInThePrintStreamPage) {
     EXPECT_GE(shown.width(), 200) << run.context;
     EXPECT_GE(shown.height(), 200) << run.context;
     EXPECT_TRUE(run.printed.contains(QStringLiteral("Load from file - :/internal/rt/home/pss.jex"))) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 #endif
 
@@ -353,6 +358,7 @@ TEST_F(StartPages, AnApplicationsTabBearsItsScriptsNameAndTheLoginPagesTheLaunch
     const QRect login = run.box(QStringLiteral("login_tab"));
     EXPECT_GE(login.width(), 90) << run.context;
     EXPECT_LT(login.width(), 160) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // The settings offer the log level of a start whose command line gives none: the list shows the
@@ -495,6 +501,7 @@ TEST_F(StartPages, LoginListOpensAnEntryOnAClickOrReturnOnly) {
     EXPECT_EQ(run.seen.value(QStringLiteral("returned")).toStdString(), "ran") << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("clicked")).toStdString(), "ran") << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("runs")).trimmed().toStdString(), "A B B B") << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // Two login pages keep one list: the first waits for an address that never answers, the second
@@ -524,6 +531,8 @@ TEST_F(StartPages, TwoLoginPagesKeepOneListOfWhatOpened) {
     EXPECT_EQ(run.seen.value(QStringLiteral("again_opens")), QStringLiteral("good")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("again_exit")), QStringLiteral("0")) << run.context;
+    // The restart's log: the list read, and its entry opened.
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // The list shows each address as a person types it: a name with a blank and characters beyond
@@ -554,6 +563,7 @@ TEST_F(StartPages, LoginListShowsAddressesAsTypedAndOpensThem) {
     EXPECT_EQ(odd.left(), twin.left()) << run.context;
     EXPECT_LE(std::abs(odd.width() - twin.width()), 30) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("odd_opened")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // What the login page says of an address it could not open: what happened, in words, with the
