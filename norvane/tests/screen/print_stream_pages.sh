@@ -24,12 +24,7 @@ echo "port ${port:-none}"
 show_road() {
   start_program "$program" "$1" > /dev/null
   local found=none
-  if [ -n "$win" ]; then
-    for _ in $(seq 1 6); do
-      found=$(wait_for_box "$out/$2.xwd" "0 0 255")
-      [ "$found" != none ] && break
-    done
-  fi
+  [ -n "$win" ] && found=$(wait_long_for_box "$out/$2.xwd" "0 0 255")
   echo "$2 $found"
   [ -n "${3:-}" ] && echo "$2_tab $(wait_for_tab_wider "$out/$2_tab.xwd" "$3")"
   kill "$pid" 2>/dev/null
