@@ -101,17 +101,24 @@ protected:
         return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/") + QString::fromLatin1(script),
                                 arguments, QStringLiteral("1024x768x24"), 110000);
     }
-    // The launcher's warning and error lines, and anything it could not find, in the last run's
-    // log: an ordinary road of the runtime's own pages logs none.
-    static QStringList complaints(const ScreenRun& run) {
+    // The launcher's warning and error lines, and anything it could not find, in a run's log:
+    // an ordinary road of the runtime's own pages logs none.
+    static QStringList complaints(const QString& printed) {
         static const QRegularExpression level(QStringLiteral("^\\S+ [WE] "));
-        if (!run.printed.contains(QLatin1String(" I Rtm ")))
+        if (!printed.contains(QLatin1String(" I Rtm ")))
             return {QStringLiteral("(no log of the run)")};
         QStringList found;
-        for (const QString& line : run.printed.split(QLatin1Char('\n')))
+        for (const QString& line : printed.split(QLatin1Char('\n')))
             if (level.match(line).hasMatch() || line.contains(QLatin1String("[404]")))
                 found << line;
         return found;
+    }
+    // The last run's.
+    static QStringList complaints(const ScreenRun& run) { return complaints(run.printed); }
+    // The log of an earlier run of the walk, which kept it in the output folder under the name.
+    QString keptLog(const char* name) const {
+        QFile log(out.filePath(QString::fromLatin1(name)));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
     static QStringList colours(const ScreenRun& run, const char* key) {
         return run.seen.value(QString::fromLatin1(key)).split(QLatin1Char(','));
@@ -198,7 +205,7 @@ TEST_F(StartPages, LoginShowsAServedPageAndAPdfDocumentInNewTabs) {
     ASSERT_FALSE(drawn.isEmpty()) << run.context;
     EXPECT_GE(drawn.width(), 200) << run.context;
     EXPECT_NEAR(double(drawn.width()) / drawn.height(), 1.5, 0.05) << run.context;
-    // The last road's log, the PDF document's.
+    EXPECT_EQ(complaints(keptLog("web_run.log")), QStringList()) << run.context;
     EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
@@ -217,8 +224,8 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     // The document handed over, which has no title, names its tab by its own name, wider than
     // the launcher's.
     EXPECT_GE(run.box(QStringLiteral("direct_tab")).width(), 180) << run.context;
-    // The last road's log, the document's handed over.
-    EXPECT_EQ(complaints(run), QStringList()) << run.context;
+    for (const char* road : {"login_run.log", "direct_run.log"})
+        EXPECT_EQ(complaints(keptLog(road)), QStringList()) << road << "\n" << run.context;
 }
 
 // A print stream the server does not have, and one whose bytes are no print stream: after its
@@ -783,9 +790,7 @@ TEST_F(StartPages, AnImportedArchiveThatDoesNotComeLeavesTheRuntimeWorkingUntilI
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("connections_closed")), QStringLiteral("2")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("start_script_asked_at_all")), QStringLiteral("0")) << run.context;
-    QFile first(out.filePath(QStringLiteral("import_run.log")));
-    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-    const QString firstLog = QString::fromUtf8(first.readAll());
+    const QString firstLog = keptLog("import_run.log");
     EXPECT_TRUE(firstLog.contains(QStringLiteral("start given up"))) << firstLog.toStdString();
     EXPECT_FALSE(firstLog.contains(QStringLiteral("unhandled exception"))) << firstLog.toStdString();
 
@@ -810,9 +815,7 @@ TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAn
     const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
     ASSERT_FALSE(message.isEmpty()) << run.context;
     EXPECT_TRUE(QRect(20, 120, 605, 32).contains(message)) << run.context;
-    QFile cancelLog(out.filePath(QStringLiteral("cancel_run.log")));
-    ASSERT_TRUE(cancelLog.open(QIODevice::ReadOnly)) << run.context;
-    const QString cancelPrinted = QString::fromUtf8(cancelLog.readAll());
+    const QString cancelPrinted = keptLog("cancel_run.log");
     EXPECT_TRUE(cancelPrinted.contains(QStringLiteral(": the opening was cancelled. SYS-50:3 "))) << cancelPrinted.toStdString();
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("first_row_dark")), QStringLiteral("0")) << run.context;
