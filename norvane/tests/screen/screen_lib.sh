@@ -114,6 +114,13 @@ start_with_colour() {
 # "green BOX".
 start_with_mark() { start_with_colour "$1" "$2" "$3" green "0 255 0"; }
 
+# The dark blue band across the top of the runtime's own pages (the login page, the settings).
+page_band="31 58 95"
+
+# start_with_colour for the login page of the launcher $1 started without an address, the
+# screen dumped into $2: prints "$3 BOX" of the page's band.
+start_login_page() { start_with_colour "$1" "" "$2" "$3" "$page_band"; }
+
 # Waits ten seconds at most for the launcher to end and prints "$1 STATUS", or ends it and
 # prints "$1 running".
 wait_for_end() {
