@@ -219,22 +219,27 @@ TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
 }
 
 // A start address that is no URL fails before any request, and the log names it as it was
-// typed, with what is wrong with it.
+// typed, with what is wrong with it, and without the password it may hold, as of any address.
 TEST_F(Launcher, AStartAddressThatIsNoUrlIsNamedAsTyped) {
     const struct {
         const char* typed;
+        const char* named;
         const char* reason;
     } cases[] = {
-        {"http://[::1/x.jex", "expected ']' to match '[' in hostname"},
-        {"http://127.0.0.1:70000/x.jex", "invalid port or port number out of range"},
+        {"http://[::1/x.jex", "http://[::1/x.jex", "expected ']' to match '[' in hostname"},
+        {"http://127.0.0.1:70000/x.jex", "http://127.0.0.1:70000/x.jex", "invalid port or port number out of range"},
+        {"http://ann:secret@127.0.0.1:70000/x.jex", "http://127.0.0.1:70000/x.jex",
+         "invalid port or port number out of range"},
+        {"http://ann:secret@[::1/x.jex", "http://[::1/x.jex", "expected ']' to match '[' in hostname"},
     };
     for (const auto& c : cases) {
         const Result r = run({QString::fromLatin1(c.typed)});
         EXPECT_EQ(r.exitCode, 1) << c.typed << "\n" << r.stderrText.toStdString();
         EXPECT_TRUE(r.stderrText.contains(
-            QStringLiteral("not a valid address - %1 (%2)").arg(QLatin1String(c.typed), QLatin1String(c.reason))))
+            QStringLiteral("not a valid address - %1 (%2)").arg(QLatin1String(c.named), QLatin1String(c.reason))))
             << r.stderrText.toStdString();
         EXPECT_TRUE(r.stderrText.contains(QStringLiteral("SYS-50:2 ResourceLoading_InvalidUrl"))) << r.stderrText.toStdString();
+        EXPECT_FALSE(r.stderrText.contains(QStringLiteral("secret"))) << r.stderrText.toStdString();
     }
 }
 

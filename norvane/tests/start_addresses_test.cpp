@@ -55,6 +55,9 @@ const Typed kTyped[] = {
     {"http://127.0.0.1:70000/x.jex", nullptr,
      "The web address is not valid: \"http://127.0.0.1:70000/x.jex\" (invalid port or port number out of range)"},
     {"jex://127.0.0.1:99999/x.jex", nullptr, "The web address is not valid: \"jex://127.0.0.1:99999/x.jex\""},
+    // Named without the password it holds, as an address that opens is.
+    {"http://ann:secret@[::1/x.jex", nullptr, "The web address is not valid: \"http://[::1/x.jex\" (expected ']'"},
+    {"http://ann:secret@a b/x.jex", nullptr, "A web or file address holds no blanks (write %20): \"http://a b/x.jex\""},
 };
 
 // An address's URL as the pages show it: as a person types it, not percent-encoded.
@@ -70,6 +73,8 @@ const Shown kShown[] = {
     {"https://ann:secret@example.com/a.jex?x=1", "https://example.com/a.jex?x=1"},
     {"http://example.com/a%2500.jex", "http://example.com/a%2500.jex"},
     {"http://[::1/x.jex", "http://[::1/x.jex"},
+    {"http://ann:secret@[::1/x.jex", "http://[::1/x.jex"},
+    {"http://ann:secret@127.0.0.1:70000/x.jex?a=b@c", "http://127.0.0.1:70000/x.jex?a=b@c"},
 };
 
 QString expanded(const char* text, const QString& home, const QString& work) {

@@ -101,17 +101,24 @@ protected:
         return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/") + QString::fromLatin1(script),
                                 arguments, QStringLiteral("1024x768x24"), 110000);
     }
-    // The launcher's warning and error lines, and anything it could not find, in the last run's
-    // log: an ordinary road of the runtime's own pages logs none.
-    static QStringList complaints(const ScreenRun& run) {
+    // The launcher's warning and error lines, and anything it could not find, in a run's log:
+    // an ordinary road of the runtime's own pages logs none.
+    static QStringList complaints(const QString& printed) {
         static const QRegularExpression level(QStringLiteral("^\\S+ [WE] "));
-        if (!run.printed.contains(QLatin1String(" I Rtm ")))
+        if (!printed.contains(QLatin1String(" I Rtm ")))
             return {QStringLiteral("(no log of the run)")};
         QStringList found;
-        for (const QString& line : run.printed.split(QLatin1Char('\n')))
+        for (const QString& line : printed.split(QLatin1Char('\n')))
             if (level.match(line).hasMatch() || line.contains(QLatin1String("[404]")))
                 found << line;
         return found;
+    }
+    // The last run's.
+    static QStringList complaints(const ScreenRun& run) { return complaints(run.printed); }
+    // The log of an earlier run of the walk, which kept it in the output folder under the name.
+    QString keptLog(const char* name) const {
+        QFile log(out.filePath(QString::fromLatin1(name)));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
     static QStringList colours(const ScreenRun& run, const char* key) {
         return run.seen.value(QString::fromLatin1(key)).split(QLatin1Char(','));
@@ -168,7 +175,7 @@ TEST_F(StartPages, BlankStartPageShowsAnEmptyTab) {
     ASSERT_GE(column.size(), 100) << run.context;
     EXPECT_EQ(column.count(column.first()), column.size()) << run.context;
     EXPECT_TRUE(run.printed.contains(QStringLiteral(":/internal/rt/home/blank.jex"))) << run.context;
-    EXPECT_FALSE(run.printed.contains(QStringLiteral(" E "))) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 TEST_F(StartPages, MainMenuOpensTheLoginPageInANewTabAndANewWindow) {
@@ -179,7 +186,7 @@ TEST_F(StartPages, MainMenuOpensTheLoginPageInANewTabAndANewWindow) {
     EXPECT_EQ(run.seen.value(QStringLiteral("start")), QStringLiteral("1 1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("new_tab")), QStringLiteral("2 1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("new_window")), QStringLiteral("3 2")) << run.context;
-    EXPECT_FALSE(run.printed.contains(QStringLiteral(" E "))) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 TEST_F(StartPages, LoginShowsAServedPageAndAPdfDocumentInNewTabs) {
@@ -198,6 +205,8 @@ TEST_F(StartPages, LoginShowsAServedPageAndAPdfDocumentInNewTabs) {
     ASSERT_FALSE(drawn.isEmpty()) << run.context;
     EXPECT_GE(drawn.width(), 200) << run.context;
     EXPECT_NEAR(double(drawn.width()) / drawn.height(), 1.5, 0.05) << run.context;
+    EXPECT_EQ(complaints(keptLog("web_run.log")), QStringList()) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
@@ -215,6 +224,8 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     // The document handed over, which has no title, names its tab by its own name, wider than
     // the launcher's.
     EXPECT_GE(run.box(QStringLiteral("direct_tab")).width(), 180) << run.context;
+    for (const char* road : {"login_run.log", "direct_run.log"})
+        EXPECT_EQ(complaints(keptLog(road)), QStringList()) << road << "\n" << run.context;
 }
 
 // A print stream the server does not have, and one whose bytes are no print stream: after its
@@ -290,6 +301,7 @@ TEST_F(StartPages, ACompatibilityDocumentShowsItsPagesInThePrintStreamPage) {
     EXPECT_GE(shown.width(), 200) << run.context;
     EXPECT_GE(shown.height(), 200) << run.context;
     EXPECT_TRUE(run.printed.contains(QStringLiteral("Load from file - :/internal/rt/home/pss.jex"))) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 #endif
 
@@ -353,6 +365,7 @@ TEST_F(StartPages, AnApplicationsTabBearsItsScriptsNameAndTheLoginPagesTheLaunch
     const QRect login = run.box(QStringLiteral("login_tab"));
     EXPECT_GE(login.width(), 90) << run.context;
     EXPECT_LT(login.width(), 160) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // The settings offer the log level of a start whose command line gives none: the list shows the
@@ -495,6 +508,7 @@ TEST_F(StartPages, LoginListOpensAnEntryOnAClickOrReturnOnly) {
     EXPECT_EQ(run.seen.value(QStringLiteral("returned")).toStdString(), "ran") << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("clicked")).toStdString(), "ran") << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("runs")).trimmed().toStdString(), "A B B B") << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // Two login pages keep one list: the first waits for an address that never answers, the second
@@ -524,6 +538,8 @@ TEST_F(StartPages, TwoLoginPagesKeepOneListOfWhatOpened) {
     EXPECT_EQ(run.seen.value(QStringLiteral("again_opens")), QStringLiteral("good")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("again_exit")), QStringLiteral("0")) << run.context;
+    // The restart's log: the list read, and its entry opened.
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // The list shows each address as a person types it: a name with a blank and characters beyond
@@ -554,6 +570,7 @@ TEST_F(StartPages, LoginListShowsAddressesAsTypedAndOpensThem) {
     EXPECT_EQ(odd.left(), twin.left()) << run.context;
     EXPECT_LE(std::abs(odd.width() - twin.width()), 30) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("odd_opened")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
 // What the login page says of an address it could not open: what happened, in words, with the
@@ -773,9 +790,7 @@ TEST_F(StartPages, AnImportedArchiveThatDoesNotComeLeavesTheRuntimeWorkingUntilI
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("connections_closed")), QStringLiteral("2")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("start_script_asked_at_all")), QStringLiteral("0")) << run.context;
-    QFile first(out.filePath(QStringLiteral("import_run.log")));
-    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-    const QString firstLog = QString::fromUtf8(first.readAll());
+    const QString firstLog = keptLog("import_run.log");
     EXPECT_TRUE(firstLog.contains(QStringLiteral("start given up"))) << firstLog.toStdString();
     EXPECT_FALSE(firstLog.contains(QStringLiteral("unhandled exception"))) << firstLog.toStdString();
 
@@ -800,9 +815,7 @@ TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAn
     const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
     ASSERT_FALSE(message.isEmpty()) << run.context;
     EXPECT_TRUE(QRect(20, 120, 605, 32).contains(message)) << run.context;
-    QFile cancelLog(out.filePath(QStringLiteral("cancel_run.log")));
-    ASSERT_TRUE(cancelLog.open(QIODevice::ReadOnly)) << run.context;
-    const QString cancelPrinted = QString::fromUtf8(cancelLog.readAll());
+    const QString cancelPrinted = keptLog("cancel_run.log");
     EXPECT_TRUE(cancelPrinted.contains(QStringLiteral(": the opening was cancelled. SYS-50:3 "))) << cancelPrinted.toStdString();
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("first_row_dark")), QStringLiteral("0")) << run.context;

@@ -19,21 +19,12 @@ hand_over() {
   QT_QPA_PLATFORM=xcb timeout 60 "$program" "norvane://login?url=$url$1" > "$out/$2.log" 2>&1
   echo "$2 $?"
 }
-# Dumps the screen until the colour $1 shows (thirty seconds at most); prints its box or "none".
-wait_long() {
-  local found=none
-  for _ in $(seq 1 6); do
-    found=$(wait_for_box "$out/shown.xwd" "$1")
-    [ "$found" != none ] && break
-  done
-  echo "$found"
-}
 
 start_with_mark "$program" "$first" "$out/first.xwd" || exit 0
 echo "windows $(windows)"
 
 hand_over "" second_exit
-echo "blue $(wait_long "0 0 255")"
+echo "blue $(wait_long_for_box "$out/shown.xwd" "0 0 255")"
 echo "green_after $(probe "$out/shown.xwd" "0 255 0")"
 
 hand_over "&target=window" third_exit

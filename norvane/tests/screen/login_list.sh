@@ -14,9 +14,8 @@ set -u
 program=$1 out=$2 first=$3 second=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
-band="31 58 95"
 
-start_with_colour "$program" "" "$out/first.xwd" band "$band" || exit 0
+start_login_page "$program" "$out/first.xwd" band || exit 0
 
 goods() { grep -ac 'DbgL .* good [A-Z]*$' "$out/run.log"; }
 actors() {

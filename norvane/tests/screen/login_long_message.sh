@@ -9,9 +9,8 @@ set -u
 program=$1 out=$2 long=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
-band="31 58 95"
 
-start_with_colour "$program" "" "$out/first.xwd" band "$band" || exit 0
+start_login_page "$program" "$out/first.xwd" band || exit 0
 
 open_typed "$long"
 # Red from the message line down to the window's bottom; once it shows, its lines may still be

@@ -11,12 +11,11 @@ set -u
 program=$1 out=$2 folder=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
-band="31 58 95"
 
 serve_folder "$folder"
 [ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
 echo "port $port"
-start_with_colour "$program" "" "$out/first.xwd" band "$band" || { kill "$server"; exit 0; }
+start_login_page "$program" "$out/first.xwd" band || { kill "$server"; exit 0; }
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 
 said() { grep -ac 'DbgL .* login page: Could not open ' "$out/run.log"; }

@@ -12,9 +12,8 @@ set -u
 program=$1 out=$2 good=$3 odd_list=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
-band="31 58 95"
 
-start_with_colour "$program" "" "$out/first.xwd" band "$band" || exit 0
+start_login_page "$program" "$out/first.xwd" band || exit 0
 
 goods() { grep -ac 'DbgL .* good$' "$out/run.log"; }
 pages() { grep -ac 'Load from file - :/internal/rt/home/login\.jex$' "$out/run.log"; }

@@ -11,9 +11,8 @@ set -u
 program=$1 script=$2 out=$3
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
-band="31 58 95"
 
-start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || exit 0
+start_login_page "$program" "$out/first.xwd" first_band || exit 0
 shot=$out/first.xwd
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window_width $WIDTH"
@@ -36,7 +35,7 @@ wait_for_end first_exit
 cp "$out/run.log" "$out/first.log"
 echo "first_hello $(grep -c 'Hello, world!' "$out/first.log")"
 
-start_with_colour "$program" "" "$out/second.xwd" second_band "$band" || exit 0
+start_login_page "$program" "$out/second.xwd" second_band || exit 0
 # The first row of the list (20, 174, 600 x 246) shows the address opened before.
 echo "offered_dark $(dark "$out/second.xwd" 24 176 616 194)"
 xdotool windowfocus "$win"

@@ -12,7 +12,6 @@ program=$1 out=$2 first=$3 second=$4 relative=$5
 picked="$first/$relative"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
-band="31 58 95"
 
 # The message line (20, 120, 600 x 22) in its red, or "none" after five seconds.
 message() { wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)); }
@@ -22,7 +21,7 @@ serve_folder "$first"
 [ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
 echo "port $port"
 cd "$first" || exit 0
-start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || { kill "$server"; exit 0; }
+start_login_page "$program" "$out/first.xwd" first_band || { kill "$server"; exit 0; }
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 
 open_typed /nowhere/missing.jex
@@ -32,7 +31,7 @@ echo "missing_alive $(alive)"
 open_typed "jex://127.0.0.1:$port/nothing.jex"
 echo "jex_asked $(seen_in "$out/server.log" 'GET /nothing\.jex')"
 # The page is still there, its band where it was.
-echo "unknown_band $(wait_for_box "$out/unknown.xwd" "$band")"
+echo "unknown_band $(wait_for_box "$out/unknown.xwd" "$page_band")"
 echo "unknown_message $(message)"
 echo "unknown_alive $(alive)"
 
@@ -41,7 +40,7 @@ wait_for_end first_exit
 cp "$out/run.log" "$out/first.log"
 echo "first_hello $(grep -c 'Hello, world!' "$out/run.log")"
 cd "$second" || exit 0
-start_with_colour "$program" "" "$out/second.xwd" second_band "$band" || exit 0
+start_login_page "$program" "$out/second.xwd" second_band || exit 0
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 # The first row of the list (20, 174, ...) offers the address opened before, the second row
 # nothing: what failed was not kept. A click on the first runs it from this other folder.
@@ -52,7 +51,7 @@ xdotool mousemove $((x0 + 120)) $((y0 + 185)) click 1
 wait_for_end second_exit
 echo "second_hello $(grep -c 'Hello, world!' "$out/run.log")"
 
-start_with_colour "$program" "" "$out/third.xwd" third_band "$band" || exit 0
+start_login_page "$program" "$out/third.xwd" third_band || exit 0
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 before=$(windows)

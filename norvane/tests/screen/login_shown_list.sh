@@ -10,9 +10,8 @@ set -u
 program=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
-band="31 58 95"
 
-start_with_colour "$program" "" "$out/first.xwd" band "$band" || exit 0
+start_login_page "$program" "$out/first.xwd" band || exit 0
 # The dark text of the list's row $2 (from 1) in the dump $1.
 row_box() {
   local top=$((176 + 19 * ($2 - 1)))

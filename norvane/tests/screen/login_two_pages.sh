@@ -13,7 +13,6 @@ program=$1 out=$2 good=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 . "$here/opening_lib.sh"
-band="31 58 95"
 
 goods() { grep -ac 'DbgL .* good$' "$out/run.log"; }
 # Waits until "good" was printed $1 times; prints "ran" or "stuck".
@@ -44,7 +43,7 @@ open_first_row() {
 }
 
 serve_silently
-start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || { kill "$server"; exit 0; }
+start_login_page "$program" "$out/first.xwd" first_band || { kill "$server"; exit 0; }
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 window_geometry
 
@@ -52,14 +51,14 @@ open_silent_address /silent.jex
 
 # New Tab: a second login page beside the first, which opens the good script.
 choose_main_menu_item 1 | sed 's/^menu/menu_for_tab/'
-echo "second_page $(wait_for_box "$out/second.xwd" "$band")"
+echo "second_page $(wait_for_box "$out/second.xwd" "$page_band")"
 open_typed "$good"
 echo "second_opened $(wait_for_goods 1)"
 
 click_tab 1
 wait_for_opening "$out/before_cancel.xwd" > /dev/null
 click_cancel
-echo "back $(wait_for_box "$out/back.xwd" "$band")"
+echo "back $(wait_for_box "$out/back.xwd" "$page_band")"
 echo "connection_closed $(server_saw "closed /silent.jex")"
 rows first
 echo "first_opens $(open_first_row 2)"
@@ -67,7 +66,7 @@ close_window "$win"
 wait_for_end exit
 
 # Started again, the list offers what opened, and only that.
-start_with_colour "$program" "" "$out/again.xwd" again_band "$band" || exit 0
+start_login_page "$program" "$out/again.xwd" again_band || exit 0
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 window_geometry
 rows again

@@ -4,7 +4,7 @@
 # Application.login with TARGET_PSSTAB, and handed over page by page by PrintPreview's
 # previewDirect from a document of a long name that downloads it. Reports one "key value"
 # line each: the server's port, the box of the blue in each and the box of the tab that shows
-# the document handed over. Every wait is bounded.
+# the document handed over; each road's log is kept as ROAD_run.log. Every wait is bounded.
 #   print_stream_pages.sh PROGRAM OUT_DIR STREAM_FILE
 set -u
 program=$1 out=$2 stream=$3
@@ -20,20 +20,16 @@ echo "port ${port:-none}"
 
 # Runs the launcher on the script $1 named $2: prints "$2 BOX" of the blue once it shows (or
 # "none") and, with $3, "$2_tab BOX" of the current tab's face once wider than $3; then ends
-# the launcher.
+# the launcher and keeps its log as $2_run.log.
 show_road() {
   start_program "$program" "$1" > /dev/null
   local found=none
-  if [ -n "$win" ]; then
-    for _ in $(seq 1 6); do
-      found=$(wait_for_box "$out/$2.xwd" "0 0 255")
-      [ "$found" != none ] && break
-    done
-  fi
+  [ -n "$win" ] && found=$(wait_long_for_box "$out/$2.xwd" "0 0 255")
   echo "$2 $found"
   [ -n "${3:-}" ] && echo "$2_tab $(wait_for_tab_wider "$out/$2_tab.xwd" "$3")"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  cp "$out/run.log" "$out/$2_run.log"
 }
 
 url="http://127.0.0.1:$port/stream"

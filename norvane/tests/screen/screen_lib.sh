@@ -114,6 +114,13 @@ start_with_colour() {
 # "green BOX".
 start_with_mark() { start_with_colour "$1" "$2" "$3" green "0 255 0"; }
 
+# The dark blue band across the top of the runtime's own pages (the login page, the settings).
+page_band="31 58 95"
+
+# start_with_colour for the login page of the launcher $1 started without an address, the
+# screen dumped into $2: prints "$3 BOX" of the page's band.
+start_login_page() { start_with_colour "$1" "" "$2" "$3" "$page_band"; }
+
 # Waits ten seconds at most for the launcher to end and prints "$1 STATUS", or ends it and
 # prints "$1 running".
 wait_for_end() {
@@ -196,18 +203,23 @@ serve_folder() {
   done
 }
 
-# Runs the launcher $1 on the script $2, prints the box of the colour $3 once it shows (thirty
-# seconds at most: a web engine's first page takes a while on a loaded machine) or "none", the
-# last screen dumped into $4, and ends the launcher.
+# Dumps the screen into $1 until pixels of the colour $2 show (thirty seconds at most: a web
+# engine's first page takes a while on a loaded machine); prints their box or "none".
+wait_long_for_box() {
+  local found=none
+  for _ in $(seq 1 6); do
+    found=$(wait_for_box "$1" "$2")
+    [ "$found" != none ] && break
+  done
+  echo "$found"
+}
+
+# Runs the launcher $1 on the script $2, prints the box of the colour $3 once it shows or
+# "none", the last screen dumped into $4, and ends the launcher.
 run_and_find() {
   start_program "$1" "$2" > /dev/null
   local found=none
-  if [ -n "$win" ]; then
-    for _ in $(seq 1 6); do
-      found=$(wait_for_box "$4" "$3")
-      [ "$found" != none ] && break
-    done
-  fi
+  [ -n "$win" ] && found=$(wait_long_for_box "$4" "$3")
   echo "$found"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null

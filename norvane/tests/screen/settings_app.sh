@@ -14,7 +14,6 @@ set -u
 program=$1 out=$2 settings=$3
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
-band="31 58 95"
 
 # Waits until the launcher's log holds $1 at least $2 times (five seconds at most); prints how
 # often it does.
@@ -57,7 +56,7 @@ save() { xdotool mousemove $((x0 + 570)) $((y0 + 298)) click 1; }
 # The user's settings file's line of the key $1 (the last part of its name), or "none".
 stored() { grep -a "$1=" "$settings" 2>/dev/null || echo none; }
 
-start_with_colour "$program" "" "$out/login.xwd" band "$band" || exit 0
+start_login_page "$program" "$out/login.xwd" band || exit 0
 # "Settings..." is the menu's third item; the login page's menu button is at the band's right
 # end.
 choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
@@ -65,7 +64,7 @@ echo "first $(wait_for_log "$settings_pages" 1)"
 # The caption of the Save button shows while the settings page is in front.
 save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 288 616 308; }
 for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
-echo "settings_band $(probe "$out/front.xwd" "$band")"
+echo "settings_band $(probe "$out/front.xwd" "$page_band")"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window_size $WIDTH $HEIGHT"
 # The page's white reaches the bottom of the tab (above the status bar of 22 rows), below
@@ -140,7 +139,7 @@ echo "restart $(wait_for_log 'Load from file - [^ ]*/blank\.jex$' 1)"
 [ -n "$win" ] || exit 0
 main_menu 3
 wait_for_log "$settings_pages" 1 > /dev/null
-found=$(wait_for_box "$out/blank_settings.xwd" "$band")
+found=$(wait_for_box "$out/blank_settings.xwd" "$page_band")
 read -r x0 y0 _ _ <<< "$found"
 [ "$found" != none ] || exit 0
 xdotool windowfocus "$win"

@@ -9,7 +9,6 @@ set -u
 program=$1 out=$2 settings=$3
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
-band="31 58 95"
 
 # The caption of the Save button (520, 284, 100 x 28) shows once the settings page is in front.
 save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 288 616 308; }
@@ -41,7 +40,7 @@ save_and_read() {
   echo "$line"
 }
 
-start_with_colour "$program" "" "$out/login.xwd" band "$band" || exit 0
+start_login_page "$program" "$out/login.xwd" band || exit 0
 choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
 for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
 # The list's face (302 to 498 across, 244 to 264 down) shows the stored level's caption: the

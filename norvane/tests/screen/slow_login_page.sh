@@ -13,17 +13,16 @@ program=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 . "$here/opening_lib.sh"
-band="31 58 95"
 
 serve_silently
-start_with_colour "$program" "" "$out/first.xwd" first_band "$band" || { kill "$server"; exit 0; }
+start_login_page "$program" "$out/first.xwd" first_band || { kill "$server"; exit 0; }
 trap 'kill "$pid" "$server" 2>/dev/null' EXIT
 window_geometry
 
 open_silent_address /typed.jex
 
 click_cancel
-echo "back $(wait_for_box "$out/back.xwd" "$band")"
+echo "back $(wait_for_box "$out/back.xwd" "$page_band")"
 echo "message $(wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x0 + 624)) $((y0 + 144)))"
 echo "connection_closed $(server_saw "closed /typed.jex")"
 # The list's first row (20, 174, ...): what did not open is not offered.
@@ -40,7 +39,7 @@ cp "$out/run.log" "$out/cancel_run.log"
 
 # The list's first row after a restart: dark pixels of an entry, 0 when the list is empty.
 first_row_after_restart() {
-  start_with_colour "$program" "" "$out/$1.xwd" "$1_band" "$band" || return 0
+  start_login_page "$program" "$out/$1.xwd" "$1_band" || return 0
   trap 'kill "$pid" "$server" 2>/dev/null' EXIT
   window_geometry
   echo "$1_row_dark $(dark "$out/$1.xwd" 24 176 616 194)"

@@ -12,7 +12,6 @@ program=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 . "$here/opening_lib.sh"
-band="31 58 95"
 
 serve_silently
 start_program "$program" "http://127.0.0.1:$port/app.jex"
@@ -23,7 +22,7 @@ echo "asked $(server_saw "request /app.jex")"
 echo "opening $(wait_for_opening "$out/opening.xwd")"
 
 choose_main_menu_item 1 | sed 's/^menu/menu_for_tab/'
-echo "new_tab $(wait_for_box "$out/new_tab.xwd" "$band")"
+echo "new_tab $(wait_for_box "$out/new_tab.xwd" "$page_band")"
 
 click_tab 1
 echo "first_again $(wait_for_opening "$out/first_again.xwd")"
@@ -39,7 +38,7 @@ wait_for_opening "$out/before_cancel.xwd" > /dev/null
 click_cancel
 echo "cancelled $(wait_for_no_opening "$out/cancelled.xwd")"
 echo "connection_closed $(server_saw "closed /app.jex")"
-echo "login_left $(wait_for_box "$out/login_left.xwd" "$band")"
+echo "login_left $(wait_for_box "$out/login_left.xwd" "$page_band")"
 echo "alive $(kill -0 "$pid" 2>/dev/null && echo yes || echo no)"
 
 close_window "$win"

@@ -10,7 +10,6 @@ program=$1 out=$2 settings=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 . "$here/opening_lib.sh"
-band="31 58 95"
 
 serve_silently
 set_start_page "$settings" /start.jex
@@ -23,7 +22,7 @@ echo "asked $(server_saw "request /start.jex")"
 echo "opening $(wait_for_opening "$out/opening.xwd")"
 
 click_cancel
-found=$(wait_for_box "$out/login.xwd" "$band")
+found=$(wait_for_box "$out/login.xwd" "$page_band")
 echo "band $found"
 [ "$found" != none ] || exit 0
 read -r x0 y0 x1 y1 <<< "$found"

@@ -13,7 +13,6 @@ program=$1 out=$2 settings=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 . "$here/opening_lib.sh"
-band="31 58 95"
 
 serve_silently
 set_start_page "$settings" /start.jex
@@ -36,7 +35,7 @@ cancel_road() {
   click_cancel
   echo "$1_pages $(wait_for_pages "$2")"
   local found
-  found=$(wait_for_box "$out/$1_login.xwd" "$band")
+  found=$(wait_for_box "$out/$1_login.xwd" "$page_band")
   if [ "$found" = none ]; then
     echo "$1_message none"
     return

@@ -9,7 +9,7 @@ program=$1 out=$2
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
 
-start_with_colour "$program" "" "$out/login.xwd" band "31 58 95" || exit 0
+start_login_page "$program" "$out/login.xwd" band || exit 0
 echo "message $(wait_for_red "$out/message.xwd" $((y0 + 118)) $((x0 + 16)) $((x1 - 16)) $((y0 + 144)))"
 echo "windows $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)"
 echo "alive $(kill -0 "$pid" 2>/dev/null && echo yes || echo no)"

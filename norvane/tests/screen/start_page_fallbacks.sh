@@ -11,9 +11,8 @@ set -u
 program=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
-band="31 58 95"
 
-start_with_colour "$program" "" "$out/first.xwd" band "$band" || exit 0
+start_login_page "$program" "$out/first.xwd" band || exit 0
 
 pages() { grep -ac 'Load from file - [^ ]*/login\.jex$' "$out/run.log"; }
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }

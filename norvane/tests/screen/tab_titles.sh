@@ -10,7 +10,6 @@ program=$1 out=$2 script=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 . "$here/opening_lib.sh"
-band="31 58 95"
 
 start_program "$program" "$script"
 trap 'kill "$pid" 2>/dev/null' EXIT
@@ -19,5 +18,5 @@ window_geometry
 echo "app_tab $(wait_for_tab_wider "$out/app.xwd" 180)"
 
 choose_main_menu_item 1 | sed 's/^menu/menu_for_tab/'
-wait_for_box "$out/login.xwd" "$band" > /dev/null
+wait_for_box "$out/login.xwd" "$page_band" > /dev/null
 echo "login_tab $(current_tab "$out/login.xwd")"

@@ -3,7 +3,8 @@
 # them with Application.login in new tabs of the launcher on the current X display: the page
 # with TARGET_WEBTAB, the document with TARGET_PDFTAB. Reports one "key value" line each: the
 # server's port, the box of the page's magenta, and the box of the rectangle that the
-# document's first page holds: blue. Every wait is bounded.
+# document's first page holds: blue. The page's run keeps its log as web_run.log. Every wait is
+# bounded.
 #   web_pages.sh PROGRAM OUT_DIR PDF_FILE
 set -u
 program=$1 out=$2 pdf=$3
@@ -24,5 +25,6 @@ echo "port ${port:-none}"
 
 echo "Application.login(\"http://127.0.0.1:$port/page.html\", Application.TARGET_WEBTAB);" > "$out/web.jex"
 echo "web $(run_and_find "$program" "$out/web.jex" "255 0 255" "$out/web.xwd")"
+cp "$out/run.log" "$out/web_run.log"
 echo "Application.login(\"http://127.0.0.1:$port/doc.pdf\", Application.TARGET_PDFTAB);" > "$out/pdf.jex"
 echo "pdf $(run_and_find "$program" "$out/pdf.jex" "0 0 255" "$out/pdf.xwd")"

@@ -144,17 +144,6 @@ void tellLoginFailed(Actor& caller, const QString& address, const QString& messa
     caller.post(ActorAddress(), std::move(parcel), 0);
 }
 
-// The message that tells an actor whose tab was closed (or whose application ended) while the
-// application it gave the tab to was still on its way: heard at once, since the actor then
-// ends without its tab.
-void tellLoginEnded(Actor& caller, const QString& address) {
-    if (auto* actor = dynamic_cast<JEXvmActor*>(&caller))
-        actor->sendContextMessage({
-            {symbol_t(string_t(u"command")), binary_t(QByteArrayLiteral("loginEnded"))},
-            {symbol_t(string_t(u"address")), binary_t(address.toUtf8())},
-        });
-}
-
 // The message that tells an actor that gave its tab away that the application there started,
 // with the URL it was started by: heard at once, before the actor is asked to quit.
 void tellLoginStarted(Actor& caller, const QUrl& url) {
@@ -279,10 +268,8 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
                       return;
                   case ActorManager::StartOutcome::Ended:
                       BaseWidget::releaseRootWidget(std::move(handover->loan));
-                      if (caller) {
-                          tellLoginEnded(*caller, handover->address);
+                      if (caller)
                           caller->context().quit();
-                      }
                       return;
                   }
               });

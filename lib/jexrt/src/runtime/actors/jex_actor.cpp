@@ -18,6 +18,7 @@
 #include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/typed_address.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -204,7 +205,7 @@ void JEXvmActor::onInitializing() {
 // Which archive of the start failed, before what happened to it: the user opened the start
 // script, not the archive.
 void JEXvmActor::noteStep(jex_exception& failure, const StartStep& step) {
-    const QString shown = step.url.isLocalFile() ? step.url.toLocalFile() : step.url.toString(QUrl::RemoveUserInfo);
+    const QString shown = typed_address::shown(step.url);
     switch (step.kind) {
     case StartStep::Kind::CompatArchive:
         open_failure::noteOf(failure, QStringLiteral("its compatibility archive %1").arg(shown));
@@ -428,7 +429,7 @@ void JEXvmActor::onFinishing() {
             // that the run ends alike either way.
             appContext().onStartAbandoned(
                 address(), QStringLiteral("%1 was still opening when its tab closed")
-                               .arg(waitedFor->toString(QUrl::RemoveUserInfo)));
+                               .arg(typed_address::shown(*waitedFor)));
         }
     }
     if (mCtx && mCtx->hasServices() && mCtx->options(ContextOptions::DebuggingEnabled)) {

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace jex::typed_address {
 
 namespace {
@@ -19,15 +21,36 @@ Reading refused(const QString& why) {
     return {QString(), why};
 }
 
+// The text of a URL without the user name and password before its server, as
+// QUrl::RemoveUserInfo leaves a URL that could be read: a password typed into an address is
+// neither shown nor logged.
+QString withoutUserInfo(QString text) {
+    const int authority = text.indexOf(QLatin1String("//"));
+    if (authority < 0)
+        return text;
+    const int from = authority + 2;
+    int end = text.size();
+    for (const QChar ends : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const int at = text.indexOf(ends, from);
+        if (at >= 0)
+            end = std::min(end, at);
+    }
+    const int at = text.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at >= from)
+        text.remove(from, at + 1 - from);
+    return text;
+}
+
 // A typed URL keeps the URL rules. The jex schemes are links to web servers, fetched as the
 // command line fetches them.
 Reading readUrl(const QString& name, const QString& address, const QString& rest) {
+    const QString named = withoutUserInfo(address);
     static const QRegularExpression blank(QStringLiteral("\\s"));
     if (address.contains(blank))
-        return refused(QStringLiteral("A web or file address holds no blanks (write %20): \"%1\"").arg(address));
+        return refused(QStringLiteral("A web or file address holds no blanks (write %20): \"%1\"").arg(named));
     if (name == QLatin1String("file")) {
         if (!rest.startsWith(QLatin1String("///")))
-            return refused(QStringLiteral("A file address starts with file:/// : \"%1\"").arg(address));
+            return refused(QStringLiteral("A file address starts with file:/// : \"%1\"").arg(named));
         return {address, QString()};
     }
     if (name == QLatin1String("assets"))
@@ -36,7 +59,7 @@ Reading readUrl(const QString& name, const QString& address, const QString& rest
         return refused(QStringLiteral("Unknown kind of address: \"%1:\"").arg(name));
     static const QRegularExpression server(QStringLiteral("^//[^/?#]+"));
     if (!server.match(rest).hasMatch())
-        return refused(QStringLiteral("The web address names no server: \"%1\"").arg(address));
+        return refused(QStringLiteral("The web address names no server: \"%1\"").arg(named));
     QString url = address;
     if (name == QLatin1String("jex") || name == QLatin1String("jex-http"))
         url = QStringLiteral("http:") + rest;
@@ -47,7 +70,7 @@ Reading readUrl(const QString& name, const QString& address, const QString& rest
     const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid())
         return refused(
-            QStringLiteral("The web address is not valid: \"%1\" (%2)").arg(address, invalidReason(parsed)));
+            QStringLiteral("The web address is not valid: \"%1\" (%2)").arg(named, invalidReason(parsed)));
     return {url, QString()};
 }
 
@@ -103,7 +126,7 @@ QString shown(const QUrl& url) {
         return QString();
     const int start = from + source.size();
     const int end = error.indexOf(QLatin1String("\";"), start);
-    return error.mid(start, (end < 0 ? error.lastIndexOf(QLatin1Char('"')) : end) - start);
+    return withoutUserInfo(error.mid(start, (end < 0 ? error.lastIndexOf(QLatin1Char('"')) : end) - start));
 }
 
 QString invalidReason(const QUrl& url) {
