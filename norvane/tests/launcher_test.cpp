@@ -159,15 +159,21 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
                                    "default, 0, is used"),
              file + QStringLiteral(": app.coredump.mode = 7 is not an integer from 0 to 2; the default, 1, is used"),
          }},
-        // A whole number written as a number, or beyond what an integer holds, is as large.
-        {"app.http.timeout = 1e12;\napp.settings.cache_size = 99999999999999999999;\napp.settings.debug_port = 1e12;\n",
+        // A whole number written as a number, or beyond what an integer or a double holds, is
+        // as large, and is named as the file writes it.
+        {"app.http.timeout = 1e12;\napp.settings.cache_size = 99999999999999999999;\napp.settings.debug_port = 1e12;\n"
+         "app.settings.max_load_size = 9223372036854775808;\napp.coredump.mode = 1e309;\n",
          {
-             file + QStringLiteral(": app.http.timeout = 1000000000000 is too large: the largest it takes is "
+             file + QStringLiteral(": app.http.timeout = 1e12 is too large: the largest it takes is "
                                    "2147483647; the default, 3600, is used"),
-             file + QStringLiteral(": app.settings.cache_size = 100000000000000000000 is too large: the largest "
+             file + QStringLiteral(": app.settings.cache_size = 99999999999999999999 is too large: the largest "
                                    "it takes is 9223372036854775807; the default, 0, is used"),
-             file + QStringLiteral(": app.settings.debug_port = 1000000000000 is not an integer from 1 to 65535; "
+             file + QStringLiteral(": app.settings.debug_port = 1e12 is not an integer from 1 to 65535; "
                                    "the default, 18888, is used"),
+             file + QStringLiteral(": app.settings.max_load_size = 9223372036854775808 is too large: the largest "
+                                   "it takes is 9223372036854775807; the default, 268435456, is used"),
+             file + QStringLiteral(": app.coredump.mode = 1e309 is not an integer from 0 to 2; the default, 1, "
+                                   "is used"),
          }},
     };
     for (const auto& run : runs) {
@@ -262,6 +268,9 @@ TEST_F(Launcher, BadCommandLinesEndWithStatusOneNamingTheProblemAndListingTheOpt
         {{QStringLiteral("-debug"), QStringLiteral("70000"), QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9")},
          "Invalid value '70000' for -debug"},
         {{QStringLiteral("-stackLimit"), QStringLiteral("-1")}, "Invalid value '-1' for -stackLimit"},
+        {{QStringLiteral("-stackLimit"), QStringLiteral("4294967296")},
+         "Invalid value '4294967296' for -stackLimit: it is too large: the largest it takes is 4294967295."},
+        {{QStringLiteral("-import"), QString()}, "Invalid value '' for -import: an archive is a URL or a path."},
         {{QStringLiteral("-debug"), QStringLiteral("18888")}, "need the IDE's proxy server"},
         {{QStringLiteral("-waitIDE")}, "need the IDE's proxy server"},
     };

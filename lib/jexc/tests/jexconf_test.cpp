@@ -251,6 +251,29 @@ TEST_F(JexconfTest, ResultValuesAreTyped) {
     EXPECT_EQ(r.at(key(u"s")).getString(), string_t(u"4"));
 }
 
+// Each entry's value as the text writes it, for messages that name a value no Primitive holds
+// as written; the first occurrence of a key gives it, as it gives the value.
+TEST_F(JexconfTest, GivesTheValueTextsAsWritten) {
+    Parser::Written written;
+    const Parser::Result r = Parser::parse(
+        SourceHolder(QUrl(), string_t(u"a = 9223372036854775808\nb = - 1e309 // far\nc = 'x' ; d =\n"
+                                      "e = 5.0\ne = 6\nf = `Word`\ng = \"never ends")),
+        Parser::ConfFile, &written);
+    const auto text = [&](const char16_t* k) {
+        const auto it = written.find(jex::qname_t::fromString(string_t(k)));
+        return it == written.end() ? std::string("<none>") : it->second.toUtf8();
+    };
+    EXPECT_EQ(text(u"a"), "9223372036854775808");
+    EXPECT_EQ(text(u"b"), "- 1e309");
+    EXPECT_EQ(text(u"c"), "'x'");
+    EXPECT_EQ(text(u"d"), "");
+    EXPECT_EQ(text(u"E"), "5.0");
+    EXPECT_EQ(text(u"f"), "`Word`");
+    EXPECT_EQ(text(u"g"), "<none>");
+    EXPECT_EQ(written.size(), r.size());
+    EXPECT_TRUE(r.at(jex::qname_t::fromString(string_t(u"b"))).isNumber());
+}
+
 TEST_F(JexconfTest, ParsesOnSeveralThreadsAtOnce) {
     const SourceHolder source(QUrl(), string_t(u"a.b = 1\nc = 'two'\nd = true\ne = -2.5"));
     const Entries expected{{"a::b", "i:1"}, {"c", "s:two"}, {"d", "b:true"}, {"e", "n:-2.5"}};

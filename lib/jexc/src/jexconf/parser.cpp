@@ -26,7 +26,9 @@ using common::pegtl_util::token_input;
 // What the actions build up during one call.
 struct ParseState {
     Parser::Result* result;
+    Parser::Written* written;       // null when the caller does not ask for the texts
     std::optional<Primitive> value; // empty until a value is read
+    std::u16string_view valueText;  // the value as written, within the source
     qname_t key;                    // empty between pairs
     bool skipped = false;           // the pair's value was refused
 };
@@ -125,10 +127,26 @@ struct action<grammar::key_value_pair> {
     template <typename ActionInput>
     static void apply(const ActionInput&, ParseState& state) {
         // The first occurrence of a key wins; later ones are dropped without a word.
-        if (!std::exchange(state.skipped, false))
-            state.result->try_emplace(std::move(state.key), state.value ? std::move(*state.value) : Primitive::Null());
+        if (!std::exchange(state.skipped, false)) {
+            const auto [entry, added] =
+                state.result->try_emplace(state.key, state.value ? std::move(*state.value) : Primitive::Null());
+            if (added && state.written != nullptr)
+                state.written->insert_or_assign(entry->first, string_t(state.valueText));
+        }
         state.key = qname_t();
         state.value.reset();
+        state.valueText = {};
+    }
+};
+
+template <>
+struct action<grammar::value> {
+    template <typename ActionInput>
+    static void apply(const ActionInput& in, ParseState& state) {
+        const Token& first = firstToken(in);
+        const Token& last = lastToken(in);
+        const std::int64_t begin = first.range.begin().pos();
+        state.valueText = std::u16string_view(first.text + begin, std::size_t(last.range.end().pos() - begin));
     }
 };
 
@@ -240,13 +258,13 @@ void logHardFailure(const token_input& input, const pegtl::parse_error& e, int s
 
 } // namespace
 
-Parser::Result Parser::parse(const common::SourceHolder& source, SeparatorMode mode) {
+Parser::Result Parser::parse(const common::SourceHolder& source, SeparatorMode mode, Written* written) {
     if (mode != ConfFile && mode != UrlQuery)
         return {};
     checkGrammars();
 
     Result result;
-    ParseState state{&result, std::nullopt, qname_t()};
+    ParseState state{&result, written, std::nullopt, {}, qname_t()};
     // 26: true, false and null are literals in any letter case, every other word is a
     // symbol, "&&" is two "&" and "//" starts a comment.
     const std::vector<Token> tokens = common::Tokenizer::tokenize(

@@ -4,6 +4,7 @@
 
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
+#include <jex/types/string.h>
 
 #include <unordered_map>
 
@@ -22,12 +23,16 @@ public:
 
     // Every key occurs once: the first occurrence in the text wins.
     using Result = std::unordered_map<qname_t, Primitive>;
+    // The text of each entry's value as the source writes it ("5.0", "'x'", "-1e309"), so that
+    // a message can name a value that no Primitive holds as written; empty for "key =".
+    using Written = std::unordered_map<qname_t, string_t>;
 
     Parser() = delete;
 
     // Never throws for any text (only an allocation failure gets through). Problems go to the
     // log as warnings; an unknown mode gives an empty map. May run on several threads at once.
-    static Result parse(const common::SourceHolder& source, SeparatorMode mode);
+    // With `written`, it gets the value texts of the entries of the result.
+    static Result parse(const common::SourceHolder& source, SeparatorMode mode, Written* written = nullptr);
 };
 
 } // namespace jex::compiler::jexconf

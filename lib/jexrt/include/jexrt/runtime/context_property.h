@@ -82,19 +82,21 @@ private:
 
 class ContextProperty::InMemoryElement final : public Element {
 public:
-    // Keeps only the keys it accepts; a null filter accepts every key.
-    using KeyFilter = bool (*)(const qname_t& key);
+    // Decides on each entry of a loaded text whether it is kept, and may give its value the
+    // form the key takes; `written` is the value's text as the source writes it. An empty
+    // check keeps every entry as it is.
+    using EntryCheck = std::function<bool(const qname_t& key, Primitive& value, const string_t& written)>;
 
     bool has(const qname_t& key) const override;
     Primitive get(const qname_t& key) const override;
     void forEach(Visitor visitor) const override;
     bool set(const qname_t& key, const Primitive& value) override;
 
-    // Stores every accepted entry of a settings text (UTF-8), overwriting earlier values of
-    // the same keys. Syntax errors are logged by the parser and never fail the load.
-    bool loadText(const QUrl& source, const binary_t& bytes, KeyFilter accept = nullptr);
+    // Stores every kept entry of a settings text (UTF-8), overwriting earlier values of the
+    // same keys. Syntax errors are logged by the parser and never fail the load.
+    bool loadText(const QUrl& source, const binary_t& bytes, const EntryCheck& check = {});
     // Reads a local file and loads it; false when the file cannot be read.
-    bool loadFile(const QString& path);
+    bool loadFile(const QString& path, const EntryCheck& check = {});
 
 private:
     // Hashes first: most lookups are settled by one 64-bit comparison.

@@ -2,13 +2,15 @@
 
 // Settings values checked against what they must be: a value of the wrong type, outside its
 // range or too large for its key is left out with a warning that names the file, the key, the
-// value and the default that serves instead of a value nobody meant (a port of 0, a flag read
-// from "abc", a time limit that the clock cannot hold).
+// value as it is written and the default that serves instead of a value nobody meant (a port
+// of 0, a flag read from "abc", a time limit that the clock cannot hold). The command line
+// judges its numbers and words them the same way.
 
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <limits>
@@ -35,6 +37,36 @@ inline constexpr std::int64_t kDefaultHttpTimeout = 3600;
 // still fits the clock that waits for it, and a longer one is no limit at all.
 inline constexpr std::int64_t kLongestHttpTimeout = 2147483647;
 
+// How a value given for an integer stands against its range. A count's whole number beyond
+// its range is too large (or, where the range has no lowest, too small); anything else outside
+// it is refused.
+struct Judged {
+    enum class Verdict { Taken, TooLarge, TooSmall, Refused };
+    Verdict verdict = Verdict::Refused;
+    std::int64_t value = 0; // when taken
+};
+
+// A decimal integer as a text holds it (the user's store, the command line): digits with an
+// optional sign, blanks around them aside. Whole numbers of any length are judged exactly.
+Judged judgeText(QStringView text, Range range);
+
+// A value of the settings language: an integer, or a number without a fraction (5.0 and 1e3
+// are the integers 5 and 1000). `written`, the value's text in the source when there is one,
+// is judged exactly where a double is not (9223372036854775808, 1e309).
+Judged judge(const Primitive& value, QStringView written, Range range);
+
+// What a refused value is, to follow it in a message: "is too large: the largest it takes is
+// 2147483647", "is not an integer from 1 to 65535", "is not an integer of 0 or more".
+QString refusal(Judged::Verdict verdict, Range range);
+
+// A value's text as a file or the user wrote it, as a message quotes it: up to a hundred
+// characters of it.
+QString writtenText(QStringView written);
+
+// A value as a message names it: its text as written when there is one, else the shortest
+// text that reads back as the value ("1e+20", "inf"), a text in double quotes.
+QString named(const Primitive& value, QStringView written = {});
+
 // The key's value in the INI store read as the type (Boolean: "true", "false", "1" or "0" in
 // any letter case; Integer: a decimal number within the range; String: any text). Void when
 // the key is absent or its value is not of the type, the latter after a warning that names
@@ -43,9 +75,10 @@ Primitive read(const QSettings& store, const QString& key, Primitive::Type type,
                Range range = {});
 
 // Whether a value read from the settings file `file` for the key has the type of the key's
-// default (and, for an integer, lies within the range); a warning that names the default
-// tells when not. Without a default every value fits.
-bool fits(const QString& file, const qname_t& key, const Primitive& value, const Primitive& fallback,
+// default (and, for an integer, lies within the range); a warning that names the value as
+// `written` and the default tells when not. A whole number written as a number becomes the
+// integer it is. Without a default every value fits.
+bool fits(const QString& file, const qname_t& key, Primitive& value, QStringView written, const Primitive& fallback,
           Range range = {});
 
 } // namespace jex::setting_values

@@ -1,5 +1,7 @@
 #include <jexrt/runtime/command_line_options.h>
 
+#include <jexrt/runtime/setting_values.h>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace jex {
 
@@ -48,13 +51,17 @@ QString shownProxy(const QString& value) {
     return shown;
 }
 
-// A whole decimal number within the bounds; none for anything else.
-std::optional<qlonglong> numberIn(const QString& value, qlonglong lowest, qlonglong highest) {
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok, 10);
-    if (!ok || number < lowest || number > highest)
-        return std::nullopt;
-    return number;
+// A decimal integer within the range, or the line that says what the value is instead.
+struct Number {
+    std::int64_t value = 0;
+    QString refused;
+};
+
+Number numberIn(const QString& name, const QString& value, setting_values::Range range) {
+    const setting_values::Judged judged = setting_values::judgeText(value, range);
+    if (judged.verdict == setting_values::Judged::Verdict::Taken)
+        return {judged.value, {}};
+    return {0, invalidValue(name, value, QStringLiteral("it ") + setting_values::refusal(judged.verdict, range))};
 }
 
 // The launcher's options, as every reader of the command line knows them.
@@ -168,10 +175,11 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     }
     if (parser.isSet(kStackLimit)) {
         const QString value = parser.value(kStackLimit);
-        const std::optional<qlonglong> limit = numberIn(value, 0, qlonglong(std::numeric_limits<std::uint32_t>::max()));
-        if (!limit)
-            return invalidValue(kStackLimit, value, QStringLiteral("a whole number from 0 to 4294967295"));
-        options.maxCallStackDepth = std::uint32_t(*limit);
+        // A count of calls: one the runtime cannot hold is too large, not some other limit.
+        const Number limit = numberIn(kStackLimit, value, {0, std::numeric_limits<std::uint32_t>::max()});
+        if (!limit.refused.isEmpty())
+            return limit.refused;
+        options.maxCallStackDepth = std::uint32_t(limit.value);
         logValue(kStackLimit, value);
     }
     if (parser.isSet(kIde)) {
@@ -182,10 +190,10 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
         options.bootupMode = BootupMode::Debuggee;
         const QString value = parser.value(kDebug);
         // A TCP port: a larger number would be cut to some other port.
-        const std::optional<qlonglong> port = numberIn(value, 1, 65535);
-        if (!port)
-            return invalidValue(kDebug, value, QStringLiteral("a port is a whole number from 1 to 65535"));
-        options.debugPort = *port;
+        const Number port = numberIn(kDebug, value, setting_values::kPort);
+        if (!port.refused.isEmpty())
+            return port.refused;
+        options.debugPort = port.value;
         logValue(kDebug, value);
     }
     if (parser.isSet(kWaitIDE)) {
@@ -195,6 +203,10 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     }
     if (parser.isSet(kImport)) {
         options.importArchives = parser.values(kImport);
+        // An empty one names no archive: the start would run without what was asked for.
+        for (const QString& archive : std::as_const(options.importArchives))
+            if (archive.trimmed().isEmpty())
+                return invalidValue(kImport, archive, QStringLiteral("an archive is a URL or a path"));
         logOption(kImport);
     }
     if (parser.isSet(kCompatNorvaneV)) {

@@ -92,14 +92,15 @@ LogLevel preparingLogLevel() {
 // `report`, and the command line's default serves.
 std::optional<LogLevel> storedLogLevel(const QSettings& settings, bool report) {
     const QString key = QStringLiteral("settings/log/level");
-    const QString text = settings.value(key).toString().trimmed();
+    const QString stored = settings.value(key).toString();
+    const QString text = stored.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     const std::optional<LogLevel> level = Log::findLogLevel(string_t(text));
     if (!level && report) {
         const QChar letter = CommandLineOptions::logLevelLetter(CommandLineOptions().logLevel);
         Log::w(LogType::App, [&](QTextStream& s) {
-            s << settings.fileName() << ": " << key << " = " << text
+            s << settings.fileName() << ": " << key << " = " << setting_values::writtenText(stored)
               << " is not a log level (v, d, i, w, e, f or s); the default, " << letter << ", is used";
         });
     }

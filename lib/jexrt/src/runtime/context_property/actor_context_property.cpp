@@ -28,7 +28,7 @@ int loginPort(const QUrl& url) {
     return 0;
 }
 
-bool acceptImportedKey(const qname_t& key) {
+bool acceptImportedKey(const qname_t& key, Primitive&, const string_t&) {
     return ContextProperty::hasPermission(ContextProperty::Level::PerActorImport, key);
 }
 
@@ -87,7 +87,7 @@ bool ActorContextProperty::loadPerActorImport(const QUrl& url, const binary_t& b
             *errorText = string_t(u"only the first imported settings file of an actor takes effect");
         return false;
     }
-    mImported = mPerActorImport->loadText(url, bytes, &acceptImportedKey);
+    mImported = mPerActorImport->loadText(url, bytes, acceptImportedKey);
     return mImported;
 }
 

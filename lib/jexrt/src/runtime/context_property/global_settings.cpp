@@ -13,7 +13,6 @@
 
 #include <limits>
 #include <utility>
-#include <vector>
 
 namespace jex {
 
@@ -143,19 +142,15 @@ void GlobalSettings::Impl::initialize() {
     def.set(key(u"app.settings.browser.image_autoload"), Primitive::True());
     def.set(key(u"app.settings.browser.toolbar_visible"), Primitive::True());
 
-    // A missing file leaves the level empty; that is the usual case.
+    // A missing file leaves the level empty; that is the usual case. A value of another type
+    // than its default's would be read as a zero, an empty text or a flag nobody set: it is
+    // left out, and the default serves instead.
     const QString settingsFile = QDir(exeDir.q_str()).absoluteFilePath(QStringLiteral("settings.jexconf"));
-    mSettingsFile->loadFile(settingsFile);
-    // A value of another type than its default's would be read as a zero, an empty text or a
-    // flag nobody set: the default serves instead.
-    std::vector<qname_t> unfit;
-    mSettingsFile->forEach([&](const qname_t& name, const Primitive& value) {
+    mSettingsFile->loadFile(settingsFile, [&](const qname_t& name, Primitive& value, const string_t& written) {
         const Expected expected = expectedOf(name, def);
-        if (!setting_values::fits(settingsFile, name, value, expected.fallback, expected.range))
-            unfit.push_back(name);
+        return setting_values::fits(settingsFile, name, value, written.q_str(), expected.fallback,
+                                    expected.range);
     });
-    for (const qname_t& name : unfit)
-        mSettingsFile->set(name, Primitive());
     // A relative folder would lie wherever the process was started from: the built-in one serves.
     for (const qname_t* folder : {&key(u"app.path.per_user_directory"), &key(u"app.path.all_user_directory")}) {
         const Primitive value = mSettingsFile->get(*folder);

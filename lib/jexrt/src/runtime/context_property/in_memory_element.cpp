@@ -50,18 +50,20 @@ bool ContextProperty::InMemoryElement::set(const qname_t& key, const Primitive& 
     return true;
 }
 
-bool ContextProperty::InMemoryElement::loadText(const QUrl& source, const binary_t& bytes, KeyFilter accept) {
+bool ContextProperty::InMemoryElement::loadText(const QUrl& source, const binary_t& bytes, const EntryCheck& check) {
+    using compiler::jexconf::Parser;
     Lock lock(mMutex);
     const compiler::common::SourceHolder holder(source, bytes.str());
-    for (auto& [key, value] : compiler::jexconf::Parser::parse(holder, compiler::jexconf::Parser::ConfFile)) {
-        if (accept == nullptr || accept(key))
+    Parser::Written written;
+    for (auto& [key, value] : Parser::parse(holder, Parser::ConfFile, check ? &written : nullptr)) {
+        if (!check || check(key, value, written[key]))
             mValues.insert_or_assign(key, std::move(value));
     }
     noteChange();
     return true;
 }
 
-bool ContextProperty::InMemoryElement::loadFile(const QString& path) {
+bool ContextProperty::InMemoryElement::loadFile(const QString& path, const EntryCheck& check) {
     // Most folders have no settings file: one that cannot be opened is answered without the
     // lock, whose file a start would otherwise write, flush to the disk and remove.
     QFile file(path);
@@ -85,7 +87,7 @@ bool ContextProperty::InMemoryElement::loadFile(const QString& path) {
         if (locked)
             lock.unlock();
     }
-    return loadText(QUrl::fromLocalFile(path), bytes);
+    return loadText(QUrl::fromLocalFile(path), bytes, check);
 }
 
 } // namespace jex

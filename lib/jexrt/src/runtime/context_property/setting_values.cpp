@@ -1,15 +1,23 @@
 #include <jexrt/runtime/setting_values.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/text_excerpt.h>
 
+#include <QLocale>
 #include <QSettings>
 #include <QTextStream>
 
 #include <cmath>
+#include <optional>
 
 namespace jex::setting_values {
 
 namespace {
+
+// A message quotes this much of a value, which a file may write at any length.
+constexpr int kShownCharacters = 100;
+
+constexpr std::uint64_t kMostMagnitude = std::uint64_t(std::numeric_limits<std::int64_t>::max());
 
 const char* typeName(Primitive::Type type) {
     switch (type) {
@@ -24,48 +32,200 @@ const char* typeName(Primitive::Type type) {
     }
 }
 
-// A value as the settings file writes it: a text in quotes.
-QString written(const Primitive& value) {
-    return value.type() == Primitive::Type::String ? QLatin1Char('"') + value.toQString() + QLatin1Char('"')
-                                                  : value.toQString();
-}
+// A whole number of any size: its sign, and its value when a 64-bit integer holds it.
+struct Whole {
+    bool negative = false;
+    std::optional<std::int64_t> value; // none: beyond every 64-bit integer
+};
 
-// Whether a value of the key is a whole number beyond the most that a count takes: given as an
-// integer, as a number (1e12) or, in the user's store, as a text.
-bool tooLarge(double value, Range range) {
-    return range.count && std::isfinite(value) && std::trunc(value) == value &&
-           value > static_cast<double>(range.highest);
-}
+enum class Numeral { None, Fraction, WholeNumber };
 
-bool tooLarge(const Primitive& value, Range range) {
-    if (value.type() == Primitive::Type::Integer)
-        return range.count && value.getInteger() > range.highest;
-    return value.type() == Primitive::Type::Number && tooLarge(value.toNumber(), range);
-}
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-void warn(const QString& file, const QString& key, const QString& value, Primitive::Type type, const Primitive& fallback,
-          Range range, bool large) {
-    Log::w(LogType::App, [&](QTextStream& s) {
-        s << file << ": " << key << " = " << value;
-        if (large) {
-            s << " is too large: the largest it takes is " << range.highest;
-        } else {
-            s << " is not " << typeName(type);
-            if (type == Primitive::Type::Integer && !range.count)
-                s << " from " << range.lowest << " to " << range.highest;
-            else if (type == Primitive::Type::Integer && range.lowest != Range().lowest)
-                s << " of " << range.lowest << " or more";
+// Reads a numeral exactly, digit by digit: [sign]digits, and unless `decimalOnly` also blanks
+// after the sign, a fraction and an exponent ("- 12.50e2"). Blanks around it are no part of it.
+Numeral readNumeral(QStringView text, bool decimalOnly, Whole& whole) {
+    text = text.trimmed();
+    int i = 0;
+    const int n = int(text.size());
+    const auto skipBlanks = [&] {
+        while (!decimalOnly && i < n && text.at(i).isSpace())
+            ++i;
+    };
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        whole.negative = text.at(i++) == QLatin1Char('-');
+        skipBlanks();
+    }
+    // The significant digits: none of the leading zeros, and trailing zeros only as counted.
+    std::uint64_t magnitude = 0;
+    std::int64_t significant = 0; // digits taken into the magnitude, or past it (more than 19)
+    std::int64_t pending = 0;     // zeros met after the last nonzero digit, not yet taken
+    std::int64_t power = 0;       // the magnitude's power of ten from the fraction and exponent
+    bool digits = false;
+    const auto take = [&](QChar c) {
+        digits = true;
+        if (c == QLatin1Char('0')) {
+            if (significant > 0)
+                ++pending;
+            return;
         }
+        for (; pending > 0; --pending)
+            if (++significant <= 19)
+                magnitude *= 10;
+        if (++significant <= 19)
+            magnitude = magnitude * 10 + std::uint64_t(c.unicode() - u'0');
+    };
+    for (; i < n && isDigit(text.at(i)); ++i)
+        take(text.at(i));
+    if (!decimalOnly && i < n && text.at(i) == QLatin1Char('.')) {
+        for (++i; i < n && isDigit(text.at(i)); ++i) {
+            take(text.at(i));
+            --power;
+        }
+    }
+    if (!digits)
+        return Numeral::None;
+    if (!decimalOnly && i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+            negativeExponent = text.at(i++) == QLatin1Char('-');
+        if (i == n || !isDigit(text.at(i)))
+            return Numeral::None;
+        // Beyond a billion the answer no longer changes: held there, it cannot overflow.
+        std::int64_t exponent = 0;
+        for (; i < n && isDigit(text.at(i)); ++i)
+            exponent = std::min<std::int64_t>(exponent * 10 + (text.at(i).unicode() - u'0'), 1000000000);
+        power += negativeExponent ? -exponent : exponent;
+    }
+    if (i != n)
+        return Numeral::None;
+    if (significant == 0) {
+        whole.value = 0;
+        return Numeral::WholeNumber;
+    }
+    // The value is the significant digits, then `pending` zeros, times ten to `power`.
+    power += pending;
+    if (power < 0)
+        return Numeral::Fraction;
+    const std::int64_t length = significant + power;
+    if (length > 19)
+        return Numeral::WholeNumber; // at least 10^19
+    for (; power > 0; --power)
+        magnitude *= 10;
+    if (!whole.negative && magnitude <= kMostMagnitude)
+        whole.value = std::int64_t(magnitude);
+    else if (whole.negative && magnitude <= kMostMagnitude + 1)
+        whole.value = std::int64_t(0 - magnitude); // two's complement: -2^63 included
+    return Numeral::WholeNumber;
+}
+
+Judged verdictOf(const Whole& whole, Range range) {
+    using V = Judged::Verdict;
+    if (whole.value && *whole.value >= range.lowest && *whole.value <= range.highest)
+        return {V::Taken, *whole.value};
+    const bool above = whole.value ? *whole.value > range.highest : !whole.negative;
+    if (range.count && above)
+        return {V::TooLarge};
+    // Below every 64-bit integer, where the range takes every one of them.
+    if (range.count && !above && !whole.value && range.lowest == Range().lowest)
+        return {V::TooSmall};
+    return {V::Refused};
+}
+
+// A double's whole number: its sign and, below 2^63 in magnitude, its exact value. An infinity
+// is beyond every integer; not-a-number is no number at all.
+std::optional<Whole> wholeOf(double value) {
+    if (std::isnan(value) || (std::isfinite(value) && std::trunc(value) != value))
+        return std::nullopt;
+    constexpr double kBeyond = 9223372036854775808.0; // 2^63, the first double no integer holds
+    Whole whole{value < 0, std::nullopt};
+    if (value < kBeyond && value >= -kBeyond)
+        whole.value = std::int64_t(value);
+    return whole;
+}
+
+QString shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+void warn(const QString& file, const QString& key, const QString& value, const QString& what,
+          const Primitive& fallback) {
+    Log::w(LogType::App, [&](QTextStream& s) {
+        s << file << ": " << key << " = " << value << ' ' << what;
         if (fallback.isVoid())
             s << "; the default is used";
         else
-            s << "; the default, " << written(fallback) << ", is used";
+            s << "; the default, " << named(fallback) << ", is used";
     });
 }
 
-bool inRange(std::int64_t value, Range range) { return value >= range.lowest && value <= range.highest; }
+QString what(const Primitive::Type type, Judged::Verdict verdict, Range range) {
+    return type == Primitive::Type::Integer ? refusal(verdict, range)
+                                            : QStringLiteral("is not ") + QLatin1String(typeName(type));
+}
 
 } // namespace
+
+Judged judgeText(QStringView text, Range range) {
+    Whole whole;
+    if (readNumeral(text, true, whole) != Numeral::WholeNumber)
+        return {};
+    return verdictOf(whole, range);
+}
+
+Judged judge(const Primitive& value, QStringView written, Range range) {
+    switch (value.type()) {
+    case Primitive::Type::Integer:
+        return verdictOf(Whole{value.getInteger() < 0, value.getInteger()}, range);
+    case Primitive::Type::Number: {
+        Whole whole;
+        switch (readNumeral(written, false, whole)) {
+        case Numeral::WholeNumber:
+            return verdictOf(whole, range);
+        case Numeral::Fraction:
+            return {};
+        case Numeral::None:
+            break;
+        }
+        const std::optional<Whole> computed = wholeOf(value.getNumber());
+        return computed ? verdictOf(*computed, range) : Judged();
+    }
+    default:
+        return {};
+    }
+}
+
+QString refusal(Judged::Verdict verdict, Range range) {
+    switch (verdict) {
+    case Judged::Verdict::TooLarge:
+        return QStringLiteral("is too large: the largest it takes is %1").arg(range.highest);
+    case Judged::Verdict::TooSmall:
+        return QStringLiteral("is too small: the smallest it takes is %1").arg(range.lowest);
+    default:
+        break;
+    }
+    if (!range.count)
+        return QStringLiteral("is not an integer from %1 to %2").arg(range.lowest).arg(range.highest);
+    if (range.lowest != Range().lowest)
+        return QStringLiteral("is not an integer of %1 or more").arg(range.lowest);
+    return QStringLiteral("is not an integer");
+}
+
+QString writtenText(QStringView written) { return textExcerpt(written.toString(), kShownCharacters); }
+
+QString named(const Primitive& value, QStringView written) {
+    if (!written.isEmpty())
+        return writtenText(written);
+    switch (value.type()) {
+    case Primitive::Type::String:
+        return QLatin1Char('"') + textExcerpt(value.toQString(), kShownCharacters) + QLatin1Char('"');
+    case Primitive::Type::Number:
+        return shortest(value.getNumber());
+    case Primitive::Type::Null:
+        return QStringLiteral("null");
+    default:
+        return textExcerpt(value.toQString(), kShownCharacters);
+    }
+}
 
 Primitive read(const QSettings& store, const QString& key, Primitive::Type type, const Primitive& fallback,
                Range range) {
@@ -73,6 +233,7 @@ Primitive read(const QSettings& store, const QString& key, Primitive::Type type,
     if (!stored.isValid())
         return Primitive();
     const QString text = stored.toString().trimmed();
+    Judged judged;
     switch (type) {
     case Primitive::Type::Boolean:
         if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
@@ -80,30 +241,37 @@ Primitive read(const QSettings& store, const QString& key, Primitive::Type type,
         if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
             return Primitive::False();
         break;
-    case Primitive::Type::Integer: {
-        bool number = false;
-        const qlonglong value = text.toLongLong(&number);
-        if (number && inRange(value, range))
-            return Primitive::Integer(value);
+    case Primitive::Type::Integer:
+        judged = judgeText(text, range);
+        if (judged.verdict == Judged::Verdict::Taken)
+            return Primitive::Integer(judged.value);
         break;
-    }
     default:
         return Primitive::String(string_t(stored.toString()));
     }
-    bool number = false;
-    const double value = text.toDouble(&number);
-    warn(store.fileName(), key, stored.toString(), type, fallback, range,
-         type == Primitive::Type::Integer && number && tooLarge(value, range));
+    warn(store.fileName(), key, writtenText(stored.toString()),
+         what(type, judged.verdict, range), fallback);
     return Primitive();
 }
 
-bool fits(const QString& file, const qname_t& key, const Primitive& value, const Primitive& fallback, Range range) {
+bool fits(const QString& file, const qname_t& key, Primitive& value, QStringView written, const Primitive& fallback,
+          Range range) {
     const Primitive::Type type = fallback.type();
-    if (fallback.isVoid() || (value.type() == type && (type != Primitive::Type::Integer || inRange(value.getInteger(), range))))
+    if (fallback.isVoid())
         return true;
+    Judged judged;
+    if (type == Primitive::Type::Integer) {
+        judged = judge(value, written, range);
+        if (judged.verdict == Judged::Verdict::Taken) {
+            value = Primitive::Integer(judged.value);
+            return true;
+        }
+    } else if (value.type() == type) {
+        return true;
+    }
     // The key as the file writes it.
-    warn(file, key.str().q_str().replace(QLatin1String("::"), QLatin1String(".")), written(value), type, fallback,
-         range, type == Primitive::Type::Integer && tooLarge(value, range));
+    warn(file, key.str().q_str().replace(QLatin1String("::"), QLatin1String(".")), named(value, written),
+         what(type, judged.verdict, range), fallback);
     return false;
 }
 
