@@ -171,4 +171,62 @@ TEST_F(ConsoleRun, ARelativeImportArchiveIsReadFromTheWorkingFolder) {
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
 }
 
+// A whole number that the settings file writes as a number is the integer it is, as a script's
+// 5.0 is: taken without a word.
+TEST_F(ConsoleRun, AWholeNumberWrittenAsANumberIsTheSettingsInteger) {
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    QFile settings(mWorld.path(QStringLiteral("bin/settings.jexconf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("app.http.timeout = 5.0;\napp.settings.max_load_size = 1e6;\n");
+    settings.close();
+    const QString script = mWorld.writeFile(
+        QStringLiteral("start.jex"),
+        "print(\"timeout=\", Application.getProperty(\"app.http.timeout\"), \" size=\",\n"
+        "      Application.getProperty(\"app.settings.max_load_size\"));\n_quit();\n");
+    ASSERT_FALSE(script.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("timeout=5 size=1000000")}) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("is not an integer"))) << run.output.toStdString();
+}
+
+// Formats as a script builds them reach the terminal whole: a NUL shows by its sign and the
+// line goes on, a character of two units is one, and a format of 200,000 characters is quoted
+// by its first hundred and formatted at once.
+TEST_F(ConsoleRun, FormatsReachTheTerminalWhole) {
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const QString script = mWorld.writeFile(QStringLiteral("formats.jex"),
+                                            "var nul = String.fromCharCode(0);\n"
+                                            "var smile = String.fromCharCode(0xD83D, 0xDE00);\n"
+                                            "print((12).toString(\"99\" + nul + \"kg\"), \" end\");\n"
+                                            "print((5).toString(\"9\" + smile + \"9\"), \" end\");\n"
+                                            "var text = \"9\";\n"
+                                            "while (text.length < 200000) text += text;\n"
+                                            "print((5).toString(text.substring(0, 199999) + \"#\"), \" end\");\n"
+                                            "_quit();\n");
+    ASSERT_FALSE(script.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString nul(QChar(0x2400));
+    const QString smile = QString::fromUtf16(u"\U0001F600");
+    EXPECT_EQ(printedLines(run.output),
+              (QStringList{QStringLiteral("12") + nul + QStringLiteral("?k?g? end"),
+                           QStringLiteral("5") + smile + QStringLiteral("? end"), QStringLiteral("5#? end")}))
+        << run.output.toStdString();
+    const QString held = QStringLiteral(", which is no character of the number format language; ");
+    for (const QString& warned :
+         {QStringLiteral("the format \"99") + nul + QStringLiteral("kg\" holds U+0000 at position 3") + held,
+          QStringLiteral("the format \"9") + smile + QStringLiteral("9\" holds \"") + smile +
+              QStringLiteral("\" at position 2") + held + QStringLiteral("it is written as \"") + smile +
+              QStringLiteral("?\""),
+          QStringLiteral("the format \"") + QString(100, QLatin1Char('9')) +
+              QStringLiteral("...\" holds \"#\" at position 200000") + held})
+        EXPECT_TRUE(run.output.contains(warned)) << warned.toStdString() << "\n" << run.output.toStdString();
+    EXPECT_LT(run.output.size(), 10000) << "the long format is quoted in part";
+}
+
 } // namespace

@@ -256,6 +256,69 @@ TEST_F(NumberObjectScript, AFormatOutsideTheLanguageIsWarnedOfOncePerText) {
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, start), expected);
 }
 
+// A format is read by characters: one beyond the first plane (two UTF-16 units) is echoed once
+// with "?", and the warning names it and counts positions by characters; a NUL cuts neither
+// the text nor the warning, which names it by its code; a long format is quoted by its first
+// hundred characters, and formatting it takes a single pass.
+TEST_F(NumberMembers, FormatsAreReadByCharacters) {
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const QString nul(QChar(0));
+    const QString high(QChar(0xD800));
+    const QString nines(199999, QLatin1Char('9'));
+    struct Case {
+        const char* cls;
+        QString format;
+        QString text;
+        QString warned; // what follows "the format \"", empty for no warning
+    };
+    const QString unknown = QStringLiteral(", which is no character of the number format language; ");
+    const Case cases[] = {
+        {"Number", QStringLiteral("9") + emoji + QStringLiteral("9"), QStringLiteral("5") + emoji + QStringLiteral("?"),
+         QStringLiteral("9") + emoji + QStringLiteral("9\" holds \"") + emoji + QStringLiteral("\" at position 2") +
+             unknown + QStringLiteral("it is written as \"") + emoji + QStringLiteral("?\"")},
+        {"Fixed", emoji + emoji + QStringLiteral("99"), emoji + QStringLiteral("?") + emoji + QStringLiteral("?5"),
+         emoji + emoji + QStringLiteral("99\" holds \"") + emoji + QStringLiteral("\" at position 1") + unknown +
+             QStringLiteral("it is written as \"") + emoji + QStringLiteral("?\"")},
+        {"Number", QStringLiteral("9") + emoji + QStringLiteral("k9"),
+         QStringLiteral("5") + emoji + QStringLiteral("?k?"),
+         QStringLiteral("9") + emoji + QStringLiteral("k9\" holds \"") + emoji + QStringLiteral("\" at position 2") +
+             unknown + QStringLiteral("it is written as \"") + emoji + QStringLiteral("?\"")},
+        {"Number", QStringLiteral("99") + nul + QStringLiteral("kg"), QStringLiteral("5") + nul + QStringLiteral("?k?g?"),
+         QStringLiteral("99") + nul + QStringLiteral("kg\" holds U+0000 at position 3") + unknown +
+             QStringLiteral("it is written as U+0000 followed by \"?\"")},
+        // Half of a pair alone is a character of its own, named by its code.
+        {"Number", QStringLiteral("9") + high, QStringLiteral("5") + high + QStringLiteral("?"),
+         QStringLiteral("9") + high + QStringLiteral("\" holds U+D800 at position 2") + unknown +
+             QStringLiteral("it is written as U+D800 followed by \"?\"")},
+        {"Number", QStringLiteral("\"") + emoji + QStringLiteral("\"99"), emoji + QStringLiteral("5"), QString()},
+        {"Number", nines + QStringLiteral("#"), QStringLiteral("5#?"),
+         QString(100, QLatin1Char('9')) + QStringLiteral("...\" holds \"#\" at position 200000") + unknown +
+             QStringLiteral("it is written as \"#?\"")},
+        {"Number", emoji + nines, emoji + QStringLiteral("?5"),
+         emoji + QString(99, QLatin1Char('9')) + QStringLiteral("...\" holds \"") + emoji +
+             QStringLiteral("\" at position 1") + unknown + QStringLiteral("it is written as \"") + emoji +
+             QStringLiteral("?\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format.left(20).toStdString());
+        LogRecorder log;
+        const Reference::Local<IJEXObject> object = std::string(c.cls) == "Fixed"
+                                                        ? context().makeFixedObject(fixed_t::fromInteger(5))
+                                                        : context().makeNumberObject(5);
+        const Variant result = object->method(sym(u"toString"), -1)
+                                   .invoke({Variant(Primitive::String(string_t(c.format)))}, false);
+        EXPECT_EQ(result.toString().q_str(), c.text);
+        const QString start = QStringLiteral(" : the format \"");
+        const std::vector<QString> warned = log.find(LogLevel::Warning, LogType::ClsLib, start);
+        if (c.warned.isEmpty()) {
+            EXPECT_TRUE(warned.empty());
+        } else {
+            ASSERT_EQ(warned.size(), 1u);
+            EXPECT_EQ(warned.front(), QLatin1String(c.cls) + QStringLiteral(".toString") + start + c.warned);
+        }
+    }
+}
+
 TEST_F(NumberMembers, NativeStringArgumentsAreFormatsToo) {
     EXPECT_EQ(call(1234.5, u"toString", {Variant(Primitive::NativeString("9,990.00"))}), "1,234.50");
     EXPECT_EQ(call(255, u"toString", {Variant(Primitive::Integer(16))}), "ff");

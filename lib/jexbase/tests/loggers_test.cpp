@@ -61,6 +61,17 @@ TEST_F(LoggersTest, QDebugLoggerSplitsLinesKeepingEmptyOnes) {
     EXPECT_EQ(qt.messages[2], std::make_pair(QtWarningMsg, QString("third")));
 }
 
+// A NUL in a line (a script's text, a format it printed) is shown by its sign, and the line
+// goes on after it.
+TEST_F(LoggersTest, QDebugLoggerKeepsALineWholePastANul) {
+    QDebugLogger logger(false);
+    QtMessages qt;
+    logger.write(kNow, LogLevel::Info, LogType::App, QString::fromUtf16(u"a\0b\nc\0", 6), nullptr);
+    ASSERT_EQ(qt.messages.size(), 2u);
+    EXPECT_EQ(qt.messages[0].second, QString::fromUtf16(u"a\u2400b"));
+    EXPECT_EQ(qt.messages[1].second, QString::fromUtf16(u"c\u2400"));
+}
+
 TEST_F(LoggersTest, QDebugLoggerMapsLevelsToQtSeverities) {
     const std::pair<LogLevel, int> cases[] = {
         {LogLevel::Verbose, QtDebugMsg},   {LogLevel::Debug, QtDebugMsg},   {LogLevel::Info, QtInfoMsg},

@@ -5,6 +5,7 @@
 
 #include <jex/logging/log.h>
 #include <jex/types/strings.h>
+#include <jex/types/text_excerpt.h>
 
 #include <QString>
 #include <QTextStream>
@@ -51,6 +52,11 @@ struct Template {
     // A sign or currency element is leading until a digit place or "@" came before it.
     bool leading() const { return integerPlaces.empty() && fractionPlaces.empty() && !freeForm; }
 };
+
+// Whether the units at `i` are one character in two (an emoji, a rare CJK ideograph).
+bool isPair(const QString& text, int i) {
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+}
 
 bool isMinusElement(const QString& format, int i) {
     return format.at(i) == QLatin1Char('M') && i + 1 < format.size() && format.at(i + 1) == QLatin1Char('I');
@@ -388,6 +394,9 @@ QString assemble(const QString& format, const QString& number, char16_t literalM
             break;
         default:
             out += c;
+            // A character beyond the first plane takes two units: it is echoed whole, once.
+            if (isPair(format, i))
+                out += format.at(++i);
             out += QLatin1Char('?');
             break;
         }
@@ -424,6 +433,9 @@ bool hasTemplateCharacter(const QString& format) {
     return false;
 }
 
+// A warning quotes this much of a format, which a script may build at any length.
+constexpr int kQuotedCharacters = 100;
+
 // The format texts already warned of, as hashes in a fixed table: a script that builds ever
 // new formats costs no memory, and once the table is full nothing more is warned.
 class WarnedFormats {
@@ -455,16 +467,27 @@ void warnOfUnknownCharacter(const char* member, bool compatMode, const string_t&
     static WarnedFormats warned;
     if (!warned.firstTime(format))
         return;
-    const QChar c = format.at(at);
+    // Counted and named by characters, as a reader of the format sees them.
+    int position = 1;
+    for (int i = 0; i < at; i += isPair(format, i) ? 2 : 1)
+        ++position;
+    const QString c = format.mid(at, isPair(format, at) ? 2 : 1);
+    const uint code = c.size() == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
+    // One that shows nothing (a NUL, a control character, a no-break space) is named by its code.
+    const bool shown = QChar::isPrint(code) && !QChar::isSpace(code);
+    const QString name = shown ? QLatin1Char('"') + c + QLatin1Char('"')
+                               : QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
     Log::w(LogType::ClsLib, [&](QTextStream& s) {
-        s << member << " : the format \"" << format << "\" holds \"" << c << "\" at position " << at + 1
-          << ", which is no character of the number format language; ";
+        s << member << " : the format \"" << textExcerpt(format, kQuotedCharacters) << "\" holds " << name
+          << " at position " << position << ", which is no character of the number format language; ";
         if (!hasTemplateCharacter(format))
             s << "with no template character the format gives the plain number text";
-        else if (c == QLatin1Char('M'))
+        else if (c == QLatin1String("M"))
             s << "it is written as \"?\"";
-        else
+        else if (shown)
             s << "it is written as \"" << c << "?\"";
+        else
+            s << "it is written as " << name << " followed by \"?\"";
     });
 }
 
