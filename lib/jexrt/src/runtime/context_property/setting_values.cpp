@@ -7,7 +7,9 @@
 #include <QSettings>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace jex::setting_values {
