@@ -186,8 +186,14 @@ Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
     loader::Response& response = *answer;
     if (response.statusCode() != 0 && HostLocator(target) == mLocator)
         mServerAnswered = true;
-    if (response.statusCode() == 408)
-        throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(tr("request is timeout")));
+    if (response.statusCode() == 408) {
+        // The transport gave up waiting, or the server itself said it did.
+        const std::int64_t waited = response.waitedInVain();
+        throw loader::statusFailure(
+            {408, false, waited},
+            string_t(waited > 0 ? tr("the server did not answer within %1 s").arg(waited)
+                                : tr("the server answered 408 (request timeout)")));
+    }
     if (savesToFile)
         response.close();
     return Variant(HttpResponseObject::make(context(), std::move(response)));
