@@ -389,8 +389,8 @@ TEST_F(HttpExchangeTest, KnownCredentialsGoWithTheFirstRequestOnTheConnectionOfA
     EXPECT_EQ(basic.connections, 1);
 }
 
-// A refusal whose body is long, or runs to the close, is not read to its end: the request goes
-// on a new connection.
+// A refusal whose body is long, runs to the close or stalls is not read to its end: the request
+// goes on a new connection.
 TEST_F(HttpExchangeTest, ARefusalWithALongBodyLeavesItsConnection) {
     const QByteArray accepted = "Basic " + QByteArray("u:p").toBase64();
     const QByteArray challenge = "WWW-Authenticate: Basic realm=\"r\"\r\n";
@@ -400,6 +400,8 @@ TEST_F(HttpExchangeTest, ARefusalWithALongBodyLeavesItsConnection) {
     } cases[] = {
         {"a long body", HttpAnswer{401, {{"WWW-Authenticate", "Basic realm=\"r\""}}, QByteArray(200 * 1024, 'x')}},
         {"a body to the close", HttpAnswer{0, {}, {}, 0, false, 0, "HTTP/1.1 401 No\r\n" + challenge + "\r\nlocked", true}},
+        {"a body that stalls",
+         HttpAnswer{0, {}, {}, 0, false, 0, "HTTP/1.1 401 No\r\n" + challenge + "Content-Length: 100\r\n\r\nlocked", true}},
     };
     for (const auto& c : cases) {
         LoopbackHttpServer server([&](const HttpExchange& e) {
@@ -407,7 +409,9 @@ TEST_F(HttpExchangeTest, ARefusalWithALongBodyLeavesItsConnection) {
         });
         QUrl url = server.url(QStringLiteral("/x"));
         url.setUserInfo(QStringLiteral("u:p"));
-        const loader::Response response = load(loader::Request(url));
+        loader::Request request(url);
+        request.setTimeout(20); // a wait for the stalled body ends the test, not the hour's limit
+        const loader::Response response = load(std::move(request));
         EXPECT_EQ(response.statusCode(), 200) << c.name;
         EXPECT_EQ(*response.body(), QByteArray("open")) << c.name;
         EXPECT_EQ(server.connections, 2) << c.name;

@@ -27,6 +27,7 @@ constexpr qint64 kSocketBuffer = 256 * 1024;
 // The most of a refusal's or a redirect's body that is read to keep its connection: such
 // bodies are a short page; reading a longer one costs more than a new connection.
 constexpr qint64 kMostPassedOver = 64 * 1024;
+constexpr int kPassingMs = 1000;
 
 bool isTls(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
@@ -175,6 +176,11 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
     setUrl(request.url());
     setOperation(operation);
     QIODevice::open(QIODevice::ReadOnly);
+    mPassingBound.setSingleShot(true);
+    connect(&mPassingBound, &QTimer::timeout, this, [this] {
+        if (mPassing && !mEnded)
+            nextExchange(false);
+    });
     // From the event loop: the caller bounds the reply's buffer and listens to it first.
     QMetaObject::invokeMethod(
         this, [this] {
@@ -580,6 +586,7 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
 HttpWireReply::Turn HttpWireReply::passOver() {
     mPassing = true;
     mPassedOver = 0;
+    mPassingBound.start(kPassingMs);
     return Turn::PassOver;
 }
 
@@ -594,6 +601,7 @@ bool HttpWireReply::passedOver(qint64 bodyBytes, bool leftover) {
 
 void HttpWireReply::nextExchange(bool keepConnection) {
     mPassing = false;
+    mPassingBound.stop();
     leaveConnection(keepConnection);
     beginExchange(false);
 }

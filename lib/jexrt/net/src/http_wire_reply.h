@@ -15,6 +15,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -89,8 +90,9 @@ private:
     void rememberAccepted(Authentication& auth, bool proxy);
     QString siteOf(bool proxy) const;
     // The rest of an answer that leads to another exchange (a call for credentials, a redirect)
-    // is read and passed over, so that its connection carries that exchange, when it is short;
-    // one that runs to the close, or on past a bound, leaves its connection.
+    // is read and passed over, so that its connection carries that exchange, when it is short
+    // and comes at once; one that runs to the close, on past a bound or stalls leaves its
+    // connection.
     Turn passOver();
     // Passes over the bytes; true once the next exchange began.
     bool passedOver(qint64 bodyBytes, bool leftover);
@@ -121,6 +123,7 @@ private:
     bool mAsking = false; // credentials are being asked for: the connection is read afterwards
     bool mPassing = false; // the answer is passed over: another exchange follows
     qint64 mPassedOver = 0;
+    QTimer mPassingBound; // a body that stalls is not waited for
     Authentication mServerAuth;
     Authentication mProxyAuth;
     // The body as it came, and how much of it was read.
