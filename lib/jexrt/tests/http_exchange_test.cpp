@@ -45,6 +45,22 @@ protected:
             return true;
         });
     }
+
+    // One parameter of the request's Digest "Authorization".
+    static QByteArray digestParam(const HttpExchange& e, const char* name) {
+        const QRegularExpression re(QStringLiteral("%1=\"?([^\",]*)").arg(QLatin1String(name)));
+        return re.match(QString::fromLatin1(e.header("Authorization"))).captured(1).toLatin1();
+    }
+    // Whether the request's Digest "Authorization" is alice's (password s3cret) in the realm
+    // "vault", for its target and the nonce it names.
+    static bool isAlicesDigest(const HttpExchange& e) {
+        const auto md5 = [](const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
+        const auto param = [&e](const char* name) { return digestParam(e, name); };
+        const QByteArray secret = md5("alice:vault:s3cret");
+        return e.header("Authorization").startsWith("Digest ") && param("uri") == e.target &&
+               param("response") == md5(secret + ':' + param("nonce") + ':' + param("nc") + ':' + param("cnonce") +
+                                        ":auth:" + md5(e.method + ':' + param("uri")));
+    }
 };
 
 TEST_F(HttpExchangeTest, RequestsInTurnShareAConnectionUntilTheServerClosesIt) {
@@ -190,19 +206,7 @@ TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
 // realm answers with what the server accepted, and the prompt is not asked again.
 TEST_F(HttpExchangeTest, DigestCredentialsFromThePromptServeTheRealmsNextRequestsToo) {
     const QByteArray nonce = "4f1c8e0a";
-    const auto accepted = [&nonce](const HttpExchange& e) {
-        const QByteArray given = e.header("Authorization");
-        const auto param = [&given](const char* name) {
-            const QRegularExpression re(QStringLiteral("%1=\"?([^\",]*)").arg(QLatin1String(name)));
-            return re.match(QString::fromLatin1(given)).captured(1).toLatin1();
-        };
-        const auto md5 = [](const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
-        const QByteArray secret = md5("alice:vault:s3cret");
-        const QByteArray request = md5(e.method + ':' + param("uri"));
-        return given.startsWith("Digest ") && param("uri") == e.target &&
-               param("response") ==
-                   md5(secret + ':' + nonce + ':' + param("nc") + ':' + param("cnonce") + ":auth:" + request);
-    };
+    const auto accepted = [&nonce](const HttpExchange& e) { return isAlicesDigest(e) && digestParam(e, "nonce") == nonce; };
     LoopbackHttpServer server([&](const HttpExchange& e) {
         if (!accepted(e))
             return HttpAnswer{401, {{"WWW-Authenticate", "Digest realm=\"vault\", qop=\"auth\", nonce=\"" + nonce + "\""}},
@@ -323,18 +327,9 @@ TEST_F(HttpExchangeTest, KnownCredentialsGoWithTheFirstRequestOnTheConnectionOfA
     QByteArray nonce = "4f1c8e0a";
     std::vector<QByteArray> counts; // of the answers the server accepted
     LoopbackHttpServer digest([&](const HttpExchange& e) {
-        const QByteArray given = e.header("Authorization");
-        const auto param = [&given](const char* name) {
-            const QRegularExpression re(QStringLiteral("%1=\"?([^\",]*)").arg(QLatin1String(name)));
-            return re.match(QString::fromLatin1(given)).captured(1).toLatin1();
-        };
-        const auto md5 = [](const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
-        const QByteArray secret = md5("alice:vault:s3cret");
-        const bool right = given.startsWith("Digest ") && param("uri") == e.target &&
-                           param("response") == md5(secret + ':' + param("nonce") + ':' + param("nc") + ':' +
-                                                    param("cnonce") + ":auth:" + md5(e.method + ':' + param("uri")));
-        if (right && param("nonce") == nonce) {
-            counts.push_back(param("nc"));
+        const bool right = isAlicesDigest(e);
+        if (right && digestParam(e, "nonce") == nonce) {
+            counts.push_back(digestParam(e, "nc"));
             return HttpAnswer{200, {}, "open"};
         }
         const QByteArray stale = right ? ", stale=true" : "";
