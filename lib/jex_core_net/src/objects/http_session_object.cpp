@@ -187,10 +187,11 @@ Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
     if (response.statusCode() != 0 && HostLocator(target) == mLocator)
         mServerAnswered = true;
     if (response.statusCode() == 408) {
-        // The transport gave up waiting, or the server itself said it did.
+        // The transport gave up waiting, or the server itself said it did. The error is the
+        // script's: it carries no status, which would tell a start page that its script was
+        // not answered.
         const std::int64_t waited = response.waitedInVain();
-        throw loader::statusFailure(
-            {408, false, waited},
+        throw exceptions::SYS::ResourceLoading_CommunicationError(
             string_t(waited > 0 ? tr("the server did not answer within %1 s").arg(waited)
                                 : tr("the server answered 408 (request timeout)")));
     }
