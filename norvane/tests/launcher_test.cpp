@@ -515,6 +515,9 @@ TEST_F(LauncherFromAServer, TheHttpTimeOutEndsAStartThatGetsNoAnswer) {
                                                          "within 2 s)")))
             << windows << ": " << ended.output.toStdString();
         EXPECT_FALSE(ended.output.contains(QStringLiteral("http status failed [408]"))) << windows;
+        // No server answered 408: the log line that names the script says what happened.
+        EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex (the server did not answer within 2 s)"))) << windows;
+        EXPECT_FALSE(ended.output.contains(QStringLiteral("[408]"))) << windows;
     }
 }
 

@@ -63,6 +63,8 @@ protected:
                   return HttpAnswer{200, {}, "a\r\nb\n\nc"};
               if (exchange.target == "/bom")
                   return HttpAnswer{200, {}, "\xEF\xBB\xBFone\ntwo"};
+              if (exchange.target == "/moved")
+                  return HttpAnswer{302, {{"Location", "/app/landed"}}, "moved"};
               if (exchange.target == "/cookie")
                   return HttpAnswer{200, {{"Set-Cookie", "sid=s1; Path=/"}}, "c"};
               if (exchange.target.startsWith("/misframed/")) {
@@ -100,6 +102,13 @@ TEST_F(HttpSessionScript, RelativeUrlsResolveAgainstTheScriptsOwnUrl) {
     EXPECT_EQ(targets(), (std::vector<QByteArray>{"/app/data/x.xml", "/x", "/app/main.jex", "/app/data/x.xml", "/x"}));
 }
 
+// A response's url is the URL that answered: where a redirect led, not the one asked for.
+TEST_F(HttpSessionScript, AResponsesUrlIsTheOneThatAnswered) {
+    EXPECT_EQ(runHere("var s = HttpSession.getSession(); var r = s.get(\"/moved\");\n"
+                      "out.report(r.status, r.readLine(), r.url == s.protocol + \"://\" + s.server + \"/app/landed\");\n"),
+              (std::vector<std::string>{"200 \"body of /app/landed\" true"}));
+}
+
 TEST_F(HttpSessionScript, ErrorStatusesReturnResponsesAndATimeOutRaises) {
     const std::string timeout = codes(exceptions::SYS::ResourceLoading_CommunicationError(string_t(u"x")));
     EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"
@@ -108,7 +117,8 @@ TEST_F(HttpSessionScript, ErrorStatusesReturnResponsesAndATimeOutRaises) {
                       "var r = s.createRequest(\"/hold\"); r.timeout = 1;\n"
                       "try { s.get(r); out.report(\"answered\"); }\n"
                       "catch (e) { out.report(e.code, e.subCode, e.message); }\n"),
-              (std::vector<std::string>{"404 500 failed", timeout + " \"ResourceLoading_CommunicationError(request is timeout)\""}));
+              (std::vector<std::string>{"404 500 failed", timeout + " \"ResourceLoading_CommunicationError(the server did "
+                                                                    "not answer within 1 s)\""}));
 }
 
 TEST_F(HttpSessionScript, ARequestObjectIsSentOnceAndOnlyByItsOwnSession) {

@@ -45,6 +45,22 @@ protected:
             return true;
         });
     }
+
+    // One parameter of the request's Digest "Authorization".
+    static QByteArray digestParam(const HttpExchange& e, const char* name) {
+        const QRegularExpression re(QStringLiteral("%1=\"?([^\",]*)").arg(QLatin1String(name)));
+        return re.match(QString::fromLatin1(e.header("Authorization"))).captured(1).toLatin1();
+    }
+    // Whether the request's Digest "Authorization" is alice's (password s3cret) in the realm
+    // "vault", for its target and the nonce it names.
+    static bool isAlicesDigest(const HttpExchange& e) {
+        const auto md5 = [](const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
+        const auto param = [&e](const char* name) { return digestParam(e, name); };
+        const QByteArray secret = md5("alice:vault:s3cret");
+        return e.header("Authorization").startsWith("Digest ") && param("uri") == e.target &&
+               param("response") == md5(secret + ':' + param("nonce") + ':' + param("nc") + ':' + param("cnonce") +
+                                        ":auth:" + md5(e.method + ':' + param("uri")));
+    }
 };
 
 TEST_F(HttpExchangeTest, RequestsInTurnShareAConnectionUntilTheServerClosesIt) {
@@ -190,19 +206,7 @@ TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
 // realm answers with what the server accepted, and the prompt is not asked again.
 TEST_F(HttpExchangeTest, DigestCredentialsFromThePromptServeTheRealmsNextRequestsToo) {
     const QByteArray nonce = "4f1c8e0a";
-    const auto accepted = [&nonce](const HttpExchange& e) {
-        const QByteArray given = e.header("Authorization");
-        const auto param = [&given](const char* name) {
-            const QRegularExpression re(QStringLiteral("%1=\"?([^\",]*)").arg(QLatin1String(name)));
-            return re.match(QString::fromLatin1(given)).captured(1).toLatin1();
-        };
-        const auto md5 = [](const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
-        const QByteArray secret = md5("alice:vault:s3cret");
-        const QByteArray request = md5(e.method + ':' + param("uri"));
-        return given.startsWith("Digest ") && param("uri") == e.target &&
-               param("response") ==
-                   md5(secret + ':' + nonce + ':' + param("nc") + ':' + param("cnonce") + ":auth:" + request);
-    };
+    const auto accepted = [&nonce](const HttpExchange& e) { return isAlicesDigest(e) && digestParam(e, "nonce") == nonce; };
     LoopbackHttpServer server([&](const HttpExchange& e) {
         if (!accepted(e))
             return HttpAnswer{401, {{"WWW-Authenticate", "Digest realm=\"vault\", qop=\"auth\", nonce=\"" + nonce + "\""}},
@@ -285,6 +289,162 @@ TEST_F(HttpExchangeTest, CredentialsRefusedAgainEndInTheServersRefusal) {
     EXPECT_EQ(*response.body(), QByteArray("no"));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(server.received.size(), 2u);
+}
+
+// Credentials that the URL names are the ones used: refused, they get the refusal (or, with a
+// box to ask, the box), never credentials remembered for the same realm.
+TEST_F(HttpExchangeTest, CredentialsInTheUrlThatTheServerRefusesGetItsRefusal) {
+    const QByteArray accepted = "Basic " + QByteArray("u:p").toBase64();
+    LoopbackHttpServer server([&accepted](const HttpExchange& e) {
+        if (e.header("Authorization") == accepted)
+            return HttpAnswer{200, {}, "open"};
+        return HttpAnswer{401, {{"WWW-Authenticate", "Basic realm=\"shop\""}}, "locked"};
+    });
+    const auto named = [&server](const char* userInfo) {
+        QUrl url = server.url(QStringLiteral("/shop/page"));
+        url.setUserInfo(QString::fromLatin1(userInfo));
+        return url;
+    };
+    ASSERT_EQ(load(loader::Request(named("u:p"))).statusCode(), 200);
+    const loader::Response refused = load(loader::Request(named("u:wrong")));
+    EXPECT_EQ(refused.statusCode(), 401);
+    EXPECT_EQ(*refused.body(), QByteArray("locked"));
+    int asked = 0;
+    const auto previous = answerPrompt(asked, QStringLiteral("u"), QStringLiteral("p"));
+    const int afterAsking = load(loader::Request(named("u:wrong"))).statusCode();
+    credentials_prompt::install(previous);
+    EXPECT_EQ(afterAsking, 200);
+    EXPECT_EQ(asked, 1);
+    // A request that names none goes with those the server accepted.
+    EXPECT_EQ(load(loader::Request(server.url(QStringLiteral("/shop/other")))).statusCode(), 200);
+}
+
+// Credentials the server accepted go with the first request into the space they protect (a
+// Digest realm without a domain: the whole server; Basic: the folder asked for), each Digest
+// answer counting on the nonce, and a new nonce of the server is answered without asking; a
+// refusal or a redirect with a short body leaves its connection to the request that follows.
+TEST_F(HttpExchangeTest, KnownCredentialsGoWithTheFirstRequestOnTheConnectionOfAShortRefusal) {
+    QByteArray nonce = "4f1c8e0a";
+    std::vector<QByteArray> counts; // of the answers the server accepted
+    LoopbackHttpServer digest([&](const HttpExchange& e) {
+        const bool right = isAlicesDigest(e);
+        if (right && digestParam(e, "nonce") == nonce) {
+            counts.push_back(digestParam(e, "nc"));
+            return HttpAnswer{200, {}, "open"};
+        }
+        const QByteArray stale = right ? ", stale=true" : "";
+        return HttpAnswer{401, {{"WWW-Authenticate", "Digest realm=\"vault\", qop=\"auth\", nonce=\"" + nonce + "\"" + stale}},
+                          "locked"};
+    });
+    int asked = 0;
+    const auto previous = answerPrompt(asked, QStringLiteral("alice"), QStringLiteral("s3cret"));
+    for (const char* path : {"/a", "/b/c", "/d"})
+        EXPECT_EQ(load(loader::Request(digest.url(QString::fromLatin1(path)))).statusCode(), 200) << path;
+    EXPECT_EQ(digest.received.size(), 4u);
+    EXPECT_EQ(digest.connections, 1);
+    EXPECT_EQ(counts, (std::vector<QByteArray>{"00000001", "00000002", "00000003"}));
+    nonce = "77e0aa31";
+    EXPECT_EQ(load(loader::Request(digest.url(QStringLiteral("/e")))).statusCode(), 200);
+    credentials_prompt::install(previous);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(digest.received.size(), 6u);
+    EXPECT_EQ(digest.connections, 1);
+
+    const QByteArray accepted = "Basic " + QByteArray("bob:pw").toBase64();
+    LoopbackHttpServer basic([&accepted](const HttpExchange& e) {
+        if (e.target == "/moved")
+            return HttpAnswer{302, {{"Location", "/dir/x"}}, "moved"};
+        if (e.header("Authorization") != accepted)
+            return HttpAnswer{401, {{"WWW-Authenticate", "Basic realm=\"r\""}}, "locked"};
+        return HttpAnswer{200, {}, "open"};
+    });
+    const auto bob = [&basic](const char* path) {
+        QUrl url = basic.url(QString::fromLatin1(path));
+        url.setUserInfo(QStringLiteral("bob:pw"));
+        return url;
+    };
+    const struct {
+        const char* path;
+        bool named;         // the URL names the credentials
+        std::size_t exchanges;
+    } steps[] = {
+        {"/dir/a", true, 2},   // refused, then answered
+        {"/dir/b", false, 1},  // in the folder: known from the start
+        {"/dir/sub/c", true, 1},
+        {"/elsewhere", false, 2}, // outside it: refused, then answered with the realm's
+        {"/moved", false, 2},  // the redirect's body is read; its target is in the folder
+    };
+    for (const auto& step : steps) {
+        const std::size_t before = basic.received.size();
+        EXPECT_EQ(load(loader::Request(step.named ? bob(step.path) : basic.url(QString::fromLatin1(step.path)))).statusCode(),
+                  200)
+            << step.path;
+        EXPECT_EQ(basic.received.size() - before, step.exchanges) << step.path;
+    }
+    EXPECT_EQ(basic.connections, 1);
+}
+
+// A refusal whose body is long, runs to the close or stalls is not read to its end: the request
+// goes on a new connection.
+TEST_F(HttpExchangeTest, ARefusalWithALongBodyLeavesItsConnection) {
+    const QByteArray accepted = "Basic " + QByteArray("u:p").toBase64();
+    const QByteArray challenge = "WWW-Authenticate: Basic realm=\"r\"\r\n";
+    const struct {
+        const char* name;
+        HttpAnswer refusal;
+    } cases[] = {
+        {"a long body", HttpAnswer{401, {{"WWW-Authenticate", "Basic realm=\"r\""}}, QByteArray(200 * 1024, 'x')}},
+        {"a body to the close", HttpAnswer{0, {}, {}, 0, false, 0, "HTTP/1.1 401 No\r\n" + challenge + "\r\nlocked", true}},
+        {"a body that stalls",
+         HttpAnswer{0, {}, {}, 0, false, 0, "HTTP/1.1 401 No\r\n" + challenge + "Content-Length: 100\r\n\r\nlocked", true}},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttpServer server([&](const HttpExchange& e) {
+            return e.header("Authorization") == accepted ? HttpAnswer{200, {}, "open"} : c.refusal;
+        });
+        QUrl url = server.url(QStringLiteral("/x"));
+        url.setUserInfo(QStringLiteral("u:p"));
+        loader::Request request(url);
+        request.setTimeout(20); // a wait for the stalled body ends the test, not the hour's limit
+        const loader::Response response = load(std::move(request));
+        EXPECT_EQ(response.statusCode(), 200) << c.name;
+        EXPECT_EQ(*response.body(), QByteArray("open")) << c.name;
+        EXPECT_EQ(server.connections, 2) << c.name;
+    }
+}
+
+// Only NTLM or Negotiate on offer: the refusal stands, nobody is asked, and it says why.
+TEST_F(HttpExchangeTest, AServerThatTakesOnlySchemesNotSpokenHereIsToldSo) {
+    const struct {
+        QList<QPair<QByteArray, QByteArray>> fields;
+        const char* note; // empty: an ordinary refusal
+    } cases[] = {
+        {{{"WWW-Authenticate", "NTLM"}}, "the server takes credentials only by NTLM, which this runtime does not speak"},
+        {{{"WWW-Authenticate", "Negotiate"}, {"WWW-Authenticate", "NTLM"}},
+         "the server takes credentials only by Negotiate or NTLM, which this runtime does not speak"},
+        {{{"WWW-Authenticate", "Negotiate YIIBhwYGKwYBBQUC"}},
+         "the server takes credentials only by Negotiate, which this runtime does not speak"},
+        {{{"WWW-Authenticate", "NTLM, Basic realm=\"r\""}}, ""},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttpServer server([&c](const HttpExchange&) { return HttpAnswer{401, c.fields, "no"}; });
+        int asked = 0;
+        const auto previous = answerPrompt(asked, QString(), QString());
+        loader::Future future = loader().loadAsync(loader::Request(server.url()));
+        const auto [catalogued, text] = failure([&] { future.get({200}); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
+        credentials_prompt::install(previous);
+        const QString note = QString::fromLatin1(c.note);
+        EXPECT_TRUE(catalogued) << c.note;
+        EXPECT_EQ(asked, note.isEmpty() ? 1 : 0) << c.note;
+        EXPECT_TRUE(text.contains(QStringLiteral("http status failed [401]") + (note.isEmpty() ? QString() : QLatin1Char(' ') + note)))
+            << text.toStdString();
+        const loader::Response response = load(loader::Request(server.url()));
+        EXPECT_EQ(response.statusCode(), 401) << c.note;
+        EXPECT_EQ(response.refusalNote().q_str(), note) << c.note;
+        if (!note.isEmpty()) {
+            EXPECT_EQ(response.errorMessage().q_str(), note);
+        }
+    }
 }
 
 } // namespace

@@ -20,9 +20,10 @@ namespace {
 // status is 0, as the loader raises it; `waited`: the seconds after which the transport gave up
 // waiting for an answer.
 jex_exception loadFailure(const QUrl& url, std::int64_t status, std::int64_t transportError = 0,
-                          std::int64_t waited = 0) {
+                          std::int64_t waited = 0, const char16_t* refusalNote = u"") {
     loader::Response response(loader::Request(url), status, binary_t(), transportError, string_t(u"it went wrong"));
     response.setWaitedInVain(waited);
+    response.setRefusalNote(string_t(refusalNote));
     loader::Future future(std::move(response));
     try {
         future.get({200});
@@ -30,6 +31,16 @@ jex_exception loadFailure(const QUrl& url, std::int64_t status, std::int64_t tra
         return e;
     }
     ADD_FAILURE() << "the load did not fail";
+    return exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"none"));
+}
+
+jex_exception limitFailure(std::int64_t size, std::int64_t limit) {
+    try {
+        loader::checkBodySize(size, limit);
+    } catch (const jex_exception& e) {
+        return e;
+    }
+    ADD_FAILURE() << size << " passed the limit of " << limit;
     return exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"none"));
 }
 
@@ -56,6 +67,14 @@ TEST(OpenFailure, WordsSayWhatHappened) {
          "the server closed the connection before its answer was complete"},
         {"no answer in time", loadFailure(http, 0, 4), "the server did not answer in time"},
         {"a malformed answer", loadFailure(http, 0, 399), "the server's answer is malformed"},
+        {"redirects without end", loadFailure(http, 0, 10), "the server redirected it too many times"},
+        {"a redirect from https to http", loadFailure(http, 0, 11),
+         "the server redirected it from a secure address to one that is not"},
+        {"a refusal in a scheme not spoken", loadFailure(http, 401, 204, 0, u"the server takes credentials only by NTLM"),
+         "the server answered 401 (unauthorized): the server takes credentials only by NTLM"},
+        {"a body past the limit", limitFailure(1000001, 1000000), "it is larger than the limit of 1000000 bytes"},
+        {"a body past what memory holds", limitFailure(loader::kMostBodyInMemory + 1, loader::kMostBodyInMemory),
+         "it is larger than the limit of 2147483622 bytes, the most a body held in memory can hold"},
         {"another transport error", loadFailure(http, 0, 99), "the connection failed"},
         {"an address of no known kind", exceptions::SYS::ResourceLoading_InvalidUrl(), "the kind of address is unknown"},
         {"a syntax error", exceptions::Compiler::Syntax_SyntaxError(string_t(u"file:///a.jex"), 1, 9, string_t(u"x")),

@@ -11,6 +11,7 @@
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/network_connectivity.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <jex/archive/archive.h>
@@ -186,6 +187,29 @@ TEST_F(ResourceLoaderDispatch, OnlyRegularFilesAreReadAndNoBodyPassesTheSizeLimi
     loaded.set_value();
     writer.join();
     EXPECT_EQ(status, 403);
+}
+
+// A limit above what one body in memory can hold is that much: a larger resource gets the
+// limit's words at once, not a failure to find the memory once 2 GiB were read.
+TEST_F(ResourceLoaderDispatch, ALimitAboveWhatMemoryHoldsStopsWhereMemoryWouldFail) {
+    ASSERT_TRUE(mActor.context().property().set(ContextProperty::Level::PerActorDefault,
+                                                qname_t::fromString(string_t(u"app.settings.max_load_size")),
+                                                Primitive::Integer(std::int64_t(8) << 30)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("large.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Sparse: its size costs no disk.
+    ASSERT_TRUE(file.resize(loader::kMostBodyInMemory + 1));
+    file.close();
+    try {
+        loader().load(QUrl::fromLocalFile(file.fileName()), loader::Verb::Get);
+        ADD_FAILURE() << "loaded";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ResourceLoading_RequestFailed(e)) << e.what();
+        EXPECT_EQ(open_failure::words(e).toStdString(),
+                  "it is larger than the limit of 2147483622 bytes, the most a body held in memory can hold");
+    }
 }
 
 TEST_F(ResourceLoaderDispatch, TheShellShowsReceivingWhileAResponseIsAwaitedAndIdleAfterEveryLoad) {

@@ -76,7 +76,7 @@ std::unique_ptr<Class> HttpResponseObject::makeClass(ActorContext& context) {
         {}, TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
         sym(u"url"), 1,
-        [](IJEXObject* o) { return Variant(Primitive::String(string_t(responseOf(o).mResponse.url().toString()))); }, {},
+        [](IJEXObject* o) { return Variant(Primitive::String(string_t(responseOf(o).mResponse.answeredUrl().toString()))); }, {},
         TypeInfo::String(false), N);
     cls->registerMemberMethod(
         sym(u"getHeader"), 1, [](IJEXObject* o, Args&& args) { return responseOf(o).fncGetHeader(std::move(args)); }, N);

@@ -186,8 +186,15 @@ Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
     loader::Response& response = *answer;
     if (response.statusCode() != 0 && HostLocator(target) == mLocator)
         mServerAnswered = true;
-    if (response.statusCode() == 408)
-        throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(tr("request is timeout")));
+    if (response.statusCode() == 408) {
+        // The transport gave up waiting, or the server itself said it did. The error is the
+        // script's: it carries no status, which would tell a start page that its script was
+        // not answered.
+        const std::int64_t waited = response.waitedInVain();
+        throw exceptions::SYS::ResourceLoading_CommunicationError(
+            string_t(waited > 0 ? tr("the server did not answer within %1 s").arg(waited)
+                                : tr("the server answered 408 (request timeout)")));
+    }
     if (savesToFile)
         response.close();
     return Variant(HttpResponseObject::make(context(), std::move(response)));

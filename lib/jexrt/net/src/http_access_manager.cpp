@@ -2,6 +2,8 @@
 
 #include "http_wire_reply.h"
 
+#include <algorithm>
+
 namespace jex::loader {
 
 HttpAccessManager::~HttpAccessManager() {
@@ -18,8 +20,49 @@ std::optional<HttpAccessManager::Credentials> HttpAccessManager::knownCredential
     return found == mCredentials.constEnd() ? std::nullopt : std::optional<Credentials>(*found);
 }
 
-void HttpAccessManager::rememberCredentials(const QString& realm, const Credentials& credentials) {
+void HttpAccessManager::rememberCredentials(const QString& realm, const Credentials& credentials,
+                                            const http_authentication::Challenge& challenge, quint32 nonceCount,
+                                            const std::vector<Space>& spaces) {
     mCredentials.insert(realm, credentials);
+    for (const Space& space : spaces) {
+        const auto same = std::find_if(mSpaces.begin(), mSpaces.end(), [&space](const KnownSpace& known) {
+            return known.space.site == space.site && known.space.pathPrefix == space.pathPrefix;
+        });
+        const KnownSpace known{space, realm, challenge, nonceCount};
+        if (same == mSpaces.end())
+            mSpaces.push_back(known);
+        else
+            *same = known;
+    }
+    // The challenge's nonce is counted on in every space of the realm.
+    for (KnownSpace& known : mSpaces)
+        if (known.realm == realm) {
+            known.challenge = challenge;
+            known.nonceCount = nonceCount;
+        }
+}
+
+void HttpAccessManager::forgetCredentials(const QString& realm) {
+    mCredentials.remove(realm);
+    mSpaces.erase(std::remove_if(mSpaces.begin(), mSpaces.end(),
+                                 [&realm](const KnownSpace& known) { return known.realm == realm; }),
+                  mSpaces.end());
+}
+
+std::optional<HttpAccessManager::Preemptive> HttpAccessManager::credentialsFor(const QString& site,
+                                                                               const QString& path) {
+    KnownSpace* narrowest = nullptr;
+    for (KnownSpace& known : mSpaces)
+        if (known.space.site == site && path.startsWith(known.space.pathPrefix) && mCredentials.contains(known.realm) &&
+            (!narrowest || known.space.pathPrefix.size() > narrowest->space.pathPrefix.size()))
+            narrowest = &known;
+    if (!narrowest)
+        return std::nullopt;
+    const quint32 count = ++narrowest->nonceCount;
+    for (KnownSpace& known : mSpaces)
+        if (known.realm == narrowest->realm)
+            known.nonceCount = count;
+    return Preemptive{narrowest->realm, narrowest->challenge, mCredentials.value(narrowest->realm), count};
 }
 
 QNetworkReply* HttpAccessManager::createRequest(Operation operation, const QNetworkRequest& request,

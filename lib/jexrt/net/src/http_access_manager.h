@@ -3,9 +3,11 @@
 // The network access manager of an actor's loader. Its "http" and "https" requests are
 // exchanged by the runtime's own replies (http_wire_reply.h), which read every answer's
 // framing strictly; the manager keeps what outlives one request: idle connections, and the
-// credentials that servers accepted. Credential requests and TLS errors reach the manager's
-// signals as those of Qt's own replies do.
+// credentials that servers accepted with the space they protect, so that the next request into
+// that space carries them from the start. Credential requests and TLS errors reach the
+// manager's signals as those of Qt's own replies do.
 
+#include "http_authentication.h"
 #include "http_connection_pool.h"
 
 #include <QHash>
@@ -13,6 +15,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace jex::loader {
 
@@ -31,9 +34,32 @@ public:
 
     HttpConnectionPool& connections() noexcept { return mConnections; }
 
+    // Where credentials serve: the site ("scheme://host:port", or the proxy's name) and the
+    // paths that begin with the prefix; a proxy's space holds every path.
+    struct Space {
+        QString site;
+        QString pathPrefix;
+    };
+    // What goes with the first request into a known space.
+    struct Preemptive {
+        QString realm;
+        http_authentication::Challenge challenge;
+        Credentials credentials;
+        quint32 nonceCount; // of this answer to the challenge's nonce
+    };
+
     // What a server accepted for the realm, known by the site's and the realm's name.
     std::optional<Credentials> knownCredentials(const QString& realm) const;
-    void rememberCredentials(const QString& realm, const Credentials& credentials);
+    // Keeps what the server accepted in answer to the challenge (`nonceCount` answers to its
+    // nonce so far) for the realm and the spaces it protects.
+    void rememberCredentials(const QString& realm, const Credentials& credentials,
+                             const http_authentication::Challenge& challenge, quint32 nonceCount,
+                             const std::vector<Space>& spaces);
+    // The server refused them: they go with no request any more.
+    void forgetCredentials(const QString& realm);
+    // The credentials of the narrowest known space that holds the path of the site, counted
+    // as one more answer to their challenge.
+    std::optional<Preemptive> credentialsFor(const QString& site, const QString& path);
 
     void askCredentials(QNetworkReply* reply, QAuthenticator* authenticator) {
         emit authenticationRequired(reply, authenticator);
@@ -47,8 +73,16 @@ protected:
                                  QIODevice* outgoingData) override;
 
 private:
+    struct KnownSpace {
+        Space space;
+        QString realm;
+        http_authentication::Challenge challenge;
+        quint32 nonceCount;
+    };
+
     HttpConnectionPool mConnections;
     QHash<QString, Credentials> mCredentials;
+    std::vector<KnownSpace> mSpaces;
 };
 
 } // namespace jex::loader

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QList>
+#include <QStringList>
 #include <QRandomGenerator>
 
 #include <array>
@@ -14,6 +15,8 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
+bool isScheme(const QByteArray& scheme, const char* name) { return scheme.compare(name, Qt::CaseInsensitive) == 0; }
+
 // A reading of a challenge list: "scheme param=value, param="quoted", other-scheme ...".
 class ChallengeList {
 public:
@@ -21,10 +24,13 @@ public:
 
     std::vector<std::pair<QByteArray, Challenge>> read() {
         std::vector<std::pair<QByteArray, Challenge>> out;
+        bool schemeLast = false; // the last token named a scheme, and no comma came since
         for (;;) {
+            const int before = mPos;
             skip(" \t,");
             if (atEnd())
                 return out;
+            const bool comma = mText.indexOf(',', before) >= 0 && mText.indexOf(',', before) < mPos;
             const QByteArray token = readToken();
             if (token.isEmpty()) {
                 ++mPos; // a byte that starts nothing: passed over
@@ -35,8 +41,14 @@ public:
                 ++mPos;
                 skip(" \t");
                 out.back().second.params.insert(token.toLower(), readValue());
+                schemeLast = false;
+            } else if (schemeLast && !comma) {
+                // The scheme's one opaque value (its "token68", as NTLM and Negotiate send):
+                // no scheme of its own.
+                schemeLast = false;
             } else {
-                out.emplace_back(token.toLower(), Challenge());
+                out.emplace_back(token, Challenge()); // the scheme as the server names it
+                schemeLast = true;
             }
         }
     }
@@ -129,14 +141,15 @@ QByteArray quotedValue(const QByteArray& value) {
 }
 
 QByteArray digestAnswer(const Challenge& challenge, const QString& user, const QString& password,
-                        const QByteArray& method, const QByteArray& target, const QByteArray& cnonce) {
+                        const QByteArray& method, const QByteArray& target, const QByteArray& cnonce,
+                        quint32 nonceCount) {
     const DigestAlgorithm& algorithm = *digestAlgorithm(challenge);
     const auto hash = [&algorithm](const QByteArray& text) {
         return QCryptographicHash::hash(text, algorithm.hash).toHex();
     };
     const QByteArray realm = challenge.realm();
     const QByteArray nonce = challenge.params.value("nonce");
-    const QByteArray count = "00000001";
+    const QByteArray count = QByteArray::number(nonceCount, 16).rightJustified(8, '0');
     const bool qop = offersAuthQop(challenge);
     QByteArray secret = hash(encoded(challenge, user) + ':' + realm + ':' + encoded(challenge, password));
     if (algorithm.session)
@@ -160,11 +173,11 @@ QByteArray digestAnswer(const Challenge& challenge, const QString& user, const Q
 std::optional<Challenge> strongest(const QByteArray& challenges) {
     std::optional<Challenge> basic;
     for (auto& [scheme, challenge] : ChallengeList(challenges).read()) {
-        if (scheme == "digest") {
+        if (isScheme(scheme, "digest")) {
             challenge.scheme = Challenge::Scheme::Digest;
             if (answerable(challenge))
                 return challenge;
-        } else if (scheme == "basic" && !basic) {
+        } else if (isScheme(scheme, "basic") && !basic) {
             challenge.scheme = Challenge::Scheme::Basic;
             basic = challenge;
         }
@@ -172,10 +185,26 @@ std::optional<Challenge> strongest(const QByteArray& challenges) {
     return basic;
 }
 
+QString unspokenSchemes(int status, const QByteArray& challenges) {
+    if ((status != 401 && status != 407) || strongest(challenges))
+        return QString();
+    QStringList others;
+    for (const auto& offered : ChallengeList(challenges).read()) {
+        const QString scheme = QString::fromLatin1(offered.first);
+        if (!isScheme(offered.first, "basic") && !isScheme(offered.first, "digest") && !others.contains(scheme))
+            others.append(scheme);
+    }
+    if (others.isEmpty())
+        return QString();
+    return QStringLiteral("the %1 takes credentials only by %2, which this runtime does not speak")
+        .arg(status == 407 ? QStringLiteral("proxy") : QStringLiteral("server"), others.join(QStringLiteral(" or ")));
+}
+
 QByteArray answer(const Challenge& challenge, const QString& user, const QString& password,
-                  const QByteArray& method, const QByteArray& target, const QByteArray& clientNonce) {
+                  const QByteArray& method, const QByteArray& target, const QByteArray& clientNonce,
+                  quint32 nonceCount) {
     if (challenge.scheme == Challenge::Scheme::Digest)
-        return digestAnswer(challenge, user, password, method, target, clientNonce);
+        return digestAnswer(challenge, user, password, method, target, clientNonce, nonceCount);
     return "Basic " + (encoded(challenge, user) + ':' + encoded(challenge, password)).toBase64();
 }
 

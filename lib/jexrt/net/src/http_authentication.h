@@ -19,16 +19,27 @@ struct Challenge {
     QHash<QByteArray, QByteArray> params;
 
     QByteArray realm() const { return params.value("realm"); }
+    // A Digest challenge that says only the nonce of the last answer was out of date.
+    bool isStale() const {
+        return scheme == Scheme::Digest && params.value("stale").compare("true", Qt::CaseInsensitive) == 0;
+    }
 };
 
 // The strongest challenge of the field's values (several fields joined by ", ") that can be
 // answered here; none when the server offers only other schemes.
 std::optional<Challenge> strongest(const QByteArray& challenges);
 
+// Why a refusal (401, or a proxy's 407) stands when the challenges of its field offer only
+// schemes that are not answered here, such as NTLM or Negotiate, naming them; empty when it
+// offers one that is answered, or none at all.
+QString unspokenSchemes(int status, const QByteArray& challenges);
+
 // The field value that answers the challenge for a request of `method` to `target` (its
-// request target as sent); a Digest answer takes `clientNonce`, a new one for each answer.
+// request target as sent); a Digest answer takes `clientNonce`, a new one for each answer,
+// and counts the answers given to the challenge's nonce so far, this one included.
 QByteArray answer(const Challenge& challenge, const QString& user, const QString& password,
-                  const QByteArray& method, const QByteArray& target, const QByteArray& clientNonce);
+                  const QByteArray& method, const QByteArray& target, const QByteArray& clientNonce,
+                  quint32 nonceCount = 1);
 
 // A client nonce for a Digest answer: random, in hexadecimal.
 QByteArray newClientNonce();

@@ -1,6 +1,7 @@
 #include <jexrt/runtime/http_promise.h>
 
 #include "content_inflater.h"
+#include "http_authentication.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -253,6 +254,11 @@ Response HttpAsyncPromise::get() {
     mBody->finalize();
     Response response(mRequest, status, std::move(mBody), failed ? std::int64_t(mReply->error()) : 0,
                       failed ? string_t(mReply->errorString()) : string_t());
+    // Through the internal web server, the reply's URL is the server's, not the one answered.
+    if (mRequest.internalProxy()->isEmpty())
+        response.setAnsweredUrl(mReply->url());
+    response.setRefusalNote(string_t(http_authentication::unspokenSchemes(
+        status, mReply->rawHeader(status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate"))));
     for (const auto& [name, value] : mReply->rawHeaderPairs()) {
         // A decoded body has neither the coding nor the length it was sent with, as Qt drops
         // them from the bodies it decodes.

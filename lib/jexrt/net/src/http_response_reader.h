@@ -49,6 +49,8 @@ public:
     QByteArray field(const char* name) const { return http_fields::value(mFields, name); }
     // Whether the connection may carry the next request once this answer is done.
     bool keepsConnection() const noexcept;
+    // Whether the body, once the head is read, ends only with the connection.
+    bool runsToClose() const noexcept { return mToClose; }
 
 private:
     enum class State {

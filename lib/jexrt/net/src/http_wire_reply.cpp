@@ -24,6 +24,10 @@ namespace {
 // that the system holds the rest, and the server waits.
 constexpr qint64 kPiece = 64 * 1024;
 constexpr qint64 kSocketBuffer = 256 * 1024;
+// The most of a refusal's or a redirect's body that is read to keep its connection: such
+// bodies are a short page; reading a longer one costs more than a new connection.
+constexpr qint64 kMostPassedOver = 64 * 1024;
+constexpr int kPassingMs = 1000;
 
 bool isTls(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
@@ -33,6 +37,12 @@ bool isHttp(const QUrl& url) {
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+}
+
+// The request target's path, as a known space's prefix is compared with it.
+QString pathOf(const QUrl& url) {
+    const QString path = url.path(QUrl::FullyEncoded);
+    return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -166,6 +176,11 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
     setUrl(request.url());
     setOperation(operation);
     QIODevice::open(QIODevice::ReadOnly);
+    mPassingBound.setSingleShot(true);
+    connect(&mPassingBound, &QTimer::timeout, this, [this] {
+        if (mPassing && !mEnded)
+            nextExchange(false);
+    });
     // From the event loop: the caller bounds the reply's buffer and listens to it first.
     QMetaObject::invokeMethod(
         this, [this] {
@@ -182,6 +197,7 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     mHeadHandled = false;
     mConnectionEnded = false;
     mWay = wayTo(mCurrent);
+    takeKnownCredentials();
     QTcpSocket* idle = freshConnection ? nullptr : mManager.connections().take(mWay.key);
     mReused = idle != nullptr;
     if (mReused) {
@@ -204,6 +220,38 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     } else {
         mSocket->connectToHost(host, quint16(mCurrent.port(80)));
     }
+}
+
+void HttpWireReply::takeKnownCredentials() {
+    const auto take = [this](Authentication& auth, bool proxy, const HttpAccessManager::Credentials& given) {
+        if (auth.challenge)
+            return;
+        std::optional<HttpAccessManager::Preemptive> known = mManager.credentialsFor(siteOf(proxy), proxy ? QString() : pathOf(mCurrent));
+        // Credentials that the request names itself go, and others never go in their place.
+        if (!known || (!given.user.isEmpty() && !(known->credentials == given)))
+            return;
+        auth.challenge = known->challenge;
+        auth.credentials = known->credentials;
+        auth.realm = known->realm;
+        auth.nonceCount = known->nonceCount;
+        auth.known = given.user.isEmpty();
+        auth.givenTried = !given.user.isEmpty();
+        auth.remembered = true;
+    };
+    // A request that says who it is itself is not told otherwise.
+    if (!request().hasRawHeader("Authorization"))
+        take(mServerAuth, false,
+             {mCurrent.userName(QUrl::FullyDecoded), mCurrent.password(QUrl::FullyDecoded)});
+    if (mWay.toProxy)
+        take(mProxyAuth, true, {});
+}
+
+QString HttpWireReply::siteOf(bool proxy) const {
+    if (proxy)
+        return QStringLiteral("proxy %1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port());
+    return QStringLiteral("%1://%2:%3")
+        .arg(mCurrent.scheme().toLower(), mCurrent.host().toLower())
+        .arg(mCurrent.port(isTls(mCurrent) ? 443 : 80));
 }
 
 HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
@@ -298,12 +346,12 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
         appendField(head, "Authorization",
                     http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
                                                 mServerAuth.credentials->password, mVerb, target,
-                                                http_authentication::newClientNonce()));
+                                                http_authentication::newClientNonce(), mServerAuth.nonceCount));
     if (mWay.toProxy && mProxyAuth.challenge && mProxyAuth.credentials)
         appendField(head, "Proxy-Authorization",
                     http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
                                                 mProxyAuth.credentials->password, mVerb, target,
-                                                http_authentication::newClientNonce()));
+                                                http_authentication::newClientNonce(), mProxyAuth.nonceCount));
     return head + "\r\n";
 }
 
@@ -327,6 +375,11 @@ void HttpWireReply::pump() {
             if (!headRead())
                 return;
         }
+        if (mPassing) {
+            if (passedOver(body.size(), taken < bytes.size()))
+                return;
+            continue;
+        }
         deliver(body);
         if (mEnded)
             return;
@@ -341,7 +394,9 @@ void HttpWireReply::pump() {
     }
     if (mSocket && !mEnded && mConnectionEnded && mSocket->bytesAvailable() == 0) {
         mReader->readClose();
-        if (mReader->isDone())
+        if (mPassing)
+            passedOver(0, false);
+        else if (mReader->isDone())
             answerEnded(false);
         else
             failAnswer();
@@ -353,6 +408,11 @@ void HttpWireReply::onSocketError() {
         return;
     if (mSocket->error() == QAbstractSocket::RemoteHostClosedError) {
         onConnectionEnded();
+        return;
+    }
+    // What was passed over matters no more: the next exchange goes on a connection of its own.
+    if (mPassing) {
+        nextExchange(false);
         return;
     }
     if (mReused && !mReader->hasStarted()) {
@@ -381,41 +441,80 @@ void HttpWireReply::onConnectionEnded() {
 bool HttpWireReply::headRead() {
     storeCookies();
     const int status = mReader->status();
-    if (status == 401 && answerCredentials(false))
-        return false;
-    if (status == 407 && mWay.toProxy && answerCredentials(true))
-        return false;
-    // Credentials that took the request past the call for them serve the next request too.
-    if (status != 401 && mServerAuth.challenge && mServerAuth.credentials)
-        mManager.rememberCredentials(mServerAuth.realm, *mServerAuth.credentials);
-    if (status != 407 && mProxyAuth.challenge && mProxyAuth.credentials)
-        mManager.rememberCredentials(mProxyAuth.realm, *mProxyAuth.credentials);
-    if (followRedirect())
-        return false;
-    publishHead();
-    return true;
+    Turn turn = Turn::Stands;
+    if (status == 401)
+        turn = answerCredentials(false);
+    else if (status == 407 && mWay.toProxy)
+        turn = answerCredentials(true);
+    if (turn == Turn::Stands) {
+        // Credentials that took the request past the call for them serve the next request too.
+        if (status != 401)
+            rememberAccepted(mServerAuth, false);
+        if (status != 407)
+            rememberAccepted(mProxyAuth, true);
+        turn = followRedirect();
+    }
+    if (turn == Turn::Stands)
+        publishHead();
+    return turn != Turn::Left;
 }
 
-bool HttpWireReply::answerCredentials(bool proxy) {
+void HttpWireReply::rememberAccepted(Authentication& auth, bool proxy) {
+    if (!auth.challenge || !auth.credentials || auth.remembered)
+        return;
+    std::vector<HttpAccessManager::Space> spaces;
+    const QString site = siteOf(proxy);
+    const QString path = pathOf(mCurrent);
+    if (proxy) {
+        spaces.push_back({site, QString()});
+    } else if (auth.challenge->scheme == http_authentication::Challenge::Scheme::Digest &&
+               !auth.challenge->params.contains("domain")) {
+        // A Digest challenge that names no domain protects the whole server.
+        spaces.push_back({site, QStringLiteral("/")});
+    } else {
+        for (const QByteArray& uri : auth.challenge->params.value("domain").split(' ')) {
+            const QUrl named = mCurrent.resolved(QUrl::fromEncoded(uri));
+            if (!uri.isEmpty() && sameOrigin(named, mCurrent))
+                spaces.push_back({site, pathOf(named)});
+        }
+        // Otherwise what lies at or below the folder of the URL that was asked for.
+        if (spaces.empty())
+            spaces.push_back({site, path.left(path.lastIndexOf(QLatin1Char('/')) + 1)});
+    }
+    mManager.rememberCredentials(auth.realm, *auth.credentials, *auth.challenge, auth.nonceCount, spaces);
+    auth.remembered = true;
+}
+
+HttpWireReply::Turn HttpWireReply::answerCredentials(bool proxy) {
     const std::optional<http_authentication::Challenge> challenge =
         http_authentication::strongest(mReader->field(proxy ? "Proxy-Authenticate" : "WWW-Authenticate"));
     if (!challenge)
-        return false;
+        return Turn::Stands;
     Authentication& auth = proxy ? mProxyAuth : mServerAuth;
-    const QString site = proxy ? QStringLiteral("proxy %1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port())
-                               : mCurrent.scheme() + QStringLiteral("://") + QString::fromLatin1(hostField(mCurrent));
-    const QString realm = site + QLatin1Char(' ') + QString::fromUtf8(challenge->realm());
+    const QString realm = siteOf(proxy) + QLatin1Char(' ') + QString::fromUtf8(challenge->realm());
     const HttpAccessManager::Credentials given =
         proxy ? HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()}
               : HttpAccessManager::Credentials{mCurrent.userName(QUrl::FullyDecoded), mCurrent.password(QUrl::FullyDecoded)};
     std::optional<HttpAccessManager::Credentials> credentials;
-    if (!auth.givenTried && !given.user.isEmpty()) {
-        auth.givenTried = true;
-        credentials = given;
-    }
-    if (!credentials && !auth.knownTried) {
-        auth.knownTried = true;
-        credentials = mManager.knownCredentials(realm);
+    if (auth.credentials && challenge->isStale() && auth.realm == realm && !auth.staleTried) {
+        // Only the nonce was out of date: the same credentials answer the new one.
+        auth.staleTried = true;
+        credentials = auth.credentials;
+    } else {
+        // Remembered credentials that the server refuses go with no later request.
+        if (auth.credentials && auth.known)
+            mManager.forgetCredentials(auth.realm);
+        auth.known = false;
+        if (!auth.givenTried && !given.user.isEmpty()) {
+            auth.givenTried = true;
+            credentials = given;
+        } else if (given.user.isEmpty() && !auth.knownTried) {
+            // Credentials that the request names and the server refused are answered by the
+            // user, or the refusal stands: never by others remembered for the realm.
+            auth.knownTried = true;
+            credentials = mManager.knownCredentials(realm);
+            auth.known = credentials.has_value();
+        }
     }
     if (!credentials) {
         QAuthenticator authenticator;
@@ -429,45 +528,45 @@ bool HttpWireReply::answerCredentials(bool proxy) {
         else
             mManager.askCredentials(this, &authenticator);
         if (!alive)
-            return true;
+            return Turn::Left;
         mAsking = false;
         if (mEnded)
-            return true;
+            return Turn::Left;
         const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
         // Nobody answered, or the answer is the one just refused: the refusal stands.
         if ((answered.user.isEmpty() && answered.password.isEmpty()) || (auth.asked && auth.credentials == answered))
-            return false;
+            return Turn::Stands;
         auth.asked = true;
         credentials = answered;
     }
     auth.challenge = challenge;
     auth.credentials = credentials;
     auth.realm = realm;
-    leaveConnection(false);
-    beginExchange(false);
-    return true;
+    auth.nonceCount = 1;
+    auth.remembered = false;
+    return passOver();
 }
 
-bool HttpWireReply::followRedirect() {
+HttpWireReply::Turn HttpWireReply::followRedirect() {
     const int status = mReader->status();
     const QByteArray location = mReader->field("Location");
     const auto policy = QNetworkRequest::RedirectPolicy(
         request().attribute(QNetworkRequest::RedirectPolicyAttribute, int(mManager.redirectPolicy())).toInt());
     if (!isRedirect(status) || location.isEmpty() || policy == QNetworkRequest::ManualRedirectPolicy)
-        return false;
+        return Turn::Stands;
     const QUrl target = mCurrent.resolved(QUrl::fromEncoded(location));
     if (mRedirectsLeft-- <= 0) {
         finishWithError(TooManyRedirectsError, QStringLiteral("Too many redirects"));
-        return true;
+        return Turn::Left;
     }
     if (!isHttp(target)) {
         finishWithError(ProtocolUnknownError, QStringLiteral("Unknown protocol specified"));
-        return true;
+        return Turn::Left;
     }
     if ((isTls(mCurrent) && !isTls(target)) ||
         (policy == QNetworkRequest::SameOriginRedirectPolicy && !sameOrigin(mCurrent, target))) {
         finishWithError(InsecureRedirectError, QStringLiteral("Insecure redirect"));
-        return true;
+        return Turn::Left;
     }
     // As browsers do: "see other" asks with GET, and so does a moved POST.
     if ((status == 303 && mVerb != "HEAD") || ((status == 301 || status == 302) && mVerb == "POST")) {
@@ -475,14 +574,36 @@ bool HttpWireReply::followRedirect() {
         mBody.reset();
         mBodyDropped = true;
     }
-    leaveConnection(false);
     mCurrent = target;
     setUrl(target);
     mServerAuth = Authentication();
     emit redirected(target);
-    if (!mEnded)
-        beginExchange(false);
+    if (mEnded)
+        return Turn::Left;
+    return passOver();
+}
+
+HttpWireReply::Turn HttpWireReply::passOver() {
+    mPassing = true;
+    mPassedOver = 0;
+    mPassingBound.start(kPassingMs);
+    return Turn::PassOver;
+}
+
+bool HttpWireReply::passedOver(qint64 bodyBytes, bool leftover) {
+    mPassedOver += bodyBytes;
+    const bool done = mReader->isDone();
+    if (!done && !mReader->hasFailed() && !mReader->runsToClose() && mPassedOver <= kMostPassedOver)
+        return false;
+    nextExchange(done && !leftover && !mConnectionEnded && mReader->keepsConnection());
     return true;
+}
+
+void HttpWireReply::nextExchange(bool keepConnection) {
+    mPassing = false;
+    mPassingBound.stop();
+    leaveConnection(keepConnection);
+    beginExchange(false);
 }
 
 void HttpWireReply::publishHead() {
@@ -553,9 +674,12 @@ void HttpWireReply::finish() {
         return;
     mEnded = true;
     if (const int status = mReader->status(); status >= 400) {
-        setError(statusError(status), QStringLiteral("Error transferring %1 - server replied: %2")
-                                          .arg(mCurrent.toString(QUrl::RemovePassword),
-                                               QString::fromLatin1(mReader->reason())));
+        QString text = http_authentication::unspokenSchemes(
+            status, mReader->field(status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate"));
+        if (text.isEmpty())
+            text = QStringLiteral("Error transferring %1 - server replied: %2")
+                       .arg(mCurrent.toString(QUrl::RemovePassword), QString::fromLatin1(mReader->reason()));
+        setError(statusError(status), text);
         emit errorOccurred(error());
     }
     setFinished(true);

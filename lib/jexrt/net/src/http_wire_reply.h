@@ -15,6 +15,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -46,9 +47,20 @@ private:
         std::optional<http_authentication::Challenge> challenge;
         std::optional<HttpAccessManager::Credentials> credentials;
         QString realm;       // the site and the realm, as the manager remembers credentials
+        quint32 nonceCount = 1;   // of the answer to the challenge's nonce
         bool givenTried = false;  // those of the URL, or of the proxy's settings
         bool knownTried = false;  // those the manager remembers
+        bool known = false;       // the credentials are those the manager remembers
+        bool remembered = false;  // the manager holds them for the space already
+        bool staleTried = false;  // a new nonce was answered with the same credentials
         bool asked = false;
+    };
+
+    // What the head of an answer leads to.
+    enum class Turn {
+        Stands,   // the answer is the reply's
+        PassOver, // another exchange follows once the rest of this answer is read
+        Left,     // the reply finished, or was deleted: nothing of it may be touched
     };
 
     // The way to the current URL: straight, through a tunnel of the proxy, or to an HTTP proxy
@@ -67,13 +79,24 @@ private:
     void pump();
     void onSocketError();
     void onConnectionEnded();
-    // Decides what the head of the answer leads to: false when this answer is left (another
-    // exchange began, or the reply finished, or was deleted while credentials were asked for:
-    // nothing of it may be touched then).
+    // Decides what the head of the answer leads to: false when this answer is left (the reply
+    // finished, or was deleted while credentials were asked for: nothing of it may be touched
+    // then).
     bool headRead();
-    // True when the answer is left, as for headRead.
-    bool answerCredentials(bool proxy);
-    bool followRedirect();
+    Turn answerCredentials(bool proxy);
+    Turn followRedirect();
+    // Credentials known for the space of the current URL go with its first request.
+    void takeKnownCredentials();
+    void rememberAccepted(Authentication& auth, bool proxy);
+    QString siteOf(bool proxy) const;
+    // The rest of an answer that leads to another exchange (a call for credentials, a redirect)
+    // is read and passed over, so that its connection carries that exchange, when it is short
+    // and comes at once; one that runs to the close, on past a bound or stalls leaves its
+    // connection.
+    Turn passOver();
+    // Passes over the bytes; true once the next exchange began.
+    bool passedOver(qint64 bodyBytes, bool leftover);
+    void nextExchange(bool keepConnection);
     void publishHead();
     void storeCookies();
     void deliver(const QByteArray& body);
@@ -98,6 +121,9 @@ private:
     std::unique_ptr<HttpResponseReader> mReader;
     bool mHeadHandled = false;
     bool mAsking = false; // credentials are being asked for: the connection is read afterwards
+    bool mPassing = false; // the answer is passed over: another exchange follows
+    qint64 mPassedOver = 0;
+    QTimer mPassingBound; // a body that stalls is not waited for
     Authentication mServerAuth;
     Authentication mProxyAuth;
     // The body as it came, and how much of it was read.

@@ -11,9 +11,11 @@
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/style_manager.h>
+#include <jexrt/runtime/typed_address.h>
 
 #include <jex/archive/archive.h>
 #include <jex/crypto/hasher.h>
@@ -26,6 +28,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 
 namespace jex {
 
@@ -72,7 +75,16 @@ void Engine::importFromUrl(const QUrl& url, const string_t& version) {
                          symbol_t(string_t(resolved.path(QUrl::FullyDecoded))));
         return;
     }
-    importFromUrl(resolved, requestImport(resolved)->get({}));
+    std::optional<loader::Response> response;
+    try {
+        response.emplace(engine_resource::take(*requestImport(resolved), resolved));
+        requireFound(*response, resolved);
+    } catch (jex_exception& failure) {
+        // The script that imports it was found: what failed is the import.
+        open_failure::noteOf(failure, QStringLiteral("its import %1").arg(typed_address::shown(resolved)));
+        throw;
+    }
+    importFromUrl(resolved, std::move(*response));
 }
 
 std::optional<loader::Future> Engine::requestImport(const QUrl& url) {

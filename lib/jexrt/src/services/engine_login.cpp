@@ -120,7 +120,7 @@ void Engine::login(const QUrl& url) {
         login(ResourceLoader::resolveUrl(QUrl(start), folder));
         return;
     }
-    login(url, requestLogin(url)->get({}));
+    login(url, engine_resource::take(*requestLogin(url), url));
 }
 
 std::optional<loader::Future> Engine::requestLogin(const QUrl& url) {

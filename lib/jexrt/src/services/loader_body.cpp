@@ -3,6 +3,7 @@
 #include <jexrt/runtime/loader_future.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/open_failure.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -26,9 +27,17 @@ QByteArray slice(const QByteArray& bytes, std::int64_t offset, std::int64_t leng
 } // namespace
 
 void checkBodySize(std::int64_t size, std::int64_t limit) {
-    if (size > limit)
-        throw exceptions::SYS::ResourceLoading_RequestFailed(
-            string_t(QStringLiteral("the resource is larger than the limit of %1 bytes").arg(limit)));
+    if (size <= limit)
+        return;
+    // The setting may ask for more than memory holds in one body; the limit is then that.
+    const QString limitWords =
+        limit == kMostBodyInMemory
+            ? QStringLiteral("the limit of %1 bytes, the most a body held in memory can hold").arg(limit)
+            : QStringLiteral("the limit of %1 bytes").arg(limit);
+    jex_exception failure = exceptions::SYS::ResourceLoading_RequestFailed(
+        string_t(QStringLiteral("the resource is larger than ") + limitWords));
+    open_failure::note(failure, QStringLiteral("it is larger than ") + limitWords);
+    throw failure;
 }
 
 void BasicResponseBody::write(const QByteArray& bytes, std::int64_t offset, std::int64_t length) {

@@ -66,8 +66,12 @@ void checkStatus(const Response& response, const std::set<int>& accepted) {
     if (const std::int64_t waited = response.waitedInVain(); waited > 0)
         throw statusFailure({status, false, waited},
                             string_t(QStringLiteral("the server did not answer within %1 s").arg(waited)));
-    if (status != 0)
-        throw statusFailure({status, false}, string_t(QStringLiteral("http status failed [%1]").arg(status)));
+    if (status != 0) {
+        const string_t& note = response.refusalNote();
+        throw statusFailure({status, false, 0, note},
+                            string_t(QStringLiteral("http status failed [%1]").arg(status) +
+                                     (note.empty() ? QString() : QLatin1Char(' ') + note.q_str())));
+    }
     throw transportFailure(response.errorCode(), response.errorMessage());
 }
 

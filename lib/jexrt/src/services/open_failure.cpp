@@ -46,8 +46,9 @@ QString statusWords(const loader::RefusedStatus& refused) {
     if (refused.waitedInVain > 0)
         return QStringLiteral("the server did not answer within %1 s").arg(refused.waitedInVain);
     const char* reason = reasonOf(status);
-    return reason ? QStringLiteral("the server answered %1 (%2)").arg(status).arg(QLatin1String(reason))
-                  : QStringLiteral("the server answered %1").arg(status);
+    const QString answered = reason ? QStringLiteral("the server answered %1 (%2)").arg(status).arg(QLatin1String(reason))
+                                    : QStringLiteral("the server answered %1").arg(status);
+    return refused.note.empty() ? answered : answered + QStringLiteral(": ") + refused.note.q_str();
 }
 
 // The transport errors of Qt's network replies (QNetworkReply::NetworkError, whose module the
@@ -59,6 +60,8 @@ enum TransportError : std::int64_t {
     Timeout = 4,
     OperationCanceled = 5,
     SslHandshakeFailed = 6,
+    TooManyRedirects = 10,
+    InsecureRedirect = 11,
     ProxyConnectionRefused = 101,
     ProxyConnectionClosed = 102,
     ProxyNotFound = 103,
@@ -81,6 +84,10 @@ QString transportWords(std::int64_t error) {
         return QStringLiteral("the opening was cancelled");
     case SslHandshakeFailed:
         return QStringLiteral("the secure connection failed");
+    case TooManyRedirects:
+        return QStringLiteral("the server redirected it too many times");
+    case InsecureRedirect:
+        return QStringLiteral("the server redirected it from a secure address to one that is not");
     case ProxyConnectionRefused:
     case ProxyConnectionClosed:
     case ProxyNotFound:

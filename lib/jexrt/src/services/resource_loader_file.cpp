@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <limits>
 
 namespace jex {
@@ -35,7 +36,7 @@ std::int64_t ResourceLoader::bodySizeLimit(const loader::Request& request) const
     const std::int64_t limit =
         context().property().get(qname_t::fromString(string_t(u"app.settings.max_load_size")),
                                  Primitive::Integer(kDefaultBodySizeLimit)).toInteger();
-    return limit > 0 ? limit : kDefaultBodySizeLimit;
+    return std::min(limit > 0 ? limit : kDefaultBodySizeLimit, loader::kMostBodyInMemory);
 }
 
 const char16_t* ResourceLoader::ext2mimeType(const symbol_t& extension) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -34,6 +35,10 @@ public:
     // At most `maxLength` bytes from the read position on (-1: everything left).
     virtual binary_t read(std::int64_t maxLength) = 0;
 };
+
+// The most bytes a body held in memory can hold: one byte array's.
+constexpr std::int64_t kMostBodyInMemory =
+    std::int64_t(std::numeric_limits<int>::max()) - std::int64_t(sizeof(QArrayData)) - 1;
 
 // Fails with ResourceLoading_RequestFailed, naming the limit, when a body of `size` bytes
 // passes `limit`.

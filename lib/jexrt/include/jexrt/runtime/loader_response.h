@@ -28,6 +28,9 @@ public:
 
     const Request& request() const noexcept { return mRequest; }
     const QUrl& url() const noexcept { return mRequest.url(); }
+    // The URL that answered: where the redirects, if any, led; the request's URL otherwise.
+    const QUrl& answeredUrl() const noexcept { return mAnsweredUrl.isEmpty() ? mRequest.url() : mAnsweredUrl; }
+    void setAnsweredUrl(const QUrl& url) { mAnsweredUrl = url; }
     RequestId id() const noexcept { return mRequest.id(); }
     std::int64_t statusCode() const noexcept { return mStatusCode; }
     std::int64_t errorCode() const noexcept { return mErrorCode; }
@@ -36,6 +39,10 @@ public:
     // then no server's. 0 for an answer that came.
     std::int64_t waitedInVain() const noexcept { return mWaitedInVain; }
     void setWaitedInVain(std::int64_t seconds) noexcept { mWaitedInVain = seconds; }
+    // Why a refusal of the server stands beyond its status (a scheme of credentials the
+    // transport does not speak, say); empty for any other answer.
+    const string_t& refusalNote() const noexcept { return mRefusalNote; }
+    void setRefusalNote(const string_t& note) { mRefusalNote = note; }
 
     const HeaderMap& rawHeaders() const noexcept { return mHeaders; }
     // Empty bytes (text) when absent; the text form decodes UTF-8.
@@ -75,6 +82,8 @@ private:
     std::int64_t mErrorCode;
     string_t mErrorMessage;
     std::int64_t mWaitedInVain = 0;
+    QUrl mAnsweredUrl;
+    string_t mRefusalNote;
     HeaderMap mHeaders;
     std::unique_ptr<ResponseBody> mBody;
 };

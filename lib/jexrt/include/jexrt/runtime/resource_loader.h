@@ -98,7 +98,8 @@ private:
     // Only regular files are read (a FIFO would block, a device never ends), up to the size limit.
     loader::Future loadFromFile(loader::Request&& request, const QString& localPath);
     // The bytes a response held in memory may reach: the setting "app.settings.max_load_size",
-    // 256 MB by default; a body saved to a file has none.
+    // 256 MB by default, at most what one body in memory can hold; a body saved to a file has
+    // none.
     std::int64_t bodySizeLimit(const loader::Request& request) const;
     // A cache-mode request's response goes to the cache unless its headers forbid storing it.
     void offerToCache(const loader::Response& response);

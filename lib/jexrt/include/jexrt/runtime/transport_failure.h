@@ -28,6 +28,7 @@ struct RefusedStatus {
     std::int64_t status = 0;
     bool file = false;
     std::int64_t waitedInVain = 0; // the seconds waited when the status stands for no answer
+    string_t note{};               // why the server's refusal stands (Response::refusalNote)
 };
 jex_exception statusFailure(const RefusedStatus& refused, const string_t& detail);
 
