@@ -3,9 +3,11 @@
 // bytes come at once or one by one.
 
 #include "../net/src/http_response_reader.h"
+#include "support/fenced_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -144,6 +146,40 @@ TEST(HttpResponseReader, ABrokenFramingFailsAtTheByteThatBreaksItWhateverFollows
                                                                                                  << out.failure.toStdString();
         }
     }
+}
+
+// The head's bound holds for its last byte too: a line whose end falls one byte past the bound
+// fails the answer at that byte, and nothing after it is read, also where the bytes end at
+// unreadable memory.
+TEST(HttpResponseReader, ALineWhoseEndFallsPastTheHeadsBoundFailsThere) {
+    constexpr int kHeadLimit = 1024 * 1024;
+    // Fields of less than a line's length; the last line's content fills the head to its bound.
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    while (head.size() < kHeadLimit + 1)
+        head += "X: " + QByteArray(std::min(60000, kHeadLimit - head.size() - 4), 'v') + "\r\n";
+    ASSERT_EQ(head.size(), kHeadLimit + 1);
+    for (const char* next : {"", "\r", "Y"}) {
+        const test::FencedBytes answer(head + next);
+        ASSERT_NE(answer.data(), nullptr);
+        for (const qint64 piece : {answer.size(), qint64(1) << 16, qint64(1)}) {
+            HttpResponseReader reader;
+            QByteArray body;
+            qint64 taken = 0;
+            for (qint64 at = 0; at < answer.size() && !reader.hasFailed(); at += piece)
+                taken += reader.read(answer.data() + at, std::min(piece, answer.size() - at), body);
+            EXPECT_TRUE(reader.hasFailed()) << piece;
+            EXPECT_TRUE(reader.failure().contains(QLatin1String("the answer's head runs past 1048576 bytes")))
+                << piece << ": " << reader.failure().toStdString();
+            EXPECT_EQ(taken, kHeadLimit + 1) << piece << " '" << next << "'";
+        }
+    }
+    // Ended a byte earlier, the head is within its bound.
+    const QByteArray within = head.left(kHeadLimit - 4) + "\r\n\r\n";
+    HttpResponseReader reader;
+    QByteArray body;
+    EXPECT_EQ(reader.read(within.constData(), within.size(), body), within.size());
+    EXPECT_FALSE(reader.hasFailed()) << reader.failure().toStdString();
+    EXPECT_TRUE(reader.hasHead());
 }
 
 TEST(HttpResponseReader, TheLargestChunkSizeIsASize) {

@@ -145,13 +145,18 @@ qint64 HttpResponseReader::read(const char* data, qint64 size, QByteArray& body)
 bool HttpResponseReader::takeLine(const char*& p, const char* end) {
     const auto* lineFeed = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
     const qint64 n = (lineFeed ? lineFeed : end) - p;
-    const qint64 room = std::min<qint64>(kLineLimit - mLine.size(), kHeadLimit - mHeadBytes);
-    if (n > room) {
+    // The line feed is a byte of the head too: a line that ends at the bound leaves no room,
+    // never less.
+    const qint64 lineRoom = kLineLimit - mLine.size();
+    const qint64 headRoom = kHeadLimit - mHeadBytes;
+    if (n > lineRoom || n + (lineFeed ? 1 : 0) > headRoom) {
         // Up to the byte past the bound, which fails the answer.
+        const qint64 room = std::min(lineRoom, headRoom);
         mLine.append(p, int(room));
         p += room + 1;
-        fail(mLine.size() >= kLineLimit ? QStringLiteral("a line of the answer's head runs past %1 bytes").arg(kLineLimit)
-                                        : QStringLiteral("the answer's head runs past %1 bytes").arg(kHeadLimit));
+        fail(n > lineRoom && lineRoom <= headRoom
+                 ? QStringLiteral("a line of the answer's head runs past %1 bytes").arg(kLineLimit)
+                 : QStringLiteral("the answer's head runs past %1 bytes").arg(kHeadLimit));
         return false;
     }
     mLine.append(p, int(n));
