@@ -181,6 +181,7 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     mReader = std::make_unique<HttpResponseReader>(mVerb == "HEAD");
     mHeadHandled = false;
     mConnectionEnded = false;
+    mCloseNotified = false;
     mWay = wayTo(mCurrent);
     QTcpSocket* idle = freshConnection ? nullptr : mManager.connections().take(mWay.key);
     mReused = idle != nullptr;
@@ -340,7 +341,7 @@ void HttpWireReply::pump() {
         }
     }
     if (mSocket && !mEnded && mConnectionEnded && mSocket->bytesAvailable() == 0) {
-        mReader->readClose();
+        mReader->readClose(mCloseNotified || !qobject_cast<QSslSocket*>(mSocket.data()));
         if (mReader->isDone())
             answerEnded(false);
         else
@@ -352,13 +353,15 @@ void HttpWireReply::onSocketError() {
     if (!mSocket || mEnded)
         return;
     if (mSocket->error() == QAbstractSocket::RemoteHostClosedError) {
+        // Qt tells a TLS connection that the server closed with its close_notify only by these
+        // words; one that merely ended has the words of any connection.
+        mCloseNotified = qobject_cast<QSslSocket*>(mSocket.data()) &&
+                         mSocket->errorString() == QSslSocket::tr("The TLS/SSL connection has been closed");
         onConnectionEnded();
         return;
     }
     if (mReused && !mReader->hasStarted()) {
-        // A kept connection that the server gave up meanwhile: the request goes on a new one.
-        leaveConnection(false);
-        beginExchange(true);
+        lostBeforeAnswer();
         return;
     }
     const auto [error, text] = connectionFailure(*mSocket, mCurrent);
@@ -370,12 +373,26 @@ void HttpWireReply::onConnectionEnded() {
         return;
     mConnectionEnded = true;
     if (mReused && !mReader->hasStarted() && mSocket->bytesAvailable() == 0) {
-        leaveConnection(false);
-        beginExchange(true);
+        lostBeforeAnswer();
         return;
     }
     // What came before the close is read first; the close then ends or fails the answer.
     pump();
+}
+
+void HttpWireReply::lostBeforeAnswer() {
+    // A kept connection that the server gave up meanwhile. The server may have taken the
+    // request all the same: only a GET or a HEAD, which change nothing there, goes again, on a
+    // new connection.
+    if (mVerb == "GET" || mVerb == "HEAD") {
+        leaveConnection(false);
+        beginExchange(true);
+        return;
+    }
+    finishWithError(RemoteHostClosedError,
+                    QStringLiteral("the server closed the kept connection before it answered; a %1 request is not sent "
+                                   "again by itself, as the server may have taken it")
+                        .arg(QString::fromLatin1(mVerb)));
 }
 
 bool HttpWireReply::headRead() {

@@ -67,6 +67,8 @@ private:
     void pump();
     void onSocketError();
     void onConnectionEnded();
+    // The kept connection ended before any byte of the answer came.
+    void lostBeforeAnswer();
     // Decides what the head of the answer leads to: false when this answer is left (another
     // exchange began, or the reply finished, or was deleted while credentials were asked for:
     // nothing of it may be touched then).
@@ -95,6 +97,7 @@ private:
     std::vector<QMetaObject::Connection> mFollowing;
     bool mReused = false;
     bool mConnectionEnded = false;
+    bool mCloseNotified = false; // a TLS connection ended by the server's close_notify
     std::unique_ptr<HttpResponseReader> mReader;
     bool mHeadHandled = false;
     bool mAsking = false; // credentials are being asked for: the connection is read afterwards
