@@ -65,6 +65,8 @@ protected:
                   return HttpAnswer{200, {}, "\xEF\xBB\xBFone\ntwo"};
               if (exchange.target == "/cookie")
                   return HttpAnswer{200, {{"Set-Cookie", "sid=s1; Path=/"}}, "c"};
+              if (exchange.target.startsWith("/set-cookie/"))
+                  return HttpAnswer{200, {{"Set-Cookie", exchange.target.mid(12) + "; Path=/"}}, "c"};
               if (exchange.target.startsWith("/gzip/")) {
                   // gzip of "hello" and of " world": cut, followed by a second member, or no
                   // gzip at all.
@@ -247,6 +249,18 @@ TEST_F(HttpSessionScript, ACompressedBodyThatIsCutOrDoesNotDecodeIsAResponseCarr
                   malformed("the body does not decode as its Content-Encoding gzip says, at byte 2 of it: incorrect "
                             "header check"),
                   "200 \"hello world\""}));
+}
+
+// A cookie's path is a path of the session's own server, whatever it holds: a URL in it names
+// no other server whose cookies would show.
+TEST_F(HttpSessionScript, AUrlInACookiesPathShowsNoCookieOfThatUrlsServer) {
+    const std::string far = "http://localhost:" + std::to_string(server.serverPort()) + "/";
+    EXPECT_EQ(runHere("var far = HttpSession.findSession(\"" + far + "\"); far.get(\"/set-cookie/far=1\");\n"
+                      "var s = HttpSession.getSession();\n"
+                      "out.report(far.getCookie(\"far\"), s.getCookie(\"far\", \"/" + far + "\"), "
+                      "s.getCookie(\"far\", \"/http%3A%2F%2Flocalhost%3A" + std::to_string(server.serverPort()) +
+                      "%2F\"), s.getCookie(\"far\"));\n"),
+              std::vector<std::string>{"\"1\" \"\" \"\" \"\""});
 }
 
 // A download into a path is bounded from its first byte: the target is opened (an existing one

@@ -1,6 +1,7 @@
 #include "http_wire_reply.h"
 
 #include <jexrt/runtime/http_fields.h>
+#include <jexrt/runtime/http_request.h>
 
 #include <jex/logging/log.h>
 
@@ -260,11 +261,7 @@ void HttpWireReply::sendRequest() {
 
 QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
     const QNetworkRequest& wire = request();
-    QList<QNetworkCookie> cookies;
-    if (QNetworkCookieJar* jar = mManager.cookieJar();
-        jar && wire.attribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Automatic).toInt() ==
-                   QNetworkRequest::Automatic)
-        cookies = jar->cookiesForUrl(mCurrent);
+    const QByteArray cookies = cookieField();
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
     // A redirect to another origin leaves the request's own credentials behind.
     const bool ownOrigin = sameOrigin(wire.url(), mCurrent);
@@ -289,12 +286,8 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
         appendField(head, "Content-Type", "application/x-www-form-urlencoded");
     if (mBody)
         appendField(head, "Content-Length", QByteArray::number(mBody->size()));
-    if (!cookies.isEmpty()) {
-        QList<QByteArray> pairs;
-        for (const QNetworkCookie& cookie : cookies)
-            pairs.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
-        appendField(head, "Cookie", pairs.join("; "));
-    }
+    if (!cookies.isEmpty())
+        appendField(head, "Cookie", cookies);
     if (authorizes)
         appendField(head, "Authorization",
                     http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
@@ -306,6 +299,35 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
                                                 mProxyAuth.credentials->password, mVerb, target,
                                                 http_authentication::newClientNonce()));
     return head + "\r\n";
+}
+
+QUrl HttpWireReply::cookieUrl() const {
+    // The internal web server answers for the URL in its path, as long as it is the server asked.
+    const QVariant own = request().attribute(kCookieUrlAttribute);
+    return own.isValid() && mCurrent == request().url() ? own.toUrl() : mCurrent;
+}
+
+QByteArray HttpWireReply::cookieField() const {
+    QNetworkCookieJar* jar = mManager.cookieJar();
+    if (!jar || request().attribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Automatic).toInt() !=
+                    QNetworkRequest::Automatic)
+        return QByteArray();
+    QByteArray field;
+    for (const QNetworkCookie& cookie : jar->cookiesForUrl(cookieUrl())) {
+        const QByteArray pair = cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+        // A cookie that could end the line goes alone: the others still go.
+        if (!http_fields::isValue(pair)) {
+            Log::w(LogType::Runtime, [&](QTextStream& ts) {
+                ts << "HTTP request : cookie '" << cookie.name().toPercentEncoding() << "' is left out, as it holds a "
+                   << "character no field may hold";
+            });
+            continue;
+        }
+        if (!field.isEmpty())
+            field += "; ";
+        field += pair;
+    }
+    return field;
 }
 
 void HttpWireReply::pump() {
@@ -529,7 +551,7 @@ void HttpWireReply::storeCookies() {
         if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
             cookies += QNetworkCookie::parseCookies(value);
     if (!cookies.isEmpty())
-        jar->setCookiesFromUrl(cookies, mCurrent);
+        jar->setCookiesFromUrl(cookies, cookieUrl());
 }
 
 void HttpWireReply::deliver(const QByteArray& body) {

@@ -77,6 +77,10 @@ private:
     bool answerCredentials(bool proxy);
     bool followRedirect();
     void publishHead();
+    // The URL whose cookies go with the request and are kept from its answer.
+    QUrl cookieUrl() const;
+    // The Cookie field's value: the jar's cookies for cookieUrl that a field may hold.
+    QByteArray cookieField() const;
     void storeCookies();
     void deliver(const QByteArray& body);
     void answerEnded(bool leftover);
