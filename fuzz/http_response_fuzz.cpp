@@ -61,14 +61,16 @@ struct Reading {
     }
 };
 
-Reading readAnswer(const QByteArray& bytes, bool byteByByte) {
+// Reads the fuzzer's own bytes, which have nothing after their last one, so that a read past
+// them is a memory error.
+Reading readAnswer(const char* bytes, qint64 size, bool byteByByte) {
     jex::loader::HttpResponseReader reader;
     Reading r;
     if (byteByByte) {
-        for (int i = 0; i < bytes.size() && !reader.isDone() && !reader.hasFailed(); ++i)
-            r.taken += reader.read(bytes.constData() + i, 1, r.body);
+        for (qint64 i = 0; i < size && !reader.isDone() && !reader.hasFailed(); ++i)
+            r.taken += reader.read(bytes + i, 1, r.body);
     } else {
-        r.taken = reader.read(bytes.constData(), bytes.size(), r.body);
+        r.taken = reader.read(bytes, size, r.body);
     }
     reader.readClose();
     r.done = reader.isDone();
@@ -86,9 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ContextProperty::Level::PerActorDefault, qname_t::fromString(string_t(u"app.settings.max_load_size")),
         Primitive::Integer(1 << 20));
     (void)limited;
-    gAnswer = QByteArray(reinterpret_cast<const char*>(data), int(size));
-    if (!(readAnswer(gAnswer, false) == readAnswer(gAnswer, true)))
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    if (!(readAnswer(bytes, qint64(size), false) == readAnswer(bytes, qint64(size), true)))
         __builtin_trap();
+    gAnswer = QByteArray(bytes, int(size));
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/fuzz").arg(server().serverPort()));
     try {
         std::optional<loader::Future> start = context.engine().requestLogin(url);

@@ -498,6 +498,46 @@ TEST_F(LauncherFromAServer, ABadlyChunkedAnswerEndsTheStartAtOnceWithTheCommunic
     }
 }
 
+// A start script sent compressed whose stream the transfer cut halfway, or that holds bytes past
+// its stream that are no stream: the start ends at once with the words of a malformed answer,
+// not with a script that ran its first half, does not compile or stopped with an error.
+TEST_F(LauncherFromAServer, ACompressedStartScriptCutOrRunningOnPastItsStreamIsAMalformedAnswer) {
+    // gzip of a script of three statements, the last of which ends the application.
+    const QByteArray script = QByteArray::fromHex(
+        "1f8b08000000000002032b4b2c52482f4a4d2dc9cc4b57b05550ca48cdc9c957b2e62a038ae701050cadb9e20b4b334b3434adb900f2b1"
+        "cf792c000000");
+    const auto answer = [](const QByteArray& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\n\r\n" + body;
+    };
+    const struct {
+        const char* name;
+        QByteArray body;
+        const char* error;
+    } cases[] = {
+        {"cut halfway", script.left(30),
+         "(http request failed [399] the body ends inside its gzip stream, after 30 bytes of it)"},
+        {"bytes past the stream", script + "<html>",
+         "(http request failed [399] the body does not decode as its Content-Encoding gzip says, at byte 63 of it: "
+         "incorrect header check)"},
+    };
+    setHttpTimeout(30);
+    for (const bool windows : {false, true}) {
+        if (windows)
+            useWindows();
+        for (const auto& c : cases) {
+            const Ended ended = startFrom({answer(c.body), QByteArray(), false});
+            const std::string what = (windows ? "windows, " : "console, ") + std::string(c.name);
+            ASSERT_TRUE(ended.finished) << what << ": still waiting: " << ended.output.toStdString();
+            EXPECT_EQ(ended.exitCode, 1) << what;
+            EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex: the server's answer is malformed. SYS-50:1 "
+                                                             "ResourceLoading_CommunicationError") +
+                                              QLatin1String(c.error)))
+                << what << ": " << ended.output.toStdString();
+        }
+    }
+}
+
 // A server that takes the request and never answers: app.http.timeout ends the start, which
 // says the server did not answer within those seconds.
 TEST_F(LauncherFromAServer, TheHttpTimeOutEndsAStartThatGetsNoAnswer) {

@@ -67,6 +67,17 @@ protected:
                   return HttpAnswer{302, {{"Location", "/app/landed"}}, "moved"};
               if (exchange.target == "/cookie")
                   return HttpAnswer{200, {{"Set-Cookie", "sid=s1; Path=/"}}, "c"};
+              if (exchange.target.startsWith("/set-cookie/"))
+                  return HttpAnswer{200, {{"Set-Cookie", exchange.target.mid(12) + "; Path=/"}}, "c"};
+              if (exchange.target.startsWith("/gzip/")) {
+                  // gzip of "hello" and of " world": cut, followed by a second member, or no
+                  // gzip at all.
+                  const QByteArray hello = QByteArray::fromHex("1f8b0800000000000203cb48cdc9c9070086a6103605000000");
+                  const QByteArray world = QByteArray::fromHex("1f8b08000000000002035328cf2fca490100cb423b4a06000000");
+                  const QByteArray name = exchange.target.mid(6);
+                  const QByteArray body = name == "cut" ? hello.left(12) : name == "two" ? hello + world : "hello";
+                  return HttpAnswer{200, {{"Content-Encoding", "gzip"}}, body};
+              }
               if (exchange.target.startsWith("/misframed/")) {
                   // The chunk-size line is no number, with or without its line end, empty,
                   // below zero or too large for any size; or a chunk is cut by the close.
@@ -82,6 +93,15 @@ protected:
     std::vector<std::string> runHere(const std::string& source) {
         return run(source, server.url(QStringLiteral("/app/main.jex")));
     }
+
+    // A script function that gets the path with a time-out and reports the response's status,
+    // error code and message, or the failure's message.
+    static constexpr const char* kProbe =
+        "function probe(s, path) {\n"
+        "  var q = s.createRequest(path); q.timeout = 20;\n"
+        "  try { var r = s.get(q); out.report(r.status, r.getError().code + 0, r.getError().message + \"\"); }\n"
+        "  catch (e) { out.report(e.message); }\n"
+        "}\n";
 
     std::vector<QByteArray> targets() const {
         std::vector<QByteArray> seen;
@@ -213,12 +233,7 @@ TEST_F(HttpSessionScript, ABadlyFramedAnswerIsAResponseCarryingItsError) {
     const auto broken = [](const char* words) {
         return "0 " + std::to_string(int(QNetworkReply::ProtocolFailure)) + " \"" + words + "\"";
     };
-    EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"
-                      "function probe(s, path) {\n"
-                      "  var q = s.createRequest(path); q.timeout = 20;\n"
-                      "  try { var r = s.get(q); out.report(r.status, r.getError().code + 0, r.getError().message + \"\"); }\n"
-                      "  catch (e) { out.report(e.message); }\n"
-                      "}\n"
+    EXPECT_EQ(runHere(std::string("var s = HttpSession.getSession();\n") + kProbe +
                       "probe(s, \"/misframed/0\"); probe(s, \"/misframed/1\"); probe(s, \"/misframed/2\");\n"
                       "probe(s, \"/misframed/3\"); probe(s, \"/misframed/4\"); probe(s, \"/misframed/5\");\n"),
               (std::vector<std::string>{
@@ -227,6 +242,35 @@ TEST_F(HttpSessionScript, ABadlyFramedAnswerIsAResponseCarryingItsError) {
                   broken("the chunk size '123456789abcdef012' is larger than any body"),
                   "0 " + std::to_string(int(QNetworkReply::RemoteHostClosedError)) +
                       " \"the connection ended inside the chunked body, after 3 bytes of it\""}));
+}
+
+// A compressed body that the close cuts or that does not decode is a malformed answer, as a
+// broken framing is: status 0 with its error, not a failure of the script; a body of two gzip
+// members is both of them.
+TEST_F(HttpSessionScript, ACompressedBodyThatIsCutOrDoesNotDecodeIsAResponseCarryingItsError) {
+    const auto malformed = [](const char* words) {
+        return "0 " + std::to_string(int(QNetworkReply::ProtocolFailure)) + " \"" + words + "\"";
+    };
+    EXPECT_EQ(runHere(std::string("var s = HttpSession.getSession();\n") + kProbe +
+                      "probe(s, \"/gzip/cut\"); probe(s, \"/gzip/none\");\n"
+                      "var two = s.get(\"/gzip/two\"); out.report(two.status, two.readLine());\n"),
+              (std::vector<std::string>{
+                  malformed("the body ends inside its gzip stream, after 12 bytes of it"),
+                  malformed("the body does not decode as its Content-Encoding gzip says, at byte 2 of it: incorrect "
+                            "header check"),
+                  "200 \"hello world\""}));
+}
+
+// A cookie's path is a path of the session's own server, whatever it holds: a URL in it names
+// no other server whose cookies would show.
+TEST_F(HttpSessionScript, AUrlInACookiesPathShowsNoCookieOfThatUrlsServer) {
+    const std::string far = "http://localhost:" + std::to_string(server.serverPort()) + "/";
+    EXPECT_EQ(runHere("var far = HttpSession.findSession(\"" + far + "\"); far.get(\"/set-cookie/far=1\");\n"
+                      "var s = HttpSession.getSession();\n"
+                      "out.report(far.getCookie(\"far\"), s.getCookie(\"far\", \"/" + far + "\"), "
+                      "s.getCookie(\"far\", \"/http%3A%2F%2Flocalhost%3A" + std::to_string(server.serverPort()) +
+                      "%2F\"), s.getCookie(\"far\"));\n"),
+              std::vector<std::string>{"\"1\" \"\" \"\" \"\""});
 }
 
 // A download into a path is bounded from its first byte: the target is opened (an existing one

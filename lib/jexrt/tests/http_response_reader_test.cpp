@@ -3,9 +3,11 @@
 // bytes come at once or one by one.
 
 #include "../net/src/http_response_reader.h"
+#include "support/fenced_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -123,6 +125,13 @@ TEST(HttpResponseReader, ABrokenFramingFailsAtTheByteThatBreaksItWhateverFollows
          "a line of the answer's head runs past 65536 bytes"},
         {"more fields than any answer has", "HTTP/1.1 200 OK\r\n" + QByteArray("a: v\r\n").repeated(1000) + "b: v\r\n",
          "", "the answer's head holds more than 1000 fields"},
+        // A name that one reader trims and the next one does not frames the body two ways.
+        {"a blank before the colon", "HTTP/1.1 200 OK\r\nContent-Length : 5\r\n", "",
+         "the field line 'Content-Length : 5' has a blank before its colon"},
+        {"a tab before the colon", "HTTP/1.1 200 OK\r\nTransfer-Encoding\t: chunked\r\n", "",
+         "the field line 'Transfer-Encoding\\x09: chunked' has a blank before its colon"},
+        {"a name that is no token", "HTTP/1.1 200 OK\r\nContent\x01Length: 5\r\n", "",
+         "the field name 'Content\\x01Length' is no token"},
     };
     // What follows is what a server might go on with; none of it mends the answer.
     const QByteArray rest[] = {"", "\r\n5\r\nhello\r\n0\r\n\r\n", "\r\n"};
@@ -142,6 +151,94 @@ TEST(HttpResponseReader, ABrokenFramingFailsAtTheByteThatBreaksItWhateverFollows
             const Outcome out = readAnswer(c.answer + c.line + "\r\n", false, false);
             EXPECT_TRUE(out.failure.contains(QString::fromLatin1(c.answer.right(1) + c.line + "'"))) << c.name << ": "
                                                                                                  << out.failure.toStdString();
+        }
+    }
+}
+
+// The head's bound holds for its last byte too: a line whose end falls one byte past the bound
+// fails the answer at that byte, and nothing after it is read, also where the bytes end at
+// unreadable memory.
+TEST(HttpResponseReader, ALineWhoseEndFallsPastTheHeadsBoundFailsThere) {
+    constexpr int kHeadLimit = 1024 * 1024;
+    // Fields of less than a line's length; the last line's content fills the head to its bound.
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    while (head.size() < kHeadLimit + 1)
+        head += "X: " + QByteArray(std::min(60000, kHeadLimit - head.size() - 4), 'v') + "\r\n";
+    ASSERT_EQ(head.size(), kHeadLimit + 1);
+    for (const char* next : {"", "\r", "Y"}) {
+        const test::FencedBytes answer(head + next);
+        ASSERT_NE(answer.data(), nullptr);
+        for (const qint64 piece : {answer.size(), qint64(1) << 16, qint64(1)}) {
+            HttpResponseReader reader;
+            QByteArray body;
+            qint64 taken = 0;
+            for (qint64 at = 0; at < answer.size() && !reader.hasFailed(); at += piece)
+                taken += reader.read(answer.data() + at, std::min(piece, answer.size() - at), body);
+            EXPECT_TRUE(reader.hasFailed()) << piece;
+            EXPECT_TRUE(reader.failure().contains(QLatin1String("the answer's head runs past 1048576 bytes")))
+                << piece << ": " << reader.failure().toStdString();
+            EXPECT_EQ(taken, kHeadLimit + 1) << piece << " '" << next << "'";
+        }
+    }
+    // Ended a byte earlier, the head is within its bound.
+    const QByteArray within = head.left(kHeadLimit - 4) + "\r\n\r\n";
+    HttpResponseReader reader;
+    QByteArray body;
+    EXPECT_EQ(reader.read(within.constData(), within.size(), body), within.size());
+    EXPECT_FALSE(reader.hasFailed()) << reader.failure().toStdString();
+    EXPECT_TRUE(reader.hasHead());
+}
+
+// An answer with both a length and codings is read by its codings, as it must be, but what
+// follows it on the connection may be the rest of its body as a proxy on the way read it: the
+// connection carries nothing more.
+TEST(HttpResponseReader, AnAnswerWithBothLengthAndCodingsIsTheConnectionsLast) {
+    for (const bool byteByByte : {false, true}) {
+        const Outcome out = readAnswer(kChunked.left(kChunked.size() - 2) + "Content-Length: 5\r\n\r\n" +
+                                           "5\r\nhello\r\n0\r\n\r\n",
+                                       byteByByte, false);
+        EXPECT_TRUE(out.done) << out.failure.toStdString();
+        EXPECT_EQ(out.body, QByteArray("hello"));
+        EXPECT_FALSE(out.keeps) << byteByByte;
+    }
+}
+
+// A carriage return or a NUL inside a value would end it early for whoever reads it next: each
+// reads as a blank.
+TEST(HttpResponseReader, ACarriageReturnOrANulInAValueReadsAsABlank) {
+    const QByteArray answer = QByteArray("HTTP/1.1 200 OK\r\nX-A: 1\r2\r\nX-B: 3") + '\0' +
+                              "4\r\nX-C: 5\r\n \r6\r\nContent-Length: 0\r\n\r\n";
+    HttpResponseReader reader;
+    QByteArray body;
+    reader.read(answer.constData(), answer.size(), body);
+    ASSERT_TRUE(reader.isDone()) << reader.failure().toStdString();
+    EXPECT_EQ(reader.field("X-A"), QByteArray("1 2"));
+    EXPECT_EQ(reader.field("X-B"), QByteArray("3 4"));
+    EXPECT_EQ(reader.field("X-C"), QByteArray("5 6"));
+}
+
+// A TLS connection that ends without the server's close_notify may have been cut by anyone on
+// the way: a body that only the close ends is then incomplete; one of a length is whole.
+TEST(HttpResponseReader, ABodyToTheCloseNeedsTheCloseAsTheServerSaidIt) {
+    const QByteArray toClose = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhello";
+    const QByteArray framed = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    struct Case {
+        const QByteArray& answer;
+        bool closedAsSaid;
+        bool whole;
+    };
+    for (const Case& c : {Case{toClose, true, true}, Case{toClose, false, false}, Case{framed, false, true}}) {
+        HttpResponseReader reader;
+        QByteArray body;
+        reader.read(c.answer.constData(), c.answer.size(), body);
+        reader.readClose(c.closedAsSaid);
+        EXPECT_EQ(reader.isDone(), c.whole) << c.closedAsSaid << " " << c.answer.constData();
+        EXPECT_EQ(body, QByteArray("hello"));
+        if (!c.whole) {
+            EXPECT_TRUE(reader.endedEarly());
+            EXPECT_TRUE(
+                reader.failure().contains(QLatin1String("ended without the server's close_notify, after 5 bytes")))
+                << reader.failure().toStdString();
         }
     }
 }

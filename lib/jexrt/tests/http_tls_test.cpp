@@ -93,6 +93,14 @@ protected:
                                                     on ? Primitive::True() : Primitive::False()));
     }
 
+    // The server's certificate and key as "server.pem" and "server.key" in the folder, for the
+    // servers of other programs.
+    static bool writeServerFiles(const TlsIdentity& identity, const QTemporaryDir& dir) {
+        QFile key(dir.filePath(QStringLiteral("server.key")));
+        return identity.writePem(dir.filePath(QStringLiteral("server.pem"))) && key.open(QIODevice::WriteOnly) &&
+               key.write(identity.qtKey().toPem()) > 0;
+    }
+
     static inline test::LogRecorder* sImportLog = nullptr;
     ShellActor mActor;
     std::optional<ActorContextScope> mScope;
@@ -172,6 +180,70 @@ TEST_F(HttpTlsTest, AServerThatNamesNoIssuerSeesNoClientCertificate) {
     }
 }
 
+// A body that only the connection's end delimits is whole when the server ended the TLS
+// connection with its close_notify; a connection that merely ended may have been cut by anyone
+// on the way, as HTTP/1.1 holds. A body of a given length is whole either way. The server is
+// Python's own TLS, which closes without close_notify unless told to.
+TEST_F(HttpTlsTest, ABodyToTheCloseIsWholeOnlyAfterTheServersCloseNotify) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeServerFiles(identity, dir));
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import os, socket, ssl, sys\n"
+                                 "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                                 "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                                 "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
+                                 "print(s.getsockname()[1], flush=True)\n"
+                                 "while True:\n"
+                                 "    c, _ = s.accept()\n"
+                                 "    try:\n"
+                                 "        t = ctx.wrap_socket(c, server_side=True)\n"
+                                 "        request = b''\n"
+                                 "        while b'\\r\\n\\r\\n' not in request:\n"
+                                 "            request += t.recv(65536)\n"
+                                 "        path = request.split(b' ')[1]\n"
+                                 "        length = b'Content-Length: 5\\r\\n' if b'length' in path else b''\n"
+                                 "        t.sendall(b'HTTP/1.1 200 OK\\r\\nConnection: close\\r\\n' + length +\n"
+                                 "                  b'\\r\\nhello')\n"
+                                 "        if b'notify' in path:\n"
+                                 "            t.unwrap().close()\n"
+                                 "        else:\n"
+                                 "            os.close(t.detach())\n"
+                                 "    except (OSError, ValueError):\n"
+                                 "        pass\n"),
+                  dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
+    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().constData();
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    const auto url = [port](const char* path) {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)));
+    };
+    for (const char* path : {"/notify", "/length", "/length-notify"}) {
+        loader::Request request(url(path));
+        request.setTimeout(20);
+        const loader::Response response = loader().load(std::move(request));
+        EXPECT_EQ(response.statusCode(), 200) << path;
+        EXPECT_EQ(*response.body(), QByteArray("hello")) << path;
+    }
+    loader::Request cut(url("/cut"));
+    cut.setTimeout(20);
+    try {
+        loader().load(std::move(cut));
+        ADD_FAILURE() << "a body cut at the close was taken as whole";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ResourceLoading_CommunicationError(e));
+        EXPECT_TRUE(e.message().q_str().contains(
+            QStringLiteral("(http request failed [2] the secure connection ended without the server's close_notify, "
+                           "after 5 bytes of a body that only the connection's end delimits)")))
+            << e.message().q_str().toStdString();
+    }
+    server.kill();
+    server.waitForFinished();
+}
+
 // A server that lists the issuers it accepts: OpenSSL's own test server, which logs the
 // client certificate it verifies and answers with a prepared response file.
 TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
@@ -179,11 +251,8 @@ TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
     setSetting(u"security.network.self_signed_certificate", true);
     const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(identity.writePem(dir.filePath(QStringLiteral("server.pem"))));
+    ASSERT_TRUE(writeServerFiles(identity, dir));
     {
-        QFile keyFile(dir.filePath(QStringLiteral("server.key")));
-        ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
-        keyFile.write(identity.qtKey().toPem());
         QFile page(dir.filePath(QStringLiteral("page")));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");

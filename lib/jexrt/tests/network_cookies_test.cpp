@@ -1,8 +1,10 @@
 // Cookies: the application's one jar behind the loaders of every actor, each loader's
-// switch, the mapping of internal-web-server URLs and the older generation's cookie view.
+// switch, the cookies of requests through the internal web server, what a Cookie field may
+// hold and the older generation's cookie view.
 
 #include "context_support.h"
 #include "loopback_http_server.h"
+#include "support/log_capture.h"
 
 #include <jexrt/runtime/network_cookie_jar.h>
 #include <jexrt/runtime/loader_network_source.h>
@@ -131,36 +133,87 @@ TEST_F(SharedCookieJarTest, ALoaderThatDoesNotManageCookiesNeitherSendsNorStores
     EXPECT_TRUE(mServer.received.back().header("Cookie").contains("kept=1"));
 }
 
-TEST(CookieUrlMapping, InternalServerUrlsMapToTheEmbeddedUrl) {
-    struct Case {
-        const char* url;
-        bool lookup;
-        const char* mapped;
-    };
-    const Case cases[] = {
-        {"http://127.0.0.1:9000/http%3A%2F%2Fexample.com%2Fapp%2Fa.jex", false, "http://example.com/app/a.jex"},
-        {"http://127.0.0.1:9000/https%253A%252F%252Fexample.com%252Fb", false, "https://example.com/b"},
-        {"http://example.com", true, "http://example.com/"},
-        {"http://example.com", false, "http://example.com"},
-        {"http://127.0.0.1:9000/http%3A%2F%2Fexample.com", true, "http://example.com/"},
-        // A site's own path that merely begins with "http" is no embedded URL.
-        {"http://example.com/httpdocs/a", true, "http://example.com/httpdocs/a"},
-        {"http://example.com/http:relative", true, "http://example.com/http:relative"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(JEXNetworkCookieJar::mapUrl(url(c.url), c.lookup), url(c.mapped)) << c.url;
+// A path that holds another site's URL is the path of the server asked, as any path is: the
+// request sends and keeps that server's cookies only, and a look-up by such a URL answers for
+// that server too.
+TEST_F(SharedCookieJarTest, ARequestWhosePathNamesAnotherSiteSendsAndKeepsOnlyItsOwnServersCookies) {
+    JEXNetworkCookieJar& jar = ContextWorld::app().cookieJar();
+    QNetworkCookie secure = cookie("far_secure", "1", "localhost");
+    secure.setSecure(true);
+    ASSERT_TRUE(jar.insertCookie(cookie("far", "1", "localhost")));
+    ASSERT_TRUE(jar.insertCookie(secure));
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.headers = {{"Set-Cookie", "landed=1; Path=/"}};
+        return answer;
+    });
+    const QString port = QString::number(server.serverPort());
+    for (const QString& path : {QStringLiteral("/http://localhost:") + port + QStringLiteral("/x"),
+                                QStringLiteral("/https://localhost:") + port + QStringLiteral("/"),
+                                QStringLiteral("/http%3A%2F%2Flocalhost%3A") + port + QStringLiteral("%2Fy")}) {
+        ASSERT_EQ(get(mFirst, server.url(path)).statusCode(), 200) << path.toStdString();
+        const QByteArray sent = server.received.back().header("Cookie");
+        EXPECT_FALSE(sent.contains("far")) << path.toStdString() << ": " << sent.constData();
+        const QStringList lookedUp = namesAndValues(loaderOf(mFirst).network().getCookies(server.url(path)));
+        EXPECT_FALSE(lookedUp.contains(QStringLiteral("far=1"))) << path.toStdString();
+    }
+    const QUrl far(QStringLiteral("https://localhost:") + port + QStringLiteral("/"));
+    EXPECT_FALSE(namesAndValues(jar.cookiesForUrl(far)).contains(QStringLiteral("landed=1")));
+    EXPECT_TRUE(namesAndValues(jar.cookiesForUrl(server.url())).contains(QStringLiteral("landed=1")));
+    EXPECT_EQ(namesAndValues(jar.cookiesForUrl(far)), (QStringList{"far=1", "far_secure=1"}));
+    for (const QNetworkCookie& made : {cookie("far", "1", "localhost"), secure})
+        jar.deleteCookie(made);
 }
 
-TEST(CookieUrlMapping, CookiesReceivedThroughTheInternalServerBelongToTheRealSite) {
-    JEXNetworkCookieJar jar;
-    const QUrl viaServer = url("http://127.0.0.1:9000/http%3A%2F%2Fexample.com%2Fapp%2Fa.jex");
-    ASSERT_TRUE(jar.setCookiesFromUrl({QNetworkCookie("sid", "7")}, viaServer));
-    EXPECT_EQ(namesAndValues(jar.cookiesForUrl(url("http://example.com/app/other"))), QStringList{"sid=7"});
-    EXPECT_EQ(namesAndValues(jar.cookiesForUrl(viaServer)), QStringList{"sid=7"});
-    EXPECT_TRUE(jar.cookiesForUrl(url("http://127.0.0.1:9000/app/a.jex")).isEmpty());
-    // A site whose paths begin with "http" keeps its cookies.
-    ASSERT_TRUE(jar.setCookiesFromUrl({QNetworkCookie("own", "1")}, url("http://site.test/httpdocs/a")));
-    EXPECT_EQ(namesAndValues(jar.cookiesForUrl(url("http://site.test/httpdocs/b"))), QStringList{"own=1"});
+// The IDE's internal web server answers for the URL in its path: a request through it sends and
+// keeps the cookies of that URL, and none of the server's own.
+class InternalServerCookiesTest : public SharedCookieJarTest {
+protected:
+    ~InternalServerCookiesTest() override { ResourceLoader::SetupInternalProxySettings(QUrl()); }
+};
+
+TEST_F(InternalServerCookiesTest, ARequestThroughTheInternalServerSendsAndKeepsTheCookiesOfTheUrlItAsksFor) {
+    JEXNetworkCookieJar& jar = ContextWorld::app().cookieJar();
+    LoopbackHttpServer internal([](const HttpExchange& e) {
+        HttpAnswer answer;
+        if (e.target.contains("a.jex"))
+            answer.headers = {{"Set-Cookie", "sid=7; Path=/app"}};
+        return answer;
+    });
+    ResourceLoader::SetupInternalProxySettings(internal.url());
+    ASSERT_EQ(get(mFirst, url("http://origin.test/app/a.jex")).statusCode(), 200);
+    ASSERT_EQ(get(mSecond, url("http://origin.test/app/b.jex")).statusCode(), 200);
+    ASSERT_EQ(internal.received.size(), 2u);
+    EXPECT_EQ(internal.received.back().header("Cookie"), QByteArray("sid=7"));
+    EXPECT_EQ(namesAndValues(jar.cookiesForUrl(url("http://origin.test/app/other"))), QStringList{"sid=7"});
+    EXPECT_FALSE(
+        namesAndValues(jar.cookiesForUrl(internal.url(QStringLiteral("/app/x")))).contains(QStringLiteral("sid=7")));
+    jar.deleteCookie(cookie("sid", "7", "origin.test", "/app"));
+}
+
+// A cookie that could end the Cookie field's line is left out alone; the others still go. A
+// carriage return that an answer's Set-Cookie carries reads as a blank.
+TEST_F(SharedCookieJarTest, ACookieThatNoFieldMayHoldIsLeftOutAlone) {
+    JEXNetworkCookieJar& jar = ContextWorld::app().cookieJar();
+    const QNetworkCookie bad = cookie("bad", "1\r\nX-Injected: yes", "127.0.0.1");
+    ASSERT_TRUE(jar.insertCookie(bad));
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        HttpAnswer answer;
+        if (e.target == "/set")
+            answer.raw = "HTTP/1.1 200 OK\r\nSet-Cookie: good=1; Path=/\r\nSet-Cookie: cr=1\r2; Path=/\r\n"
+                         "Content-Length: 0\r\n\r\n";
+        return answer;
+    });
+    test::LogRecorder log;
+    ASSERT_EQ(get(mFirst, server.url(QStringLiteral("/set"))).statusCode(), 200);
+    ASSERT_EQ(get(mFirst, server.url(QStringLiteral("/next"))).statusCode(), 200);
+    const QByteArray sent = server.received.back().header("Cookie");
+    EXPECT_TRUE(sent.contains("good=1")) << sent.constData();
+    EXPECT_TRUE(sent.contains("cr=1 2")) << sent.constData();
+    EXPECT_FALSE(sent.contains("bad")) << sent.constData();
+    EXPECT_FALSE(server.received.back().hasHeader("X-Injected"));
+    EXPECT_TRUE(log.mentions(QStringLiteral("HTTP request : cookie 'bad' is left out")));
+    jar.deleteCookie(bad);
 }
 
 TEST(CompatCookieList, KeepsTheFirstCookieOfEachNameWhoseDomainIsExactlyTheHost) {
@@ -176,8 +229,8 @@ TEST(CompatCookieList, KeepsTheFirstCookieOfEachNameWhoseDomainIsExactlyTheHost)
 
     EXPECT_EQ(namesAndValues(jar.cookiesForCompatNorvaneV(url("http://example.com/z"))),
               (QStringList{"a=1", "d=5"}));
-    EXPECT_EQ(namesAndValues(jar.cookiesForCompatNorvaneV(url("http://127.0.0.1:1/http%3A%2F%2Fexample.com"))),
-              (QStringList{"a=1", "d=5"}));
+    // A URL in the path is no host of the list's.
+    EXPECT_TRUE(jar.cookiesForCompatNorvaneV(url("http://127.0.0.1:1/http%3A%2F%2Fexample.com")).isEmpty());
     EXPECT_TRUE(jar.cookiesForCompatNorvaneV(url("http://sub.example.com/")).isEmpty());
 }
 

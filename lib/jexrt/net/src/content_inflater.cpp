@@ -34,15 +34,38 @@ bool ContentInflater::start(int windowBits) {
     return mStarted;
 }
 
-bool ContentInflater::feed(const QByteArray& bytes, const std::function<bool(const QByteArray&)>& take) {
+QString ContentInflater::codingName() const {
+    return mCoding == Coding::Gzip ? QStringLiteral("gzip") : QStringLiteral("deflate");
+}
+
+ContentInflater::Fed ContentInflater::broken(const QString& why) {
+    mFailure = why;
+    return Fed::Broken;
+}
+
+ContentInflater::Fed ContentInflater::feed(const QByteArray& bytes,
+                                           const std::function<bool(const QByteArray&)>& take) {
     if (!mStarted && !start(mCoding == Coding::Gzip ? 16 + MAX_WBITS : MAX_WBITS))
-        return false;
-    if (mEnded || bytes.isEmpty())
-        return true;
+        return broken(QStringLiteral("the %1 body cannot be decoded").arg(codingName()));
+    if (bytes.isEmpty())
+        return Fed::Taken;
+    mFed += bytes.size();
     QByteArray out(kPiece, Qt::Uninitialized);
     mStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
     mStream.avail_in = uInt(bytes.size());
-    while (mStream.avail_in > 0) {
+    for (;;) {
+        if (mEnded) {
+            if (mStream.avail_in == 0)
+                return Fed::Taken;
+            // Bytes after the stream: the next member of a gzip body, which must be one; a
+            // deflate body has one stream only.
+            if (mCoding == Coding::Deflate)
+                return broken(QStringLiteral("the deflate body runs on for %1 bytes past the end of its stream")
+                                  .arg(mStream.avail_in));
+            if (inflateReset(&mStream) != Z_OK)
+                return broken(QStringLiteral("the gzip body cannot be decoded past its first member"));
+            mEnded = false;
+        }
         mStream.next_out = reinterpret_cast<Bytef*>(out.data());
         mStream.avail_out = kPiece;
         const bool atStart = mStream.total_in == 0;
@@ -53,24 +76,36 @@ bool ContentInflater::feed(const QByteArray& bytes, const std::function<bool(con
             const uInt left = mStream.avail_in + uInt(mStream.total_in);
             mRaw = true;
             if (!start(-MAX_WBITS))
-                return false;
+                return broken(QStringLiteral("the deflate body cannot be decoded"));
             mStream.next_in = const_cast<Bytef*>(from);
             mStream.avail_in = left;
             continue;
         }
-        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
-            return false;
+        // With room for output, no progress means that every byte is taken.
+        if (rc == Z_BUF_ERROR)
+            return Fed::Taken;
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            return broken(QStringLiteral("the body does not decode as its Content-Encoding %1 says, at byte %2 of "
+                                         "it: %3")
+                              .arg(codingName())
+                              .arg(mFed - mStream.avail_in)
+                              .arg(QString::fromLatin1(mStream.msg ? mStream.msg : zError(rc))));
         const int made = kPiece - int(mStream.avail_out);
         if (made > 0 && !take(QByteArray::fromRawData(out.constData(), made)))
-            return false;
-        if (rc == Z_STREAM_END) {
+            return Fed::Stopped;
+        if (rc == Z_STREAM_END)
             mEnded = true;
-            return true;
-        }
-        if (rc == Z_BUF_ERROR && made == 0)
-            break;
+        else if (mStream.avail_in == 0 && mStream.avail_out > 0)
+            // Every byte taken and nothing left to give: a full piece may have more behind it.
+            return Fed::Taken;
     }
-    return true;
+}
+
+bool ContentInflater::isWhole() {
+    if (mEnded || mFed == 0)
+        return true;
+    mFailure = QStringLiteral("the body ends inside its %1 stream, after %2 bytes of it").arg(codingName()).arg(mFed);
+    return false;
 }
 
 } // namespace jex::loader

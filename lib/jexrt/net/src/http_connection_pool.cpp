@@ -3,6 +3,9 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/socket.h>
 
 namespace jex::loader {
 
@@ -10,6 +13,17 @@ namespace {
 
 // Enough for the few servers an application talks to at once; the longest idle goes first.
 constexpr std::size_t kMostIdle = 16;
+
+// Whether the system holds nothing for the idle connection: neither the server's close nor
+// bytes it sent unasked. Its socket's events wait for the event loop, which a busy script
+// holds back; a request sent on a connection already closed may not be sent again.
+bool quietAtTheSystem(const QTcpSocket& socket) {
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0)
+        return true;
+    char byte;
+    return ::recv(int(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
 
 } // namespace
 
@@ -25,16 +39,22 @@ HttpConnectionPool::~HttpConnectionPool() {
 }
 
 QTcpSocket* HttpConnectionPool::take(const QString& way) {
-    const auto found = std::find_if(mIdle.begin(), mIdle.end(), [&way](const Idle& idle) {
-        return idle.way == way && idle.socket && idle.socket->state() == QAbstractSocket::ConnectedState &&
-               idle.socket->bytesAvailable() == 0;
-    });
-    if (found == mIdle.end())
-        return nullptr;
-    QTcpSocket* socket = found->socket;
-    release(*found);
-    mIdle.erase(found);
-    return socket;
+    for (;;) {
+        const auto found = std::find_if(mIdle.begin(), mIdle.end(), [&way](const Idle& idle) {
+            return idle.way == way && idle.socket && idle.socket->state() == QAbstractSocket::ConnectedState &&
+                   idle.socket->bytesAvailable() == 0;
+        });
+        if (found == mIdle.end())
+            return nullptr;
+        QTcpSocket* socket = found->socket;
+        if (!quietAtTheSystem(*socket)) {
+            drop(socket);
+            continue;
+        }
+        release(*found);
+        mIdle.erase(found);
+        return socket;
+    }
 }
 
 void HttpConnectionPool::keep(const QString& way, QTcpSocket* socket) {

@@ -62,13 +62,17 @@ void HttpAsyncPromise::take(const QByteArray& bytes) {
         mBody->write(piece, 0, -1);
         return true;
     };
-    const bool taken = mInflater ? mInflater->feed(bytes, add) : add(bytes);
-    if (taken)
+    using Fed = ContentInflater::Fed;
+    const Fed fed = mInflater ? mInflater->feed(bytes, add) : add(bytes) ? Fed::Taken : Fed::Stopped;
+    if (fed == Fed::Taken)
         return;
     mReply->abort();
+    // Only the size limit refuses a piece; only the decoder finds a body broken.
     checkBodySize(mReceived, mSizeLimit);
-    throw exceptions::SYS::ResourceLoading_CommunicationError(
-        string_t(u"the response body does not decode as its Content-Encoding says"));
+    JEX_ASSERT(mInflater);
+    // A body that does not decode is a malformed answer, as one whose framing breaks is.
+    mTransportError = QNetworkReply::ProtocolFailure;
+    throw transportFailure(std::int64_t(mTransportError), string_t(mInflater->failure()));
 }
 
 HttpAsyncPromise::~HttpAsyncPromise() {
@@ -250,6 +254,13 @@ Response HttpAsyncPromise::get() {
         mTransportError = mReply->error();
         Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : incomplete body - " << cut; });
         throw transportFailure(std::int64_t(mTransportError), string_t(cut));
+    }
+    // A compressed body is whole where its stream ends, whatever its framing said.
+    if (mInflater && !mInflater->isWhole()) {
+        mTransportError = QNetworkReply::ProtocolFailure;
+        Log::w(LogType::Runtime,
+               [&](QTextStream& ts) { ts << "Req[" << id << "] : incomplete body - " << mInflater->failure(); });
+        throw transportFailure(std::int64_t(mTransportError), string_t(mInflater->failure()));
     }
     mBody->finalize();
     Response response(mRequest, status, std::move(mBody), failed ? std::int64_t(mReply->error()) : 0,

@@ -53,12 +53,15 @@ QByteArray defaultUserAgent(const ActorContext& context) {
 
 std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const ActorContext& context) {
     QUrl target = request.url();
-    if (!request.internalProxy()->isEmpty()) {
+    const bool viaServer = !request.internalProxy()->isEmpty();
+    if (viaServer) {
         // The internal web server takes the whole target URL, escaped, as its own path.
         const QByteArray escaped = percentEncodeAll(request.url().toString().toUtf8());
         target = QUrl(request.internalProxy().q_str() + QString::fromUtf8(escaped), QUrl::TolerantMode);
     }
     QNetworkRequest wire(target);
+    if (viaServer)
+        wire.setAttribute(kCookieUrlAttribute, request.url());
     QByteArray body;
 
     if (const ClientCertificateEntry* certificate = context.resourceLoader().network().clientCertificateFor(request)) {

@@ -51,6 +51,14 @@ QString quotedLine(const QByteArray& read, const char* rest, const char* end) {
     return quoted(seen);
 }
 
+// A field's value without its surrounding blanks. A carriage return or a NUL in it could end
+// it early for whoever reads it next (a line, a C string): each stands as a blank instead.
+QByteArray fieldValue(const QByteArray& text) {
+    QByteArray value = text.trimmed();
+    std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\0'; }, ' ');
+    return value;
+}
+
 // A decimal length without sign or blanks, at most the largest 64-bit value; -1 otherwise.
 std::int64_t decimalLength(const QByteArray& text) {
     std::int64_t value = 0;
@@ -65,7 +73,7 @@ std::int64_t decimalLength(const QByteArray& text) {
 } // namespace
 
 bool HttpResponseReader::keepsConnection() const noexcept {
-    if (mState != State::Done || !mHeadRead || mToClose || mStatus == 101)
+    if (mState != State::Done || !mHeadRead || mToClose || mLastOnConnection || mStatus == 101)
         return false;
     const QByteArray connection = field("Connection");
     if (http_fields::hasItem(connection, "close"))
@@ -145,13 +153,18 @@ qint64 HttpResponseReader::read(const char* data, qint64 size, QByteArray& body)
 bool HttpResponseReader::takeLine(const char*& p, const char* end) {
     const auto* lineFeed = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
     const qint64 n = (lineFeed ? lineFeed : end) - p;
-    const qint64 room = std::min<qint64>(kLineLimit - mLine.size(), kHeadLimit - mHeadBytes);
-    if (n > room) {
+    // The line feed is a byte of the head too: a line that ends at the bound leaves no room,
+    // never less.
+    const qint64 lineRoom = kLineLimit - mLine.size();
+    const qint64 headRoom = kHeadLimit - mHeadBytes;
+    if (n > lineRoom || n + (lineFeed ? 1 : 0) > headRoom) {
         // Up to the byte past the bound, which fails the answer.
+        const qint64 room = std::min(lineRoom, headRoom);
         mLine.append(p, int(room));
         p += room + 1;
-        fail(mLine.size() >= kLineLimit ? QStringLiteral("a line of the answer's head runs past %1 bytes").arg(kLineLimit)
-                                        : QStringLiteral("the answer's head runs past %1 bytes").arg(kHeadLimit));
+        fail(n > lineRoom && lineRoom <= headRoom
+                 ? QStringLiteral("a line of the answer's head runs past %1 bytes").arg(kLineLimit)
+                 : QStringLiteral("the answer's head runs past %1 bytes").arg(kHeadLimit));
         return false;
     }
     mLine.append(p, int(n));
@@ -190,14 +203,25 @@ void HttpResponseReader::fieldLine() {
     if (isBlank(mLine[0])) {
         // A continuation of the field before it.
         if (!mFields.isEmpty())
-            mFields.last().second += ' ' + mLine.trimmed();
+            mFields.last().second += ' ' + fieldValue(mLine);
     } else if (const int colon = mLine.indexOf(':'); colon > 0) {
-        // A line without a colon names no field; it is passed over.
+        // A line without a colon names no field; it is passed over. A name that is no token
+        // (a blank before the colon above all) is read one way here and another way by the
+        // next reader of the answer: its framing would be a guess.
+        const QByteArray name = mLine.left(colon);
+        if (isBlank(name.back())) {
+            fail(QStringLiteral("the field line %1 has a blank before its colon").arg(quoted(mLine)));
+            return;
+        }
+        if (!http_fields::isToken(name)) {
+            fail(QStringLiteral("the field name %1 is no token").arg(quoted(name)));
+            return;
+        }
         if (mFields.size() == kMostFields) {
             fail(QStringLiteral("the answer's head holds more than %1 fields").arg(kMostFields));
             return;
         }
-        mFields.append({mLine.left(colon).trimmed(), mLine.mid(colon + 1).trimmed()});
+        mFields.append({name, fieldValue(mLine.mid(colon + 1))});
     }
     mLine.clear();
 }
@@ -214,6 +238,9 @@ void HttpResponseReader::headEnded() {
         return;
     }
     if (const QList<QByteArray> codings = http_fields::items(field("Transfer-Encoding")); !codings.isEmpty()) {
+        // A length beside the codings is read one way here and maybe another way by a proxy on
+        // the way: what follows on the connection is nobody's answer for sure.
+        mLastOnConnection = http_fields::has(mFields, "Content-Length");
         // Chunks when they are the last coding; any other coding runs to the close.
         if (codings.last().compare("chunked", Qt::CaseInsensitive) == 0) {
             startChunkSize();
@@ -324,19 +351,26 @@ void HttpResponseReader::trailerLine() {
     mLine.clear();
 }
 
-void HttpResponseReader::readClose() {
+void HttpResponseReader::readClose(bool closedAsSaid) {
     switch (mState) {
     case State::Done:
     case State::Failed:
         return;
     case State::CloseBody:
-        mState = State::Done;
-        return;
+        if (closedAsSaid) {
+            mState = State::Done;
+            return;
+        }
+        break;
     default:
         break;
     }
     mEndedEarly = true;
-    if (!mStarted)
+    if (mState == State::CloseBody)
+        fail(QStringLiteral("the secure connection ended without the server's close_notify, after %1 bytes of a "
+                            "body that only the connection's end delimits")
+                 .arg(mReceived));
+    else if (!mStarted)
         fail(QStringLiteral("the server closed the connection without an answer"));
     else if (!mHeadRead)
         fail(QStringLiteral("the connection ended inside the answer's head"));

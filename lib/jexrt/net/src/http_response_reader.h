@@ -27,8 +27,10 @@ public:
     // of them unless the answer ended, or failed, before their end.
     qint64 read(const char* data, qint64 size, QByteArray& body);
     // The connection ended: that ends a body that runs to the close and fails every other
-    // answer that is not whole yet.
-    void readClose();
+    // answer that is not whole yet. `closedAsSaid`: false for a TLS connection that ended
+    // without its closing alert, which anyone on the way can do; a body that only the close
+    // ends is then cut for all the client knows.
+    void readClose(bool closedAsSaid = true);
 
     // The status line and the fields of the final answer (interim 1xx answers are skipped).
     bool hasHead() const noexcept { return mHeadRead; }
@@ -85,6 +87,7 @@ private:
     bool mHeadRead = false;
     bool mEndedEarly = false;
     bool mToClose = false; // the body runs to the close
+    bool mLastOnConnection = false; // the framing is ambiguous: nothing after it is read
     QString mFailure;
     QByteArray mLine;
     qint64 mHeadBytes = 0; // of every head and trailer of the answer, bounded

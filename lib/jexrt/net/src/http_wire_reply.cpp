@@ -1,6 +1,7 @@
 #include "http_wire_reply.h"
 
 #include <jexrt/runtime/http_fields.h>
+#include <jexrt/runtime/http_request.h>
 
 #include <jex/logging/log.h>
 
@@ -196,6 +197,7 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     mReader = std::make_unique<HttpResponseReader>(mVerb == "HEAD");
     mHeadHandled = false;
     mConnectionEnded = false;
+    mCloseNotified = false;
     mWay = wayTo(mCurrent);
     takeKnownCredentials();
     QTcpSocket* idle = freshConnection ? nullptr : mManager.connections().take(mWay.key);
@@ -307,11 +309,7 @@ void HttpWireReply::sendRequest() {
 
 QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
     const QNetworkRequest& wire = request();
-    QList<QNetworkCookie> cookies;
-    if (QNetworkCookieJar* jar = mManager.cookieJar();
-        jar && wire.attribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Automatic).toInt() ==
-                   QNetworkRequest::Automatic)
-        cookies = jar->cookiesForUrl(mCurrent);
+    const QByteArray cookies = cookieField();
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
     // A redirect to another origin leaves the request's own credentials behind.
     const bool ownOrigin = sameOrigin(wire.url(), mCurrent);
@@ -336,12 +334,8 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
         appendField(head, "Content-Type", "application/x-www-form-urlencoded");
     if (mBody)
         appendField(head, "Content-Length", QByteArray::number(mBody->size()));
-    if (!cookies.isEmpty()) {
-        QList<QByteArray> pairs;
-        for (const QNetworkCookie& cookie : cookies)
-            pairs.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
-        appendField(head, "Cookie", pairs.join("; "));
-    }
+    if (!cookies.isEmpty())
+        appendField(head, "Cookie", cookies);
     if (authorizes)
         appendField(head, "Authorization",
                     http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
@@ -353,6 +347,35 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
                                                 mProxyAuth.credentials->password, mVerb, target,
                                                 http_authentication::newClientNonce(), mProxyAuth.nonceCount));
     return head + "\r\n";
+}
+
+QUrl HttpWireReply::cookieUrl() const {
+    // The internal web server answers for the URL in its path, as long as it is the server asked.
+    const QVariant own = request().attribute(kCookieUrlAttribute);
+    return own.isValid() && mCurrent == request().url() ? own.toUrl() : mCurrent;
+}
+
+QByteArray HttpWireReply::cookieField() const {
+    QNetworkCookieJar* jar = mManager.cookieJar();
+    if (!jar || request().attribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Automatic).toInt() !=
+                    QNetworkRequest::Automatic)
+        return QByteArray();
+    QByteArray field;
+    for (const QNetworkCookie& cookie : jar->cookiesForUrl(cookieUrl())) {
+        const QByteArray pair = cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+        // A cookie that could end the line goes alone: the others still go.
+        if (!http_fields::isValue(pair)) {
+            Log::w(LogType::Runtime, [&](QTextStream& ts) {
+                ts << "HTTP request : cookie '" << cookie.name().toPercentEncoding() << "' is left out, as it holds a "
+                   << "character no field may hold";
+            });
+            continue;
+        }
+        if (!field.isEmpty())
+            field += "; ";
+        field += pair;
+    }
+    return field;
 }
 
 void HttpWireReply::pump() {
@@ -393,7 +416,7 @@ void HttpWireReply::pump() {
         }
     }
     if (mSocket && !mEnded && mConnectionEnded && mSocket->bytesAvailable() == 0) {
-        mReader->readClose();
+        mReader->readClose(mCloseNotified || !qobject_cast<QSslSocket*>(mSocket.data()));
         if (mPassing)
             passedOver(0, false);
         else if (mReader->isDone())
@@ -407,6 +430,10 @@ void HttpWireReply::onSocketError() {
     if (!mSocket || mEnded)
         return;
     if (mSocket->error() == QAbstractSocket::RemoteHostClosedError) {
+        // Qt tells a TLS connection that the server closed with its close_notify only by these
+        // words; one that merely ended has the words of any connection.
+        mCloseNotified = qobject_cast<QSslSocket*>(mSocket.data()) &&
+                         mSocket->errorString() == QSslSocket::tr("The TLS/SSL connection has been closed");
         onConnectionEnded();
         return;
     }
@@ -416,9 +443,7 @@ void HttpWireReply::onSocketError() {
         return;
     }
     if (mReused && !mReader->hasStarted()) {
-        // A kept connection that the server gave up meanwhile: the request goes on a new one.
-        leaveConnection(false);
-        beginExchange(true);
+        lostBeforeAnswer();
         return;
     }
     const auto [error, text] = connectionFailure(*mSocket, mCurrent);
@@ -430,12 +455,26 @@ void HttpWireReply::onConnectionEnded() {
         return;
     mConnectionEnded = true;
     if (mReused && !mReader->hasStarted() && mSocket->bytesAvailable() == 0) {
-        leaveConnection(false);
-        beginExchange(true);
+        lostBeforeAnswer();
         return;
     }
     // What came before the close is read first; the close then ends or fails the answer.
     pump();
+}
+
+void HttpWireReply::lostBeforeAnswer() {
+    // A kept connection that the server gave up meanwhile. The server may have taken the
+    // request all the same: only a GET or a HEAD, which change nothing there, goes again, on a
+    // new connection.
+    if (mVerb == "GET" || mVerb == "HEAD") {
+        leaveConnection(false);
+        beginExchange(true);
+        return;
+    }
+    finishWithError(RemoteHostClosedError,
+                    QStringLiteral("the server closed the kept connection before it answered; a %1 request is not sent "
+                                   "again by itself, as the server may have taken it")
+                        .arg(QString::fromLatin1(mVerb)));
 }
 
 bool HttpWireReply::headRead() {
@@ -633,7 +672,7 @@ void HttpWireReply::storeCookies() {
         if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
             cookies += QNetworkCookie::parseCookies(value);
     if (!cookies.isEmpty())
-        jar->setCookiesFromUrl(cookies, mCurrent);
+        jar->setCookiesFromUrl(cookies, cookieUrl());
 }
 
 void HttpWireReply::deliver(const QByteArray& body) {

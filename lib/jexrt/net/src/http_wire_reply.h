@@ -79,9 +79,11 @@ private:
     void pump();
     void onSocketError();
     void onConnectionEnded();
-    // Decides what the head of the answer leads to: false when this answer is left (the reply
-    // finished, or was deleted while credentials were asked for: nothing of it may be touched
-    // then).
+    // The kept connection ended before any byte of the answer came.
+    void lostBeforeAnswer();
+    // Decides what the head of the answer leads to: false when this answer is left (another
+    // exchange began, or the reply finished, or was deleted while credentials were asked for:
+    // nothing of it may be touched then).
     bool headRead();
     Turn answerCredentials(bool proxy);
     Turn followRedirect();
@@ -98,6 +100,10 @@ private:
     bool passedOver(qint64 bodyBytes, bool leftover);
     void nextExchange(bool keepConnection);
     void publishHead();
+    // The URL whose cookies go with the request and are kept from its answer.
+    QUrl cookieUrl() const;
+    // The Cookie field's value: the jar's cookies for cookieUrl that a field may hold.
+    QByteArray cookieField() const;
     void storeCookies();
     void deliver(const QByteArray& body);
     void answerEnded(bool leftover);
@@ -118,6 +124,7 @@ private:
     std::vector<QMetaObject::Connection> mFollowing;
     bool mReused = false;
     bool mConnectionEnded = false;
+    bool mCloseNotified = false; // a TLS connection ended by the server's close_notify
     std::unique_ptr<HttpResponseReader> mReader;
     bool mHeadHandled = false;
     bool mAsking = false; // credentials are being asked for: the connection is read afterwards

@@ -17,36 +17,23 @@ loader::JEXNetworkCookieJar& AppContext::cookieJar() const {
 
 namespace loader {
 
-QUrl JEXNetworkCookieJar::mapUrl(const QUrl& url, bool lookup) {
-    QUrl mapped = url;
-    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(url.path(QUrl::FullyDecoded).toUtf8()));
-    if (path.startsWith(QLatin1String("/http"))) {
-        // Only a whole absolute web URL is an embedded one: a site's own path such as
-        // "/httpdocs/a" keeps its cookies under the site.
-        const QUrl embedded(path.mid(1), QUrl::TolerantMode);
-        const QString scheme = embedded.scheme().toLower();
-        if (embedded.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-            !embedded.host().isEmpty())
-            mapped = embedded;
-    }
-    if (lookup && mapped.path().isEmpty())
-        mapped.setPath(QStringLiteral("/"));
-    return mapped;
-}
-
 QList<QNetworkCookie> JEXNetworkCookieJar::cookiesForUrl(const QUrl& url) const {
+    // A URL without a path asks for the cookies of the server's root.
+    QUrl lookedUp = url;
+    if (lookedUp.path().isEmpty())
+        lookedUp.setPath(QStringLiteral("/"));
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    return QNetworkCookieJar::cookiesForUrl(mapUrl(url, true));
+    return QNetworkCookieJar::cookiesForUrl(lookedUp);
 }
 
 bool JEXNetworkCookieJar::setCookiesFromUrl(const QList<QNetworkCookie>& cookieList, const QUrl& url) {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    return QNetworkCookieJar::setCookiesFromUrl(cookieList, mapUrl(url, false));
+    return QNetworkCookieJar::setCookiesFromUrl(cookieList, url);
 }
 
 bool JEXNetworkCookieJar::validateCookie(const QNetworkCookie& cookie, const QUrl& url) const {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    return QNetworkCookieJar::validateCookie(cookie, mapUrl(url, false));
+    return QNetworkCookieJar::validateCookie(cookie, url);
 }
 
 bool JEXNetworkCookieJar::insertCookie(const QNetworkCookie& cookie) {
@@ -65,7 +52,7 @@ bool JEXNetworkCookieJar::deleteCookie(const QNetworkCookie& cookie) {
 }
 
 QList<QNetworkCookie> JEXNetworkCookieJar::cookiesForCompatNorvaneV(const QUrl& url) const {
-    const QString host = mapUrl(url, true).host(QUrl::FullyDecoded);
+    const QString host = url.host(QUrl::FullyDecoded);
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     QList<QNetworkCookie> kept;
     QSet<QByteArray> names;

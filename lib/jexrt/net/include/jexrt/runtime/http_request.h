@@ -24,8 +24,12 @@ QByteArray defaultUserAgent(const ActorContext& context);
 // names no "Accept-Encoding" of its own (Qt's decoding is then never asked for).
 bool decodesContent(const Request& request);
 
+// The attribute of a wire request sent through the internal web server: the request's own URL,
+// whose cookies it sends and keeps, as the server answers for that URL.
+constexpr QNetworkRequest::Attribute kCookieUrlAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+
 // The wire form of a request: the target URL (through the internal web server when the
-// request names one), the client certificate in use, the default headers (User-Agent, Date,
+// request names one, with its cookie URL), the client certificate in use, the default headers (User-Agent, Date,
 // no-cache, Accept-Encoding) overridden by the request's own, and the body with the form
 // parameters appended.
 std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const ActorContext& context);

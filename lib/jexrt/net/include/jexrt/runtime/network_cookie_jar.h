@@ -13,8 +13,8 @@
 namespace jex::loader {
 
 // The application's one jar, used by every actor from its own thread, so each access is
-// serialised. A request routed through the IDE's internal web server carries the real URL
-// in its path; cookies are kept and looked up under that real URL.
+// serialised. Cookies are kept and looked up under the URL given: a request routed through the
+// IDE's internal web server gives the URL it asks that server for (http_request.h).
 class JEXNetworkCookieJar : public QNetworkCookieJar {
 public:
     JEXNetworkCookieJar() = default;
@@ -28,11 +28,6 @@ public:
     // The older generation's view: in the jar's order, the first cookie of each name whose
     // domain is exactly the URL's host; expiry, path and the secure flag are not looked at.
     QList<QNetworkCookie> cookiesForCompatNorvaneV(const QUrl& url) const;
-
-    // The URL under which cookies of `url` are kept: the embedded absolute http(s) URL when
-    // the path is "/" followed by one, else `url` itself. A lookup also turns an empty path
-    // into "/".
-    static QUrl mapUrl(const QUrl& url, bool lookup);
 
 protected:
     bool validateCookie(const QNetworkCookie& cookie, const QUrl& url) const override;
