@@ -5,6 +5,7 @@
 #include "application.h"
 #include "cut_off.h"
 #include "installer_run.h"
+#include "manifest.h"
 #include "message_boxes.h"
 #include "private_registry.h"
 
@@ -309,10 +310,7 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     const QString first = mRoot.filePath("opt/first");
     ASSERT_TRUE(QDir().mkpath(first));
     ASSERT_TRUE(QDir().mkpath(mRoot.filePath("data/applications")));
-    QFile manifest(first + "/installation.json");
-    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
-    manifest.write("{}");
-    manifest.close();
+    ASSERT_TRUE(Manifest().save(first + "/installation.json"));
     QFile entry(mRoot.filePath("data/applications/norvane.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write(QFile::encodeName("[Desktop Entry]\nType=Application\nName=Norvane KQ\nExec=" + first +
@@ -348,7 +346,7 @@ TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
     for (const char* choice : {"ClearButton", "FinishButton"}) {
         SCOPED_TRACE(choice);
         ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix},
-                                   QProcessEnvironment::systemEnvironment(), mRoot.filePath("stand-ins")));
+                                   QProcessEnvironment::systemEnvironment()));
         Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
         ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
         Wizard& wizard = session.wizard();
