@@ -18,8 +18,6 @@ void add(std::vector<Leftover>& list, const QString& folder, bool removal) {
         list.push_back(leftover);
 }
 
-QString couldNot(const QStringList& left) { return left.join(QStringLiteral(", ")); }
-
 } // namespace
 
 std::vector<Leftover> replacedBy(const QString& target, const RunRecord* earlier) {
@@ -67,28 +65,28 @@ QString noticeBefore(const Leftover& leftover, bool replacing) {
 QString takeAway(const Leftover& leftover, const Log& log, Scope scope, bool replacing) {
     const QString& folder = leftover.folder;
     const Removed removed = removeInstallation(leftover.record.manifest, folder, log, scope);
+    // What is said when all of it went, and when some files stayed (%2 names them).
+    QString whole, partly;
+    if (leftover.removal) {
+        whole = QStringLiteral("The removal of Norvane KQ from \"%1\" is finished.");
+        partly = QStringLiteral("The removal of Norvane KQ from \"%1\" is finished, but these of its files could not be "
+                                "removed: %2.");
+    } else if (leftover.record.state == FolderRecord::CutOff) {
+        whole = QStringLiteral("What the cut-off installation of Norvane KQ wrote into \"%1\" is removed.");
+        partly = QStringLiteral("Of what the cut-off installation of Norvane KQ wrote into \"%1\", these could not be "
+                                "removed: %2.");
+    } else if (replacing) {
+        whole = QStringLiteral("The installation in \"%1\" is replaced by this one: its files are removed.");
+        partly = QStringLiteral("The installation in \"%1\" is replaced by this one, but these of its files could not "
+                                "be removed: %2.");
+    } else {
+        partly = QStringLiteral("Of the installation of Norvane KQ in \"%1\", these files could not be removed: %2.");
+    }
     QString told;
-    if (leftover.removal)
-        told = removed.left.isEmpty()
-                   ? QStringLiteral("The removal of Norvane KQ from \"%1\" is finished.").arg(folder)
-                   : QStringLiteral("The removal of Norvane KQ from \"%1\" is finished, but these of its files could "
-                                    "not be removed: %2.")
-                         .arg(folder, couldNot(removed.left));
-    else if (leftover.record.state == FolderRecord::CutOff)
-        told = removed.left.isEmpty()
-                   ? QStringLiteral("What the cut-off installation of Norvane KQ wrote into \"%1\" is removed.").arg(folder)
-                   : QStringLiteral("Of what the cut-off installation of Norvane KQ wrote into \"%1\", these could not "
-                                    "be removed: %2.")
-                         .arg(folder, couldNot(removed.left));
-    else if (replacing)
-        told = removed.left.isEmpty()
-                   ? QStringLiteral("The installation in \"%1\" is replaced by this one: its files are removed.").arg(folder)
-                   : QStringLiteral("The installation in \"%1\" is replaced by this one, but these of its files could "
-                                    "not be removed: %2.")
-                         .arg(folder, couldNot(removed.left));
-    else if (!removed.left.isEmpty())
-        told = QStringLiteral("Of the installation of Norvane KQ in \"%1\", these files could not be removed: %2.")
-                   .arg(folder, couldNot(removed.left));
+    if (!removed.left.isEmpty())
+        told = partly.arg(folder, removed.left.join(QStringLiteral(", ")));
+    else if (!whole.isEmpty())
+        told = whole.arg(folder);
     if (!removed.stays.isEmpty())
         told += (told.isEmpty() ? QString() : QStringLiteral(" ")) + removed.stays;
     else if (removed.left.isEmpty() && holdsFiles(folder))

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -50,6 +51,11 @@ void removeEmptyRegistry(registry::Root root, const QString& base) {
     if (!registry::subkeys(root, QString()).isEmpty())
         return;
     removeWritten(file);
+    // The lock of the file's writers, left by one that was killed while it wrote: taken over
+    // and let go, it goes (one that a running writer holds stays).
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (lock.tryLock(0))
+        lock.unlock();
     for (QString folder = QFileInfo(file).path(); within(folder, base) && folder != base;
          folder = QFileInfo(folder).path())
         if (!QDir().rmdir(folder))

@@ -96,30 +96,30 @@ int at(const char* name, const char* path, Call call) {
     return result;
 }
 
-// Only an opening that may write is a point: reading changes nothing.
-const char* opening(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) ? "open" : ""; }
+using Open = int (*)(const char*, int, ...);
+
+// An opening, which is a point only when it may write: reading changes nothing.
+int opened(Open call, const char* path, int flags, va_list list) {
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(list, mode_t) : 0;
+    const char* name = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) ? "open" : "";
+    return at(name, path, [&] { return call(path, flags, mode); });
+}
 
 } // namespace
 
 extern "C" {
 
 int open(const char* path, int flags, ...) {
+    static const auto call = real<Open>("open");
     va_list list;
     va_start(list, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(list, mode_t) : 0;
+    const int result = opened(call, path, flags, list);
     va_end(list);
-    static const auto call = real<int (*)(const char*, int, ...)>("open");
-    return at(opening(flags), path, [&] { return call(path, flags, mode); });
+    return result;
 }
 
-int open64(const char* path, int flags, ...) {
-    va_list list;
-    va_start(list, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(list, mode_t) : 0;
-    va_end(list);
-    static const auto call = real<int (*)(const char*, int, ...)>("open64");
-    return at(opening(flags), path, [&] { return call(path, flags, mode); });
-}
+// The same call on a 64-bit system, where every file offset is large.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 int mkdir(const char* path, mode_t mode) {
     static const auto call = real<int (*)(const char*, mode_t)>("mkdir");

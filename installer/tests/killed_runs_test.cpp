@@ -30,11 +30,13 @@ using test::ProgramRun;
 const QString kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{46090D42-12F5-457B-8729-9684B1A1917C}";
 const QStringList kFolders{"first one", "second one", "third one", "fourth one"};
 
-// A step of a run, where it is killed.
+// A step of a run, where it is killed, and who takes it: an installation for all users, for
+// one user (one without administrator rights), or either.
 struct Step {
+    enum Who { Anyone, AllUsers, OneUser };
     const char* name;
     KillPoint point;
-    bool allUsersOnly = false; // a step that only an installation for all users takes
+    Who who = Anyone;
 };
 
 // Every step of an installation into "second one" while "first one" holds a complete
@@ -45,8 +47,11 @@ const Step kInstallSteps[] = {
     {"FirstRecordInTheFolder", {"rename", "after", 1, "/second one/installation.unfinished.json"}},
     {"InTheMiddleOfTheFiles", {"open", "after", 1, "/second one/maintenancetool"}},
     {"DesktopEntryWritten", {"rename", "after", 1, "/applications/norvane.desktop"}},
-    {"FileTypes", {"exec", "before", 1, "/update-mime-database"}, true},
+    {"FileTypes", {"exec", "before", 1, "/update-mime-database"}, Step::AllUsers},
     {"DefaultPrograms", {"exec", "before", 1, "/xdg-mime"}},
+    {"EventLinkModuleRegistered", {"rename", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryWritten", {"rename", "after", 2, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"UserRegistryWritten", {"rename", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
     {"ManifestWritten", {"rename", "after", 1, "/second one/installation.json"}},
     {"EntriesCache", {"exec", "before", 1, "/update-desktop-database"}},
     {"ReplacedOneMarked", {"rename", "after", 1, "/first one/installation.removal.json"}},
@@ -61,7 +66,10 @@ const Step kRemovalSteps[] = {
     {"RecordOfTheRun", {"rename", "after", 1, "/norvane-installer.unfinished.json"}},
     {"Marked", {"rename", "after", 1, "/first one/installation.removal.json"}},
     {"LogsRemoved", {"rmdir", "after", 1, "/first one/logs"}},
+    {"EventLinkModuleUnregistered", {"rename", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
     {"DesktopEntryRemoved", {"unlink", "after", 1, "/applications/norvane.desktop"}},
+    {"MachineRegistryEntriesRemoved", {"rename", "after", 2, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"UserRegistryEntriesRemoved", {"rename", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
     {"InTheMiddleOfTheFiles", {"unlink", "after", 1, "/first one/norvane"}},
     {"ToolRemoved", {"unlink", "after", 1, "/first one/maintenancetool"}},
     {"RecordRemoved", {"unlink", "after", 1, "/first one/installation.removal.json"}},
@@ -109,22 +117,27 @@ std::vector<Scenario> scenarios() {
     for (const Step& step : kInstallSteps) {
         const KilledRun killed{installInto("second one"), step.point};
         const std::string at = std::string("InstallKilledAt") + step.name;
+        const bool allUsers = step.who == Step::AllUsers, oneUser = step.who == Step::OneUser;
         all.push_back({at + "ThenAnInstallerIntoAnotherFolder", {killed}, installInto("third one"), "third one",
-                       step.allUsersOnly});
+                       allUsers, oneUser});
         all.push_back({at + "ThenAnInstallerIntoTheSameFolder", {killed}, installInto("second one"), "second one",
-                       step.allUsersOnly});
-        all.push_back({at + "ThenTheMaintenanceToolTheUninstallEntryNames", {killed}, kNamedTool, QString(),
-                       step.allUsersOnly});
+                       allUsers, oneUser});
+        all.push_back({at + "ThenTheMaintenanceToolTheUninstallEntryNames", {killed}, kNamedTool, QString(), allUsers,
+                       oneUser});
     }
     for (const Step& step : kRemovalSteps) {
         const KilledRun killed{toolOf("first one"), step.point};
         const std::string at = std::string("RemovalKilledAt") + step.name;
-        all.push_back({at + "ThenAnInstallerIntoTheSameFolder", {killed}, installInto("first one"), "first one"});
-        all.push_back({at + "ThenAnInstallerIntoAnotherFolder", {killed}, installInto("third one"), "third one"});
+        const bool allUsers = step.who == Step::AllUsers, oneUser = step.who == Step::OneUser;
+        all.push_back({at + "ThenAnInstallerIntoTheSameFolder", {killed}, installInto("first one"), "first one", allUsers,
+                       oneUser});
+        all.push_back({at + "ThenAnInstallerIntoAnotherFolder", {killed}, installInto("third one"), "third one",
+                       allUsers, oneUser});
         // The maintenance tool goes last: until then it finishes its own removal.
         if (std::string(step.name) != "ToolRemoved" && std::string(step.name) != "RecordRemoved" &&
             std::string(step.name) != "FolderRemoved")
-            all.push_back({at + "ThenItsMaintenanceToolAgain", {killed}, toolOf("first one"), QString()});
+            all.push_back({at + "ThenItsMaintenanceToolAgain", {killed}, toolOf("first one"), QString(), allUsers,
+                           oneUser});
     }
     const KilledRun desktopTaken{installInto("second one"), {"rename", "after", 1, "/applications/norvane.desktop"}};
     // Two kills in a row: the second run names what the first left, and the next one takes all.
