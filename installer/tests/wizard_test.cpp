@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 
 #include <unistd.h>
@@ -331,6 +332,41 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     wizard.next();
     EXPECT_TRUE(asked.contains("Norvane KQ is installed in \"" + first + "\": this installation replaces it"))
         << asked.toStdString();
+    EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+    EXPECT_TRUE(QFileInfo::exists(first + "/installation.json"));
+    wizard.reject();
+}
+
+// After an installer into another folder was cut off once it had taken the desktop entries over,
+// the person who installs into a third folder is asked about both that one and the complete
+// installation it was replacing, which the desktop no longer names.
+TEST_F(WizardTest, AnInstallationAfterACutOffOneAsksAboutAllThatItReplaces) {
+    usePrivateDesktop();
+    const QString first = mRoot.filePath("opt/first one");
+    const QString second = mRoot.filePath("opt/second one");
+    QProcess install;
+    install.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    install.start(INSTALLER, {"--silent", "-D", first});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0);
+    ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", second}, QProcessEnvironment::systemEnvironment()));
+
+    Session session(request({{"CustomTargetDir", mRoot.filePath("opt/third one")}}), INSTALLER);
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
+    Wizard& wizard = session.wizard();
+    QString asked;
+    QTimer::singleShot(0, &wizard, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    wizard.next();
+    EXPECT_EQ(asked, "An installation of Norvane KQ into \"" + second + "\" was cut off before it ended: this one "
+                     "replaces it, and removes what it wrote once it is complete.\nNorvane KQ is installed in \"" +
+                         first + "\": this installation replaces it, and removes its files once it is complete (one "
+                         "installation per user).");
     EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     EXPECT_TRUE(QFileInfo::exists(first + "/installation.json"));
     wizard.reject();
