@@ -197,6 +197,20 @@ void goToTheTargetPage(Session& session) {
     ASSERT_EQ(session.wizard().currentPage()->objectName(), "TargetDirectoryPage");
 }
 
+// Presses Next and answers No to the question that the wizard asks then; the question's text.
+QString nextAnsweringNo(Wizard& wizard) {
+    QString asked;
+    QTimer::singleShot(0, &wizard, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    wizard.next();
+    return asked;
+}
+
 // A person removes the installation in `prefix` with its maintenance tool's wizard.
 void removeThroughTheMaintenanceTool(const QString& prefix) {
     Session removal(request({}, true), prefix + "/maintenancetool");
@@ -321,15 +335,7 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     Session session(request({{"CustomTargetDir", mRoot.filePath("opt/second")}}), INSTALLER);
     ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
     Wizard& wizard = session.wizard();
-    QString asked;
-    QTimer::singleShot(0, &wizard, [&asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        asked = box->text();
-        box->button(QMessageBox::No)->click();
-    });
-    wizard.next();
+    const QString asked = nextAnsweringNo(wizard);
     EXPECT_TRUE(asked.contains("Norvane KQ is installed in \"" + first + "\": this installation replaces it"))
         << asked.toStdString();
     EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
@@ -354,15 +360,7 @@ TEST_F(WizardTest, AnInstallationAfterACutOffOneAsksAboutAllThatItReplaces) {
     Session session(request({{"CustomTargetDir", mRoot.filePath("opt/third one")}}), INSTALLER);
     ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
     Wizard& wizard = session.wizard();
-    QString asked;
-    QTimer::singleShot(0, &wizard, [&asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        asked = box->text();
-        box->button(QMessageBox::No)->click();
-    });
-    wizard.next();
+    const QString asked = nextAnsweringNo(wizard);
     EXPECT_EQ(asked, "An installation of Norvane KQ into \"" + second + "\" was cut off before it ended: this one "
                      "replaces it, and removes what it wrote once it is complete.\nNorvane KQ is installed in \"" +
                          first + "\": this installation replaces it, and removes its files once it is complete (one "
