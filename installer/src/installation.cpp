@@ -2,7 +2,9 @@
 
 #include "file_writes.h"
 #include "operations.h"
+#include "leftovers.h"
 #include "removal.h"
+#include "run_record.h"
 
 #include <merrow/registry.h>
 
@@ -27,13 +29,6 @@ constexpr std::size_t kEntryLimit = std::size_t(1) << 30;
 constexpr std::size_t kTotalLimit = std::size_t(4) << 30;
 
 const QString kUninstallKey = QStringLiteral("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
-// In the record of an unfinished installation: the installation in another folder that it
-// replaces, whose registrations it may have taken over before it was cut off.
-const QString kReplaces = QStringLiteral("Replaces");
-
-bool holdsFiles(const QString& folder) {
-    return !QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
-}
 
 // The folders `mkpath` would make for `folder`, outermost first.
 QStringList missingFolders(const QString& folder) {
@@ -49,8 +44,7 @@ QStringList missingFolders(const QString& folder) {
 // leaves a record of all it may have written.
 class Journal {
 public:
-    Journal(const Manifest& manifest, const QString& folder, const QString& replaces)
-        : mManifest(manifest), mPath(unfinishedPath(folder)), mReplaces(replaces) {}
+    Journal(const Manifest& manifest, const QString& folder) : mManifest(manifest), mPath(unfinishedPath(folder)) {}
 
     // Saves the record with what `step` adds to it; false when it cannot be written, and then
     // the step must not be taken.
@@ -58,15 +52,12 @@ public:
         Manifest next = mManifest;
         if (step)
             step(next);
-        if (!mReplaces.isEmpty())
-            next.values.insert(kReplaces, mReplaces);
         return next.save(mPath);
     }
 
 private:
     const Manifest& mManifest;
     QString mPath;
-    QString mReplaces;
 };
 
 // Records the folder and those above it that are missing, to be made once the record that
@@ -168,26 +159,34 @@ void writeUninstallEntry(InstallerCore& core, const QString& target, bool allUse
     }
 }
 
-// Removes the installation, or the cut-off one, whose record lies in `folder`; what is said of
-// a cut-off one.
-QString removeFromFolder(InstallerCore& core, const QString& folder, const Manifest& record, bool complete) {
-    const Log log = [&core](const QString& line) { core.log(line); };
-    const Scope scope = scopeOf(folder, log);
-    const QStringList left = removeInstallation(record, folder, log, scope);
-    if (scope.userRegistrations)
-        refreshDesktopEntries(applicationsFolder(), log);
-    if (complete)
-        return QString();
-    QString notice =
-        left.isEmpty()
-            ? QStringLiteral("What the cut-off installation of Norvane KQ wrote into \"%1\" is removed.").arg(folder)
-            : QStringLiteral("Of what the cut-off installation of Norvane KQ wrote into \"%1\", these could not be "
-                             "removed: %2.")
-                  .arg(folder, left.join(QStringLiteral(", ")));
-    if (left.isEmpty() && holdsFiles(folder))
-        notice += QStringLiteral(" The folder stays: it holds files that the installation did not write.");
-    core.tell(notice);
-    return notice;
+// The installation in another folder that `replaced` names keeps its machine entries apart from
+// this one's: they go with it.
+bool ownMachineRegistry(const Leftover& replaced, const QString& target, bool allUsers) {
+    return isTrue(replaced.record.manifest.values.value(QStringLiteral("AllUsers")).toString()) &&
+           (!allUsers || machineRegistryOf(replaced.folder) != machineRegistryOf(target));
+}
+
+// Removes the folders made for an earlier run that nothing holds now, innermost first.
+void removeEmptyFolders(QStringList folders) {
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : folders)
+        QDir().rmdir(folder);
+}
+
+// The folders made for an installation that this run takes away: a run cut off after its
+// record went leaves them to the next run.
+void addMadeFolders(RunRecord& run, const Leftover& leftover) {
+    for (const QString& folder : leftover.record.manifest.folders)
+        if (!run.made.contains(folder))
+            run.made << folder;
+}
+
+// The user's record of this run before it changes anything; the error that stops it when the
+// record cannot be written.
+QString recordRun(const RunRecord& record) {
+    return record.save() ? QString()
+                         : QStringLiteral("the record of this run could not be written into \"%1\"; nothing was changed")
+                               .arg(RunRecord::path());
 }
 
 } // namespace
@@ -201,6 +200,12 @@ bool isTrue(const QString& value) {
 TargetCheck checkTarget(const QString& folder, bool force) {
     if (!holdsFiles(folder))
         return {};
+    if (Manifest().load(removalPath(folder)))
+        return force ? TargetCheck{}
+                     : TargetCheck{TargetCheck::Ask,
+                                   QStringLiteral("A removal of Norvane KQ from \"%1\" was cut off before it ended. "
+                                                  "Finish it, and install into the folder?")
+                                       .arg(folder)};
     if (Manifest().load(unfinishedPath(folder)))
         return {TargetCheck::Unfinished,
                 QStringLiteral("An installation of Norvane KQ into \"%1\" was cut off before it ended. Finish it, or "
@@ -215,18 +220,13 @@ TargetCheck checkTarget(const QString& folder, bool force) {
             QStringLiteral("The folder \"%1\" is not empty and holds no installation of Norvane KQ.").arg(folder)};
 }
 
-QString replacedInstallation(const QString& folder) {
-    const QString current = currentInstallation();
-    if (current.isEmpty() || QDir::cleanPath(current) == QDir::cleanPath(folder) ||
-        !QFileInfo::exists(manifestPath(current)))
-        return QString();
-    return current;
-}
-
-QString replacementNotice(const QString& replaced) {
-    return QStringLiteral("Norvane KQ is installed in \"%1\": this installation replaces it, and removes its files "
-                          "once it is complete (one installation per user).")
-        .arg(replaced);
+QString replacementQuestion(const QString& folder) {
+    RunRecord earlier;
+    const bool pending = earlier.load();
+    QStringList notices;
+    for (const Leftover& replaced : replacedBy(QDir::cleanPath(folder), pending ? &earlier : nullptr))
+        notices << noticeBefore(replaced, true);
+    return notices.join(QLatin1Char('\n'));
 }
 
 PackageArchive::PackageArchive(const QByteArray& bytes)
@@ -291,32 +291,33 @@ QString install(InstallerCore& core, PackageArchive& archive,
     if (check.verdict == TargetCheck::Refuse)
         return check.message;
     const bool allUsers = isTrue(core.value(QStringLiteral("AllUsers")));
-    // What the folder holds of this installer: an installation, or the record of one that was
-    // cut off; when both are there, the installation's manifest holds all that was written.
-    Manifest earlier;
-    const bool reinstalls = earlier.load(manifestPath(target));
-    Manifest unfinished;
-    const bool cutOff = unfinished.load(unfinishedPath(target));
-    if (cutOff)
+    // What the folder holds of this installer: an installation, what a cut-off removal left of
+    // one, or the record of an installation that was cut off; when a manifest is there, it holds
+    // all that was written.
+    FolderRecord here = recordIn(target);
+    Manifest& found = here.manifest;
+    const bool holds = here.state != FolderRecord::None;
+    // A manifest stays until the new record holds what it names.
+    const bool recorded = here.state == FolderRecord::Complete || here.state == FolderRecord::Removing;
+    if (QFileInfo::exists(unfinishedPath(target)))
         core.tell(QStringLiteral("An installation of Norvane KQ into \"%1\" was cut off before it ended: this one "
                                  "finishes it.")
                       .arg(target));
-    Manifest& found = reinstalls ? earlier : unfinished;
-    const bool holds = reinstalls || cutOff;
-    // An installation in another folder that owns the user's registrations: this one takes
-    // them over, and the other's files go once this one is complete (one installation of the
-    // product per user, as its one uninstall entry says). One that was cut off names the
-    // installation it replaced, whose registrations it may have taken already.
-    const QString interrupted = cutOff ? unfinished.values.value(kReplaces).toString() : QString();
-    const QString current = !interrupted.isEmpty() && QDir::cleanPath(interrupted) != target &&
-                                    QFileInfo::exists(manifestPath(interrupted))
-                                ? interrupted
-                                : replacedInstallation(target);
-    Manifest replaced;
-    const bool replaces = !current.isEmpty() && replaced.load(manifestPath(current));
-    if (replaces)
-        core.tell(replacementNotice(current));
-    // The administrator's edited files stay: in place through a reinstallation, and from the
+    // What this one takes away in other folders once it is complete: the installation that owns
+    // the user's registrations (one installation of the product per user, as its one uninstall
+    // entry says), and what an earlier run that was cut off left (the installation it wrote, and
+    // those it was replacing or removing).
+    RunRecord earlier;
+    const bool pending = earlier.load();
+    if (here.state == FolderRecord::Removing ||
+        (holds && pending && earlier.action == RunRecord::Remove && QDir::cleanPath(earlier.folder) == target))
+        core.tell(QStringLiteral("A removal of Norvane KQ from \"%1\" was cut off before it ended: this one finishes "
+                                 "it.")
+                      .arg(target));
+    const std::vector<Leftover> replaced = replacedBy(target, pending ? &earlier : nullptr);
+    for (const Leftover& other : replaced)
+        core.tell(noticeBefore(other, true));
+    // The administrator's edited files stay: in place through a reinstallation, and from a
     // replaced installation into this folder.
     std::vector<KeptFile> kept;
     // What the package writes of each, for the next installation to tell an edit from it.
@@ -327,8 +328,14 @@ QString install(InstallerCore& core, PackageArchive& archive,
         if (holds && edited(target, relative, found, incoming)) {
             kept.push_back({relative, QDir(target).filePath(relative)});
             found.files.removeAll(QDir::cleanPath(kept.back().from));
-        } else if (replaces && edited(current, relative, replaced, incoming)) {
-            kept.push_back({relative, QDir(current).filePath(relative)});
+            continue;
+        }
+        for (const Leftover& other : replaced) {
+            if (other.record.state == FolderRecord::Complete && !other.removal &&
+                edited(other.folder, relative, other.record.manifest, incoming)) {
+                kept.push_back({relative, QDir(other.folder).filePath(relative)});
+                break;
+            }
         }
     }
     const auto keptAt = [&kept](const QString& relative) {
@@ -344,11 +351,25 @@ QString install(InstallerCore& core, PackageArchive& archive,
         if (QDir::cleanPath(k.from) == QDir::cleanPath(QDir(target).filePath(k.relative)) && digest.isValid())
             manifest.packageDigests.insert(k.relative, digest);
     }
+    // The user's record of the run names all that it will change, and what the earlier one
+    // left, before anything is changed; a run that fails gives the earlier record back.
+    RunRecord run{RunRecord::Install, target, pending ? earlier.made : QStringList(), {}};
+    for (const QString& missing : missingFolders(target))
+        if (!run.made.contains(missing))
+            run.made << missing;
+    for (const Leftover& other : replaced) {
+        run.replaced << other.folder;
+        addMadeFolders(run, other);
+    }
+    const auto giveBack = [&] { return pending ? earlier.save() : RunRecord::remove(); };
+    if (const QString error = recordRun(run); !error.isEmpty())
+        return error;
     // The record goes into the folder before anything else is written there.
-    const Journal journal(manifest, target, replaces ? current : QString());
+    const Journal journal(manifest, target);
     recordFolders(target, manifest);
     if (!QDir().mkpath(target)) {
         removeInstalled(manifest, target, log, Scope{false, false});
+        giveBack();
         return QStringLiteral("the folder \"%1\" could not be made").arg(target);
     }
     const QString unrecorded = QStringLiteral("the record of the installation could not be written into \"%1\"").arg(target);
@@ -357,12 +378,15 @@ QString install(InstallerCore& core, PackageArchive& archive,
         // record holds all that is there. An earlier manifest stays until the new record is
         // written; the record of a cut-off installation stays until what it names is gone.
         adoptFolders(manifest, found, target);
-        if (reinstalls && !journal.ahead())
+        if (recorded && !journal.ahead()) {
+            giveBack();
             return unrecorded;
+        }
         if (isTrue(found.values.value(QStringLiteral("AllUsers")).toString()))
             useMachineRegistryOf(target);
-        removeInstalled(found, target, log, reinstalls ? Scope{} : scopeOf(target, log));
+        removeInstalled(found, target, log, recorded ? Scope{} : scopeOf(target, log));
         removeWritten(manifestPath(target));
+        removeWritten(removalPath(target));
     }
     if (allUsers)
         useMachineRegistryOf(target);
@@ -374,10 +398,11 @@ QString install(InstallerCore& core, PackageArchive& archive,
             if (QDir::cleanPath(k.from) == QDir::cleanPath(QDir(target).filePath(k.relative)))
                 manifest.files.removeAll(QDir::cleanPath(k.from));
         removeInstallation(manifest, target, log, Scope{});
+        giveBack();
         return error;
     };
     // A reinstallation saved the record before the earlier installation went.
-    if (!reinstalls && !journal.ahead())
+    if (!recorded && !journal.ahead())
         return failed(unrecorded);
     for (Component* component : core.components()) {
         if (!component->selected())
@@ -457,49 +482,102 @@ QString install(InstallerCore& core, PackageArchive& archive,
         return failed(unrecorded);
     if (!registry::flush())
         return failed(QStringLiteral("the registry could not be written"));
-    // The replaced installation's machine entries go with it unless they lie where this one
-    // keeps its own; the keys it made where this one writes too are this one's to remove now,
-    // and so are the folders it made that hold this one.
-    const bool ownMachineRegistry = replaces && isTrue(replaced.values.value(QStringLiteral("AllUsers")).toString()) &&
-                                    (!allUsers || machineRegistryOf(current) != machineRegistryOf(target));
+    // A replaced installation's machine entries go with it unless they lie where this one keeps
+    // its own; the keys it made where this one writes too are this one's to remove now, and so
+    // are the folders made for it, or for the earlier run, that hold this one.
     std::vector<RegistryEntry> adopted;
-    for (const RegistryEntry& key : replaced.keys)
-        if ((key.root == registry::Root::CurrentUser || !ownMachineRegistry) &&
-            std::find(manifest.keys.begin(), manifest.keys.end(), key) == manifest.keys.end())
-            adopted.push_back(key);
+    for (const Leftover& other : replaced)
+        for (const RegistryEntry& key : other.record.manifest.keys)
+            if ((key.root == registry::Root::CurrentUser || !ownMachineRegistry(other, target, allUsers)) &&
+                std::find(manifest.keys.begin(), manifest.keys.end(), key) == manifest.keys.end() &&
+                std::find(adopted.begin(), adopted.end(), key) == adopted.end())
+                adopted.push_back(key);
     manifest.keys.insert(manifest.keys.begin(), adopted.begin(), adopted.end());
-    adoptFolders(manifest, replaced, target);
+    for (const Leftover& other : replaced)
+        adoptFolders(manifest, other.record.manifest, target);
+    for (const QString& folder : run.made)
+        if (within(target, folder) && !manifest.folders.contains(folder))
+            manifest.folders << folder;
     if (!manifest.save(manifestPath(target)))
         return failed(QStringLiteral("the manifest could not be written into \"%1\"").arg(target));
     refreshDesktopEntries(applicationsFolder(), log);
-    if (replaces) {
-        const QStringList left = removeInstallation(replaced, current, log, Scope{false, ownMachineRegistry});
-        core.tell(left.isEmpty()
-                      ? QStringLiteral("The installation in \"%1\" is replaced by this one: its files are removed.").arg(current)
-                      : QStringLiteral("The installation in \"%1\" is replaced by this one, but these of its files could "
-                                       "not be removed: %2.")
-                            .arg(current, left.join(QStringLiteral(", "))));
+    for (const Leftover& other : replaced) {
+        core.tell(takeAway(other, log, Scope{false, ownMachineRegistry(other, target, allUsers)}, true));
         if (allUsers)
             useMachineRegistryOf(target);
     }
-    // Last: the installation is whole.
+    removeEmptyFolders(run.made);
+    // Last: the installation is whole, and so is what the run took away.
     removeWritten(unfinishedPath(target));
+    RunRecord::remove();
     return QString();
 }
 
 QString clearUnfinished(InstallerCore& core, const QString& folder) {
-    Manifest unfinished;
-    if (!unfinished.load(unfinishedPath(folder)))
+    Leftover cutOff{QDir::cleanPath(folder), {}, false};
+    if (!cutOff.record.manifest.load(unfinishedPath(folder)))
         return QStringLiteral("\"%1\" holds no cut-off installation of Norvane KQ").arg(folder);
-    return removeFromFolder(core, folder, unfinished, false);
+    cutOff.record.state = FolderRecord::CutOff;
+    const Log log = [&core](const QString& line) { core.log(line); };
+    const Scope scope = scopeOf(cutOff.folder, log);
+    const QString told = takeAway(cutOff, log, scope, false);
+    if (scope.userRegistrations)
+        refreshDesktopEntries(applicationsFolder(), log);
+    core.tell(told);
+    return told;
 }
 
 QString uninstall(InstallerCore& core, const QString& folder) {
-    Manifest manifest;
-    const bool complete = manifest.load(manifestPath(folder));
-    if (!complete && !manifest.load(unfinishedPath(folder)))
+    Leftover own{QDir::cleanPath(folder), recordIn(folder), false};
+    if (own.record.state == FolderRecord::None)
         return QStringLiteral("\"%1\" holds no installation of Norvane KQ").arg(folder);
-    removeFromFolder(core, folder, manifest, complete);
+    const Log log = [&core](const QString& line) { core.log(line); };
+    // What an earlier run that was cut off left goes with this removal; an installation it
+    // completed is the user's installation now, and stays.
+    RunRecord earlier;
+    const bool pending = earlier.load();
+    own.removal = own.record.state == FolderRecord::Removing ||
+                  (pending && earlier.action == RunRecord::Remove && QDir::cleanPath(earlier.folder) == own.folder);
+    const std::vector<Leftover> others = pending ? leftBesides(own.folder, earlier) : std::vector<Leftover>();
+    const QString completed = QDir::cleanPath(earlier.folder);
+    if (pending && earlier.action == RunRecord::Install && completed != own.folder &&
+        recordIn(completed).state == FolderRecord::Complete && QFileInfo::exists(unfinishedPath(completed))) {
+        core.tell(QStringLiteral("The installation of Norvane KQ in \"%1\" was complete when its installer was cut "
+                                 "off: it stays.")
+                      .arg(completed));
+        refreshDesktopEntries(applicationsFolder(), log);
+        removeWritten(unfinishedPath(completed));
+    }
+    RunRecord run{RunRecord::Remove, own.folder, pending ? earlier.made : QStringList(), {}};
+    for (const Leftover& other : others)
+        run.replaced << other.folder;
+    addMadeFolders(run, own);
+    for (const Leftover& other : others)
+        addMadeFolders(run, other);
+    if (const QString error = recordRun(run); !error.isEmpty())
+        return error;
+    if (own.removal || own.record.state == FolderRecord::CutOff)
+        core.tell(noticeBefore(own, false));
+    for (const Leftover& other : others)
+        core.tell(noticeBefore(other, false));
+    // The installation that keeps the user's registrations once this run is done: the one the
+    // desktop starts, unless this run removes it too.
+    QString keeper = currentInstallation();
+    if (QDir::cleanPath(keeper) == own.folder ||
+        std::any_of(others.begin(), others.end(), [&](const Leftover& other) { return other.folder == QDir::cleanPath(keeper); }))
+        keeper.clear();
+    std::vector<Leftover> gone = others;
+    gone.push_back(own);
+    for (const Leftover& leftover : gone) {
+        const Scope scope = scopeOf(leftover.folder, log, keeper);
+        const QString told = takeAway(leftover, log, scope, false);
+        if (!told.isEmpty())
+            core.tell(told);
+        if (scope.userRegistrations)
+            refreshDesktopEntries(applicationsFolder(), log);
+    }
+    removeEmptyFolders(run.made);
+    RunRecord::remove();
     return QString();
 }
 

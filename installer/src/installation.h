@@ -36,11 +36,10 @@ struct TargetCheck {
 // takes away what it wrote.
 TargetCheck checkTarget(const QString& folder, bool force);
 // The product has one installation per user: an installation into `folder` replaces the one in
-// another folder that owns the user's registrations, whose files then go. That folder, or
-// empty when there is none.
-QString replacedInstallation(const QString& folder);
-// What the person is told before that happens.
-QString replacementNotice(const QString& replaced);
+// another folder that owns the user's registrations, and what an earlier run that was cut off
+// left in other folders; their files go once it is complete. What the person is told of that
+// before it happens, one line each; empty when it replaces nothing.
+QString replacementQuestion(const QString& folder);
 
 // The appended archive: the configuration, the scripts and the packages' files.
 class PackageArchive {
@@ -68,8 +67,8 @@ private:
 // success; on failure what was done is undone and the error is returned.
 QString install(InstallerCore& core, PackageArchive& archive,
                 const std::function<QString(Component*)>& createOperations);
-// Removes the installation whose manifest lies in `folder`, or what a cut-off installation
-// into it wrote; empty on success.
+// Removes the installation whose manifest lies in `folder`, or what a cut-off installation or
+// removal left in it, and what an earlier run that was cut off left elsewhere; empty on success.
 QString uninstall(InstallerCore& core, const QString& folder);
 // Removes what the cut-off installation into `folder` wrote, and nothing else; what is told
 // of it.

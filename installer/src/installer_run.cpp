@@ -2,6 +2,7 @@
 
 #include "installation_lock.h"
 #include "payload.h"
+#include "removal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,10 +68,10 @@ QString Session::prepare() {
     QString controlName = QStringLiteral("control_script_qs.qs");
     if (mRequest.uninstaller) {
         const QString folder = QFileInfo(mProgram).absolutePath();
-        // An installation, or one that was cut off: its record names what it wrote so far.
-        Manifest installed;
-        if (!installed.load(QDir(folder).filePath(Manifest::fileName())) &&
-            !installed.load(QDir(folder).filePath(Manifest::unfinishedFileName())))
+        // An installation, or what a cut-off installation or removal left: its record names it.
+        const FolderRecord found = recordIn(folder);
+        const Manifest& installed = found.manifest;
+        if (found.state == FolderRecord::None)
             return QStringLiteral("\"%1\" holds no installation of Norvane KQ").arg(folder);
         takeConfiguration(mCore, QJsonObject::fromVariantMap(installed.configuration));
         mCore.setValue(QStringLiteral("TargetDir"), folder);

@@ -5,7 +5,8 @@
 // operations whose undoing removes the rest, with the installation's mode. While an
 // installation runs, the same record of what it has written so far lies beside under another
 // name: written before anything else, kept up before each step and removed last, it names all
-// that a run cut off in the middle wrote.
+// that a run cut off in the middle wrote. A removal first gives the manifest a third name, so a
+// removal cut off in the middle leaves the record of what is left and that it was being removed.
 
 #include <merrow/registry.h>
 
@@ -48,6 +49,8 @@ struct Manifest {
     static QString fileName() { return QStringLiteral("installation.json"); }
     // The record of an installation that has not ended (or was cut off).
     static QString unfinishedFileName() { return QStringLiteral("installation.unfinished.json"); }
+    // The manifest of an installation that is being removed (or whose removal was cut off).
+    static QString removalFileName() { return QStringLiteral("installation.removal.json"); }
     bool save(const QString& path) const;
     // False when the file is missing or is not a manifest of this installer.
     bool load(const QString& path);

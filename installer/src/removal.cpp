@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <functional>
@@ -47,6 +51,11 @@ void removeEmptyRegistry(registry::Root root, const QString& base) {
     if (!registry::subkeys(root, QString()).isEmpty())
         return;
     removeWritten(file);
+    // The lock of the file's writers, left by one that was killed while it wrote: taken over
+    // and let go, it goes (one that a running writer holds stays).
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (lock.tryLock(0))
+        lock.unlock();
     for (QString folder = QFileInfo(file).path(); within(folder, base) && folder != base;
          folder = QFileInfo(folder).path())
         if (!QDir().rmdir(folder))
@@ -63,11 +72,60 @@ void removeEmptyUserRegistry() {
                         QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
 }
 
+QString toolOf(const QString& target) { return QDir::cleanPath(QDir(target).filePath(QStringLiteral("maintenancetool"))); }
+
+// The launcher writes its log files into "logs" beside itself: they go with the installation.
+// What else that folder holds is not the product's, and stays with the folder; what is said of
+// it, or empty.
+QString removeLogs(const QString& target, const Log& log) {
+    const QString folder = QDir(target).filePath(QStringLiteral("logs"));
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    if (info.isSymLink() || !info.isDir() || !reachedWithin(QDir(folder).filePath(QStringLiteral("x")), target)) {
+        log(QStringLiteral("*** left alone, not of this installation: ") + folder);
+        return QStringLiteral("\"%1\" stays: it is not a folder of the installation's own.").arg(folder);
+    }
+    static const QRegularExpression written(QStringLiteral("^debug_\\d{8}_\\d{6}_\\d+\\.log$"));
+    QDir logs(folder);
+    QStringList others;
+    for (const QFileInfo& entry : logs.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                     QDir::Name)) {
+        if (entry.isFile() && !entry.isSymLink() && written.match(entry.fileName()).hasMatch() &&
+            QFile::remove(entry.filePath()))
+            continue;
+        others << entry.fileName();
+    }
+    if (others.isEmpty() && QDir().rmdir(folder))
+        return QString();
+    return QStringLiteral("\"%1\" stays: it holds files that Norvane KQ did not write (%2).")
+        .arg(folder, others.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 QString manifestPath(const QString& folder) { return QDir(folder).filePath(Manifest::fileName()); }
 
 QString unfinishedPath(const QString& folder) { return QDir(folder).filePath(Manifest::unfinishedFileName()); }
+
+QString removalPath(const QString& folder) { return QDir(folder).filePath(Manifest::removalFileName()); }
+
+FolderRecord recordIn(const QString& folder) {
+    FolderRecord found;
+    if (folder.isEmpty())
+        return found;
+    if (found.manifest.load(manifestPath(folder)))
+        found.state = FolderRecord::Complete;
+    else if (found.manifest.load(removalPath(folder)))
+        found.state = FolderRecord::Removing;
+    else if (found.manifest.load(unfinishedPath(folder)))
+        found.state = FolderRecord::CutOff;
+    return found;
+}
+
+bool holdsFiles(const QString& folder) {
+    return !QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+}
 
 bool within(const QString& path, const QString& folder) {
     const QString clean = QDir::cleanPath(path);
@@ -86,13 +144,12 @@ QString machineRegistryOf(const QString& target) {
     return QDir::cleanPath(target + QStringLiteral("/../etc/norvane/registry"));
 }
 
-Scope scopeOf(const QString& folder, const Log& log) {
-    const QString current = currentInstallation();
-    const bool owner = current.isEmpty() || QDir::cleanPath(current) == QDir::cleanPath(folder);
+Scope scopeOf(const QString& folder, const Log& log, const QString& keeper) {
+    const bool owner = keeper.isEmpty() || QDir::cleanPath(keeper) == QDir::cleanPath(folder);
     if (!owner)
         log(QStringLiteral("the desktop entries, file types and scheme handlers are left alone: they belong to the "
-                           "installation in \"%1\"").arg(current));
-    return Scope{owner, owner || machineRegistryOf(current) != machineRegistryOf(folder)};
+                           "installation in \"%1\"").arg(keeper));
+    return Scope{owner, owner || machineRegistryOf(keeper) != machineRegistryOf(folder)};
 }
 
 QStringList removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope) {
@@ -124,29 +181,42 @@ QStringList removeInstalled(const Manifest& manifest, const QString& target, con
             registry::removeKey(it->root, it->key);
     registry::flush();
     QStringList left;
-    for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it) {
-        if (!QFileInfo::exists(*it) || !ours(*it) || QFile::remove(*it))
-            continue;
-        log(QStringLiteral("*** could not remove ") + *it);
-        left.prepend(*it);
-    }
+    const QString tool = toolOf(target);
+    const auto removeFile = [&](const QString& file) {
+        if (!QFileInfo::exists(file) || !ours(file) || QFile::remove(file))
+            return;
+        log(QStringLiteral("*** could not remove ") + file);
+        left.prepend(file);
+    };
+    for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
+        if (QDir::cleanPath(*it) != tool)
+            removeFile(*it);
+    if (manifest.files.contains(tool))
+        removeFile(tool);
     removeMadeFolders(manifest, target, ours);
     return left;
 }
 
-QStringList removeInstallation(const Manifest& manifest, const QString& folder, const Log& log, Scope scope) {
+Removed removeInstallation(const Manifest& manifest, const QString& folder, const Log& log, Scope scope) {
+    // From here on the folder says that its installation is being removed, whatever is gone.
+    if (QFileInfo::exists(manifestPath(folder)) &&
+        std::rename(QFile::encodeName(manifestPath(folder)).constData(), QFile::encodeName(removalPath(folder)).constData()) != 0)
+        log(QStringLiteral("*** could not mark the installation as being removed: ") + manifestPath(folder));
     if (isTrue(manifest.values.value(QStringLiteral("AllUsers")).toString()))
         useMachineRegistryOf(folder);
-    const QStringList left = removeInstalled(manifest, folder, log, scope);
+    Removed removed;
+    removed.stays = removeLogs(folder, log);
+    removed.left = removeInstalled(manifest, folder, log, scope);
     if (scope.machineRegistry)
         removeEmptyMachineRegistry(folder);
     if (scope.userRegistrations)
         removeEmptyUserRegistry();
     removeWritten(manifestPath(folder));
     removeWritten(unfinishedPath(folder));
+    removeWritten(removalPath(folder));
     // The folders that held nothing but the records could not go while they were there.
     removeMadeFolders(manifest, folder, [](const QString&) { return false; });
-    return left;
+    return removed;
 }
 
 } // namespace norvane::installer

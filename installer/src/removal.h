@@ -13,6 +13,18 @@ namespace norvane::installer {
 
 QString manifestPath(const QString& folder);
 QString unfinishedPath(const QString& folder);
+QString removalPath(const QString& folder);
+
+// What a folder holds of this installer, by its records: a complete installation (its manifest
+// names all that is there, also while a record of an unfinished run lies beside it), one whose
+// removal was cut off, or one whose installation was cut off.
+struct FolderRecord {
+    enum State { None, Complete, Removing, CutOff } state = None;
+    Manifest manifest;
+};
+FolderRecord recordIn(const QString& folder);
+// Whether the folder holds anything at all.
+bool holdsFiles(const QString& folder);
 // Whether `path` is `folder` or lies below it.
 bool within(const QString& path, const QString& folder);
 QString applicationsFolder();
@@ -30,17 +42,25 @@ struct Scope {
     bool userRegistrations = true;
     bool machineRegistry = true;
 };
-// The scope of removing the installation in `folder`, by who owns the registrations now.
-Scope scopeOf(const QString& folder, const Log& log);
+// The scope of removing the installation in `folder`, by who owns the registrations: the
+// installation that `keeper` names (the one the desktop starts, unless told), or none.
+Scope scopeOf(const QString& folder, const Log& log, const QString& keeper = currentInstallation());
 
 // Removes what the record lists, in the scope, and the folders it made that are left empty,
-// innermost first. Only what lies in the installation's folder (reached through no link that
+// innermost first; the maintenance tool last of the files, so that a removal cut off before its
+// end leaves the tool that finishes it. Only what lies in the installation's folder (reached through no link that
 // leads out of it) or the user's data folder is removed: a record that names anything else was
 // not written by this installer, and nothing of it is touched. The files that could not be
 // removed.
 QStringList removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope = {});
-// Removes the installation in `folder` as `removeInstalled` does, then its records, the
+// What a removal could not take: the installation's files, and why the folder stays.
+struct Removed {
+    QStringList left;
+    QString stays;
+};
+// Removes the installation in `folder`: its manifest first becomes the record of a removal,
+// then the launcher's log files go, then what `removeInstalled` removes, then the records, the
 // registries left without entries and the folders that only the records kept.
-QStringList removeInstallation(const Manifest& manifest, const QString& folder, const Log& log, Scope scope);
+Removed removeInstallation(const Manifest& manifest, const QString& folder, const Log& log, Scope scope);
 
 } // namespace norvane::installer

@@ -119,9 +119,9 @@ bool TargetDirectoryPage::validatePage() {
     if (check.verdict == TargetCheck::Unfinished && !wizard->hidden() && !finishOrClear(folder, check.message))
         return false;
     if (check.verdict == TargetCheck::Accept || check.verdict == TargetCheck::Unfinished) {
-        const QString replaced = replacedInstallation(folder);
+        const QString replaced = replacementQuestion(folder);
         return replaced.isEmpty() || wizard->hidden() ||
-               QMessageBox::question(this, title(), replacementNotice(replaced)) == QMessageBox::Yes;
+               QMessageBox::question(this, title(), replaced) == QMessageBox::Yes;
     }
     mRefusal = check.message;
     if (wizard->hidden())

@@ -1,11 +1,10 @@
 #pragma once
 
-// An installer cut off in the middle of its work, as a kill or a power cut leaves it: the
-// first time it starts `program`, a stand-in of that name first on its PATH kills it
-// (SIGKILL) from within, so the run ends at a known point without a wait.
+// An installer or maintenance tool cut off in the middle of its work, as a kill or a power cut
+// leaves it: the kill-point library (kill_point.cpp), loaded into the program, kills it
+// (SIGKILL) from within at a known point, so the run ends there without a wait.
 
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -13,28 +12,59 @@
 
 namespace norvane::installer::test {
 
-// Whether the installer was killed so; `standIns` is a folder of the test's own.
-inline bool cutOffAt(const QString& program, const QString& installer, const QStringList& arguments,
-                     QProcessEnvironment environment, const QString& standIns) {
-    QDir().mkpath(standIns);
-    const QString standIn = QDir(standIns).filePath(program);
-    QFile script(standIn);
-    if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\nkill -KILL $PPID\n") < 0)
-        return false;
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    environment.insert(QStringLiteral("PATH"), standIns + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+// The nth time the program makes (`mkdir`), writes (`open`), renames to (`rename`) or removes
+// (`unlink`, `rmdir`) a file whose path ends in `ending`, just `before` or `after` the call; or
+// the nth time it starts a program (`exec`) whose path ends so.
+struct KillPoint {
+    const char* call;
+    const char* when;
+    int nth;
+    QString ending;
+};
+
+// The environment that loads the library into `program` and kills it at the point.
+inline QProcessEnvironment withKillPoint(QProcessEnvironment environment, const KillPoint& point,
+                                         const QString& program) {
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_POINT_LIBRARY));
+    environment.insert(QStringLiteral("NORVANE_KILL_PROGRAM"), QFileInfo(program).fileName());
+    environment.insert(QStringLiteral("NORVANE_KILL_POINT"), QStringLiteral("%1 %2 %3 %4")
+                                                                 .arg(QString::fromLatin1(point.call))
+                                                                 .arg(QString::fromLatin1(point.when))
+                                                                 .arg(point.nth)
+                                                                 .arg(point.ending));
+    // A program built with the address sanitizer accepts a library loaded ahead of it.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("verify_asan_link_order=0"));
+    return environment;
+}
+
+// Whether the program was killed at the point; what it wrote until then goes to `output`. The
+// program may be started through another (`through`, such as setpriv, with its arguments first).
+inline bool killedAt(const KillPoint& point, const QString& program, const QStringList& arguments,
+                     const QProcessEnvironment& environment, QString* output = nullptr,
+                     const QStringList& through = {}) {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(withKillPoint(environment, point, program));
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(installer, arguments);
+    if (through.isEmpty())
+        process.start(program, arguments);
+    else
+        process.start(through.first(), through.mid(1) + QStringList{program} + arguments);
     const bool killed = process.waitForFinished(60000) && process.exitStatus() == QProcess::CrashExit;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(5000);
     }
-    QFile::remove(standIn);
+    if (output)
+        *output = QString::fromUtf8(process.readAll());
     return killed;
+}
+
+// The installer killed the first time it starts `program`.
+inline bool cutOffAt(const QString& program, const QString& installer, const QStringList& arguments,
+                     const QProcessEnvironment& environment) {
+    return killedAt({"exec", "before", 1, QStringLiteral("/") + program}, installer, arguments, environment);
 }
 
 } // namespace norvane::installer::test

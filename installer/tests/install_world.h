@@ -85,9 +85,9 @@ public:
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(mRoot.path());
-        if (mNobody)
-            process.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program} +
-                                         arguments);
+        const QStringList through = runner();
+        if (!through.isEmpty())
+            process.start(through.first(), through.mid(1) + QStringList{program} + arguments);
         else
             process.start(program, arguments);
         ProgramRun result;
@@ -105,7 +105,12 @@ public:
 
     // Runs the installer in the world and kills it the first time it starts `program`.
     bool runCutOffAt(const QString& program, const QString& installer, const QStringList& arguments) const {
-        return cutOffAt(program, installer, arguments, environment(), path("stand-ins"));
+        return cutOffAt(program, installer, arguments, environment());
+    }
+    // Runs an installer or maintenance tool in the world and kills it at the point.
+    bool runKilledAt(const KillPoint& point, const QString& program, const QStringList& arguments,
+                     QString* output = nullptr) const {
+        return killedAt(point, program, arguments, environment(), output, runner());
     }
 
     // What xdg-mime answers, without the line's end.
@@ -114,6 +119,27 @@ public:
     }
     QString defaultFor(const QString& type) const { return xdgMime({"query", "default", type}); }
 
+    // The machine's registry of a launcher installed in `prefix`.
+    static void readMachineRegistryOf(const QString& prefix) {
+        registry::setMachineFolder(QDir::cleanPath(prefix + "/../etc/norvane/registry"));
+    }
+
+    // Nothing of an installation into `prefix` is left: its folder, the user's desktop
+    // entries, file types and default programs, the registries and their folders, the record
+    // of an installer's run.
+    void expectNothingLeftOf(const QString& prefix) const {
+        EXPECT_FALSE(QFileInfo::exists(prefix)) << prefix.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("data/applications")));
+        EXPECT_FALSE(QFileInfo::exists(path("data/mime")));
+        EXPECT_FALSE(QFileInfo::exists(path("config/mimeapps.list")));
+        EXPECT_FALSE(QFileInfo::exists(path("config/norvane")));
+        EXPECT_FALSE(QFileInfo::exists(path("config/norvane-installer.unfinished.json")));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(prefix).path() + "/etc"));
+        readMachineRegistryOf(prefix);
+        EXPECT_EQ(registry::subkeys(registry::Root::LocalMachine, ""), QStringList());
+        EXPECT_EQ(registry::subkeys(registry::Root::CurrentUser, ""), QStringList());
+    }
+
     bool write(const QString& relative, const QByteArray& bytes) const {
         QDir().mkpath(QFileInfo(path(relative)).path());
         QFile file(path(relative));
@@ -121,6 +147,12 @@ public:
     }
 
 private:
+    // What starts the world's programs: setpriv once the world is the unprivileged user's.
+    QStringList runner() const {
+        return mNobody ? QStringList{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"}
+                       : QStringList();
+    }
+
     QTemporaryDir mRoot;
     bool mNobody = false;
 };

@@ -60,11 +60,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(mWorld.valid()); }
     void TearDown() override { registry::setMachineFolder(QString()); }
 
-    // The machine's registry of a launcher installed in `prefix`.
-    void readMachineRegistryOf(const QString& prefix) {
-        registry::setMachineFolder(QDir::cleanPath(prefix + "/../etc/norvane/registry"));
-    }
-
     // The arguments the launcher gets when a file is opened through the desktop entry: GIO
     // starts it as a desktop does, and a stand-in records what it was given.
     QStringList openedThrough(const QString& prefix, const QString& entry, const QString& file) {
@@ -85,20 +80,6 @@ protected:
         QFile::remove(launcher);
         QFile::rename(launcher + ".real", launcher);
         return arguments;
-    }
-
-    // Nothing of an installation into `prefix` is left: its folder, the user's desktop
-    // entries, file types and default programs, the registries and their folders.
-    void expectNothingLeftOf(const QString& prefix) {
-        EXPECT_FALSE(QFileInfo::exists(prefix)) << prefix.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
-        EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/mime")));
-        EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
-        EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/norvane")));
-        EXPECT_FALSE(QFileInfo::exists(QFileInfo(prefix).path() + "/etc"));
-        readMachineRegistryOf(prefix);
-        EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
-        EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
     }
 
     InstallWorld mWorld;
@@ -157,7 +138,7 @@ TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemov
               (QStringList{"-compatNorvaneV", "--", mWorld.path("a.jexkqc")}));
     EXPECT_EQ(openedThrough(prefix, "norvane.desktop", "norvane:-d"), (QStringList{"--", "norvane:-d"}));
 
-    readMachineRegistryOf(prefix);
+    mWorld.readMachineRegistryOf(prefix);
     EXPECT_EQ(registry::value(Root::ClassesRoot, "JEXFileKQC\\shell\\open\\command"),
               QVariant("\"" + prefix + "/norvane\" -compatNorvaneV \"%1\""));
     EXPECT_EQ(registry::value(Root::ClassesRoot, ".jexkqc", "Content Type"), QVariant("application/jexkqc"));
@@ -276,7 +257,7 @@ TEST_F(Installation, InstallingAgainReplacesTheEarlierInstallation) {
     EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
     ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(prefix));
-    readMachineRegistryOf(prefix);
+    mWorld.readMachineRegistryOf(prefix);
     EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList());
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
     EXPECT_EQ(QDir(mWorld.path("data/applications")).entryList(QDir::Files), QStringList());
@@ -447,7 +428,7 @@ TEST_F(Installation, AnInstallationInAnotherFolderReplacesTheEarlierOne) {
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("config/mimeapps.list")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
     for (const QString& prefix : {first, second}) {
-        readMachineRegistryOf(prefix);
+        mWorld.readMachineRegistryOf(prefix);
         EXPECT_EQ(registry::subkeys(Root::LocalMachine, ""), QStringList()) << prefix.toStdString();
     }
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
@@ -527,6 +508,40 @@ TEST_F(Installation, WithoutAScreenTheHelpIsShownAndTheWizardSaysWhatItNeeds) {
     EXPECT_TRUE(wizard.output.contains("installer: the installation wizard needs a display; --silent installs without one"))
         << wizard.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("home/.local/opt/norvane")));
+}
+
+// The launcher writes its log files into "logs" beside itself: the removal takes them with the
+// folder, and what else a person put there stays, with the folder, and is named on the terminal.
+TEST_F(Installation, TheRemovalTakesTheLaunchersLogsAndNamesWhatElseStaysThere) {
+    const QString prefix = mWorld.path("opt/nor vane");
+    const struct {
+        const char* name;
+        QByteArray own; // a file of the person's own in the logs folder, or none
+    } cases[] = {{"only the launcher's logs", {}}, {"a file of the person's own beside them", "mine\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mWorld.run(INSTALLER, {"--silent", "-D", prefix}).exitCode, 0);
+        const ProgramRun launcher = mWorld.run(prefix + "/norvane", {"-logLevel", "d", EXIT0_FIXTURE});
+        ASSERT_EQ(launcher.exitCode, 0) << launcher.output.toStdString();
+        const QStringList logs = QDir(prefix + "/logs").entryList({"debug_*.log"}, QDir::Files);
+        ASSERT_EQ(logs.size(), 1) << logs.join(' ').toStdString();
+        if (!c.own.isNull()) {
+            ASSERT_TRUE(mWorld.write("opt/nor vane/logs/notes on a run.txt", c.own));
+        }
+        const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
+        ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(prefix + "/logs/" + logs.first()));
+        if (c.own.isNull()) {
+            mWorld.expectNothingLeftOf(prefix);
+            continue;
+        }
+        EXPECT_TRUE(removal.output.contains("\"" + prefix + "/logs\" stays: it holds files that Norvane KQ did not write "
+                                            "(notes on a run.txt)."))
+            << removal.output.toStdString();
+        EXPECT_EQ(contents(prefix + "/logs/notes on a run.txt"), c.own);
+        EXPECT_EQ(QDir(prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"logs"});
+        ASSERT_TRUE(QDir(prefix).removeRecursively());
+    }
 }
 
 // The folders the installer made above its own go with the removal; those it found stay.
@@ -693,7 +708,7 @@ TEST_F(Installation, AFileThatCannotBeWrittenWholeGoesWithTheUndoneInstallation)
     const ProgramRun next = mWorld.run(INSTALLER, {"--silent", "-D", prefix});
     ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
     ASSERT_EQ(mWorld.run(prefix + "/maintenancetool", {"--silent"}).exitCode, 0);
-    expectNothingLeftOf(prefix);
+    mWorld.expectNothingLeftOf(prefix);
 }
 
 TEST_F(Installation, NeverInstallsIntoAFolderOfSomeoneElsesFiles) {
@@ -736,12 +751,12 @@ TEST_F(Installation, TheNextInstallerFinishesACutOffInstallation) {
         EXPECT_EQ(manifest.files.count(prefix + "/norvane"), 1);
         EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
         EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
-        readMachineRegistryOf(prefix);
+        mWorld.readMachineRegistryOf(prefix);
         EXPECT_TRUE(registry::keyExists(::geteuid() == 0 ? Root::LocalMachine : Root::CurrentUser, kUninstall));
 
         const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent"});
         ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
-        expectNothingLeftOf(prefix);
+        mWorld.expectNothingLeftOf(prefix);
     }
 }
 
@@ -761,8 +776,8 @@ TEST_F(Installation, AFinishedInstallationReplacesTheOneItsCutOffRunWasReplacing
         << next.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(first));
     ASSERT_EQ(mWorld.run(second + "/maintenancetool", {"--silent"}).exitCode, 0);
-    expectNothingLeftOf(second);
-    expectNothingLeftOf(first);
+    mWorld.expectNothingLeftOf(second);
+    mWorld.expectNothingLeftOf(first);
 }
 
 // The maintenance tool that a cut-off installation wrote removes what it wrote, and nothing of
@@ -785,7 +800,7 @@ TEST_F(Installation, TheMaintenanceToolClearsACutOffInstallationAndNothingElse) 
     ASSERT_TRUE(QFile::remove(prefix + "/mine.txt"));
     ASSERT_TRUE(QDir().rmdir(prefix + "/own folder"));
     ASSERT_TRUE(QDir().rmdir(prefix));
-    expectNothingLeftOf(prefix);
+    mWorld.expectNothingLeftOf(prefix);
 }
 
 // Finishing a cut-off installation keeps what a person put into the folder since, and an

@@ -156,7 +156,7 @@ TEST_F(WizardScreen, TheQuestionAtACutOffInstallationShowsBothChoices) {
     QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
     offscreen.remove("DISPLAY");
-    ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}, offscreen, mRoot.filePath("stand-ins")));
+    ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}, offscreen));
     Session session(personsRequest(prefix), INSTALLER);
     ASSERT_EQ(session.prepare(), QString());
     session.start();

@@ -5,6 +5,7 @@
 #include "application.h"
 #include "cut_off.h"
 #include "installer_run.h"
+#include "manifest.h"
 #include "message_boxes.h"
 #include "private_registry.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 
 #include <unistd.h>
@@ -195,6 +197,20 @@ void goToTheTargetPage(Session& session) {
     ASSERT_EQ(session.wizard().currentPage()->objectName(), "TargetDirectoryPage");
 }
 
+// Presses Next and answers No to the question that the wizard asks then; the question's text.
+QString nextAnsweringNo(Wizard& wizard) {
+    QString asked;
+    QTimer::singleShot(0, &wizard, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    wizard.next();
+    return asked;
+}
+
 // A person removes the installation in `prefix` with its maintenance tool's wizard.
 void removeThroughTheMaintenanceTool(const QString& prefix) {
     Session removal(request({}, true), prefix + "/maintenancetool");
@@ -309,10 +325,7 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     const QString first = mRoot.filePath("opt/first");
     ASSERT_TRUE(QDir().mkpath(first));
     ASSERT_TRUE(QDir().mkpath(mRoot.filePath("data/applications")));
-    QFile manifest(first + "/installation.json");
-    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
-    manifest.write("{}");
-    manifest.close();
+    ASSERT_TRUE(Manifest().save(first + "/installation.json"));
     QFile entry(mRoot.filePath("data/applications/norvane.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write(QFile::encodeName("[Desktop Entry]\nType=Application\nName=Norvane KQ\nExec=" + first +
@@ -322,17 +335,36 @@ TEST_F(WizardTest, AnInstallationInAnotherFolderSaysThatTheFirstOneGoes) {
     Session session(request({{"CustomTargetDir", mRoot.filePath("opt/second")}}), INSTALLER);
     ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
     Wizard& wizard = session.wizard();
-    QString asked;
-    QTimer::singleShot(0, &wizard, [&asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        asked = box->text();
-        box->button(QMessageBox::No)->click();
-    });
-    wizard.next();
+    const QString asked = nextAnsweringNo(wizard);
     EXPECT_TRUE(asked.contains("Norvane KQ is installed in \"" + first + "\": this installation replaces it"))
         << asked.toStdString();
+    EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
+    EXPECT_TRUE(QFileInfo::exists(first + "/installation.json"));
+    wizard.reject();
+}
+
+// After an installer into another folder was cut off once it had taken the desktop entries over,
+// the person who installs into a third folder is asked about both that one and the complete
+// installation it was replacing, which the desktop no longer names.
+TEST_F(WizardTest, AnInstallationAfterACutOffOneAsksAboutAllThatItReplaces) {
+    usePrivateDesktop();
+    const QString first = mRoot.filePath("opt/first one");
+    const QString second = mRoot.filePath("opt/second one");
+    QProcess install;
+    install.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    install.start(INSTALLER, {"--silent", "-D", first});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0);
+    ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", second}, QProcessEnvironment::systemEnvironment()));
+
+    Session session(request({{"CustomTargetDir", mRoot.filePath("opt/third one")}}), INSTALLER);
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
+    Wizard& wizard = session.wizard();
+    const QString asked = nextAnsweringNo(wizard);
+    EXPECT_EQ(asked, "An installation of Norvane KQ into \"" + second + "\" was cut off before it ended: this one "
+                     "replaces it, and removes what it wrote once it is complete.\nNorvane KQ is installed in \"" +
+                         first + "\": this installation replaces it, and removes its files once it is complete (one "
+                         "installation per user).");
     EXPECT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     EXPECT_TRUE(QFileInfo::exists(first + "/installation.json"));
     wizard.reject();
@@ -348,7 +380,7 @@ TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
     for (const char* choice : {"ClearButton", "FinishButton"}) {
         SCOPED_TRACE(choice);
         ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix},
-                                   QProcessEnvironment::systemEnvironment(), mRoot.filePath("stand-ins")));
+                                   QProcessEnvironment::systemEnvironment()));
         Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
         ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
         Wizard& wizard = session.wizard();

@@ -1,0 +1,154 @@
+// Loaded into a program of the installer by the dynamic linker (LD_PRELOAD), this library kills
+// that program (SIGKILL) at a known point of its work, as a kill or a power cut would: the nth
+// time it makes, writes, renames or removes a file whose path ends in a given text, just before
+// the call or just after it, or the nth time it starts a program of a given name.
+//
+//   NORVANE_KILL_PROGRAM  the name of the program to kill (other programs that load the library
+//                         with the environment, such as setpriv, leave it alone and pass it on)
+//   NORVANE_KILL_POINT    "CALL WHEN N ENDING": CALL is open (for writing), mkdir, rename (the
+//                         path is the new name), unlink, rmdir or exec (the program's path);
+//                         WHEN is before or after (exec: always before, from the child that
+//                         would have become the program); ENDING may hold blanks.
+//
+// The program loses the library's variables from its environment, so the programs it starts
+// run as they always do.
+
+#include <dlfcn.h>
+#include <errno.h> // program_invocation_short_name
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+struct Point {
+    bool armed = false;
+    std::string call;
+    bool after = false;
+    long nth = 0;
+    std::string ending;
+    long seen = 0;
+    pid_t program = 0;
+};
+
+Point& point() {
+    static Point p;
+    return p;
+}
+
+__attribute__((constructor)) void arm() {
+    const char* program = getenv("NORVANE_KILL_PROGRAM");
+    const char* spec = getenv("NORVANE_KILL_POINT");
+    if (!program || !spec || strcmp(program_invocation_short_name, program) != 0)
+        return;
+    Point& p = point();
+    char call[16] = {0};
+    char when[16] = {0};
+    int consumed = 0;
+    if (sscanf(spec, "%15s %15s %ld %n", call, when, &p.nth, &consumed) < 3 || p.nth < 1)
+        return;
+    p.call = call;
+    p.after = strcmp(when, "after") == 0 && p.call != "exec";
+    p.ending = spec + consumed;
+    p.program = getpid();
+    p.armed = true;
+    unsetenv("LD_PRELOAD");
+    unsetenv("NORVANE_KILL_POINT");
+    unsetenv("NORVANE_KILL_PROGRAM");
+}
+
+bool reached(const char* call, const char* path) {
+    Point& p = point();
+    if (!p.armed || p.call != call || !path)
+        return false;
+    const size_t length = strlen(path);
+    if (length < p.ending.size() || p.ending.compare(0, std::string::npos, path + length - p.ending.size()) != 0)
+        return false;
+    return ++p.seen == p.nth;
+}
+
+[[noreturn]] void die() {
+    kill(point().program, SIGKILL);
+    // In the child of an exec the program is gone; the child follows it.
+    _exit(127);
+}
+
+template <typename F>
+F real(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+// Runs the call, killing the program before or after it when this is the point.
+template <typename Call>
+int at(const char* name, const char* path, Call call) {
+    const bool hit = reached(name, path);
+    if (hit && !point().after)
+        die();
+    const int result = call();
+    if (hit)
+        die();
+    return result;
+}
+
+using Open = int (*)(const char*, int, ...);
+
+// An opening, which is a point only when it may write: reading changes nothing.
+int opened(Open call, const char* path, int flags, va_list list) {
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(list, mode_t) : 0;
+    const char* name = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) ? "open" : "";
+    return at(name, path, [&] { return call(path, flags, mode); });
+}
+
+} // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+    static const auto call = real<Open>("open");
+    va_list list;
+    va_start(list, flags);
+    const int result = opened(call, path, flags, list);
+    va_end(list);
+    return result;
+}
+
+// The same call on a 64-bit system, where every file offset is large.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+
+int mkdir(const char* path, mode_t mode) {
+    static const auto call = real<int (*)(const char*, mode_t)>("mkdir");
+    return at("mkdir", path, [&] { return call(path, mode); });
+}
+
+int rename(const char* from, const char* to) {
+    static const auto call = real<int (*)(const char*, const char*)>("rename");
+    return at("rename", to, [&] { return call(from, to); });
+}
+
+int unlink(const char* path) {
+    static const auto call = real<int (*)(const char*)>("unlink");
+    return at("unlink", path, [&] { return call(path); });
+}
+
+int rmdir(const char* path) {
+    static const auto call = real<int (*)(const char*)>("rmdir");
+    return at("rmdir", path, [&] { return call(path); });
+}
+
+int execv(const char* path, char* const argv[]) {
+    static const auto call = real<int (*)(const char*, char* const[])>("execv");
+    return at("exec", path, [&] { return call(path, argv); });
+}
+
+int execve(const char* path, char* const argv[], char* const envp[]) {
+    static const auto call = real<int (*)(const char*, char* const[], char* const[])>("execve");
+    return at("exec", path, [&] { return call(path, argv, envp); });
+}
+
+} // extern "C"
