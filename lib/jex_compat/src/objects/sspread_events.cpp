@@ -10,6 +10,7 @@
 
 #include <jex_core/declaration_text.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class_manager.h>
 
 #include <QGuiApplication>
