@@ -1,8 +1,9 @@
 // An error that no script handles, as a person sees it on a virtual X display. In a window of
 // many controls the error's box comes up over the window at once, with its text drawn, while
 // the log holds the error line and no dump has started; the actor's core dump follows once the
-// box is closed, and the window stays for its user to close, which ends the run failed. A script
-// that shows no window has only the box: closing it ends the run failed.
+// box is closed, and the window stays for its user to close, which ends the run failed; so with
+// an error that the root's onException raises again. A script that shows no window has only the
+// box: closing it ends the run failed.
 
 #include "screen_run.h"
 
@@ -37,6 +38,26 @@ TEST_F(ErrorBoxScreen, TheBoxComesFirstAndTheDumpFollowsItsClosing) {
     EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+}
+
+// A handler's error that the root's onException raises again is the one no script handles: its
+// box, the dump once the box is closed, and the window stays for its user to close. The timer
+// that keeps firing raises nothing more.
+TEST_F(ErrorBoxScreen, AnErrorRaisedAgainByOnExceptionGetsTheBoxAndTheWindowStays) {
+    const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/error_box.sh"), QStringLiteral(NORVANE_EXECUTABLE),
+                                QStringLiteral(SCREEN_FOLDER "/error_again.jex"), "0", "0");
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("errortext")).toInt(), 50) << "its text is drawn: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("unhandled exception[")), 1) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("onException: ")), 1) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("assert("))) << run.context;
 }
 
 TEST_F(ErrorBoxScreen, AWindowlessRunEndsFailedOnceItsBoxIsClosed) {

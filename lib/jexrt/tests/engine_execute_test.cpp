@@ -405,7 +405,9 @@ TEST_F(EngineExecute, HandledOutermostExceptionEndsNormally) {
     EXPECT_EQ(next->result().toInteger(), 3) << "the engine stays usable";
 }
 
-TEST_F(EngineExecute, ExceptionFromTheHandlerPropagatesWithoutAbort) {
+// The handler's own error leaves the run unhandled, as no handler would: it propagates in the
+// place of the one given to the handler, and the engine ends for good.
+TEST_F(EngineExecute, AnErrorOfTheHandlerItselfPropagatesAndAbortsTheEngine) {
     onHandler = [] { throw exceptions::SYS::Task_Aborted(); };
     auto frame = frameOf(failingUnit());
     try {
@@ -415,6 +417,35 @@ TEST_F(EngineExecute, ExceptionFromTheHandlerPropagatesWithoutAbort) {
         EXPECT_TRUE(exceptions::SYS::is_Task_Aborted(e));
     }
     EXPECT_EQ(engine().getStackDepth(), 0u);
+    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_TRUE(engine().isAborted());
+    EXPECT_EQ(context().shell().shownStatus(), ContextStatus::Aborted);
+    auto next = scriptFrame("3;");
+    engine().execute(*next);
+    EXPECT_EQ(next->result().toInteger(), 0) << "an aborted engine runs nothing";
+}
+
+// A native caller that answers one request at a time keeps its engine whether the handler
+// leaves the error unhandled or fails itself: only that call ends.
+TEST_F(EngineExecute, AFailureThatEndsTheCallOnlyKeepsTheEngineAlsoWhenTheHandlerFails) {
+    const struct {
+        const char* what;
+        std::function<void()> handler;
+    } cases[] = {
+        {"the handler leaves it unhandled", nullptr},
+        {"the handler fails", [] { throw exceptions::SYS::Task_Aborted(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        onHandler = c.handler;
+        const Engine::FailureEndsCallOnly callOnly(engine());
+        auto frame = frameOf(failingUnit());
+        EXPECT_THROW(engine().execute(*frame), jex_exception);
+        EXPECT_FALSE(engine().isAborted());
+        auto next = scriptFrame("3;");
+        engine().execute(*next);
+        EXPECT_EQ(next->result().toInteger(), 3);
+    }
 }
 
 // A run that its handler took up ends where it failed, however much of the failed instruction
