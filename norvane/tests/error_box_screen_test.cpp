@@ -60,6 +60,31 @@ TEST_F(ErrorBoxScreen, AnErrorRaisedAgainByOnExceptionGetsTheBoxAndTheWindowStay
     EXPECT_FALSE(run.printed.contains(QStringLiteral("assert("))) << run.context;
 }
 
+// A handler's error while another handler waits in a message box is held for the waiting
+// one, which meets it once its box is closed: the root's onException raises it again, and it
+// gets the box, the dump and the window stays, as any error no script handles.
+TEST_F(ErrorBoxScreen, AnErrorWhileAHandlerWaitsInABoxComesOnceTheBoxIsClosed) {
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/error_nested.sh"),
+                                           {QStringLiteral(NORVANE_EXECUTABLE),
+                                            QStringLiteral(SCREEN_FOLDER "/error_nested.jex"), out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("waitbox"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("fired")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("reportedwaiting")), QStringLiteral("no")) << run.context;
+    ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("unhandled exception[")), 1) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("onException: ")), 1) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("never after the error"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("assert("))) << run.context;
+}
+
 TEST_F(ErrorBoxScreen, AWindowlessRunEndsFailedOnceItsBoxIsClosed) {
     const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/windowless_error.sh"),
                                            {QStringLiteral(NORVANE_EXECUTABLE),
