@@ -16,6 +16,23 @@ namespace {
 
 class ErrorBoxScreen : public ScreenTest {};
 
+// The box came while the error was reported and the dump waited for it; the dump followed its
+// closing, the window stayed, and closing it too ended the run failed.
+void expectReportedThenDumpedAndTheWindowStays(const ScreenRun& run) {
+    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+}
+
+// The root's onException ran once, and the error it let out was reported once, by no assertion.
+void expectOnExceptionRanAndItsErrorCameOnce(const ScreenRun& run) {
+    EXPECT_EQ(run.printed.count(QStringLiteral("onException: ")), 1) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("unhandled exception[")), 1) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("assert("))) << run.context;
+}
+
 TEST_F(ErrorBoxScreen, TheBoxComesFirstAndTheDumpFollowsItsClosing) {
     const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/error_box.sh"), QStringLiteral(NORVANE_EXECUTABLE),
                                 QStringLiteral(SCREEN_FOLDER "/error_box.jex"), "0", "0");
@@ -33,11 +50,7 @@ TEST_F(ErrorBoxScreen, TheBoxComesFirstAndTheDumpFollowsItsClosing) {
     EXPECT_LE(std::abs(box.center().x() - window.center().x()), 30) << run.context;
     EXPECT_LE(std::abs(box.center().y() - window.center().y()), 60) << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("errortext")).toInt(), 50) << "its text is drawn: " << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+    expectReportedThenDumpedAndTheWindowStays(run);
 }
 
 // A handler's error that the root's onException raises again is the one no script handles: its
@@ -50,14 +63,8 @@ TEST_F(ErrorBoxScreen, AnErrorRaisedAgainByOnExceptionGetsTheBoxAndTheWindowStay
     ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
         << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("errortext")).toInt(), 50) << "its text is drawn: " << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("unhandled exception[")), 1) << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("onException: ")), 1) << run.context;
-    EXPECT_FALSE(run.printed.contains(QStringLiteral("assert("))) << run.context;
+    expectReportedThenDumpedAndTheWindowStays(run);
+    expectOnExceptionRanAndItsErrorCameOnce(run);
 }
 
 // A handler's error while another handler waits in a message box is held for the waiting
@@ -74,15 +81,9 @@ TEST_F(ErrorBoxScreen, AnErrorWhileAHandlerWaitsInABoxComesOnceTheBoxIsClosed) {
     EXPECT_EQ(run.seen.value(QStringLiteral("reportedwaiting")), QStringLiteral("no")) << run.context;
     ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
         << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("unhandled exception[")), 1) << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("onException: ")), 1) << run.context;
+    expectReportedThenDumpedAndTheWindowStays(run);
+    expectOnExceptionRanAndItsErrorCameOnce(run);
     EXPECT_FALSE(run.printed.contains(QStringLiteral("never after the error"))) << run.context;
-    EXPECT_FALSE(run.printed.contains(QStringLiteral("assert("))) << run.context;
 }
 
 TEST_F(ErrorBoxScreen, AWindowlessRunEndsFailedOnceItsBoxIsClosed) {

@@ -44,11 +44,15 @@ const HandlerError kHandlerErrors[] = {
      "root.form1.OnTimer()"},
 };
 
-class HandlerErrorOffScreen : public ::testing::TestWithParam<HandlerError> {
+// Each case's run in a world of its own.
+template <class Case>
+class OffScreenRun : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override { ASSERT_TRUE(mWorld.make()); }
     LauncherWorld mWorld;
 };
+
+class HandlerErrorOffScreen : public OffScreenRun<HandlerError> {};
 
 TEST_P(HandlerErrorOffScreen, IsReportedDumpedAndEndsTheRunFailed) {
     const HandlerError& c = GetParam();
@@ -134,11 +138,7 @@ const RaisedAgain kRaisedAgain[] = {
      "root.page.onTimer()", 1},
 };
 
-class RaisedAgainOffScreen : public ::testing::TestWithParam<RaisedAgain> {
-protected:
-    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
-    LauncherWorld mWorld;
-};
+class RaisedAgainOffScreen : public OffScreenRun<RaisedAgain> {};
 
 // An error of a handler that the root's onException raises again, or lets out as it is: the
 // onException ran once, and the error it let out is reported once, dumped, and ends the run.

@@ -35,11 +35,4 @@ grep -q "unhandled exception\[" "$out/run.log" && echo "reported yes" || echo "r
 grep -q "Dump : coreDump start" "$out/run.log" && echo "dumping yes" || echo "dumping no"
 /usr/bin/python3 "$here/close_window.py" "$box"
 echo "dumped $(seen_in "$out/run.log" "Dump : succeeded")"
-if xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$win" &&
-  ! grep -q "Actor : is stopping now" "$out/run.log"; then
-  echo "stays yes"
-else
-  echo "stays no"
-fi
-/usr/bin/python3 "$here/close_window.py" "$win"
-wait_for_end exit
+stays_then_closed
