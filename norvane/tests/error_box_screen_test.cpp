@@ -1,8 +1,9 @@
 // An error that no script handles, as a person sees it on a virtual X display. In a window of
 // many controls the error's box comes up over the window at once, with its text drawn, while
 // the log holds the error line and no dump has started; the actor's core dump follows once the
-// box is closed, and the window stays for its user to close, which ends the run failed. A script
-// that shows no window has only the box: closing it ends the run failed.
+// box is closed, and the window stays for its user to close, which ends the run failed; so with
+// an error that the root's onException raises again. A script that shows no window has only the
+// box: closing it ends the run failed.
 
 #include "screen_run.h"
 
@@ -14,6 +15,23 @@
 namespace {
 
 class ErrorBoxScreen : public ScreenTest {};
+
+// The box came while the error was reported and the dump waited for it; the dump followed its
+// closing, the window stayed, and closing it too ended the run failed.
+void expectReportedThenDumpedAndTheWindowStays(const ScreenRun& run) {
+    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+}
+
+// The root's onException ran once, and the error it let out was reported once, by no assertion.
+void expectOnExceptionRanAndItsErrorCameOnce(const ScreenRun& run) {
+    EXPECT_EQ(run.printed.count(QStringLiteral("onException: ")), 1) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("unhandled exception[")), 1) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("assert("))) << run.context;
+}
 
 TEST_F(ErrorBoxScreen, TheBoxComesFirstAndTheDumpFollowsItsClosing) {
     const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/error_box.sh"), QStringLiteral(NORVANE_EXECUTABLE),
@@ -32,11 +50,40 @@ TEST_F(ErrorBoxScreen, TheBoxComesFirstAndTheDumpFollowsItsClosing) {
     EXPECT_LE(std::abs(box.center().x() - window.center().x()), 30) << run.context;
     EXPECT_LE(std::abs(box.center().y() - window.center().y()), 60) << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("errortext")).toInt(), 50) << "its text is drawn: " << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("dumping")), QStringLiteral("no")) << "the dump waits: " << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("dumped")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("stays")), QStringLiteral("yes")) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+    expectReportedThenDumpedAndTheWindowStays(run);
+}
+
+// A handler's error that the root's onException raises again is the one no script handles: its
+// box, the dump once the box is closed, and the window stays for its user to close. The timer
+// that keeps firing raises nothing more.
+TEST_F(ErrorBoxScreen, AnErrorRaisedAgainByOnExceptionGetsTheBoxAndTheWindowStays) {
+    const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/error_box.sh"), QStringLiteral(NORVANE_EXECUTABLE),
+                                QStringLiteral(SCREEN_FOLDER "/error_again.jex"), "0", "0");
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("errortext")).toInt(), 50) << "its text is drawn: " << run.context;
+    expectReportedThenDumpedAndTheWindowStays(run);
+    expectOnExceptionRanAndItsErrorCameOnce(run);
+}
+
+// A handler's error while another handler waits in a message box is held for the waiting
+// one, which meets it once its box is closed: the root's onException raises it again, and it
+// gets the box, the dump and the window stays, as any error no script handles.
+TEST_F(ErrorBoxScreen, AnErrorWhileAHandlerWaitsInABoxComesOnceTheBoxIsClosed) {
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/error_nested.sh"),
+                                           {QStringLiteral(NORVANE_EXECUTABLE),
+                                            QStringLiteral(SCREEN_FOLDER "/error_nested.jex"), out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("waitbox"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("fired")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("reportedwaiting")), QStringLiteral("no")) << run.context;
+    ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    expectReportedThenDumpedAndTheWindowStays(run);
+    expectOnExceptionRanAndItsErrorCameOnce(run);
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("never after the error"))) << run.context;
 }
 
 TEST_F(ErrorBoxScreen, AWindowlessRunEndsFailedOnceItsBoxIsClosed) {

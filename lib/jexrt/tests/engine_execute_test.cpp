@@ -405,7 +405,9 @@ TEST_F(EngineExecute, HandledOutermostExceptionEndsNormally) {
     EXPECT_EQ(next->result().toInteger(), 3) << "the engine stays usable";
 }
 
-TEST_F(EngineExecute, ExceptionFromTheHandlerPropagatesWithoutAbort) {
+// The handler's own error leaves the run unhandled, as no handler would: it propagates in the
+// place of the one given to the handler, and the engine ends for good.
+TEST_F(EngineExecute, AnErrorOfTheHandlerItselfPropagatesAndAbortsTheEngine) {
     onHandler = [] { throw exceptions::SYS::Task_Aborted(); };
     auto frame = frameOf(failingUnit());
     try {
@@ -415,6 +417,74 @@ TEST_F(EngineExecute, ExceptionFromTheHandlerPropagatesWithoutAbort) {
         EXPECT_TRUE(exceptions::SYS::is_Task_Aborted(e));
     }
     EXPECT_EQ(engine().getStackDepth(), 0u);
+    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_TRUE(engine().isAborted());
+    EXPECT_EQ(context().shell().shownStatus(), ContextStatus::Aborted);
+    auto next = scriptFrame("3;");
+    engine().execute(*next);
+    EXPECT_EQ(next->result().toInteger(), 0) << "an aborted engine runs nothing";
+}
+
+// A native caller that answers one request at a time keeps its engine whether the handler
+// leaves the error unhandled or fails itself: only that call ends.
+TEST_F(EngineExecute, AFailureThatEndsTheCallOnlyKeepsTheEngineAlsoWhenTheHandlerFails) {
+    const struct {
+        const char* what;
+        std::function<void()> handler;
+    } cases[] = {
+        {"the handler leaves it unhandled", nullptr},
+        {"the handler fails", [] { throw exceptions::SYS::Task_Aborted(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        onHandler = c.handler;
+        const Engine::FailureEndsCallOnly callOnly(engine());
+        auto frame = frameOf(failingUnit());
+        EXPECT_THROW(engine().execute(*frame), jex_exception);
+        EXPECT_FALSE(engine().isAborted());
+        auto next = scriptFrame("3;");
+        engine().execute(*next);
+        EXPECT_EQ(next->result().toInteger(), 3);
+    }
+}
+
+// A run that its handler took up ends where it failed, however much of the failed instruction
+// and of the blocks around it its stacks still hold, also at the section's last instruction.
+TEST_F(EngineExecute, AHandledRunEndsWhereItFailedWhateverItsStacksHold) {
+    const struct {
+        const char* what;
+        std::function<void(UnitBuilder&)> before; // then an instruction that fails
+        bool last;                                // the failing instruction ends the section
+    } cases[] = {
+        {"an operand taken, at the end", [](UnitBuilder& u) { u.op(OpCode::PUSH, {I(u.constant(I(7)))}); }, true},
+        {"inside a block, at the end", [](UnitBuilder& u) { u.op(OpCode::GET_ROOT).op(OpCode::PUSH_THIS); }, true},
+        {"operands inside a block, at the end",
+         [](UnitBuilder& u) {
+             u.op(OpCode::GET_ROOT).op(OpCode::PUSH_THIS).op(OpCode::PUSH, {I(u.constant(I(1)))});
+             u.op(OpCode::PUSH, {I(u.constant(I(2)))});
+         },
+         true},
+        {"an operand taken, within the section", [](UnitBuilder& u) { u.op(OpCode::PUSH, {I(u.constant(I(7)))}); },
+         false},
+    };
+    handlerAnswer = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int calls = handlerCalls;
+        UnitBuilder u;
+        c.before(u);
+        u.op(OpCode::LABEL, {I(0)});
+        if (!c.last)
+            u.op(OpCode::NOP);
+        auto frame = frameOf(u.build());
+        EXPECT_NO_THROW(engine().execute(*frame));
+        EXPECT_EQ(handlerCalls, calls + 1);
+        EXPECT_FALSE(engine().isAborted());
+        EXPECT_EQ(engine().getStackDepth(), 0u);
+        auto next = scriptFrame("3;");
+        engine().execute(*next);
+        EXPECT_EQ(next->result().toInteger(), 3) << "the engine stays usable";
+    }
 }
 
 TEST_F(EngineExecute, FormulaFramesRethrowAtOnce) {

@@ -52,11 +52,4 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 # Read last: an actor that ended at its dump's end has said so by then.
-if grep -q "Dump : succeeded" "$out/run.log" && xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$win" &&
-  ! grep -q "Actor : is stopping now" "$out/run.log"; then
-  echo "stays yes"
-else
-  echo "stays no"
-fi
-/usr/bin/python3 "$here/close_window.py" "$win"
-wait_for_end exit
+stays_then_closed

@@ -137,6 +137,20 @@ wait_for_end() {
   fi
 }
 
+# Prints "stays yes" when the dump of an error has ended, the window $win is still shown and no
+# actor of the run said it stops, else "stays no"; then closes the window as a person does and
+# prints "exit STATUS" (wait_for_end).
+stays_then_closed() {
+  if grep -q "Dump : succeeded" "$out/run.log" && xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$win" &&
+    ! grep -q "Actor : is stopping now" "$out/run.log"; then
+    echo "stays yes"
+  else
+    echo "stays no"
+  fi
+  /usr/bin/python3 "$here/close_window.py" "$win"
+  wait_for_end exit
+}
+
 # The processor time (in ticks) that the launcher's threads have used, and whether one of them
 # runs or waits for a processor. (A thread's name, in brackets, may hold spaces: the fields are
 # read after it.)

@@ -2,6 +2,7 @@
 
 #include <jex_core/declaration_text.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/variant.h>

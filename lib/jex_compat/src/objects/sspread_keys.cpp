@@ -9,6 +9,8 @@
 
 #include <jex_ui/objects/root_object.h>
 
+#include <jexrt/runtime/actor_context.h>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 

@@ -2,6 +2,8 @@
 
 #include <jex_compat/objects/sspread_base_object.h>
 
+#include <jexrt/runtime/actor_context.h>
+
 #include "widgets/spread_library.h"
 
 #include <jexrt/runtime/actor_context.h>

@@ -2,6 +2,7 @@
 
 #include "vm/call_record.h"
 
+#include <jexrt/vm/exception_keys.h>
 #include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/stack_frame.h>
 
@@ -58,6 +59,12 @@ std::vector<vm::StackDigest> Engine::getStackTrace(vm::StackDigestOption option)
         if (frame->traced)
             trace.push_back(frame->toDigest(option));
     return trace;
+}
+
+void Engine::attachStackTrace(const jex_exception& e) const {
+    if (e.hasExtraInfo(vm::stackTraceKey()))
+        return;
+    e.info()->extraInfo()[vm::stackTraceKey()] = getStackTrace(vm::StackDigestOption::WithVariables);
 }
 
 bool Engine::setTaskProgress(Primitive&& value) {

@@ -55,7 +55,15 @@ bool Engine::handleGlobalException(jex_exception& e) {
         if (handler && handler.spec().minArgs() <= 1 && handler.spec().maxArgs() >= 1) {
             std::vector<Variant> args;
             args.emplace_back(ctx.makeExceptionObject(e.info()));
-            handled = handler.invoke(std::move(args), true).toBoolean();
+            try {
+                handled = handler.invoke(std::move(args), true).toBoolean();
+            } catch (...) {
+                // The handler's own error leaves both unhandled: the run ends as it would
+                // without a handler, and the report of that error is the run's last word.
+                if (mFailuresEndCallOnly == 0)
+                    abort();
+                throw;
+            }
             // A handler that ends the actor (`_quit`) is stopped there, before it can answer:
             // the run ends as the script asked, and what it took up is not reported.
             if (!handled && !mSlowRoad.any(SlowRoad::kAborted) && mSlowRoad.any(SlowRoad::kFinishing))

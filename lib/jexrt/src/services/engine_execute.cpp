@@ -87,7 +87,8 @@ void Engine::execute(vm::StackFrame& frame) {
                 ctx.debugInterface().onAborted(e);
             throw;
         }
-        checkFinishedFrame(frame);
+        // Handled, the run ends where it failed: the frame's stacks still hold what the failed
+        // instruction and the blocks around it took, which only a frame run to its end gives back.
     }
 
     // Formulas run for their values: under a held run the objects are synchronised once, at

@@ -58,9 +58,9 @@ Variant Engine::Execution::runHandler(Engine& engine, objects::builtin::Function
         interpreter.run();
         engine.checkFinishedFrame(frame);
     } catch (jex_exception& e) {
+        // Handled, the run ends where it failed, as execute's does.
         if (!engine.handleGlobalException(e))
             throw;
-        engine.checkFinishedFrame(frame);
     }
     engine.finishOutermost();
     if (engine.mContextStack.size() != depth + 1 || engine.mContextStack.back() != &frame)

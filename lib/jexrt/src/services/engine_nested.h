@@ -15,6 +15,7 @@
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
+#include <jex/types/exception.h>
 
 #include <cstdint>
 
@@ -25,7 +26,14 @@ namespace engine_detail {
 // Both roads of execute run a frame alike once it is on the stack: pending reflections
 // first, then the frame's code to its end.
 inline void runToEnd(ActorContext& context, vm::StackFrame& frame) {
-    context.pvo().reflect();
+    // What a reflection due before the first instruction raises is raised where the frame
+    // stands: the frames running now are its trace.
+    try {
+        context.pvo().reflect();
+    } catch (const jex_exception& e) {
+        context.engine().attachStackTrace(e);
+        throw;
+    }
     vm::Interpreter interpreter(context, frame);
     interpreter.run();
 }

@@ -48,14 +48,14 @@ bool Interpreter::interpret() {
         return step(d);
     } catch (const jex_exception& e) {
         // A taken catch clause replaces the post-instruction work of the failed instruction.
-        attachStackTrace(e);
+        engine->attachStackTrace(e);
         if (handleException(e))
             return true;
         throw;
     } catch (const std::bad_alloc&) {
         // Memory a script value could not get is the script's error, which it may catch.
         const jex_exception e = outOfMemory();
-        attachStackTrace(e);
+        engine->attachStackTrace(e);
         if (handleException(e))
             return true;
         throw e;
@@ -109,7 +109,7 @@ void Interpreter::run() {
 
 bool Interpreter::takeException(const jex_exception& e) {
     for (;;) {
-        attachStackTrace(e);
+        engine->attachStackTrace(e);
         if (handleException(e))
             return true;
         if (!mTop)

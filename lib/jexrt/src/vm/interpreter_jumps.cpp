@@ -99,12 +99,6 @@ void Interpreter::opThrow(const DecodedInstruction& d) {
     throw exceptions::SYS::Script_NonThrowableObject();
 }
 
-void Interpreter::attachStackTrace(const jex_exception& e) const {
-    if (e.hasExtraInfo(stackTraceKey()))
-        return;
-    e.info()->extraInfo()[stackTraceKey()] = engine->getStackTrace(StackDigestOption::WithVariables);
-}
-
 bool Interpreter::handleException(const jex_exception& e) {
     const std::uint32_t p = mFrame->pc - 1;
     const auto& tryFrames = mFrame->code().tryFrames;

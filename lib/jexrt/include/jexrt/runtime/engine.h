@@ -123,6 +123,9 @@ public:
     vm::StackDigest getStackTop(vm::StackDigestOption option) const;
     // The digests of the traced executing frames, outermost first.
     std::vector<vm::StackDigest> getStackTrace(vm::StackDigestOption option) const;
+    // Gives the exception the trace of the traced executing frames, their variables digested,
+    // unless a frame inside them gave it one already.
+    void attachStackTrace(const jex_exception& e) const;
     // Reports the progress to the task that the outermost frame runs for; false when that
     // frame runs no live task (or nothing runs).
     bool setTaskProgress(Primitive&& value);

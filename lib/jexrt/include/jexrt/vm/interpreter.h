@@ -103,8 +103,6 @@ private:
     // Offers an exception raised by the instruction before the counter to the section's
     // catch clauses, innermost try first; true when one took it and the frame continues there.
     bool handleException(const jex_exception& e);
-    // Attaches the running frames' trace, unless an inner frame already did.
-    void attachStackTrace(const jex_exception& e) const;
     void opThrow(const DecodedInstruction& d);
     void opJump(const DecodedInstruction& d);
     void opJt(const DecodedInstruction& d);

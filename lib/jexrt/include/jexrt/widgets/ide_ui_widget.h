@@ -28,6 +28,7 @@ class QToolBar;
 namespace jex {
 
 class DesignWidget;
+class IJEXObject;
 class ScriptManager;
 
 class IdeUiWidget : public IdeScriptWidget, public DesignWidgetHost {
