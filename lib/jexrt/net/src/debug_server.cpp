@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace jex {
 
@@ -118,6 +119,9 @@ constexpr int kMaxPort = 65535;
 // The largest frame and message taken: the protocol's messages are small, and a peer must not
 // make the receiver hold more.
 constexpr quint64 kMaxMessageBytes = quint64(16) << 20;
+// The largest frame of a message sent: a longer message goes in several. The IDE takes a frame
+// only whole, into a read buffer of twice this size (see DebugClient).
+constexpr quint64 kOutgoingFrameBytes = quint64(128) << 10;
 // The name of the login time-out's timer among a connection's children.
 constexpr char kLoginTimerName[] = "jex.debug.loginTimeout";
 
@@ -130,6 +134,11 @@ DebugServer::~DebugServer() {
     if (mSocket) {
         // Closing here must not run the disconnection handling of a half-destroyed receiver.
         mSocket->disconnect(this);
+        mTakingOutput = false;
+        if (const int neverTold = mOutput.clear(); neverTold > 0 && mLoggedIn)
+            Log::w(LogType::App, [neverTold](QTextStream& s) {
+                s << ">>> Debug Receiver: " << neverTold << " lines of output did not reach the IDE before the end <<<";
+            });
         mSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
         delete mSocket.data();
     }
@@ -210,6 +219,7 @@ void DebugServer::performOnNewConnection() {
             QWebSocket* socket = server->nextPendingConnection();
             socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
             socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+            socket->setOutgoingFrameSize(kOutgoingFrameBytes);
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
             // One IDE debugs at a time: a newcomer is told so instead of being left hanging.
             if (mLoggedIn) {
@@ -516,26 +526,25 @@ void DebugServer::pumpOutput() {
     if (!mSocket || !mSocket->isValid() || !mLoggedIn)
         return;
     // Written here, not when this thread next runs its events: while it runs a script's long
-    // loop nothing else would write. What the writing makes room for is filled at once: its
-    // report of the bytes written reaches this pump while it runs, and so goes unheard.
+    // loop nothing else would write.
+    if (mSocket->bytesToWrite() > 0)
+        mSocket->flush();
     bool sent = false;
-    for (;;) {
-        if (mSocket->bytesToWrite() > 0)
-            mSocket->flush();
-        bool handed = false;
-        while (mSocket && mSocket->isValid() && mSocket->bytesToWrite() < kHandOverBytes) {
-            const std::optional<DebugOutputQueue::Item> item = mOutput.take();
-            if (!item)
-                break;
-            mSocket->sendBinaryMessage(item->leftOut > 0 ? leftOutNote(item->leftOut) : item->message);
-            handed = true;
-        }
-        if (!handed || !mSocket || !mSocket->isValid())
+    while (mSocket && mSocket->isValid() && mSocket->bytesToWrite() < kHandOverBytes) {
+        const std::optional<DebugOutputQueue<QByteArray>::Item> item = mOutput.take();
+        if (!item)
             break;
+        mSocket->sendBinaryMessage(item->leftOut > 0 ? leftOutNote(item->leftOut) : item->line);
         sent = true;
     }
     if (!sent || !mSocket)
         return;
+    mSocket->flush();
+    // The report of what that wrote reached this pump while it ran, and went unheard: when it
+    // made room, the next lines go by a pump after the thread's other events (the IDE's
+    // requests among them).
+    if (!mOutput.empty() && mSocket->bytesToWrite() < kHandOverBytes && !mPumpPosted.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { pumpOutput(); }, Qt::QueuedConnection);
     // The IDE debugging its own process reads the lines only when this thread's events run.
     // What its writing makes room for meanwhile does not reach this pump, which is running:
     // the rest goes by the next.
@@ -569,7 +578,9 @@ void DebugServer::write(std::chrono::steady_clock::time_point, LogLevel level, L
         params.insert(QStringLiteral("level"), int(level));
         params.insert(QStringLiteral("message"), text);
     }
-    mOutput.push(debugger::encodeMessage({{QStringLiteral("event"), event}, {QStringLiteral("params"), params}}));
+    QByteArray message = debugger::encodeMessage({{QStringLiteral("event"), event}, {QStringLiteral("params"), params}});
+    const qint64 bytes = message.size();
+    mOutput.push(std::move(message), bytes);
     // On the receiver's thread the line goes out at once: a script that prints and then runs
     // on (a long loop) never lets a posted pump run. The log holds its sink lock here, so not
     // when sending may run the thread's events (local debugging), whose handlers may log again.

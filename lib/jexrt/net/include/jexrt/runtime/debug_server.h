@@ -150,7 +150,7 @@ private:
     std::atomic<bool> mAvailable{false};
     // Lines of output are taken while an IDE is logged in. Read by the log sink on any thread.
     std::atomic<bool> mTakingOutput{false};
-    DebugOutputQueue mOutput{kMaxQueuedLogBytes};
+    DebugOutputQueue<QByteArray> mOutput{kMaxQueuedLogBytes};
     // True while `pumpOutput` runs: a line logged meanwhile on this thread waits for it.
     bool mPumping = false;
     std::atomic<bool> mPumpPosted{false};
