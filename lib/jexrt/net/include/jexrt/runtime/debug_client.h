@@ -17,10 +17,10 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
 
