@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QUrl>
@@ -168,6 +169,73 @@ TEST_F(DebuggedStart, WithoutTheWaitTheScriptWaitsPausedForTheIdesBreakpoints) {
     EXPECT_EQ(login.value(QStringLiteral("params")).toObject().value(QStringLiteral("actorStarted")), QJsonValue(true));
     send(ide, "setBreakPoints", {{QStringLiteral("breakPoints"), QJsonArray()}});
     EXPECT_TRUE(waitForOutput(QStringLiteral("script-ran"))) << mOutput.toStdString();
+}
+
+// A program that prints far faster than its IDE takes the lines, while the IDE reads nothing:
+// the session stays, the IDE's question is answered ahead of the output that waits, and the
+// last line comes after the count of the lines left out, each line taken or counted.
+TEST_F(DebuggedStart, AFloodOfPrintsKeepsTheSessionItsAnswersItsCountAndItsLastLine) {
+    constexpr int kLines = 200000;
+    const QString script = mWorld.writeFile(
+        QStringLiteral("home/flood.jex"),
+        QByteArrayLiteral("Form page { x = 0; y = 0; width = 300; height = 200; }\n"
+                          "var pad = \"\";\nfor (var k = 0; k < 100; k++) pad = pad + \"p\";\n"
+                          "for (var i = 0; i < 200000; i++) print(\"line \", i, \" \", pad);\n"
+                          "print(\"done printing\");\n"));
+    ASSERT_FALSE(script.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(start(script));
+    ASSERT_TRUE(waitForOutput(QStringLiteral("DebugInterface : Paused at"))) << mOutput.toStdString();
+    QWebSocket ide;
+    QSignalSpy events(&ide, &QWebSocket::binaryMessageReceived);
+    const QJsonObject login = logIn(ide, events);
+    ASSERT_EQ(login.value(QStringLiteral("event")).toString(), QStringLiteral("loginSucceeded")) << mOutput.toStdString();
+    send(ide, "setBreakPoints", {{QStringLiteral("breakPoints"), QJsonArray()}});
+    ide.flush();
+
+    // This program runs no events until the program has printed its last line: its
+    // connection takes nothing meanwhile. The process's own output says when.
+    QDeadlineTimer deadline(4 * kWaitMs);
+    QByteArray tail;
+    while (!tail.contains("done printing") && !deadline.hasExpired() && mProcess.state() == QProcess::Running) {
+        mProcess.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+        tail = tail.right(64) + mProcess.readAll();
+    }
+    ASSERT_TRUE(tail.contains("done printing")) << "the program did not print its last line";
+    send(ide, "eval", {{QStringLiteral("script"), QStringLiteral("6 * 7")}, {QStringLiteral("id"), 1}});
+    ide.flush();
+
+    int taken = 0;
+    int leftOut = 0;
+    int answeredAfter = -1;
+    QString answer;
+    bool done = false;
+    const QString line = QStringLiteral("line %1 ") + QString(100, QLatin1Char('p'));
+    static const QRegularExpression note(QStringLiteral("^\\((\\d+) lines of output were left out"));
+    while (!done || answeredAfter < 0) {
+        const QJsonObject event = next(events);
+        if (event.isEmpty())
+            break;
+        const QString name = event.value(QStringLiteral("event")).toString();
+        const QJsonObject params = event.value(QStringLiteral("params")).toObject();
+        if (name == QStringLiteral("evalSuccess")) {
+            answeredAfter = taken + leftOut;
+            answer = params.value(QStringLiteral("value")).toString();
+        } else if (name == QStringLiteral("debugPrint")) {
+            const QString text = params.value(QStringLiteral("text")).toString();
+            if (const QRegularExpressionMatch counted = note.match(text); counted.hasMatch())
+                leftOut += counted.captured(1).toInt();
+            else if (text == line.arg(taken + leftOut))
+                ++taken;
+            done = done || text == QStringLiteral("done printing");
+        }
+    }
+    ASSERT_TRUE(done) << "the last line arrives; taken " << taken << ", left out " << leftOut;
+    EXPECT_GT(leftOut, 0);
+    EXPECT_EQ(taken + leftOut, kLines) << "every line is taken in its order or counted in its place";
+    EXPECT_EQ(answer, QStringLiteral("42"));
+    EXPECT_GE(answeredAfter, 0) << "the question is answered";
+    EXPECT_LT(answeredAfter, kLines) << "ahead of the output that waited";
+    EXPECT_EQ(ide.state(), QAbstractSocket::ConnectedState) << "the session stays";
 }
 
 } // namespace

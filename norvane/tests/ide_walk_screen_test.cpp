@@ -37,7 +37,11 @@
 // A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: its
 // stopped design-time run is not repeated by a save or by F5, which starts the program at once
 // also when the file is changed; the Eval pane answers below each question; a busy program's
-// print shows in the Output pane while it runs on, and stays after Stop.
+// print shows in the Output pane while it runs on, and stays after Stop. A sixth,
+// ide/ide_flood.py, runs a form that prints 200,000 lines while the IDE cannot take them: the
+// IDE answers a click at once as it works through them, keeps the session, and its Output pane
+// ends with the count of the lines left out and the lines after it; the Eval pane answers; the
+// session's connection cut, the IDE says so and stops the program.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -355,6 +359,36 @@ TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInT
     // With the script changed and not saved, F5 still starts the program at once.
     ASSERT_NE(seen("changedRunStartSeconds"), "none") << run.context;
     EXPECT_LT(number("changedRunStartSeconds"), kAtOnce) << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, AFloodOfPrintsKeepsItsSessionAndALostSessionIsSaidAndEnded) {
+    const ScreenRun run = walk("ide_flood.py", "1280x800x24", 200000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toDouble(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    ASSERT_EQ(seen("ranFile"), "form1.jex") << run.context;
+    ASSERT_EQ(seen("heldWhilePrinting"), "yes") << "the IDE took nothing while the program printed\n" << run.context;
+    // Working through what came, the IDE shows the tab clicked at once (seconds of a debug build).
+    ASSERT_NE(seen("evalTabSeconds"), "") << run.context;
+    EXPECT_LT(number("evalTabSeconds"), 10 * kSlowness) << run.context;
+    // The session stays: the last line arrives, every line before it taken or counted.
+    EXPECT_EQ(seen("doneInIde"), "yes") << run.context;
+    EXPECT_GT(number("ideLeftOut"), 0) << run.context;
+    EXPECT_EQ(number("ideTaken") + number("ideLeftOut"), 200000) << run.context;
+    // The Output pane: the count of the lines left out, the lines after it in order, the last.
+    EXPECT_EQ(seen("paneLast"), "done printing") << run.context;
+    EXPECT_GE(number("paneCounts"), 1) << run.context;
+    EXPECT_EQ(seen("paneTailInOrder"), "yes") << run.context;
+    EXPECT_EQ(seen("evalLines"), "2") << "the question and its answer\n" << run.context;
+    // The connection cut: said in the status line, logged on both sides, the program stopped
+    // and Stop no longer offered.
+    EXPECT_EQ(seen("lostProgramEnded"), "yes") << run.context;
+    EXPECT_GT(number("lostStatusInk"), 20) << run.context;
+    EXPECT_EQ(seen("lostStopOffered"), "no") << run.context;
+    EXPECT_EQ(seen("lostIdeWarnings"), "1") << run.context;
+    EXPECT_EQ(seen("lostProgramWarnings"), "1") << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

@@ -3,6 +3,7 @@
 
 #include "context_support.h"
 #include "debug_peer_support.h"
+#include "support/log_capture.h"
 
 #include <jexrt/runtime/debug_client.h>
 #include <jexrt/runtime/debug_protocol.h>
@@ -10,15 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 
 namespace jex::test {
 namespace {
@@ -74,6 +82,148 @@ TEST_F(DebugClientTest, LogsInByItselfAndSendsTheBreakpointsWhenTheActorStarts) 
     EXPECT_TRUE(mEvents.contains(QStringLiteral("debuggingEnded")));
     EXPECT_FALSE(mClient.isConnected());
     mClient.eval(QStringLiteral("1")); // dropped without a connection
+}
+
+// A receiver on a thread of its own, as the process under debugging is, that answers the
+// first request of its first connection with a flood of output, as fast as the connection takes
+// it, then an answer, and closes. (What it was sent it has read by then: a socket closed on
+// unread data is reset, and its peer loses what it had not read yet.)
+class FloodingReceiver {
+public:
+    FloodingReceiver(int lines, const QString& pad) {
+        std::promise<quint16> listening;
+        std::future<quint16> port = listening.get_future();
+        mThread.reset(QThread::create([lines, pad, &listening] {
+            QWebSocketServer server(QStringLiteral("flooding"), QWebSocketServer::NonSecureMode);
+            listening.set_value(server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0);
+            QEventLoop loop;
+            QObject::connect(&server, &QWebSocketServer::newConnection, &loop, [&] {
+                QWebSocket* peer = server.nextPendingConnection();
+                QObject::connect(peer, &QWebSocket::disconnected, &loop, &QEventLoop::quit);
+                QObject::connect(peer, &QWebSocket::binaryMessageReceived, peer, [peer, lines, pad] {
+                    if (peer->state() != QAbstractSocket::ConnectedState)
+                        return;
+                    const auto send = [peer](const char* event, const QJsonObject& params) {
+                        peer->sendBinaryMessage(debugger::encodeMessage(
+                            {{QStringLiteral("event"), QString::fromLatin1(event)}, {QStringLiteral("params"), params}}));
+                    };
+                    for (int i = 0; i < lines; ++i)
+                        send("debugPrint", {{QStringLiteral("text"), QString::number(i) + pad}});
+                    send("debugPrint", {{QStringLiteral("text"), QStringLiteral("done printing")}});
+                    send("evalSuccess", {{QStringLiteral("value"), QStringLiteral("42")}});
+                    peer->close();
+                });
+            });
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }));
+        mThread->start();
+        mPort = port.get();
+    }
+    ~FloodingReceiver() { mThread->wait(); }
+
+    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(mPort)); }
+
+private:
+    std::unique_ptr<QThread> mThread;
+    quint16 mPort = 0;
+};
+
+// A flood of output is handed out in turns, between which the thread runs its other events;
+// an event after it goes ahead of what still waits; what cannot wait is counted in its place,
+// and the session's end comes after its last line.
+TEST(DebugClientFlood, IsHandedOutInTurnsBehindTheEventsThatCameAfterIt) {
+    constexpr int kLines = 4000;
+    const QString pad(10000, QLatin1Char('p'));
+    FloodingReceiver receiver(kLines, pad);
+    DebugClient client;
+    QStringList texts;
+    int answeredAfter = -1;
+    int endedAfter = -1;
+    QObject listening;
+    // A pane that takes its time over each line, as one that lays the lines out does.
+    QObject::connect(&client, &DebugClient::fireEvent, &listening,
+                     [&](const symbol_t& event, const QJsonObject& params) {
+                         if (event == symbol_t(string_t(u"debugPrint"))) {
+                             texts << params.value(QStringLiteral("text")).toString();
+                             const QByteArray line = texts.last().toUtf8();
+                             for (int k = 0; k < 30; ++k)
+                                 QCryptographicHash::hash(line, QCryptographicHash::Sha256);
+                         } else if (event == symbol_t(string_t(u"evalSuccess"))) {
+                             answeredAfter = texts.size();
+                         } else if (event == symbol_t(string_t(u"debuggingEnded"))) {
+                             endedAfter = texts.size();
+                         }
+                     });
+    ASSERT_TRUE(client.connect(receiver.url(), QJsonObject()));
+    // Work of this thread meanwhile runs while the output is still handed out.
+    int handedMeanwhile = -1;
+    ASSERT_TRUE(runUntil([&] { return !texts.isEmpty(); }));
+    QMetaObject::invokeMethod(&listening, [&] { handedMeanwhile = texts.size(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(runUntil([&] { return endedAfter >= 0; })) << texts.size() << " lines handed out";
+
+    EXPECT_GT(handedMeanwhile, 0);
+    EXPECT_LT(handedMeanwhile, kLines) << "the other events waited for the whole flood";
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last(), QStringLiteral("done printing"));
+    EXPECT_EQ(endedAfter, texts.size()) << "the end after the last line";
+    ASSERT_GE(answeredAfter, 0);
+    EXPECT_LT(answeredAfter, texts.size()) << "the answer went ahead of the output that waited";
+    static const QRegularExpression note(QStringLiteral("^\\((\\d+) lines of output were left out"));
+    int taken = 0;
+    int leftOut = 0;
+    for (const QString& text : texts) {
+        if (const QRegularExpressionMatch counted = note.match(text); counted.hasMatch())
+            leftOut += counted.captured(1).toInt();
+        else if (text == QString::number(taken + leftOut) + pad)
+            ++taken;
+    }
+    EXPECT_GT(leftOut, 0);
+    EXPECT_EQ(taken + leftOut, kLines) << "each line handed out in its order or counted in its place";
+}
+
+// A session ends as this side or the receiver's process asked, or is lost: then its end says
+// why, and a warning is logged.
+TEST(DebugClientEnding, ALostSessionIsToldWithItsReasonAndLogged) {
+    struct Case {
+        const char* how;
+        std::function<void(FakeReceiver&, DebugClient&)> end;
+        bool lost;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"closed by the IDE", [](FakeReceiver&, DebugClient& client) { client.close(); }, false, ""},
+        {"closed by the receiver",
+         [](FakeReceiver& receiver, DebugClient&) { receiver.peer()->close(QWebSocketProtocol::CloseCodeNormal); }, false,
+         ""},
+        {"the receiver going away",
+         [](FakeReceiver& receiver, DebugClient&) {
+             receiver.peer()->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("too slow"));
+         },
+         true, "too slow"},
+        {"the connection cut", [](FakeReceiver& receiver, DebugClient&) { receiver.peer()->abort(); }, true,
+         "The remote host closed the connection"},
+    };
+    for (const Case& c : cases) {
+        FakeReceiver receiver;
+        DebugClient client;
+        std::optional<QJsonObject> ended;
+        QObject listening;
+        QObject::connect(&client, &DebugClient::fireEvent, &listening,
+                         [&ended](const symbol_t& event, const QJsonObject& params) {
+                             if (event == symbol_t(string_t(u"debuggingEnded")))
+                                 ended = params;
+                         });
+        ASSERT_TRUE(client.connect(receiver.url(), QJsonObject())) << c.how;
+        receiver.next();
+        LogRecorder log;
+        c.end(receiver, client);
+        ASSERT_TRUE(runUntil([&ended] { return ended.has_value(); })) << c.how;
+        EXPECT_EQ(ended->value(QStringLiteral("lost")).toBool(), c.lost) << c.how;
+        EXPECT_EQ(ended->value(QStringLiteral("reason")).toString(), QLatin1String(c.reason)) << c.how;
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("was lost")).size(), c.lost ? 1u : 0u)
+            << c.how;
+    }
 }
 
 // A challenge under another key cannot be answered: the login fails, the process goes on.

@@ -1,6 +1,6 @@
 // What the debug pane tells the IDE's core: the current line of a script of the IDE's own is
 // marked and unmarked there, while a source that the debuggee reported is marked in the pane;
-// a remote session's start is announced.
+// a remote session's start is announced, and a session lost is told with its reason.
 
 #include "debug_pane_support.h"
 #include "ide_core_probe.h"
@@ -18,7 +18,7 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld)
 class DebugPaneMessages : public DebugPaneFixture {
 protected:
     static void SetUpTestSuite() {
-        sCore = new IdeCoreProbe({u"resourceId", u"line"});
+        sCore = new IdeCoreProbe({u"resourceId", u"line", u"reason"});
         ASSERT_TRUE(sCore->start());
     }
     static void TearDownTestSuite() {
@@ -65,6 +65,25 @@ TEST_F(DebugPaneMessages, ASuccessfulRemoteConnectionIsAnnounced) {
     EXPECT_EQ(answers.answered(), 2);
     EXPECT_TRUE(client().isConnected());
     EXPECT_EQ(core.received(1), QStringList{"startRemoteDebugging"});
+}
+
+// The core learns of a session that was lost, which ends the program it started for it;
+// one that ends as the IDE asked is no news.
+TEST_F(DebugPaneMessages, ALostSessionIsToldToTheCoreWithItsReason) {
+    connectAndLogIn();
+    receiver.peer()->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("too slow"));
+    EXPECT_EQ(core.received(1), QStringList{"debugSessionLost too slow"});
+    EXPECT_TRUE(until([this] { return !action(QStringLiteral("Stop"))->isEnabled(); }));
+
+    connectAndLogIn();
+    bool ended = false;
+    QObject listening;
+    QObject::connect(&client(), &DebugClient::fireEvent, &listening, [&ended](const symbol_t& event, const QJsonObject&) {
+        ended = ended || event == symbol_t(string_t(u"debuggingEnded"));
+    });
+    pane->debugDisconnect();
+    ASSERT_TRUE(until([&ended] { return ended; }));
+    EXPECT_EQ(core.received(1), QStringList{"debugSessionLost too slow"}) << "nothing more";
 }
 
 } // namespace

@@ -527,18 +527,18 @@ TEST_F(DebugServerLogTest, OutputTheIdeHasNotTakenIsBoundedAndTheLeftOutLinesAre
     ASSERT_TRUE(ide.connected());
     ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
     // While this thread runs no events the IDE takes nothing: lines of this thread fill the
-    // connection's buffer, lines of another thread wait to be posted.
+    // connection and then wait, lines of another thread wait for this thread.
     const QString wide(4096, QLatin1Char('x'));
-    const QString narrow(QStringLiteral("p"));
-    const int direct = int(3 * DebugServer::kMaxUnsentLogBytes / wide.size());
-    const int posted = DebugServer::kMaxPostedLogLines + 50;
+    const int direct = int(3 * DebugServer::kMaxQueuedLogBytes / wide.size());
+    const int posted = int(2 * DebugServer::kMaxQueuedLogBytes / 512);
+    const QString middle(512 - 100, QLatin1Char('m'));
     struct Case {
         const char* from;
         const QString& line;
         int lines;
         bool onThisThread;
     };
-    for (const Case& c : {Case{"this thread", wide, direct, true}, Case{"another thread", narrow, posted, false}}) {
+    for (const Case& c : {Case{"this thread", wide, direct, true}, Case{"another thread", middle, posted, false}}) {
         const auto print = [&c] {
             for (int i = 0; i < c.lines; ++i)
                 Log::d(LogType::DbgLog, string_t(c.line));
@@ -576,6 +576,48 @@ TEST_F(DebugServerLogTest, OutputTheIdeHasNotTakenIsBoundedAndTheLeftOutLinesAre
         EXPECT_GT(leftOut, 0) << c.from;
         EXPECT_EQ(taken + leftOut, c.lines + arrived - 1) << c.from << ": every line is taken or counted";
     }
+}
+
+// A flood that ends: with nothing printed after it, its last line and the count of the lines
+// left out still reach the IDE, and an event posted after the flood (an answer, a pause) goes
+// out before the output that waits.
+TEST_F(DebugServerLogTest, AFloodKeepsItsLastLineAndItsCountAndOtherEventsOvertakeIt) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
+    const QString wide(4096, QLatin1Char('x'));
+    const int lines = int(3 * DebugServer::kMaxQueuedLogBytes / wide.size());
+    for (int i = 0; i < lines; ++i)
+        Log::d(LogType::DbgLog, string_t(wide));
+    Log::d(LogType::DbgLog, u"done printing");
+    mServer.postEvent(sym("evalSuccess"), {{QStringLiteral("value"), QStringLiteral("42")}}, QUuid());
+
+    static const QRegularExpression note(QStringLiteral("^\\((\\d+) lines of output were left out"));
+    int taken = 0;
+    int leftOut = 0;
+    int answeredAfter = -1;
+    bool done = false;
+    while (!done) {
+        const QJsonObject event = ide.next();
+        if (event.isEmpty())
+            break;
+        if (eventName(event) == QStringLiteral("evalSuccess")) {
+            answeredAfter = taken + leftOut;
+            continue;
+        }
+        const QString text = paramsOf(event).value(QStringLiteral("text")).toString();
+        const QRegularExpressionMatch counted = note.match(text);
+        if (counted.hasMatch())
+            leftOut += counted.captured(1).toInt();
+        else if (text == wide)
+            ++taken;
+        done = text == QStringLiteral("done printing");
+    }
+    ASSERT_TRUE(done) << "the last line arrives; taken " << taken << ", left out " << leftOut;
+    EXPECT_GT(leftOut, 0);
+    EXPECT_EQ(taken + leftOut, lines) << "every line is taken or counted, before the last one";
+    ASSERT_GE(answeredAfter, 0) << "the answer arrives";
+    EXPECT_LT(answeredAfter, taken + leftOut) << "the answer waited for none of the output that waited";
 }
 
 // An actor on the main thread shown in a tab of a main window, as a window actor is.

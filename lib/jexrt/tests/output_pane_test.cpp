@@ -1,6 +1,7 @@
 // The output pane as the log's sink and as a person sees it: which lines it takes, their
 // colours and text, pausing, and the log level settings it opens.
 
+#include "actor_support.h"
 #include "context_support.h"
 #include "widgets_app_support.h"
 
@@ -17,7 +18,12 @@
 #include <QSlider>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
 #include <QToolBar>
+
+#include <thread>
 
 namespace jex::test {
 namespace {
@@ -87,25 +93,96 @@ TEST_F(OutputPaneTest, WithADebugPortEveryCategoryButTheIdesIsTakenAsFullLines) 
     EXPECT_TRUE(dialogs[0]->isModal());
 }
 
-TEST(OutputPaneLine, ColoursFollowTheCategoryThenTheLevel) {
+TEST_F(OutputPaneTest, ColoursFollowTheCategoryThenTheLevel) {
+    OutputPane pane(ContextWorld::app(), QStringLiteral("Output"), false);
+    const QColor none;
     struct Case {
         LogLevel level;
         LogType type;
-        const char* style;
+        QColor foreground;
+        QColor background;
     };
-    for (const Case& c : {Case{LogLevel::Error, LogType::DbgLog, "color:black; background-color:#eaf5ea;"},
-                          Case{LogLevel::Verbose, LogType::App, "color:cyan;"},
-                          Case{LogLevel::Debug, LogType::App, "color:olive;"},
-                          Case{LogLevel::Info, LogType::App, "color:green;"},
-                          Case{LogLevel::Warning, LogType::App, "color:black; background-color:darkKhaki;"},
-                          Case{LogLevel::Error, LogType::App, "color:red; background-color:white;"},
-                          Case{LogLevel::Fatal, LogType::App, "color:red; background-color:darkKhaki;"}}) {
-        EXPECT_EQ(OutputPane::lineHtml(c.level, c.type, QStringLiteral("x<y"), QStringLiteral("Mono")),
-                  QStringLiteral("<span style=\"%1\"><pre style=\"font-family: Mono\">x&lt;y</pre></span>")
-                      .arg(QLatin1String(c.style)));
+    const Case cases[] = {{LogLevel::Error, LogType::DbgLog, QColor(Qt::black), QColor(0xea, 0xf5, 0xea)},
+                          {LogLevel::Verbose, LogType::App, QColor(Qt::cyan), none},
+                          {LogLevel::Debug, LogType::App, QColor(0x80, 0x80, 0x00), none},
+                          {LogLevel::Info, LogType::App, QColor(0x00, 0x80, 0x00), none},
+                          {LogLevel::Warning, LogType::App, QColor(Qt::black), QColor(0xbd, 0xb7, 0x6b)},
+                          {LogLevel::Error, LogType::App, QColor(Qt::red), QColor(Qt::white)},
+                          {LogLevel::Fatal, LogType::App, QColor(Qt::red), QColor(0xbd, 0xb7, 0x6b)},
+                          {LogLevel::Silent, LogType::App, none, none}};
+    for (const Case& c : cases)
+        pane.write(std::chrono::steady_clock::now(), c.level, c.type, QStringLiteral("x<y"), nullptr);
+    shown(pane);
+    QTextBlock block = pane.findChild<QPlainTextEdit*>()->document()->begin();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.text(), QStringLiteral("x<y"));
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        const auto colourOf = [](const QBrush& brush) { return brush.style() == Qt::NoBrush ? QColor() : brush.color(); };
+        EXPECT_EQ(colourOf(format.foreground()), c.foreground) << int(c.level) << " " << int(c.type);
+        EXPECT_EQ(colourOf(format.background()), c.background) << int(c.level) << " " << int(c.type);
+        block = block.next();
     }
-    EXPECT_EQ(OutputPane::lineHtml(LogLevel::Silent, LogType::App, QStringLiteral("x<y"), QStringLiteral("Mono")),
-              QStringLiteral("x&lt;y"));
+}
+
+// The lines a flood leaves behind its output: the text of each line of the view, once the
+// last written one shows.
+QStringList shownLines(OutputPane& pane, const QString& last) {
+    const QPlainTextEdit* view = pane.findChild<QPlainTextEdit*>();
+    EXPECT_TRUE(pumpUntil([view, &last] { return view->document()->lastBlock().text() == last; }));
+    return view->toPlainText().split(QLatin1Char('\n'));
+}
+
+// A program that prints faster than the view shows: the lines go in in turns, between which
+// the thread's other events run, and beyond what may wait the oldest waiting lines are left
+// out, with a line in their place that says how many.
+TEST_F(OutputPaneTest, AFloodGoesInInTurnsAndWhatCannotWaitIsCountedInItsPlace) {
+    OutputPane pane(ContextWorld::app(), QStringLiteral("Output"), false);
+    const QPlainTextEdit* view = pane.findChild<QPlainTextEdit*>();
+    constexpr int kBeyond = 25;
+    const int lines = OutputPane::kMaxWaitingLines + kBeyond;
+    std::thread printer([&pane, lines] {
+        for (int i = 0; i < lines; ++i)
+            pane.write(std::chrono::steady_clock::now(), LogLevel::Debug, LogType::DbgLog, QString::number(i), nullptr);
+    });
+    printer.join();
+    // Work that comes after the flood runs after the first turn, not after the whole flood.
+    int shownMeanwhile = -1;
+    AppContext::mainLooper().post([view, &shownMeanwhile] { shownMeanwhile = view->document()->blockCount(); });
+    const QStringList shownText = shownLines(pane, QString::number(lines - 1));
+    EXPECT_GT(shownMeanwhile, 0);
+    EXPECT_LT(shownMeanwhile, OutputPane::kMaxWaitingLines) << "the other events waited for the whole flood";
+    ASSERT_EQ(shownText.size(), OutputPane::kMaxWaitingLines + 1);
+    EXPECT_EQ(shownText.first(), QStringLiteral("(%1 lines were left out here: the pane could not show them in time)")
+                                     .arg(kBeyond));
+    EXPECT_EQ(shownText.at(1), QString::number(kBeyond)) << "the oldest waiting lines were left out";
+}
+
+// The view keeps the newest lines within its bound of characters, and cuts a line too long to
+// show, saying how much.
+TEST_F(OutputPaneTest, TheViewKeepsTheNewestCharactersAndCutsAnOverlongLine) {
+    OutputPane pane(ContextWorld::app(), QStringLiteral("Output"), false);
+    const QString wide(OutputPane::kMaxLineChars / 2, QLatin1Char('w'));
+    const int wideLines = 2 * OutputPane::kMaxShownChars / wide.size();
+    for (int i = 0; i < wideLines; ++i) {
+        pane.write(std::chrono::steady_clock::now(), LogLevel::Debug, LogType::DbgLog, QString::number(i) + wide, nullptr);
+        if (i % 10 == 0)
+            QCoreApplication::processEvents();
+    }
+    const QString overlong(OutputPane::kMaxLineChars + 7, QLatin1Char('o'));
+    pane.write(std::chrono::steady_clock::now(), LogLevel::Debug, LogType::DbgLog, overlong, nullptr);
+    const QString cut = overlong.left(OutputPane::kMaxLineChars) + QStringLiteral(" ... (7 more characters)");
+    const QStringList shownText = shownLines(pane, cut);
+    const QTextDocument* document = pane.findChild<QPlainTextEdit*>()->document();
+    EXPECT_LE(document->characterCount(), OutputPane::kMaxShownChars);
+    ASSERT_GE(shownText.size(), 2);
+    // The number each wide line begins with.
+    const auto numberOf = [](const QString& line) { return line.left(line.indexOf(QLatin1Char('w'))).toInt(); };
+    EXPECT_EQ(shownText.at(shownText.size() - 2).size(), wide.size() + QString::number(wideLines - 1).size());
+    EXPECT_EQ(numberOf(shownText.at(shownText.size() - 2)), wideLines - 1);
+    EXPECT_GT(numberOf(shownText.first()), 0) << "the oldest lines went";
+    for (int i = 1; i + 1 < shownText.size(); ++i)
+        ASSERT_EQ(numberOf(shownText.at(i)), numberOf(shownText.at(i - 1)) + 1) << "whole lines, in order";
 }
 
 class LogLevelDialogTest : public ::testing::Test {

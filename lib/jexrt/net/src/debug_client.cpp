@@ -10,7 +10,10 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkProxy>
+#include <QTextStream>
 #include <QWebSocket>
+
+#include <utility>
 
 namespace jex {
 
@@ -18,6 +21,13 @@ namespace {
 
 symbol_t symbolOf(const char16_t* text) {
     return symbol_t(string_t(QString::fromUtf16(text)));
+}
+
+// The lines of output among the events, which may come in floods.
+bool isOutput(const symbol_t& event) {
+    static const symbol_t print = symbolOf(u"debugPrint");
+    static const symbol_t error = symbolOf(u"errorMessage");
+    return event == print || event == error;
 }
 
 } // namespace
@@ -46,8 +56,15 @@ string_t DebugClient::loginKeyFor(const QUrl& url) const {
 }
 
 bool DebugClient::connect(const QUrl& url, QJsonObject breakPoints) {
+    // A connection that is ending (closed, its end not handled yet) is over for a new one.
+    if (mSocket && !mSocket->isValid() && mEstablished)
+        performOnDisconnected();
     if (mSocket)
         return true;
+    // What the last session left to hand out goes with it.
+    mOutput.clear();
+    if (mEnding)
+        emit fireEvent(symbolOf(u"debuggingEnded"), *std::exchange(mEnding, std::nullopt));
     mBreakPoints = std::move(breakPoints);
     QElapsedTimer started;
     started.start();
@@ -60,10 +77,27 @@ bool DebugClient::connect(const QUrl& url, QJsonObject breakPoints) {
         auto* socket = new QWebSocket(QString(), QWebSocketProtocol::Version13);
         mSocket = socket;
         socket->setProxy(QNetworkProxy::NoProxy);
+        // One turn of reading takes what this buffer holds, at most: a backlog is read in turns
+        // between which the GUI thread does its other work. A frame has to fit it whole.
+        socket->setReadBufferSize(kReadBufferBytes);
+        socket->setMaxAllowedIncomingFrameSize(quint64(kReadBufferBytes));
         QObject::connect(
             socket, &QWebSocket::binaryMessageReceived, socket,
-            [this](const QByteArray& message) { performOnBinaryMessageReceived(message); }, Qt::DirectConnection);
-        QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { performOnDisconnected(); },
+            [this, socket](const QByteArray& message) {
+                if (socket == mSocket)
+                    performOnBinaryMessageReceived(message);
+            },
+            Qt::DirectConnection);
+        // After what arrived with the end: the socket reads its last data in a call of its own
+        // that is queued by then.
+        QObject::connect(socket, &QWebSocket::disconnected, socket,
+                         [this, socket] {
+                             if (socket == mSocket)
+                                 performOnDisconnected();
+                         },
+                         Qt::QueuedConnection);
+        // The closing handshake, from either side: a connection that ends without one was cut.
+        QObject::connect(socket, &QWebSocket::aboutToClose, socket, [this] { mHandshaken = true; },
                          Qt::DirectConnection);
         QEventLoop attempt;
         bool settled = false;
@@ -103,6 +137,7 @@ bool DebugClient::connect(const QUrl& url, QJsonObject breakPoints) {
         return false;
     }
     mConnectedKey = loginKeyFor(url);
+    mEstablished = true;
     invokeMethod(u"enable", {});
     return true;
 }
@@ -112,8 +147,10 @@ bool DebugClient::isConnected() const {
 }
 
 void DebugClient::close() {
-    if (mSocket)
-        mSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    if (!mSocket)
+        return;
+    mClosing = true;
+    mSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
 }
 
 void DebugClient::invokeMethod(const char16_t* method, const QJsonObject& params) {
@@ -127,6 +164,19 @@ void DebugClient::performOnBinaryMessageReceived(const QByteArray& message) {
     const QJsonObject object = debugger::decodeMessage(message);
     const symbol_t event(string_t(object.value(QStringLiteral("event")).toString()));
     const QJsonObject params = object.value(QStringLiteral("params")).toObject();
+    if (isOutput(event)) {
+        // In its order while the turn lasts; beyond it, in later turns.
+        if (mOutput.empty() && withinTurn()) {
+            emit fireEvent(event, params);
+            return;
+        }
+        mOutput.push(Line{event, params}, message.size());
+        endTurnLater();
+        return;
+    }
+    // Output that came before goes first, as far as the turn allows: after a flood the event
+    // goes ahead of what still waits.
+    handOutOutput();
     if (event == symbolOf(u"readyToLogin")) {
         // A challenge that does not decipher under our key cannot be answered: the receiver
         // then refuses the login, which the listeners learn from "loginFailed".
@@ -139,11 +189,85 @@ void DebugClient::performOnBinaryMessageReceived(const QByteArray& message) {
     emit fireEvent(event, params);
 }
 
+bool DebugClient::withinTurn() {
+    if (!mTurnEnding) {
+        mTurn.start();
+        endTurnLater();
+    }
+    return mTurn.elapsed() < kTurnMs;
+}
+
+void DebugClient::endTurnLater() {
+    if (mTurnEnding)
+        return;
+    mTurnEnding = true;
+    // The thread's other events run before this.
+    QMetaObject::invokeMethod(this, [this] { startTurn(); }, Qt::QueuedConnection);
+}
+
+void DebugClient::startTurn() {
+    mTurnEnding = false;
+    if (mOutput.empty() && !mEnding)
+        return;
+    withinTurn();
+    handOutOutput();
+}
+
+void DebugClient::handOutOutput() {
+    while (!mOutput.empty() && mTurn.isValid() && mTurn.elapsed() < kTurnMs) {
+        const std::optional<DebugOutputQueue<Line>::Item> item = mOutput.take();
+        if (!item)
+            break;
+        if (item->leftOut > 0) {
+            emit fireEvent(symbolOf(u"debugPrint"),
+                           {{QStringLiteral("text"),
+                             QStringLiteral("(%1 lines of output were left out: the IDE could not show them in time)")
+                                 .arg(item->leftOut)}});
+        } else {
+            emit fireEvent(item->line.event, item->line.params);
+        }
+    }
+    if (!mOutput.empty()) {
+        endTurnLater();
+    } else if (mEnding) {
+        // The session's end comes after its output.
+        emit fireEvent(symbolOf(u"debuggingEnded"), *std::exchange(mEnding, std::nullopt));
+    }
+}
+
 void DebugClient::performOnDisconnected() {
+    QJsonObject params;
+    if (mSocket && mEstablished) {
+        // Ended by this side's close, or by the receiver's normal close as its process ends;
+        // anything else lost the session while the program may still run.
+        const QAbstractSocket::SocketError error = mSocket->error();
+        const bool lost =
+            !mClosing && (!mHandshaken || mSocket->closeCode() != QWebSocketProtocol::CloseCodeNormal);
+        if (lost) {
+            QString reason = mSocket->closeReason();
+            if (reason.isEmpty())
+                reason = error != QAbstractSocket::UnknownSocketError
+                             ? mSocket->errorString()
+                             : QStringLiteral("close code %1").arg(int(mSocket->closeCode()));
+            Log::w(LogType::Runtime, [this, &reason](QTextStream& s) {
+                s << "DebugClient : the debug session with " << mSocket->requestUrl().toString() << " was lost: " << reason;
+            });
+            params = {{QStringLiteral("lost"), true}, {QStringLiteral("reason"), reason}};
+        } else {
+            Log::i(LogType::Runtime, u"DebugClient : the debug session ended");
+        }
+    }
     if (mSocket)
         mSocket->deleteLater();
     mSocket = nullptr;
-    emit fireEvent(symbolOf(u"debuggingEnded"), QJsonObject());
+    mEstablished = false;
+    mClosing = false;
+    mHandshaken = false;
+    if (!mOutput.empty()) {
+        mEnding = params;
+        return;
+    }
+    emit fireEvent(symbolOf(u"debuggingEnded"), params);
 }
 
 } // namespace jex

@@ -20,6 +20,7 @@
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QScopedValueRollback>
+#include <QTextStream>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace jex {
 
@@ -105,10 +108,20 @@ QWebSocketServer* makeServer() {
     return server;
 }
 
+// The line that stands for the lines of output left out just before it.
+QByteArray leftOutNote(int lines) {
+    const QString text = QStringLiteral("(%1 lines of output were left out: the IDE did not take them in time)").arg(lines);
+    return debugger::encodeMessage({{QStringLiteral("event"), QStringLiteral("debugPrint")},
+                                    {QStringLiteral("params"), QJsonObject{{QStringLiteral("text"), text}}}});
+}
+
 constexpr int kMaxPort = 65535;
 // The largest frame and message taken: the protocol's messages are small, and a peer must not
 // make the receiver hold more.
 constexpr quint64 kMaxMessageBytes = quint64(16) << 20;
+// The largest frame of a message sent: a longer message goes in several. The IDE takes a frame
+// only whole, into a read buffer of twice this size (see DebugClient).
+constexpr quint64 kOutgoingFrameBytes = quint64(128) << 10;
 // The name of the login time-out's timer among a connection's children.
 constexpr char kLoginTimerName[] = "jex.debug.loginTimeout";
 
@@ -121,6 +134,11 @@ DebugServer::~DebugServer() {
     if (mSocket) {
         // Closing here must not run the disconnection handling of a half-destroyed receiver.
         mSocket->disconnect(this);
+        mTakingOutput = false;
+        if (const int neverTold = mOutput.clear(); neverTold > 0 && mLoggedIn)
+            Log::w(LogType::App, [neverTold](QTextStream& s) {
+                s << ">>> Debug Receiver: " << neverTold << " lines of output did not reach the IDE before the end <<<";
+            });
         mSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
         delete mSocket.data();
     }
@@ -201,6 +219,7 @@ void DebugServer::performOnNewConnection() {
             QWebSocket* socket = server->nextPendingConnection();
             socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
             socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+            socket->setOutgoingFrameSize(kOutgoingFrameBytes);
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
             // One IDE debugs at a time: a newcomer is told so instead of being left hanging.
             if (mLoggedIn) {
@@ -265,6 +284,8 @@ void DebugServer::serve(Waiting waiting) {
     mSocket = socket;
     mUuid = QUuid::createUuid();
     connect(socket, &QWebSocket::disconnected, this, [this] { performOnDisconnected(); }, Qt::DirectConnection);
+    // What the connection has written makes room for the next lines of output.
+    connect(socket, &QWebSocket::bytesWritten, this, [this] { pumpOutput(); }, Qt::DirectConnection);
     // A connection that spoke while it waited gets the whole time-out from now to log in.
     if (!waiting.frames.empty()) {
         if (auto* timer = socket->findChild<QTimer*>(QLatin1String(kLoginTimerName), Qt::FindDirectChildrenOnly))
@@ -319,14 +340,43 @@ void DebugServer::performOnBinaryMessageReceived(const QByteArray& message) {
 }
 
 void DebugServer::performOnDisconnected() {
-    if (mSocket)
+    mTakingOutput = false;
+    const int neverTold = mOutput.clear();
+    if (mSocket) {
+        if (mLoggedIn)
+            logEnding(neverTold);
         mSocket->deleteLater();
+    }
     mSocket = nullptr;
     mLoggedIn = false;
     detachActor();
     updateAvailability();
     // Deferred: the socket that ended is still emitting its signal.
     QMetaObject::invokeMethod(this, [this] { serveNextWaiting(); }, Qt::QueuedConnection);
+}
+
+void DebugServer::logEnding(int linesNeverTold) const {
+    // The IDE's own close says so with the normal close code; anything else ended it unasked.
+    const bool closedByIde = mSocket->closeCode() == QWebSocketProtocol::CloseCodeNormal &&
+                             mSocket->error() == QAbstractSocket::UnknownSocketError;
+    const auto say = [this, closedByIde, linesNeverTold](QTextStream& s) {
+        s << ">>> Debug Receiver: Debug session ended";
+        if (!closedByIde) {
+            s << " (close code " << int(mSocket->closeCode());
+            if (!mSocket->closeReason().isEmpty())
+                s << ", " << mSocket->closeReason();
+            if (mSocket->error() != QAbstractSocket::UnknownSocketError)
+                s << ", " << mSocket->errorString();
+            s << ")";
+        }
+        if (linesNeverTold > 0)
+            s << "; " << linesNeverTold << " lines of output did not reach the IDE";
+        s << " <<<";
+    };
+    if (closedByIde && linesNeverTold == 0)
+        Log::i(LogType::App, say);
+    else
+        Log::w(LogType::App, say);
 }
 
 void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params) {
@@ -344,6 +394,7 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
             return;
         }
         mLoggedIn = true;
+        mTakingOutput = true;
         // Those that waited behind this IDE would now wait for as long as it debugs.
         for (const Waiting& waiting : mWaiting) {
             if (waiting.socket)
@@ -465,19 +516,44 @@ void DebugServer::sendEvent(const symbol_t& event, const QJsonObject& params, co
         AppContext::processEvents(true);
 }
 
-void DebugServer::sendLogEvent(const symbol_t& event, const QJsonObject& params) {
-    if (!mSocket || !mSocket->isValid())
+void DebugServer::pumpOutput() {
+    // Re-entered from a send below (a handler of the events it runs, a line it logs): the
+    // running pump takes what came meanwhile.
+    if (mPumping)
         return;
-    if (mSocket->bytesToWrite() > kMaxUnsentLogBytes) {
-        ++mLeftOutLines;
+    const QScopedValueRollback<bool> pumping(mPumping, true);
+    mPumpPosted = false;
+    if (!mSocket || !mSocket->isValid() || !mLoggedIn)
         return;
+    // Written here, not when this thread next runs its events: while it runs a script's long
+    // loop nothing else would write.
+    if (mSocket->bytesToWrite() > 0)
+        mSocket->flush();
+    bool sent = false;
+    while (mSocket && mSocket->isValid() && mSocket->bytesToWrite() < kHandOverBytes) {
+        const std::optional<DebugOutputQueue<QByteArray>::Item> item = mOutput.take();
+        if (!item)
+            break;
+        mSocket->sendBinaryMessage(item->leftOut > 0 ? leftOutNote(item->leftOut) : item->line);
+        sent = true;
     }
-    if (const int leftOut = mLeftOutLines.exchange(0); leftOut > 0)
-        sendEvent(name(u"debugPrint"),
-                  {{QStringLiteral("text"), QStringLiteral("(%1 lines of output were left out: the IDE did not take "
-                                                           "them in time)").arg(leftOut)}},
-                  QUuid());
-    sendEvent(event, params, QUuid());
+    if (!sent || !mSocket)
+        return;
+    mSocket->flush();
+    // The report of what that wrote reached this pump while it ran, and went unheard: when it
+    // made room, the next lines go by a pump after the thread's other events (the IDE's
+    // requests among them).
+    if (!mOutput.empty() && mSocket->bytesToWrite() < kHandOverBytes && !mPumpPosted.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { pumpOutput(); }, Qt::QueuedConnection);
+    // The IDE debugging its own process reads the lines only when this thread's events run.
+    // What its writing makes room for meanwhile does not reach this pump, which is running:
+    // the rest goes by the next.
+    AppContext* context = mContext.load();
+    if (!context || !context->isLocalDebugging())
+        return;
+    AppContext::processEvents(true);
+    if (!mOutput.empty() && !mPumpPosted.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { pumpOutput(); }, Qt::QueuedConnection);
 }
 
 bool DebugServer::isWritable(LogLevel, LogType type) const {
@@ -490,38 +566,31 @@ void DebugServer::write(std::chrono::steady_clock::time_point, LogLevel level, L
                         const std::vector<void*>*) {
     if (type != LogType::DbgLog && level < LogLevel::Warning)
         return;
+    if (!mTakingOutput)
+        return;
     QJsonObject params;
-    symbol_t event;
+    QString event;
     if (type == LogType::DbgLog) {
-        event = name(u"debugPrint");
+        event = QStringLiteral("debugPrint");
         params.insert(QStringLiteral("text"), text);
     } else {
-        event = name(u"errorMessage");
+        event = QStringLiteral("errorMessage");
         params.insert(QStringLiteral("level"), int(level));
         params.insert(QStringLiteral("message"), text);
     }
+    QByteArray message = debugger::encodeMessage({{QStringLiteral("event"), event}, {QStringLiteral("params"), params}});
+    const qint64 bytes = message.size();
+    mOutput.push(std::move(message), bytes);
     // On the receiver's thread the line goes out at once: a script that prints and then runs
-    // on (a long loop) never lets a posted send run. The log holds its sink lock here, so not
-    // when sending may run the thread's events (local debugging), whose handlers may log
-    // again, nor from inside such a send.
+    // on (a long loop) never lets a posted pump run. The log holds its sink lock here, so not
+    // when sending may run the thread's events (local debugging), whose handlers may log again.
     const AppContext* context = mContext.load();
-    if (QThread::currentThread() == thread() && !mSendingLog && !(context && context->isLocalDebugging())) {
-        const QScopedValueRollback<bool> sending(mSendingLog, true);
-        sendLogEvent(event, params);
+    if (QThread::currentThread() == thread() && !(context && context->isLocalDebugging())) {
+        pumpOutput();
         return;
     }
-    if (mPostedLogLines.fetch_add(1) >= kMaxPostedLogLines) {
-        --mPostedLogLines;
-        ++mLeftOutLines;
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, event, params] {
-            --mPostedLogLines;
-            sendLogEvent(event, params);
-        },
-        Qt::QueuedConnection);
+    if (!mPumpPosted.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { pumpOutput(); }, Qt::QueuedConnection);
 }
 
 } // namespace jex

@@ -123,7 +123,10 @@ private:
     // Events.
     void onPaused(const QJsonObject& params, bool aborted);
     void onResumed(const QJsonObject& params);
-    void onEnded();
+    // The views emptied and the session's actions no longer offered; a lost session is
+    // told to the IDE's core ("debugSessionLost" with its `reason`), which says so and ends
+    // the program it started for it.
+    void onEnded(const QJsonObject& params);
     void onLocalVariables(const QJsonObject& params);
     void onObjectList(const QJsonObject& params);
     void onObjectProperties(const QJsonObject& params);

@@ -100,7 +100,7 @@ void DebugPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {
     } else if (is(event, u"actorAborted")) {
         onPaused(params, true);
     } else if (is(event, u"debuggingEnded")) {
-        onEnded();
+        onEnded(params);
     } else if (is(event, u"localVariables")) {
         onLocalVariables(params);
     } else if (is(event, u"objectList")) {
@@ -164,7 +164,7 @@ void DebugPane::onResumed(const QJsonObject& params) {
     unmarkDebugLine(text(params, "resourceId"));
 }
 
-void DebugPane::onEnded() {
+void DebugPane::onEnded(const QJsonObject& params) {
     for (QAction* action : {mPauseAction, mStepOverAction, mStepInAction, mStepOutAction, mStopAction})
         action->setEnabled(false);
     mRemoteAction->setEnabled(true);
@@ -188,6 +188,9 @@ void DebugPane::onEnded() {
     mMainSplitter->setSizes({0, 1});
     if (!mMarkedResource.isEmpty())
         unmarkDebugLine(mMarkedResource);
+    if (params.value(QStringLiteral("lost")).toBool())
+        sendDownStreamMessage(QStringLiteral("debugSessionLost"),
+                              {{symbol_t(string_t(u"reason")), std::any(string_t(text(params, "reason")))}});
 }
 
 void DebugPane::resetWatchEntry(QTreeWidgetItem& entry) {

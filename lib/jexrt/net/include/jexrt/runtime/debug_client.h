@@ -12,10 +12,12 @@
 // started by hand keeps for its port.
 
 #include <jexrt/runtime/debug_connection.h>
+#include <jexrt/runtime/debug_output_queue.h>
 
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -23,6 +25,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 
 class QWebSocket;
 
@@ -34,6 +37,17 @@ class DebugClient final : public DebugConnection {
     Q_OBJECT
 
 public:
+    // The lines of output ("debugPrint", "errorMessage") are read at once and handed out in
+    // turns of `kTurnMs` at most, while every other event is handed out as it comes: a flood
+    // of output neither holds the GUI thread nor delays an answer or a pause. What waits is
+    // bounded by `kMaxWaitingOutputBytes` (see DebugOutputQueue); "debuggingEnded" comes after
+    // the output that came before the end.
+    static constexpr int kTurnMs = 20;
+    static constexpr qint64 kMaxWaitingOutputBytes = qint64(2) << 20;
+    // The most of the connection read in one turn; also the largest frame taken, since a frame
+    // is taken only whole (the receiver's frames are at most half of it).
+    static constexpr qint64 kReadBufferBytes = qint64(256) << 10;
+
     // The context's receiver serves the local debugger; without a context there is none.
     explicit DebugClient(AppContext* context = nullptr, QObject* parent = nullptr);
     // Aborts a held connection.
@@ -49,15 +63,30 @@ public:
     // [{resourceId, lines}]}) goes out when the actor starts.
     bool connect(const QUrl& url, QJsonObject breakPoints) override;
     bool isConnected() const override;
-    // Closes with code 1000; "debuggingEnded" follows when the socket has gone.
+    // Closes with code 1000; "debuggingEnded" follows when the socket has gone. A connection
+    // that ends otherwise than by this close or by the receiver's normal close (its process
+    // ending) was lost: its "debuggingEnded" carries `lost` true and the `reason`, and is
+    // logged as a warning.
     void close() override;
 
 protected:
     void invokeMethod(const char16_t* method, const QJsonObject& params) override;
 
 private:
+    struct Line {
+        symbol_t event;
+        QJsonObject params;
+    };
+
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
+    // A turn lasts from the first line of output handed out until the thread's events have
+    // run again; true while the turn has time left.
+    bool withinTurn();
+    void endTurnLater();
+    void startTurn();
+    // Hands out waiting output while the turn has time left; the rest goes in the next turn.
+    void handOutOutput();
     // The key text of the challenge of the receiver at the URL.
     string_t loginKeyFor(const QUrl& url) const;
 
@@ -66,6 +95,17 @@ private:
     QJsonObject mBreakPoints;
     string_t mLoginKey;
     string_t mConnectedKey;
+    // A connection was made (the attempts of `connect` are over) and is held.
+    bool mEstablished = false;
+    // `close` was asked for.
+    bool mClosing = false;
+    // The closing handshake began, from either side.
+    bool mHandshaken = false;
+    DebugOutputQueue<Line> mOutput{kMaxWaitingOutputBytes};
+    QElapsedTimer mTurn;
+    bool mTurnEnding = false;
+    // The end of the session, while its output is still handed out.
+    std::optional<QJsonObject> mEnding;
     std::chrono::milliseconds mConnectTimeout{15000};
 };
 

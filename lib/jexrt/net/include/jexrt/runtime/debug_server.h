@@ -22,6 +22,7 @@
 // do not keep the IDE behind them out for a time-out each.
 
 #include <jexrt/runtime/actor_address.h>
+#include <jexrt/runtime/debug_output_queue.h>
 #include <jexrt/runtime/debug_receiver.h>
 
 #include <jex/types/symbol.h>
@@ -74,13 +75,15 @@ public:
     // is not null and not the attached one) never do.
     void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) override;
 
-    // The log sink: the scripts' debug output and runtime warnings, while debugging. A line
-    // logged on the receiver's thread is written to the IDE at once, one from another thread
-    // when the receiver's thread next runs its events. What the IDE has not taken yet is
-    // bounded (bytes unsent, lines posted): lines beyond it are left out, and the IDE is told
-    // how many with the next line it takes.
-    static constexpr qint64 kMaxUnsentLogBytes = qint64(8) << 20;
-    static constexpr int kMaxPostedLogLines = 10000;
+    // The log sink: the scripts' debug output and runtime warnings, while an IDE is logged in.
+    // A line logged on the receiver's thread is written to the IDE at once, one from another
+    // thread when the receiver's thread next runs its events. The lines go out through a queue
+    // of their own (see DebugOutputQueue), handed to the connection only while less than
+    // `kHandOverBytes` of it waits there: every other event (an answer, a pause) goes out
+    // at once, behind that much output at most. The queue keeps `kMaxQueuedLogBytes` of the
+    // newest lines; the IDE is told how many it missed in their place.
+    static constexpr qint64 kHandOverBytes = qint64(64) << 10;
+    static constexpr qint64 kMaxQueuedLogBytes = qint64(4) << 20;
     bool isWritable(LogLevel level, LogType type) const override;
     void write(std::chrono::steady_clock::time_point time, LogLevel level, LogType type, const QString& text,
                const std::vector<void*>* stack) override;
@@ -121,8 +124,11 @@ private:
     std::shared_ptr<Actor> currentActor() const;
     // `postEvent` on the receiver's thread.
     void sendEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId);
-    // A line of the log sink, within the bound of what the IDE has not taken yet.
-    void sendLogEvent(const symbol_t& event, const QJsonObject& params);
+    // Hands waiting lines of output to the connection while little of it waits there.
+    // Receiver's thread.
+    void pumpOutput();
+    // Says why the logged-in connection ended, and how many lines of output it never got.
+    void logEnding(int linesNeverTold) const;
     void updateAvailability() noexcept { mAvailable = mLoggedIn && !mAttachedHolderId.isNull(); }
 
     // Read by the log sink on any thread.
@@ -142,10 +148,12 @@ private:
     bool mLoggedIn = false;
     QUuid mAttachedHolderId;
     std::atomic<bool> mAvailable{false};
-    // True while the log sink sends a line on the receiver's thread.
-    bool mSendingLog = false;
-    std::atomic<int> mPostedLogLines{0};
-    std::atomic<int> mLeftOutLines{0};
+    // Lines of output are taken while an IDE is logged in. Read by the log sink on any thread.
+    std::atomic<bool> mTakingOutput{false};
+    DebugOutputQueue<QByteArray> mOutput{kMaxQueuedLogBytes};
+    // True while `pumpOutput` runs: a line logged meanwhile on this thread waits for it.
+    bool mPumping = false;
+    std::atomic<bool> mPumpPosted{false};
 };
 
 } // namespace jex
