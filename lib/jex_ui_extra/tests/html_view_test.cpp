@@ -7,6 +7,8 @@
 #include "loopback_http_server.h"
 #include "web_actor_support.h"
 
+#include "support/refusing_port.h"
+
 #include <jex_ui_extra/objects/html_view_object.h>
 
 #include <jexrt/widgets/http_auth_dialog.h>
@@ -181,8 +183,9 @@ TEST_F(HtmlView, ATitleWithQuotesAndBackslashesIsShownLiterally) {
 }
 
 TEST_F(HtmlView, AFailedLoadRaisesNavigateError) {
-    // Port 1 on the loopback refuses the connection.
-    run("f.h.goUrl(\"http://127.0.0.1:1/\");\n");
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    run("f.h.goUrl(\"http://127.0.0.1:" + std::to_string(refusing.port()) + "/\");\n");
     ASSERT_TRUE(loaded());
     EXPECT_EQ(reported("\"error\""), 1u);
     EXPECT_EQ(reported("\"complete\""), 0u);
