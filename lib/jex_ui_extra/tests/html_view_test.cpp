@@ -124,9 +124,10 @@ TEST_F(HtmlView, BeforeNavigateReturningFalseStopsTheLoad) {
     });
     run("f.h.goUrl(\"" + server.url(QStringLiteral("/stop")).toString().toStdString() + "\");\n");
     ASSERT_TRUE(eventually([&] { return reported("\"before\" false") == 1; }));
-    // A later page that the handler lets through shows that the first never went out.
+    // A later page that the handler lets through shows that the first never went out. The
+    // later page is waited for by its title: the next load to finish may be the refused one's.
     run("f.h.goUrl(\"" + server.url(QStringLiteral("/go")).toString().toStdString() + "\");\n");
-    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("served"); }));
     EXPECT_EQ(reported("\"before\" true"), 1u);
     ASSERT_EQ(server.received.size(), 1u);
     EXPECT_EQ(server.received.front().target, QByteArray("/go"));
