@@ -170,8 +170,8 @@ TEST_F(ProjectWebServerForwarding, ThePeersAnswerComesBackWithItsStatusHeadersAn
 TEST_F(ProjectWebServerForwarding, AnUnreachableTargetIsABadGatewayAndLocalTargetsAreNeverServed) {
     const RefusingPort refusing;
     ASSERT_NE(refusing.port(), 0);
-    const QString gone = QStringLiteral("http://127.0.0.1:%1/x.jex").arg(refusing.port());
-    const std::vector<HttpAsk> asks = {HttpAsk{via(gone)},
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/x.jex").arg(refusing.port());
+    const std::vector<HttpAsk> asks = {HttpAsk{via(refused)},
                                        HttpAsk{serverUrl() + QStringLiteral("etc/passwd")},
                                        HttpAsk{serverUrl() + quoted(QStringLiteral("file:///etc/passwd"))},
                                        HttpAsk{serverUrl() + QStringLiteral("file:///etc/passwd")},
