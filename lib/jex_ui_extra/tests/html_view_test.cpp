@@ -129,8 +129,11 @@ TEST_F(HtmlView, BeforeNavigateReturningFalseStopsTheLoad) {
     run("f.h.goUrl(\"" + server.url(QStringLiteral("/go")).toString().toStdString() + "\");\n");
     ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("served"); }));
     EXPECT_EQ(reported("\"before\" true"), 1u);
-    ASSERT_EQ(server.received.size(), 1u);
+    // The engine may ask for the page's icon as well by now.
+    ASSERT_FALSE(server.received.empty());
     EXPECT_EQ(server.received.front().target, QByteArray("/go"));
+    for (const HttpExchange& asked : server.received)
+        EXPECT_NE(asked.target, QByteArray("/stop"));
     EXPECT_TRUE(eventually([&] { return run("out.report(f.h.title);\n") == std::vector<std::string>{"\"served\""}; }));
 }
 
