@@ -6,6 +6,8 @@
 
 #include "console_run.h"
 
+#include "support/refusing_port.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -199,10 +201,13 @@ TEST_F(ConsoleRun, AFailedLoadNamesItsUrl) {
 // The proxy and the client-certificate import wait for the first network use: a run that only
 // quits makes neither, a run whose script reaches for the network makes them before its request.
 TEST_F(ConsoleRun, TheNetworkIsSetUpAtItsFirstUseOnly) {
+    // One port that refuses every connection is both the proxy and the server the script asks.
+    const jex::test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QString proxy = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
     const QString setUp = QStringLiteral("ResourceLoader : network set up on first use");
-    const QString proxySet = QStringLiteral("ResourceLoader : set proxy - 127.0.0.1:9");
-    const QStringList options = {QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9"), QStringLiteral("-logLevel"),
-                                 QStringLiteral("v")};
+    const QString proxySet = QStringLiteral("ResourceLoader : set proxy - ") + proxy;
+    const QStringList options = {QStringLiteral("-proxy"), proxy, QStringLiteral("-logLevel"), QStringLiteral("v")};
     const QString quitting = writeScript("quitting.jex", "_quit();\n");
     const Outcome quit = runLauncher(mWorld, consoleProgram(mWorld), options + QStringList{quitting});
     ASSERT_TRUE(quit.finished) << quit.output.toStdString();
@@ -211,7 +216,8 @@ TEST_F(ConsoleRun, TheNetworkIsSetUpAtItsFirstUseOnly) {
     EXPECT_FALSE(quit.output.contains(setUp)) << quit.output.toStdString();
     EXPECT_FALSE(quit.output.contains(proxySet)) << quit.output.toStdString();
 
-    const QString fetching = writeScript("fetching.jex", "import \"http://127.0.0.1:9/part.jex\";\n_quit();\n");
+    const QString fetching = writeScript(
+        "fetching.jex", ("import \"http://" + proxy + "/part.jex\";\n_quit();\n").toUtf8().constData());
     const Outcome fetch = runLauncher(mWorld, consoleProgram(mWorld), options + QStringList{fetching});
     ASSERT_TRUE(fetch.finished) << fetch.output.toStdString();
     EXPECT_TRUE(fetch.output.contains(QStringLiteral("Load from http"))) << fetch.output.toStdString();

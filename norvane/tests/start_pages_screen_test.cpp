@@ -11,6 +11,7 @@
 // document with TARGET_PDFTAB, whose first page the viewer beside the launcher draws.
 
 #include "screen_run.h"
+#include "support/refusing_port.h"
 #include "support/xvfb_rerun.h"
 
 #include <jex/types/primitive.h>
@@ -443,6 +444,10 @@ TEST_F(StartPages, LoginPageSurvivesOddAddressesAndStillOpensAGoodOne) {
     ASSERT_FALSE(world.writeFile(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini"),
                                  "[General]\nopened=a, b\n")
                      .isEmpty());
+    // A server that refuses the connection.
+    const jex::test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QString refusingServer = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
     const QStringList odd = {
         QString(), QStringLiteral("   "), QStringLiteral("~"), QStringLiteral("~/"),
         QStringLiteral("~/apps/missing.jex"), QStringLiteral("~/apps"), QStringLiteral("~nobody/x.jex"),
@@ -455,7 +460,7 @@ TEST_F(StartPages, LoginPageSurvivesOddAddressesAndStillOpensAGoodOne) {
         QStringLiteral("///x.jex"), QStringLiteral("C:\\apps\\x.jex"), QStringLiteral("\\\\server\\share\\x.jex"),
         QStringLiteral("-d s"), QStringLiteral("--help"), QStringLiteral("\"quoted.jex\""), QStringLiteral("'x'"),
         QStringLiteral("<b>x</b>"), QStringLiteral("$(touch pwned)"), QStringLiteral("http://[::1/x.jex"),
-        QStringLiteral("http://127.0.0.1:1/x.jex"), QStringLiteral("jex://127.0.0.1:1"),
+        QStringLiteral("http://%1/x.jex").arg(refusingServer), QStringLiteral("jex://") + refusingServer,
         QStringLiteral("x.jex?a=1#frag"), QString(300, QLatin1Char('a')) + QStringLiteral(".jex"),
     };
     const QString list = world.writeFile(QStringLiteral("odd.txt"), (odd.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());

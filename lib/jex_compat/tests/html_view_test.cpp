@@ -7,6 +7,8 @@
 #include "loopback_server.h"
 #include "web_actor_support.h"
 
+#include "support/refusing_port.h"
+
 #include <jex_compat/objects/html_view_object.h>
 
 #include <jexrt/widgets/http_auth_dialog.h>
@@ -198,8 +200,9 @@ TEST_F(CompatHtmlView, AnErrorInBeforeNavigateIsReportedAndTheNavigationGoesOn) 
 }
 
 TEST_F(CompatHtmlView, AFailedLoadRaisesNavigateErrorWithItsUrl) {
-    // Port 1 on the loopback refuses the connection.
-    script("f.h.GoUrl(\"http://127.0.0.1:1/\");\n");
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    script("f.h.GoUrl(\"http://127.0.0.1:" + std::to_string(refusing.port()) + "/\");\n");
     ASSERT_TRUE(eventually([&] { return heard("\"error\" 58") == 1; }));
     EXPECT_EQ(heard("\"complete\" 59"), 0u);
 }

@@ -12,6 +12,7 @@
 #include "loopback_http_server.h"
 #include "resident_memory.h"
 #include "support/address_sanitizer.h"
+#include "support/refusing_port.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/file_system_manager.h>
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QTcpServer>
 
 #include <string>
 #include <vector>
@@ -216,10 +216,9 @@ TEST_F(HttpSessionScript, CookiesShowForTheOwnOriginAndForAServerThatAnsweredThe
 // No HTTP answer at all (nothing listens on the port): a response with status 0 that carries
 // the transport's error code and text.
 TEST_F(HttpSessionScript, ARefusedConnectionIsAResponseCarryingItsError) {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const std::string port = std::to_string(closed.serverPort());
-    closed.close();
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const std::string port = std::to_string(refusing.port());
     EXPECT_EQ(runHere("var s = HttpSession.findSession(\"http://127.0.0.1:" + port + "/\"); var r = s.get(\"/x\");\n"
                       "out.report(r.status, r.getError().code + 0, r.getError().message + \"\");\n"),
               (std::vector<std::string>{"0 " + std::to_string(int(QNetworkReply::ConnectionRefusedError)) +

@@ -4,6 +4,7 @@
 #include "project_web_server_support.h"
 
 #include "support/log_capture.h"
+#include "support/refusing_port.h"
 
 #include <QTcpServer>
 
@@ -167,11 +168,10 @@ TEST_F(ProjectWebServerForwarding, ThePeersAnswerComesBackWithItsStatusHeadersAn
 }
 
 TEST_F(ProjectWebServerForwarding, AnUnreachableTargetIsABadGatewayAndLocalTargetsAreNeverServed) {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const QString gone = QStringLiteral("http://127.0.0.1:%1/x.jex").arg(closed.serverPort());
-    closed.close();
-    const std::vector<HttpAsk> asks = {HttpAsk{via(gone)},
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/x.jex").arg(refusing.port());
+    const std::vector<HttpAsk> asks = {HttpAsk{via(refused)},
                                        HttpAsk{serverUrl() + QStringLiteral("etc/passwd")},
                                        HttpAsk{serverUrl() + quoted(QStringLiteral("file:///etc/passwd"))},
                                        HttpAsk{serverUrl() + QStringLiteral("file:///etc/passwd")},

@@ -7,6 +7,8 @@
 #include "loopback_http_server.h"
 #include "web_actor_support.h"
 
+#include "support/refusing_port.h"
+
 #include <jex_ui_extra/objects/html_view_object.h>
 
 #include <jexrt/widgets/http_auth_dialog.h>
@@ -122,12 +124,16 @@ TEST_F(HtmlView, BeforeNavigateReturningFalseStopsTheLoad) {
     });
     run("f.h.goUrl(\"" + server.url(QStringLiteral("/stop")).toString().toStdString() + "\");\n");
     ASSERT_TRUE(eventually([&] { return reported("\"before\" false") == 1; }));
-    // A later page that the handler lets through shows that the first never went out.
+    // A later page that the handler lets through shows that the first never went out. The
+    // later page is waited for by its title: the next load to finish may be the refused one's.
     run("f.h.goUrl(\"" + server.url(QStringLiteral("/go")).toString().toStdString() + "\");\n");
-    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("served"); }));
     EXPECT_EQ(reported("\"before\" true"), 1u);
-    ASSERT_EQ(server.received.size(), 1u);
+    // The engine may ask for the page's icon as well by now.
+    ASSERT_FALSE(server.received.empty());
     EXPECT_EQ(server.received.front().target, QByteArray("/go"));
+    for (const HttpExchange& asked : server.received)
+        EXPECT_NE(asked.target, QByteArray("/stop"));
     EXPECT_TRUE(eventually([&] { return run("out.report(f.h.title);\n") == std::vector<std::string>{"\"served\""}; }));
 }
 
@@ -181,8 +187,9 @@ TEST_F(HtmlView, ATitleWithQuotesAndBackslashesIsShownLiterally) {
 }
 
 TEST_F(HtmlView, AFailedLoadRaisesNavigateError) {
-    // Port 1 on the loopback refuses the connection.
-    run("f.h.goUrl(\"http://127.0.0.1:1/\");\n");
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    run("f.h.goUrl(\"http://127.0.0.1:" + std::to_string(refusing.port()) + "/\");\n");
     ASSERT_TRUE(loaded());
     EXPECT_EQ(reported("\"error\""), 1u);
     EXPECT_EQ(reported("\"complete\""), 0u);

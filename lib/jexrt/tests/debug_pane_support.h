@@ -30,7 +30,6 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -63,13 +62,6 @@ inline QStringList readArray(const char* array, const char* key) {
     }
     store->endArray();
     return values;
-}
-
-// A port that nobody listens on.
-inline int closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 // The text of a message box, which it then closes.

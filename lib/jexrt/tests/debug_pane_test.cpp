@@ -4,6 +4,7 @@
 
 #include "debug_pane_support.h"
 #include "support/log_capture.h"
+#include "support/refusing_port.h"
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_client.h>
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -156,8 +156,10 @@ TEST_F(DebugPaneTest, BreakpointsSetBeforeConnectingGoOutWithTheConnection) {
 TEST_F(DebugPaneTest, AFailedConnectionAndARefusedLoginAreShown) {
     QString shown;
     {
+        const RefusingPort refusing;
+        ASSERT_NE(refusing.port(), 0);
         ModalAnswers answers({readMessage(shown)});
-        EXPECT_FALSE(pane->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(closedPort())), {}));
+        EXPECT_FALSE(pane->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(refusing.port())), {}));
         EXPECT_EQ(answers.answered(), 1);
     }
     EXPECT_EQ(shown, QStringLiteral("Failed to establish a debug session"));
@@ -341,8 +343,10 @@ TEST_F(DebugPaneTest, ARemoteHostIsAskedWithItsTokenAndStoredOnceAfterASuccess) 
         input.accept();
     };
     {
+        const RefusingPort refusing;
+        ASSERT_NE(refusing.port(), 0);
         QString failure;
-        ModalAnswers answers({chooseHost(QStringLiteral("127.0.0.1:%1").arg(closedPort())), giveToken, readMessage(failure)});
+        ModalAnswers answers({chooseHost(QStringLiteral("127.0.0.1:%1").arg(refusing.port())), giveToken, readMessage(failure)});
         pane->remoteDebug();
         EXPECT_EQ(failure, QStringLiteral("Failed to establish a debug session"));
     }

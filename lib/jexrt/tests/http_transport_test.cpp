@@ -4,6 +4,7 @@
 
 #include "http_transport_fixture.h"
 #include "support/log_capture.h"
+#include "support/refusing_port.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/app_info.h>
@@ -174,11 +175,9 @@ TEST_F(HttpTransportTest, AServerErrorIsAResponseUnlessTheCallerAcceptsOnlyOther
 }
 
 TEST_F(HttpTransportTest, AServerThatRefusesTheConnectionIsACommunicationError) {
-    QUrl url;
-    {
-        LoopbackHttpServer closed;
-        url = closed.url();
-    }
+    const test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(refusing.port()));
     const auto [catalogued, text] =
         failure([&] { load(loader::Request(url)); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
     EXPECT_TRUE(catalogued);
@@ -472,13 +471,10 @@ TEST_F(InternalWebServerTest, AGetGoesThroughTheInternalServerUnlessItAsksForADi
 }
 
 TEST_F(InternalWebServerTest, AnInternalServerThatIsNotRunningFallsBackToTheHost) {
-    QUrl gone;
-    {
-        LoopbackHttpServer internal;
-        gone = internal.url();
-    }
+    const test::RefusingPort notRunning;
+    ASSERT_NE(notRunning.port(), 0);
     LoopbackHttpServer origin;
-    ResourceLoader::SetupInternalProxySettings(gone);
+    ResourceLoader::SetupInternalProxySettings(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(notRunning.port())));
     test::LogRecorder log;
     EXPECT_EQ(load(loader::Request(origin.url())).statusCode(), 200);
     EXPECT_EQ(origin.received.size(), 1u);

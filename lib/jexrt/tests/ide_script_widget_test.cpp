@@ -22,6 +22,7 @@
 #include <jexrt/widgets/root_widget.h>
 
 #include <support/log_capture.h>
+#include <support/refusing_port.h>
 
 #include <gtest/gtest.h>
 
@@ -340,9 +341,11 @@ TEST_F(IdeScriptWidgetTest, ReferencesFromElsewhereAreImportedOnlyWithTheUsersYe
     ASSERT_TRUE(write(elsewhere.filePath(QStringLiteral("outside.jex")), "var outside = 1;\n"));
     const QUrl inside = QUrl::fromLocalFile(project.filePath(QStringLiteral("inside.jex")));
     const QUrl outside = QUrl::fromLocalFile(elsewhere.filePath(QStringLiteral("outside.jex")));
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
     start(QStringLiteral("var a = 1;\n"));
     document->setReferences({QStringLiteral("inside.jex"), outside.toString(),
-                             QStringLiteral("http://127.0.0.1:9/none.jex")});
+                             QStringLiteral("http://127.0.0.1:%1/none.jex").arg(refusing.port())});
     auto imported = [this] {
         const std::vector<QUrl>& urls = designContext().engine().imports();
         return QList<QUrl>(urls.begin(), urls.end());

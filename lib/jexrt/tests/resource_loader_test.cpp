@@ -5,6 +5,7 @@
 #include "context_support.h"
 #include "loopback_http_server.h"
 #include "support/log_capture.h"
+#include "support/refusing_port.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_service.h>
@@ -238,8 +239,10 @@ TEST_F(ResourceLoaderDispatch, TheShellShowsReceivingWhileAResponseIsAwaitedAndI
         loader().load(url, loader::Verb::Get);
         EXPECT_EQ(shell.status(), ContextStatus::Idle) << url.toString().toStdString();
     }
+    const test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
     const QUrl refused[] = {QUrl(QStringLiteral("ftp://example.com/a")), QUrl(QStringLiteral("assets://host/a")),
-                            QUrl(QStringLiteral("http://127.0.0.1:1/refused"))};
+                            QUrl(QStringLiteral("http://127.0.0.1:%1/refused").arg(refusing.port()))};
     for (const QUrl& url : refused) {
         EXPECT_THROW(loader().load(url, loader::Verb::Get), jex_exception);
         EXPECT_EQ(shell.status(), ContextStatus::Idle) << url.toString().toStdString();
