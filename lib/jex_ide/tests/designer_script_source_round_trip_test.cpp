@@ -6,6 +6,7 @@
 #include "ide_actor_support.h"
 #include "widgets_app_support.h"
 
+#include <jexrt/runtime/variant.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/design_widget.h>
 #include <jexrt/widgets/ide_ui_widget.h>

@@ -5,6 +5,7 @@
 #include <jex_ui_spread/extras/spread_style.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 
 #include <functional>

@@ -15,6 +15,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/design_utils.h>
+#include <jexrt/runtime/variant.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/design_widget.h>
 #include <jexrt/widgets/ide_ui_widget.h>

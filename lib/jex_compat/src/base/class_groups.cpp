@@ -77,6 +77,7 @@
 #include <jex_ui_extra/objects/print_stream_document_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 

@@ -4,6 +4,7 @@
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/variant.h>
 
 namespace jex::objects::compatible {
 

@@ -11,6 +11,7 @@
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/actor_context.h>
 
 #include <QGuiApplication>
 

@@ -11,6 +11,8 @@
 
 #include <jex_core/objects/array_object.h>
 
+#include <jexrt/runtime/actor_context.h>
+
 #include <cstring>
 
 namespace jex::objects::compatible {

@@ -4,6 +4,8 @@
 
 #include "widgets/spread_library.h"
 
+#include <jexrt/runtime/actor_context.h>
+
 #include <memory>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "xlsx_values.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QXmlStreamWriter>
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include <jexrt/widgets/message_box.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -13,6 +13,7 @@
 #include <jex_core/objects/object.h>
 
 #include <jexrt/runtime/input_hook.h>
+#include <jexrt/runtime/member_spec.h>
 
 #include <QColor>
 #include <QFont>

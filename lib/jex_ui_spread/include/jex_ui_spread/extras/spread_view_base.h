@@ -15,6 +15,7 @@
 #include <jex/types/symbol.h>
 #include <jexrt/runtime/input_hook.h>
 
+#include <QEvent>
 #include <QPointer>
 #include <QTableView>
 

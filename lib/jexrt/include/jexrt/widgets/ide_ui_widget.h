@@ -8,6 +8,8 @@
 // to the IDE's core, and each save leaves a picture of the form in the project's image cache.
 // GUI thread only.
 
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/reference.h>
 #include <jexrt/widgets/design_widget_host.h>
 #include <jexrt/widgets/ide_script_widget.h>
 
