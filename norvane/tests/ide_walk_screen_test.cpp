@@ -34,10 +34,12 @@
 // it warns; the form's tab keeps the name the project kept, a name typed in the script renames
 // nothing until it is saved, and the error view lists a failed build's rows once and keeps the
 // warning of a build that does not fail.
-// A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: its
-// stopped design-time run is not repeated by a save or by F5, which starts the program at once
-// also when the file is changed; the Eval pane answers below each question; a busy program's
-// print shows in the Output pane while it runs on, and stays after Stop.
+// A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: while
+// its design-time run holds the IDE the status line names it, and the stopped run is not
+// repeated by a save or by F5, which starts the program at once also when the file is changed
+// (its run waits for the program's end, then lists its row once, with its file) or never saved;
+// Stop ends it at once; the Eval pane answers below each question; a busy program's print shows
+// in the Output pane while it runs on, and stays after Stop.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -336,7 +338,10 @@ TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInT
     ASSERT_NE(seen("window"), "none") << run.context;
     // Below the design-time limit (10 s), which a design-time run of the script would take again.
     constexpr double kAtOnce = 8;
+    EXPECT_GT(number("runningStatusInk"), 20) << "while it holds the IDE, the status line says which file runs\n"
+                                              << run.context;
     EXPECT_GT(number("stoppedStatusInk"), 20) << "the stopped design-time run is named in the status line";
+    EXPECT_NE(seen("runningStatusInk"), seen("stoppedStatusInk")) << "the running run's text is not the stop's";
     ASSERT_NE(seen("saveSeconds"), "") << run.context;
     EXPECT_LT(number("saveSeconds"), kAtOnce) << "saved unchanged, the script does not run again\n" << run.context;
     ASSERT_NE(seen("runStartSeconds"), "none") << run.context;
@@ -352,9 +357,25 @@ TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInT
     EXPECT_GT(number("busyThreads"), 0) << "it was still busy then\n" << run.context;
     EXPECT_EQ(seen("busyStopped"), "yes") << run.context;
     EXPECT_GT(number("afterStopOutputInk"), 20) << run.context;
-    // With the script changed and not saved, F5 still starts the program at once.
+    // With the script changed and not saved, F5 still starts the program, which connects, at
+    // once, and Stop ends it; the script runs at design time after the program's end.
     ASSERT_NE(seen("changedRunStartSeconds"), "none") << run.context;
     EXPECT_LT(number("changedRunStartSeconds"), kAtOnce) << run.context;
+    ASSERT_NE(seen("changedRunConnectSeconds"), "None") << run.context;
+    EXPECT_LT(number("changedRunConnectSeconds"), kAtOnce) << "no design-time run before the connection\n" << run.context;
+    EXPECT_EQ(seen("changedStopped"), "yes") << run.context;
+    // Then it runs at design time, which the status line says while it holds the IDE.
+    EXPECT_GT(number("deferredRunningStatusInk"), 20) << run.context;
+    EXPECT_NE(seen("deferredRunningStatusInk"), seen("stoppedStatusInk")) << run.context;
+    // Stopped twice, the script's run has one row, naming its file.
+    EXPECT_EQ(seen("stoppedRunRows"), "1") << run.context;
+    EXPECT_GT(number("stoppedRunRowFileInk"), 20) << run.context;
+    EXPECT_EQ(seen("stoppedRunRowOpens"), "yes") << "a double-click goes where the run stood\n" << run.context;
+    // A new file that loops asks for its file at Ctrl+F5 and then starts at once.
+    EXPECT_EQ(seen("newRunAsked"), "shown") << run.context;
+    ASSERT_NE(seen("newRunPrintSeconds"), "none") << run.context;
+    EXPECT_LT(number("newRunPrintSeconds"), kAtOnce) << run.context;
+    EXPECT_EQ(seen("newStopped"), "yes") << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
