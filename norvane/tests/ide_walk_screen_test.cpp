@@ -39,7 +39,10 @@
 // repeated by a save or by F5, which starts the program at once also when the file is changed
 // (its run waits for the program's end, then lists its row once, with its file) or never saved;
 // Stop ends it at once; the Eval pane answers below each question; a busy program's print shows
-// in the Output pane while it runs on, and stays after Stop.
+// in the Output pane while it runs on, and stays after Stop. A sixth, ide/ide_projects.py, keeps
+// the views beside a form: its Properties after another tab and after a project handed over, its
+// own warning after a save; a project handed over or made with New Project (its name's blanks at
+// the ends dropped) shows at the project tree's top as its current project.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -376,6 +379,32 @@ TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInT
     ASSERT_NE(seen("newRunPrintSeconds"), "none") << run.context;
     EXPECT_LT(number("newRunPrintSeconds"), kAtOnce) << run.context;
     EXPECT_EQ(seen("newStopped"), "yes") << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, TheViewsBesideAFormKeepWhatTheyShowAndNewProjectsShowAtTheTreesTop) {
+    const ScreenRun run = walk("ide_projects.py", "1280x800x24", 150000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toInt(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // The form's properties and its own warning, opened and after a save.
+    EXPECT_GT(number("openedPropertiesInk"), 200) << run.context;
+    EXPECT_EQ(seen("openedWarningRows"), "1") << run.context;
+    EXPECT_EQ(seen("savedWarningRows"), "1") << "a saved form keeps its own warning listed\n" << run.context;
+    // The Properties view lists them again after another tab and after a project handed over.
+    EXPECT_GT(number("tabBackPropertiesInk"), 200) << run.context;
+    EXPECT_EQ(seen("handedExit"), "0") << run.context;
+    EXPECT_GT(number("handedPropertiesInk"), 200) << run.context;
+    // The handed project and the new one each show at the tree's top, its current row.
+    EXPECT_EQ(seen("handedTopChanged"), "yes") << run.context;
+    EXPECT_GT(number("handedTopCurrent"), 1000) << run.context;
+    EXPECT_EQ(seen("newProjectDialog"), "shown") << run.context;
+    EXPECT_EQ(seen("madeFile"), "yes") << run.context;
+    EXPECT_EQ(seen("folders"), "'Kept' 'Other' 'Spare'") << "no look-alike twin of Spare\n" << run.context;
+    EXPECT_EQ(seen("madeTopChanged"), "yes") << run.context;
+    EXPECT_GT(number("madeTopCurrent"), 1000) << run.context;
+    EXPECT_GT(number("madeTopInk"), 20) << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

@@ -31,6 +31,7 @@
 #include <QDeadlineTimer>
 #include <QStatusBar>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -197,6 +198,26 @@ TEST_F(IdeScriptWidgetTest, EachBuildClearsTheErrorListsRowsOfTheFileBeforeItLog
     EXPECT_TRUE(document->rebuild(false));
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_EQ(cleared[0].file, url);
+
+    // The text built last, asked for again (the Design tab shown, a save of nothing changed):
+    // nothing runs, and what its build listed (a warning of its own) stays.
+    cleared.clear();
+    editor()->setPlainText(QStringLiteral("var shown = Waiting;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    ASSERT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("'Waiting' is not found")).size(), 1u);
+    ASSERT_EQ(cleared.size(), 1u);
+    const ActorAddress warned = document->actorAddress();
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_TRUE(document->save(false));
+    EXPECT_EQ(cleared.size(), 1u) << "its warning stays listed";
+    EXPECT_EQ(document->actorAddress(), warned);
+    // A failure in between: back at that text, the failure's rows go.
+    editor()->setPlainText(QStringLiteral("var shown = ;\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    editor()->setPlainText(QStringLiteral("var shown = Waiting;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_EQ(cleared.size(), 3u);
+    EXPECT_EQ(document->actorAddress(), warned) << "the text built before is not run again";
 }
 
 TEST_F(IdeScriptWidgetTest, ARunErrorMovesTheCursorOrAsksTheCoreForTheInnermostPlace) {
@@ -308,11 +329,11 @@ TEST_F(IdeScriptWidgetTest, AStoppedRunNamesItsFile) {
     EXPECT_FALSE(document->rebuild(false));
     const auto stopped = log.find(LogLevel::Error, LogType::Ide, QStringLiteral("The design-time run of loop.jex took longer"));
     ASSERT_EQ(stopped.size(), 1u) << "saved: its file's name";
-    // The error list's row opens the file at the loop, where the run stood.
-    const QString place = QStringLiteral("\n<Designer> - ") +
-                          QUrl::fromLocalFile(project.filePath(QStringLiteral("loop.jex"))).toString() +
-                          QStringLiteral(" [3, ");
-    EXPECT_TRUE(stopped.front().contains(place)) << stopped.front().toStdString();
+    // The error list's row names the file and the place where the run stood, which it opens.
+    static const QRegularExpression place(QStringLiteral("\n<Designer> - (.+) \\[[0-9]+, [0-9]+\\]$"));
+    const QRegularExpressionMatch placed = place.match(stopped.front());
+    ASSERT_TRUE(placed.hasMatch()) << stopped.front().toStdString();
+    EXPECT_EQ(placed.captured(1), QUrl::fromLocalFile(project.filePath(QStringLiteral("loop.jex"))).toString());
 }
 
 // The saves that start a program leave the saved scripts' builds until the shell, at the

@@ -125,6 +125,9 @@ void MainWindow::onTabCurrentChangedImpl(QTabWidget* group, int index) {
         document->onGotCurrent();
     if (tabGroupsExists() && group != mActiveGroup)
         mActiveGroup = group;
+    // The hidden window's tabs (the projects' executors, say) are nothing the IDE's views show.
+    if (mMode == WindowMode::Hidden)
+        return;
     const ActorAddress address = index < 0 ? ActorAddress() : tabIndex2ActorAddr(group, index);
     // A form shown on its design surface: the property view shows its selection again.
     const auto* form = qobject_cast<const IdeUiWidget*>(group->widget(index));

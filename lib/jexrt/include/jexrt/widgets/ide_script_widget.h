@@ -147,6 +147,9 @@ private:
     QString mBuiltScript;
     // The text whose last run failed or was stopped; null when the last run succeeded.
     QString mFailedRunScript;
+    // The last build that compiled or ran anything failed (its rows are listed, not the ones of
+    // the text built before).
+    bool mLastBuildFailed = false;
     bool mBuildsDeferred = false;
     bool mBuildOwed = false;
     // The failure this document put in the status line; empty when none.

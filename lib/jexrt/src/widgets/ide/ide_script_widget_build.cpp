@@ -111,12 +111,19 @@ bool IdeScriptWidget::rebuild(bool force) {
     if (!force && !mFailedRunScript.isNull() && text == mFailedRunScript)
         return false;
     const QUrl url = scriptUrl(filePath());
+    const bool builtBefore = text == mBuiltScript && !engine.isAborted() && !force;
+    // The text the last build built, under the same URL, nothing failed since: nothing runs, and
+    // what that build listed (its warnings) stays listed.
+    if (builtBefore && !mLastBuildFailed && url == mBuiltUrl)
+        return true;
     clearListedErrors(url);
+    mLastBuildFailed = true;
     const std::shared_ptr<vm::Executable> executable = compile(engine, url, text);
     if (!executable)
         return false;
     // The text built before, back again: the failure shown since is no more.
-    if (text == mBuiltScript && !engine.isAborted() && !force) {
+    if (builtBefore) {
+        mLastBuildFailed = false;
         clearBuildFailure();
         return true;
     }
@@ -128,6 +135,7 @@ bool IdeScriptWidget::rebuild(bool force) {
     if (!completeBuild(baseWidget()->rootWidget()->context(), text, url))
         return false;
     mBuiltScript = text;
+    mLastBuildFailed = false;
     clearBuildFailure();
     sendDownStreamMessage(string_t(u"rebuild"), {{u"id"_key, getId()}});
     return true;
