@@ -308,6 +308,14 @@ def same(first, second, box):
     return first.crop(box).tobytes() == second.crop(box).tobytes()
 
 
+def same_shape(first, second, box, level=120):
+    """Whether two screens show the same dark pixels (darker than the level) in the box: an icon's
+    outline, whether its row is current (drawn on the selection's colour, the icon tinted) or not."""
+    def dark(image):
+        return [value < level for value in image.crop(box).convert("L").getdata()]
+    return dark(first) == dark(second)
+
+
 def changed_from(before, box):
     """The condition of a screen that shows something else in the box than `before`."""
     return lambda image: not same(image, before, box)
