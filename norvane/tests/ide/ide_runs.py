@@ -202,7 +202,8 @@ def main():
         print("deferredRunningStatusInk", running_status_ink(walk, ide, status, "deferredRunning", stopped_ink))
         walk.settled(None, lambda image: dark_pixels(image, status) == stopped_ink, timeout=30)
         click(at(ERRORS_TAB))
-        listed = walk.settled("stoppedRunRow", lambda image: errors_shown(ox, oy)(image) and error_rows(image, ox, oy) > 0)
+        listed = walk.settled("stoppedRunRow",
+                              lambda image: errors_shown(ox, oy)(image) and error_rows(image, ox, oy) > 0)
         print("stoppedRunRows", error_rows(listed, ox, oy))
         print("stoppedRunRowFileInk", dark_pixels(listed, shift(ERROR_FILE, ox, oy)))
         # A double click on the row takes the caret from the file's top to where the run stood.
