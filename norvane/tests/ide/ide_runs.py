@@ -84,6 +84,13 @@ def running_status_ink(walk, ide, status, name, shown_before=0):
     return 0
 
 
+def relayed(output, text):
+    """Whether the IDE logged the program's print of the text, as its Output pane shows it: a line
+    of the debug output without an actor's mark (the IDE's own design-time runs and the program's
+    own log lines name their actor)."""
+    return any("DbgL" in line and line.endswith(" " + text) and "[" not in line for line in list(output.lines))
+
+
 def connected(debuggee, began):
     """The seconds from `began` until the program's window showed, which it shows only once the
     IDE holds its debug session; None when it did not show."""
@@ -226,7 +233,7 @@ def main():
         xdotool("key", "ctrl+F5")
         print("newRunAsked", saved_as_proposed(walk))
         began = time.monotonic()
-        printed = output.wait_for("DbgL", "looping", timeout=40)
+        printed = wait_until(lambda: relayed(output, "looping"), 40)
         print("newRunPrintSeconds", round(time.monotonic() - began, 1) if printed else "none")
         newcomer = debuggee_of(ide.pid)
         if newcomer:
