@@ -13,9 +13,9 @@ import os
 
 from ide_lib import wait_until
 from ide_project import control, form_script, project_file, write
-from ide_screen import (DESIGN_TAB, EDITOR_SPOT, ERRORS_TAB, NEW_PROJECT, PROPERTY_VIEW, SCRIPT_TAB, Walk,
-                        changed_from, click, closed, contains, cornered, dark_pixels, drawn, error_rows, errors_shown,
-                        inked, named_window, open_first_form, same, shift, window_named, xdotool)
+from ide_screen import (DESIGN_TAB, EDITOR_SPOT, ERRORS_TAB, PROPERTY_VIEW, SCRIPT_TAB, Walk, changed_from, click,
+                        closed, contains, cornered, dark_pixels, error_rows, errors_shown, inked, new_project_asked,
+                        open_first_form, same, shift, window_named, xdotool)
 
 # The form's label reads a name that no script declares: its design-time run warns.
 WARNS = form_script([control("Label", "label1", (40, 40, 120, 27), "Hi", "\t\tvar shown = Waiting;\n")])
@@ -92,13 +92,7 @@ def main():
 
         # New Project "Spare " while two projects are open: made as Spare/Spare.qdp, shown at
         # the tree's top as its current project.
-        xdotool("mousemove", *at(NEW_PROJECT), "click", 1)
-        asked = named_window("Create an empty project")
-        print("newProjectDialog", "shown" if asked else "none")
-        if asked:
-            walk.settled(None, drawn(asked))
-            xdotool("type", "--delay", "20", "Spare ")
-            xdotool("key", "Return")
+        if new_project_asked(walk, at, "Spare "):
             made = walk.settled("made", lambda image: not window_named("Create an empty project") and
                                 not same(image, handed, tree_top))
             documents = os.path.join(walk.home, "Documents")

@@ -233,6 +233,19 @@ def box_shown(walk, title, name, window=None, key="Return"):
     return "shown"
 
 
+def new_project_asked(walk, at, name):
+    """The tool bar's New Project, the name typed into its dialog and Return: the dialog's window
+    (None when none showed), which the walk reports as "newProjectDialog"."""
+    click(at(NEW_PROJECT))
+    asked = named_window("Create an empty project")
+    print("newProjectDialog", "shown" if asked else "none")
+    if asked:
+        walk.settled(None, drawn(asked))
+        xdotool("type", "--delay", "20", name)
+        xdotool("key", "Return")
+    return asked
+
+
 def saved_as_proposed(walk):
     """Saves under the proposed name in the Save As dialog that the step opened: "shown", or
     "none" when no dialog showed."""
