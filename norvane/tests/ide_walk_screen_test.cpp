@@ -34,10 +34,15 @@
 // it warns; the form's tab keeps the name the project kept, a name typed in the script renames
 // nothing until it is saved, and the error view lists a failed build's rows once and keeps the
 // warning of a build that does not fail.
-// A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: its
-// stopped design-time run is not repeated by a save or by F5, which starts the program at once
-// also when the file is changed; the Eval pane answers below each question; a busy program's
-// print shows in the Output pane while it runs on, and stays after Stop. A sixth,
+// A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: while
+// its design-time run holds the IDE the status line names it, and the stopped run is not
+// repeated by a save or by F5, which starts the program at once also when the file is changed
+// (its run waits for the program's end, then lists its row once, with its file) or never saved;
+// Stop ends it at once; the Eval pane answers below each question; a busy program's print shows
+// in the Output pane while it runs on, and stays after Stop. A sixth, ide/ide_projects.py, keeps
+// the views beside a form: its Properties after another tab and after a project handed over, its
+// own warning after a save; a project handed over or made with New Project (its name's blanks at
+// the ends dropped) shows at the project tree's top as its current project. A seventh,
 // ide/ide_flood.py, runs a form that prints 200,000 lines while the IDE cannot take them: the
 // IDE answers a click at once as it works through them, keeps the session, and its Output pane
 // ends with the count of the lines left out and the lines after it; the Eval pane answers; the
@@ -340,7 +345,10 @@ TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInT
     ASSERT_NE(seen("window"), "none") << run.context;
     // Below the design-time limit (10 s), which a design-time run of the script would take again.
     constexpr double kAtOnce = 8;
+    EXPECT_GT(number("runningStatusInk"), 20) << "while it holds the IDE, the status line says which file runs\n"
+                                              << run.context;
     EXPECT_GT(number("stoppedStatusInk"), 20) << "the stopped design-time run is named in the status line";
+    EXPECT_NE(seen("runningStatusInk"), seen("stoppedStatusInk")) << "the running run's text is not the stop's";
     ASSERT_NE(seen("saveSeconds"), "") << run.context;
     EXPECT_LT(number("saveSeconds"), kAtOnce) << "saved unchanged, the script does not run again\n" << run.context;
     ASSERT_NE(seen("runStartSeconds"), "none") << run.context;
@@ -356,9 +364,51 @@ TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInT
     EXPECT_GT(number("busyThreads"), 0) << "it was still busy then\n" << run.context;
     EXPECT_EQ(seen("busyStopped"), "yes") << run.context;
     EXPECT_GT(number("afterStopOutputInk"), 20) << run.context;
-    // With the script changed and not saved, F5 still starts the program at once.
+    // With the script changed and not saved, F5 still starts the program, which connects, at
+    // once, and Stop ends it; the script runs at design time after the program's end.
     ASSERT_NE(seen("changedRunStartSeconds"), "none") << run.context;
     EXPECT_LT(number("changedRunStartSeconds"), kAtOnce) << run.context;
+    ASSERT_NE(seen("changedRunConnectSeconds"), "None") << run.context;
+    EXPECT_LT(number("changedRunConnectSeconds"), kAtOnce) << "no design-time run before the connection\n" << run.context;
+    EXPECT_EQ(seen("changedStopped"), "yes") << run.context;
+    // Then it runs at design time, which the status line says while it holds the IDE.
+    EXPECT_GT(number("deferredRunningStatusInk"), 20) << run.context;
+    EXPECT_NE(seen("deferredRunningStatusInk"), seen("stoppedStatusInk")) << run.context;
+    // Stopped twice, the script's run has one row, naming its file.
+    EXPECT_EQ(seen("stoppedRunRows"), "1") << run.context;
+    EXPECT_GT(number("stoppedRunRowFileInk"), 20) << run.context;
+    EXPECT_EQ(seen("stoppedRunRowOpens"), "yes") << "a double-click goes where the run stood\n" << run.context;
+    // A new file that loops asks for its file at Ctrl+F5 and then starts at once.
+    EXPECT_EQ(seen("newRunAsked"), "shown") << run.context;
+    ASSERT_NE(seen("newRunPrintSeconds"), "none") << run.context;
+    EXPECT_LT(number("newRunPrintSeconds"), kAtOnce) << run.context;
+    EXPECT_EQ(seen("newStopped"), "yes") << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, TheViewsBesideAFormKeepWhatTheyShowAndNewProjectsShowAtTheTreesTop) {
+    const ScreenRun run = walk("ide_projects.py", "1280x800x24", 150000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toInt(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // The form's properties and its own warning, opened and after a save.
+    EXPECT_GT(number("openedPropertiesInk"), 200) << run.context;
+    EXPECT_EQ(seen("openedWarningRows"), "1") << run.context;
+    EXPECT_EQ(seen("savedWarningRows"), "1") << "a saved form keeps its own warning listed\n" << run.context;
+    // The Properties view lists them again after another tab and after a project handed over.
+    EXPECT_GT(number("tabBackPropertiesInk"), 200) << run.context;
+    EXPECT_EQ(seen("handedExit"), "0") << run.context;
+    EXPECT_GT(number("handedPropertiesInk"), 200) << run.context;
+    // The handed project and the new one each show at the tree's top, its current row.
+    EXPECT_EQ(seen("handedTopChanged"), "yes") << run.context;
+    EXPECT_GT(number("handedTopCurrent"), 1000) << run.context;
+    EXPECT_EQ(seen("newProjectDialog"), "shown") << run.context;
+    EXPECT_EQ(seen("madeFile"), "yes") << run.context;
+    EXPECT_EQ(seen("folders"), "'Kept' 'Other' 'Spare'") << "no look-alike twin of Spare\n" << run.context;
+    EXPECT_EQ(seen("madeTopChanged"), "yes") << run.context;
+    EXPECT_GT(number("madeTopCurrent"), 1000) << run.context;
+    EXPECT_GT(number("madeTopInk"), 20) << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

@@ -31,7 +31,7 @@ const char kAskingDesigner[] =
 // A class File with a property, a method of two signatures, an event and an enum.
 const char kFileDescriptions[] =
     "{\\\"language\\\": \\\"ja\\\", \\\"classes\\\": {\\\"File\\\": {\\\"description\\\": \\\"a file\\\", "
-    "\\\"properties\\\": {\\\"size\\\": \\\"its size\\\"}, "
+    "\\\"properties\\\": {\\\"size\\\": \\\"its size, as `length` gives it\\\"}, "
     "\\\"methods\\\": {\\\"open\\\": {\\\"description\\\": \\\"opens\\\", "
     "\\\"signatures\\\": {\\\"1\\\": \\\"by name\\\", \\\"2\\\": \\\"by name and mode\\\"}}}, "
     "\\\"events\\\": {\\\"Opened\\\": \\\"after opening\\\"}, "
@@ -58,6 +58,7 @@ protected:
     QTemporaryDir dir;
 };
 
+// The texts are shown as plain text: the backticks that mark code in the reference go.
 TEST_F(DesignerScriptSource, DescriptionsAreKeptPerLanguageUnderTheirMembersKeys) {
     EXPECT_EQ(run("out.report(asking.getDescriptions().length);\n"), std::vector<std::string>{"0"})
         << "no language yet: an empty Map";
@@ -65,7 +66,7 @@ TEST_F(DesignerScriptSource, DescriptionsAreKeptPerLanguageUnderTheirMembersKeys
                   "var ja = asking.getDescriptions();\n"
                   "out.report(ja[\"File\"], ja[\"File.size\"], ja[\"File.open\"], ja[\"File.open.1\"], ja[\"File.open.2\"]);\n"
                   "out.report(ja[\"File.Opened\"], ja[\"File.READ\"], ja[\"File.Mode\"], ja.length);\n"),
-              (std::vector<std::string>{"\"a file\" \"its size\" \"opens\" \"by name\" \"by name and mode\"",
+              (std::vector<std::string>{"\"a file\" \"its size, as length gives it\" \"opens\" \"by name\" \"by name and mode\"",
                                         "\"after opening\" \"for reading\" null 7"}));
     // A second call for the language joins the first; another language, text that is no JSON
     // and a document that is no object leave it as it is.

@@ -123,6 +123,41 @@ TEST_F(DesignerSurface, ObjectsAreSelectedCopiedPastedCutAndDeletedByName) {
     EXPECT_TRUE(object(u"root.Main.label1"));
 }
 
+// Undo and redo select what they bring back, as the edit that made it did: a pasted label back
+// by redo, a deleted one back by undo; a step that brings nothing keeps the selection.
+TEST_F(DesignerSurface, UndoAndRedoSelectWhatTheyBringBack) {
+    const std::string handle = std::to_string(object(u"root.Main.label1")->handleId().id());
+    EXPECT_EQ(run("designerCore.selectObject(\"" + context + "\", " + handle + ");\n"), "");
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(run("designerCore.copyObject(\"" + context + "\", \"root.Main.label1\");\n"), "");
+    ASSERT_TRUE(pumpUntil([&] { return clipboardHolds(); }));
+    EXPECT_EQ(run("designerCore.pasteToObject(\"" + context + "\", \"root.Main\");\n"), "");
+    ASSERT_TRUE(pumpUntil([&] { return labels() == 2; })) << script().toStdString();
+    const std::vector<string_t> pasted = surface().selectedPathNames();
+    ASSERT_EQ(pasted.size(), 1u);
+    ASSERT_NE(pasted.front(), string_t(u"root.Main.label1"));
+
+    surface().undo();
+    ASSERT_EQ(labels(), 1);
+    surface().redo();
+    ASSERT_EQ(labels(), 2);
+    EXPECT_EQ(surface().selectedPathNames(), pasted) << "the pasted label, back by redo";
+
+    surface().deleteSelected();
+    ASSERT_EQ(labels(), 1);
+    surface().undo();
+    ASSERT_EQ(labels(), 2);
+    EXPECT_EQ(surface().selectedPathNames(), pasted) << "the deleted label, back by undo";
+
+    // A step that brings nothing back leaves the selection as it is.
+    const std::string original = std::to_string(object(u"root.Main.label1")->handleId().id());
+    EXPECT_EQ(run("designerCore.selectObject(\"" + context + "\", " + original + ");\n"), "");
+    ASSERT_TRUE(pumpUntil([&] { return surface().selectedPathNames() == std::vector<string_t>{string_t(u"root.Main.label1")}; }));
+    surface().redo();
+    ASSERT_EQ(labels(), 1);
+    EXPECT_EQ(surface().selectedPathNames(), std::vector<string_t>{string_t(u"root.Main.label1")});
+}
+
 // A child inserted by the designer is read back from the script as a plain declaration, its
 // ";" outside the object: the copy still takes a whole declaration, and its paste parses.
 TEST_F(DesignerSurface, ACopyOfADeclarationReadBackPastesIntoTheScript) {

@@ -31,6 +31,8 @@ TEST(NewProjectDialog, TheFoldersFollowWhatIsTyped) {
     const std::vector<TypingCase> cases = {
         {"name", QStringLiteral("shop"), QStringLiteral("shop"), documents + QStringLiteral("shop"), documents},
         {"name", longName, longName.left(32), documents + longName.left(32), documents},
+        // Blanks at the name's ends stay out of the folder: no look-alike twin of "Spare".
+        {"name", QStringLiteral(" Spare "), QStringLiteral(" Spare "), documents + QStringLiteral("Spare"), documents},
         {"folder", QStringLiteral("/work/app"), QStringLiteral("app"), QStringLiteral("/work/app"),
          QStringLiteral("/work/")},
         {"folder", QStringLiteral("/work/deep/er/app2"), QStringLiteral("app2"), QStringLiteral("/work/deep/er/app2"),
@@ -100,6 +102,7 @@ TEST(NewProjectDialog, OnlyFilledFieldsAFileNameAndAnAbsoluteFolderAreAccepted) 
         {QStringLiteral("my/app"), QStringLiteral("/work/my/app"), kInvalidName},
         {QStringLiteral("my\\app"), QStringLiteral("/work/my\\app"), kInvalidName},
         {QStringLiteral(".."), QStringLiteral("/work/.."), kInvalidName},
+        {QStringLiteral("   "), QStringLiteral("/work/app"), "Quillon|Input field is empty"},
         {QStringLiteral("app"), QStringLiteral("/work/app"), nullptr},
     };
     for (const AcceptCase& c : cases) {
@@ -119,6 +122,16 @@ TEST(NewProjectDialog, OnlyFilledFieldsAFileNameAndAnAbsoluteFolderAreAccepted) 
         EXPECT_EQ(dialog.result(), c.box ? QDialog::Rejected : QDialog::Accepted) << c.folder.toStdString();
         EXPECT_EQ(dialog.isVisible(), c.box != nullptr);
     }
+}
+
+// What the dialog gives has no blanks at the ends of the name or the folder.
+TEST(NewProjectDialog, GivesTheNameAndFolderWithoutBlanksAtTheirEnds) {
+    QNewProjectDialog dialog;
+    dialog.nameEdit()->setText(QStringLiteral(" Spare "));
+    dialog.folderEdit()->setText(QStringLiteral(" /work/Spare "));
+    EXPECT_EQ(dialog.projectName(), QStringLiteral("Spare"));
+    EXPECT_EQ(dialog.folder(), QStringLiteral("/work/Spare"));
+    EXPECT_EQ(dialog.projectFile(), QStringLiteral("/work/Spare/Spare.qdp"));
 }
 
 // The name of a project that the folder holds already: the box says where it is and offers to
@@ -187,11 +200,49 @@ TEST_F(ProjectViewDialogs, OpenProjectWithoutAPathAsksForTheProjectFile) {
     Responder chosen;
     chosen.files({path(QStringLiteral("b/beta.qdp"))});
     const std::string projectId = quoted(path(QStringLiteral("b/beta.qdp")));
-    EXPECT_EQ(run("pv.openProject();\n"),
-              (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId}));
+    EXPECT_EQ(run("pv.openProject();\n"), (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId,
+                                                                 "\"SelectItem\" \"\" 0 " + projectId + " " + projectId}));
     EXPECT_TRUE(chosen.done());
     ASSERT_EQ(view->categoryTree()->topLevelItemCount(), 1);
     EXPECT_EQ(view->categoryTree()->topLevelItem(0)->text(0), QStringLiteral("beta"));
+}
+
+// New Project while a project is open, with blanks at the name's ends: the project is made as
+// NAME/NAME.qdp (no look-alike folder beside it) and opens as the tree's current project, open
+// and at the tree's top, though it sorts after the one open before.
+TEST_F(ProjectViewDialogs, NewProjectWhileAProjectIsOpenShowsTheNewOneAtTheTreesTop) {
+    write(QStringLiteral("Alpha/Alpha.qdp"), QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                        "<quillon fileversion=\"06.00.00\">\n<project name=\"Alpha\">\n"
+                                                        "</project>\n</quillon>\n"));
+    // A tree a few rows high, as in a small window: the open project's categories fill it.
+    view->categoryTree()->setFixedHeight(160);
+    ASSERT_EQ(run("pv.openProject(\"" + path(QStringLiteral("Alpha/Alpha.qdp")).toStdString() + "\");\n").size(), 3u);
+    QFilterTreeWidget* tree = view->categoryTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    Responder answers;
+    answers.dialog<QNewProjectDialog>([this](QNewProjectDialog& dialog) {
+        dialog.nameEdit()->setFocus();
+        QTest::keyClicks(dialog.nameEdit(), QStringLiteral("Spare "));
+        dialog.folderEdit()->setText(QDir::toNativeSeparators(path(QStringLiteral("Spare "))));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    const std::string projectId = quoted(path(QStringLiteral("Spare/Spare.qdp")));
+    EXPECT_EQ(run("pv.newProject();\n"), (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId,
+                                                                "\"SelectItem\" \"\" 0 " + projectId + " " + projectId}));
+    EXPECT_TRUE(answers.done());
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Spare/Spare.qdp"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Spare "))));
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QFilterTreeWidgetItem* made = tree->topLevelItem(1);
+    ASSERT_EQ(made->text(0), QStringLiteral("Spare")) << "sorted after the open project";
+    EXPECT_EQ(tree->currentItem(), made);
+    EXPECT_TRUE(made->isExpanded());
+    EXPECT_EQ(tree->visualItemRect(made).top(), 0) << "at the tree's top";
+    // Opening the first project again brings it back to the top.
+    ASSERT_EQ(run("pv.openProject(\"" + path(QStringLiteral("Alpha/Alpha.qdp")).toStdString() + "\");\n").size(), 3u);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(0)).top(), 0);
+    EXPECT_TRUE(tree->visualItemRect(made).top() >= tree->viewport()->height()) << "out of view below it";
 }
 
 // New Project given the name of a project on disk, answered Open: that project opens as it is.
@@ -208,8 +259,8 @@ TEST_F(ProjectViewDialogs, NewProjectOnAnExistingProjectOpensItAsItIs) {
     });
     answers.box(QMessageBox::Open);
     const std::string projectId = quoted(path(QStringLiteral("beta/beta.qdp")));
-    EXPECT_EQ(run("pv.newProject();\n"),
-              (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId}));
+    EXPECT_EQ(run("pv.newProject();\n"), (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId,
+                                                                "\"SelectItem\" \"\" 0 " + projectId + " " + projectId}));
     EXPECT_TRUE(answers.done());
     QFile file(path(QStringLiteral("beta/beta.qdp")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -51,7 +51,9 @@ TEST_F(ProjectViewProjects, OpenProjectAddsTheProjectAndTellsTheScripts) {
     const std::string gamma = listed("c/gamma.qdp");
     EXPECT_EQ(run("pv.openProject(" + gamma + ");\n"
                   "out.report(pv.getProjectInfo()[" + gamma + "][\"name\"]);\n"),
-              (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + gamma, "\"gamma\""}));
+              (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + gamma,
+                                        "\"SelectItem\" \"\" 0 " + gamma + " " + gamma, "\"gamma\""}))
+        << "the tree then shows the project as its current item";
     ASSERT_EQ(view->categoryTree()->topLevelItemCount(), 1);
     QFilterTreeWidgetItem* root = view->fileRootOf(path(QStringLiteral("c/gamma.qdp")));
     ASSERT_NE(root, nullptr);

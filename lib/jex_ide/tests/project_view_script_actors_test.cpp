@@ -34,8 +34,8 @@ TEST_F(ProjectViewNewProject, NewProjectWritesTheProjectFileAndOpensTheProject) 
         dialog.accept();
     });
     const std::string projectId = quoted(folder + QStringLiteral("/shop.qdp"));
-    EXPECT_EQ(run("pv.newProject();\n"),
-              (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId}));
+    EXPECT_EQ(run("pv.newProject();\n"), (std::vector<std::string>{"\"ProjectStructureChanged\"", "\"AddProject\" " + projectId,
+                                                               "\"SelectItem\" \"\" 0 " + projectId + " " + projectId}));
     EXPECT_TRUE(answers.done());
     QFile written(folder + QStringLiteral("/shop.qdp"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

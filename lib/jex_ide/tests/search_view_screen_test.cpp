@@ -18,6 +18,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 
 namespace jex::test {
@@ -85,6 +86,28 @@ protected:
     SearchProject project;
     QJEXSearchView* view = nullptr;
 };
+
+// The column-number column's heading shows whole ("Index", not "ndex"), at the view's font and
+// once the pane is given a larger one.
+TEST_F(SearchViewOnScreen, TheIndexHeadingShowsWholeAtThePanesFont) {
+    QHeaderView* header = view->resultTree()->header();
+    for (const int points : {0, 18}) {
+        if (points > 0) {
+            QFont larger = header->font();
+            larger.setPointSize(points);
+            // As the pane's font setting reaches the view: on every widget inside it.
+            for (QWidget* below : view->findChildren<QWidget*>())
+                below->setFont(larger);
+        }
+        ASSERT_FALSE(settledWindow().isNull());
+        const QString heading = header->model()->headerData(1, Qt::Horizontal).toString();
+        EXPECT_EQ(heading, QStringLiteral("Index"));
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        EXPECT_GE(header->sectionSize(1), QFontMetrics(header->font()).horizontalAdvance(heading) + 2 * margin)
+            << points << " pt";
+        EXPECT_GE(header->sectionSize(1), 32);
+    }
+}
 
 // Each line shows from its first character that is no blank (spaces or tabs), at the column's
 // left edge, its match marked in yellow; a line longer than the view is not cut: the column is

@@ -161,7 +161,7 @@ TEST_F(SearchView, StartsWithTheSearchRowAloneAndWiresItsControls) {
     EXPECT_EQ(tree->headerItem()->textAlignment(0), 134);
     EXPECT_EQ(tree->headerItem()->textAlignment(1), 134);
     EXPECT_EQ(tree->columnWidth(0), 88);
-    EXPECT_EQ(tree->columnWidth(1), 32);
+    EXPECT_EQ(tree->columnWidth(1), std::max(32, tree->header()->sectionSizeHint(1))) << "narrow, its heading whole";
     EXPECT_EQ(tree->indentation(), 12);
     EXPECT_TRUE(tree->alternatingRowColors());
     EXPECT_TRUE(tree->allColumnsShowFocus());

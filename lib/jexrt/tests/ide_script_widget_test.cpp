@@ -10,10 +10,13 @@
 #include "script_pane_support.h"
 #include "widgets_app_support.h"
 
+#include "../src/widgets/ide/design_run_notice.h"
+
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/code_editor/qsci_apis_jex.h>
@@ -27,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QStatusBar>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -194,6 +199,26 @@ TEST_F(IdeScriptWidgetTest, EachBuildClearsTheErrorListsRowsOfTheFileBeforeItLog
     EXPECT_TRUE(document->rebuild(false));
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_EQ(cleared[0].file, url);
+
+    // The text built last, asked for again (the Design tab shown, a save of nothing changed):
+    // nothing runs, and what its build listed (a warning of its own) stays.
+    cleared.clear();
+    editor()->setPlainText(QStringLiteral("var shown = Waiting;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    ASSERT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("'Waiting' is not found")).size(), 1u);
+    ASSERT_EQ(cleared.size(), 1u);
+    const ActorAddress warned = document->actorAddress();
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_TRUE(document->save(false));
+    EXPECT_EQ(cleared.size(), 1u) << "its warning stays listed";
+    EXPECT_EQ(document->actorAddress(), warned);
+    // A failure in between: back at that text, the failure's rows go.
+    editor()->setPlainText(QStringLiteral("var shown = ;\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    editor()->setPlainText(QStringLiteral("var shown = Waiting;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_EQ(cleared.size(), 3u);
+    EXPECT_EQ(document->actorAddress(), warned) << "the text built before is not run again";
 }
 
 TEST_F(IdeScriptWidgetTest, ARunErrorMovesTheCursorOrAsksTheCoreForTheInnermostPlace) {
@@ -301,15 +326,22 @@ TEST_F(IdeScriptWidgetTest, AStoppedRunNamesItsFile) {
               1u)
         << "unsaved: the document's name";
     document->setFilePath(project.filePath(QStringLiteral("loop.jex")));
-    editor()->setPlainText(QStringLiteral("while (true) { var x = 1; }\n"));
+    editor()->setPlainText(QStringLiteral("var x = 0;\nvar y = 2;\nwhile (true) {\n x = x + 1;\n}\n"));
     EXPECT_FALSE(document->rebuild(false));
-    EXPECT_EQ(log.find(LogLevel::Error, LogType::Ide, QStringLiteral("The design-time run of loop.jex took longer")).size(),
-              1u)
-        << "saved: its file's name";
+    const auto stopped = log.find(LogLevel::Error, LogType::Ide, QStringLiteral("The design-time run of loop.jex took longer"));
+    ASSERT_EQ(stopped.size(), 1u) << "saved: its file's name";
+    // The error list's row names the file and the place where the run stood, which it opens.
+    static const QRegularExpression place(QStringLiteral("\n<Designer> - (.+) \\[[0-9]+, [0-9]+\\]$"));
+    const QRegularExpressionMatch placed = place.match(stopped.front());
+    ASSERT_TRUE(placed.hasMatch()) << stopped.front().toStdString();
+    EXPECT_EQ(placed.captured(1), QUrl::fromLocalFile(project.filePath(QStringLiteral("loop.jex"))).toString());
 }
 
-// The saves that start a program leave the saved scripts' builds until the program has ended.
-TEST_F(IdeScriptWidgetTest, ASaveForARunBuildsOnceTheDebuggedProgramHasEnded) {
+// The saves that start a program leave the saved scripts' builds until the shell, at the
+// program's end, asks for them: an end of the debug connection builds nothing (a connection
+// attempt made while the program still starts ends so), since a script that runs long there
+// held the program's start up for the whole design-time limit.
+TEST_F(IdeScriptWidgetTest, ASaveForARunBuildsOnlyOnceTheShellAsksAtTheProgramsEnd) {
     window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
     window->addTab(document.get(), QString(), QIcon(), -1);
     start(QStringLiteral("var a = 1;\n"));
@@ -324,15 +356,90 @@ TEST_F(IdeScriptWidgetTest, ASaveForARunBuildsOnceTheDebuggedProgramHasEnded) {
     EXPECT_EQ(sent(u"rebuild").size(), rebuilds);
 
     emit ContextWorld::app().debugConnection().fireEvent(symbol_t(string_t(u"debuggingEnded")), QJsonObject());
-    EXPECT_TRUE(pumpUntil([this, &before] { return document->actorAddress() != before; })) << "built once the program ended";
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document->actorAddress(), before) << "the connection's end is no end of the program";
+
+    window->buildDeferredScripts();
+    EXPECT_EQ(document->actorAddress(), before) << "after what is pending";
+    EXPECT_TRUE(pumpUntil([this, &before] { return document->actorAddress() != before; })) << "built when asked";
     EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 2;\n"));
     EXPECT_EQ(sent(u"rebuild").size(), rebuilds + 1);
+    const ActorAddress built = document->actorAddress();
+    window->buildDeferredScripts();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document->actorAddress(), built) << "nothing owed, nothing runs";
+
+    // The current file saved for a run (Ctrl+F5) waits the same way.
+    editor()->setPlainText(QStringLiteral("var a = 3;\n"));
+    ASSERT_TRUE(window->saveFile(document->getId(), false));
+    EXPECT_EQ(read(project.filePath(QStringLiteral("Script1.jex"))).right(11), QByteArrayLiteral("var a = 3;\n"));
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 2;\n"));
+    window->buildDeferredScripts();
+    EXPECT_TRUE(pumpUntil([this] { return document->builtScript() == QStringLiteral("var a = 3;\n"); }));
 
     // An ordinary save builds at once.
-    editor()->setPlainText(QStringLiteral("var a = 3;\n"));
+    editor()->setPlainText(QStringLiteral("var a = 4;\n"));
     ASSERT_TRUE(window->saveAllFile());
-    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 3;\n"));
-    EXPECT_EQ(sent(u"rebuild").size(), rebuilds + 2);
+    EXPECT_EQ(document->builtScript(), QStringLiteral("var a = 4;\n"));
+    EXPECT_EQ(sent(u"rebuild").size(), rebuilds + 3);
+}
+
+// A design-time run that holds the IDE past a moment says in the status line which file runs and
+// when it is stopped (the line paints itself then, the run holding the GUI thread); a quick run
+// says nothing.
+TEST_F(IdeScriptWidgetTest, ARunThatHoldsTheIdeNamesItsFileInTheStatusLine) {
+    window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(document.get(), QString(), QIcon(), -1);
+    start(QStringLiteral("var a = 1;\n"));
+    document->setFilePath(project.filePath(QStringLiteral("loop.jex")));
+    QStringList shown;
+    QObject::connect(window->statusBar(), &QStatusBar::messageChanged, [&shown](const QString& text) { shown << text; });
+    editor()->setPlainText(QStringLiteral("while (true) { }\n"));
+    EXPECT_FALSE(document->rebuild(false));
+    EXPECT_TRUE(shown.contains(QStringLiteral("loop.jex runs at design time; it is stopped after 0.3 s."))) << shown.join(
+        QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("The design-time run of loop.jex took longer than 300 ms and was stopped."));
+    shown.clear();
+    editor()->setPlainText(QStringLiteral("var a = 2;\n"));
+    EXPECT_TRUE(document->rebuild(false));
+    EXPECT_TRUE(shown.filter(QStringLiteral("runs at design time")).isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+}
+
+// The notice shows at its run's first forced repaint after its moment and leaves the line as it
+// found it, unless something else took the line meanwhile.
+TEST_F(IdeScriptWidgetTest, TheRunsNoticeGivesTheStatusLineBackAsItFoundIt) {
+    window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(document.get(), QString(), QIcon(), -1);
+    start(QStringLiteral("var a = 1;\n"));
+    Shell& shell = designContext().shell();
+    window->showStatusMessage(QStringLiteral("before"));
+    const QString running = QStringLiteral("loop.jex runs at design time; it is stopped after 10 s.");
+    {
+        const DesignRunNotice notice(shell, window.get(), running, 0);
+        EXPECT_EQ(window->statusMessage(), QStringLiteral("before")) << "nothing until the run's forced repaint";
+        shell.requestRepaint();
+        shell.repaintIfNecessary();
+        EXPECT_EQ(window->statusMessage(), running);
+    }
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("before")) << "the run over";
+    {
+        const DesignRunNotice quick(shell, window.get(), running, 60000);
+        shell.forceRepaint();
+        EXPECT_EQ(window->statusMessage(), QStringLiteral("before")) << "a quick run";
+    }
+    {
+        const DesignRunNotice notice(shell, window.get(), running, 0);
+        shell.forceRepaint();
+        window->showStatusMessage(QStringLiteral("other"));
+    }
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("other"));
+    {
+        const DesignRunNotice notice(shell, nullptr, running, 0);
+        shell.forceRepaint();
+    }
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("other")) << "without a window, nothing";
 }
 
 TEST_F(IdeScriptWidgetTest, ReferencesFromElsewhereAreImportedOnlyWithTheUsersYes) {

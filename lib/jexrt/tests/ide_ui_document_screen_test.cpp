@@ -160,6 +160,25 @@ TEST_F(UiDocumentOnScreen, ADraggedLabelMovesInFileAndPictureAndIsFramedThereWhe
     EXPECT_EQ(labelTracker()->sceneBoundingRect(), framed) << "the reopened tracker stands where it was";
 }
 
+// The form's tab made current again tells the core whether its design surface shows, so that
+// the property view shows the selection again (and not nothing, as for a script).
+TEST_F(UiDocumentOnScreen, TheFormsTabMadeCurrentAgainSaysWhetherItsSurfaceShows) {
+    ASSERT_TRUE(open());
+    QTabWidget* tabs = tabGroup(*window, 0);
+    window->addTab(QStringLiteral("other"), QIcon());
+    const auto shownAgain = [&] {
+        tabs->setCurrentWidget(document);
+        const std::vector<DesignerMessage> changes = sent(u"currentContextChanged");
+        using designer_message::operator""_key;
+        const auto found = changes.empty() ? nullptr : &changes.back();
+        return found && found->count(u"designMode"_key) ? std::any_cast<bool>(found->at(u"designMode"_key)) : false;
+    };
+    EXPECT_TRUE(shownAgain()) << "on its Design tab";
+    document->tabs()->setCurrentIndex(1);
+    window->addTab(QStringLiteral("another"), QIcon());
+    EXPECT_FALSE(shownAgain()) << "on its Script tab";
+}
+
 TEST_F(UiDocumentOnScreen, AButtonDrawnOnTheFormMovedAndGivenATextAddsOnlyItsOwnLines) {
     ASSERT_TRUE(open());
     DesignWidget* surface = document->designWidget();

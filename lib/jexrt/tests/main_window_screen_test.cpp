@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -175,6 +176,44 @@ TEST_F(OnScreen, TabsThatFillTheBarLeaveThePlusWholeAndClearOfEveryCloseBox) {
             if (!close || !close->isVisible() || close->x() < 0 || close->geometry().right() >= bar->width())
                 continue;
             EXPECT_FALSE(close->geometry().intersects(plus)) << "tab " << i << ", bar " << bar->width();
+        }
+    }
+}
+
+// In the IDE's window (no "+") a narrow tab group, split from the other, scrolls its tabs: at
+// every width the current tab's close box shows whole, left of the scroll arrows, and a click
+// on it reaches it.
+TEST_F(OnScreen, ANarrowTabGroupShowsTheCurrentTabsCloseBoxClearOfTheScrollArrows) {
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Ide));
+    window->switchToIdeMode();
+    window->setGeometry(40, 40, 900, 360);
+    window->show();
+    for (int i = 0; i < 4; ++i)
+        window->addTab(QStringLiteral("Shop:form%1(form%1.jex)").arg(i), QIcon());
+    // The last tab goes to the second group; the first keeps three, in the narrow half.
+    window->createTabGroups(true);
+    auto* splitter = window->findChild<QSplitter*>();
+    auto* first = qobject_cast<QTabWidget*>(splitter->widget(0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->count(), 3);
+    auto* bar = qobject_cast<QJEXTabBar*>(first->tabBar());
+    ASSERT_NE(bar, nullptr);
+    for (const int current : {2, 0, 1}) {
+        first->setCurrentIndex(current);
+        for (int groupWidth = 420; groupWidth >= 140; groupWidth -= 20) {
+            splitter->setSizes({groupWidth, splitter->width() - groupWidth});
+            ASSERT_FALSE(shownAsPainted(*bar).isNull()) << groupWidth;
+            QWidget* close = bar->tabButton(current, QTabBar::RightSide);
+            ASSERT_NE(close, nullptr);
+            int tabsEnd = bar->width();
+            for (auto* arrow : bar->findChildren<QToolButton*>())
+                if (arrow->arrowType() != Qt::NoArrow && arrow->isVisible())
+                    tabsEnd = std::min(tabsEnd, arrow->x());
+            SCOPED_TRACE("current " + std::to_string(current) + ", bar " + std::to_string(bar->width()));
+            EXPECT_TRUE(close->isVisible());
+            EXPECT_GE(close->x(), 0);
+            EXPECT_LE(close->geometry().right(), tabsEnd - 1);
+            EXPECT_EQ(bar->childAt(close->geometry().center()), close);
         }
     }
 }

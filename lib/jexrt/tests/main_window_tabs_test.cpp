@@ -388,6 +388,18 @@ TEST_F(WithIdeCore, SplittingMovesTheCurrentTabAndMergingBringsAllBackInOrder) {
         << "no actor: an empty id; not split: no merge notice";
 }
 
+// The hidden window's tabs (the projects' executors run in them) tell the IDE's core nothing: its
+// views would let go of what the IDE's window shows (the property view its form's selection).
+TEST_F(WithIdeCore, TheHiddenWindowsTabsTellTheCoreNothing) {
+    std::unique_ptr<MainWindow> hidden(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Hidden));
+    messages.clear();
+    hidden->addTab(QString(), QIcon());
+    hidden->addTab(QString(), QIcon());
+    add(QStringLiteral("shown"));
+    const QStringList got = received(1);
+    EXPECT_EQ(got.filter(QStringLiteral("currentContextChanged")).size(), 1) << got.join(QLatin1Char('|')).toStdString();
+}
+
 // The previous generation's page stands for its address while its tab exists, also while it
 // moves between the groups.
 TEST_F(Tabs, APreviousGenerationTabMovesBetweenTheGroups) {

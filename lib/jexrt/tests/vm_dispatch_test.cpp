@@ -443,7 +443,8 @@ struct RepaintStop {
 class VmRepaint : public VmDispatch, public ::testing::WithParamInterface<RepaintStop> {};
 
 // The loop's only way out before its bound is the repaint request: the loop serves it at the
-// post-instruction work of its increment, and what the callback does stops the next step.
+// post-instruction work of its increment or at its backward jump, and what the callback does
+// stops the next step.
 TEST_P(VmRepaint, ALoopServesTheRepaintRequestAndStopsAtWhatItsCallbackDoes) {
     const RepaintStop& c = GetParam();
     // The abort repaints the shell's status itself: only the first repaint stops the loop.
@@ -470,7 +471,11 @@ INSTANTIATE_TEST_SUITE_P(
         RepaintStop{"ForLoopAborted", "var i = 0; for (var n = 0; n < 100000000; n++) i = n; i;", false},
         RepaintStop{"ForLoopFinishing", "var i = 0; for (var n = 0; n < 100000000; n++) i = n; i;", true},
         RepaintStop{"WhileLoopAborted", "var i = 0; while (i < 100000000) i++; i;", false},
-        RepaintStop{"WhileLoopFinishing", "var i = 0; while (i < 100000000) i++; i;", true}),
+        RepaintStop{"WhileLoopFinishing", "var i = 0; while (i < 100000000) i++; i;", true},
+        // Loops on short roads alone: their backward jumps serve the request.
+        RepaintStop{"ComparedJumpAborted", "var i = 0; while (i < 100000000) i = i + 1; i;", false},
+        RepaintStop{"PlainJumpAborted", "var i = 0; while (true) { i = i + 1; if (i > 100000000) break; } i;", false},
+        RepaintStop{"DoWhileFinishing", "var i = 0; do { i = i + 1; } while (i < 100000000); i;", true}),
     [](const ::testing::TestParamInfo<RepaintStop>& info) { return std::string(info.param.name); });
 
 } // namespace

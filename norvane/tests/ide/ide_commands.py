@@ -22,7 +22,7 @@ from ide_project import control, form_script, project_file, write
 from ide_screen import (CLASS_ROWS, CLASSES_TAB, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, LEFT_VIEW, PROPERTY_VIEW,
                         SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, Walk, box_shown, changed_from, click, close_box, closed,
                         contains, cornered, dark_pixels, drawn, inked, named_window, new_window, open_first_form,
-                        origin, painted, same, shift, text_lines, window_box, xdotool)
+                        origin, painted, same, same_shape, shift, text_lines, window_box, xdotool)
 
 # More places in the shell's window: the design surface's grid button; the project tree, with
 # the Form category open, scrolled to its end, where the Resource category is the third row from
@@ -119,10 +119,10 @@ def row_indents(image, box):
 
 def tree_top(walk, at, name, top, icon):
     """The screen with the project tree scrolled to its top: its first row shows a project's icon
-    in the icon's box as the screen `top` does."""
+    in the icon's box as the screen `top` does (its row current or not)."""
     xdotool("mousemove", *at(PROJECT_TREE))
     xdotool("click", "--repeat", 20, "--delay", 1, 4)
-    return walk.settled(name, lambda image: same(image, top, icon))
+    return walk.settled(name, lambda image: same_shape(image, top, icon))
 
 
 def project_run_by(pid):
@@ -297,7 +297,7 @@ def main():
         print("secondStartExit", walk.hand_over(other_project))
         walk.settled("handedOver", lambda image: not same(projects_before, image, tree))
         handed = tree_top(walk, at, "handedOverTop", opened, first_icon)
-        print("firstRowIconSame", "yes" if same(handed, projects_before, shift(FIRST_ICON, ox, oy)) else "no")
+        print("firstRowIconSame", "yes" if same_shape(handed, projects_before, shift(FIRST_ICON, ox, oy)) else "no")
         print("firstRowNameSame", "yes" if same(handed, projects_before, shift(FIRST_NAME, ox, oy)) else "no")
 
         # With the two projects open, F5 runs the project of the active document (the resource

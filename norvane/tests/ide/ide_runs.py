@@ -2,22 +2,27 @@
 """Runs from the IDE beside a script that never ends at design time, on the X display of the
 environment (1280 x 800), with a project that lies ready in the user's documents: two forms (one
 that prints and waits, one that prints and then keeps a processor busy) and a JEX file whose top
-level loops. Opened, the JEX file's design-time run is stopped at the limit and the status line
-says so; saved unchanged, it does not run again, and F5 then starts the program at once. While
-the program waits, the Eval pane answers what is typed into it, each answer below its question,
-a failure in red. The busy form run with Ctrl+F5 shows its print in the Output pane while it
-runs on, and the line stays after Stop. The JEX file changed and F5 again: the program starts at
-once, the file's design-time run waits for the program's end. The IDE closed ends with 0.
+level loops. Opened, the JEX file's design-time run says in the status line, while it holds the
+IDE, which file runs and when it is stopped; stopped at the limit, the status line says so;
+saved unchanged, it does not run again, and F5 then starts the program at once. While the
+program waits, the Eval pane answers what is typed into it, each answer below its question, a
+failure in red. The busy form run with Ctrl+F5 shows its print in the Output pane while it runs
+on, and the line stays after Stop. The JEX file changed and F5 again: the program starts and
+connects at once and Stop ends it; the file's design-time run waits for the program's end, and
+the Errors pane then lists the stopped run once (stopped twice), with its file. A new JEX file
+that loops, run with Ctrl+F5, asks for its file and starts at once too. The IDE closed ends
+with 0.
 One "key value" line per finding.
   ide_runs.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
 import subprocess
 import time
 
-from ide_lib import arguments_of, busy_threads, debuggee_of, wait_until, windows_of
+from ide_lib import arguments_of, busy_threads, debuggee_of, remaining, wait_until, windows_of
 from ide_project import form_script, project_file, write
-from ide_screen import (EVAL_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_TOOL, Walk, click, closed, cornered,
-                        dark_pixels, document_shown, inked, red_pixels, shift, text_lines, xdotool)
+from ide_screen import (ERRORS_TAB, EVAL_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_TOOL, Walk, changed_from,
+                        click, closed, cornered, dark_pixels, document_shown, drawn, error_rows, errors_shown, inked,
+                        new_window, red_pixels, same, saved_as_proposed, shift, text_lines, xdotool)
 
 # The JEX file loops at its top level, so also at design time; the forms' start-up code runs only
 # in the program.
@@ -25,17 +30,23 @@ LOOP = "var turns = 0;\nwhile (true) {\n\tturns = turns + 1;\n}\n"
 WAITS = form_script([], '\t\tprint("ready");\n')
 BUSY = form_script([], '\t\tprint("at work");\n\t\twhile (true) {\n\t\t}\n').replace("form1", "form2")
 # Places in the shell's window: the project tree's second form and its JEX File category with
-# its file (the JEX File category opened first), the JEX file's document tab, the Output pane's
-# Clear, the Eval pane's editor and list of questions; the status line.
+# its file (the JEX File category opened first), that category's name once the Form category is
+# open too, the JEX file's document tab, the Output pane's Clear, the Eval pane's editor and
+# list of questions; the status line; the File cell of the error view's first row.
 SECOND_FORM = (106, 232)
 JEX_EXPANDER = (30, 278)
 JEX_FILE = (106, 301)
+OPEN_JEX_FOLDER = (90, 324)
 JEX_TAB = (495, 55)
 OUTPUT_CLEAR = (19, 537)
 EVAL_EDITOR = (1100, 620)
 EVAL_QUESTIONS = (525, 560, 895, 735)
 STATUS_LINE = (5, 780, 960, 798)
 EDITOR_SPOT = (700, 300)
+ERROR_FILE = (476, 582, 512, 600)
+# A spot in the error view's first row; where the script tool bar shows the caret's line.
+ERROR_ROW_SPOT = (250, 591)
+CARET_PLACE = (880, 80, 930, 100)
 
 
 def output_shown(image, ox, oy):
@@ -57,6 +68,34 @@ def started_by(ide, window, key):
     xdotool("key", "--window", window, key)
     debuggee = wait_until(lambda: debuggee_of(ide.pid), 40)
     return debuggee, (time.monotonic() - began) if debuggee else None
+
+
+def running_status_ink(walk, ide, status, name, shown_before=0):
+    """The ink of the status line once it shows a text (another than the one of that ink that
+    it showed before) while a thread of the IDE runs (a design-time run holds it), the screen
+    kept as OUT_DIR/name.png; 0 when it showed none in time."""
+    deadline = time.monotonic() + remaining(30)
+    while time.monotonic() < deadline:
+        image = walk.grab()
+        ink = dark_pixels(image, status)
+        if inked(image, status, 20) and ink != shown_before and busy_threads(ide.pid):
+            walk.keep(name, image)
+            return ink
+    return 0
+
+
+def relayed(output, text):
+    """Whether the IDE logged the program's print of the text, as its Output pane shows it: a line
+    of the debug output without an actor's mark (the IDE's own design-time runs and the program's
+    own log lines name their actor)."""
+    return any("DbgL" in line and line.endswith(" " + text) and "[" not in line for line in list(output.lines))
+
+
+def connected(debuggee, began):
+    """The seconds from `began` until the program's window showed, which it shows only once the
+    IDE holds its debug session; None when it did not show."""
+    shown = wait_until(lambda: windows_of(debuggee), 40)
+    return round(time.monotonic() - began, 1) if shown else None
 
 
 def stopped(ide, window, debuggee, at):
@@ -91,9 +130,12 @@ def main():
         walk.settled(None, lambda image: True)
         xdotool("mousemove", *at(JEX_FILE), "click", "--repeat", 2, "--delay", 80, 1)
         status = shift(STATUS_LINE, ox, oy)
+        # While the run holds the IDE (its thread runs) the status line says so.
+        print("runningStatusInk", running_status_ink(walk, ide, status, "loopRunning"))
         opened = walk.settled("loopOpened", lambda image: document_shown(image, ox, oy) and inked(image, status, 20),
                               timeout=40)
-        print("stoppedStatusInk", dark_pixels(opened, status))
+        stopped_ink = dark_pixels(opened, status)
+        print("stoppedStatusInk", stopped_ink)
         # Saved unchanged: nothing runs again, the IDE is at rest at once.
         began = time.monotonic()
         xdotool("key", "ctrl+s")
@@ -147,18 +189,56 @@ def main():
         kept = walk.settled("afterStop", lambda image: True)
         print("afterStopOutputInk", dark_pixels(kept, shift(OUTPUT_TEXT, ox, oy), 180))
 
-        # The JEX file changed and not saved: F5 saves it and starts the program at once; the
-        # file's design-time run waits for the program's end.
+        # The JEX file changed and not saved: F5 saves it and starts the program, which connects,
+        # at once, and Stop ends it; the file's design-time run waits for the program's end.
         click(at(JEX_TAB))
         walk.settled(None, lambda image: document_shown(image, ox, oy))
         click(at(EDITOR_SPOT))
         xdotool("key", "ctrl+End")
         xdotool("type", "--delay", "20", "turns = 0;")
+        began = time.monotonic()
         debuggee, seconds = started_by(ide, window, "F5")
         print("changedRunStartSeconds", round(seconds, 1) if seconds is not None else "none")
-        if debuggee:
-            stopped(ide, window, debuggee, at)
-        # The file's run, stopped at the limit again, before the IDE is closed.
+        if not debuggee:
+            return
+        print("changedRunConnectSeconds", connected(debuggee, began))
+        print("changedStopped", stopped(ide, window, debuggee, at))
+        # Then the file runs at design time (the status line, which still names the last stop,
+        # says so) and is stopped at the limit again (the line says that as before): the Errors
+        # pane lists the stopped run once, with its file.
+        print("deferredRunningStatusInk", running_status_ink(walk, ide, status, "deferredRunning", stopped_ink))
+        walk.settled(None, lambda image: dark_pixels(image, status) == stopped_ink, timeout=30)
+        click(at(ERRORS_TAB))
+        listed = walk.settled("stoppedRunRow",
+                              lambda image: errors_shown(ox, oy)(image) and error_rows(image, ox, oy) > 0)
+        print("stoppedRunRows", error_rows(listed, ox, oy))
+        print("stoppedRunRowFileInk", dark_pixels(listed, shift(ERROR_FILE, ox, oy)))
+        # A double click on the row takes the caret from the file's top to where the run stood.
+        click(at(EDITOR_SPOT))
+        xdotool("key", "ctrl+Home")
+        caret_place = shift(CARET_PLACE, ox, oy)
+        at_top = walk.settled(None, lambda image: True)
+        xdotool("mousemove", *at(ERROR_ROW_SPOT), "click", "--repeat", 2, "--delay", 80, 1)
+        gone_to = walk.settled("stoppedRunOpened", changed_from(at_top, caret_place), timeout=5)
+        print("stoppedRunRowOpens", "no" if same(gone_to, at_top, caret_place) else "yes")
+
+        # A new JEX file that loops, run with Ctrl+F5: once given its file it starts at once.
+        click(at(OPEN_JEX_FOLDER), 3)
+        menu = new_window(ide, [window])
+        walk.settled(None, drawn(menu))
+        xdotool("key", "Down", "Return")
+        walk.settled(None, lambda image: document_shown(image, ox, oy))
+        xdotool("type", "--delay", "20", 'print("looping"); while (true) { }')
+        walk.settled(None, lambda image: True)
+        xdotool("key", "ctrl+F5")
+        print("newRunAsked", saved_as_proposed(walk))
+        began = time.monotonic()
+        printed = wait_until(lambda: relayed(output, "looping"), 40)
+        print("newRunPrintSeconds", round(time.monotonic() - began, 1) if printed else "none")
+        newcomer = debuggee_of(ide.pid)
+        if newcomer:
+            print("newStopped", stopped(ide, window, newcomer, at))
+        # Its design-time run, stopped at the limit, before the IDE is closed.
         walk.quiet(40)
         print("exit", closed(window, ide))
     finally:

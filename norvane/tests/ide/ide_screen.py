@@ -233,6 +233,19 @@ def box_shown(walk, title, name, window=None, key="Return"):
     return "shown"
 
 
+def new_project_asked(walk, at, name):
+    """The tool bar's New Project, the name typed into its dialog and Return: the dialog's window
+    (None when none showed), which the walk reports as "newProjectDialog"."""
+    click(at(NEW_PROJECT))
+    asked = named_window("Create an empty project")
+    print("newProjectDialog", "shown" if asked else "none")
+    if asked:
+        walk.settled(None, drawn(asked))
+        xdotool("type", "--delay", "20", name)
+        xdotool("key", "Return")
+    return asked
+
+
 def saved_as_proposed(walk):
     """Saves under the proposed name in the Save As dialog that the step opened: "shown", or
     "none" when no dialog showed."""
@@ -306,6 +319,14 @@ def new_window(process, known, timeout=10):
 def same(first, second, box):
     """Whether two screens show the same in the box."""
     return first.crop(box).tobytes() == second.crop(box).tobytes()
+
+
+def same_shape(first, second, box, level=120):
+    """Whether two screens show the same dark pixels (darker than the level) in the box: an icon's
+    outline, whether its row is current (drawn on the selection's colour, the icon tinted) or not."""
+    def dark(image):
+        return [value < level for value in image.crop(box).convert("L").getdata()]
+    return dark(first) == dark(second)
 
 
 def changed_from(before, box):

@@ -21,9 +21,9 @@ import time
 
 from ide_lib import box_of, debuggee_of, end_child, ticks, wait_until
 from ide_screen import (CLASSES_TAB, CLASS_ROWS, CLEAR_ERRORS, DESIGN_TAB, ERRORS_TAB, EVAL_TAB, FORM_FILE, FORM_FOLDER,
-                        FORM_ROW_NAME, FORM_TAB_TITLE, LEFT_VIEW, NEW_PROJECT, OUTPUT_TAB, OUTPUT_TEXT, SCRIPT_TAB,
-                        STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, box_shown, changed_from, click, closed, contains,
-                        dark_pixels, document_shown, drawn, error_rows, errors_shown, inked, listed, named_window,
+                        FORM_ROW_NAME, FORM_TAB_TITLE, LEFT_VIEW, OUTPUT_TAB, OUTPUT_TEXT, SCRIPT_TAB, STOP_BUTTON,
+                        STOP_TOOL, TOOL_BAR, Walk, box_shown, changed_from, click, closed, contains, dark_pixels,
+                        document_shown, drawn, error_rows, errors_shown, inked, listed, named_window, new_project_asked,
                         new_window, open_first_form, origin, red_pixels, same, saved_as_proposed, shift, text_of,
                         type_title, window_box, window_named, xdotool, yellow_pixels)
 
@@ -179,12 +179,7 @@ def main():
         print("notFound", "yes" if any("[404]" in line for line in output.lines) else "no")
 
         # A new project from the tool bar: the dialog asks for its name only.
-        click(at(NEW_PROJECT))
-        asked = named_window("Create an empty project")
-        print("newProjectDialog", "shown" if asked else "none")
-        walk.settled(None, drawn(asked))
-        xdotool("type", "--delay", "20", "Walk")
-        xdotool("key", "Return")
+        new_project_asked(walk, at, "Walk")
         folder = os.path.join(walk.home, "Documents", "Walk")
         project = os.path.join(folder, "Walk.qdp")
         print("project", "made" if wait_until(lambda: os.path.exists(project), 10) else "none")

@@ -14,9 +14,9 @@ import os
 
 from ide_lib import box_of, debuggee_of, wait_until, windows_of
 from ide_project import control, form_script, project_file, write
-from ide_screen import (NEW_PROJECT, TOOL_BAR, Walk, box_shown, changed_from, click, close_box, closed, contains,
-                        dark_pixels, document_shown, drawn, inked, listed, named_window, new_window, saved_as_proposed,
-                        shift, text_of, window_box, window_named, xdotool)
+from ide_screen import (TOOL_BAR, Walk, box_shown, changed_from, click, close_box, closed, contains, dark_pixels,
+                        document_shown, drawn, inked, listed, named_window, new_project_asked, new_window,
+                        saved_as_proposed, shift, text_of, window_box, window_named, xdotool)
 
 # Where the window is moved and how large it is made before it is closed.
 MOVED_TO = (40, 30)
@@ -77,13 +77,8 @@ def main():
             print(name + "Ink", dark_pixels(screen, status))
 
         # A project name holding "/" is refused in the dialog: no folder is made.
-        xdotool("mousemove", ox + NEW_PROJECT[0], oy + NEW_PROJECT[1], "click", 1)
-        asked = named_window("Create an empty project")
-        print("newProjectDialog", "shown" if asked else "none")
+        asked = new_project_asked(walk, lambda place: (ox + place[0], oy + place[1]), "my/app")
         if asked:
-            walk.settled(None, drawn(asked))
-            xdotool("type", "--delay", "20", "my/app")
-            xdotool("key", "Return")
             print("slashRefused", box_shown(walk, "^Quillon$", "slashRefused"))
             xdotool("windowfocus", "--sync", asked)
             # The name of the project the documents folder holds: a box offers to open it;

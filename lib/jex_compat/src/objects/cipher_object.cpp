@@ -14,6 +14,7 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/actor_context.h>
 
 namespace jex::objects::compatible {
 

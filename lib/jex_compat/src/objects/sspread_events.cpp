@@ -12,6 +12,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/actor_context.h>
 
 #include <QGuiApplication>
 

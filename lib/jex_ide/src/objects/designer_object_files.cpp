@@ -140,14 +140,15 @@ Variant DesignerObject::fncGetFileInfo(std::vector<Variant>&& args) {
     return made;
 }
 
-// A current tab without resource id or path has nothing to save: done.
-Variant DesignerObject::fncSaveCurrentFile(std::vector<Variant>&&) {
+// A current tab without resource id or path has nothing to save: done. Without `build` the
+// saved script's design-time run waits for buildDeferredFiles.
+Variant DesignerObject::fncSaveCurrentFile(std::vector<Variant>&& args) {
     MainWindow* window = mainWindow();
     if (!window)
         return Primitive::Boolean(false);
     const symbol_t id = window->currentResourceId();
     if (!id.empty())
-        return Primitive::Boolean(window->saveFile(id));
+        return Primitive::Boolean(window->saveFile(id, args.empty() || args[0].toBoolean()));
     const QString path = window->currentPath();
     return Primitive::Boolean(path.isEmpty() || window->saveFile(path));
 }
@@ -169,10 +170,16 @@ Variant DesignerObject::fncSaveFileAs(std::vector<Variant>&& args) {
     return Primitive::String(string_t(path));
 }
 
-// Without `build` the saved scripts' design-time runs wait for the end of the program started next.
+// Without `build` the saved scripts' design-time runs wait for buildDeferredFiles.
 Variant DesignerObject::fncSaveAllFile(std::vector<Variant>&& args) {
     MainWindow* window = mainWindow();
     return Primitive::Boolean(window && window->saveAllFile(args.empty() || args[0].toBoolean()));
+}
+
+Variant DesignerObject::fncBuildDeferredFiles(std::vector<Variant>&&) {
+    if (MainWindow* window = mainWindow())
+        window->buildDeferredScripts();
+    return Variant();
 }
 
 Variant DesignerObject::fncCloseFile(std::vector<Variant>&& args) {

@@ -242,8 +242,10 @@ Variant DesignerObject::fncAddDescriptions(std::vector<Variant>&& args) {
     auto* texts = static_cast<core::MapObject*>(entry.object());
 
     QHash<QString, QString> table;
+    // The texts are written for the reference pages, where backticks mark code; F1, the class
+    // view and the property view show them as plain text.
     const auto describe = [texts, &table](const QString& key, const QJsonValue& text) {
-        const QString value = text.toString();
+        const QString value = text.toString().remove(QLatin1Char('`'));
         texts->setMapElement(string_t(key), Variant(Primitive::String(string_t(value))));
         table.insert(key, value);
     };

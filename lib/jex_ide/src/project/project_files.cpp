@@ -528,6 +528,9 @@ bool createProjectFile(const ProjectViewHooks& hooks, const QString& name, const
         hooks.projectStructureChanged();
     if (hooks.projectAdded)
         hooks.projectAdded(path);
+    // Found again: the scripts' handlers of the signals may have released it.
+    if (QFilterTreeWidgetItem* shown = findProjectItem(*hooks.tree, path))
+        showProjectItem(*hooks.tree, shown);
     return true;
 }
 
@@ -546,6 +549,9 @@ bool openProjectFile(const ProjectViewHooks& hooks, const QString& path) {
     applyReferences(hooks, project, project->data(0, ItemRole::References).toList(), false);
     if (hooks.projectAdded)
         hooks.projectAdded(path);
+    // Found again: the scripts' handlers of the signals may have released it.
+    if (QFilterTreeWidgetItem* shown = findProjectItem(*hooks.tree, path))
+        showProjectItem(*hooks.tree, shown);
     return true;
 }
 

@@ -102,6 +102,12 @@ QFilterTreeWidgetItem* findProjectItem(const QFilterTreeWidget& tree, const QStr
     return nullptr;
 }
 
+void showProjectItem(QFilterTreeWidget& tree, QFilterTreeWidgetItem* project) {
+    tree.setCurrentItem(project);
+    tree.expandItem(project);
+    tree.scrollToItem(project, QAbstractItemView::PositionAtTop);
+}
+
 QList<QFilterTreeWidgetItem*> findItemsByRole(QFilterTreeWidgetItem* item, int role, const QVariant& value) {
     QList<QFilterTreeWidgetItem*> found;
     if (!item)

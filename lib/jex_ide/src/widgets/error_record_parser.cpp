@@ -40,6 +40,7 @@ ErrorRecordFields parseIdeMessage(const QString& message) {
     static const QRegularExpression compilerPlaced(QStringLiteral(R"((Compiler-[^ ]+) (.*)\[\s*([0-9]+),\s*([0-9]+)\])"));
     static const QRegularExpression compilerSource(QStringLiteral(R"(^\w+\(([^,]+),)"));
     static const QRegularExpression coded(QStringLiteral(R"(([a-zA-Z:]+-[0-9]+:[0-9]+) (.+))"));
+    static const QRegularExpression errorCode(QStringLiteral(R"(^[a-zA-Z:]+-[0-9]+:[0-9]+$)"));
     static const QRegularExpression located(QStringLiteral(R"((.+) - ([^\[]+)\[([^,]+),([^\]]+))"));
 
     // Every record of the IDE's becomes a row, at worst with its whole text.
@@ -51,7 +52,10 @@ ErrorRecordFields parseIdeMessage(const QString& message) {
         setErrorLocation(fields, m.captured(4), m.captured(5), m.captured(6));
         return fields;
     }
-    if (const QRegularExpressionMatch m = exception.match(message); m.hasMatch()) {
+    // An exception's text begins with its code; a text of the IDE's own over a frame is the
+    // designer's shape below.
+    if (const QRegularExpressionMatch m = exception.match(message);
+        m.hasMatch() && errorCode.match(m.captured(1)).hasMatch()) {
         fields.code = m.captured(1);
         // The innermost frame's function names where it happened, unless the designer ran it.
         const QString function = m.captured(3);

@@ -4,6 +4,7 @@
 #include <jex_ide/widgets/qjex_search_view.h>
 
 #include <QAction>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -204,12 +205,24 @@ void QJEXSearchView::buildResultTree() {
     // The style's minimum section would widen the narrow column-number column.
     mTree->header()->setMinimumSectionSize(32);
     mTree->setColumnWidth(0, 88);
-    mTree->setColumnWidth(1, 32);
+    fitIndexColumn();
+    mTree->header()->installEventFilter(this);
     mTree->setIndentation(12);
     mTree->setAllColumnsShowFocus(true);
     if (auto* delegate = qobject_cast<QFilterTreeItemDelegate*>(mTree->itemDelegate()))
         delegate->setHtmlTextColumn(2);
     mTree->setStyleSheet(QLatin1String(kResultTreeSheet));
+}
+
+void QJEXSearchView::fitIndexColumn() {
+    constexpr int narrow = 32;
+    mTree->setColumnWidth(1, std::max(narrow, mTree->header()->sectionSizeHint(1)));
+}
+
+bool QJEXSearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (mTree && watched == mTree->header() && event->type() == QEvent::FontChange)
+        fitIndexColumn();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QJEXSearchView::SearchOption QJEXSearchView::options() const {

@@ -59,20 +59,22 @@ QNewProjectDialog::QNewProjectDialog(QWidget* parent) : QDialog(parent) {
     connect(mFolder, &QLineEdit::textEdited, this, &QNewProjectDialog::pathEdited);
 }
 
+// Blanks at the ends of a name or folder are dropped: "Spare " would make a look-alike twin of
+// the project "Spare" beside it.
 QString QNewProjectDialog::projectName() const {
-    return mName->text();
+    return mName->text().trimmed();
 }
 
 QString QNewProjectDialog::folder() const {
-    return mFolder->text();
+    return mFolder->text().trimmed();
 }
 
 QString QNewProjectDialog::projectFile() const {
-    return QDir::fromNativeSeparators(mFolder->text()) + QLatin1Char('/') + mName->text() + QStringLiteral(".qdp");
+    return QDir::fromNativeSeparators(folder()) + QLatin1Char('/') + projectName() + QStringLiteral(".qdp");
 }
 
 void QNewProjectDialog::nameEdited(const QString& text) {
-    mFolder->setText(mBaseFolder + text);
+    mFolder->setText(mBaseFolder + text.trimmed());
 }
 
 void QNewProjectDialog::pathEdited(const QString& text) {
@@ -93,13 +95,13 @@ void QNewProjectDialog::clicked(bool) {
 
 void QNewProjectDialog::accept() {
     const QString title = QStringLiteral("Quillon");
-    if (mName->text().isEmpty() || mFolder->text().isEmpty()) {
+    if (projectName().isEmpty() || folder().isEmpty()) {
         showMessageBox(this, QMessageBox::Critical, title, tr("Input field is empty"));
         return;
     }
     // The name becomes the project file's name in the folder: a separator in it would make
     // folders of its parts.
-    const QString name = mName->text();
+    const QString name = projectName();
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".") ||
         name == QLatin1String("..")) {
         showMessageBox(this, QMessageBox::Critical, title,
@@ -107,7 +109,7 @@ void QNewProjectDialog::accept() {
                           "\"..\""));
         return;
     }
-    if (QDir::isRelativePath(QDir::fromNativeSeparators(mFolder->text()))) {
+    if (QDir::isRelativePath(QDir::fromNativeSeparators(folder()))) {
         showMessageBox(this, QMessageBox::Critical, title, tr("Invalid path"));
         return;
     }

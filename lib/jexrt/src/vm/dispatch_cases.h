@@ -4,9 +4,10 @@
 // interpreter's own, over a frame (interpreter.cpp), and the one of calls in a window
 // (interpreter_window.cpp). A loop that includes this names its state as both do: `stack`,
 // `vars`, `code`, `ip`, `d`, `framePc`, `compat`, the tests `below`, `atMost`, `above` and
-// `atLeast`, and `leave(ip)`, what an abort on a backward jump returns. A road that does not
-// take its instruction leaves the switch (`break`) with nothing done, for the loop to run it
-// another way. Both loops ask alike whether post-instruction work waits.
+// `atLeast`, and `JEX_AFTER_STEP`, what a step whose post-instruction work waits runs (so does a
+// backward jump when the abort or the shell's repaint waits). A road that does not take its
+// instruction leaves the switch (`break`) with nothing done, for the loop to run it another way.
+// Both loops ask alike whether post-instruction work waits.
 
 #include "dispatch_roads.h"
 #include "fast_operands.h"
@@ -79,8 +80,8 @@ namespace jex::vm {
 #define JEX_COMPARISON_AND_JUMP(Right, Left, test)                                                             \
     if (compat || !compareIntegersAndJump<Right, Left>(stack, vars, d, ip, test))                             \
         break;                                                                                                 \
-    if (ip <= &d && aborted())                                                                                 \
-        return leave(ip);                                                                                      \
+    if (ip <= &d && stopsOrRepaints())                                                                         \
+        JEX_AFTER_STEP;                                                                                        \
     continue
 
 // A plain LOAD when the three instructions do not take their short road together: never the
@@ -100,8 +101,8 @@ namespace jex::vm {
             break;                                                                                             \
         if (condition == (sense)) {                                                                            \
             ip += d.operand0;                                                                                  \
-            if (d.operand0 < 0 && aborted())                                                                   \
-                return leave(ip);                                                                              \
+            if (d.operand0 < 0 && stopsOrRepaints())                                                           \
+                JEX_AFTER_STEP;                                                                                \
         }                                                                                                      \
         continue;                                                                                              \
     }
@@ -196,12 +197,12 @@ JEX_CASE(Pop)                                                                   
         break;                                                                                                \
     stack.pop_back();                                                                                         \
     continue;                                                                                                 \
-/* Jumps whose targets lie in the section (dispatch_roads.cpp): the abort is looked at */                     \
-/* on those that go backwards. */                                                                             \
+/* Jumps whose targets lie in the section (dispatch_roads.cpp): the abort and the shell's */                \
+/* repaint are looked at on those that go backwards. */                                                       \
 JEX_CASE(Jump)                                                                                              \
     ip += d.operand0;                                                                                         \
-    if (d.operand0 < 0 && aborted())                                                                          \
-        return leave(ip);                                                                                     \
+    if (d.operand0 < 0 && stopsOrRepaints())                                                                  \
+        JEX_AFTER_STEP;                                                                                       \
     continue;                                                                                                 \
 /* Apart, so that the loop keeps no road beyond the dispatch's own table jump. */                             \
 JEX_CASE(Jt)                                                                                                \
@@ -230,8 +231,8 @@ JEX_CASE(JumpIncrement) {                                                       
     const RegisterInstruction& step = ip[d.operand0];                                                         \
     if (!incrementInPlace(stack, vars, step)) {                                                               \
         ip += d.operand0;                                                                                     \
-        if (d.operand0 < 0 && aborted())                                                                      \
-            return leave(ip);                                                                                 \
+        if (d.operand0 < 0 && stopsOrRepaints())                                                              \
+            JEX_AFTER_STEP;                                                                                   \
         continue;                                                                                             \
     }                                                                                                         \
     ip += d.operand0 + 1;                                                                                     \

@@ -275,9 +275,6 @@ void Interpreter::dispatch() {
         if (*framePc >= mCodeSize)
             return;
         const RegisterInstruction* ip = code + *framePc;
-        const auto leave = [code, framePc](const RegisterInstruction* at) {
-            *framePc = static_cast<std::uint32_t>(at - code);
-        };
         // No road leads to the section's end (dispatch_roads.cpp): only after a handler or a call
         // does the loop look whether the counter left the section.
         // What follows a step whose post-instruction work waits: the counter written, the work run.

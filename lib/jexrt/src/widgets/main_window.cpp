@@ -232,6 +232,11 @@ QString MainWindow::statusMessage() const {
     return mStatusBar ? mStatusBar->currentMessage() : QString();
 }
 
+void MainWindow::paintStatusLine() {
+    if (mStatusBar && mStatusBar->isVisible())
+        mStatusBar->repaint();
+}
+
 void MainWindow::showPassingMessage(const QString& text) {
     if (!text.isEmpty()) {
         mPassingMessage = text;

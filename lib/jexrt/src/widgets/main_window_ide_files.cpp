@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <utility>
 
@@ -300,9 +301,9 @@ bool MainWindow::saveFile(const QString& path) {
     return document && document->save(true);
 }
 
-bool MainWindow::saveFile(const symbol_t& id) {
+bool MainWindow::saveFile(const symbol_t& id, bool build) {
     IdeManagedWidget* document = findIdeManagedWidget(id);
-    return document && document->save(true);
+    return document && saveDocument(*document, true, build);
 }
 
 bool MainWindow::saveFileAs(const symbol_t& id, QString& path) {
@@ -324,17 +325,28 @@ bool MainWindow::saveFileAs(QString& path) {
     return true;
 }
 
+bool MainWindow::saveDocument(IdeWidget& document, bool force, bool build) {
+    auto* script = build ? nullptr : qobject_cast<IdeScriptWidget*>(&document);
+    if (script)
+        script->setBuildsDeferred(true);
+    const bool saved = document.save(force);
+    if (script)
+        script->setBuildsDeferred(false);
+    return saved;
+}
+
 bool MainWindow::saveAllFile(bool build) {
     bool all = true;
-    for (IdeWidget* document : documents<IdeWidget>()) {
-        auto* script = build ? nullptr : qobject_cast<IdeScriptWidget*>(document);
-        if (script)
-            script->setBuildsDeferred(true);
-        all = document->save(false) && all;
-        if (script)
-            script->setBuildsDeferred(false);
-    }
+    for (IdeWidget* document : documents<IdeWidget>())
+        all = saveDocument(*document, false, build) && all;
     return all;
+}
+
+// Queued: a run may hold the GUI thread for the design-time limit, and what the caller changed
+// (the tool bar at a program's end) is painted first.
+void MainWindow::buildDeferredScripts() {
+    for (IdeScriptWidget* script : documents<IdeScriptWidget>())
+        QTimer::singleShot(0, script, [script] { script->buildDeferred(); });
 }
 
 void MainWindow::backupAllFiles() {

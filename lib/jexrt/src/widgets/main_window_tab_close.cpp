@@ -15,6 +15,7 @@
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/widgets/actor_holder.h>
+#include <jexrt/widgets/ide_ui_widget.h>
 #include <jexrt/widgets/ide_widget.h>
 #include <jexrt/widgets/norvane_v_widget.h>
 #include <jexrt/widgets/tab_area.h>
@@ -124,10 +125,15 @@ void MainWindow::onTabCurrentChangedImpl(QTabWidget* group, int index) {
         document->onGotCurrent();
     if (tabGroupsExists() && group != mActiveGroup)
         mActiveGroup = group;
+    // The hidden window's tabs (the projects' executors, say) are nothing the IDE's views show.
+    if (mMode == WindowMode::Hidden)
+        return;
     const ActorAddress address = index < 0 ? ActorAddress() : tabIndex2ActorAddr(group, index);
+    // A form shown on its design surface: the property view shows its selection again.
+    const auto* form = qobject_cast<const IdeUiWidget*>(group->widget(index));
     sendDesignerMessage({{sym(u"command"), std::any(string_t(u"currentContextChanged"))},
-                         {sym(u"contextId"),
-                          std::any(address.isNull() ? string_t() : string_t(address.toString()))}});
+                         {sym(u"contextId"), std::any(address.isNull() ? string_t() : string_t(address.toString()))},
+                         {sym(u"designMode"), std::any(form && form->isDesignTabCurrent())}});
 }
 
 void MainWindow::onTabCloseRequested(int index) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QToolButton>
 
 namespace jex {
@@ -64,7 +65,15 @@ void QJEXTabBar::tabLayoutChange() {
 
 QSize QJEXTabBar::tabSizeHint(int index) const {
     QSize hint = QTabBar::tabSizeHint(index);
-    if (!mAdderButton || mAdderButton->isHidden() || shape() != QTabBar::RoundedNorth)
+    if (shape() != QTabBar::RoundedNorth)
+        return hint;
+    // No tab is wider than the room the scroll buttons leave: scrolled to, a tab then shows
+    // whole, its close box too, in a narrow group as well.
+    const int scrolled = width() - 2 * style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, this) -
+                         adderReserve();
+    if (scrolled > 0 && hint.width() > scrolled)
+        hint.setWidth(scrolled);
+    if (!mAdderButton || mAdderButton->isHidden())
         return hint;
     int tabsWidth = 0;
     for (int i = 0; i < count(); ++i)
@@ -79,7 +88,7 @@ QSize QJEXTabBar::tabSizeHint(int index) const {
 }
 
 int QJEXTabBar::adderReserve() const {
-    return mAdderButton ? height() : 0;
+    return mAdderButton && !mAdderButton->isHidden() ? height() : 0;
 }
 
 void QJEXTabBar::placeAdderButton() {

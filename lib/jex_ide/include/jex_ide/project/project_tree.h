@@ -73,6 +73,9 @@ QFilterTreeWidgetItem* projectItemOf(QFilterTreeWidgetItem* item);
 QDir projectFolder(const QFilterTreeWidgetItem* item);
 // The first top-level item whose path names the same file.
 QFilterTreeWidgetItem* findProjectItem(const QFilterTreeWidget& tree, const QString& projectPath);
+// A project just opened or made: the tree's current item, open and at the tree's top, wherever
+// it was sorted among the projects already open.
+void showProjectItem(QFilterTreeWidget& tree, QFilterTreeWidgetItem* project);
 // The item and every item below it, parents first, whose data under the role equals the value
 // (paths compared by isSameProjectPath).
 QList<QFilterTreeWidgetItem*> findItemsByRole(QFilterTreeWidgetItem* item, int role, const QVariant& value);

@@ -121,10 +121,16 @@ public slots:
     void performOnPrevious();
     void performOnNext();
 
+protected:
+    // The header's font changes (the pane's font): the number columns fit their headings again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildSearchRow();
     QWidget* buildOptionArea();
     void buildResultTree();
+    // The column-number column as wide as its narrow default or its heading, whichever is wider.
+    void fitIndexColumn();
     static void pushHistory(QStringListModel* history, const QString& text);
     // Steps one item forward or back in pre-order and handles it like a double click.
     void step(bool forward);

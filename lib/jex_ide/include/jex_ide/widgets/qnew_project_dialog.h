@@ -18,8 +18,9 @@ class QNewProjectDialog : public QDialog {
 public:
     explicit QNewProjectDialog(QWidget* parent = nullptr);
 
+    // The name as typed, without blanks at its ends.
     QString projectName() const;
-    // The folder as typed, in native separators.
+    // The folder as typed, in native separators, without blanks at its ends.
     QString folder() const;
     // The designer project file the fields name: the folder, "/", the name and ".qdp".
     QString projectFile() const;

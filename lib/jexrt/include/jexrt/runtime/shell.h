@@ -132,6 +132,9 @@ public:
     void unregisterForceRepaintCallback(CallbackId id);
     // On the GUI thread only; elsewhere nothing.
     void forceRepaint();
+    // Asks running script code for a forced repaint at its next check, now rather than at the
+    // interval's next tick; any thread.
+    void requestRepaint();
     // The actor byte whose repaint bit the timer raises with each request (none: null), so
     // that running script code finds the request by its one test of that byte.
     void signalRepaintsTo(SlowRoad* slowRoad);

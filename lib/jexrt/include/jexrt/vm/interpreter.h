@@ -534,6 +534,9 @@ private:
     bool attendSlowRoad();
     // The engine aborted or the actor finishing: one test of the actor's slow-road byte.
     bool aborted() const noexcept { return mSlowRoad.any(SlowRoad::kStops); }
+    // That, or the shell asks for a repaint: the same one test, made on backward jumps, so that
+    // a loop that runs on short roads alone still lets the shell paint its windows.
+    bool stopsOrRepaints() const noexcept { return mSlowRoad.any(SlowRoad::kStops | SlowRoad::kRepaint); }
     // Its first two, when the actor's safe-point flag is up.
     void runSafePointWork();
     // The broken invariants that carry the frame's text.

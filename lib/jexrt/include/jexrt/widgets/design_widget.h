@@ -388,6 +388,8 @@ private:
     void onRebuiltScript();
     // Undoes (or redoes) the script pane's last edit and rebuilds the design from the text.
     void replayEditorHistory(bool forward);
+    // The path names, as the selection names them, of the objects the surface shows.
+    std::set<string_t> designedPathNames() const;
     bool executeJex(const string_t& code, bool showErrors);
     void clearAllObjects();
     void moveSelectedItems(int dx, int dy, bool resize);

@@ -58,10 +58,12 @@ public:
     const QStringList& references() const noexcept { return mReferences; }
     const QString& targetProduct() const noexcept { return mTargetProduct; }
     void setMaxStackDepth(std::size_t depth);
-    // While deferred, the builds that saves ask for wait until the program the IDE debugs has
-    // ended (or until a later save or request builds anyway): the saves made to start a
-    // program must not hold its start up with design-time runs.
+    // While deferred, the builds that saves ask for wait for `buildDeferred` (or a later save or
+    // request that builds anyway): the saves made to start a program must not hold its start up
+    // with design-time runs, which wait for its end.
     void setBuildsDeferred(bool deferred);
+    // Makes the build that a deferred save left, if any.
+    void buildDeferred();
     // Adds "command" and the design-time actor's "contextId"; nothing without that actor.
     void sendDownStreamMessage(const string_t& command, std::unordered_map<symbol_t, std::any>&& message);
 
@@ -129,8 +131,6 @@ private:
     void reportRunError(const std::shared_ptr<jex_exception_info>& info);
     // The file's name, or the document's while it has none, for messages.
     QString shownName() const;
-    // Makes the build that was left for the end of the debugged program.
-    void buildOwed();
     // Why the build failed, where the user looks: the log's Ide category, which the error view
     // lists, and the main window's status line.
     void reportBuildFailure(const string_t& text);
@@ -147,9 +147,11 @@ private:
     QString mBuiltScript;
     // The text whose last run failed or was stopped; null when the last run succeeded.
     QString mFailedRunScript;
+    // The last build that compiled or ran anything failed (its rows are listed, not the ones of
+    // the text built before).
+    bool mLastBuildFailed = false;
     bool mBuildsDeferred = false;
     bool mBuildOwed = false;
-    bool mWatchingDebugEnd = false;
     // The failure this document put in the status line; empty when none.
     QString mShownFailure;
     // The URL the last build compiled under.

@@ -86,6 +86,9 @@ public:
     // The status line's text (a document's failed build says why there); empty clears it.
     void showStatusMessage(const QString& text);
     QString statusMessage() const;
+    // Paints the status line now: while script code holds the GUI thread (a design-time run)
+    // nothing else paints it.
+    void paintStatusLine();
     // What an IDE command says in passing (it found nothing to act on). It holds until another
     // takes its place, the current tab changes, a document is saved or an empty text says it no
     // longer holds; a document's build failure shown since stays.
@@ -251,13 +254,17 @@ public:
     bool getEditingData(const symbol_t& id, QPair<QByteArray, QString>& data);
     bool setEditingData(const symbol_t& id, const QByteArray& data);
     bool saveFile(const QString& path);
-    bool saveFile(const symbol_t& id);
+    // Without `build` the document's design-time run is left as `saveAllFile` leaves it.
+    bool saveFile(const symbol_t& id, bool build = true);
     // Asks for the new path; true also when the user cancels.
     bool saveFileAs(QString& path);
     bool saveFileAs(const symbol_t& id, QString& path);
     // Saves every changed document; without `build` the design-time runs of the saved scripts
-    // wait until the program the IDE debugs next has ended (a program's start saves so).
+    // wait for `buildDeferredScripts` (a program's start saves so: the runs wait for its end).
     bool saveAllFile(bool build = true);
+    // Makes the design-time runs that the saves without build left, once what is pending has
+    // been painted.
+    void buildDeferredScripts();
     void backupAllFiles();
     bool closeFile(const symbol_t& id);
     // Closes every document of the project, or none when one of them refuses.
@@ -354,6 +361,9 @@ private slots:
 private:
     // The debug log line of a step of the window's life, naming the window by its address.
     void logLifeStep(const char16_t* step) const;
+    // Saves the document; without `build` a script's design-time run waits for
+    // `buildDeferredScripts`.
+    bool saveDocument(IdeWidget& document, bool force, bool build);
     void buildMainMenu();
     QTabWidget* makeTabGroup();
     // Puts the page into a tab of the group, with its icon label, and makes it current; a page

@@ -28,6 +28,13 @@ void Shell::signalRepaintsTo(SlowRoad* slowRoad) {
         mSlowRoad->raise(SlowRoad::kRepaint);
 }
 
+void Shell::requestRepaint() {
+    const std::lock_guard<std::mutex> lock(mStopMutex);
+    mRepaintRequest = true;
+    if (mSlowRoad)
+        mSlowRoad->raise(SlowRoad::kRepaint);
+}
+
 void Shell::runRepaintIntervalTimer() {
     using Clock = std::chrono::steady_clock;
     std::optional<Clock::time_point> lastRaised;

@@ -148,6 +148,7 @@ void DesignWidget::redo() {
 }
 
 void DesignWidget::replayEditorHistory(bool forward) {
+    const std::set<string_t> before = designedPathNames();
     clearAllObjects();
     ICodeEditor* editor = host()->designCodeEditor();
     if (forward)
@@ -159,8 +160,31 @@ void DesignWidget::replayEditorHistory(bool forward) {
         emit compileFailed();
         return;
     }
+    // What the step brought back (a control pasted, or deleted, before) is selected, as the
+    // edit that made it left it selected; otherwise the selection stays.
+    std::vector<string_t> brought;
+    for (const string_t& name : designedPathNames())
+        if (!before.count(name))
+            brought.push_back(name);
+    if (!brought.empty())
+        mSelectedPathNames = std::move(brought);
     setup(nullptr, true);
     onRebuiltScript();
+}
+
+std::set<string_t> DesignWidget::designedPathNames() const {
+    std::set<string_t> names;
+    ActorContext* context = designContext();
+    const Object root = context ? context->rootObject() : Object();
+    if (!root)
+        return names;
+    root->enumDescendant(
+        [&names](const IJEXObject::LocalReference& object) {
+            if (DesignUtils::isDesignVisible(object))
+                names.insert(object->makePathName(false));
+        },
+        IJEXObject::EnumChildrenMode::SkipArrayHolders | IJEXObject::EnumChildrenMode::WithArrayElements);
+    return names;
 }
 
 QString DesignWidget::trimLastArrayElement(const QString& path) {

@@ -1,15 +1,24 @@
 #include "design_run_deadline.h"
 
+#include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/slow_road.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace jex {
 
-DesignRunDeadline::DesignRunDeadline(SlowRoad& slowRoad, int milliseconds)
-    : mWatcher([this, &slowRoad, milliseconds] {
+DesignRunDeadline::DesignRunDeadline(SlowRoad& slowRoad, Shell& shell, int milliseconds, int repaintAfter)
+    : mWatcher([this, &slowRoad, &shell, milliseconds, repaintAfter] {
           std::unique_lock<std::mutex> lock(mMutex);
-          if (mDone.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return mFinished; }))
+          const auto started = std::chrono::steady_clock::now();
+          const auto finished = [this] { return mFinished; };
+          if (repaintAfter < milliseconds) {
+              if (mDone.wait_until(lock, started + std::chrono::milliseconds(std::max(repaintAfter, 0)), finished))
+                  return;
+              shell.requestRepaint();
+          }
+          if (mDone.wait_until(lock, started + std::chrono::milliseconds(milliseconds), finished))
               return;
           mExpired = true;
           slowRoad.raise(SlowRoad::kAborted);

@@ -3,7 +3,8 @@
 // A time limit on one run of script code on the GUI thread: a watcher thread raises the
 // actor's abort bit when the time is up, which the interpreter finds at its next instruction
 // check. The run cannot be stopped from its own thread, as it does not return to the event
-// loop while it runs.
+// loop while it runs. A moment into the run the watcher asks the actor's shell for a repaint,
+// so that the GUI thread, held by the run, paints what it shows meanwhile (the status line).
 
 #include <condition_variable>
 #include <mutex>
@@ -11,11 +12,13 @@
 
 namespace jex {
 
+class Shell;
 class SlowRoad;
 
 class DesignRunDeadline {
 public:
-    DesignRunDeadline(SlowRoad& slowRoad, int milliseconds);
+    // The repaint is asked for after `repaintAfter` milliseconds, when the run still goes.
+    DesignRunDeadline(SlowRoad& slowRoad, Shell& shell, int milliseconds, int repaintAfter);
     // Ends the watcher; a run that ended in time is not aborted afterwards.
     ~DesignRunDeadline();
     DesignRunDeadline(const DesignRunDeadline&) = delete;

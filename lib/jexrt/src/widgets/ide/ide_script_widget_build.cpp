@@ -7,13 +7,13 @@
 
 #include "../designer_message.h"
 #include "design_run_deadline.h"
+#include "design_run_notice.h"
 
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_manager.h>
-#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jexvm_actor.h>
@@ -40,7 +40,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextCodec>
-#include <QTimer>
 
 #include <vector>
 
@@ -49,6 +48,9 @@ namespace jex {
 using designer_message::operator""_key;
 
 namespace {
+
+// How long a design-time run goes before the status line says that it holds the IDE.
+constexpr int kDesignRunNoticeAfter = 250;
 
 const std::vector<vm::StackDigest>* stackTraceOf(const std::shared_ptr<jex_exception_info>& info) {
     const auto found = info->extraInfo().find(vm::stackTraceKey());
@@ -109,12 +111,19 @@ bool IdeScriptWidget::rebuild(bool force) {
     if (!force && !mFailedRunScript.isNull() && text == mFailedRunScript)
         return false;
     const QUrl url = scriptUrl(filePath());
+    const bool builtBefore = text == mBuiltScript && !engine.isAborted() && !force;
+    // The text the last build built, under the same URL, nothing failed since: nothing runs, and
+    // what that build listed (its warnings) stays listed.
+    if (builtBefore && !mLastBuildFailed && url == mBuiltUrl)
+        return true;
     clearListedErrors(url);
+    mLastBuildFailed = true;
     const std::shared_ptr<vm::Executable> executable = compile(engine, url, text);
     if (!executable)
         return false;
     // The text built before, back again: the failure shown since is no more.
-    if (text == mBuiltScript && !engine.isAborted() && !force) {
+    if (builtBefore) {
+        mLastBuildFailed = false;
         clearBuildFailure();
         return true;
     }
@@ -126,6 +135,7 @@ bool IdeScriptWidget::rebuild(bool force) {
     if (!completeBuild(baseWidget()->rootWidget()->context(), text, url))
         return false;
     mBuiltScript = text;
+    mLastBuildFailed = false;
     clearBuildFailure();
     sendDownStreamMessage(string_t(u"rebuild"), {{u"id"_key, getId()}});
     return true;
@@ -137,18 +147,9 @@ QString IdeScriptWidget::shownName() const {
 
 void IdeScriptWidget::setBuildsDeferred(bool deferred) {
     mBuildsDeferred = deferred;
-    if (!deferred || mWatchingDebugEnd)
-        return;
-    mWatchingDebugEnd = true;
-    connect(&appContext().debugConnection(), &DebugConnection::fireEvent, this, [this](const symbol_t& event) {
-        static const symbol_t ended(string_t(u"debuggingEnded"));
-        // After the connection's own handling of its end, not inside it.
-        if (event == ended && mBuildOwed)
-            QTimer::singleShot(0, this, [this] { buildOwed(); });
-    });
 }
 
-void IdeScriptWidget::buildOwed() {
+void IdeScriptWidget::buildDeferred() {
     if (mBuildOwed && !mBuildsDeferred)
         rebuild(false);
 }
@@ -224,14 +225,21 @@ bool IdeScriptWidget::executeInNewActor(ActorContext& old, const std::shared_ptr
         vm::StackFrame frame(context, vm::StackFrame::Mode::Login, executable, compiler::jex5::code_section_id_t(0),
                              context.rootObject(), namespace_t());
         frame.setCaption(string_t(u"<Designer>"));
-        const DesignRunDeadline deadline(actor->slowRoad(), designTimeout());
+        // The notice goes after the deadline, whose watcher may still ask for the repaint.
+        const DesignRunNotice notice(context.shell(), findMainWindow(this),
+                                     tr("%1 runs at design time; it is stopped after %2 s.")
+                                         .arg(shownName(), QString::number(designTimeout() / 1000.0)),
+                                     kDesignRunNoticeAfter);
+        const DesignRunDeadline deadline(actor->slowRoad(), context.shell(), designTimeout(), kDesignRunNoticeAfter);
         engine.execute(frame);
         if (deadline.expired()) {
-            // Raised from the watcher: the status shows it from here, the GUI thread.
+            // Raised from the watcher: the status shows it from here, the GUI thread. The
+            // error list's row names the file at the line where the run stood.
             engine.abort();
             reportBuildFailure(string_t(tr("The design-time run of %1 took longer than %2 ms and was stopped.")
                                             .arg(shownName())
-                                            .arg(designTimeout())));
+                                            .arg(designTimeout()) +
+                                        QLatin1Char('\n') + frame.toString(false).q_str()));
             return false;
         }
     } catch (const jex_exception& e) {
