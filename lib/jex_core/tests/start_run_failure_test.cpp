@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <string>
 
 namespace jex::test {
@@ -28,6 +29,8 @@ struct StartCase {
     const char* source; // "%1" stands for the folder's URL
     const char* words;  // "%1" stands for the folder's path
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.what; }
 
 // One actor for each case: a start that fails ends its actor's engine.
 class StartRunFailure : public CoreScript, public ::testing::WithParamInterface<StartCase> {
