@@ -188,11 +188,18 @@ QStringList removeInstalled(const Manifest& manifest, const QString& target, con
         log(QStringLiteral("*** could not remove ") + file);
         left.prepend(file);
     };
+    // The maintenance tool goes last but for the libraries beside it, which it loads: until it
+    // goes, a run of it finishes what a cut-off one began.
+    static const QRegularExpression library(QStringLiteral("\\.so(\\.\\d+)*$"));
+    const auto isLibrary = [](const QString& file) { return library.match(QFileInfo(file).fileName()).hasMatch(); };
     for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
-        if (QDir::cleanPath(*it) != tool)
+        if (QDir::cleanPath(*it) != tool && !isLibrary(*it))
             removeFile(*it);
     if (manifest.files.contains(tool))
         removeFile(tool);
+    for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
+        if (isLibrary(*it))
+            removeFile(*it);
     removeMadeFolders(manifest, target, ours);
     return left;
 }

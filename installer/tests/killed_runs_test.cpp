@@ -291,6 +291,28 @@ TEST_P(KilledRuns, TheNextRunLeavesOneWholeInstallationOrNone) {
     expectNothingLeft();
 }
 
+// A removal killed where it takes a library that the maintenance tool loads from its folder:
+// a tool that is still there starts, and finishes the removal; a tool gone first leaves the
+// marker for the next installer.
+TEST(KilledRemoval, AMaintenanceToolLeftBehindStillStarts) {
+    InstallWorld world;
+    ASSERT_TRUE(world.valid());
+    const QString at = world.path("opt/first one");
+    const ProgramRun first = world.run(INSTALLER, {"--silent", "-D", at});
+    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+    QString output;
+    ASSERT_TRUE(world.runKilledAt({"unlink", "after", 1, "/first one/libnorvane_com.so"}, at + "/maintenancetool",
+                                  {"--silent"}, &output))
+        << output.toStdString();
+    if (!QFileInfo::exists(at + "/maintenancetool")) {
+        EXPECT_TRUE(QFileInfo::exists(at + "/installation.removal.json"));
+        return;
+    }
+    const ProgramRun again = world.run(at + "/maintenancetool", {"--silent"});
+    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    world.expectNothingLeftOf(at);
+}
+
 INSTANTIATE_TEST_SUITE_P(AtEachStep, KilledRuns, ::testing::ValuesIn(scenarios()),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <optional>
+#include <string>
 
 using namespace jex;
 
@@ -198,6 +199,33 @@ TEST(CommandLineOptions, RefusedCommandLinesAreNamed) {
             << "said once, by the line: " << c.args.join(' ').toStdString();
     }
     EXPECT_EQ(CommandLineOptions::kErrorExitCode, 1);
+}
+
+// A refused value of any length is quoted by its first hundred characters, as the settings
+// are: a line of ten thousand digits tells the user nothing more.
+TEST(CommandLineOptions, ALongRefusedValueIsQuotedByItsFirstHundredCharacters) {
+    const QString digits(10000, QLatin1Char('9'));
+    const QString shown = QString(100, QLatin1Char('9')) + QStringLiteral("...");
+    const struct {
+        const char* option;
+        QString value;
+        QString line;
+    } cases[] = {
+        {"-stackLimit", digits,
+         QStringLiteral("Invalid value '%1' for -stackLimit: it is too large: the largest it takes is 4294967295.")
+             .arg(shown)},
+        {"-debug", digits, QStringLiteral("Invalid value '%1' for -debug: it is not an integer from 1 to 65535.").arg(shown)},
+        {"-logLevel", digits, QStringLiteral("Invalid value '%1' for -logLevel").arg(shown)},
+        {"-proxy", digits, QStringLiteral("Invalid value '%1' for -proxy").arg(shown)},
+    };
+    for (const auto& c : cases) {
+        QStringList args{QString::fromLatin1(c.option), c.value};
+        if (std::string(c.option) == "-debug")
+            args << QStringLiteral("-proxy") << QStringLiteral("127.0.0.1:8080");
+        const Parsed p = parse(args);
+        EXPECT_TRUE(p.error.startsWith(c.line)) << c.option << ": " << p.error.left(300).toStdString();
+        EXPECT_LT(p.error.size(), 300) << c.option;
+    }
 }
 
 TEST(CommandLineOptions, ARefusedProxyIsNamedWithoutItsPassword) {

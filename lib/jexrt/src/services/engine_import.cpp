@@ -75,16 +75,14 @@ void Engine::importFromUrl(const QUrl& url, const string_t& version) {
                          symbol_t(string_t(resolved.path(QUrl::FullyDecoded))));
         return;
     }
-    std::optional<loader::Response> response;
     try {
-        response.emplace(engine_resource::take(*requestImport(resolved), resolved));
-        requireFound(*response, resolved);
+        importFromUrl(resolved, engine_resource::take(*requestImport(resolved), resolved));
     } catch (jex_exception& failure) {
-        // The script that imports it was found: what failed is the import.
+        // The script that imports it was found: what failed is the import, its loading, its
+        // compiling or its run.
         open_failure::noteOf(failure, QStringLiteral("its import %1").arg(typed_address::shown(resolved)));
         throw;
     }
-    importFromUrl(resolved, std::move(*response));
 }
 
 std::optional<loader::Future> Engine::requestImport(const QUrl& url) {

@@ -33,7 +33,12 @@ void Engine::runMain(std::shared_ptr<vm::Executable> executable, bool import) {
     vm::StackFrame frame(ctx, import ? vm::StackFrame::Mode::Import : vm::StackFrame::Mode::Login,
                          std::move(executable), compiler::jex5::code_section_id_t(0),
                          import ? ctx.rootObject() : Reference::Local<IJEXObject>(), namespace_t());
-    execute(frame);
+    try {
+        execute(frame);
+    } catch (jex_exception& e) {
+        open_failure::noteRun(e);
+        throw;
+    }
 }
 
 namespace {

@@ -17,6 +17,14 @@ const qname_t& noteKey() {
     return key;
 }
 
+// Set when the note names the resource that failed (noteOf).
+const qname_t& namedKey() {
+    static const qname_t key = qname_t::fromString(string_t(u"open.failure.named"));
+    return key;
+}
+
+QString stoppedWords() { return QStringLiteral("its script stopped with an error at its start"); }
+
 // The reason phrases of the statuses a server commonly refuses a script with.
 const char* reasonOf(std::int64_t status) {
     switch (status) {
@@ -109,7 +117,15 @@ void note(jex_exception& failure, const QString& words) {
 }
 
 void noteOf(jex_exception& failure, const QString& resource) {
-    failure.info()->extraInfo()[noteKey()] = std::any(QStringLiteral("%1 failed: %2").arg(resource, words(failure)));
+    auto& extras = failure.info()->extraInfo();
+    extras[noteKey()] = std::any(QStringLiteral("%1 failed: %2").arg(resource, words(failure)));
+    extras[namedKey()] = std::any(true);
+}
+
+void noteRun(jex_exception& failure) {
+    auto& extras = failure.info()->extraInfo();
+    if (extras.find(namedKey()) == extras.end())
+        extras[noteKey()] = std::any(stoppedWords());
 }
 
 QString words(const jex_exception& failure) {
@@ -126,7 +142,7 @@ QString words(const jex_exception& failure) {
     static const namespace_t compiler = namespace_t::fromString(string_t(u"Compiler"));
     if (failure.info()->category() == compiler)
         return QStringLiteral("its script does not compile");
-    return QStringLiteral("its script stopped with an error at its start");
+    return stoppedWords();
 }
 
 QString text(const QUrl& address, const jex_exception& failure) {

@@ -22,6 +22,12 @@ void note(jex_exception& failure, const QString& words);
 //   "its import http://host/lib.vesk failed: the server answered 404 (not found)".
 void noteOf(jex_exception& failure, const QString& resource);
 
+// Notes on a failure that ended the run of a script that was opened, the start script's or an
+// import's, that the script stopped with an error: a status, a transport error, a size limit
+// or a compile error it carries is that of a resource the script asked for, not of the
+// address that was opened. A note that names that resource (noteOf) stays.
+void noteRun(jex_exception& failure);
+
 // The words for the failure: its note, else its status or transport error, else its kind.
 QString words(const jex_exception& failure);
 

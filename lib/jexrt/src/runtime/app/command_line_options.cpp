@@ -34,9 +34,10 @@ void logValue(const QString& name, const QString& value) {
     Log::d(LogType::App, [&](QTextStream& s) { s << "command-line option : --" << name << " '" << value << "'"; });
 }
 
-// What a refused value gets: the option, the value and what the option takes.
+// What a refused value gets: the option, the value (as much of it as a message quotes) and
+// what the option takes.
 QString invalidValue(const QString& name, const QString& value, const QString& takes) {
-    return QStringLiteral("Invalid value '%1' for -%2: %3.").arg(value, name, takes);
+    return QStringLiteral("Invalid value '%1' for -%2: %3.").arg(setting_values::writtenText(value), name, takes);
 }
 
 // A proxy's text as a refusal shows it: as typed, less a user name and password before an "@"
