@@ -6,6 +6,7 @@
 // first calls only where all of that still holds.
 
 #include <jexrt/runtime/class_index.h>
+#include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 #include <QFile>

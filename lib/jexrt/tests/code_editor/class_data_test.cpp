@@ -5,6 +5,7 @@
 #include "../widgets_app_support.h"
 
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/widgets/code_editor/code_editor_factory.h>
 #include <jexrt/widgets/code_editor/code_editor_plain_text_edit.h>

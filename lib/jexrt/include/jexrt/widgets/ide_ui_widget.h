@@ -8,6 +8,7 @@
 // to the IDE's core, and each save leaves a picture of the form in the project's image cache.
 // GUI thread only.
 
+#include <jexrt/runtime/reference.h>
 #include <jexrt/widgets/design_widget_host.h>
 #include <jexrt/widgets/ide_script_widget.h>
 
@@ -26,6 +27,7 @@ class QToolBar;
 namespace jex {
 
 class DesignWidget;
+class IJEXObject;
 class ScriptManager;
 
 class IdeUiWidget : public IdeScriptWidget, public DesignWidgetHost {

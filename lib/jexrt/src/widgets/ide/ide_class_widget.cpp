@@ -11,6 +11,7 @@
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/script_manager.h>
+#include <jexrt/runtime/variant.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
