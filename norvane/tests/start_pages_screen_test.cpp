@@ -638,6 +638,118 @@ TEST_F(StartPages, LoginPageShowsALongMessageWhole) {
     EXPECT_LE(shortMessage.height(), 32) << run.context;
 }
 
+// The whole frames a walk reported under the key ("x0 y0 x1 y1" each, ";"-separated, or none).
+std::vector<QRect> framesSeen(const ScreenRun& run, const QString& key) {
+    std::vector<QRect> found;
+    for (const QString& frame : run.seen.value(key).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList v = frame.split(QLatin1Char(' '));
+        if (v.size() == 4)
+            found.emplace_back(QPoint(v[0].toInt(), v[1].toInt()), QPoint(v[2].toInt(), v[3].toInt()));
+    }
+    return found;
+}
+
+// The login page in a window of each size from the smallest a user may give it to a wide one,
+// with a message of 4,000 characters and a short one, and after a good address opened: the band
+// spans the window; the field, its buttons and the list are whole (none cut at the right or the
+// bottom, none of a negative size), inside the page and left of its scroll bar, and overlap
+// neither each other nor the message; the buttons follow a narrow window under the field; the
+// list keeps three rows at least below the message and its title, which the page scrolls to; and
+// every Return says why the address failed, or opens the good one.
+TEST_F(StartPages, LoginPageFitsEveryWindowSizeAndMessageLength) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good ran\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const QString longAddress = QStringLiteral("/nowhere/") + QString(2100, QLatin1Char('a')) + QStringLiteral(".jex");
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{320, 200}, {800, 250}, {800, 600}, {1600, 500}};
+    QStringList arguments = {QStringLiteral(NORVANE_EXECUTABLE), out.path(), longAddress,
+                             QStringLiteral("/nowhere/short.jex"), QStringLiteral("~/apps/good.jex")};
+    for (const auto& size : sizes)
+        arguments << QStringLiteral("%1x%2").arg(size.width).arg(size.height);
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/login_sizes.sh"), arguments,
+                                           QStringLiteral("1700x800x24"), 110000);
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_FALSE(run.box(QStringLiteral("band")).isEmpty()) << run.context;
+
+    for (const auto& size : sizes) {
+        const QString name = QStringLiteral("%1x%2_").arg(size.width).arg(size.height);
+        const auto seen = [&](const char* key) { return run.seen.value(name + QLatin1String(key)); };
+        const std::string where = name.toStdString() + "\n" + run.context;
+        for (const char* band : {"band", "short_band"}) {
+            const QRect shown = run.box(name + QLatin1String(band));
+            EXPECT_EQ(shown.width(), size.width) << band << " " << where;
+            EXPECT_EQ(shown.height(), 44) << band << " " << where;
+        }
+        EXPECT_EQ(seen("long_said"), QStringLiteral("yes")) << where;
+        EXPECT_EQ(seen("short_said"), QStringLiteral("yes")) << where;
+        EXPECT_EQ(seen("good"), QStringLiteral("yes")) << where;
+
+        for (const char* state : {"long", "long_end", "short", "short_end", "good_page"}) {
+            const QString at = name + QLatin1String(state);
+            const std::string what = std::string(state) + " " + where;
+            const QStringList rows = run.seen.value(at + QStringLiteral("_rows")).split(QLatin1Char(' '));
+            ASSERT_EQ(rows.size(), 2) << what;
+            const QString edge = run.seen.value(at + QStringLiteral("_edge"));
+            // The page's visible part, left of its scroll bar.
+            const QRect page(QPoint(0, rows[0].toInt()),
+                             QPoint(edge == QStringLiteral("none") ? size.width - 1 : edge.toInt() - 1, rows[1].toInt()));
+            std::vector<QRect> parts;
+            for (const char* kind : {"_field", "_buttons", "_list"}) {
+                for (const QRect& frame : framesSeen(run, at + QLatin1String(kind)))
+                    parts.push_back(frame);
+            }
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                EXPECT_TRUE(page.contains(parts[i])) << "part " << i << " " << what;
+                for (std::size_t k = i + 1; k < parts.size(); ++k)
+                    EXPECT_FALSE(parts[i].intersects(parts[k])) << "parts " << i << ", " << k << " " << what;
+            }
+            const QRect red = run.box(at + QStringLiteral("_red"));
+            if (!red.isEmpty()) {
+                EXPECT_TRUE(page.contains(red)) << what;
+                for (const QRect& part : parts) {
+                    EXPECT_FALSE(part.intersects(red)) << what;
+                }
+            }
+            const std::vector<QRect> lists = framesSeen(run, at + QStringLiteral("_list"));
+            for (const QRect& list : lists) {
+                EXPECT_EQ(list.left(), 20) << what;
+                EXPECT_NEAR(list.right(), std::max(size.width, 320) - 21, 1) << what;
+                if (!red.isEmpty()) {
+                    EXPECT_GE(run.seen.value(at + QStringLiteral("_between")).toInt(), 100) << "its title " << what;
+                }
+            }
+        }
+        // The message shows where the page put it after Return, and the page scrolls to the list,
+        // three rows high at least, below the message's end.
+        EXPECT_FALSE(run.box(name + QStringLiteral("long_red")).isEmpty()) << where;
+        EXPECT_FALSE(run.box(name + QStringLiteral("short_red")).isEmpty()) << where;
+        for (const char* state : {"long_end", "short_end"}) {
+            const std::vector<QRect> lists = framesSeen(run, name + QLatin1String(state) + QStringLiteral("_list"));
+            ASSERT_EQ(lists.size(), 1u) << state << " " << where;
+            EXPECT_GE(lists[0].height(), 60) << state << " " << where;
+        }
+        // A fresh page at the top: the field and its two buttons whole, side by side where they
+        // fit and the buttons under the field where they do not.
+        const std::vector<QRect> field = framesSeen(run, name + QStringLiteral("good_page_field"));
+        const std::vector<QRect> buttons = framesSeen(run, name + QStringLiteral("good_page_buttons"));
+        ASSERT_EQ(field.size(), 1u) << where;
+        ASSERT_EQ(buttons.size(), 2u) << where;
+        for (const QRect& button : buttons) {
+            if (size.width < 380) {
+                EXPECT_GT(button.top(), field[0].bottom()) << where;
+            } else {
+                EXPECT_EQ(button.top(), field[0].top()) << where;
+            }
+        }
+    }
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("PropertyAccess_OutOfRange"))) << run.context;
+}
+
 // A start page that cannot be opened gives way to the login page wherever it opens: at the
 // start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
 // box opens, and the run closed normally ends with status 0.
