@@ -638,6 +638,36 @@ TEST_F(StartPages, LoginPageShowsALongMessageWhole) {
     EXPECT_LE(shortMessage.height(), 32) << run.context;
 }
 
+// An address typed with a user name and password opens, and the login page keeps it among the
+// addresses opened before without them, as the page shows it and the log names it: no file holds
+// the password. A list kept with credentials by an earlier runtime is written again without them.
+TEST_F(StartPages, LoginPageKeepsAnAddressOpenedWithoutItsUserNameAndPassword) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("served"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("served/good.jex"),
+                                 "print(\"good\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const QString store = world.path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini"));
+    jex::primitiveMetaType();
+    QSettings(store, QSettings::IniFormat)
+        .setValue(QStringLiteral("opened"),
+                  QVariant::fromValue(jex::Primitive::String(jex::string_t(u"http://bob:hunter2@example.com/old.jex"))));
+    const ScreenRun run =
+        this->run("login_credentials.sh", {out.path(), world.path(QStringLiteral("served")),
+                                           QStringLiteral("good.jex"), QStringLiteral("ann:secret")});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+    ASSERT_NE(port, QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("good")), QStringLiteral("yes")) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("listed")).toInt(), 100) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+
+    const QString kept =
+        QSettings(store, QSettings::IniFormat).value(QStringLiteral("opened")).value<jex::Primitive>().toQString();
+    EXPECT_EQ(kept.toStdString(),
+              QStringLiteral("http://127.0.0.1:%1/good.jex\nhttp://example.com/old.jex").arg(port).toStdString());
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("secret"))) << run.context;
+}
+
 // The whole frames a walk reported under the key ("x0 y0 x1 y1" each, ";"-separated, or none).
 std::vector<QRect> framesSeen(const ScreenRun& run, const QString& key) {
     std::vector<QRect> found;
