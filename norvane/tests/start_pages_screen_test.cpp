@@ -334,6 +334,18 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_TRUE(run.seen.value(QStringLiteral("start_refused_start")).endsWith(QStringLiteral("startup_url=login")))
         << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("saved")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("saved_said")).toStdString(), "2") << run.context;
+    // A change after a save takes back what the line said: the change is not saved.
+    EXPECT_EQ(run.seen.value(QStringLiteral("changed_said")).toStdString(), "1") << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("changed_port")).endsWith(QStringLiteral("port=20000"))) << run.context;
+    // A refused start page too long for a line: its message wraps within the page's margins,
+    // down to its last line.
+    const QRect refused = run.box(QStringLiteral("long_refused"));
+    const QRect band = run.box(QStringLiteral("band"));
+    ASSERT_FALSE(refused.isEmpty()) << run.context;
+    EXPECT_GE(refused.height(), 60) << run.context;
+    EXPECT_LE(refused.right(), band.right() - 16) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("long_refused_said")).toStdString(), "1") << run.context;
     // The local debugger's menu entry comes only while a debugger may attach: its box is greyed
     // out, and takes no tick, while the debugger's switch is off.
     EXPECT_LT(run.seen.value(QStringLiteral("local_off")).toInt(), 10) << run.context;
