@@ -850,10 +850,43 @@ TEST_F(StartPages, AScriptThatDoesNotComeLeavesTheMenuTheOtherTabsAndWindowsWork
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.box(QStringLiteral("login_left")).height(), 44) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
-    // The address was not loaded: the run failed, without a box for what the user chose.
+    // The address was not loaded: the run failed, without a box for what the user chose, and
+    // the log names what was given up.
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
-    EXPECT_TRUE(run.printed.contains(QStringLiteral("start given up"))) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("] : Could not open http://127.0.0.1:%1/app.jex: the opening was "
+                                                    "cancelled. SYS-50:3 ")
+                                         .arg(run.seen.value(QStringLiteral("port")))))
+        << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
+}
+
+// A start whose server answers after a while, with an error or by closing the connection: the box
+// that says the address could not be opened shows over a tab that no longer says it opens it, and
+// the run ends with status 1.
+TEST_F(StartPages, AStartThatFailsAfterItsWaitShowsItsBoxOverATabNoLongerOpening) {
+    const struct {
+        const char* answer;
+        const char* words; // what the box and the log say happened
+    } answers[] = {
+        {"close", "the server closed the connection before its answer was complete"},
+        {"404", "the server answered 404 (not found)"},
+    };
+    for (const auto& a : answers) {
+        const ScreenRun run = this->run("slow_start_failed.sh", {out.path(), QString::fromLatin1(a.answer)});
+        const std::string where = std::string(a.answer) + "\n" + run.context;
+        ASSERT_TRUE(run.finished) << a.answer << ": still running";
+        const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+        ASSERT_NE(port, QStringLiteral("none")) << where;
+        EXPECT_EQ(run.seen.value(QStringLiteral("asked")).toStdString(), "yes") << where;
+        EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << where;
+        EXPECT_EQ(run.seen.value(QStringLiteral("answered")).toStdString(), "yes") << where;
+        EXPECT_NE(run.seen.value(QStringLiteral("box"), QStringLiteral("none")), QStringLiteral("none")) << where;
+        EXPECT_EQ(run.seen.value(QStringLiteral("behind")).toStdString(), "0") << where;
+        EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "1") << where;
+        EXPECT_TRUE(run.printed.contains(
+            QStringLiteral("Could not open http://127.0.0.1:%1/app.jex: %2").arg(port, QLatin1String(a.words))))
+            << where;
+    }
 }
 
 // Quitting, or closing the only tab, while the start script is on its way ends the run as its
