@@ -62,6 +62,26 @@ protected:
     }
 };
 
+// A main window, shown at (40, 40) in the width, with `count` tabs of the title and their
+// number (or of no title, which shows the product's name); its tab group and bar.
+struct TabbedWindow {
+    std::unique_ptr<MainWindow> window;
+    QTabWidget* tabs = nullptr;
+    QJEXTabBar* bar = nullptr;
+};
+
+TabbedWindow tabbedWindow(int count, const QString& title, int width) {
+    TabbedWindow made;
+    made.window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    for (int i = 0; i < count; ++i)
+        made.window->addTab(title.isEmpty() ? QString() : title + QStringLiteral(" %1").arg(i), QIcon());
+    made.window->setGeometry(40, 40, width, 360);
+    made.window->show();
+    made.tabs = made.window->findChild<QTabWidget*>();
+    made.bar = qobject_cast<QJEXTabBar*>(made.tabs->tabBar());
+    return made;
+}
+
 TEST_F(OnScreen, TheTabBarShowsTabsThirtyHighThePlusAfterTheLastAndTheMenuButton) {
     std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
     window->addTab(QStringLiteral("first"), QIcon());
@@ -102,13 +122,10 @@ TEST_F(OnScreen, TheTabBarShowsTabsThirtyHighThePlusAfterTheLastAndTheMenuButton
 // of the tabs' area and of the buttons, so that a click on the close box of a tab shown whole
 // (the last one, say) closes that tab.
 TEST_F(OnScreen, OverflowingTabsLeaveEveryCloseBoxClearOfThePlus) {
-    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
-    for (int i = 0; i < 12; ++i)
-        window->addTab(QStringLiteral("A rather long title %1").arg(i), QIcon());
-    window->setGeometry(40, 40, 640, 360);
-    window->show();
-    auto* tabs = window->findChild<QTabWidget*>();
-    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    const TabbedWindow made = tabbedWindow(12, QStringLiteral("A rather long title"), 640);
+    MainWindow* window = made.window.get();
+    QTabWidget* tabs = made.tabs;
+    QJEXTabBar* bar = made.bar;
     ASSERT_NE(bar, nullptr);
     for (const int current : {11, 0, 5}) {
         tabs->setCurrentIndex(current);
@@ -149,13 +166,9 @@ TEST_F(OnScreen, OverflowingTabsLeaveEveryCloseBoxClearOfThePlus) {
 // Scrolled tabs run on under the "+" at the bar's end: the screen shows the button there as it
 // paints itself alone, not its icon over a piece of the tab that is partly hidden.
 TEST_F(OnScreen, ThePlusAtTheEndOfAScrolledBarHidesTheTabUnderIt) {
-    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
-    for (int i = 0; i < 12; ++i)
-        window->addTab(QStringLiteral("A rather long title %1").arg(i), QIcon());
-    window->setGeometry(40, 40, 640, 360);
-    window->show();
-    auto* tabs = window->findChild<QTabWidget*>();
-    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    const TabbedWindow made = tabbedWindow(12, QStringLiteral("A rather long title"), 640);
+    QTabWidget* tabs = made.tabs;
+    QJEXTabBar* bar = made.bar;
     ASSERT_NE(bar, nullptr);
     for (const int current : {0, 5}) {
         tabs->setCurrentIndex(current);
@@ -175,13 +188,9 @@ TEST_F(OnScreen, ThePlusAtTheEndOfAScrolledBarHidesTheTabUnderIt) {
 // Tabs that just fill the bar give up the "+"'s room between them: each label shown within its
 // tab, ending in an ellipsis, not cut off at both ends.
 TEST_F(OnScreen, TabsThatGiveUpRoomForThePlusElideTheirLabels) {
-    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
-    for (int i = 0; i < 3; ++i)
-        window->addTab(QStringLiteral("A rather long title %1").arg(i), QIcon());
-    window->setGeometry(40, 40, 760, 360);
-    window->show();
-    auto* tabs = window->findChild<QTabWidget*>();
-    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    const TabbedWindow made = tabbedWindow(3, QStringLiteral("A rather long title"), 760);
+    MainWindow* window = made.window.get();
+    QJEXTabBar* bar = made.bar;
     ASSERT_NE(bar, nullptr);
     ASSERT_FALSE(shownAsPainted(*bar).isNull());
     int natural = 0;
@@ -222,13 +231,9 @@ TEST_F(OnScreen, TabsThatGiveUpRoomForThePlusElideTheirLabels) {
 // "+" is shown whole at its size, inside the bar, and never over a tab's close box, which a
 // click still reaches.
 TEST_F(OnScreen, TabsThatFillTheBarLeaveThePlusWholeAndClearOfEveryCloseBox) {
-    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
-    for (int i = 0; i < 5; ++i)
-        window->addTab(QString(), QIcon());
-    window->setGeometry(40, 40, 760, 360);
-    window->show();
-    auto* tabs = window->findChild<QTabWidget*>();
-    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    const TabbedWindow made = tabbedWindow(5, QString(), 760);
+    MainWindow* window = made.window.get();
+    QJEXTabBar* bar = made.bar;
     ASSERT_NE(bar, nullptr);
     ASSERT_FALSE(shownAsPainted(*bar).isNull());
     int natural = 0;

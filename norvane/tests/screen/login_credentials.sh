@@ -11,11 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 . "$here/opening_lib.sh"
 
-serve_folder "$folder"
-[ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
-echo "port $port"
-start_login_page "$program" "$out/first.xwd" band || { kill "$server"; exit 0; }
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+serve_and_start_login_page "$folder" "$program" "$out/first.xwd" band
 window_geometry
 
 open_typed "http://$credentials@127.0.0.1:$port/$good"

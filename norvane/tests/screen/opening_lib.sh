@@ -30,6 +30,19 @@ answer_held() {
   echo "answered no"
 }
 
+# Starts the launcher $1 on the path $2 of the silent server, to be ended with the server when
+# the walk ends (start_program prints "window ID"; no window ends the walk); prints "asked yes"
+# once the server has the request for the path $3 ($2 when not given), "asked no" after ten
+# seconds, and "opening DARK" once the tab says what it opens.
+start_on_silent_server() {
+  start_program "$1" "http://127.0.0.1:$port$2"
+  trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+  [ -n "$win" ] || exit 0
+  window_geometry
+  echo "asked $(server_saw "request ${3:-$2}")"
+  echo "opening $(wait_for_opening "$out/opening.xwd")"
+}
+
 # Appends to the user's settings file $1 a start page of the path $2 on the silent server.
 set_start_page() {
   mkdir -p "$(dirname "$1")"

@@ -16,12 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -f "$out/answer"
 mkfifo "$out/answer" || exit 0
 serve_silently "$out/answer"
-start_program "$program" "http://127.0.0.1:$port/app.jex"
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
-[ -n "$win" ] || exit 0
-window_geometry
-echo "asked $(server_saw "request /app.jex")"
-echo "opening $(wait_for_opening "$out/opening.xwd")"
+start_on_silent_server "$program" /app.jex
 answer_held "$given" "$out/answer"
 box=$(other_window)
 echo "box ${box:-none}"
