@@ -691,46 +691,30 @@ std::vector<QRect> framesSeen(const ScreenRun& run, const QString& key) {
     return found;
 }
 
-// The login page in a window of each size from the smallest a user may give it to a wide one,
-// with a message of 4,000 characters and a short one, and after a good address opened: the band
-// spans the window; the field, its buttons and the list are whole (none cut at the right or the
+// The window sizes the login page is walked in: from the smallest a user may give it to a wide
+// one.
+struct WindowSize {
+    int width;
+    int height;
+};
+const WindowSize kLoginSizes[] = {{320, 200}, {800, 250}, {800, 600}, {1600, 500}};
+
+// What login_sizes.sh saw of the login page at each size, in each of the states: the band spans
+// the window; the field, its buttons and the list are whole (none cut at the right or the
 // bottom, none of a negative size), inside the page and left of its scroll bar, and overlap
-// neither each other nor the message; the buttons follow a narrow window under the field; the
-// list keeps three rows at least below the message and its title, which the page scrolls to; and
-// every Return says why the address failed, or opens the good one.
-TEST_F(StartPages, LoginPageFitsEveryWindowSizeAndMessageLength) {
-    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
-    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
-                                 "print(\"good ran\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
-                     .isEmpty());
-    const QString longAddress = QStringLiteral("/nowhere/") + QString(2100, QLatin1Char('a')) + QStringLiteral(".jex");
-    const struct {
-        int width;
-        int height;
-    } sizes[] = {{320, 200}, {800, 250}, {800, 600}, {1600, 500}};
-    QStringList arguments = {QStringLiteral(NORVANE_EXECUTABLE), out.path(), longAddress,
-                             QStringLiteral("/nowhere/short.jex"), QStringLiteral("~/apps/good.jex")};
-    for (const auto& size : sizes)
-        arguments << QStringLiteral("%1x%2").arg(size.width).arg(size.height);
-    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/login_sizes.sh"), arguments,
-                                           QStringLiteral("1700x800x24"), 110000);
-    ASSERT_TRUE(run.finished) << "still running";
-    ASSERT_FALSE(run.box(QStringLiteral("band")).isEmpty()) << run.context;
-
-    for (const auto& size : sizes) {
+// neither each other nor the message; the list takes the page's width, with its title between
+// it and the message; after Return the page says why the address failed and shows its message,
+// and scrolled to its end the list, three rows high at least.
+void expectLoginPageFits(const ScreenRun& run, std::initializer_list<const char*> states) {
+    for (const WindowSize& size : kLoginSizes) {
         const QString name = QStringLiteral("%1x%2_").arg(size.width).arg(size.height);
-        const auto seen = [&](const char* key) { return run.seen.value(name + QLatin1String(key)); };
         const std::string where = name.toStdString() + "\n" + run.context;
-        for (const char* band : {"band", "short_band"}) {
-            const QRect shown = run.box(name + QLatin1String(band));
-            EXPECT_EQ(shown.width(), size.width) << band << " " << where;
-            EXPECT_EQ(shown.height(), 44) << band << " " << where;
-        }
-        EXPECT_EQ(seen("long_said"), QStringLiteral("yes")) << where;
-        EXPECT_EQ(seen("short_said"), QStringLiteral("yes")) << where;
-        EXPECT_EQ(seen("good"), QStringLiteral("yes")) << where;
-
-        for (const char* state : {"long", "long_end", "short", "short_end", "good_page"}) {
+        const QRect band = run.box(name + QStringLiteral("band"));
+        EXPECT_EQ(band.width(), size.width) << where;
+        EXPECT_EQ(band.height(), 44) << where;
+        EXPECT_EQ(run.seen.value(name + QStringLiteral("said")).toStdString(), "yes") << where;
+        EXPECT_FALSE(run.box(name + QStringLiteral("failed_red")).isEmpty()) << where;
+        for (const char* state : states) {
             const QString at = name + QLatin1String(state);
             const std::string what = std::string(state) + " " + where;
             const QStringList rows = run.seen.value(at + QStringLiteral("_rows")).split(QLatin1Char(' '));
@@ -756,8 +740,7 @@ TEST_F(StartPages, LoginPageFitsEveryWindowSizeAndMessageLength) {
                     EXPECT_FALSE(part.intersects(red)) << what;
                 }
             }
-            const std::vector<QRect> lists = framesSeen(run, at + QStringLiteral("_list"));
-            for (const QRect& list : lists) {
+            for (const QRect& list : framesSeen(run, at + QStringLiteral("_list"))) {
                 EXPECT_EQ(list.left(), 20) << what;
                 EXPECT_NEAR(list.right(), std::max(size.width, 320) - 21, 1) << what;
                 if (!red.isEmpty()) {
@@ -765,17 +748,49 @@ TEST_F(StartPages, LoginPageFitsEveryWindowSizeAndMessageLength) {
                 }
             }
         }
-        // The message shows where the page put it after Return, and the page scrolls to the list,
-        // three rows high at least, below the message's end.
-        EXPECT_FALSE(run.box(name + QStringLiteral("long_red")).isEmpty()) << where;
-        EXPECT_FALSE(run.box(name + QStringLiteral("short_red")).isEmpty()) << where;
-        for (const char* state : {"long_end", "short_end"}) {
-            const std::vector<QRect> lists = framesSeen(run, name + QLatin1String(state) + QStringLiteral("_list"));
-            ASSERT_EQ(lists.size(), 1u) << state << " " << where;
-            EXPECT_GE(lists[0].height(), 60) << state << " " << where;
-        }
-        // A fresh page at the top: the field and its two buttons whole, side by side where they
-        // fit and the buttons under the field where they do not.
+        const std::vector<QRect> lists = framesSeen(run, name + QStringLiteral("failed_end_list"));
+        ASSERT_EQ(lists.size(), 1u) << where;
+        EXPECT_GE(lists[0].height(), 60) << where;
+    }
+}
+
+ScreenRun walkLoginSizes(const LauncherWorld& world, const QTemporaryDir& out, const QString& address,
+                         const QString& good) {
+    QStringList arguments = {QStringLiteral(NORVANE_EXECUTABLE), out.path(), address, good};
+    for (const WindowSize& size : kLoginSizes)
+        arguments << QStringLiteral("%1x%2").arg(size.width).arg(size.height);
+    return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/login_sizes.sh"), arguments,
+                            QStringLiteral("1700x800x24"), 110000);
+}
+
+// The login page at every size with a message of some 4,300 characters, the failure of an
+// address of 2,100: the page shows the message where Return leaves it and scrolls to the list.
+TEST_F(StartPages, LoginPageFitsEveryWindowSizeWithALongMessage) {
+    const ScreenRun run = walkLoginSizes(
+        world, out, QStringLiteral("/nowhere/") + QString(2100, QLatin1Char('a')) + QStringLiteral(".jex"), QString());
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_FALSE(run.box(QStringLiteral("band")).isEmpty()) << run.context;
+    expectLoginPageFits(run, {"failed", "failed_end"});
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("PropertyAccess_OutOfRange"))) << run.context;
+}
+
+// The login page at every size with a short message, and after a good address opened there: a
+// fresh page shows the field and its two buttons whole, side by side where they fit and the
+// buttons under the field where they do not.
+TEST_F(StartPages, LoginPageFitsEveryWindowSizeWithAShortMessageAndStillOpensAGoodAddress) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good ran\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const ScreenRun run = walkLoginSizes(world, out, QStringLiteral("/nowhere/short.jex"), QStringLiteral("~/apps/good.jex"));
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_FALSE(run.box(QStringLiteral("band")).isEmpty()) << run.context;
+    expectLoginPageFits(run, {"failed", "failed_end", "good_page"});
+    for (const WindowSize& size : kLoginSizes) {
+        const QString name = QStringLiteral("%1x%2_").arg(size.width).arg(size.height);
+        const std::string where = name.toStdString() + "\n" + run.context;
+        EXPECT_EQ(run.seen.value(name + QStringLiteral("good")).toStdString(), "yes") << where;
         const std::vector<QRect> field = framesSeen(run, name + QStringLiteral("good_page_field"));
         const std::vector<QRect> buttons = framesSeen(run, name + QStringLiteral("good_page_buttons"));
         ASSERT_EQ(field.size(), 1u) << where;
@@ -872,7 +887,13 @@ TEST_F(StartPages, AStartThatFailsAfterItsWaitShowsItsBoxOverATabNoLongerOpening
         {"404", "the server answered 404 (not found)"},
     };
     for (const auto& a : answers) {
-        const ScreenRun run = this->run("slow_start_failed.sh", {out.path(), QString::fromLatin1(a.answer)});
+        // A folder of the case's own: the server of the case before may still be ending.
+        const QTemporaryDir own;
+        ASSERT_TRUE(own.isValid());
+        const ScreenRun run = ScreenRun::start(world, own, QStringLiteral(SCREEN_FOLDER "/slow_start_failed.sh"),
+                                               {QStringLiteral(NORVANE_EXECUTABLE), own.path(),
+                                                QString::fromLatin1(a.answer)},
+                                               QStringLiteral("1024x768x24"), 110000);
         const std::string where = std::string(a.answer) + "\n" + run.context;
         ASSERT_TRUE(run.finished) << a.answer << ": still running";
         const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Walks the login page, on the current X display, in a window of each of the sizes given, with a
-# long address that fails (typed once, opened again at each size), then a short one that fails
-# and a good one that opens. At each step it reports what the page shows, at the top of the page
-# and scrolled to its end (parts below); and whether the good address ran ("SIZE_good yes").
-# Every wait is bounded.
-#   login_sizes.sh PROGRAM OUT_DIR LONG_ADDRESS SHORT_ADDRESS GOOD_ADDRESS WIDTHxHEIGHT...
+# Walks the login page, on the current X display, in a window of each of the sizes given, with
+# an address that fails. Without GOOD the address is typed once, at the start's size, and
+# opened again at each size (a long one, whose message is long); with GOOD it is typed at each
+# size, and then GOOD, which opens. At each step it reports what the page shows (parts below):
+# after Return and scrolled to its end ("SIZE_failed", "SIZE_failed_end"), and the page that
+# comes back after GOOD ran ("SIZE_good_page"); whether the page said the address failed
+# ("SIZE_said yes") and whether GOOD ran ("SIZE_good yes"). Every wait is bounded.
+#   login_sizes.sh PROGRAM OUT_DIR ADDRESS GOOD WIDTHxHEIGHT...
 set -u
-program=$1 out=$2 long=$3 short=$4 good=$5
-shift 5
+program=$1 out=$2 address=$3 good=$4
+shift 4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 
@@ -92,7 +94,8 @@ parts() {
 # The mouse wheel over the page's scroll bar, or its middle when it has none: up ($1 = 4) or down
 # ($1 = 5) as far as it goes.
 scroll_page() {
-  page_rows "$out/resized.xwd"
+  dump_screen "$out/scroll.xwd"
+  page_rows "$out/scroll.xwd"
   xdotool mousemove $((wx + ww - 6)) $(((top + bottom) / 2)) click --repeat 150 --delay 1 "$1"
 }
 
@@ -118,39 +121,29 @@ more_lines_with() {
 
 said="login page: Could not open"
 
-# The long address, typed once at the start's size, is opened again at each size.
-wait_for_rest
-xdotool windowfocus "$win"
-xdotool mousemove $((x0 + 150)) $((y0 + 100)) click 1
-xdotool type --delay 1 -- "$long"
+# Types $1 over the address field's text at the top of the page.
+type_address() {
+  to_field
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 1 -- "$1"
+}
+
+window_box
+[ -n "$good" ] || { wait_for_rest; type_address "$address"; }
 for size in "$@"; do
   resize_to "${size%x*}" "${size#*x}" "${size}_band"
   count=$(lines_with "$said")
-  to_field
+  if [ -n "$good" ]; then type_address "$address"; else to_field; fi
   xdotool key Return
-  echo "${size}_long_said $(more_lines_with "$said" "$count")"
-  parts "${size}_long"
+  echo "${size}_said $(more_lines_with "$said" "$count")"
+  parts "${size}_failed"
   scroll_page 5
-  parts "${size}_long_end"
-done
-
-for size in "$@"; do
-  resize_to "${size%x*}" "${size#*x}" "${size}_short_band"
-  count=$(lines_with "$said")
-  to_field
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 2 -- "$short"
-  xdotool key Return
-  echo "${size}_short_said $(more_lines_with "$said" "$count")"
-  parts "${size}_short"
-  scroll_page 5
-  parts "${size}_short_end"
+  parts "${size}_failed_end"
+  [ -n "$good" ] || continue
 
   # The good address runs in the tab and gives it back to a login page, which lists it.
   ran=$(lines_with "good ran")
-  to_field
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 2 -- "$good"
+  type_address "$good"
   xdotool key Return
   echo "${size}_good $(more_lines_with "good ran" "$ran")"
   # The fresh page alone runs once the page and the good script before it have ended.
