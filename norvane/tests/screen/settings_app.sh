@@ -131,8 +131,8 @@ for _ in $(seq 1 50); do
 done
 echo "saved $saved"
 echo "local_stored $(stored local_enabled)"
-saves=$(grep -ac 'settings: Saved\.' "$out/run.log")
-echo "saved_said $saves"
+# The empty start page's save and this one, each said in the log too.
+echo "saved_said $(wait_for_log 'settings: Saved\.' 2)"
 # A change after the save: the line no longer says it is saved, and nothing is stored.
 not_saved='settings: Not saved yet\. '
 before=$(grep -ac -- "$not_saved" "$out/run.log")
