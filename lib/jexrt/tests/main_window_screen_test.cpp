@@ -82,6 +82,16 @@ TabbedWindow tabbedWindow(int count, const QString& title, int width) {
     return made;
 }
 
+// The width of the bar's tabs side by side, once the screen shows the bar; 0 when it does not.
+int tabsWidth(QJEXTabBar& bar) {
+    if (shownAsPainted(bar).isNull())
+        return 0;
+    int width = 0;
+    for (int i = 0; i < bar.count(); ++i)
+        width += bar.tabRect(i).width();
+    return width;
+}
+
 TEST_F(OnScreen, TheTabBarShowsTabsThirtyHighThePlusAfterTheLastAndTheMenuButton) {
     std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
     window->addTab(QStringLiteral("first"), QIcon());
@@ -192,10 +202,8 @@ TEST_F(OnScreen, TabsThatGiveUpRoomForThePlusElideTheirLabels) {
     MainWindow* window = made.window.get();
     QJEXTabBar* bar = made.bar;
     ASSERT_NE(bar, nullptr);
-    ASSERT_FALSE(shownAsPainted(*bar).isNull());
-    int natural = 0;
-    for (int i = 0; i < bar->count(); ++i)
-        natural += bar->tabRect(i).width();
+    const int natural = tabsWidth(*bar);
+    ASSERT_GT(natural, 0) << "the bar shows";
     // The tabs fit the bar, the "+" does not beside them.
     const int corner = window->width() - bar->width();
     window->resize(natural + bar->height() / 2 + corner, 360);
@@ -235,10 +243,8 @@ TEST_F(OnScreen, TabsThatFillTheBarLeaveThePlusWholeAndClearOfEveryCloseBox) {
     MainWindow* window = made.window.get();
     QJEXTabBar* bar = made.bar;
     ASSERT_NE(bar, nullptr);
-    ASSERT_FALSE(shownAsPainted(*bar).isNull());
-    int natural = 0;
-    for (int i = 0; i < bar->count(); ++i)
-        natural += bar->tabRect(i).width();
+    const int natural = tabsWidth(*bar);
+    ASSERT_GT(natural, 0) << "the bar shows";
     // From room for the tabs and the "+" to tabs a little wider than the bar.
     const int corner = window->width() - bar->width();
     for (int barWidth = natural + bar->height() + 8; barWidth >= natural - 12; barWidth -= 3) {
