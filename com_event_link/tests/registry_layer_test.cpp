@@ -77,6 +77,8 @@ TEST(RegistryLayer, ReadingAMissingRegistryMakesNothingAndTypesStayBesideValues)
     EXPECT_FALSE(registry::value(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("w")).isValid());
     EXPECT_EQ(registry::valueType(Root::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("w")), 0u);
     EXPECT_TRUE(registry::keyExists(Root::LocalMachine, QStringLiteral("Software\\X")));
+    // Written into the test's folder while it is there, not at the program's end.
+    EXPECT_TRUE(registry::flush());
     registry::setMachineFolder(session);
 }
 

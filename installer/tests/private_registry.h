@@ -22,7 +22,12 @@ protected:
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(mRoot.filePath("config")).constData(), 1);
         registry::setMachineFolder(mRoot.filePath("machine"));
     }
-    void TearDown() override { registry::setMachineFolder(QString()); }
+    // What the test wrote reaches its folder before the folder goes: the registry keeps its
+    // files open for the process and would otherwise write them (and their folders) at its end.
+    void TearDown() override {
+        registry::flush();
+        registry::setMachineFolder(QString());
+    }
 
     // The person's home and desktop data lie in the test's folder too, as the programs that a
     // run starts see them.

@@ -66,6 +66,10 @@ TEST_F(WizardTest, TheAssociationPageAppearsOnlyForAnotherProductThatIsThere) {
     for (const auto& c : cases) {
         QTemporaryDir config;
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()).constData(), 1);
+        // The case's registry writes reach its folder before the folder goes.
+        const struct Flushed {
+            ~Flushed() { registry::flush(); }
+        } flushed;
         if (!c.clsid.isEmpty()) {
             registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\CLSID", QString(), c.clsid);
             registry::setValue(Root::CurrentUser, "Software\\Classes\\JEXFile\\shell\\open\\command", QString(),

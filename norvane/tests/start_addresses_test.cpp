@@ -2,7 +2,8 @@
 // start page) opens, read by the pages' own script in a console run of the launcher: a path
 // from the home folder, one relative to the folder the runtime was started in (whatever $PWD
 // says), URLs, and odd or broken text, each of which gives a URL or a reason and never an error;
-// how the pages show an address; and the start page of the settings file, read the same way.
+// how the pages show an address and keep it; and the start page of the settings file, read the
+// same way.
 
 #include "console_run.h"
 
@@ -77,6 +78,17 @@ const Shown kShown[] = {
     {"http://ann:secret@127.0.0.1:70000/x.jex?a=b@c", "http://127.0.0.1:70000/x.jex?a=b@c"},
 };
 
+// An address's URL as the pages keep it among the addresses opened before: without a user name
+// and password, and otherwise as it was.
+const Shown kKept[] = {
+    {"https://ann:secret@example.com/a.jex?x=1", "https://example.com/a.jex?x=1"},
+    {"http://ann@127.0.0.1:8000/my%20app/x.jex", "http://127.0.0.1:8000/my%20app/x.jex"},
+    {"http://:secret@example.com/a.jex", "http://example.com/a.jex"},
+    {"file:///home/u/my%20apps/odd%20%E6%97%A5.jex", "file:///home/u/my%20apps/odd%20%E6%97%A5.jex"},
+    {"http://example.com/a.jex?next=b@c", "http://example.com/a.jex?next=b@c"},
+    {"http://ann:secret@[::1/x.jex", "http://[::1/x.jex"},
+};
+
 QString expanded(const char* text, const QString& home, const QString& work) {
     return QString::fromUtf8(text).replace(QStringLiteral("%HOME%"), home).replace(QStringLiteral("%WORK%"), work);
 }
@@ -148,6 +160,26 @@ TEST(StartAddresses, EachUrlIsShownAsAPersonTypesIt) {
     for (std::size_t i = 0; i < std::size(kShown); ++i)
         EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kShown[i].shown)).toStdString())
             << kShown[i].url;
+}
+
+TEST(StartAddresses, EachUrlIsKeptWithoutItsUserNameAndPassword) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString program = consoleProgram(world);
+    ASSERT_FALSE(program.isEmpty());
+    QString script = QStringLiteral("import \"assets:/internal/rt/home/address.jex\";\n");
+    for (const Shown& k : kKept)
+        script += QStringLiteral("print(\"[\" + keptAddress(\"%1\") + \"]\");\n").arg(QString::fromUtf8(k.url));
+    script += QStringLiteral("_quit();\n");
+    const QString file = world.writeFile(QStringLiteral("kept.jex"), script.toUtf8());
+    ASSERT_FALSE(file.isEmpty());
+    const Outcome run = runLauncher(world, program, {file});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QStringList lines = printedLines(run.output);
+    ASSERT_EQ(lines.size(), int(std::size(kKept))) << run.output.toStdString();
+    for (std::size_t i = 0; i < std::size(kKept); ++i)
+        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kKept[i].shown)).toStdString())
+            << kKept[i].url;
 }
 
 // The start page of the administrator's settings file is an address as the login page takes it:

@@ -335,6 +335,18 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_TRUE(run.seen.value(QStringLiteral("start_refused_start")).endsWith(QStringLiteral("startup_url=login")))
         << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("saved")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("saved_said")).toStdString(), "2") << run.context;
+    // A change after a save takes back what the line said: the change is not saved.
+    EXPECT_EQ(run.seen.value(QStringLiteral("changed_said")).toStdString(), "1") << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("changed_port")).endsWith(QStringLiteral("port=20000"))) << run.context;
+    // A refused start page too long for a line: its message wraps within the page's margins,
+    // down to its last line.
+    const QRect refused = run.box(QStringLiteral("long_refused"));
+    const QRect band = run.box(QStringLiteral("band"));
+    ASSERT_FALSE(refused.isEmpty()) << run.context;
+    EXPECT_GE(refused.height(), 60) << run.context;
+    EXPECT_LE(refused.right(), band.right() - 16) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("long_refused_said")).toStdString(), "1") << run.context;
     // The local debugger's menu entry comes only while a debugger may attach: its box is greyed
     // out, and takes no tick, while the debugger's switch is off.
     EXPECT_LT(run.seen.value(QStringLiteral("local_off")).toInt(), 10) << run.context;
@@ -643,6 +655,163 @@ TEST_F(StartPages, LoginPageShowsALongMessageWhole) {
     EXPECT_LE(shortMessage.height(), 32) << run.context;
 }
 
+// An address typed with a user name and password opens, and the login page keeps it among the
+// addresses opened before without them, as the page shows it and the log names it: no file holds
+// the password. A list kept with credentials by an earlier runtime is written again without them.
+TEST_F(StartPages, LoginPageKeepsAnAddressOpenedWithoutItsUserNameAndPassword) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("served"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("served/good.jex"),
+                                 "print(\"good\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const QString store = world.path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini"));
+    jex::primitiveMetaType();
+    QSettings(store, QSettings::IniFormat)
+        .setValue(QStringLiteral("opened"),
+                  QVariant::fromValue(jex::Primitive::String(jex::string_t(u"http://bob:hunter2@example.com/old.jex"))));
+    const ScreenRun run =
+        this->run("login_credentials.sh", {out.path(), world.path(QStringLiteral("served")),
+                                           QStringLiteral("good.jex"), QStringLiteral("ann:secret")});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+    ASSERT_NE(port, QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("good")), QStringLiteral("yes")) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("listed")).toInt(), 100) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+
+    const QString kept =
+        QSettings(store, QSettings::IniFormat).value(QStringLiteral("opened")).value<jex::Primitive>().toQString();
+    EXPECT_EQ(kept.toStdString(),
+              QStringLiteral("http://127.0.0.1:%1/good.jex\nhttp://example.com/old.jex").arg(port).toStdString());
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("secret"))) << run.context;
+}
+
+// The whole frames a walk reported under the key ("x0 y0 x1 y1" each, ";"-separated, or none).
+std::vector<QRect> framesSeen(const ScreenRun& run, const QString& key) {
+    std::vector<QRect> found;
+    for (const QString& frame : run.seen.value(key).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList v = frame.split(QLatin1Char(' '));
+        if (v.size() == 4)
+            found.emplace_back(QPoint(v[0].toInt(), v[1].toInt()), QPoint(v[2].toInt(), v[3].toInt()));
+    }
+    return found;
+}
+
+// The window sizes the login page is walked in: from the smallest a user may give it to a wide
+// one.
+struct WindowSize {
+    int width;
+    int height;
+};
+const WindowSize kLoginSizes[] = {{320, 200}, {800, 250}, {800, 600}, {1600, 500}};
+
+// What login_sizes.sh saw of the login page at each size, in each of the states: the band spans
+// the window; the field, its buttons and the list are whole (none cut at the right or the
+// bottom, none of a negative size), inside the page and left of its scroll bar, and overlap
+// neither each other nor the message; the list takes the page's width, with its title between
+// it and the message; after Return the page says why the address failed and shows its message,
+// and scrolled to its end the list, three rows high at least.
+void expectLoginPageFits(const ScreenRun& run, std::initializer_list<const char*> states) {
+    for (const WindowSize& size : kLoginSizes) {
+        const QString name = QStringLiteral("%1x%2_").arg(size.width).arg(size.height);
+        const std::string where = name.toStdString() + "\n" + run.context;
+        const QRect band = run.box(name + QStringLiteral("band"));
+        EXPECT_EQ(band.width(), size.width) << where;
+        EXPECT_EQ(band.height(), 44) << where;
+        EXPECT_EQ(run.seen.value(name + QStringLiteral("said")).toStdString(), "yes") << where;
+        EXPECT_FALSE(run.box(name + QStringLiteral("failed_red")).isEmpty()) << where;
+        for (const char* state : states) {
+            const QString at = name + QLatin1String(state);
+            const std::string what = std::string(state) + " " + where;
+            const QStringList rows = run.seen.value(at + QStringLiteral("_rows")).split(QLatin1Char(' '));
+            ASSERT_EQ(rows.size(), 2) << what;
+            const QString edge = run.seen.value(at + QStringLiteral("_edge"));
+            // The page's visible part, left of its scroll bar.
+            const QRect page(QPoint(0, rows[0].toInt()),
+                             QPoint(edge == QStringLiteral("none") ? size.width - 1 : edge.toInt() - 1, rows[1].toInt()));
+            std::vector<QRect> parts;
+            for (const char* kind : {"_field", "_buttons", "_list"}) {
+                for (const QRect& frame : framesSeen(run, at + QLatin1String(kind)))
+                    parts.push_back(frame);
+            }
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                EXPECT_TRUE(page.contains(parts[i])) << "part " << i << " " << what;
+                for (std::size_t k = i + 1; k < parts.size(); ++k)
+                    EXPECT_FALSE(parts[i].intersects(parts[k])) << "parts " << i << ", " << k << " " << what;
+            }
+            const QRect red = run.box(at + QStringLiteral("_red"));
+            if (!red.isEmpty()) {
+                EXPECT_TRUE(page.contains(red)) << what;
+                for (const QRect& part : parts) {
+                    EXPECT_FALSE(part.intersects(red)) << what;
+                }
+            }
+            for (const QRect& list : framesSeen(run, at + QStringLiteral("_list"))) {
+                EXPECT_EQ(list.left(), 20) << what;
+                EXPECT_NEAR(list.right(), std::max(size.width, 320) - 21, 1) << what;
+                if (!red.isEmpty()) {
+                    EXPECT_GE(run.seen.value(at + QStringLiteral("_between")).toInt(), 100) << "its title " << what;
+                }
+            }
+        }
+        const std::vector<QRect> lists = framesSeen(run, name + QStringLiteral("failed_end_list"));
+        ASSERT_EQ(lists.size(), 1u) << where;
+        EXPECT_GE(lists[0].height(), 60) << where;
+    }
+}
+
+ScreenRun walkLoginSizes(const LauncherWorld& world, const QTemporaryDir& out, const QString& address,
+                         const QString& good) {
+    QStringList arguments = {QStringLiteral(NORVANE_EXECUTABLE), out.path(), address, good};
+    for (const WindowSize& size : kLoginSizes)
+        arguments << QStringLiteral("%1x%2").arg(size.width).arg(size.height);
+    return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/login_sizes.sh"), arguments,
+                            QStringLiteral("1700x800x24"), 110000);
+}
+
+// The login page at every size with a message of some 4,300 characters, the failure of an
+// address of 2,100: the page shows the message where Return leaves it and scrolls to the list.
+TEST_F(StartPages, LoginPageFitsEveryWindowSizeWithALongMessage) {
+    const ScreenRun run = walkLoginSizes(
+        world, out, QStringLiteral("/nowhere/") + QString(2100, QLatin1Char('a')) + QStringLiteral(".jex"), QString());
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_FALSE(run.box(QStringLiteral("band")).isEmpty()) << run.context;
+    expectLoginPageFits(run, {"failed", "failed_end"});
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("PropertyAccess_OutOfRange"))) << run.context;
+}
+
+// The login page at every size with a short message, and after a good address opened there: a
+// fresh page shows the field and its two buttons whole, side by side where they fit and the
+// buttons under the field where they do not.
+TEST_F(StartPages, LoginPageFitsEveryWindowSizeWithAShortMessageAndStillOpensAGoodAddress) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good ran\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const ScreenRun run = walkLoginSizes(world, out, QStringLiteral("/nowhere/short.jex"), QStringLiteral("~/apps/good.jex"));
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_FALSE(run.box(QStringLiteral("band")).isEmpty()) << run.context;
+    expectLoginPageFits(run, {"failed", "failed_end", "good_page"});
+    for (const WindowSize& size : kLoginSizes) {
+        const QString name = QStringLiteral("%1x%2_").arg(size.width).arg(size.height);
+        const std::string where = name.toStdString() + "\n" + run.context;
+        EXPECT_EQ(run.seen.value(name + QStringLiteral("good")).toStdString(), "yes") << where;
+        const std::vector<QRect> field = framesSeen(run, name + QStringLiteral("good_page_field"));
+        const std::vector<QRect> buttons = framesSeen(run, name + QStringLiteral("good_page_buttons"));
+        ASSERT_EQ(field.size(), 1u) << where;
+        ASSERT_EQ(buttons.size(), 2u) << where;
+        for (const QRect& button : buttons) {
+            if (size.width < 380) {
+                EXPECT_GT(button.top(), field[0].bottom()) << where;
+            } else {
+                EXPECT_EQ(button.top(), field[0].top()) << where;
+            }
+        }
+    }
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("PropertyAccess_OutOfRange"))) << run.context;
+}
+
 // A start page that cannot be opened gives way to the login page wherever it opens: at the
 // start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
 // box opens, and the run closed normally ends with status 0.
@@ -701,10 +870,49 @@ TEST_F(StartPages, AScriptThatDoesNotComeLeavesTheMenuTheOtherTabsAndWindowsWork
     EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.box(QStringLiteral("login_left")).height(), 44) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("alive")), QStringLiteral("yes")) << run.context;
-    // The address was not loaded: the run failed, without a box for what the user chose.
+    // The address was not loaded: the run failed, without a box for what the user chose, and
+    // the log names what was given up.
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
-    EXPECT_TRUE(run.printed.contains(QStringLiteral("start given up"))) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("] : Could not open http://127.0.0.1:%1/app.jex: the opening was "
+                                                    "cancelled. SYS-50:3 ")
+                                         .arg(run.seen.value(QStringLiteral("port")))))
+        << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("unhandled exception"))) << run.context;
+}
+
+// A start whose server answers after a while, with an error or by closing the connection: the box
+// that says the address could not be opened shows over a tab that no longer says it opens it, and
+// the run ends with status 1.
+TEST_F(StartPages, AStartThatFailsAfterItsWaitShowsItsBoxOverATabNoLongerOpening) {
+    const struct {
+        const char* answer;
+        const char* words; // what the box and the log say happened
+    } answers[] = {
+        {"close", "the server closed the connection before its answer was complete"},
+        {"404", "the server answered 404 (not found)"},
+    };
+    for (const auto& a : answers) {
+        // A folder of the case's own: the server of the case before may still be ending.
+        const QTemporaryDir own;
+        ASSERT_TRUE(own.isValid());
+        const ScreenRun run = ScreenRun::start(world, own, QStringLiteral(SCREEN_FOLDER "/slow_start_failed.sh"),
+                                               {QStringLiteral(NORVANE_EXECUTABLE), own.path(),
+                                                QString::fromLatin1(a.answer)},
+                                               QStringLiteral("1024x768x24"), 110000);
+        const std::string where = std::string(a.answer) + "\n" + run.context;
+        ASSERT_TRUE(run.finished) << a.answer << ": still running";
+        const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+        ASSERT_NE(port, QStringLiteral("none")) << where;
+        EXPECT_EQ(run.seen.value(QStringLiteral("asked")).toStdString(), "yes") << where;
+        EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << where;
+        EXPECT_EQ(run.seen.value(QStringLiteral("answered")).toStdString(), "yes") << where;
+        EXPECT_NE(run.seen.value(QStringLiteral("box"), QStringLiteral("none")), QStringLiteral("none")) << where;
+        EXPECT_EQ(run.seen.value(QStringLiteral("behind")).toStdString(), "0") << where;
+        EXPECT_EQ(run.seen.value(QStringLiteral("exit")).toStdString(), "1") << where;
+        EXPECT_TRUE(run.printed.contains(
+            QStringLiteral("Could not open http://127.0.0.1:%1/app.jex: %2").arg(port, QLatin1String(a.words))))
+            << where;
+    }
 }
 
 // Quitting, or closing the only tab, while the start script is on its way ends the run as its

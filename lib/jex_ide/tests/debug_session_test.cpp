@@ -191,6 +191,8 @@ TEST_F(DebugSession, AReceiverStartedWithoutTheBrowsersTokenRefusesTheWindow) {
     QProcess alone;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    // What the launcher keeps in the temporary folder stays in the test's when it is killed.
+    environment.insert(QStringLiteral("TMPDIR"), dir.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     alone.setProcessEnvironment(environment);
     const quint16 port = freePort();

@@ -63,6 +63,36 @@ protected:
     }
 };
 
+// A main window, shown at (40, 40) in the width, with `count` tabs of the title and their
+// number (or of no title, which shows the product's name); its tab group and bar.
+struct TabbedWindow {
+    std::unique_ptr<MainWindow> window;
+    QTabWidget* tabs = nullptr;
+    QJEXTabBar* bar = nullptr;
+};
+
+TabbedWindow tabbedWindow(int count, const QString& title, int width) {
+    TabbedWindow made;
+    made.window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    for (int i = 0; i < count; ++i)
+        made.window->addTab(title.isEmpty() ? QString() : title + QStringLiteral(" %1").arg(i), QIcon());
+    made.window->setGeometry(40, 40, width, 360);
+    made.window->show();
+    made.tabs = made.window->findChild<QTabWidget*>();
+    made.bar = qobject_cast<QJEXTabBar*>(made.tabs->tabBar());
+    return made;
+}
+
+// The width of the bar's tabs side by side, once the screen shows the bar; 0 when it does not.
+int tabsWidth(QJEXTabBar& bar) {
+    if (shownAsPainted(bar).isNull())
+        return 0;
+    int width = 0;
+    for (int i = 0; i < bar.count(); ++i)
+        width += bar.tabRect(i).width();
+    return width;
+}
+
 TEST_F(OnScreen, TheTabBarShowsTabsThirtyHighThePlusAfterTheLastAndTheMenuButton) {
     std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
     window->addTab(QStringLiteral("first"), QIcon());
@@ -103,13 +133,10 @@ TEST_F(OnScreen, TheTabBarShowsTabsThirtyHighThePlusAfterTheLastAndTheMenuButton
 // of the tabs' area and of the buttons, so that a click on the close box of a tab shown whole
 // (the last one, say) closes that tab.
 TEST_F(OnScreen, OverflowingTabsLeaveEveryCloseBoxClearOfThePlus) {
-    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
-    for (int i = 0; i < 12; ++i)
-        window->addTab(QStringLiteral("A rather long title %1").arg(i), QIcon());
-    window->setGeometry(40, 40, 640, 360);
-    window->show();
-    auto* tabs = window->findChild<QTabWidget*>();
-    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    const TabbedWindow made = tabbedWindow(12, QStringLiteral("A rather long title"), 640);
+    MainWindow* window = made.window.get();
+    QTabWidget* tabs = made.tabs;
+    QJEXTabBar* bar = made.bar;
     ASSERT_NE(bar, nullptr);
     for (const int current : {11, 0, 5}) {
         tabs->setCurrentIndex(current);
@@ -147,22 +174,78 @@ TEST_F(OnScreen, OverflowingTabsLeaveEveryCloseBoxClearOfThePlus) {
     EXPECT_EQ(window->tabCount(), 11);
 }
 
+// Scrolled tabs run on under the "+" at the bar's end: the screen shows the button there as it
+// paints itself alone, not its icon over a piece of the tab that is partly hidden.
+TEST_F(OnScreen, ThePlusAtTheEndOfAScrolledBarHidesTheTabUnderIt) {
+    const TabbedWindow made = tabbedWindow(12, QStringLiteral("A rather long title"), 640);
+    QTabWidget* tabs = made.tabs;
+    QJEXTabBar* bar = made.bar;
+    ASSERT_NE(bar, nullptr);
+    for (const int current : {0, 5}) {
+        tabs->setCurrentIndex(current);
+        const QImage shown = shownAsPainted(*bar);
+        ASSERT_FALSE(shown.isNull()) << "current " << current;
+        QToolButton* plus = bar->adderButton();
+        const QRect place = plus->geometry();
+        bool under = false;
+        for (int i = 0; i < bar->count(); ++i)
+            under = under || bar->tabRect(i).intersects(place);
+        ASSERT_TRUE(under) << "a tab runs on under the + (current " << current << ")";
+        const QImage alone = plus->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.copy(place), alone) << "current " << current;
+    }
+}
+
+// Tabs that just fill the bar give up the "+"'s room between them: each label shown within its
+// tab, ending in an ellipsis, not cut off at both ends.
+TEST_F(OnScreen, TabsThatGiveUpRoomForThePlusElideTheirLabels) {
+    const TabbedWindow made = tabbedWindow(3, QStringLiteral("A rather long title"), 760);
+    MainWindow* window = made.window.get();
+    QJEXTabBar* bar = made.bar;
+    ASSERT_NE(bar, nullptr);
+    const int natural = tabsWidth(*bar);
+    ASSERT_GT(natural, 0) << "the bar shows";
+    // The tabs fit the bar, the "+" does not beside them.
+    const int corner = window->width() - bar->width();
+    window->resize(natural + bar->height() / 2 + corner, 360);
+    const QImage shown = shownAsPainted(*bar);
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_LT(bar->tabRect(0).width() * bar->count(), natural) << "the tabs gave up room";
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        QWidget* close = bar->tabButton(i, QTabBar::RightSide);
+        ASSERT_NE(close, nullptr);
+        // The label's ink, in the rows of the close box, between the tab's left edge and its
+        // close box: it ends in the dots of an ellipsis, two or three rows high, where a label
+        // cut off ends in a letter as high as the others.
+        const auto ink = [&](int x, int y) { return qGray(shown.pixel(x, y)) < 100; };
+        int last = -1;
+        for (int x = tab.left() + 1; x < close->x(); ++x) {
+            for (int y = close->y(); y <= close->geometry().bottom(); ++y)
+                last = ink(x, y) ? x : last;
+        }
+        ASSERT_GT(last, tab.left()) << "tab " << i;
+        int rows = 0;
+        for (int y = close->y(); y <= close->geometry().bottom(); ++y) {
+            bool inked = false;
+            for (int x = last - 5; x <= last; ++x)
+                inked = inked || ink(x, y);
+            rows += inked ? 1 : 0;
+        }
+        EXPECT_LE(rows, 3) << "tab " << i;
+    }
+}
+
 // Tabs that just fill the bar, at every width from a roomy bar to one the tabs overflow: the
 // "+" is shown whole at its size, inside the bar, and never over a tab's close box, which a
 // click still reaches.
 TEST_F(OnScreen, TabsThatFillTheBarLeaveThePlusWholeAndClearOfEveryCloseBox) {
-    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
-    for (int i = 0; i < 5; ++i)
-        window->addTab(QString(), QIcon());
-    window->setGeometry(40, 40, 760, 360);
-    window->show();
-    auto* tabs = window->findChild<QTabWidget*>();
-    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    const TabbedWindow made = tabbedWindow(5, QString(), 760);
+    MainWindow* window = made.window.get();
+    QJEXTabBar* bar = made.bar;
     ASSERT_NE(bar, nullptr);
-    ASSERT_FALSE(shownAsPainted(*bar).isNull());
-    int natural = 0;
-    for (int i = 0; i < bar->count(); ++i)
-        natural += bar->tabRect(i).width();
+    const int natural = tabsWidth(*bar);
+    ASSERT_GT(natural, 0) << "the bar shows";
     // From room for the tabs and the "+" to tabs a little wider than the bar.
     const int corner = window->width() - bar->width();
     for (int barWidth = natural + bar->height() + 8; barWidth >= natural - 12; barWidth -= 3) {

@@ -6,15 +6,34 @@
 
 namespace jex::test {
 
+namespace {
+
+// The world of the test program's run that started this one, if any.
+constexpr char kParentWorld[] = "JEX_TEST_SETTINGS_WORLD";
+
+} // namespace
+
 void SettingsWorld::SetUp() {
-    ASSERT_TRUE(mRoot.isValid());
-    const QDir root(mRoot.path());
+    const QString parent = qEnvironmentVariable(kParentWorld);
+    if (parent.isEmpty() || !QDir(parent).exists()) {
+        mRoot.emplace();
+        ::setenv(kParentWorld, QFile::encodeName(mRoot->path()).constData(), 1);
+    } else {
+        mRoot.emplace(QDir(parent).filePath(QStringLiteral("child-XXXXXX")));
+    }
+    ASSERT_TRUE(mRoot->isValid());
+    const QDir root(mRoot->path());
     ASSERT_TRUE(root.mkpath(QStringLiteral("config")));
     ASSERT_TRUE(root.mkpath(QStringLiteral("sysconfig")));
     ASSERT_TRUE(root.mkpath(QStringLiteral("data")));
     ASSERT_TRUE(root.mkpath(QStringLiteral("sysdata")));
     ASSERT_TRUE(root.mkpath(QStringLiteral("cache")));
     ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+    // The runtime folder too (the sockets, and what the sound system keeps), private as it must be.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("runtime")));
+    ASSERT_TRUE(QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath(QStringLiteral("runtime"))).constData(), 1);
     ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
     ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
     ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))).constData(), 1);
@@ -23,7 +42,7 @@ void SettingsWorld::SetUp() {
     if (!mSettingsFile.isEmpty()) {
         QFile file(root.filePath(QStringLiteral("bin/settings.jexconf")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray text = QByteArray(mSettingsFile).replace("%ROOT%", QFile::encodeName(mRoot.path()));
+        const QByteArray text = QByteArray(mSettingsFile).replace("%ROOT%", QFile::encodeName(mRoot->path()));
         ASSERT_EQ(file.write(text), text.size());
     }
     if (AppInfo::isInitialized())

@@ -1,8 +1,11 @@
 #pragma once
 
-// A private world for tests of the settings: the user's configuration folders and the
-// executable's folder lie in a temporary directory, so no test reads or writes the real
-// user's settings. The product identity is fixed once per test program.
+// A private world for tests of the settings: the user's configuration folders, the runtime
+// folder and the executable's folder lie in a temporary directory, so no test reads or writes
+// the real user's settings, and nothing is left in the system's folders. The product identity is fixed once per test program. The directory is made
+// at the set-up, not when the program starts: a run of the program as a test's child (a death
+// test's, or one that stands in for another program) that ends at once or dies leaves none
+// behind. A world set up in such a child lies inside its parent's, which goes with the parent.
 
 #include <jexrt/runtime/app_info.h>
 
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <optional>
 
 namespace jex::test {
 
@@ -26,11 +30,11 @@ public:
 
     void SetUp() override;
 
-    QString path(const QString& relative) const { return QDir(mRoot.path()).filePath(relative); }
+    QString path(const QString& relative) const { return QDir(mRoot->path()).filePath(relative); }
 
 private:
     QByteArray mSettingsFile;
-    QTemporaryDir mRoot;
+    std::optional<QTemporaryDir> mRoot;
 };
 
 } // namespace jex::test

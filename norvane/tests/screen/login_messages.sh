@@ -12,11 +12,7 @@ program=$1 out=$2 folder=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 
-serve_folder "$folder"
-[ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
-echo "port $port"
-start_login_page "$program" "$out/first.xwd" band || { kill "$server"; exit 0; }
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+serve_and_start_login_page "$folder" "$program" "$out/first.xwd" band
 
 said() { grep -ac 'DbgL .* login page: Could not open ' "$out/run.log"; }
 

@@ -3,9 +3,10 @@
 # on its way, and the main window's own buttons. Every wait is bounded.
 
 # Starts silent_server.py; sets $server and $port and prints "port PORT", or prints "port none"
-# and ends the walk when it does not come up in five seconds. The caller ends it.
+# and ends the walk when it does not come up in five seconds. The caller ends it. Given a named
+# pipe ($1), the server answers what it holds with each status written into it (answer_held).
 serve_silently() {
-  /usr/bin/python3 -u "$here/silent_server.py" > "$out/silent.log" 2>&1 &
+  /usr/bin/python3 -u "$here/silent_server.py" ${1:+"$1"} > "$out/silent.log" 2>&1 &
   server=$!
   port=""
   for _ in $(seq 1 50); do
@@ -15,6 +16,31 @@ serve_silently() {
   done
   [ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
   echo "port $port"
+}
+
+# Has the server of serve_silently answer the requests it holds with the status $1 (or close
+# them unanswered, "close"), through its pipe $2, and waits ten seconds at most until it has;
+# prints "answered yes" or "answered no".
+answer_held() {
+  echo "$1" > "$2"
+  for _ in $(seq 1 100); do
+    grep -q "^answered " "$out/silent.log" && { echo "answered yes"; return; }
+    sleep 0.1
+  done
+  echo "answered no"
+}
+
+# Starts the launcher $1 on the path $2 of the silent server, to be ended with the server when
+# the walk ends (start_program prints "window ID"; no window ends the walk); prints "asked yes"
+# once the server has the request for the path $3 ($2 when not given), "asked no" after ten
+# seconds, and "opening DARK" once the tab says what it opens.
+start_on_silent_server() {
+  start_program "$1" "http://127.0.0.1:$port$2"
+  trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+  [ -n "$win" ] || exit 0
+  window_geometry
+  echo "asked $(server_saw "request ${3:-$2}")"
+  echo "opening $(wait_for_opening "$out/opening.xwd")"
 }
 
 # Appends to the user's settings file $1 a start page of the path $2 on the silent server.

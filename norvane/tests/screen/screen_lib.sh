@@ -217,6 +217,17 @@ serve_folder() {
   done
 }
 
+# Serves the folder $1 (serve_folder) and starts the login page of the launcher $2
+# (start_login_page: the screen dumped into $3, its band reported as "$4 BOX"), both ended when
+# the walk ends; prints "port PORT". Ends the walk when the server or the page does not come up.
+serve_and_start_login_page() {
+  serve_folder "$1"
+  [ -n "$port" ] || { echo "port none"; kill "$server"; exit 0; }
+  echo "port $port"
+  start_login_page "$2" "$3" "$4" || { kill "$server"; exit 0; }
+  trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+}
+
 # Dumps the screen into $1 until pixels of the colour $2 show (thirty seconds at most: a web
 # engine's first page takes a while on a loaded machine); prints their box or "none".
 wait_long_for_box() {

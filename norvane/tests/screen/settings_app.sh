@@ -3,12 +3,13 @@
 # the main menu; back on the login page's tab, "Settings..." again; then saves refused values
 # (a port "20abc", a start page "htp://x"), an empty start page, and "blank", after a click on
 # the local debugger's box, greyed out while the debugger's switch is off, and the switch
-# ticked and cleared again; then starts the launcher again and, from the blank page, opens the
-# login page through "Settings...". Reports one "key value" line each: the settings pages
-# loaded after the first and the second "Settings...", the page's band and the window's size,
-# whether the settings page came to the front again, the local debugger's caption after each
-# click, what each save showed and left in the user's settings file, and the pages that the
-# next start ran. Every wait is bounded.
+# ticked and cleared again; changes the port without saving it and saves a long start page
+# that is refused; then starts the launcher again and, from the blank page, opens the login
+# page through "Settings...". Reports one "key value" line each: the settings pages loaded
+# after the first and the second "Settings...", the page's band and the window's size, whether
+# the settings page came to the front again, the local debugger's caption after each click,
+# what each save showed (on the page and in the log) and left in the user's settings file, what
+# the change after it said, and the pages that the next start ran. Every wait is bounded.
 #   settings_app.sh PROGRAM OUT_DIR USER_SETTINGS_FILE
 set -u
 program=$1 out=$2 settings=$3
@@ -130,6 +131,23 @@ for _ in $(seq 1 50); do
 done
 echo "saved $saved"
 echo "local_stored $(stored local_enabled)"
+# The empty start page's save and this one, each said in the log too.
+echo "saved_said $(wait_for_log 'settings: Saved\.' 2)"
+# A change after the save: the line no longer says it is saved, and nothing is stored.
+not_saved='settings: Not saved yet\. '
+before=$(grep -ac -- "$not_saved" "$out/run.log")
+type_into 230 174 20001
+echo "changed_said $(($(wait_for_log "$not_saved" $((before + 1))) - before))"
+echo "changed_port $(stored port)"
+# A start page refused for a reason that names it, too long for a line (20, 330, ...): the
+# message wraps within the page, red from its first line to its last.
+type_into 300 100 "http://a b/$(printf 'a%.0s' $(seq 1 300)).jex"
+save
+wait_for_message red > /dev/null
+wait_for_rest
+dump_screen "$out/long_refused.xwd"
+echo "long_refused $(red_in "$out/long_refused.xwd" $((y0 + 328)) "$x0" "$x1" $((y0 + 540)))"
+echo "long_refused_said $(wait_for_log 'settings: Start page: A web or file address holds no blanks' 1)"
 kill "$pid"
 wait "$pid" 2>/dev/null
 

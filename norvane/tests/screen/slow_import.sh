@@ -17,12 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 serve_silently
 launcher_options=(-import "http://127.0.0.1:$port/lib.vesk")
-start_program "$program" "http://127.0.0.1:$port/app.jex"
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
-[ -n "$win" ] || exit 0
-window_geometry
-echo "asked $(server_saw "request /lib.vesk")"
-echo "opening $(wait_for_opening "$out/opening.xwd")"
+start_on_silent_server "$program" /app.jex /lib.vesk
 
 choose_main_menu_item 1 | sed 's/^menu/menu_for_tab/'
 echo "new_tab_asked $(server_saw_times "request /lib.vesk" 2)"

@@ -14,12 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/opening_lib.sh"
 
 serve_silently
-start_program "$program" "http://127.0.0.1:$port/app.jex"
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
-[ -n "$win" ] || exit 0
-window_geometry
-echo "asked $(server_saw "request /app.jex")"
-echo "opening $(wait_for_opening "$out/opening.xwd")"
+start_on_silent_server "$program" /app.jex
 
 choose_main_menu_item 1 | sed 's/^menu/menu_for_tab/'
 echo "new_tab $(wait_for_box "$out/new_tab.xwd" "$page_band")"

@@ -9,11 +9,17 @@ about its pixels, one line each:
   dark X0 Y0 X1 Y1 how many pixels of that box (inclusive) have every channel below 100
   below R G B Y D [X0 X1 Y1]  the box of the pixels within D of that colour from row Y down
                    (within the columns X0 to X1 and down to row Y1 when given)
+  frames R G B X0 Y0 X1 Y1  the rectangles outlined whole by one-pixel lines of that colour within
+                   the box, "x0 y0 x1 y1" each, ";"-separated, top to bottom; or "none" (a
+                   frame cut off by the box's edge has no line there, and is none)
+  edge X0 Y0 X1 Y1 the first column of the strip that ends at X1 whose pixels from Y0 to Y1 are
+                   mostly not white (a scroll bar at the box's right), or "none"
 """
+import re
 import struct
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 
 def load(path):
@@ -30,6 +36,54 @@ def load(path):
         raise SystemExit("unsupported dump: %d bits a pixel" % bits_per_pixel)
     return Image.frombuffer("RGB", (width, height), data[start:start + bytes_per_line * height], "raw", mode,
                             bytes_per_line, 1)
+
+
+def lines(mask, least):
+    """The runs of at least `least` set pixels on each row of the mask: (row, first, last)."""
+    width = mask.size[0]
+    data = mask.tobytes()
+    found = []
+    run = re.compile(b"\xff{%d,}" % least)
+    for row in range(mask.size[1]):
+        for match in run.finditer(data, row * width, (row + 1) * width):
+            found.append((row, match.start() - row * width, match.end() - 1 - row * width))
+    return found
+
+
+def frames(image, colour, box, slack=3):
+    """The rectangles that lines of the colour outline whole within the box, in its coordinates."""
+    x0, y0, x1, y1 = box
+    part = image.crop((x0, y0, x1 + 1, y1 + 1))
+    same = ImageChops.difference(part, Image.new("RGB", part.size, colour)).convert("L")
+    mask = same.point(lambda v: 255 if v == 0 else 0)
+    rows = lines(mask, 12)
+    columns = lines(mask.transpose(Image.Transpose.TRANSPOSE), 8)
+
+    def upright(x, top, bottom):
+        return any(abs(c - x) <= slack and a <= top + slack and b >= bottom - slack for c, a, b in columns)
+
+    found = []
+    for top, left, right in rows:
+        for bottom, left2, right2 in rows:
+            if bottom - top < 8 or abs(left2 - left) > slack or abs(right2 - right) > slack:
+                continue
+            if upright(left, top, bottom) and upright(right, top, bottom):
+                frame = (left + x0, top + y0, right + x0, bottom + y0)
+                if frame not in found:
+                    found.append(frame)
+                break
+    return found
+
+
+def edge(pixels, box):
+    x0, y0, x1, y1 = box
+    first = None
+    for x in range(x1, x0 - 1, -1):
+        coloured = sum(1 for y in range(y0, y1 + 1) if pixels[x, y] != (255, 255, 255))
+        if coloured * 5 < (y1 - y0 + 1) * 4:
+            break
+        first = x
+    return first
 
 
 def main():
@@ -80,6 +134,13 @@ def main():
         elif words[0] == "column":
             x, y0, y1 = (int(v) for v in words[1:4])
             print(",".join("%d %d %d" % pixels[x, y] for y in range(y0, y1 + 1)))
+        elif words[0] == "frames":
+            colour = tuple(int(v) for v in words[1:4])
+            found = frames(image, colour, tuple(int(v) for v in words[4:8]))
+            print(";".join("%d %d %d %d" % f for f in found) if found else "none")
+        elif words[0] == "edge":
+            first = edge(pixels, tuple(int(v) for v in words[1:5]))
+            print("none" if first is None else first)
         elif words[0] == "dark":
             x0, y0, x1, y1 = (int(v) for v in words[1:5])
             print(sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if max(pixels[x, y]) < 100))

@@ -75,6 +75,7 @@ const Application::InvokeTable& Application::invokeList() {
         table.emplace(key(u"norvane.application.login.failureText"), &fncInvokeImplLoginFailureText);
         table.emplace(key(u"norvane.application.login.readAddress"), &fncInvokeImplReadAddress);
         table.emplace(key(u"norvane.application.login.shownAddress"), &fncInvokeImplShownAddress);
+        table.emplace(key(u"norvane.application.login.keptAddress"), &fncInvokeImplKeptAddress);
     });
     return table;
 }
@@ -136,6 +137,10 @@ Variant Application::fncInvokeImplReadAddress(ActorContext& context, Args&& args
 Variant Application::fncInvokeImplShownAddress(ActorContext&, Args&& args) {
     const QString text = args.empty() ? QString() : args[0].toQString();
     return Variant(Primitive::String(string_t(typed_address::shown(QUrl(text, QUrl::TolerantMode)))));
+}
+
+Variant Application::fncInvokeImplKeptAddress(ActorContext&, Args&& args) {
+    return Variant(Primitive::String(string_t(typed_address::kept(args.empty() ? QString() : args[0].toQString()))));
 }
 
 Variant Application::fncInvokeImplIsWebBrowserToolBarVisible(ActorContext& context, Args&&) {

@@ -41,6 +41,10 @@ QJEXTabBar::QJEXTabBar(QWidget* parent)
     : QTabBar(parent),
       mAdderButton(makeTabAreaButton(this, QStringLiteral(":/internal/rt/home/icons/Browser_plus.png"), tr("New Tab"))) {
     connect(mAdderButton, &QToolButton::clicked, this, &QJEXTabBar::addButtonClicked);
+    mAdderButton->setBackgroundRole(QPalette::Window);
+    // A tab narrower than its label (the tabs give up the "+"'s room between them) shows it cut
+    // short with an ellipsis, not cut off at both ends.
+    setElideMode(Qt::ElideRight);
     placeAdderButton();
 }
 
@@ -87,6 +91,12 @@ QSize QJEXTabBar::tabSizeHint(int index) const {
     return hint;
 }
 
+QSize QJEXTabBar::minimumTabSizeHint(int index) const {
+    // Tabs that overflow the bar scroll at their own width instead of shrinking to their elided
+    // labels.
+    return tabSizeHint(index);
+}
+
 int QJEXTabBar::adderReserve() const {
     return mAdderButton && !mAdderButton->isHidden() ? height() : 0;
 }
@@ -99,9 +109,13 @@ void QJEXTabBar::placeAdderButton() {
         tabsWidth += tabRect(i).width();
     const int h = height();
     // Tabs that do not fit scroll to the left of the scroll buttons, which the style keeps clear
-    // of the bar's end: there the button covers no tab and no close box.
-    const int x = width() >= tabsWidth ? tabsWidth : width() - h + 1;
+    // of the bar's end. The tab partly hidden there still runs on under the button: the button
+    // then paints the bar's own background over it, and stays above that tab's close box.
+    const bool atEnd = width() < tabsWidth;
+    const int x = atEnd ? width() - h + 1 : tabsWidth;
     mAdderButton->setGeometry(x, geometry().top() + 1, h - 2, h - 2);
+    mAdderButton->setAutoFillBackground(atEnd);
+    mAdderButton->raise();
 }
 
 } // namespace jex

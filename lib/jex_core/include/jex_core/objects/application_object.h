@@ -73,9 +73,11 @@ private:
     // address and the caught exception).
     static Variant fncInvokeImplLoginFailureText(ActorContext& context, Args&& args);
     // What a typed address opens: a map of "url" (empty when it opens nothing) and "refusal"
-    // (why not; empty when it opens); and an address's URL as a person reads it.
+    // (why not; empty when it opens); an address's URL as a person reads it; and as the pages
+    // keep it, without its user name and password.
     static Variant fncInvokeImplReadAddress(ActorContext& context, Args&& args);
     static Variant fncInvokeImplShownAddress(ActorContext& context, Args&& args);
+    static Variant fncInvokeImplKeptAddress(ActorContext& context, Args&& args);
 
     // Context information and messages between actors (application_messages.cpp).
     static Variant fncGetCurrentContextInfo(ActorContext& context, Args&& args);

@@ -28,6 +28,11 @@ Reading read(const QString& text);
 // the text it was read from.
 QString shown(const QUrl& url);
 
+// The URL's text as the runtime's own pages keep it among the addresses opened before: without
+// its user name and password, which the pages and the log never show either, so that no file
+// holds them.
+QString kept(const QString& urlText);
+
 // Why the URL could not be read ("invalid port or port number out of range"), from Qt's own
 // account of it; empty for a valid URL.
 QString invalidReason(const QUrl& url);

@@ -64,6 +64,7 @@ protected:
     // Tabs that would just fill the bar, leaving the "+" no room of its own, give up that room
     // between them; tabs that overflow the bar scroll, as QTabBar scrolls them.
     QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
 
 private:
     // Right after the last tab, or at the bar's end, beside the scroll buttons, when the tabs

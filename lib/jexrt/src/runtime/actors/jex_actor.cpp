@@ -338,6 +338,8 @@ void JEXvmActor::onStartLoadSettled() {
         finishStartStep(step, std::move(response));
         runStartSteps();
     } catch (jex_exception& e) {
+        // The tab no longer says it opens anything, also behind the box that says why it failed.
+        load.reset();
         mStartSteps.clear();
         mHeldMessages.clear();
         settleStart(&e, cancelled);
@@ -375,16 +377,17 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
         onUnhandledExceptionReported(false);
         return;
     }
+    const QUrl& sourceUrl = mInitParams.sourceHolder.url();
+    const QUrl& started = sourceUrl.isEmpty() ? mInitParams.url : sourceUrl;
     if (!cancelled) {
-        const QUrl& sourceUrl = mInitParams.sourceHolder.url();
-        appContext().onStartFailed(sourceUrl.isEmpty() ? mInitParams.url : sourceUrl, *failure);
+        appContext().onStartFailed(started, *failure);
         onUnhandledExceptionReported(false);
         post(address(), Parcel(PH_Actor_Stop), 0);
         return;
     }
     // The user gave up on it: the run failed, but nobody needs to be told so in a box, and the
-    // tab goes with the actor.
-    appContext().onStartAbandoned(address(), AppContext::formatExceptionString(failure->info()).q_str());
+    // tab goes with the actor. The log names what was given up, as a tab closed meanwhile does.
+    appContext().onStartAbandoned(address(), open_failure::text(started, *failure));
     const QPointer<BaseWidget> tab = mShell ? mShell->baseWidget() : nullptr;
     post(address(), Parcel(PH_Actor_Stop), 0);
     if (tab) {

@@ -129,6 +129,11 @@ QString shown(const QUrl& url) {
     return withoutUserInfo(error.mid(start, (end < 0 ? error.lastIndexOf(QLatin1Char('"')) : end) - start));
 }
 
+QString kept(const QString& urlText) {
+    const QUrl url(urlText, QUrl::TolerantMode);
+    return url.isValid() ? url.toString(QUrl::RemoveUserInfo | QUrl::FullyEncoded) : withoutUserInfo(urlText);
+}
+
 QString invalidReason(const QUrl& url) {
     if (url.isValid())
         return QString();
