@@ -186,6 +186,16 @@ def held_start(walk, ide, window, held, status):
     return debuggee, walk.settled(None, lambda image: inked(image, status, 20))
 
 
+def said_and_ready(walk, name, starting, idle, status, stop):
+    """The screen once the status line says another text than while the program started and
+    Stop is no longer offered (as on the `idle` screen), kept as OUT_DIR/name.png; what it shows
+    printed under the name: the text's ink and extent, and whether the IDE is ready."""
+    said = walk.settled(name, lambda image: changed_from(starting, status)(image) and same(image, idle, stop))
+    print(name + "StatusInk", dark_pixels(said, status))
+    print(name + "StatusEnd", text_end(said, status))
+    print(name + "Ready", "yes" if same(said, idle, stop) else "no")
+
+
 def main():
     walk = Walk.from_arguments(250)
     held = HeldStart(os.path.join(walk.home, "xauthority"))
@@ -354,11 +364,7 @@ def main():
         debuggee, starting = held_start(walk, ide, window, held, status)
         if debuggee:
             os.kill(debuggee, signal.SIGKILL)
-            said = walk.settled("endedUnconnected", lambda image: changed_from(starting, status)(image) and
-                                same(image, idle, shift(STOP_BUTTON, ox, oy)))
-            print("endedUnconnectedStatusInk", dark_pixels(said, status))
-            print("endedUnconnectedStatusEnd", text_end(said, status))
-            print("endedUnconnectedReady", "yes" if same(said, idle, shift(STOP_BUTTON, ox, oy)) else "no")
+            said_and_ready(walk, "endedUnconnected", starting, idle, status, shift(STOP_BUTTON, ox, oy))
         held.release()
 
         # A debug port that another program took before the program could listen on it: the
@@ -371,11 +377,7 @@ def main():
                 taker.listen(4)
                 held.release()
                 print("portTakenEnded", "yes" if wait_until(lambda: ended(debuggee), 20) else "no")
-                said = walk.settled("portTaken", lambda image: changed_from(starting, status)(image) and
-                                    same(image, idle, shift(STOP_BUTTON, ox, oy)))
-            print("portTakenStatusInk", dark_pixels(said, status))
-            print("portTakenStatusEnd", text_end(said, status))
-            print("portTakenReady", "yes" if same(said, idle, shift(STOP_BUTTON, ox, oy)) else "no")
+                said_and_ready(walk, "portTaken", starting, idle, status, shift(STOP_BUTTON, ox, oy))
         held.release()
 
         # The IDE closed while it connects: the program ends with it.
