@@ -122,5 +122,15 @@ TEST_F(DebugPaneMessages, ABegunConnectionIsAnnouncedOnceTakenAndOneGivenUpIsNoN
     EXPECT_EQ(core.received(1), QStringList{"debugConnected"});
 }
 
+// A program started while the debugger is connected elsewhere (the local debugger, a remote
+// session) would wait for ever: the core hears that the debugger is in use.
+TEST_F(DebugPaneMessages, ABegunConnectionWhileConnectedElsewhereFailsAtOnce) {
+    connectAndLogIn();
+    HeldReceiver starting;
+    pane->beginDebugConnect(starting.url(), {});
+    EXPECT_EQ(core.received(1), QStringList{"debugConnectFailed the debugger is in use"});
+    EXPECT_TRUE(client().isConnected()) << "the session in use goes on";
+}
+
 } // namespace
 } // namespace jex::test

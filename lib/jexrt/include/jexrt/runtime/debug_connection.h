@@ -41,6 +41,7 @@ public:
     virtual void open(const QUrl& url, QJsonObject breakPoints, Patience patience = Patience::TimeOut) = 0;
     // Opens as `open` does and waits for the outcome in a local event loop that takes no user
     // input; true when connected. An application that quits meanwhile gives the attempts up.
+    // False at once while connecting already (another caller's attempts).
     bool connect(const QUrl& url, QJsonObject breakPoints);
     // Replaces the breakpoints object that goes out when the actor starts (changes made while
     // connecting).

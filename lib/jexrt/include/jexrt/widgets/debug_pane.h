@@ -68,7 +68,8 @@ public:
     // attempts go on until the program takes the connection or `debugDisconnect` gives them up
     // (Stop, the program's end). The IDE's core hears the outcome as the down-stream command
     // "debugConnected", or "debugConnectFailed" with its `reason`; nothing follows a give-up.
-    // Breakpoints changed meanwhile go with the start. Ignored while connecting or connected.
+    // Breakpoints changed meanwhile go with the start. While the client connects or is
+    // connected already, "debugConnectFailed" says the debugger is in use.
     void beginDebugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints);
     // Connects to this process's own receiver.
     bool enableLocalDebugger();

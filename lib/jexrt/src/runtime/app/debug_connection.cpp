@@ -43,6 +43,9 @@ DebugConnection& AppContext::debugConnection() const {
 }
 
 bool DebugConnection::connect(const QUrl& url, QJsonObject breakPoints) {
+    // The attempts under way are another caller's, for another receiver maybe.
+    if (isConnecting())
+        return false;
     std::optional<bool> connected;
     QEventLoop waiting;
     const QMetaObject::Connection told = QObject::connect(

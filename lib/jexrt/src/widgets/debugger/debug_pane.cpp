@@ -278,6 +278,7 @@ QMap<symbol_t, QList<int>> DebugPane::withPendingBreakPoints(const QMap<symbol_t
 }
 
 bool DebugPane::debugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints) {
+    mLastOutcome = DebugConnection::ConnectOutcome::Failed;
     if (mContext.debugConnection().connect(url, breakPointsObject(withPendingBreakPoints(breakPoints)))) {
         mPendingBreakPoints.clear();
         return true;
@@ -290,8 +291,13 @@ bool DebugPane::debugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& 
 
 void DebugPane::beginDebugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints) {
     DebugConnection& client = mContext.debugConnection();
-    if (client.isConnecting() || client.isConnected())
+    // One connection at a time (the local debugger's, a remote one, another start's): the
+    // program that waits for this one would wait for ever.
+    if (client.isConnecting() || client.isConnected()) {
+        sendDownStreamMessage(QStringLiteral("debugConnectFailed"),
+                              {{symbol_t(string_t(u"reason")), std::any(string_t(u"the debugger is in use"))}});
         return;
+    }
     mStartBreakPoints = withPendingBreakPoints(breakPoints);
     mBeginning = true;
     client.open(url, breakPointsObject(mStartBreakPoints), DebugConnection::Patience::UntilClosed);
