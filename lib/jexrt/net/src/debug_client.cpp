@@ -102,18 +102,19 @@ void DebugClient::attempt() {
     // between which the GUI thread does its other work. A frame has to fit it whole.
     socket->setReadBufferSize(kReadBufferBytes);
     socket->setMaxAllowedIncomingFrameSize(quint64(kReadBufferBytes));
-    // The attempt's socket becomes the connection in the handler of `connected`, before any
-    // frame that came with the handshake is handed on.
-    QObject::connect(socket, &QWebSocket::connected, this, [this, socket] {
+    // The socket is the handlers' context: calls still queued for it go with it. The attempt's
+    // socket becomes the connection in the handler of `connected`, before any frame that came
+    // with the handshake is handed on.
+    QObject::connect(socket, &QWebSocket::connected, socket, [this, socket] {
         if (socket == mAttempt)
             onAttemptConnected();
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket] {
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket] {
         if (socket == mAttempt)
             onAttemptFailed(socket);
     });
     QObject::connect(
-        socket, &QWebSocket::binaryMessageReceived, this,
+        socket, &QWebSocket::binaryMessageReceived, socket,
         [this, socket](const QByteArray& message) {
             if (socket == mSocket)
                 performOnBinaryMessageReceived(message);
@@ -122,7 +123,7 @@ void DebugClient::attempt() {
     // After what arrived with the end: the socket reads its last data in a call of its own
     // that is queued by then.
     QObject::connect(
-        socket, &QWebSocket::disconnected, this,
+        socket, &QWebSocket::disconnected, socket,
         [this, socket] {
             if (socket == mSocket)
                 performOnDisconnected();
@@ -131,7 +132,7 @@ void DebugClient::attempt() {
         },
         Qt::QueuedConnection);
     // The closing handshake, from either side: a connection that ends without one was cut.
-    QObject::connect(socket, &QWebSocket::aboutToClose, this, [this, socket] {
+    QObject::connect(socket, &QWebSocket::aboutToClose, socket, [this, socket] {
         if (socket == mSocket)
             mHandshaken = true;
     });
@@ -153,7 +154,7 @@ void DebugClient::onAttemptConnected() {
 void DebugClient::onAttemptFailed(QWebSocket* socket) {
     mLastFailure = socket->errorString();
     mAttempt = nullptr;
-    socket->disconnect(this);
+    socket->disconnect();
     socket->abort();
     // In the socket's own signal: deleted once it has returned.
     socket->deleteLater();
@@ -167,7 +168,7 @@ void DebugClient::endConnecting(ConnectOutcome outcome, const QString& failure) 
     mConnecting = false;
     if (QWebSocket* socket = mAttempt.data()) {
         mAttempt = nullptr;
-        socket->disconnect(this);
+        socket->disconnect();
         socket->abort();
         socket->deleteLater();
     }
