@@ -39,7 +39,10 @@
 // repeated by a save or by F5, which starts the program at once also when the file is changed
 // (its run waits for the program's end, then lists its row once, with its file) or never saved;
 // Stop ends it at once; the Eval pane answers below each question; a busy program's print shows
-// in the Output pane while it runs on, and stays after Stop. A sixth, ide/ide_projects.py, keeps
+// in the Output pane while it runs on, and stays after Stop; with the program's start held before
+// it listens, Stop and closing the IDE while the IDE connects to it end it at once, a second F5
+// meanwhile starts nothing, and a program that ends meanwhile, or finds its debug port taken, is
+// said. A sixth, ide/ide_projects.py, keeps
 // the views beside a form: its Properties after another tab and after a project handed over, its
 // own warning after a save; a project handed over or made with New Project (its name's blanks at
 // the ends dropped) shows at the project tree's top as its current project. A seventh,
@@ -383,7 +386,33 @@ TEST_F(IdeWalk, RunsStartAtOnceBesideAScriptThatNeverEndsAndTheProgramAnswersInT
     ASSERT_NE(seen("newRunPrintSeconds"), "none") << run.context;
     EXPECT_LT(number("newRunPrintSeconds"), kAtOnce) << run.context;
     EXPECT_EQ(seen("newStopped"), "yes") << run.context;
+    // The program's start held before it listens, the IDE connecting to it meanwhile: the status
+    // line says it starts and Stop is offered; a second F5 is answered in the status line and
+    // starts nothing; Stop ends the program, and the IDE is ready: the next F5 runs as before.
+    ASSERT_EQ(seen("heldConnecting"), "yes") << "the start was held before the program listened\n" << run.context;
+    EXPECT_GT(number("heldStartingStatusInk"), 20) << run.context;
+    EXPECT_EQ(seen("heldStopOffered"), "yes") << run.context;
+    EXPECT_GT(number("heldAgainStatusInk"), 20) << run.context;
+    EXPECT_NE(seen("heldAgainStatusInk"), seen("heldStartingStatusInk")) << "a second F5 is answered\n" << run.context;
+    EXPECT_EQ(seen("heldPrograms"), "1") << run.context;
+    EXPECT_EQ(seen("heldStopped"), "yes") << "Stop ends a program the IDE still connects to\n" << run.context;
+    EXPECT_EQ(seen("heldStoppedReady"), "yes") << run.context;
+    EXPECT_LT(number("heldStoppedStatusInk"), 20) << "the status line no longer says it starts\n" << run.context;
+    ASSERT_NE(seen("afterHeldConnectSeconds"), "None") << run.context;
+    EXPECT_LT(number("afterHeldConnectSeconds"), kAtOnce) << run.context;
+    EXPECT_EQ(seen("afterHeldStopped"), "yes") << run.context;
+    // A program that ends before the IDE connects, and one whose debug port was taken, are
+    // said (each its own way), and leave the IDE ready for the next F5.
+    EXPECT_GT(number("endedUnconnectedStatusInk"), 20) << run.context;
+    EXPECT_EQ(seen("endedUnconnectedReady"), "yes") << run.context;
+    EXPECT_EQ(seen("portTakenEnded"), "yes") << run.context;
+    EXPECT_GT(number("portTakenStatusInk"), 20) << run.context;
+    // The port's text, which names the port and what to do, is the longer one by far.
+    EXPECT_GT(number("portTakenStatusEnd"), number("endedUnconnectedStatusEnd") + 60) << run.context;
+    EXPECT_EQ(seen("portTakenReady"), "yes") << run.context;
+    // Closed while it connects, the IDE ends at once, and the program with it.
     EXPECT_EQ(seen("exit"), "0") << run.context;
+    EXPECT_EQ(seen("closedWhileConnectingEnded"), "yes") << run.context;
 }
 
 TEST_F(IdeWalk, TheViewsBesideAFormKeepWhatTheyShowAndNewProjectsShowAtTheTreesTop) {

@@ -30,17 +30,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr char kExecVariable[] = "JEX_IDE_TEST_EXEC_LAUNCHER";
+// A named pipe that the child reads before it becomes the launcher: its start is held, before
+// it listens for the IDE, until the test writes to the pipe.
+constexpr char kHoldVariable[] = "JEX_IDE_TEST_HOLD_START";
 
 // Started as the browser's child: becomes the launcher, with the same arguments and environment.
 const int kLauncherChild = [] {
     if (!std::getenv(kExecVariable))
         return 0;
+    if (const char* hold = std::getenv(kHoldVariable)) {
+        const int pipe = ::open(hold, O_RDONLY);
+        if (pipe >= 0)
+            ::close(pipe);
+        ::unsetenv(kHoldVariable);
+    }
     std::vector<std::string> args;
     if (FILE* cmdline = std::fopen("/proc/self/cmdline", "rb")) {
         std::string arg;
@@ -210,6 +221,40 @@ TEST_F(DebugSession, AReceiverStartedWithoutTheBrowsersTokenRefusesTheWindow) {
     EXPECT_EQ(refusal, QStringLiteral("Debug session authentication failed"));
     alone.kill();
     alone.waitForFinished(10000);
+}
+
+// Stop while the window connects to a program that is still starting ends the program by its
+// id at once and gives the connection up; the window is ready for the next start.
+TEST_F(DebugSession, StopWhileTheWindowConnectsEndsTheStartingProgramAndGivesTheConnectionUp) {
+    const QByteArray hold = QFile::encodeName(dir.filePath(QStringLiteral("hold")));
+    ASSERT_EQ(::mkfifo(hold.constData(), 0600), 0);
+    qputenv(kHoldVariable, hold);
+    const quint16 port = freePort();
+    const std::vector<std::string> started = startDebuggee(port);
+    qunsetenv(kHoldVariable);
+    ASSERT_EQ(started, std::vector<std::string>{"true"});
+    DebugClient& client = ContextWorld::app().debugClient();
+    ASSERT_TRUE(window->beginDebugConnect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port))));
+    EXPECT_TRUE(client.isConnecting()) << "the program cannot listen yet";
+
+    // Stop as the shell gives it: the program, then the connection.
+    browser()->setStopGrace(std::chrono::milliseconds(0));
+    browser()->browserStop();
+    window->debugDisconnect();
+    EXPECT_FALSE(client.isConnecting());
+    EXPECT_TRUE(pumpUntil([this] { return !lines.empty() && lines.back().rfind("\"Terminate\"", 0) == 0; }))
+        << (lines.empty() ? std::string() : lines.back());
+    EXPECT_FALSE(client.isConnected());
+    // The pipe's reader is gone with the program: nothing waits on it.
+    const int pipe = ::open(hold.constData(), O_WRONLY | O_NONBLOCK);
+    EXPECT_LT(pipe, 0);
+    if (pipe >= 0)
+        ::close(pipe);
+
+    // The next start connects as before.
+    const quint16 next = freePort();
+    ASSERT_EQ(startDebuggee(next), std::vector<std::string>{"true"});
+    EXPECT_TRUE(window->debugConnect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(next))));
 }
 
 } // namespace

@@ -69,13 +69,14 @@ TEST_F(Designer, IsAHiddenFormOfTheIdeWithEveryMemberDeclared) {
     const ClassSpec& spec = cls.spec();
     EXPECT_EQ(str(spec.super().str()), "JEX::Common::UI::Form");
     EXPECT_TRUE(spec.apiInfo().isHidden());
-    EXPECT_EQ(spec.methods(false).size(), 71u);
+    EXPECT_EQ(spec.methods(false).size(), 72u);
     std::set<std::string> names;
     for (const MethodSpec& method : spec.methods(false))
         names.insert(str(method.name().str()));
-    EXPECT_EQ(names.size(), 71u) << "no member is declared twice";
+    EXPECT_EQ(names.size(), 72u) << "no member is declared twice";
     EXPECT_TRUE(names.count("insertChildrenTo"));
     EXPECT_TRUE(names.count("buildDeferredFiles"));
+    EXPECT_TRUE(names.count("beginDebugConnect"));
     EXPECT_EQ(run("out.report(JEX::IDE::Designer.isValidSymbol(\"label1\"), JEX::IDE::Designer.isValidSymbol(\"1a\"), "
                   "JEX::IDE::Designer.isValidSymbol(\"a b\"), JEX::IDE::Designer.DESIGNERSTATE_PASTE);\n"),
               std::vector<std::string>{"true false false 2"});
@@ -274,9 +275,10 @@ TEST_F(Designer, MaximizingTheEditorHidesEveryDockButThePropertyAndClassViews) {
 
 TEST_F(Designer, WithoutADebugPaneTheDebuggerMembersAnswerNeutrally) {
     EXPECT_EQ(run("d.addBreakPoint(\"Main\", 3); d.removeBreakPoint(\"Main\", 3); d.clearBreakPoints(\"Main\");\n"
-                  "out.report(d.debugConnect(\"ws://127.0.0.1:1\"), d.getValueFromDebugger(\"i\"));\n"
+                  "out.report(d.debugConnect(\"ws://127.0.0.1:1\"), d.beginDebugConnect(\"ws://127.0.0.1:1\"),\n"
+                  "           d.getValueFromDebugger(\"i\"));\n"
                   "d.debugDisconnect(); d.setMaxStackDepth(300);\n"),
-              std::vector<std::string>{"false \"\""});
+              std::vector<std::string>{"false false \"\""});
     EXPECT_EQ(ContextWorld::app().maxStackDepth(), 300u);
 }
 

@@ -4,6 +4,7 @@
 #include "context_support.h"
 #include "debug_peer_support.h"
 #include "support/log_capture.h"
+#include "support/refusing_port.h"
 
 #include <jexrt/runtime/debug_client.h>
 #include <jexrt/runtime/debug_protocol.h>
@@ -27,6 +28,8 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace jex::test {
 namespace {
@@ -224,6 +227,107 @@ TEST(DebugClientEnding, ALostSessionIsToldWithItsReasonAndLogged) {
         EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("was lost")).size(), c.lost ? 1u : 0u)
             << c.how;
     }
+}
+
+// Stop while the IDE connects to a program that is still starting, given while `connect` waits:
+// the attempts are given up at once, and nothing connects once the program answers.
+TEST(DebugClientConnecting, ACloseWhileConnectingGivesTheAttemptsUpAndNoSessionFollows) {
+    HeldReceiver receiver;
+    DebugClient client;
+    QTimer::singleShot(0, &client, [&client, &receiver] {
+        client.close();
+        receiver.answer();
+    });
+    EXPECT_FALSE(client.connect(receiver.url(), QJsonObject()));
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_FALSE(client.isConnecting());
+    // The one session the receiver ever has is the one asked for now.
+    ASSERT_TRUE(client.connect(receiver.url(), QJsonObject()));
+    client.eval(QStringLiteral("fence"));
+    EXPECT_EQ(receiver.requestsBefore(QStringLiteral("enable"), QStringLiteral("eval")).size(), 1);
+}
+
+// `open` returns at once; `connectEnded` says how its attempts ended: given up by `close`, or
+// connected once the receiver answers, the breakpoints then going out when the actor starts
+// (as they were last given while connecting).
+TEST(DebugClientConnecting, OpenReturnsAtOnceAndTellsHowItsAttemptsEnded) {
+    using Outcome = DebugConnection::ConnectOutcome;
+    HeldReceiver receiver;
+    DebugClient client;
+    std::vector<Outcome> outcomes;
+    bool actorStarted = false;
+    QObject listening;
+    QObject::connect(&client, &DebugClient::connectEnded, &listening,
+                     [&outcomes](Outcome outcome, const QString&) { outcomes.push_back(outcome); });
+    QObject::connect(&client, &DebugClient::fireEvent, &listening, [&actorStarted](const symbol_t& event, const QJsonObject&) {
+        actorStarted = actorStarted || event == symbol_t(string_t(u"actorStarted"));
+    });
+    client.open(receiver.url(), QJsonObject(), DebugConnection::Patience::UntilClosed);
+    EXPECT_TRUE(client.isConnecting());
+    EXPECT_TRUE(outcomes.empty());
+    client.close();
+    EXPECT_FALSE(client.isConnecting());
+    EXPECT_EQ(outcomes, std::vector<Outcome>{Outcome::GivenUp});
+
+    const QJsonObject breakPoints{{QStringLiteral("breakPoints"), QJsonArray{QJsonObject{
+                                       {QStringLiteral("resourceId"), QStringLiteral("r")},
+                                       {QStringLiteral("lines"), QJsonArray{4}}}}}};
+    client.open(receiver.url(), QJsonObject(), DebugConnection::Patience::UntilClosed);
+    client.setStartBreakPoints(breakPoints);
+    receiver.answer();
+    ASSERT_TRUE(runUntil([&outcomes] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes.back(), Outcome::Connected);
+    EXPECT_TRUE(client.isConnected());
+    ASSERT_TRUE(runUntil([&receiver] { return !receiver.requests().isEmpty(); }));
+    receiver.send("actorStarted");
+    ASSERT_TRUE(runUntil([&actorStarted] { return actorStarted; }));
+    client.eval(QStringLiteral("fence"));
+    const QList<QJsonObject> sent = receiver.requestsBefore(QStringLiteral("setBreakPoints"), QStringLiteral("eval"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(paramsOf(sent.front()), breakPoints);
+    EXPECT_EQ(receiver.requestsBefore(QStringLiteral("enable"), QStringLiteral("eval")).size(), 1)
+        << "one session: the attempts given up made none";
+    client.close();
+}
+
+// With the patience of a time-out the attempts end when it has passed, also while one hangs on
+// a receiver that never answers; told to keep trying, they go on past it until given up.
+TEST(DebugClientConnecting, TheTimeOutEndsEvenAHangingAttemptUnlessTheAttemptsGoOnUntilClosed) {
+    using Outcome = DebugConnection::ConnectOutcome;
+    std::optional<std::pair<Outcome, QString>> ended;
+    DebugClient client;
+    QObject listening;
+    QObject::connect(&client, &DebugClient::connectEnded, &listening,
+                     [&ended](Outcome outcome, const QString& failure) { ended.emplace(outcome, failure); });
+    client.setConnectTimeout(std::chrono::milliseconds(100));
+
+    HeldReceiver silent;
+    client.open(silent.url(), QJsonObject());
+    ASSERT_TRUE(runUntil([&ended] { return ended.has_value(); }));
+    EXPECT_EQ(ended->first, Outcome::Failed);
+    EXPECT_EQ(ended->second, QStringLiteral("no answer within 0.1 s"));
+
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QUrl refused(QStringLiteral("ws://127.0.0.1:%1").arg(refusing.port()));
+    ended.reset();
+    client.open(refused, QJsonObject());
+    ASSERT_TRUE(runUntil([&ended] { return ended.has_value(); }));
+    EXPECT_EQ(ended->first, Outcome::Failed);
+    EXPECT_EQ(ended->second, QStringLiteral("no answer within 0.1 s (Connection refused)"));
+
+    ended.reset();
+    LogRecorder log;
+    client.open(refused, QJsonObject(), DebugConnection::Patience::UntilClosed);
+    // Three attempts, each after a pause of its own, are longer than the time-out.
+    ASSERT_TRUE(runUntil([&log] {
+        return log.find(LogLevel::Debug, LogType::Runtime, QStringLiteral("connect retrying")).size() >= 3;
+    }));
+    EXPECT_TRUE(client.isConnecting());
+    EXPECT_FALSE(ended.has_value());
+    client.close();
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->first, Outcome::GivenUp);
 }
 
 // A challenge under another key cannot be answered: the login fails, the process goes on.

@@ -1,6 +1,7 @@
 // What the debug pane tells the IDE's core: the current line of a script of the IDE's own is
 // marked and unmarked there, while a source that the debuggee reported is marked in the pane;
-// a remote session's start is announced, and a session lost is told with its reason.
+// a remote session's start is announced, and so is a begun connection once it is taken; a
+// session lost is told with its reason.
 
 #include "debug_pane_support.h"
 #include "ide_core_probe.h"
@@ -84,6 +85,51 @@ TEST_F(DebugPaneMessages, ALostSessionIsToldToTheCoreWithItsReason) {
     pane->debugDisconnect();
     ASSERT_TRUE(until([&ended] { return ended; }));
     EXPECT_EQ(core.received(1), QStringList{"debugSessionLost too slow"}) << "nothing more";
+}
+
+// A connection begun for a program that is still starting is announced once the program
+// answers, with the breakpoints set meanwhile going out at the start; one given up (Stop, the
+// program's end) is no news, and nothing connects after it.
+TEST_F(DebugPaneMessages, ABegunConnectionIsAnnouncedOnceTakenAndOneGivenUpIsNoNews) {
+    HeldReceiver starting;
+    const symbol_t script(string_t(u"file:///s.jex"));
+    pane->beginDebugConnect(starting.url(), {{script, {2}}});
+    EXPECT_TRUE(client().isConnecting());
+    pane->debugDisconnect();
+    EXPECT_FALSE(client().isConnecting());
+
+    pane->beginDebugConnect(starting.url(), {{script, {2}}});
+    pane->addBreakPoint(script, 7);
+    pane->removeBreakPoint(script, 2);
+    starting.answer();
+    EXPECT_EQ(core.received(1), QStringList{"debugConnected"}) << "the one given up said nothing";
+    ASSERT_TRUE(until([this] { return client().isConnected(); }));
+    ASSERT_TRUE(until([&starting] { return !starting.requests().isEmpty(); }));
+    bool actorStarted = false;
+    QObject listening;
+    QObject::connect(&client(), &DebugClient::fireEvent, &listening, [&actorStarted](const symbol_t& event, const QJsonObject&) {
+        actorStarted = actorStarted || event == symbol_t(string_t(u"actorStarted"));
+    });
+    starting.send("actorStarted");
+    ASSERT_TRUE(until([&actorStarted] { return actorStarted; }));
+    client().eval(QStringLiteral("fence"));
+    const QList<QJsonObject> start = starting.requestsBefore(QStringLiteral("setBreakPoints"), QStringLiteral("eval"));
+    ASSERT_EQ(start.size(), 1);
+    EXPECT_EQ(QJsonDocument(paramsOf(start.front())).toJson(QJsonDocument::Compact),
+              QByteArray(R"({"breakPoints":[{"lines":[7],"resourceId":"file:///s.jex"}]})"));
+    EXPECT_EQ(starting.requestsBefore(QStringLiteral("enable"), QStringLiteral("eval")).size(), 1)
+        << "one session: the attempts given up made none";
+    EXPECT_EQ(core.received(1), QStringList{"debugConnected"});
+}
+
+// A program started while the debugger is connected elsewhere (the local debugger, a remote
+// session) would wait for ever: the core hears that the debugger is in use.
+TEST_F(DebugPaneMessages, ABegunConnectionWhileConnectedElsewhereFailsAtOnce) {
+    connectAndLogIn();
+    HeldReceiver starting;
+    pane->beginDebugConnect(starting.url(), {});
+    EXPECT_EQ(core.received(1), QStringList{"debugConnectFailed the debugger is in use"});
+    EXPECT_TRUE(client().isConnected()) << "the session in use goes on";
 }
 
 } // namespace

@@ -10,17 +10,24 @@ failure in red. The busy form run with Ctrl+F5 shows its print in the Output pan
 on, and the line stays after Stop. The JEX file changed and F5 again: the program starts and
 connects at once and Stop ends it; the file's design-time run waits for the program's end, and
 the Errors pane then lists the stopped run once (stopped twice), with its file. A new JEX file
-that loops, run with Ctrl+F5, asks for its file and starts at once too. The IDE closed ends
-with 0.
+that loops, run with Ctrl+F5, asks for its file and starts at once too. Then the program's start
+is held before it listens for the IDE, so the IDE is still connecting to it: the status line says
+it starts and Stop is offered; a second F5 starts nothing else, and Stop ends the program at once,
+after which the next F5 runs as before. A program that ends before the IDE connects, or whose
+debug port another program took, is said in the status line and leaves the IDE ready for the
+next F5. The IDE closed while it connects ends the program, and ends with 0.
 One "key value" line per finding.
   ide_runs.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
+import signal
+import socket
 import subprocess
 import time
 
-from ide_lib import arguments_of, busy_threads, debuggee_of, remaining, wait_until, windows_of
+from ide_lib import arguments_of, busy_threads, children, debuggee_of, remaining, wait_until, windows_of
 from ide_project import form_script, project_file, write
-from ide_screen import (ERRORS_TAB, EVAL_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_TOOL, Walk, changed_from,
+from ide_screen import (ERRORS_TAB, EVAL_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_BUTTON, STOP_TOOL, Walk,
+                        changed_from,
                         click, closed, cornered, dark_pixels, document_shown, drawn, error_rows, errors_shown, inked,
                         new_window, red_pixels, same, saved_as_proposed, shift, text_lines, xdotool)
 
@@ -47,6 +54,68 @@ ERROR_FILE = (476, 582, 512, 600)
 # A spot in the error view's first row; where the script tool bar shows the caret's line.
 ERROR_ROW_SPOT = (250, 591)
 CARET_PLACE = (880, 80, 930, 100)
+
+
+class HeldStart:
+    """The next program's start held before it listens for the IDE: the X library reads the
+    display's key file (the IDE's XAUTHORITY) as the program starts, and while that file is a
+    named pipe that nothing writes, the read waits. The IDE read the file at its own start, when
+    there was none. Let go, the program reads an empty file (the display takes programs without
+    a key), as every later one does."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def hold(self):
+        if os.path.exists(self.path):
+            os.remove(self.path)
+        os.mkfifo(self.path)
+
+    def release(self):
+        # The pipe opened for writing lets a waiting reader on; the empty file in its place is what
+        # every later start reads; closed, the pipe reads empty.
+        try:
+            writer = os.open(self.path, os.O_WRONLY | os.O_NONBLOCK)
+        except OSError:
+            writer = None  # nothing waits on it
+        with open(self.path + ".new", "w"):
+            pass
+        os.replace(self.path + ".new", self.path)
+        if writer is not None:
+            os.close(writer)
+
+
+def debug_port(pid):
+    """The port the program was told to listen on for the IDE; 0 when it ended."""
+    arguments = arguments_of(pid)
+    return int(arguments[arguments.index("--debug") + 1]) if "--debug" in arguments else 0
+
+
+def listening(port):
+    """Whether a program takes connections on the port of the loopback address."""
+    with socket.socket() as probe:
+        return probe.connect_ex(("127.0.0.1", port)) == 0
+
+
+def ended(pid):
+    """Whether the process is gone (or only its exit status is left)."""
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except (OSError, IndexError):
+        return True
+
+
+def text_end(image, box, level=100):
+    """How far from the box's left the text in it reaches, in pixels: 0 for none."""
+    crop = image.crop(box).convert("L")
+    width, height = crop.size
+    pixels = crop.load()
+    return next((x + 1 for x in reversed(range(width)) if any(pixels[x, y] < level for y in range(height))), 0)
+
+
+def debuggees(pid):
+    return [child for child in children(pid) if "--debug" in arguments_of(child)]
 
 
 def output_shown(image, ox, oy):
@@ -107,8 +176,30 @@ def stopped(ide, window, debuggee, at):
     return "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no"
 
 
+def held_start(walk, ide, window, held, status):
+    """F5 with the program's start held: the program's id once it runs (None when none did) and
+    the screen once the status line says it starts."""
+    held.hold()
+    debuggee, _ = started_by(ide, window, "F5")
+    if not debuggee:
+        return None, None
+    return debuggee, walk.settled(None, lambda image: inked(image, status, 20))
+
+
+def said_and_ready(walk, name, starting, idle, status, stop):
+    """The screen once the status line says another text than while the program started and
+    Stop is no longer offered (as on the `idle` screen), kept as OUT_DIR/name.png; what it shows
+    printed under the name: the text's ink and extent, and whether the IDE is ready."""
+    said = walk.settled(name, lambda image: changed_from(starting, status)(image) and same(image, idle, stop))
+    print(name + "StatusInk", dark_pixels(said, status))
+    print(name + "StatusEnd", text_end(said, status))
+    print(name + "Ready", "yes" if same(said, idle, stop) else "no")
+
+
 def main():
     walk = Walk.from_arguments(250)
+    held = HeldStart(os.path.join(walk.home, "xauthority"))
+    walk.environment["XAUTHORITY"] = held.path
     folder = os.path.join(walk.home, "Documents", "Busy")
     os.makedirs(folder)
     write(os.path.join(folder, "form1.jex"), WAITS)
@@ -238,9 +329,63 @@ def main():
         newcomer = debuggee_of(ide.pid)
         if newcomer:
             print("newStopped", stopped(ide, window, newcomer, at))
-        # Its design-time run, stopped at the limit, before the IDE is closed.
+        # Its design-time run, stopped at the limit, before the next run.
         walk.quiet(40)
+        idle = walk.settled(None, lambda image: True)
+
+        # The program's start held before it listens: the IDE is still connecting to it. The
+        # status line says it starts and Stop is offered; a second F5 starts nothing else.
+        debuggee, starting = held_start(walk, ide, window, held, status)
+        if not debuggee:
+            print("heldStart", "none")
+            return
+        print("heldConnecting", "no" if listening(debug_port(debuggee)) else "yes")
+        walk.keep("heldStarting", starting)
+        print("heldStartingStatusInk", dark_pixels(starting, status))
+        print("heldStopOffered", "no" if same(starting, idle, shift(STOP_BUTTON, ox, oy)) else "yes")
+        xdotool("key", "--window", window, "F5")
+        again = walk.settled("heldAgain", changed_from(starting, status))
+        print("heldAgainStatusInk", dark_pixels(again, status))
+        print("heldPrograms", len(debuggees(ide.pid)))
+        # Stop ends it at once, and nothing connects after: the IDE is ready for the next F5.
+        click_now(at(STOP_TOOL))
+        print("heldStopped", "yes" if wait_until(lambda: ended(debuggee), 20) else "no")
+        held.release()
+        ready = walk.settled("heldStoppedReady", lambda image: same(image, idle, shift(STOP_BUTTON, ox, oy)))
+        print("heldStoppedReady", "yes" if same(ready, idle, shift(STOP_BUTTON, ox, oy)) else "no")
+        print("heldStoppedStatusInk", dark_pixels(ready, status))
+        began = time.monotonic()
+        debuggee, _ = started_by(ide, window, "F5")
+        if debuggee:
+            print("afterHeldConnectSeconds", connected(debuggee, began))
+            print("afterHeldStopped", stopped(ide, window, debuggee, at))
+
+        # A program that ends before the IDE connects to it is said, and the IDE is ready again.
+        debuggee, starting = held_start(walk, ide, window, held, status)
+        if debuggee:
+            os.kill(debuggee, signal.SIGKILL)
+            said_and_ready(walk, "endedUnconnected", starting, idle, status, shift(STOP_BUTTON, ox, oy))
+        held.release()
+
+        # A debug port that another program took before the program could listen on it: the
+        # program ends, which is said, and the IDE gives up the connection it was making.
+        debuggee, starting = held_start(walk, ide, window, held, status)
+        if debuggee:
+            with socket.socket() as taker:
+                taker.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                taker.bind(("127.0.0.1", debug_port(debuggee)))
+                taker.listen(4)
+                held.release()
+                print("portTakenEnded", "yes" if wait_until(lambda: ended(debuggee), 20) else "no")
+                said_and_ready(walk, "portTaken", starting, idle, status, shift(STOP_BUTTON, ox, oy))
+        held.release()
+
+        # The IDE closed while it connects: the program ends with it.
+        debuggee, starting = held_start(walk, ide, window, held, status)
         print("exit", closed(window, ide))
+        if debuggee:
+            print("closedWhileConnectingEnded", "yes" if wait_until(lambda: ended(debuggee), 20) else "no")
+        held.release()
     finally:
         walk.finish()
 

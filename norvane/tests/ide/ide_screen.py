@@ -35,8 +35,8 @@ FORM_FILE_NAME = (205, 199, 285, 219)
 DOCUMENT_TOOLS = (310, 75, 970, 105)
 DOCUMENT = (310, 110, 975, 440)
 LEFT_VIEW = (2, 110, 298, 440)
-# The tool bar's New Project, its Stop and Stop's button (enabled only while a program runs), and
-# the tool bar's box, drawn once the shell has laid the window out.
+# The tool bar's New Project, its Stop and Stop's button (enabled only while a program starts or
+# runs), and the tool bar's box, drawn once the shell has laid the window out.
 NEW_PROJECT = (29, 20)
 STOP_TOOL = (240, 20)
 STOP_BUTTON = (228, 8, 252, 32)

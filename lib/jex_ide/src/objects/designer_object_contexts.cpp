@@ -107,6 +107,11 @@ Variant DesignerObject::fncDebugConnect(std::vector<Variant>&& args) {
     return Primitive::Boolean(window && window->debugConnect(QUrl(args[0].toString().q_str(), QUrl::TolerantMode)));
 }
 
+Variant DesignerObject::fncBeginDebugConnect(std::vector<Variant>&& args) {
+    MainWindow* window = mainWindow();
+    return Primitive::Boolean(window && window->beginDebugConnect(QUrl(args[0].toString().q_str(), QUrl::TolerantMode)));
+}
+
 Variant DesignerObject::fncDebugDisconnect(std::vector<Variant>&&) {
     if (MainWindow* window = mainWindow())
         window->debugDisconnect();

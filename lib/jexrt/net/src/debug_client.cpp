@@ -7,12 +7,13 @@
 #include <jex/logging/log.h>
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QTextStream>
 #include <QWebSocket>
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace jex {
@@ -36,13 +37,27 @@ DebugClient& AppContext::debugClient() const {
     return static_cast<DebugClient&>(debugConnection());
 }
 
-DebugClient::DebugClient(AppContext* context, QObject* parent) : DebugConnection(parent), mContext(context) {}
+DebugClient::DebugClient(AppContext* context, QObject* parent) : DebugConnection(parent), mContext(context) {
+    mRetry.setSingleShot(true);
+    QObject::connect(&mRetry, &QTimer::timeout, this, [this] { attempt(); });
+    mGiveUp.setSingleShot(true);
+    QObject::connect(&mGiveUp, &QTimer::timeout, this, [this] {
+        Log::w(LogType::Runtime, u"DebugClient : connecting timeout");
+        Log::e(LogType::Runtime, u"DebugClient : connect failed");
+        QString failure = QStringLiteral("no answer within %1 s").arg(double(mConnectTimeout.count()) / 1000);
+        if (!mLastFailure.isEmpty())
+            failure += QStringLiteral(" (") + mLastFailure + QLatin1Char(')');
+        endConnecting(ConnectOutcome::Failed, failure);
+    });
+}
 
 DebugClient::~DebugClient() {
-    if (mSocket) {
-        mSocket->disconnect();
-        mSocket->abort();
-        delete mSocket.data();
+    for (QWebSocket* socket : {mSocket.data(), mAttempt.data()}) {
+        if (!socket)
+            continue;
+        socket->disconnect();
+        socket->abort();
+        delete socket;
     }
 }
 
@@ -55,91 +70,109 @@ string_t DebugClient::loginKeyFor(const QUrl& url) const {
     return debugger::loginKeyText(url.port());
 }
 
-bool DebugClient::connect(const QUrl& url, QJsonObject breakPoints) {
+void DebugClient::open(const QUrl& url, QJsonObject breakPoints, Patience patience) {
+    if (mConnecting)
+        return;
     // A connection that is ending (closed, its end not handled yet) is over for a new one.
     if (mSocket && !mSocket->isValid() && mEstablished)
         performOnDisconnected();
-    if (mSocket)
-        return true;
+    if (mSocket) {
+        emit connectEnded(ConnectOutcome::Connected, QString());
+        return;
+    }
     // What the last session left to hand out goes with it.
     mOutput.clear();
     if (mEnding)
         emit fireEvent(symbolOf(u"debuggingEnded"), *std::exchange(mEnding, std::nullopt));
     mBreakPoints = std::move(breakPoints);
-    QElapsedTimer started;
-    started.start();
+    mUrl = url;
+    mConnecting = true;
+    mLastFailure.clear();
     Log::d(LogType::Runtime, u"DebugClient : connecting...");
-    for (;;) {
-        if (started.elapsed() >= mConnectTimeout.count()) {
-            Log::w(LogType::Runtime, u"DebugClient : connecting timeout");
-            break;
-        }
-        auto* socket = new QWebSocket(QString(), QWebSocketProtocol::Version13);
-        mSocket = socket;
-        socket->setProxy(QNetworkProxy::NoProxy);
-        // One turn of reading takes what this buffer holds, at most: a backlog is read in turns
-        // between which the GUI thread does its other work. A frame has to fit it whole.
-        socket->setReadBufferSize(kReadBufferBytes);
-        socket->setMaxAllowedIncomingFrameSize(quint64(kReadBufferBytes));
-        QObject::connect(
-            socket, &QWebSocket::binaryMessageReceived, socket,
-            [this, socket](const QByteArray& message) {
-                if (socket == mSocket)
-                    performOnBinaryMessageReceived(message);
-            },
-            Qt::DirectConnection);
-        // After what arrived with the end: the socket reads its last data in a call of its own
-        // that is queued by then.
-        QObject::connect(socket, &QWebSocket::disconnected, socket,
-                         [this, socket] {
-                             if (socket == mSocket)
-                                 performOnDisconnected();
-                         },
-                         Qt::QueuedConnection);
-        // The closing handshake, from either side: a connection that ends without one was cut.
-        QObject::connect(socket, &QWebSocket::aboutToClose, socket, [this] { mHandshaken = true; },
-                         Qt::DirectConnection);
-        QEventLoop attempt;
-        bool settled = false;
-        auto settle = [&settled, &attempt] {
-            settled = true;
-            attempt.quit();
-        };
-        const QMetaObject::Connection connected =
-            QObject::connect(socket, &QWebSocket::connected, &attempt, settle, Qt::DirectConnection);
-        const QMetaObject::Connection failed =
-            QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &attempt, settle,
-                             Qt::DirectConnection);
-        socket->open(url);
-        if (!settled)
-            attempt.exec(QEventLoop::ExcludeUserInputEvents);
-        QObject::disconnect(connected);
-        QObject::disconnect(failed);
-        if (mSocket && mSocket->isValid())
-            break;
-        Log::d(LogType::Runtime, u"DebugClient : connect retrying...");
-        if (mSocket) {
-            mSocket->disconnect();
-            delete mSocket.data();
-        }
-        mSocket = nullptr;
-    }
-    if (!mSocket) {
-        Log::e(LogType::Runtime, u"DebugClient : connect failed");
-        return false;
-    }
-    if (mSocket->state() != QAbstractSocket::ConnectedState) {
-        Log::e(LogType::Runtime, [this](QTextStream& s) {
-            s << "DebugClient : connect failed[" << int(mSocket->state()) << "]";
-            if (!mSocket->errorString().isEmpty())
-                s << "'" << mSocket->errorString() << "'";
-        });
-        return false;
-    }
-    mConnectedKey = loginKeyFor(url);
+    if (patience == Patience::TimeOut)
+        mGiveUp.start(int(std::min<std::chrono::milliseconds::rep>(mConnectTimeout.count(), INT_MAX)));
+    attempt();
+}
+
+void DebugClient::attempt() {
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::Version13);
+    mAttempt = socket;
+    socket->setProxy(QNetworkProxy::NoProxy);
+    // One turn of reading takes what this buffer holds, at most: a backlog is read in turns
+    // between which the GUI thread does its other work. A frame has to fit it whole.
+    socket->setReadBufferSize(kReadBufferBytes);
+    socket->setMaxAllowedIncomingFrameSize(quint64(kReadBufferBytes));
+    // The socket is the handlers' context: calls still queued for it go with it. The attempt's
+    // socket becomes the connection in the handler of `connected`, before any frame that came
+    // with the handshake is handed on.
+    QObject::connect(socket, &QWebSocket::connected, socket, [this, socket] {
+        if (socket == mAttempt)
+            onAttemptConnected();
+    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket] {
+        if (socket == mAttempt)
+            onAttemptFailed(socket);
+    });
+    QObject::connect(
+        socket, &QWebSocket::binaryMessageReceived, socket,
+        [this, socket](const QByteArray& message) {
+            if (socket == mSocket)
+                performOnBinaryMessageReceived(message);
+        },
+        Qt::DirectConnection);
+    // After what arrived with the end: the socket reads its last data in a call of its own
+    // that is queued by then.
+    QObject::connect(
+        socket, &QWebSocket::disconnected, socket,
+        [this, socket] {
+            if (socket == mSocket)
+                performOnDisconnected();
+            else if (socket == mAttempt)
+                onAttemptFailed(socket);
+        },
+        Qt::QueuedConnection);
+    // The closing handshake, from either side: a connection that ends without one was cut.
+    QObject::connect(socket, &QWebSocket::aboutToClose, socket, [this, socket] {
+        if (socket == mSocket)
+            mHandshaken = true;
+    });
+    socket->open(mUrl);
+}
+
+void DebugClient::onAttemptConnected() {
+    mSocket = mAttempt;
+    mAttempt = nullptr;
+    mRetry.stop();
+    mGiveUp.stop();
+    mConnecting = false;
+    mConnectedKey = loginKeyFor(mUrl);
     mEstablished = true;
     invokeMethod(u"enable", {});
-    return true;
+    emit connectEnded(ConnectOutcome::Connected, QString());
+}
+
+void DebugClient::onAttemptFailed(QWebSocket* socket) {
+    mLastFailure = socket->errorString();
+    mAttempt = nullptr;
+    socket->disconnect();
+    socket->abort();
+    // In the socket's own signal: deleted once it has returned.
+    socket->deleteLater();
+    Log::d(LogType::Runtime, u"DebugClient : connect retrying...");
+    mRetry.start(kRetryMs);
+}
+
+void DebugClient::endConnecting(ConnectOutcome outcome, const QString& failure) {
+    mRetry.stop();
+    mGiveUp.stop();
+    mConnecting = false;
+    if (QWebSocket* socket = mAttempt.data()) {
+        mAttempt = nullptr;
+        socket->disconnect();
+        socket->abort();
+        socket->deleteLater();
+    }
+    emit connectEnded(outcome, failure);
 }
 
 bool DebugClient::isConnected() const {
@@ -147,6 +180,11 @@ bool DebugClient::isConnected() const {
 }
 
 void DebugClient::close() {
+    if (mConnecting) {
+        Log::i(LogType::Runtime, u"DebugClient : connecting given up");
+        endConnecting(ConnectOutcome::GivenUp, QString());
+        return;
+    }
     if (!mSocket)
         return;
     mClosing = true;

@@ -155,9 +155,7 @@ void MainWindow::updateEditorFontConfig() {
             pane->updateEditorFontConfig();
 }
 
-bool MainWindow::debugConnect(const QUrl& url) {
-    if (!mDebugPane)
-        return false;
+QMap<symbol_t, QList<int>> MainWindow::documentBreakPoints() const {
     // The program under debug names a project file's source by the file's URL, as the breakpoints
     // set while it runs do; a document never saved has only its id.
     QMap<symbol_t, QList<int>> breakPoints;
@@ -169,7 +167,18 @@ bool MainWindow::debugConnect(const QUrl& url) {
         breakPoints.insert(path.isEmpty() ? document->getId() : symbol_t(string_t(QUrl::fromLocalFile(path).toString())),
                            lines);
     }
-    return mDebugPane->debugConnect(url, breakPoints);
+    return breakPoints;
+}
+
+bool MainWindow::debugConnect(const QUrl& url) {
+    return mDebugPane && mDebugPane->debugConnect(url, documentBreakPoints());
+}
+
+bool MainWindow::beginDebugConnect(const QUrl& url) {
+    if (!mDebugPane)
+        return false;
+    mDebugPane->beginDebugConnect(url, documentBreakPoints());
+    return true;
 }
 
 void MainWindow::debugDisconnect() {

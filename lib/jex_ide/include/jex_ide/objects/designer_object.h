@@ -109,6 +109,7 @@ private:
 
     // Debugging.
     Variant fncDebugConnect(std::vector<Variant>&& args);
+    Variant fncBeginDebugConnect(std::vector<Variant>&& args);
     Variant fncDebugDisconnect(std::vector<Variant>&& args);
     Variant fncAddBreakPoint(std::vector<Variant>&& args);
     Variant fncRemoveBreakPoint(std::vector<Variant>&& args);

@@ -10,6 +10,7 @@
 // src/widgets/debugger/debug_pane_roles.h). Children of objects are asked for when their
 // entry is expanded; answers name the entry by a node id of the pane's own.
 
+#include <jexrt/runtime/debug_connection.h>
 #include <jexrt/widgets/pane_font_config.h>
 #include <jexrt/widgets/script_debugging.h>
 
@@ -63,9 +64,16 @@ public:
     // Connects the debug client with the breakpoints, zero-based lines per resource id; a
     // failure is shown and answered false.
     bool debugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints);
+    // Starts connecting the debug client to a program the IDE started and returns at once; the
+    // attempts go on until the program takes the connection or `debugDisconnect` gives them up
+    // (Stop, the program's end). The IDE's core hears the outcome as the down-stream command
+    // "debugConnected", or "debugConnectFailed" with its `reason`; nothing follows a give-up.
+    // Breakpoints changed meanwhile go with the start. While the client connects or is
+    // connected already, "debugConnectFailed" says the debugger is in use.
+    void beginDebugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints);
     // Connects to this process's own receiver.
     bool enableLocalDebugger();
-    // Lets a paused debuggee go on and closes the connection.
+    // Lets a paused debuggee go on and closes the connection, or gives up connecting.
     void debugDisconnect();
     bool isPaused() const;
     void resumeIfPaused();
@@ -115,6 +123,11 @@ private:
 
     void buildViews();
     void buildActions(QToolBar& tools);
+    // The breakpoints with those set while no debuggee was connected.
+    QMap<symbol_t, QList<int>> withPendingBreakPoints(const QMap<symbol_t, QList<int>>& breakPoints) const;
+    void onConnectEnded(DebugConnection::ConnectOutcome outcome, const QString& failure);
+    // A breakpoint set or removed while `beginDebugConnect` connects goes with the start.
+    void changeStartBreakPoint(const symbol_t& resourceId, int line, bool set);
     QPropertyTreeWidget* makePropertyView(QWidget* parent);
     void loadWatchList();
     void saveWatchList() const;
@@ -191,6 +204,10 @@ private:
     bool mLocalDebugger = false;
     // Breakpoints the scripts set while no debuggee was connected, zero-based lines per id.
     QMap<symbol_t, QList<int>> mPendingBreakPoints;
+    // While `beginDebugConnect` connects: the breakpoints that go out when the actor starts.
+    bool mBeginning = false;
+    QMap<symbol_t, QList<int>> mStartBreakPoints;
+    DebugConnection::ConnectOutcome mLastOutcome = DebugConnection::ConnectOutcome::Connected;
     quint64 mLastNodeId = 0;
 };
 

@@ -13,7 +13,9 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenu>
 #include <QPointer>
 #include <QSize>
@@ -177,8 +179,11 @@ public:
     void updateEditorFontConfig();
     // The debugger, through the debug pane; without the pane these answer false or empty values
     // and do nothing. `debugConnect` sends the breakpoints of every open document's editor, by
-    // the document's id.
+    // the document's file URL (its id when it has no file); `beginDebugConnect` does the same
+    // without waiting, for a program the IDE started (DebugPane::beginDebugConnect), and
+    // `debugDisconnect` gives its attempts up.
     bool debugConnect(const QUrl& url);
+    bool beginDebugConnect(const QUrl& url);
     void debugDisconnect();
     void addBreakPoint(const symbol_t& resourceId, int line);
     void removeBreakPoint(const symbol_t& resourceId, int line);
@@ -359,6 +364,9 @@ private slots:
     void onTabBarClicked(int index);
 
 private:
+    // The breakpoints of every open script document, zero-based lines by the URL its program
+    // names it with (see `debugConnect`).
+    QMap<symbol_t, QList<int>> documentBreakPoints() const;
     // The debug log line of a step of the window's life, naming the window by its address.
     void logLifeStep(const char16_t* step) const;
     // Saves the document; without `build` a script's design-time run waits for

@@ -5,7 +5,10 @@
 
 #include <jex/logging/log.h>
 
+#include <QEventLoop>
+
 #include <memory>
+#include <optional>
 
 namespace jex {
 
@@ -15,10 +18,12 @@ namespace {
 class UnreachableDebugConnection final : public DebugConnection {
 public:
     void setLoginKey(const string_t&) override {}
-    bool connect(const QUrl&, QJsonObject) override {
+    void open(const QUrl&, QJsonObject, Patience) override {
         Log::e(LogType::Runtime, u"DebugClient : connect failed (no network module)");
-        return false;
+        emit connectEnded(ConnectOutcome::Failed, QStringLiteral("the runtime has no network module"));
     }
+    void setStartBreakPoints(QJsonObject) override {}
+    bool isConnecting() const override { return false; }
     bool isConnected() const override { return false; }
     void close() override {}
 
@@ -35,6 +40,28 @@ DebugConnection& AppContext::debugConnection() const {
                                 : std::make_unique<UnreachableDebugConnection>();
     }
     return static_cast<DebugConnection&>(*mDebugClient);
+}
+
+bool DebugConnection::connect(const QUrl& url, QJsonObject breakPoints) {
+    // The attempts under way are another caller's, for another receiver maybe.
+    if (isConnecting())
+        return false;
+    std::optional<bool> connected;
+    QEventLoop waiting;
+    const QMetaObject::Connection told = QObject::connect(
+        this, &DebugConnection::connectEnded, &waiting, [&connected, &waiting](ConnectOutcome outcome, const QString&) {
+            connected = outcome == ConnectOutcome::Connected;
+            waiting.quit();
+        });
+    open(url, std::move(breakPoints));
+    if (!connected)
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    QObject::disconnect(told);
+    // A loop that returned without an outcome: the application is quitting, and waits for no
+    // receiver.
+    if (!connected && isConnecting())
+        close();
+    return connected.value_or(false);
 }
 
 void DebugConnection::addBreakPoint(const symbol_t& resourceId, int line) {

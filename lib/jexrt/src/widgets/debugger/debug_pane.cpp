@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace jex {
 
@@ -66,6 +67,7 @@ DebugPane::DebugPane(AppContext& context, const QString& title, QWidget* parent)
       mStaticPropertyIcon(QStringLiteral(":/internal/rt/codeeditor/static-prop.png")) {
     buildViews();
     connect(&mContext.debugConnection(), &DebugConnection::fireEvent, this, &DebugPane::onDebugEvent);
+    connect(&mContext.debugConnection(), &DebugConnection::connectEnded, this, &DebugPane::onConnectEnded);
 }
 
 DebugPane::~DebugPane() {
@@ -264,7 +266,7 @@ QJsonObject DebugPane::breakPointsObject(const QMap<symbol_t, QList<int>>& break
     return {{QStringLiteral("breakPoints"), entries}};
 }
 
-bool DebugPane::debugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints) {
+QMap<symbol_t, QList<int>> DebugPane::withPendingBreakPoints(const QMap<symbol_t, QList<int>>& breakPoints) const {
     QMap<symbol_t, QList<int>> all = breakPoints;
     for (auto it = mPendingBreakPoints.cbegin(); it != mPendingBreakPoints.cend(); ++it) {
         QList<int>& lines = all[it.key()];
@@ -272,12 +274,60 @@ bool DebugPane::debugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& 
             if (!lines.contains(line))
                 lines.append(line);
     }
-    if (mContext.debugConnection().connect(url, breakPointsObject(all))) {
+    return all;
+}
+
+bool DebugPane::debugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints) {
+    mLastOutcome = DebugConnection::ConnectOutcome::Failed;
+    if (mContext.debugConnection().connect(url, breakPointsObject(withPendingBreakPoints(breakPoints)))) {
         mPendingBreakPoints.clear();
         return true;
     }
-    showMessageBox(this, QMessageBox::Critical, QStringLiteral("Quillon"), tr("Failed to establish a debug session"));
+    // Given up (the application quits, or the session was ended meanwhile): nothing to say.
+    if (mLastOutcome != DebugConnection::ConnectOutcome::GivenUp)
+        showMessageBox(this, QMessageBox::Critical, QStringLiteral("Quillon"), tr("Failed to establish a debug session"));
     return false;
+}
+
+void DebugPane::beginDebugConnect(const QUrl& url, const QMap<symbol_t, QList<int>>& breakPoints) {
+    DebugConnection& client = mContext.debugConnection();
+    // One connection at a time (the local debugger's, a remote one, another start's): the
+    // program that waits for this one would wait for ever.
+    if (client.isConnecting() || client.isConnected()) {
+        sendDownStreamMessage(QStringLiteral("debugConnectFailed"),
+                              {{symbol_t(string_t(u"reason")), std::any(string_t(u"the debugger is in use"))}});
+        return;
+    }
+    mStartBreakPoints = withPendingBreakPoints(breakPoints);
+    mBeginning = true;
+    client.open(url, breakPointsObject(mStartBreakPoints), DebugConnection::Patience::UntilClosed);
+}
+
+void DebugPane::onConnectEnded(DebugConnection::ConnectOutcome outcome, const QString& failure) {
+    mLastOutcome = outcome;
+    if (!std::exchange(mBeginning, false))
+        return;
+    mStartBreakPoints.clear();
+    if (outcome == DebugConnection::ConnectOutcome::Connected) {
+        mPendingBreakPoints.clear();
+        sendDownStreamMessage(QStringLiteral("debugConnected"), {});
+    } else if (outcome == DebugConnection::ConnectOutcome::Failed) {
+        sendDownStreamMessage(QStringLiteral("debugConnectFailed"),
+                              {{symbol_t(string_t(u"reason")), std::any(string_t(failure))}});
+    }
+}
+
+void DebugPane::changeStartBreakPoint(const symbol_t& resourceId, int line, bool set) {
+    if (!mBeginning)
+        return;
+    QList<int>& lines = mStartBreakPoints[resourceId];
+    if (set && !lines.contains(line))
+        lines.append(line);
+    else if (!set)
+        lines.removeAll(line);
+    if (lines.isEmpty())
+        mStartBreakPoints.remove(resourceId);
+    mContext.debugConnection().setStartBreakPoints(breakPointsObject(mStartBreakPoints));
 }
 
 bool DebugPane::enableLocalDebugger() {
@@ -293,6 +343,9 @@ bool DebugPane::enableLocalDebugger() {
 
 void DebugPane::debugDisconnect() {
     mLocalDebugger = false;
+    // Attempts under way are given up without a word: the caller ended them.
+    mBeginning = false;
+    mStartBreakPoints.clear();
     DebugConnection& client = mContext.debugConnection();
     if (client.isConnected())
         client.clearBreakPoints(symbol_t());
@@ -378,29 +431,43 @@ void DebugPane::traceExternal(bool on) {
 void DebugPane::addBreakPoint(const symbol_t& resourceId, int line) {
     if (mContext.debugConnection().isConnected()) {
         mContext.debugConnection().addBreakPoint(resourceId, line);
-    } else if (QList<int>& lines = mPendingBreakPoints[resourceId]; !lines.contains(line)) {
-        lines.append(line);
+        return;
     }
+    if (QList<int>& lines = mPendingBreakPoints[resourceId]; !lines.contains(line))
+        lines.append(line);
+    changeStartBreakPoint(resourceId, line, true);
 }
 
 void DebugPane::removeBreakPoint(const symbol_t& resourceId, int line) {
     if (mContext.debugConnection().isConnected()) {
         mContext.debugConnection().removeBreakPoint(resourceId, line);
-    } else if (auto found = mPendingBreakPoints.find(resourceId); found != mPendingBreakPoints.end()) {
+        return;
+    }
+    if (auto found = mPendingBreakPoints.find(resourceId); found != mPendingBreakPoints.end()) {
         found->removeAll(line);
         if (found->isEmpty())
             mPendingBreakPoints.erase(found);
     }
+    changeStartBreakPoint(resourceId, line, false);
 }
 
 // The empty id names every resource.
 void DebugPane::clearBreakPoints(const symbol_t& resourceId) {
-    if (mContext.debugConnection().isConnected())
+    if (mContext.debugConnection().isConnected()) {
         mContext.debugConnection().clearBreakPoints(resourceId);
-    else if (resourceId.empty())
+        return;
+    }
+    if (resourceId.empty())
         mPendingBreakPoints.clear();
     else
         mPendingBreakPoints.remove(resourceId);
+    if (!mBeginning)
+        return;
+    if (resourceId.empty())
+        mStartBreakPoints.clear();
+    else
+        mStartBreakPoints.remove(resourceId);
+    mContext.debugConnection().setStartBreakPoints(breakPointsObject(mStartBreakPoints));
 }
 
 void DebugPane::setBreakPoint(int line, bool set) {

@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -54,20 +55,25 @@ public:
     ~DebugClient() override;
 
     void setLoginKey(const string_t& key) override { mLoginKey = key; }
-    // How long `connect` keeps trying; 15 seconds unless set.
+    // How long `open` keeps trying with the patience of a time-out; 15 seconds unless set.
     void setConnectTimeout(std::chrono::milliseconds timeout) { mConnectTimeout = timeout; }
 
-    // Opens the connection, retrying until it opens or the time-out has passed, and sends
-    // "enable"; the login follows by itself. True when connected (at once when already
-    // connected: the breakpoints given are then ignored). The breakpoints object ({breakPoints:
-    // [{resourceId, lines}]}) goes out when the actor starts.
-    bool connect(const QUrl& url, QJsonObject breakPoints) override;
+    // One attempt after the other, `kRetryMs` apart, each lasting until its socket connects or
+    // fails; the time-out bounds an attempt that hangs too (a peer that never answers the
+    // handshake).
+    void open(const QUrl& url, QJsonObject breakPoints, Patience patience = Patience::TimeOut) override;
+    void setStartBreakPoints(QJsonObject breakPoints) override { mBreakPoints = std::move(breakPoints); }
+    bool isConnecting() const override { return mConnecting; }
     bool isConnected() const override;
-    // Closes with code 1000; "debuggingEnded" follows when the socket has gone. A connection
-    // that ends otherwise than by this close or by the receiver's normal close (its process
-    // ending) was lost: its "debuggingEnded" carries `lost` true and the `reason`, and is
-    // logged as a warning.
+    // Connected: closes with code 1000; "debuggingEnded" follows when the socket has gone. A
+    // connection that ends otherwise than by this close or by the receiver's normal close (its
+    // process ending) was lost: its "debuggingEnded" carries `lost` true and the `reason`, and
+    // is logged as a warning. Connecting: the attempt under way is aborted.
     void close() override;
+
+    // The pause between two attempts: a program's receiver that is not listening yet refuses
+    // at once, and attempts without a pause would keep the GUI thread busy meanwhile.
+    static constexpr int kRetryMs = 50;
 
 protected:
     void invokeMethod(const char16_t* method, const QJsonObject& params) override;
@@ -78,6 +84,11 @@ private:
         QJsonObject params;
     };
 
+    void attempt();
+    void onAttemptConnected();
+    void onAttemptFailed(QWebSocket* socket);
+    // The attempts end: the one under way is dropped and `connectEnded` says how.
+    void endConnecting(ConnectOutcome outcome, const QString& failure);
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
     // A turn lasts from the first line of output handed out until the thread's events have
@@ -91,7 +102,16 @@ private:
     string_t loginKeyFor(const QUrl& url) const;
 
     AppContext* mContext;
+    // The connection held once an attempt connected.
     QPointer<QWebSocket> mSocket;
+    // The socket of the attempt under way.
+    QPointer<QWebSocket> mAttempt;
+    QUrl mUrl;
+    bool mConnecting = false;
+    // What made the last attempt fail, for the failure at the time-out.
+    QString mLastFailure;
+    QTimer mRetry;
+    QTimer mGiveUp;
     QJsonObject mBreakPoints;
     string_t mLoginKey;
     string_t mConnectedKey;
