@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
+
 namespace norvane::installer::test {
 
 // The nth time the program makes (`mkdir`), writes (`open`), renames to (`rename`) or removes
@@ -51,7 +53,10 @@ inline bool killedAt(const KillPoint& point, const QString& program, const QStri
         process.start(program, arguments);
     else
         process.start(through.first(), through.mid(1) + QStringList{program} + arguments);
-    const bool killed = process.waitForFinished(60000) && process.exitStatus() == QProcess::CrashExit;
+    // Killed by the library: a program that crashed on its own (ended by another signal) did not
+    // reach the point. (A crash's exit code is the signal that ended the program.)
+    const bool killed = process.waitForFinished(60000) && process.exitStatus() == QProcess::CrashExit &&
+                        process.exitCode() == SIGKILL;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(5000);

@@ -16,65 +16,62 @@
 #include <dlfcn.h>
 #include <errno.h> // program_invocation_short_name
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
-
 namespace {
 
+// Plain data, zero before any code runs: the calls the library takes the place of reach it
+// from the sanitizer runtime's own start in the sanitizer tree's programs, where nothing may
+// allocate or register a destructor yet.
 struct Point {
-    bool armed = false;
-    std::string call;
-    bool after = false;
-    long nth = 0;
-    std::string ending;
-    long seen = 0;
-    pid_t program = 0;
+    bool armed;
+    char call[16];
+    bool after;
+    long nth;
+    char ending[PATH_MAX];
+    long seen;
+    pid_t program;
 };
 
-Point& point() {
-    static Point p;
-    return p;
-}
+Point point;
 
 __attribute__((constructor)) void arm() {
     const char* program = getenv("NORVANE_KILL_PROGRAM");
     const char* spec = getenv("NORVANE_KILL_POINT");
     if (!program || !spec || strcmp(program_invocation_short_name, program) != 0)
         return;
-    Point& p = point();
-    char call[16] = {0};
     char when[16] = {0};
     int consumed = 0;
-    if (sscanf(spec, "%15s %15s %ld %n", call, when, &p.nth, &consumed) < 3 || p.nth < 1)
+    if (sscanf(spec, "%15s %15s %ld %n", point.call, when, &point.nth, &consumed) < 3 || point.nth < 1 ||
+        strlen(spec + consumed) >= sizeof point.ending)
         return;
-    p.call = call;
-    p.after = strcmp(when, "after") == 0 && p.call != "exec";
-    p.ending = spec + consumed;
-    p.program = getpid();
-    p.armed = true;
+    point.after = strcmp(when, "after") == 0 && strcmp(point.call, "exec") != 0;
+    strcpy(point.ending, spec + consumed);
+    point.program = getpid();
+    point.armed = true;
     unsetenv("LD_PRELOAD");
     unsetenv("NORVANE_KILL_POINT");
     unsetenv("NORVANE_KILL_PROGRAM");
 }
 
 bool reached(const char* call, const char* path) {
-    Point& p = point();
-    if (!p.armed || p.call != call || !path)
+    if (!point.armed || strcmp(point.call, call) != 0 || !path)
         return false;
-    const size_t length = strlen(path);
-    if (length < p.ending.size() || p.ending.compare(0, std::string::npos, path + length - p.ending.size()) != 0)
+    const size_t length = strlen(path), ending = strlen(point.ending);
+    if (length < ending || strcmp(path + length - ending, point.ending) != 0)
         return false;
-    return ++p.seen == p.nth;
+    return ++point.seen == point.nth;
 }
 
 [[noreturn]] void die() {
-    kill(point().program, SIGKILL);
+    kill(point.program, SIGKILL);
     // In the child of an exec the program is gone; the child follows it.
     _exit(127);
 }
@@ -88,7 +85,7 @@ F real(const char* name) {
 template <typename Call>
 int at(const char* name, const char* path, Call call) {
     const bool hit = reached(name, path);
-    if (hit && !point().after)
+    if (hit && !point.after)
         die();
     const int result = call();
     if (hit)

@@ -24,8 +24,9 @@
 
 namespace jex::test {
 
-// An X server of the test's own, made the process's display with the xcb platform, so that
-// an application made afterwards draws there. False without Xvfb.
+// An X server of the test's own, made the process's display with the xcb platform and the
+// display's lack of a session bus, so that an application made afterwards draws there. False
+// without Xvfb.
 class XvfbServer {
 public:
     bool start(const QString& screen = QStringLiteral("800x600x24")) {
@@ -33,6 +34,7 @@ public:
             return false;
         ::setenv("DISPLAY", mDisplay.name().toLocal8Bit().constData(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", XvfbDisplay::kNoSessionBus, 1);
         return true;
     }
     void stop() { mDisplay.stop(); }

@@ -4,7 +4,8 @@
 // picks a free display number itself and writes it to us once it accepts clients
 // (-displayfd), so two tests starting at once never meet on one number and nobody connects
 // before the server is up. It never resets: a reset when one program's last window closes
-// refuses the next program that connects in that moment.
+// refuses the next program that connects in that moment. Its programs reach no session bus:
+// see kNoSessionBus.
 
 #include <QByteArray>
 #include <QProcess>
@@ -17,6 +18,13 @@ namespace jex::test {
 
 class XvfbDisplay {
 public:
+    // The session bus of the display's programs, which is not there. Without one, D-Bus (which
+    // the xcb platform asks at the start for accessibility) launches a bus for the X display: a
+    // fork of a program of many threads, whose child under the address sanitizer may wait for
+    // ever on a lock that another thread held at the fork, before it could start the launcher,
+    // and the program with it. With a bus of the machine the tests would reach outside.
+    static constexpr const char* kNoSessionBus = "unix:path=/nonexistent/session-bus";
+
     XvfbDisplay() = default;
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
@@ -54,10 +62,12 @@ public:
     // ":N" once up; empty before.
     const QString& name() const { return mName; }
 
-    // What a program drawing there runs with: the display and the X platform plugin.
+    // What a program drawing there runs with: the display, the X platform plugin and no session
+    // bus.
     QProcessEnvironment environment(QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const {
         base.insert(QStringLiteral("DISPLAY"), mName);
         base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(kNoSessionBus));
         base.remove(QStringLiteral("WAYLAND_DISPLAY"));
         return base;
     }
