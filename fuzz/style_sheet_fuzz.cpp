@@ -6,6 +6,8 @@
 
 #include <jex_ui/objects/label_object.h>
 
+#include <jex/types/exception.h>
+
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/object_manager.h>
@@ -29,7 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* label = dynamic_cast<LabelObject*>(object.get());
     if (!label)
         __builtin_trap();
-    label->setOptionalStyle(fuzz::utf8Text(data, size).q_str());
+    // A picture the sheet names that cannot be loaded fails the assignment with the Image's
+    // error, as a script's assignment of the style meets it; the object keeps its sheet.
+    try {
+        label->setOptionalStyle(fuzz::utf8Text(data, size).q_str());
+    } catch (const jex_exception&) {
+    }
     context.objectManager().syncObject(false);
     if (QWidget* widget = label->widget()) {
         widget->resize(120, 40);
