@@ -42,5 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         widget->resize(120, 40);
         (void)widget->grab();
     }
+    // The Images of the sheet's pictures go before the next input.
+    fuzz::collectGarbage(context);
     return 0;
 }
