@@ -56,7 +56,11 @@ struct World {
 };
 
 World& world() {
-    static World* made = new World();
+    static World* made = [] {
+        auto* world = new World();
+        jex::fuzz::removeAtTheEnd(world->dir.path());
+        return world;
+    }();
     return *made;
 }
 

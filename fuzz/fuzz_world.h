@@ -11,6 +11,8 @@
 #include <jexrt/widgets/base_widget.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QString>
 
 #include <cstdlib>
 #include <memory>
@@ -18,8 +20,24 @@
 
 namespace jex::fuzz {
 
+// The folder of a world kept to the process's end and never deleted (its teardown at exit
+// would follow the libraries' own): removed at the end, as the world's deletion would remove it.
+inline void removeAtTheEnd(const QString& folder) {
+    static std::vector<QString> folders;
+    static const bool registered = std::atexit([] {
+        for (const QString& each : folders)
+            QDir(each).removeRecursively();
+    }) == 0;
+    (void)registered;
+    folders.push_back(folder);
+}
+
 inline ActorContext& consoleWorld(const std::vector<string_t>& libraries) {
-    static bench::BenchWorld* world = new bench::BenchWorld(true, libraries);
+    static bench::BenchWorld* world = [&] {
+        auto* made = new bench::BenchWorld(true, libraries);
+        removeAtTheEnd(made->root.path());
+        return made;
+    }();
     return world->context();
 }
 
@@ -31,7 +49,9 @@ inline ActorContext& windowWorld(const std::vector<string_t>& libraries) {
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
             new QApplication(argc, argv);
-        return new bench::BenchWorld(false, libraries, new BaseWidget, true);
+        auto* made = new bench::BenchWorld(false, libraries, new BaseWidget, true);
+        removeAtTheEnd(made->root.path());
+        return made;
     }();
     return world->context();
 }
