@@ -404,7 +404,8 @@ TEST_F(HttpTransportTest, ServerCredentialsComeFromThePrompt) {
     EXPECT_EQ(load(loader::Request(other.url(QStringLiteral("/other")))).statusCode(), 401);
 }
 
-TEST_F(HttpTransportTest, PasswordsNeverReachTheLog) {
+// An address is logged without the user name and password it may hold.
+TEST_F(HttpTransportTest, CredentialsNeverReachTheLog) {
     LoopbackHttpServer server;
     test::LogRecorder log;
     QUrl url = server.url(QStringLiteral("/p"));
@@ -418,8 +419,9 @@ TEST_F(HttpTransportTest, PasswordsNeverReachTheLog) {
     EXPECT_EQ(proxy.port(), 65535);
     EXPECT_EQ(proxy.user(), QStringLiteral("pu"));
     EXPECT_TRUE(log.mentions(QStringLiteral("ResourceLoader : set proxy - 127.0.0.1:65535")));
-    EXPECT_TRUE(log.mentions(QStringLiteral("Load from http - GET http://bob@127.0.0.1:")));
+    EXPECT_TRUE(log.mentions(QStringLiteral("Load from http - GET http://127.0.0.1:")));
     for (const auto& entry : log.entries()) {
+        EXPECT_FALSE(entry.text.contains(QStringLiteral("bob@"))) << entry.text.toStdString();
         EXPECT_FALSE(entry.text.contains(QStringLiteral("urlsecret"))) << entry.text.toStdString();
         EXPECT_FALSE(entry.text.contains(QStringLiteral("proxysecret"))) << entry.text.toStdString();
     }
