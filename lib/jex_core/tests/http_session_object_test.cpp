@@ -129,6 +129,13 @@ TEST_F(HttpSessionScript, AResponsesUrlIsTheOneThatAnswered) {
               (std::vector<std::string>{"200 \"body of /app/landed\" true"}));
 }
 
+// So is the session's lastUrl, as the reference says.
+TEST_F(HttpSessionScript, TheLastUrlIsTheOneThatAnswered) {
+    EXPECT_EQ(runHere("var s = HttpSession.getSession(); s.get(\"/moved\");\n"
+                      "out.report(s.lastUrl == s.protocol + \"://\" + s.server + \"/app/landed\");\n"),
+              (std::vector<std::string>{"true"}));
+}
+
 TEST_F(HttpSessionScript, ErrorStatusesReturnResponsesAndATimeOutRaises) {
     const std::string timeout = codes(exceptions::SYS::ResourceLoading_CommunicationError(string_t(u"x")));
     EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"

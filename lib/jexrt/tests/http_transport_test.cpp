@@ -372,6 +372,26 @@ TEST_F(HttpTransportTest, ARedirectIsFollowedAndTheResponseKeepsTheRequestedUrl)
     EXPECT_TRUE(log.mentions(QStringLiteral(" : url changed '") + server.url(QStringLiteral("/new")).toString()));
 }
 
+// The last URL loaded from a server is the one that answered: where its redirect led, and on
+// another server the URL the redirect named there.
+TEST_F(HttpTransportTest, TheLastUrlOfAServerIsTheOneARedirectLedTo) {
+    LoopbackHttpServer far;
+    const QByteArray farUrl = far.url(QStringLiteral("/far")).toEncoded();
+    LoopbackHttpServer server([&farUrl](const HttpExchange& e) {
+        HttpAnswer answer;
+        if (e.target == "/old" || e.target == "/away") {
+            answer.status = 302;
+            answer.headers = {{"Location", e.target == "/old" ? QByteArray("/new") : farUrl}};
+        }
+        return answer;
+    });
+    ASSERT_EQ(load(loader::Request(server.url(QStringLiteral("/old")))).statusCode(), 200);
+    EXPECT_EQ(loader().getLastAccessUrl(HostLocator(server.url())), server.url(QStringLiteral("/new")));
+    ASSERT_EQ(load(loader::Request(server.url(QStringLiteral("/away")))).statusCode(), 200);
+    EXPECT_EQ(loader().getLastAccessUrl(HostLocator(server.url())), server.url(QStringLiteral("/away")));
+    EXPECT_EQ(loader().getLastAccessUrl(HostLocator(far.url())), far.url(QStringLiteral("/far")));
+}
+
 HttpAnswer basicAuthGate(const HttpExchange& e) {
     HttpAnswer answer;
     if (e.header("Authorization") != "Basic " + QByteArray("alice:s3cret").toBase64()) {
