@@ -294,18 +294,30 @@ TEST_F(HttpTransportTest, AMalformedChunkSizeLineFailsTheLoadAtOnce) {
     }
 }
 
+// The response says whether the server never answered or stopped sending after the head of its
+// answer, and how much of the body came.
 TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
     struct Case {
         const char* name;
         std::int64_t requestTimeout;
         long long setting;
+        QByteArray body;       // what comes of the body
+        qint64 withheld;       // what the head promises beyond it
+        std::int64_t stalled;  // bodyBeforeStall
     };
-    const Case cases[] = {{"request time-out", 1, 3600}, {"time-out setting", 0, 1}};
+    const Case cases[] = {
+        {"request time-out", 1, 3600, {}, -1, -1},
+        {"time-out setting", 0, 1, {}, -1, -1},
+        {"a body that stalls", 1, 3600, "hello", 5, 5},
+        {"a head alone", 0, 1, {}, 5, 0},
+    };
     for (const Case& c : cases) {
         setSetting(u"app.http.timeout", Primitive::Integer(c.setting));
-        LoopbackHttpServer server([](const HttpExchange&) {
+        LoopbackHttpServer server([&c](const HttpExchange&) {
             HttpAnswer answer;
-            answer.hold = true;
+            answer.hold = c.withheld < 0;
+            answer.body = c.body;
+            answer.withheldBytes = std::max<qint64>(0, c.withheld);
             return answer;
         });
         loader::Request request(server.url());
@@ -314,6 +326,7 @@ TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
         const loader::Response response = load(std::move(request));
         EXPECT_EQ(response.statusCode(), 408) << c.name;
         EXPECT_EQ(response.waitedInVain(), 1) << c.name;
+        EXPECT_EQ(response.bodyBeforeStall(), c.stalled) << c.name;
         EXPECT_TRUE(response.body()->isEmpty()) << c.name;
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << c.name;
     }

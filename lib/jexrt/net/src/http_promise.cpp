@@ -188,7 +188,9 @@ Response HttpAsyncPromise::makeTimeoutResponse() {
     std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
     body->finalize();
     Response response(mRequest, 408, std::move(body));
-    response.setWaitedInVain(mLimitSeconds);
+    // A head came, and the body stalled: the server answered, then stopped sending.
+    const bool headCame = mReply && mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    response.setWaitedInVain(mLimitSeconds, headCame ? mReceived : -1);
     postToDebugger(response);
     return response;
 }
