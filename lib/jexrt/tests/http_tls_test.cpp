@@ -17,8 +17,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <optional>
 
 namespace jex {
@@ -240,6 +242,65 @@ TEST_F(HttpTlsTest, ABodyToTheCloseIsWholeOnlyAfterTheServersCloseNotify) {
                            "after 5 bytes of a body that only the connection's end delimits)")))
             << e.message().q_str().toStdString();
     }
+    server.kill();
+    server.waitForFinished();
+}
+
+// With a client certificate in use, the probe that asks a server whether it wants one is part of
+// the request's time: a time-out names the request's limit, and the probe takes only a share of
+// it, so that a server whose first handshake stalls still answers the request in time.
+TEST_F(HttpTlsTest, TheCertificateProbeKeepsWellInsideTheRequestsTime) {
+    ASSERT_FALSE(loader().network().usingSslClientCertificate().first.isNull());
+    setSetting(u"security.network.self_signed_certificate", true);
+    using Clock = std::chrono::steady_clock;
+
+    // A server that takes the connection and never says a word.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    loader::Request unanswered(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort())));
+    unanswered.setTimeout(3);
+    const auto start = Clock::now();
+    const loader::Response late = loader().load(std::move(unanswered));
+    EXPECT_EQ(late.statusCode(), 408);
+    EXPECT_EQ(late.waitedInVain(), 3);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+
+    // A server that holds its first connection unanswered, then answers every other at once.
+    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeServerFiles(identity, dir));
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import socket, ssl, sys\n"
+                                 "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                                 "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                                 "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
+                                 "print(s.getsockname()[1], flush=True)\n"
+                                 "held = [s.accept()[0]]\n"
+                                 "while True:\n"
+                                 "    c, _ = s.accept()\n"
+                                 "    try:\n"
+                                 "        t = ctx.wrap_socket(c, server_side=True)\n"
+                                 "        request = b''\n"
+                                 "        while b'\\r\\n\\r\\n' not in request:\n"
+                                 "            request += t.recv(65536)\n"
+                                 "        t.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\nConnection: close\\r\\n\\r\\nok')\n"
+                                 "        t.close()\n"
+                                 "    except (OSError, ValueError):\n"
+                                 "        pass\n"),
+                  dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
+    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().constData();
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port)));
+    request.setTimeout(3);
+    const auto asked = Clock::now();
+    const loader::Response answered = loader().load(std::move(request));
+    EXPECT_EQ(answered.statusCode(), 200);
+    EXPECT_EQ(*answered.body(), QByteArray("ok"));
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(2500));
     server.kill();
     server.waitForFinished();
 }

@@ -34,11 +34,8 @@ constexpr qint64 kReplyBufferSize = 1 << 20;
 
 HttpAsyncPromise::HttpAsyncPromise(const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
-                                   std::int64_t sizeLimit)
-    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit),
-      mLimitSeconds(limit == Clock::time_point::max()
-                        ? 0
-                        : std::max<std::int64_t>(1, std::chrono::round<std::chrono::seconds>(limit - Clock::now()).count())),
+                                   std::int64_t limitSeconds, std::int64_t sizeLimit)
+    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit), mLimitSeconds(limitSeconds),
       mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {}
 
 void HttpAsyncPromise::start(QNetworkReply* reply) {

@@ -88,7 +88,7 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
     QNetworkAccessManager* const manager = broker().manager();
     JEX_ASSERT(manager != nullptr);
     auto promise = std::make_unique<HttpAsyncPromise>(request, context, mLoader.mCanceled, limit,
-                                                      mLoader.bodySizeLimit(request));
+                                                      mLoader.limitSeconds(request), mLoader.bodySizeLimit(request));
     QNetworkReply* reply = nullptr;
     const bool oldApi = std::uint8_t(context.apiVersion()) < 4;
     switch (request.verb()) {
