@@ -117,13 +117,17 @@ TEST_F(HttpTlsTest, OnlyAValidSelfSignedCertificateIsAcceptedAndOnlyWhenTheSetti
         const TlsIdentity* identity;
         const char16_t* settingKey; // null: setting off
         bool accepted;
+        const char* words; // of a refusal: the faults that were not forgiven
     };
     const Case cases[] = {
-        {"valid, setting off", &valid, nullptr, false},
-        {"valid, setting on", &valid, u"security.network.self_signed_certificate", true},
-        {"valid, misspelt setting on", &valid, u"security.netwowk.self_signed_certificate", true},
-        {"expired, setting on", &expired, u"security.network.self_signed_certificate", false},
-        {"other host, setting on", &otherHost, u"security.network.self_signed_certificate", false},
+        {"valid, setting off", &valid, nullptr, false, "SSL handshake failed: The certificate is self-signed, and untrusted)"},
+        {"valid, setting on", &valid, u"security.network.self_signed_certificate", true, ""},
+        {"valid, misspelt setting on", &valid, u"security.netwowk.self_signed_certificate", true, ""},
+        {"expired, setting on", &expired, u"security.network.self_signed_certificate", false,
+         "SSL handshake failed: The certificate has expired (forgiven: The certificate is self-signed, and untrusted))"},
+        {"other host, setting on", &otherHost, u"security.network.self_signed_certificate", false,
+         "SSL handshake failed: The host name did not match any of the valid hosts for this certificate (forgiven: "
+         "The certificate is self-signed, and untrusted))"},
     };
     for (const Case& c : cases) {
         setSetting(u"security.network.self_signed_certificate", false);
@@ -139,6 +143,7 @@ TEST_F(HttpTlsTest, OnlyAValidSelfSignedCertificateIsAcceptedAndOnlyWhenTheSetti
         } catch (const jex_exception& e) {
             EXPECT_FALSE(c.accepted) << c.name << ": " << e.message().q_str().toStdString();
             EXPECT_TRUE(exceptions::SYS::is_ResourceLoading_CommunicationError(e)) << c.name;
+            EXPECT_TRUE(e.message().q_str().endsWith(QLatin1String(c.words))) << c.name << ": " << e.message().q_str().toStdString();
             EXPECT_TRUE(server.received.empty()) << c.name;
         }
     }

@@ -11,6 +11,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTextStream>
 
@@ -138,8 +139,26 @@ QNetworkReply::NetworkError statusError(int status) {
     }
 }
 
-// The reply's error for the connection's, with the words of Qt's replies.
-std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url) {
+// Why a handshake failed: the faults of the server's certificate that were not forgiven, as Qt's
+// words name the first fault of all, which may be one that was.
+QString handshakeFailure(const QSslSocket& socket, const QList<QSslError>& forgiven) {
+    QStringList left;
+    for (const QSslError& error : socket.sslHandshakeErrors())
+        if (!forgiven.contains(error))
+            left << error.errorString();
+    if (left.isEmpty())
+        return socket.errorString();
+    QStringList pardoned;
+    for (const QSslError& error : forgiven)
+        pardoned << error.errorString();
+    return left.join(QStringLiteral("; ")) +
+           (pardoned.isEmpty() ? QString() : QStringLiteral(" (forgiven: %1)").arg(pardoned.join(QStringLiteral("; "))));
+}
+
+// The reply's error for the connection's, with the words of Qt's replies; `forgiven`: the TLS
+// errors the reply was told to ignore.
+std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url,
+                                                                  const QList<QSslError>& forgiven) {
     switch (socket.error()) {
     case QAbstractSocket::ConnectionRefusedError:
         return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
@@ -148,7 +167,8 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
     case QAbstractSocket::SocketTimeoutError:
         return {QNetworkReply::TimeoutError, QStringLiteral("Socket operation timed out")};
     case QAbstractSocket::SslHandshakeFailedError:
-        return {QNetworkReply::SslHandshakeFailedError, QStringLiteral("SSL handshake failed: ") + socket.errorString()};
+        return {QNetworkReply::SslHandshakeFailedError,
+                QStringLiteral("SSL handshake failed: ") + handshakeFailure(static_cast<const QSslSocket&>(socket), forgiven)};
     case QAbstractSocket::ProxyConnectionRefusedError:
         return {QNetworkReply::ProxyConnectionRefusedError, socket.errorString()};
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -207,6 +227,7 @@ void HttpWireReply::beginExchange(bool freshConnection) {
         sendRequest();
         return;
     }
+    mForgiven.clear();
     follow(isTls(mCurrent) ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
     mSocket->setReadBufferSize(kSocketBuffer);
     if (mWay.toProxy) {
@@ -446,7 +467,7 @@ void HttpWireReply::onSocketError() {
         lostBeforeAnswer();
         return;
     }
-    const auto [error, text] = connectionFailure(*mSocket, mCurrent);
+    const auto [error, text] = connectionFailure(*mSocket, mCurrent, mForgiven);
     finishWithError(error, text);
 }
 
@@ -798,6 +819,7 @@ qint64 HttpWireReply::readData(char* data, qint64 maxSize) {
 }
 
 void HttpWireReply::ignoreSslErrorsImplementation(const QList<QSslError>& errors) {
+    mForgiven = errors;
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data()))
         tls->ignoreSslErrors(errors);
 }

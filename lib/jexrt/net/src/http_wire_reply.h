@@ -15,6 +15,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslError>
 #include <QTimer>
 
 #include <memory>
@@ -131,6 +132,7 @@ private:
     bool mPassing = false; // the answer is passed over: another exchange follows
     qint64 mPassedOver = 0;
     QTimer mPassingBound; // a body that stalls is not waited for
+    QList<QSslError> mForgiven; // the TLS errors the reply was told to ignore
     Authentication mServerAuth;
     Authentication mProxyAuth;
     // The body as it came, and how much of it was read.
