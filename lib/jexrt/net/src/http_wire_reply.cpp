@@ -228,9 +228,17 @@ void HttpWireReply::beginExchange(bool freshConnection) {
         return;
     }
     mForgiven.clear();
+    mOpening.reset();
     follow(isTls(mCurrent) ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
     mSocket->setReadBufferSize(kSocketBuffer);
-    if (mWay.toProxy) {
+    if (mWay.toProxy || mWay.socks) {
+        if (mWay.socks) {
+            const HttpAccessManager::Credentials credentials =
+                mSocksCredentials.value_or(HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()});
+            mOpening = std::make_unique<Socks5Opening>(
+                QStringLiteral("%1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port()), mCurrent.host(),
+                quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)), credentials.user, credentials.password);
+        }
         mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
@@ -287,6 +295,7 @@ HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
             continue;
         way.proxy = proxy;
         way.toProxy = !tls && (type == QNetworkProxy::HttpProxy || type == QNetworkProxy::HttpCachingProxy);
+        way.socks = type == QNetworkProxy::Socks5Proxy;
         break;
     }
     way.key = QStringLiteral("%1://%2:%3 %4 %5:%6 %7")
@@ -309,9 +318,8 @@ void HttpWireReply::follow(QTcpSocket* socket) {
         mFollowing.push_back(connect(tls, &QSslSocket::encrypted, this, [this] { sendRequest(); }));
         mFollowing.push_back(connect(tls, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), this,
                                      [this](const QList<QSslError>& errors) { emit sslErrors(errors); }));
-    } else {
-        mFollowing.push_back(connect(socket, &QTcpSocket::connected, this, [this] { sendRequest(); }));
     }
+    mFollowing.push_back(connect(socket, &QTcpSocket::connected, this, [this] { onConnected(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::readyRead, this, [this] { pump(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::disconnected, this, [this] { onConnectionEnded(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::errorOccurred, this, [this] { onSocketError(); }));
@@ -319,6 +327,90 @@ void HttpWireReply::follow(QTcpSocket* socket) {
                                  [this](const QNetworkProxy& proxy, QAuthenticator* authenticator) {
                                      mManager.askProxyCredentials(proxy, authenticator);
                                  }));
+}
+
+void HttpWireReply::onConnected() {
+    if (mOpening)
+        mSocket->write(mOpening->greeting());
+    else if (!qobject_cast<QSslSocket*>(mSocket.data()))
+        sendRequest();
+}
+
+void HttpWireReply::advanceOpening() {
+    const QByteArray next = mOpening->advance(*mSocket);
+    if (!next.isEmpty())
+        mSocket->write(next);
+    switch (mOpening->state()) {
+    case Socks5Opening::State::Going:
+        return;
+    case Socks5Opening::State::Failed:
+        openingFailed(mOpening->error(), mOpening->failure(), mOpening->wantsCredentials());
+        return;
+    case Socks5Opening::State::Open:
+        break;
+    }
+    mOpening.reset();
+    if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
+        // The server's certificate is checked against the server's name, not the proxy's.
+        tls->setSslConfiguration(request().sslConfiguration());
+        tls->setPeerVerifyName(mCurrent.host());
+        tls->startClientEncryption();
+    } else {
+        sendRequest();
+    }
+}
+
+void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsCredentials) {
+    const std::optional<HttpAccessManager::Credentials> refused =
+        wantsCredentials ? std::optional<HttpAccessManager::Credentials>(
+                               mSocksCredentials.value_or(HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()}))
+                         : std::nullopt;
+    mOpening.reset();
+    if (refused) {
+        leaveConnection(false);
+        // Whoever answers may run the event loop meanwhile, as a dialog does; the reply may be
+        // aborted, or gone, by then.
+        QAuthenticator authenticator;
+        const QPointer<HttpWireReply> alive(this);
+        mManager.askProxyCredentials(mWay.proxy, &authenticator);
+        if (!alive || mEnded)
+            return;
+        const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
+        if (!answered.user.isEmpty() && !(answered == *refused)) {
+            mSocksCredentials = answered;
+            beginExchange(true);
+            return;
+        }
+    }
+    finishWithError(error, words);
+}
+
+void HttpWireReply::proxyConnectionFailed() {
+    const QString proxy = QStringLiteral("%1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port());
+    switch (mConnectionEnded ? QAbstractSocket::RemoteHostClosedError : mSocket->error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        openingFailed(ProxyConnectionRefusedError, QStringLiteral("the SOCKS5 proxy %1 refused the connection").arg(proxy),
+                      false);
+        return;
+    case QAbstractSocket::HostNotFoundError:
+        openingFailed(ProxyNotFoundError,
+                      QStringLiteral("the host of the SOCKS5 proxy %1 is unknown").arg(mWay.proxy.hostName()), false);
+        return;
+    case QAbstractSocket::SocketTimeoutError:
+        openingFailed(ProxyTimeoutError, QStringLiteral("the SOCKS5 proxy %1 did not answer in time").arg(proxy), false);
+        return;
+    case QAbstractSocket::RemoteHostClosedError:
+        openingFailed(ProxyConnectionClosedError,
+                      QStringLiteral("the SOCKS5 proxy %1 closed the connection before the way to %2:%3 was open")
+                          .arg(proxy, mCurrent.host())
+                          .arg(mCurrent.port(isTls(mCurrent) ? 443 : 80)),
+                      false);
+        return;
+    default:
+        openingFailed(UnknownProxyError,
+                      QStringLiteral("the connection to the SOCKS5 proxy %1 failed: %2").arg(proxy, mSocket->errorString()),
+                      false);
+    }
 }
 
 void HttpWireReply::sendRequest() {
@@ -403,6 +495,11 @@ void HttpWireReply::pump() {
     // While credentials are asked for, the reading that asked goes on once they are answered.
     if (mAsking)
         return;
+    if (mOpening) {
+        if (mSocket && !mEnded && mSocket->bytesAvailable() > 0)
+            advanceOpening();
+        return;
+    }
     while (mSocket && !mEnded) {
         const qint64 room = readBufferSize() > 0 ? readBufferSize() - (mBuffer.size() - mTaken) : kPiece;
         if (room <= 0) {
@@ -458,6 +555,10 @@ void HttpWireReply::onSocketError() {
         onConnectionEnded();
         return;
     }
+    if (mOpening) {
+        proxyConnectionFailed();
+        return;
+    }
     // What was passed over matters no more: the next exchange goes on a connection of its own.
     if (mPassing) {
         nextExchange(false);
@@ -475,6 +576,15 @@ void HttpWireReply::onConnectionEnded() {
     if (!mSocket || mEnded || mConnectionEnded)
         return;
     mConnectionEnded = true;
+    if (mOpening) {
+        // What the proxy said before it closed is read first.
+        if (mSocket->bytesAvailable() > 0)
+            advanceOpening();
+        if (mOpening)
+            proxyConnectionFailed();
+        if (!mSocket || mEnded)
+            return;
+    }
     if (mReused && !mReader->hasStarted() && mSocket->bytesAvailable() == 0) {
         lostBeforeAnswer();
         return;

@@ -11,6 +11,7 @@
 #include "http_access_manager.h"
 #include "http_authentication.h"
 #include "http_response_reader.h"
+#include "socks5_opening.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -64,17 +65,27 @@ private:
         Left,     // the reply finished, or was deleted: nothing of it may be touched
     };
 
-    // The way to the current URL: straight, through a tunnel of the proxy, or to an HTTP proxy
-    // that takes the whole URL as its target.
+    // The way to the current URL: straight, through a tunnel of the proxy (a SOCKS5 proxy's is
+    // opened by the reply itself, socks5_opening.h), or to an HTTP proxy that takes the whole URL
+    // as its target.
     struct Way {
         QNetworkProxy proxy{QNetworkProxy::NoProxy};
         bool toProxy = false;
+        bool socks = false;
         QString key;
     };
 
     void beginExchange(bool freshConnection);
     Way wayTo(const QUrl& url) const;
     void follow(QTcpSocket* socket);
+    void onConnected();
+    // Reads the SOCKS5 proxy's answers; once the way is open, the exchange goes through it.
+    void advanceOpening();
+    // The proxy refused, or its connection failed, before the way was open: new credentials
+    // are asked for when it wants them, else the reply fails with what the proxy answered.
+    void openingFailed(QNetworkReply::NetworkError error, QString words, bool wantsCredentials);
+    // The connection to the SOCKS5 proxy failed, or ended, before the way was open.
+    void proxyConnectionFailed();
     void sendRequest();
     QByteArray requestHead(const QByteArray& target) const;
     void pump();
@@ -122,6 +133,8 @@ private:
     int mRedirectsLeft;
     Way mWay;
     QPointer<QTcpSocket> mSocket;
+    std::unique_ptr<Socks5Opening> mOpening; // while a SOCKS5 proxy opens the way
+    std::optional<HttpAccessManager::Credentials> mSocksCredentials; // given in place of the proxy's own
     std::vector<QMetaObject::Connection> mFollowing;
     bool mReused = false;
     bool mConnectionEnded = false;
