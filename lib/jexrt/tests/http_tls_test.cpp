@@ -103,6 +103,27 @@ protected:
                key.write(identity.qtKey().toPem()) > 0;
     }
 
+    // Python's own TLS server for 127.0.0.1 with a self-signed identity: `serve`, Python lines
+    // that find the TLS context `ctx` and the listening socket `s`, serves its connections. The
+    // server's port; 0 when it did not start.
+    static int startPythonTlsServer(QProcess& server, const QTemporaryDir& dir, const char* serve) {
+        const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+        if (!writeServerFiles(identity, dir))
+            return 0;
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import os, socket, ssl, sys\n"
+                                     "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                                     "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                                     "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
+                                     "print(s.getsockname()[1], flush=True)\n") +
+                          QString::fromUtf8(serve),
+                      dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
+        if (!server.waitForReadyRead(20000))
+            return 0;
+        return server.readLine().trimmed().toInt();
+    }
+
     static inline test::LogRecorder* sImportLog = nullptr;
     ShellActor mActor;
     std::optional<ActorContextScope> mScope;
@@ -193,38 +214,27 @@ TEST_F(HttpTlsTest, AServerThatNamesNoIssuerSeesNoClientCertificate) {
 // Python's own TLS, which closes without close_notify unless told to.
 TEST_F(HttpTlsTest, ABodyToTheCloseIsWholeOnlyAfterTheServersCloseNotify) {
     setSetting(u"security.network.self_signed_certificate", true);
-    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeServerFiles(identity, dir));
     QProcess server;
-    server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import os, socket, ssl, sys\n"
-                                 "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
-                                 "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
-                                 "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
-                                 "print(s.getsockname()[1], flush=True)\n"
-                                 "while True:\n"
-                                 "    c, _ = s.accept()\n"
-                                 "    try:\n"
-                                 "        t = ctx.wrap_socket(c, server_side=True)\n"
-                                 "        request = b''\n"
-                                 "        while b'\\r\\n\\r\\n' not in request:\n"
-                                 "            request += t.recv(65536)\n"
-                                 "        path = request.split(b' ')[1]\n"
-                                 "        length = b'Content-Length: 5\\r\\n' if b'length' in path else b''\n"
-                                 "        t.sendall(b'HTTP/1.1 200 OK\\r\\nConnection: close\\r\\n' + length +\n"
-                                 "                  b'\\r\\nhello')\n"
-                                 "        if b'notify' in path:\n"
-                                 "            t.unwrap().close()\n"
-                                 "        else:\n"
-                                 "            os.close(t.detach())\n"
-                                 "    except (OSError, ValueError):\n"
-                                 "        pass\n"),
-                  dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
-    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().constData();
-    const int port = server.readLine().trimmed().toInt();
-    ASSERT_GT(port, 0);
+    const int port = startPythonTlsServer(server, dir,
+                                          "while True:\n"
+                                          "    c, _ = s.accept()\n"
+                                          "    try:\n"
+                                          "        t = ctx.wrap_socket(c, server_side=True)\n"
+                                          "        request = b''\n"
+                                          "        while b'\\r\\n\\r\\n' not in request:\n"
+                                          "            request += t.recv(65536)\n"
+                                          "        path = request.split(b' ')[1]\n"
+                                          "        length = b'Content-Length: 5\\r\\n' if b'length' in path else b''\n"
+                                          "        t.sendall(b'HTTP/1.1 200 OK\\r\\nConnection: close\\r\\n' + length +\n"
+                                          "                  b'\\r\\nhello')\n"
+                                          "        if b'notify' in path:\n"
+                                          "            t.unwrap().close()\n"
+                                          "        else:\n"
+                                          "            os.close(t.detach())\n"
+                                          "    except (OSError, ValueError):\n"
+                                          "        pass\n");
+    ASSERT_GT(port, 0) << server.readAllStandardError().constData();
     const auto url = [port](const char* path) {
         return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)));
     };
@@ -272,33 +282,23 @@ TEST_F(HttpTlsTest, TheCertificateProbeKeepsWellInsideTheRequestsTime) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 
     // A server that holds its first connection unanswered, then answers every other at once.
-    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeServerFiles(identity, dir));
     QProcess server;
-    server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import socket, ssl, sys\n"
-                                 "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
-                                 "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
-                                 "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
-                                 "print(s.getsockname()[1], flush=True)\n"
-                                 "held = [s.accept()[0]]\n"
-                                 "while True:\n"
-                                 "    c, _ = s.accept()\n"
-                                 "    try:\n"
-                                 "        t = ctx.wrap_socket(c, server_side=True)\n"
-                                 "        request = b''\n"
-                                 "        while b'\\r\\n\\r\\n' not in request:\n"
-                                 "            request += t.recv(65536)\n"
-                                 "        t.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\nConnection: close\\r\\n\\r\\nok')\n"
-                                 "        t.close()\n"
-                                 "    except (OSError, ValueError):\n"
-                                 "        pass\n"),
-                  dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
-    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().constData();
-    const int port = server.readLine().trimmed().toInt();
-    ASSERT_GT(port, 0);
+    const int port = startPythonTlsServer(
+        server, dir,
+        "held = [s.accept()[0]]\n"
+        "while True:\n"
+        "    c, _ = s.accept()\n"
+        "    try:\n"
+        "        t = ctx.wrap_socket(c, server_side=True)\n"
+        "        request = b''\n"
+        "        while b'\\r\\n\\r\\n' not in request:\n"
+        "            request += t.recv(65536)\n"
+        "        t.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\nConnection: close\\r\\n\\r\\nok')\n"
+        "        t.close()\n"
+        "    except (OSError, ValueError):\n"
+        "        pass\n");
+    ASSERT_GT(port, 0) << server.readAllStandardError().constData();
     loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port)));
     request.setTimeout(3);
     const auto asked = Clock::now();
