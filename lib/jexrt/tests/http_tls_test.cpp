@@ -104,8 +104,9 @@ protected:
     }
 
     // Python's own TLS server for 127.0.0.1 with a self-signed identity: `serve`, Python lines
-    // that find the TLS context `ctx` and the listening socket `s`, serves its connections. The
-    // server's port; 0 when it did not start.
+    // that find the TLS context `ctx`, the listening socket `s` and `head(t)`, which reads a
+    // request's head off a TLS connection, serves its connections. The server's port; 0 when it
+    // did not start.
     static int startPythonTlsServer(QProcess& server, const QTemporaryDir& dir, const char* serve) {
         const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
         if (!writeServerFiles(identity, dir))
@@ -116,7 +117,12 @@ protected:
                                      "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
                                      "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
                                      "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
-                                     "print(s.getsockname()[1], flush=True)\n") +
+                                     "print(s.getsockname()[1], flush=True)\n"
+                                     "def head(t):\n"
+                                     "    request = b''\n"
+                                     "    while b'\\r\\n\\r\\n' not in request:\n"
+                                     "        request += t.recv(65536)\n"
+                                     "    return request\n") +
                           QString::fromUtf8(serve),
                       dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
         if (!server.waitForReadyRead(20000))
@@ -221,10 +227,7 @@ TEST_F(HttpTlsTest, ABodyToTheCloseIsWholeOnlyAfterTheServersCloseNotify) {
                                           "    c, _ = s.accept()\n"
                                           "    try:\n"
                                           "        t = ctx.wrap_socket(c, server_side=True)\n"
-                                          "        request = b''\n"
-                                          "        while b'\\r\\n\\r\\n' not in request:\n"
-                                          "            request += t.recv(65536)\n"
-                                          "        path = request.split(b' ')[1]\n"
+                                          "        path = head(t).split(b' ')[1]\n"
                                           "        length = b'Content-Length: 5\\r\\n' if b'length' in path else b''\n"
                                           "        t.sendall(b'HTTP/1.1 200 OK\\r\\nConnection: close\\r\\n' + length +\n"
                                           "                  b'\\r\\nhello')\n"
@@ -291,9 +294,7 @@ TEST_F(HttpTlsTest, TheCertificateProbeKeepsWellInsideTheRequestsTime) {
         "    c, _ = s.accept()\n"
         "    try:\n"
         "        t = ctx.wrap_socket(c, server_side=True)\n"
-        "        request = b''\n"
-        "        while b'\\r\\n\\r\\n' not in request:\n"
-        "            request += t.recv(65536)\n"
+        "        head(t)\n"
         "        t.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\nConnection: close\\r\\n\\r\\nok')\n"
         "        t.close()\n"
         "    except (OSError, ValueError):\n"
