@@ -139,6 +139,11 @@ QNetworkReply::NetworkError statusError(int status) {
     }
 }
 
+// "host:port", as the words name a proxy.
+QString nameOf(const QNetworkProxy& proxy) {
+    return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
+}
+
 // Why a handshake failed: the faults of the server's certificate that were not forgiven, as Qt's
 // words name the first fault of all, which may be one that was.
 QString handshakeFailure(const QSslSocket& socket, const QList<QSslError>& forgiven) {
@@ -233,11 +238,10 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     mSocket->setReadBufferSize(kSocketBuffer);
     if (mWay.toProxy || mWay.socks) {
         if (mWay.socks) {
-            const HttpAccessManager::Credentials credentials =
-                mSocksCredentials.value_or(HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()});
-            mOpening = std::make_unique<Socks5Opening>(
-                QStringLiteral("%1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port()), mCurrent.host(),
-                quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)), credentials.user, credentials.password);
+            const HttpAccessManager::Credentials credentials = socksCredentials();
+            mOpening = std::make_unique<Socks5Opening>(nameOf(mWay.proxy), mCurrent.host(),
+                                                       quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)),
+                                                       credentials.user, credentials.password);
         }
         mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
@@ -361,12 +365,9 @@ void HttpWireReply::advanceOpening() {
 }
 
 void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsCredentials) {
-    const std::optional<HttpAccessManager::Credentials> refused =
-        wantsCredentials ? std::optional<HttpAccessManager::Credentials>(
-                               mSocksCredentials.value_or(HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()}))
-                         : std::nullopt;
     mOpening.reset();
-    if (refused) {
+    if (wantsCredentials) {
+        const HttpAccessManager::Credentials refused = socksCredentials();
         leaveConnection(false);
         // Whoever answers may run the event loop meanwhile, as a dialog does; the reply may be
         // aborted, or gone, by then.
@@ -376,7 +377,7 @@ void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsC
         if (!alive || mEnded)
             return;
         const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
-        if (!answered.user.isEmpty() && !(answered == *refused)) {
+        if (!answered.user.isEmpty() && !(answered == refused)) {
             mSocksCredentials = answered;
             beginExchange(true);
             return;
@@ -385,8 +386,12 @@ void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsC
     finishWithError(error, words);
 }
 
+HttpAccessManager::Credentials HttpWireReply::socksCredentials() const {
+    return mSocksCredentials.value_or(HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()});
+}
+
 void HttpWireReply::proxyConnectionFailed() {
-    const QString proxy = QStringLiteral("%1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port());
+    const QString proxy = nameOf(mWay.proxy);
     switch (mConnectionEnded ? QAbstractSocket::RemoteHostClosedError : mSocket->error()) {
     case QAbstractSocket::ConnectionRefusedError:
         openingFailed(ProxyConnectionRefusedError, QStringLiteral("the SOCKS5 proxy %1 refused the connection").arg(proxy),

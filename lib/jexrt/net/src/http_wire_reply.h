@@ -86,6 +86,8 @@ private:
     void openingFailed(QNetworkReply::NetworkError error, QString words, bool wantsCredentials);
     // The connection to the SOCKS5 proxy failed, or ended, before the way was open.
     void proxyConnectionFailed();
+    // What the SOCKS5 proxy is offered: the user's answer, else the proxy's own credentials.
+    HttpAccessManager::Credentials socksCredentials() const;
     void sendRequest();
     QByteArray requestHead(const QByteArray& target) const;
     void pump();
