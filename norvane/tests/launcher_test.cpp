@@ -561,6 +561,21 @@ TEST_F(LauncherFromAServer, TheHttpTimeOutEndsAStartThatGetsNoAnswer) {
     }
 }
 
+// A server that sends the head of its answer and part of the body, then stops sending: the
+// start says so, not that the server never answered.
+TEST_F(LauncherFromAServer, TheHttpTimeOutSaysThatAServerStoppedSendingInsideTheBody) {
+    setHttpTimeout(2);
+    const Ended ended = startFrom({"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", "hel", true});
+    ASSERT_TRUE(ended.finished) << "still waiting: " << ended.output.toStdString();
+    EXPECT_EQ(ended.exitCode, 1);
+    const QString words = QStringLiteral(
+        "the server stopped sending after the head and 3 bytes of the body: its answer was not complete within 2 s");
+    EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex: %1. SYS-50:1 ResourceLoading_CommunicationError(%1)")
+                                          .arg(words)))
+        << ended.output.toStdString();
+    EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex (%1)").arg(words))) << ended.output.toStdString();
+}
+
 // A folder's address on a server that lists the folder (Python's own file server): the start
 // says, as the login page does, that it is no script, rather than a syntax error at its "<".
 TEST_F(LauncherFromAServer, AFolderListingIsNoScript) {

@@ -17,8 +17,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <optional>
 
 namespace jex {
@@ -101,6 +103,33 @@ protected:
                key.write(identity.qtKey().toPem()) > 0;
     }
 
+    // Python's own TLS server for 127.0.0.1 with a self-signed identity: `serve`, Python lines
+    // that find the TLS context `ctx`, the listening socket `s` and `head(t)`, which reads a
+    // request's head off a TLS connection, serves its connections. The server's port; 0 when it
+    // did not start.
+    static int startPythonTlsServer(QProcess& server, const QTemporaryDir& dir, const char* serve) {
+        const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+        if (!writeServerFiles(identity, dir))
+            return 0;
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import os, socket, ssl, sys\n"
+                                     "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                                     "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                                     "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
+                                     "print(s.getsockname()[1], flush=True)\n"
+                                     "def head(t):\n"
+                                     "    request = b''\n"
+                                     "    while b'\\r\\n\\r\\n' not in request:\n"
+                                     "        request += t.recv(65536)\n"
+                                     "    return request\n") +
+                          QString::fromUtf8(serve),
+                      dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
+        if (!server.waitForReadyRead(20000))
+            return 0;
+        return server.readLine().trimmed().toInt();
+    }
+
     static inline test::LogRecorder* sImportLog = nullptr;
     ShellActor mActor;
     std::optional<ActorContextScope> mScope;
@@ -115,13 +144,17 @@ TEST_F(HttpTlsTest, OnlyAValidSelfSignedCertificateIsAcceptedAndOnlyWhenTheSetti
         const TlsIdentity* identity;
         const char16_t* settingKey; // null: setting off
         bool accepted;
+        const char* words; // of a refusal: the faults that were not forgiven
     };
     const Case cases[] = {
-        {"valid, setting off", &valid, nullptr, false},
-        {"valid, setting on", &valid, u"security.network.self_signed_certificate", true},
-        {"valid, misspelt setting on", &valid, u"security.netwowk.self_signed_certificate", true},
-        {"expired, setting on", &expired, u"security.network.self_signed_certificate", false},
-        {"other host, setting on", &otherHost, u"security.network.self_signed_certificate", false},
+        {"valid, setting off", &valid, nullptr, false, "SSL handshake failed: The certificate is self-signed, and untrusted)"},
+        {"valid, setting on", &valid, u"security.network.self_signed_certificate", true, ""},
+        {"valid, misspelt setting on", &valid, u"security.netwowk.self_signed_certificate", true, ""},
+        {"expired, setting on", &expired, u"security.network.self_signed_certificate", false,
+         "SSL handshake failed: The certificate has expired (forgiven: The certificate is self-signed, and untrusted))"},
+        {"other host, setting on", &otherHost, u"security.network.self_signed_certificate", false,
+         "SSL handshake failed: The host name did not match any of the valid hosts for this certificate (forgiven: "
+         "The certificate is self-signed, and untrusted))"},
     };
     for (const Case& c : cases) {
         setSetting(u"security.network.self_signed_certificate", false);
@@ -137,6 +170,7 @@ TEST_F(HttpTlsTest, OnlyAValidSelfSignedCertificateIsAcceptedAndOnlyWhenTheSetti
         } catch (const jex_exception& e) {
             EXPECT_FALSE(c.accepted) << c.name << ": " << e.message().q_str().toStdString();
             EXPECT_TRUE(exceptions::SYS::is_ResourceLoading_CommunicationError(e)) << c.name;
+            EXPECT_TRUE(e.message().q_str().endsWith(QLatin1String(c.words))) << c.name << ": " << e.message().q_str().toStdString();
             EXPECT_TRUE(server.received.empty()) << c.name;
         }
     }
@@ -186,38 +220,24 @@ TEST_F(HttpTlsTest, AServerThatNamesNoIssuerSeesNoClientCertificate) {
 // Python's own TLS, which closes without close_notify unless told to.
 TEST_F(HttpTlsTest, ABodyToTheCloseIsWholeOnlyAfterTheServersCloseNotify) {
     setSetting(u"security.network.self_signed_certificate", true);
-    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeServerFiles(identity, dir));
     QProcess server;
-    server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import os, socket, ssl, sys\n"
-                                 "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
-                                 "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
-                                 "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
-                                 "print(s.getsockname()[1], flush=True)\n"
-                                 "while True:\n"
-                                 "    c, _ = s.accept()\n"
-                                 "    try:\n"
-                                 "        t = ctx.wrap_socket(c, server_side=True)\n"
-                                 "        request = b''\n"
-                                 "        while b'\\r\\n\\r\\n' not in request:\n"
-                                 "            request += t.recv(65536)\n"
-                                 "        path = request.split(b' ')[1]\n"
-                                 "        length = b'Content-Length: 5\\r\\n' if b'length' in path else b''\n"
-                                 "        t.sendall(b'HTTP/1.1 200 OK\\r\\nConnection: close\\r\\n' + length +\n"
-                                 "                  b'\\r\\nhello')\n"
-                                 "        if b'notify' in path:\n"
-                                 "            t.unwrap().close()\n"
-                                 "        else:\n"
-                                 "            os.close(t.detach())\n"
-                                 "    except (OSError, ValueError):\n"
-                                 "        pass\n"),
-                  dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
-    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().constData();
-    const int port = server.readLine().trimmed().toInt();
-    ASSERT_GT(port, 0);
+    const int port = startPythonTlsServer(server, dir,
+                                          "while True:\n"
+                                          "    c, _ = s.accept()\n"
+                                          "    try:\n"
+                                          "        t = ctx.wrap_socket(c, server_side=True)\n"
+                                          "        path = head(t).split(b' ')[1]\n"
+                                          "        length = b'Content-Length: 5\\r\\n' if b'length' in path else b''\n"
+                                          "        t.sendall(b'HTTP/1.1 200 OK\\r\\nConnection: close\\r\\n' + length +\n"
+                                          "                  b'\\r\\nhello')\n"
+                                          "        if b'notify' in path:\n"
+                                          "            t.unwrap().close()\n"
+                                          "        else:\n"
+                                          "            os.close(t.detach())\n"
+                                          "    except (OSError, ValueError):\n"
+                                          "        pass\n");
+    ASSERT_GT(port, 0) << server.readAllStandardError().constData();
     const auto url = [port](const char* path) {
         return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)));
     };
@@ -240,6 +260,53 @@ TEST_F(HttpTlsTest, ABodyToTheCloseIsWholeOnlyAfterTheServersCloseNotify) {
                            "after 5 bytes of a body that only the connection's end delimits)")))
             << e.message().q_str().toStdString();
     }
+    server.kill();
+    server.waitForFinished();
+}
+
+// With a client certificate in use, the probe that asks a server whether it wants one is part of
+// the request's time: a time-out names the request's limit, and the probe takes only a share of
+// it, so that a server whose first handshake stalls still answers the request in time.
+TEST_F(HttpTlsTest, TheCertificateProbeKeepsWellInsideTheRequestsTime) {
+    ASSERT_FALSE(loader().network().usingSslClientCertificate().first.isNull());
+    setSetting(u"security.network.self_signed_certificate", true);
+    using Clock = std::chrono::steady_clock;
+
+    // A server that takes the connection and never says a word.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    loader::Request unanswered(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort())));
+    unanswered.setTimeout(3);
+    const auto start = Clock::now();
+    const loader::Response late = loader().load(std::move(unanswered));
+    EXPECT_EQ(late.statusCode(), 408);
+    EXPECT_EQ(late.waitedInVain(), 3);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+
+    // A server that holds its first connection unanswered, then answers every other at once.
+    QTemporaryDir dir;
+    QProcess server;
+    const int port = startPythonTlsServer(
+        server, dir,
+        "held = [s.accept()[0]]\n"
+        "while True:\n"
+        "    c, _ = s.accept()\n"
+        "    try:\n"
+        "        t = ctx.wrap_socket(c, server_side=True)\n"
+        "        head(t)\n"
+        "        t.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\nConnection: close\\r\\n\\r\\nok')\n"
+        "        t.close()\n"
+        "    except (OSError, ValueError):\n"
+        "        pass\n");
+    ASSERT_GT(port, 0) << server.readAllStandardError().constData();
+    loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port)));
+    request.setTimeout(3);
+    const auto asked = Clock::now();
+    const loader::Response answered = loader().load(std::move(request));
+    EXPECT_EQ(answered.statusCode(), 200);
+    EXPECT_EQ(*answered.body(), QByteArray("ok"));
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(2500));
     server.kill();
     server.waitForFinished();
 }

@@ -34,11 +34,8 @@ constexpr qint64 kReplyBufferSize = 1 << 20;
 
 HttpAsyncPromise::HttpAsyncPromise(const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
-                                   std::int64_t sizeLimit)
-    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit),
-      mLimitSeconds(limit == Clock::time_point::max()
-                        ? 0
-                        : std::max<std::int64_t>(1, std::chrono::round<std::chrono::seconds>(limit - Clock::now()).count())),
+                                   std::int64_t limitSeconds, std::int64_t sizeLimit)
+    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit), mLimitSeconds(limitSeconds),
       mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {}
 
 void HttpAsyncPromise::start(QNetworkReply* reply) {
@@ -188,7 +185,9 @@ Response HttpAsyncPromise::makeTimeoutResponse() {
     std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
     body->finalize();
     Response response(mRequest, 408, std::move(body));
-    response.setWaitedInVain(mLimitSeconds);
+    // A head came, and the body stalled: the server answered, then stopped sending.
+    const bool headCame = mReply && mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    response.setWaitedInVain(mLimitSeconds, headCame ? mReceived : -1);
     postToDebugger(response);
     return response;
 }

@@ -11,6 +11,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTextStream>
 
@@ -138,8 +139,31 @@ QNetworkReply::NetworkError statusError(int status) {
     }
 }
 
-// The reply's error for the connection's, with the words of Qt's replies.
-std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url) {
+// "host:port", as the words name a proxy.
+QString nameOf(const QNetworkProxy& proxy) {
+    return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
+}
+
+// Why a handshake failed: the faults of the server's certificate that were not forgiven, as Qt's
+// words name the first fault of all, which may be one that was.
+QString handshakeFailure(const QSslSocket& socket, const QList<QSslError>& forgiven) {
+    QStringList left;
+    for (const QSslError& error : socket.sslHandshakeErrors())
+        if (!forgiven.contains(error))
+            left << error.errorString();
+    if (left.isEmpty())
+        return socket.errorString();
+    QStringList pardoned;
+    for (const QSslError& error : forgiven)
+        pardoned << error.errorString();
+    return left.join(QStringLiteral("; ")) +
+           (pardoned.isEmpty() ? QString() : QStringLiteral(" (forgiven: %1)").arg(pardoned.join(QStringLiteral("; "))));
+}
+
+// The reply's error for the connection's, with the words of Qt's replies; `forgiven`: the TLS
+// errors the reply was told to ignore.
+std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url,
+                                                                  const QList<QSslError>& forgiven) {
     switch (socket.error()) {
     case QAbstractSocket::ConnectionRefusedError:
         return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
@@ -148,7 +172,8 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
     case QAbstractSocket::SocketTimeoutError:
         return {QNetworkReply::TimeoutError, QStringLiteral("Socket operation timed out")};
     case QAbstractSocket::SslHandshakeFailedError:
-        return {QNetworkReply::SslHandshakeFailedError, QStringLiteral("SSL handshake failed: ") + socket.errorString()};
+        return {QNetworkReply::SslHandshakeFailedError,
+                QStringLiteral("SSL handshake failed: ") + handshakeFailure(static_cast<const QSslSocket&>(socket), forgiven)};
     case QAbstractSocket::ProxyConnectionRefusedError:
         return {QNetworkReply::ProxyConnectionRefusedError, socket.errorString()};
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -207,9 +232,17 @@ void HttpWireReply::beginExchange(bool freshConnection) {
         sendRequest();
         return;
     }
+    mForgiven.clear();
+    mOpening.reset();
     follow(isTls(mCurrent) ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
     mSocket->setReadBufferSize(kSocketBuffer);
-    if (mWay.toProxy) {
+    if (mWay.toProxy || mWay.socks) {
+        if (mWay.socks) {
+            const HttpAccessManager::Credentials credentials = socksCredentials();
+            mOpening = std::make_unique<Socks5Opening>(nameOf(mWay.proxy), mCurrent.host(),
+                                                       quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)),
+                                                       credentials.user, credentials.password);
+        }
         mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
@@ -266,6 +299,7 @@ HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
             continue;
         way.proxy = proxy;
         way.toProxy = !tls && (type == QNetworkProxy::HttpProxy || type == QNetworkProxy::HttpCachingProxy);
+        way.socks = type == QNetworkProxy::Socks5Proxy;
         break;
     }
     way.key = QStringLiteral("%1://%2:%3 %4 %5:%6 %7")
@@ -288,9 +322,8 @@ void HttpWireReply::follow(QTcpSocket* socket) {
         mFollowing.push_back(connect(tls, &QSslSocket::encrypted, this, [this] { sendRequest(); }));
         mFollowing.push_back(connect(tls, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), this,
                                      [this](const QList<QSslError>& errors) { emit sslErrors(errors); }));
-    } else {
-        mFollowing.push_back(connect(socket, &QTcpSocket::connected, this, [this] { sendRequest(); }));
     }
+    mFollowing.push_back(connect(socket, &QTcpSocket::connected, this, [this] { onConnected(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::readyRead, this, [this] { pump(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::disconnected, this, [this] { onConnectionEnded(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::errorOccurred, this, [this] { onSocketError(); }));
@@ -298,6 +331,91 @@ void HttpWireReply::follow(QTcpSocket* socket) {
                                  [this](const QNetworkProxy& proxy, QAuthenticator* authenticator) {
                                      mManager.askProxyCredentials(proxy, authenticator);
                                  }));
+}
+
+void HttpWireReply::onConnected() {
+    if (mOpening)
+        mSocket->write(mOpening->greeting());
+    else if (!qobject_cast<QSslSocket*>(mSocket.data()))
+        sendRequest();
+}
+
+void HttpWireReply::advanceOpening() {
+    const QByteArray next = mOpening->advance(*mSocket);
+    if (!next.isEmpty())
+        mSocket->write(next);
+    switch (mOpening->state()) {
+    case Socks5Opening::State::Going:
+        return;
+    case Socks5Opening::State::Failed:
+        openingFailed(mOpening->error(), mOpening->failure(), mOpening->wantsCredentials());
+        return;
+    case Socks5Opening::State::Open:
+        break;
+    }
+    mOpening.reset();
+    if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
+        // The server's certificate is checked against the server's name, not the proxy's.
+        tls->setSslConfiguration(request().sslConfiguration());
+        tls->setPeerVerifyName(mCurrent.host());
+        tls->startClientEncryption();
+    } else {
+        sendRequest();
+    }
+}
+
+void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsCredentials) {
+    mOpening.reset();
+    if (wantsCredentials) {
+        const HttpAccessManager::Credentials refused = socksCredentials();
+        leaveConnection(false);
+        // Whoever answers may run the event loop meanwhile, as a dialog does; the reply may be
+        // aborted, or gone, by then.
+        QAuthenticator authenticator;
+        const QPointer<HttpWireReply> alive(this);
+        mManager.askProxyCredentials(mWay.proxy, &authenticator);
+        if (!alive || mEnded)
+            return;
+        const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
+        if (!answered.user.isEmpty() && !(answered == refused)) {
+            mSocksCredentials = answered;
+            beginExchange(true);
+            return;
+        }
+    }
+    finishWithError(error, words);
+}
+
+HttpAccessManager::Credentials HttpWireReply::socksCredentials() const {
+    return mSocksCredentials.value_or(HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()});
+}
+
+void HttpWireReply::proxyConnectionFailed() {
+    const QString proxy = nameOf(mWay.proxy);
+    switch (mConnectionEnded ? QAbstractSocket::RemoteHostClosedError : mSocket->error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        openingFailed(ProxyConnectionRefusedError, QStringLiteral("the SOCKS5 proxy %1 refused the connection").arg(proxy),
+                      false);
+        return;
+    case QAbstractSocket::HostNotFoundError:
+        openingFailed(ProxyNotFoundError,
+                      QStringLiteral("the host of the SOCKS5 proxy %1 is unknown").arg(mWay.proxy.hostName()), false);
+        return;
+    case QAbstractSocket::SocketTimeoutError:
+        openingFailed(ProxyTimeoutError, QStringLiteral("the SOCKS5 proxy %1 did not answer in time").arg(proxy), false);
+        return;
+    case QAbstractSocket::RemoteHostClosedError:
+        openingFailed(ProxyConnectionClosedError,
+                      QStringLiteral("the SOCKS5 proxy %1 closed the connection before the way to %2:%3 was open")
+                          .arg(proxy, mCurrent.host())
+                          .arg(mCurrent.port(isTls(mCurrent) ? 443 : 80)),
+                      false);
+        return;
+    default:
+        openingFailed(UnknownProxyError,
+                      QStringLiteral("the connection to the SOCKS5 proxy %1 failed: %2").arg(proxy, mSocket->errorString()),
+                      false);
+    }
 }
 
 void HttpWireReply::sendRequest() {
@@ -382,6 +500,11 @@ void HttpWireReply::pump() {
     // While credentials are asked for, the reading that asked goes on once they are answered.
     if (mAsking)
         return;
+    if (mOpening) {
+        if (mSocket && !mEnded && mSocket->bytesAvailable() > 0)
+            advanceOpening();
+        return;
+    }
     while (mSocket && !mEnded) {
         const qint64 room = readBufferSize() > 0 ? readBufferSize() - (mBuffer.size() - mTaken) : kPiece;
         if (room <= 0) {
@@ -437,6 +560,10 @@ void HttpWireReply::onSocketError() {
         onConnectionEnded();
         return;
     }
+    if (mOpening) {
+        proxyConnectionFailed();
+        return;
+    }
     // What was passed over matters no more: the next exchange goes on a connection of its own.
     if (mPassing) {
         nextExchange(false);
@@ -446,7 +573,7 @@ void HttpWireReply::onSocketError() {
         lostBeforeAnswer();
         return;
     }
-    const auto [error, text] = connectionFailure(*mSocket, mCurrent);
+    const auto [error, text] = connectionFailure(*mSocket, mCurrent, mForgiven);
     finishWithError(error, text);
 }
 
@@ -454,6 +581,15 @@ void HttpWireReply::onConnectionEnded() {
     if (!mSocket || mEnded || mConnectionEnded)
         return;
     mConnectionEnded = true;
+    if (mOpening) {
+        // What the proxy said before it closed is read first.
+        if (mSocket->bytesAvailable() > 0)
+            advanceOpening();
+        if (mOpening)
+            proxyConnectionFailed();
+        if (!mSocket || mEnded)
+            return;
+    }
     if (mReused && !mReader->hasStarted() && mSocket->bytesAvailable() == 0) {
         lostBeforeAnswer();
         return;
@@ -798,6 +934,7 @@ qint64 HttpWireReply::readData(char* data, qint64 maxSize) {
 }
 
 void HttpWireReply::ignoreSslErrorsImplementation(const QList<QSslError>& errors) {
+    mForgiven = errors;
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data()))
         tls->ignoreSslErrors(errors);
 }

@@ -11,10 +11,12 @@
 #include "http_access_manager.h"
 #include "http_authentication.h"
 #include "http_response_reader.h"
+#include "socks5_opening.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslError>
 #include <QTimer>
 
 #include <memory>
@@ -63,17 +65,29 @@ private:
         Left,     // the reply finished, or was deleted: nothing of it may be touched
     };
 
-    // The way to the current URL: straight, through a tunnel of the proxy, or to an HTTP proxy
-    // that takes the whole URL as its target.
+    // The way to the current URL: straight, through a tunnel of the proxy (a SOCKS5 proxy's is
+    // opened by the reply itself, socks5_opening.h), or to an HTTP proxy that takes the whole URL
+    // as its target.
     struct Way {
         QNetworkProxy proxy{QNetworkProxy::NoProxy};
         bool toProxy = false;
+        bool socks = false;
         QString key;
     };
 
     void beginExchange(bool freshConnection);
     Way wayTo(const QUrl& url) const;
     void follow(QTcpSocket* socket);
+    void onConnected();
+    // Reads the SOCKS5 proxy's answers; once the way is open, the exchange goes through it.
+    void advanceOpening();
+    // The proxy refused, or its connection failed, before the way was open: new credentials
+    // are asked for when it wants them, else the reply fails with what the proxy answered.
+    void openingFailed(QNetworkReply::NetworkError error, QString words, bool wantsCredentials);
+    // The connection to the SOCKS5 proxy failed, or ended, before the way was open.
+    void proxyConnectionFailed();
+    // What the SOCKS5 proxy is offered: the user's answer, else the proxy's own credentials.
+    HttpAccessManager::Credentials socksCredentials() const;
     void sendRequest();
     QByteArray requestHead(const QByteArray& target) const;
     void pump();
@@ -121,6 +135,8 @@ private:
     int mRedirectsLeft;
     Way mWay;
     QPointer<QTcpSocket> mSocket;
+    std::unique_ptr<Socks5Opening> mOpening; // while a SOCKS5 proxy opens the way
+    std::optional<HttpAccessManager::Credentials> mSocksCredentials; // given in place of the proxy's own
     std::vector<QMetaObject::Connection> mFollowing;
     bool mReused = false;
     bool mConnectionEnded = false;
@@ -131,6 +147,7 @@ private:
     bool mPassing = false; // the answer is passed over: another exchange follows
     qint64 mPassedOver = 0;
     QTimer mPassingBound; // a body that stalls is not waited for
+    QList<QSslError> mForgiven; // the TLS errors the reply was told to ignore
     Authentication mServerAuth;
     Authentication mProxyAuth;
     // The body as it came, and how much of it was read.

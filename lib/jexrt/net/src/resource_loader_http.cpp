@@ -88,7 +88,7 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
     QNetworkAccessManager* const manager = broker().manager();
     JEX_ASSERT(manager != nullptr);
     auto promise = std::make_unique<HttpAsyncPromise>(request, context, mLoader.mCanceled, limit,
-                                                      mLoader.bodySizeLimit(request));
+                                                      mLoader.limitSeconds(request), mLoader.bodySizeLimit(request));
     QNetworkReply* reply = nullptr;
     const bool oldApi = std::uint8_t(context.apiVersion()) < 4;
     switch (request.verb()) {
@@ -124,6 +124,15 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
     }
     promise->start(reply);
+    // Each URL a redirect leads to is loaded from its server too: the last one of a server is
+    // the one that answered. Through the internal web server, the server's own URLs are no
+    // such URLs; a disposed loader records nothing more.
+    if (request.internalProxy()->isEmpty())
+        QObject::connect(reply, &QNetworkReply::redirected, reply,
+                         [loader = &mLoader, canceled = mLoader.mCanceled](const QUrl& target) {
+                             if (!canceled->load())
+                                 loader->recordAccess(target);
+                         });
     if (context.options(ContextOptions::DebuggingEnabled)) {
         // The debugger shows the request as it went out: with the default headers and the
         // encoded parameters.
