@@ -1,5 +1,6 @@
 #include "http_wire_reply.h"
 
+#include <jexrt/runtime/dot_segments.h>
 #include <jexrt/runtime/http_fields.h>
 #include <jexrt/runtime/http_request.h>
 
@@ -60,6 +61,13 @@ QByteArray hostField(const QUrl& url) {
     return host;
 }
 
+// The URL that a hop asks for: its path without dot segments, which QUrl's own normalising
+// leaves as "/a//x" for "/a/./b/../x". Cookies and known credentials go by that path too.
+QUrl withoutDotSegments(QUrl url) {
+    url.setPath(removeDotSegments(url.path(QUrl::FullyEncoded)), QUrl::TolerantMode);
+    return url;
+}
+
 // The request target: the path and the query, or the whole URL for an HTTP proxy.
 QByteArray targetOf(const QUrl& url, bool absolute) {
     QUrl copy = url;
@@ -68,8 +76,6 @@ QByteArray targetOf(const QUrl& url, bool absolute) {
         format |= QUrl::RemoveScheme | QUrl::RemoveAuthority;
     if (copy.path().isEmpty())
         copy.setPath(QStringLiteral("/"));
-    else
-        format |= QUrl::NormalizePathSegments;
     return copy.toEncoded(format);
 }
 
@@ -172,7 +178,7 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
                              QNetworkAccessManager::Operation operation, QByteArray verb,
                              std::optional<QByteArray> body)
     : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
-      mCurrent(request.url()), mRedirectsLeft(request.maximumRedirectsAllowed()) {
+      mCurrent(withoutDotSegments(request.url())), mRedirectsLeft(request.maximumRedirectsAllowed()) {
     setRequest(request);
     setUrl(request.url());
     setOperation(operation);
@@ -352,7 +358,7 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
 QUrl HttpWireReply::cookieUrl() const {
     // The internal web server answers for the URL in its path, as long as it is the server asked.
     const QVariant own = request().attribute(kCookieUrlAttribute);
-    return own.isValid() && mCurrent == request().url() ? own.toUrl() : mCurrent;
+    return own.isValid() && url() == request().url() ? own.toUrl() : mCurrent;
 }
 
 QByteArray HttpWireReply::cookieField() const {
@@ -593,7 +599,7 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
         request().attribute(QNetworkRequest::RedirectPolicyAttribute, int(mManager.redirectPolicy())).toInt());
     if (!isRedirect(status) || location.isEmpty() || policy == QNetworkRequest::ManualRedirectPolicy)
         return Turn::Stands;
-    const QUrl target = mCurrent.resolved(QUrl::fromEncoded(location));
+    const QUrl target = withoutDotSegments(mCurrent.resolved(QUrl::fromEncoded(location)));
     if (mRedirectsLeft-- <= 0) {
         finishWithError(TooManyRedirectsError, QStringLiteral("Too many redirects"));
         return Turn::Left;
