@@ -319,6 +319,41 @@ TEST_F(HttpExchangeTest, CredentialsInTheUrlThatTheServerRefusesGetItsRefusal) {
     EXPECT_EQ(load(loader::Request(server.url(QStringLiteral("/shop/other")))).statusCode(), 200);
 }
 
+// Credentials go as UTF-8 when a character of theirs is outside Latin-1, which cannot write
+// them, or when the server asks for UTF-8; others as Latin-1, as servers long took them.
+TEST_F(HttpExchangeTest, CredentialsThatLatin1CannotWriteGoAsUtf8) {
+    const struct {
+        const char* name;
+        QString user;
+        QString password;
+        const char* challenge;
+        QByteArray sent; // before Base64
+    } cases[] = {
+        {"Cyrillic", QStringLiteral("j\u00fcrgen"), QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c"),
+         "Basic realm=\"shop\"", QStringLiteral("j\u00fcrgen:\u043f\u0430\u0440\u043e\u043b\u044c").toUtf8()},
+        {"outside the BMP", QStringLiteral("u"), QStringLiteral("p\U0001F511"), "Basic realm=\"shop\"",
+         QStringLiteral("u:p\U0001F511").toUtf8()},
+        {"Latin-1", QStringLiteral("j\u00fcrgen"), QStringLiteral("s\u00e9same"), "Basic realm=\"shop\"",
+         QStringLiteral("j\u00fcrgen:s\u00e9same").toLatin1()},
+        {"Latin-1, UTF-8 asked for", QStringLiteral("j\u00fcrgen"), QStringLiteral("s\u00e9same"),
+         "Basic realm=\"shop\", charset=\"UTF-8\"", QStringLiteral("j\u00fcrgen:s\u00e9same").toUtf8()},
+    };
+    for (const auto& c : cases) {
+        const QByteArray accepted = "Basic " + c.sent.toBase64();
+        LoopbackHttpServer server([&](const HttpExchange& e) {
+            if (e.header("Authorization") == accepted)
+                return HttpAnswer{200, {}, "open"};
+            return HttpAnswer{401, {{"WWW-Authenticate", c.challenge}}, "locked"};
+        });
+        QUrl url = server.url(QStringLiteral("/shop"));
+        url.setUserName(c.user);
+        url.setPassword(c.password);
+        EXPECT_EQ(load(loader::Request(url)).statusCode(), 200) << c.name;
+        ASSERT_FALSE(server.received.empty()) << c.name;
+        EXPECT_EQ(server.received.back().header("Authorization"), accepted) << c.name;
+    }
+}
+
 // Credentials the server accepted go with the first request into the space they protect (a
 // Digest realm without a domain: the whole server; Basic: the folder asked for), each Digest
 // answer counting on the nonce, and a new nonce of the server is answered without asking; a
