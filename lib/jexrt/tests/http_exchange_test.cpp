@@ -181,6 +181,58 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
     }
 }
 
+// Credentials come from the URL that was asked for, never from a Location: a redirect that
+// carries user information is followed without it, and the log says so. A hop to the origin of
+// the URL asked for goes with that URL's own credentials, whether its Location is relative or
+// names the origin in full.
+TEST_F(HttpExchangeTest, CredentialsNeverComeFromARedirectsLocation) {
+    const auto gate = [](const char* userInfo, const HttpExchange& e) {
+        if (e.header("Authorization") == "Basic " + QByteArray(userInfo).toBase64())
+            return HttpAnswer{200, {}, "open"};
+        return HttpAnswer{401, {{"WWW-Authenticate", "Basic realm=\"shop\""}}, "locked"};
+    };
+    LoopbackHttpServer other([&gate](const HttpExchange& e) { return gate("evil:pw", e); });
+    LoopbackHttpServer* self = nullptr;
+    LoopbackHttpServer origin([&](const HttpExchange& e) {
+        const QByteArray port = QByteArray::number(self->serverPort());
+        if (e.target == "/away")
+            return HttpAnswer{302, {{"Location", "http://evil:pw@127.0.0.1:" + QByteArray::number(other.serverPort()) + "/landed"}}, ""};
+        if (e.target == "/home")
+            return HttpAnswer{302, {{"Location", "http://evil:pw@127.0.0.1:" + port + "/gate"}}, ""};
+        if (e.target == "/near")
+            return HttpAnswer{302, {{"Location", "/gate"}}, ""};
+        return gate("u:p", e);
+    });
+    self = &origin;
+    const struct {
+        const char* path;
+        const char* userInfo; // of the URL asked for
+        LoopbackHttpServer& landing;
+        int status;
+    } cases[] = {
+        {"/away", "", other, 401},
+        {"/home", "u:p", origin, 200},
+        {"/near", "u:p", origin, 200},
+    };
+    for (const auto& c : cases) {
+        QUrl url = origin.url(QString::fromLatin1(c.path));
+        url.setUserInfo(QString::fromLatin1(c.userInfo));
+        test::LogRecorder log;
+        const loader::Response response = load(loader::Request(url));
+        EXPECT_EQ(response.statusCode(), c.status) << c.path;
+        EXPECT_TRUE(response.answeredUrl().password().isEmpty() || response.answeredUrl().password() == "p")
+            << c.path << ": " << response.answeredUrl().toString().toStdString();
+        for (const HttpExchange& e : c.landing.received)
+            EXPECT_NE(e.header("Authorization"), "Basic " + QByteArray("evil:pw").toBase64()) << c.path;
+        EXPECT_EQ(log.mentions(QStringLiteral("carries user information, which is left out: credentials come only "
+                                              "from the address asked for")),
+                  c.path != QByteArray("/near"))
+            << c.path;
+        for (const auto& entry : log.entries())
+            EXPECT_FALSE(entry.text.contains(QStringLiteral("evil"))) << entry.text.toStdString();
+    }
+}
+
 // A field whose name or value could end its line goes out in no form: it would start a field,
 // or a request, of its own. The request goes without it, and the log says which it was.
 TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {

@@ -599,7 +599,21 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
         request().attribute(QNetworkRequest::RedirectPolicyAttribute, int(mManager.redirectPolicy())).toInt());
     if (!isRedirect(status) || location.isEmpty() || policy == QNetworkRequest::ManualRedirectPolicy)
         return Turn::Stands;
-    const QUrl target = withoutDotSegments(mCurrent.resolved(QUrl::fromEncoded(location)));
+    QUrl named = QUrl::fromEncoded(location);
+    if (!named.userInfo().isEmpty()) {
+        // A server would have the runtime speak for it, with credentials of its choosing, to
+        // whichever server it names.
+        named.setUserInfo(QString());
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP redirect : the Location " << named.toString() << " from " << siteOf(false)
+               << " carries user information, which is left out: credentials come only from the address asked for";
+        });
+    }
+    QUrl target = withoutDotSegments(mCurrent.resolved(named));
+    // The origin of the hop keeps the credentials of the address asked for, as a relative
+    // Location does.
+    if (sameOrigin(target, mCurrent))
+        target.setUserInfo(mCurrent.userInfo(QUrl::FullyEncoded), QUrl::TolerantMode);
     if (mRedirectsLeft-- <= 0) {
         finishWithError(TooManyRedirectsError, QStringLiteral("Too many redirects"));
         return Turn::Left;
