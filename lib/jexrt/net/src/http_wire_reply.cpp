@@ -1,5 +1,6 @@
 #include "http_wire_reply.h"
 
+#include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/dot_segments.h>
 #include <jexrt/runtime/http_fields.h>
 #include <jexrt/runtime/http_request.h>
@@ -45,6 +46,11 @@ bool isRedirect(int status) {
 QString pathOf(const QUrl& url) {
     const QString path = url.path(QUrl::FullyEncoded);
     return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+// "scheme://host:port", as credentials and client certificates are known by it.
+QString siteOfUrl(const QUrl& url) {
+    return QStringLiteral("%1://%2:%3").arg(url.scheme().toLower(), url.host().toLower()).arg(url.port(isTls(url) ? 443 : 80));
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -178,7 +184,7 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
                              QNetworkAccessManager::Operation operation, QByteArray verb,
                              std::optional<QByteArray> body)
     : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
-      mCurrent(withoutDotSegments(request.url())), mRedirectsLeft(request.maximumRedirectsAllowed()) {
+      mCurrent(withoutDotSegments(request.url())), mCertificateSite(siteOfUrl(request.url())), mRedirectsLeft(request.maximumRedirectsAllowed()) {
     setRequest(request);
     setUrl(request.url());
     setOperation(operation);
@@ -200,6 +206,8 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
+    if (!chooseCertificate())
+        return;
     mReader = std::make_unique<HttpResponseReader>(mVerb == "HEAD");
     mHeadHandled = false;
     mConnectionEnded = false;
@@ -223,11 +231,44 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     mSocket->setProxy(mWay.proxy);
     const QString host = mCurrent.host();
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
-        tls->setSslConfiguration(request().sslConfiguration());
+        tls->setSslConfiguration(tlsConfiguration());
         tls->connectToHostEncrypted(host, quint16(mCurrent.port(443)));
     } else {
         mSocket->connectToHost(host, quint16(mCurrent.port(80)));
     }
+}
+
+bool HttpWireReply::chooseCertificate() {
+    // The request came with the certificate of its own server, chosen by the same rule.
+    const QString site = siteOfUrl(mCurrent);
+    if (!isTls(mCurrent) || site == mCertificateSite)
+        return true;
+    mCertificateSite = site;
+    const ClientCertificateEntry* chosen = nullptr;
+    // Through the internal web server, no server is shown a certificate.
+    if (!request().attribute(kCookieUrlAttribute).isValid()) {
+        const QVariant limit = request().attribute(kTimeLimitAttribute);
+        // Asking the server may run the thread's events: what the reply does then waits, and a
+        // reply aborted (or gone) by then asks nothing more.
+        const QPointer<HttpWireReply> alive(this);
+        chosen = mManager.certificateFor(
+            mCurrent, limit.isValid() ? std::chrono::steady_clock::time_point(
+                                            std::chrono::steady_clock::duration(limit.toLongLong()))
+                                      : std::chrono::steady_clock::time_point::max());
+        if (!alive || mEnded)
+            return false;
+    }
+    QSslConfiguration& tls = tlsConfiguration();
+    tls.setLocalCertificateChain(chosen ? QList<QSslCertificate>{chosen->pair.first} + chosen->chain
+                                        : QList<QSslCertificate>());
+    tls.setPrivateKey(chosen ? chosen->pair.second : QSslKey());
+    return true;
+}
+
+QSslConfiguration& HttpWireReply::tlsConfiguration() {
+    if (!mTls)
+        mTls = request().sslConfiguration();
+    return *mTls;
 }
 
 void HttpWireReply::takeKnownCredentials() {
@@ -257,12 +298,10 @@ void HttpWireReply::takeKnownCredentials() {
 QString HttpWireReply::siteOf(bool proxy) const {
     if (proxy)
         return QStringLiteral("proxy %1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port());
-    return QStringLiteral("%1://%2:%3")
-        .arg(mCurrent.scheme().toLower(), mCurrent.host().toLower())
-        .arg(mCurrent.port(isTls(mCurrent) ? 443 : 80));
+    return siteOfUrl(mCurrent);
 }
 
-HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
+HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) {
     const bool tls = isTls(url);
     Way way;
     // The process-wide proxies (network_proxy.cpp): the first that can carry the request.
@@ -283,8 +322,7 @@ HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
                   .arg(way.proxy.user());
     // Only a secure request reads its TLS configuration: a plain one never loads TLS.
     if (tls)
-        way.key += QLatin1Char(' ') +
-                   QString::fromLatin1(request().sslConfiguration().localCertificate().digest().toHex());
+        way.key += QLatin1Char(' ') + QString::fromLatin1(tlsConfiguration().localCertificate().digest().toHex());
     return way;
 }
 
