@@ -139,6 +139,14 @@ protected:
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
+    // The folder of an OpenSslServer with the identity's files and the response file "page",
+    // which answers "ok".
+    static bool writeOpenSslFolder(const TlsIdentity& identity, const QTemporaryDir& dir) {
+        return writeServerFiles(identity, dir) &&
+               writeFile(dir.filePath(QStringLiteral("page")),
+                         "HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+    }
+
     static inline test::LogRecorder* sImportLog = nullptr;
     ShellActor mActor;
     std::optional<ActorContextScope> mScope;
@@ -288,9 +296,7 @@ TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
     setSetting(u"security.network.self_signed_certificate", true);
     const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeServerFiles(identity, dir));
-    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("page")),
-                          "HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"));
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
     struct Case {
         const char* name;
         QString caFile;
@@ -320,9 +326,7 @@ TEST_F(HttpTlsTest, EveryHopToAnotherServerChoosesTheCertificateAnew) {
     setSetting(u"security.network.self_signed_certificate", true);
     const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeServerFiles(identity, dir));
-    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("page")),
-                          "HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"));
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
 
     // The server that asks for alice's issuer sends the request on to one that names none.
     LoopbackHttpServer naming([](const HttpExchange&) { return test::HttpAnswer{200, {}, "landed"}; });

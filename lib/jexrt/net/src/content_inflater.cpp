@@ -62,11 +62,12 @@ ContentInflater::Fed ContentInflater::feed(const QByteArray& bytes,
             // Bytes after the stream: the next member of a gzip stream, which must be one; a
             // deflate stream has one stream only.
             if (mCoding == Coding::Deflate)
-                return broken(!mInner ? QStringLiteral("the deflate body runs on for %1 bytes past the end of its stream")
-                                             .arg(mStream.avail_in)
-                                       : QStringLiteral("%1 runs on for %2 bytes past the end of its deflate stream")
-                                             .arg(mSubject)
-                                             .arg(mStream.avail_in));
+                return broken(
+                    mInner ? QStringLiteral("%1 runs on for %2 bytes past the end of its deflate stream")
+                                 .arg(mSubject)
+                                 .arg(mStream.avail_in)
+                           : QStringLiteral("the deflate body runs on for %1 bytes past the end of its stream")
+                                 .arg(mStream.avail_in));
             if (inflateReset(&mStream) != Z_OK)
                 return broken(QStringLiteral("the gzip body cannot be decoded past its first member"));
             mEnded = false;
@@ -108,7 +109,8 @@ ContentInflater::Fed ContentInflater::feed(const QByteArray& bytes,
 bool ContentInflater::isWhole() {
     if (mEnded || mFed == 0)
         return true;
-    mFailure = QStringLiteral("%1 ends inside its %2 stream, after %3 bytes of it").arg(mSubject, codingName()).arg(mFed);
+    mFailure =
+        QStringLiteral("%1 ends inside its %2 stream, after %3 bytes of it").arg(mSubject, codingName()).arg(mFed);
     return false;
 }
 

@@ -50,7 +50,9 @@ QString pathOf(const QUrl& url) {
 
 // "scheme://host:port", as credentials and client certificates are known by it.
 QString siteOfUrl(const QUrl& url) {
-    return QStringLiteral("%1://%2:%3").arg(url.scheme().toLower(), url.host().toLower()).arg(url.port(isTls(url) ? 443 : 80));
+    return QStringLiteral("%1://%2:%3")
+        .arg(url.scheme().toLower(), url.host().toLower())
+        .arg(url.port(isTls(url) ? 443 : 80));
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -184,7 +186,8 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
                              QNetworkAccessManager::Operation operation, QByteArray verb,
                              std::optional<QByteArray> body)
     : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
-      mCurrent(withoutDotSegments(request.url())), mCertificateSite(siteOfUrl(request.url())), mRedirectsLeft(request.maximumRedirectsAllowed()) {
+      mCurrent(withoutDotSegments(request.url())), mCertificateSite(siteOfUrl(request.url())),
+      mRedirectsLeft(request.maximumRedirectsAllowed()) {
     setRequest(request);
     setUrl(request.url());
     setOperation(operation);
