@@ -128,6 +128,50 @@ protected:
         if (!server.waitForReadyRead(20000))
             return 0;
         return server.readLine().trimmed().toInt();
+    // OpenSSL's own test server in the folder of its "server.pem" and "server.key": it asks for
+    // a client certificate of the CA file's issuer, logs the one it verifies and answers with
+    // the prepared response file its request names.
+    struct OpenSslServer {
+        QProcess process;
+        QByteArray output;
+        int port = 0;
+
+        OpenSslServer(const QTemporaryDir& dir, const QString& caFile) {
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.setWorkingDirectory(dir.path());
+            process.start(QStringLiteral("openssl"),
+                          {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+                           QStringLiteral("-cert"), dir.filePath(QStringLiteral("server.pem")), QStringLiteral("-key"),
+                           dir.filePath(QStringLiteral("server.key")), QStringLiteral("-verify"), QStringLiteral("1"),
+                           QStringLiteral("-CAfile"), caFile, QStringLiteral("-HTTP")});
+            while (!output.contains("ACCEPT") || !output.endsWith('\n')) {
+                if (!process.waitForReadyRead(10000))
+                    return;
+                output += process.readAll();
+            }
+            const QByteArray accept = output.mid(output.indexOf("ACCEPT"));
+            port = accept.left(accept.indexOf('\n')).split(':').last().toInt();
+        }
+        // Ends the server; what it logged.
+        const QByteArray& finish() {
+            process.kill();
+            process.waitForFinished();
+            output += process.readAll();
+            return output;
+        }
+    };
+
+    static bool writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    // The folder of an OpenSslServer with the identity's files and the response file "page",
+    // which answers "ok".
+    static bool writeOpenSslFolder(const TlsIdentity& identity, const QTemporaryDir& dir) {
+        return writeServerFiles(identity, dir) &&
+               writeFile(dir.filePath(QStringLiteral("page")),
+                         "HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
     }
 
     static inline test::LogRecorder* sImportLog = nullptr;
@@ -313,17 +357,13 @@ TEST_F(HttpTlsTest, TheCertificateProbeKeepsWellInsideTheRequestsTime) {
 
 // A server that lists the issuers it accepts: OpenSSL's own test server, which logs the
 // client certificate it verifies and answers with a prepared response file.
+// A server that lists the issuers it accepts: OpenSSL's own test server.
 TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
     const ClientCertificateWorld& world = ClientCertificateWorld::get();
     setSetting(u"security.network.self_signed_certificate", true);
     const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeServerFiles(identity, dir));
-    {
-        QFile page(dir.filePath(QStringLiteral("page")));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
-    }
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
     struct Case {
         const char* name;
         QString caFile;
@@ -334,33 +374,60 @@ TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
         {"other issuer", world.dir.filePath(QStringLiteral("other-ca.pem")), false},
     };
     for (const Case& c : cases) {
-        QProcess server;
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        server.setWorkingDirectory(dir.path());
-        server.start(QStringLiteral("openssl"),
-                     {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
-                      QStringLiteral("-cert"), dir.filePath(QStringLiteral("server.pem")), QStringLiteral("-key"),
-                      dir.filePath(QStringLiteral("server.key")), QStringLiteral("-verify"), QStringLiteral("1"),
-                      QStringLiteral("-CAfile"), c.caFile, QStringLiteral("-HTTP")});
-        QByteArray output;
-        while (!output.contains("ACCEPT") || !output.endsWith('\n')) {
-            ASSERT_TRUE(server.waitForReadyRead(10000)) << c.name << ": " << output.constData();
-            output += server.readAll();
-        }
-        const QByteArray accept = output.mid(output.indexOf("ACCEPT"));
-        const int port = accept.left(accept.indexOf('\n')).split(':').last().toInt();
-        ASSERT_GT(port, 0) << output.constData();
-
-        loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/page").arg(port)));
+        OpenSslServer server(dir, c.caFile);
+        ASSERT_GT(server.port, 0) << c.name << ": " << server.output.constData();
+        loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/page").arg(server.port)));
         request.setTimeout(10);
         const loader::Response response = loader().load(std::move(request));
-        server.kill();
-        server.waitForFinished();
-        output += server.readAll();
+        const QByteArray& output = server.finish();
         EXPECT_EQ(response.statusCode(), 200) << c.name << ": " << output.constData();
         EXPECT_EQ(*response.body(), QByteArray("ok")) << c.name;
         EXPECT_EQ(output.contains("CN = alice"), c.presented) << c.name << ": " << output.constData();
     }
+}
+
+// A redirect to another server is a server of its own: it gets the certificate only when it
+// asks for one of its issuer, whatever the server that redirected asked for.
+TEST_F(HttpTlsTest, EveryHopToAnotherServerChoosesTheCertificateAnew) {
+    const ClientCertificateWorld& world = ClientCertificateWorld::get();
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+
+    // The server that asks for alice's issuer sends the request on to one that names none.
+    LoopbackHttpServer naming([](const HttpExchange&) { return test::HttpAnswer{200, {}, "landed"}; });
+    naming.useTls(identity.qtCertificate(), identity.qtKey(), QSslSocket::QueryPeer);
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("away")),
+                          "HTTP/1.0 302 Found\r\nLocation: " + naming.url(QStringLiteral("/landed")).toEncoded() +
+                              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+    {
+        OpenSslServer asking(dir, world.dir.filePath(QStringLiteral("ca.pem")));
+        ASSERT_GT(asking.port, 0) << asking.output.constData();
+        loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/away").arg(asking.port)));
+        request.setTimeout(10);
+        const loader::Response response = loader().load(std::move(request));
+        const QByteArray& output = asking.finish();
+        EXPECT_EQ(*response.body(), QByteArray("landed")) << output.constData();
+        EXPECT_TRUE(output.contains("CN = alice")) << output.constData();
+        ASSERT_EQ(naming.received.size(), 1u);
+        EXPECT_TRUE(naming.received.back().clientCertificate.isNull());
+    }
+
+    // A server that asks for none sends it on to one that asks for alice's issuer.
+    OpenSslServer asking(dir, world.dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(asking.port, 0) << asking.output.constData();
+    LoopbackHttpServer silent([&asking](const HttpExchange&) {
+        return test::HttpAnswer{
+            302, {{"Location", QStringLiteral("https://127.0.0.1:%1/page").arg(asking.port).toLatin1()}}, ""};
+    });
+    silent.useTls(identity.qtCertificate(), identity.qtKey());
+    loader::Request request(silent.url(QStringLiteral("/start")));
+    request.setTimeout(10);
+    const loader::Response response = loader().load(std::move(request));
+    const QByteArray& output = asking.finish();
+    EXPECT_EQ(*response.body(), QByteArray("ok")) << output.constData();
+    EXPECT_TRUE(output.contains("CN = alice")) << output.constData();
 }
 
 } // namespace

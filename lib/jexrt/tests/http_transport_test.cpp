@@ -55,6 +55,36 @@ TEST_F(HttpTransportTest, ARequestCarriesTheRuntimesDefaultHeaders) {
     EXPECT_EQ(loader().getLastAccessUrl(HostLocator(server.url())), server.url(QStringLiteral("/a")));
 }
 
+// The request target goes with its "." and ".." segments removed, as a browser sends it, the
+// query as it was; so does the target a redirect names.
+TEST_F(HttpTransportTest, TheRequestTargetGoesWithoutItsDotSegments) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        if (e.target.startsWith("/moved"))
+            return HttpAnswer{302, {{"Location", e.target.mid(6)}}, ""};
+        return HttpAnswer{200, {}, e.target};
+    });
+    const struct {
+        const char* path;
+        const char* target;
+    } cases[] = {
+        {"/a/./b/../x", "/a/x"},
+        {"/a/b/..", "/a/"},
+        {"/a/b/.", "/a/b/"},
+        {"/a/b/../../../x", "/x"},
+        {"/a/%2e%2E/x?q=/../y", "/x?q=/../y"},
+        {"/a//b/../x", "/a//x"},
+        {"/a%2Fb/../x", "/x"},
+        {"/moved/r/./s/../t", "/r/t"},
+        {"/moved/r/s/..?q=1", "/r/?q=1"},
+    };
+    for (const auto& c : cases) {
+        const loader::Response response =
+            load(loader::Request(QUrl(server.url().toString() + QString::fromLatin1(c.path).mid(1))));
+        EXPECT_EQ(response.statusCode(), 200) << c.path;
+        EXPECT_EQ(*response.body(), QByteArray(c.target)) << c.path;
+    }
+}
+
 TEST_F(HttpTransportTest, TheRequestsOwnHeadersReplaceTheDefaults) {
     struct Case {
         const char* name;

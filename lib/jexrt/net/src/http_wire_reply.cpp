@@ -1,5 +1,7 @@
 #include "http_wire_reply.h"
 
+#include <jexrt/runtime/client_certificates.h>
+#include <jexrt/runtime/dot_segments.h>
 #include <jexrt/runtime/http_fields.h>
 #include <jexrt/runtime/http_request.h>
 
@@ -47,6 +49,13 @@ QString pathOf(const QUrl& url) {
     return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
+// "scheme://host:port", as credentials and client certificates are known by it.
+QString siteOfUrl(const QUrl& url) {
+    return QStringLiteral("%1://%2:%3")
+        .arg(url.scheme().toLower(), url.host().toLower())
+        .arg(url.port(isTls(url) ? 443 : 80));
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(isTls(a) ? 443 : 80) == b.port(isTls(b) ? 443 : 80);
@@ -61,6 +70,13 @@ QByteArray hostField(const QUrl& url) {
     return host;
 }
 
+// The URL that a hop asks for: its path without dot segments, which QUrl's own normalising
+// leaves as "/a//x" for "/a/./b/../x". Cookies and known credentials go by that path too.
+QUrl withoutDotSegments(QUrl url) {
+    url.setPath(removeDotSegments(url.path(QUrl::FullyEncoded)), QUrl::TolerantMode);
+    return url;
+}
+
 // The request target: the path and the query, or the whole URL for an HTTP proxy.
 QByteArray targetOf(const QUrl& url, bool absolute) {
     QUrl copy = url;
@@ -69,8 +85,6 @@ QByteArray targetOf(const QUrl& url, bool absolute) {
         format |= QUrl::RemoveScheme | QUrl::RemoveAuthority;
     if (copy.path().isEmpty())
         copy.setPath(QStringLiteral("/"));
-    else
-        format |= QUrl::NormalizePathSegments;
     return copy.toEncoded(format);
 }
 
@@ -197,7 +211,8 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
                              QNetworkAccessManager::Operation operation, QByteArray verb,
                              std::optional<QByteArray> body)
     : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
-      mCurrent(request.url()), mRedirectsLeft(request.maximumRedirectsAllowed()) {
+      mCurrent(withoutDotSegments(request.url())), mCertificateSite(siteOfUrl(request.url())),
+      mRedirectsLeft(request.maximumRedirectsAllowed()) {
     setRequest(request);
     setUrl(request.url());
     setOperation(operation);
@@ -219,6 +234,8 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
+    if (!chooseCertificate())
+        return;
     mReader = std::make_unique<HttpResponseReader>(mVerb == "HEAD");
     mHeadHandled = false;
     mConnectionEnded = false;
@@ -250,11 +267,44 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     mSocket->setProxy(mWay.proxy);
     const QString host = mCurrent.host();
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
-        tls->setSslConfiguration(request().sslConfiguration());
+        tls->setSslConfiguration(tlsConfiguration());
         tls->connectToHostEncrypted(host, quint16(mCurrent.port(443)));
     } else {
         mSocket->connectToHost(host, quint16(mCurrent.port(80)));
     }
+}
+
+bool HttpWireReply::chooseCertificate() {
+    // The request came with the certificate of its own server, chosen by the same rule.
+    const QString site = siteOfUrl(mCurrent);
+    if (!isTls(mCurrent) || site == mCertificateSite)
+        return true;
+    mCertificateSite = site;
+    const ClientCertificateEntry* chosen = nullptr;
+    // Through the internal web server, no server is shown a certificate.
+    if (!request().attribute(kCookieUrlAttribute).isValid()) {
+        const QVariant limit = request().attribute(kTimeLimitAttribute);
+        // Asking the server may run the thread's events: what the reply does then waits, and a
+        // reply aborted (or gone) by then asks nothing more.
+        const QPointer<HttpWireReply> alive(this);
+        chosen = mManager.certificateFor(
+            mCurrent, limit.isValid() ? std::chrono::steady_clock::time_point(
+                                            std::chrono::steady_clock::duration(limit.toLongLong()))
+                                      : std::chrono::steady_clock::time_point::max());
+        if (!alive || mEnded)
+            return false;
+    }
+    QSslConfiguration& tls = tlsConfiguration();
+    tls.setLocalCertificateChain(chosen ? QList<QSslCertificate>{chosen->pair.first} + chosen->chain
+                                        : QList<QSslCertificate>());
+    tls.setPrivateKey(chosen ? chosen->pair.second : QSslKey());
+    return true;
+}
+
+QSslConfiguration& HttpWireReply::tlsConfiguration() {
+    if (!mTls)
+        mTls = request().sslConfiguration();
+    return *mTls;
 }
 
 void HttpWireReply::takeKnownCredentials() {
@@ -284,12 +334,10 @@ void HttpWireReply::takeKnownCredentials() {
 QString HttpWireReply::siteOf(bool proxy) const {
     if (proxy)
         return QStringLiteral("proxy %1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port());
-    return QStringLiteral("%1://%2:%3")
-        .arg(mCurrent.scheme().toLower(), mCurrent.host().toLower())
-        .arg(mCurrent.port(isTls(mCurrent) ? 443 : 80));
+    return siteOfUrl(mCurrent);
 }
 
-HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
+HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) {
     const bool tls = isTls(url);
     Way way;
     // The process-wide proxies (network_proxy.cpp): the first that can carry the request.
@@ -311,8 +359,7 @@ HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
                   .arg(way.proxy.user());
     // Only a secure request reads its TLS configuration: a plain one never loads TLS.
     if (tls)
-        way.key += QLatin1Char(' ') +
-                   QString::fromLatin1(request().sslConfiguration().localCertificate().digest().toHex());
+        way.key += QLatin1Char(' ') + QString::fromLatin1(tlsConfiguration().localCertificate().digest().toHex());
     return way;
 }
 
@@ -356,7 +403,7 @@ void HttpWireReply::advanceOpening() {
     mOpening.reset();
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
         // The server's certificate is checked against the server's name, not the proxy's.
-        tls->setSslConfiguration(request().sslConfiguration());
+        tls->setSslConfiguration(tlsConfiguration());
         tls->setPeerVerifyName(mCurrent.host());
         tls->startClientEncryption();
     } else {
@@ -470,7 +517,7 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
 QUrl HttpWireReply::cookieUrl() const {
     // The internal web server answers for the URL in its path, as long as it is the server asked.
     const QVariant own = request().attribute(kCookieUrlAttribute);
-    return own.isValid() && mCurrent == request().url() ? own.toUrl() : mCurrent;
+    return own.isValid() && url() == request().url() ? own.toUrl() : mCurrent;
 }
 
 QByteArray HttpWireReply::cookieField() const {
@@ -729,7 +776,21 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
         request().attribute(QNetworkRequest::RedirectPolicyAttribute, int(mManager.redirectPolicy())).toInt());
     if (!isRedirect(status) || location.isEmpty() || policy == QNetworkRequest::ManualRedirectPolicy)
         return Turn::Stands;
-    const QUrl target = mCurrent.resolved(QUrl::fromEncoded(location));
+    QUrl named = QUrl::fromEncoded(location);
+    if (!named.userInfo().isEmpty()) {
+        // A server would have the runtime speak for it, with credentials of its choosing, to
+        // whichever server it names.
+        named.setUserInfo(QString());
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP redirect : the Location " << named.toString() << " from " << siteOf(false)
+               << " carries user information, which is left out: credentials come only from the address asked for";
+        });
+    }
+    QUrl target = withoutDotSegments(mCurrent.resolved(named));
+    // The origin of the hop keeps the credentials of the address asked for, as a relative
+    // Location does.
+    if (sameOrigin(target, mCurrent))
+        target.setUserInfo(mCurrent.userInfo(QUrl::FullyEncoded), QUrl::TolerantMode);
     if (mRedirectsLeft-- <= 0) {
         finishWithError(TooManyRedirectsError, QStringLiteral("Too many redirects"));
         return Turn::Left;

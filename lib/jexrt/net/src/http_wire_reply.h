@@ -6,7 +6,8 @@
 // policy, a server's or an HTTP proxy's call for credentials is answered once credentials are
 // known or given, and cookies go to and come from the manager's jar. The body is handed on as
 // it arrives and no faster than it is taken: past the read buffer's size, the connection is
-// left unread.
+// left unread. A hop to another server presents the client certificate that the loader's rule
+// chooses for that server, never the one chosen for the server before it.
 
 #include "http_access_manager.h"
 #include "http_authentication.h"
@@ -17,6 +18,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSslError>
+#include <QSslConfiguration>
 #include <QTimer>
 
 #include <memory>
@@ -76,7 +78,12 @@ private:
     };
 
     void beginExchange(bool freshConnection);
-    Way wayTo(const QUrl& url) const;
+    // A hop to another server than the last "https" one chooses its client certificate anew;
+    // false when the reply ended, or was deleted, while the server was asked (nothing of it
+    // may be touched then).
+    bool chooseCertificate();
+    QSslConfiguration& tlsConfiguration();
+    Way wayTo(const QUrl& url);
     void follow(QTcpSocket* socket);
     void onConnected();
     // Reads the SOCKS5 proxy's answers; once the way is open, the exchange goes through it.
@@ -132,6 +139,11 @@ private:
     std::optional<QByteArray> mBody;
     bool mBodyDropped = false; // a redirect turned the request into a GET without its body
     QUrl mCurrent;
+    // The request's TLS configuration with the client certificate chosen for the server of
+    // mCertificateSite ("scheme://host:port"); read at the first secure hop only, as a plain
+    // request never loads TLS.
+    std::optional<QSslConfiguration> mTls;
+    QString mCertificateSite;
     int mRedirectsLeft;
     Way mWay;
     QPointer<QTcpSocket> mSocket;

@@ -22,7 +22,7 @@ class ActorContext;
 
 namespace loader {
 
-class ContentInflater;
+class ContentDecoder;
 
 // The pending answer of one network request, read on the actor's thread that owns the
 // reply. Taking the response waits by sleeping on that thread's events (user input held
@@ -84,7 +84,7 @@ private:
     std::int64_t mSizeLimit;
     std::unique_ptr<ResponseBody> mBody;
     std::int64_t mReceived = 0;
-    std::unique_ptr<ContentInflater> mInflater; // for a compressed body
+    std::unique_ptr<ContentDecoder> mDecoder; // for a compressed body
     bool mCodingKnown = false;
     QNetworkReply::NetworkError mTransportError = QNetworkReply::NoError;
     bool mValid = true;
