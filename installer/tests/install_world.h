@@ -113,6 +113,12 @@ public:
         return killedAt(point, program, arguments, environment(), output, runner());
     }
 
+    // Runs an installer or maintenance tool in the world, listing each point where it could be
+    // killed into the file `trace`.
+    ProgramRun runTraced(const QString& program, const QStringList& arguments, const QString& trace) const {
+        return run(program, arguments, withTrace(environment(), program, trace));
+    }
+
     // What xdg-mime answers, without the line's end.
     QString xdgMime(const QStringList& arguments) const {
         return run("xdg-mime", arguments).output.trimmed();
