@@ -437,6 +437,60 @@ TEST(KilledRemoval, AMaintenanceToolLeftBehindStillStarts) {
     world.expectNothingLeftOf(at);
 }
 
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The administrator's file that a cut-off run was writing, left empty or cut short (as
+// installers that wrote it in place left it when they were killed in its midst), is that run's
+// own and no edit: the run that finishes the installation puts the package's own in its place
+// and keeps nothing beside it, and so does every later one.
+TEST(KilledInstallation, ASettingsFileItWasWritingIsItsOwnEmptyOrCutShort) {
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty" : "cut short");
+        InstallWorld world;
+        ASSERT_TRUE(world.valid());
+        const QString at = world.path("opt/norvane");
+        const QStringList arguments{"--silent", "-D", at};
+        ASSERT_TRUE(world.runKilledAt({"exec", "before", 1, "/xdg-mime"}, INSTALLER, arguments));
+        QFile settings(at + "/settings.jexconf");
+        ASSERT_TRUE(settings.resize(empty ? 0 : settings.size() / 2));
+        for (const char* run : {"the one that finishes it", "a later one"}) {
+            SCOPED_TRACE(run);
+            const ProgramRun next = world.run(INSTALLER, arguments);
+            ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+            EXPECT_FALSE(next.output.contains("has been edited")) << next.output.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(at + "/settings.jexconf.new"));
+            EXPECT_EQ(contents(at + "/settings.jexconf"), contents(PACKAGE_SETTINGS));
+        }
+        ASSERT_EQ(world.run(at + "/maintenancetool", {"--silent"}).exitCode, 0);
+        world.expectNothingLeftOf(at);
+        registry::setMachineFolder(QString());
+    }
+}
+
+// An edited administrator's file that a cut-off reinstallation kept, with the package's own
+// beside it, is still the administrator's for the run that finishes it.
+TEST(KilledInstallation, AnEditedSettingsFileThatItKeptStaysKept) {
+    InstallWorld world;
+    ASSERT_TRUE(world.valid());
+    const QString at = world.path("opt/norvane");
+    const QStringList arguments{"--silent", "-D", at};
+    ASSERT_EQ(world.run(INSTALLER, arguments).exitCode, 0);
+    const QByteArray edited = "app.login.startup_url = \"https://example.org/\";\n";
+    ASSERT_TRUE(world.write("opt/norvane/settings.jexconf", edited));
+    ASSERT_TRUE(world.runKilledAt({"open", "after", 1, "/norvane/installation.json.writing"}, INSTALLER, arguments));
+    const ProgramRun next = world.run(INSTALLER, arguments);
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("\"" + at + "/settings.jexconf\" has been edited: it is kept"))
+        << next.output.toStdString();
+    EXPECT_EQ(contents(at + "/settings.jexconf"), edited);
+    EXPECT_EQ(contents(at + "/settings.jexconf.new"), contents(PACKAGE_SETTINGS));
+    ASSERT_EQ(world.run(at + "/maintenancetool", {"--silent"}).exitCode, 0);
+    registry::setMachineFolder(QString());
+}
+
 // Where a run may be cut: the points that the kill-point library lists as the program passes
 // them, a kind each (the same for every file of one kind, as the tables take them).
 class Coverage : public ::testing::Test {
