@@ -525,6 +525,15 @@ QString clearUnfinished(InstallerCore& core, const QString& folder) {
     const Log log = [&core](const QString& line) { core.log(line); };
     const Scope scope = scopeOf(cutOff.folder, log);
     const QString told = takeAway(cutOff, log, scope, false);
+    // The folders made for it, which a first record cut off while it was written does not name.
+    RunRecord earlier;
+    if (earlier.load() && earlier.action == RunRecord::Install && QDir::cleanPath(earlier.folder) == cutOff.folder) {
+        QStringList holding;
+        for (const QString& made : earlier.made)
+            if (within(cutOff.folder, made))
+                holding << made;
+        removeEmptyFolders(holding);
+    }
     if (scope.userRegistrations)
         refreshDesktopEntries(applicationsFolder(), log);
     core.tell(told);
