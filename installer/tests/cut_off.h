@@ -14,15 +14,27 @@
 
 namespace norvane::installer::test {
 
-// The nth time the program makes (`mkdir`), writes (`open`), renames to (`rename`) or removes
-// (`unlink`, `rmdir`) a file whose path ends in `ending`, just `before` or `after` the call; or
-// the nth time it starts a program (`exec`) whose path ends so.
+// The nth time the program makes (`mkdir`), writes (`open`), renames to (`rename`), links to
+// (`link`) or removes (`unlink`, `rmdir`) a file whose path ends in `ending` ("?" stands for any
+// one character), just `before` or `after` the call; or the nth time it starts a program
+// (`exec`) whose path ends so.
 struct KillPoint {
     const char* call;
     const char* when;
     int nth;
     QString ending;
 };
+
+// Whether the path ends in `ending` as the library reads it, "?" standing for any character.
+inline bool endsLike(const QString& path, const QString& ending) {
+    if (path.size() < ending.size())
+        return false;
+    const int from = path.size() - ending.size();
+    for (int at = 0; at < ending.size(); ++at)
+        if (ending[at] != QLatin1Char('?') && ending[at] != path[from + at])
+            return false;
+    return true;
+}
 
 // The environment that loads the library into `program`.
 inline QProcessEnvironment withLibrary(QProcessEnvironment environment, const QString& program) {

@@ -6,10 +6,11 @@
 //
 //   NORVANE_KILL_PROGRAM  the name of the program to kill (other programs that load the library
 //                         with the environment, such as setpriv, leave it alone and pass it on)
-//   NORVANE_KILL_POINT    "CALL WHEN N ENDING": CALL is open (for writing), mkdir, rename (the
-//                         path is the new name), unlink, rmdir or exec (the program's path);
-//                         WHEN is before or after (exec: always before, from the child that
-//                         would have become the program); ENDING may hold blanks.
+//   NORVANE_KILL_POINT    "CALL WHEN N ENDING": CALL is open (for writing), mkdir, rename or
+//                         link (the path is the new name), unlink, rmdir or exec (the
+//                         program's path); WHEN is before or after (exec: always before, from
+//                         the child that would have become the program); ENDING may hold
+//                         blanks, and "?" for any one character (a name made by chance).
 //   NORVANE_KILL_TRACE    a file that gets a line "CALL PATH" for each point the program passes,
 //                         in their order (with or without a point to kill at)
 //
@@ -97,8 +98,11 @@ bool reached(const char* call, const char* path) {
     if (!point.armed || strcmp(point.call, call) != 0 || !path)
         return false;
     const size_t length = strlen(path), ending = strlen(point.ending);
-    if (length < ending || strcmp(path + length - ending, point.ending) != 0)
+    if (length < ending)
         return false;
+    for (size_t at = 0; at < ending; ++at)
+        if (point.ending[at] != '?' && point.ending[at] != path[length - ending + at])
+            return false;
     return ++point.seen == point.nth;
 }
 
@@ -151,6 +155,17 @@ int mkdir(const char* path, mode_t mode) {
 int rename(const char* from, const char* to) {
     static const auto call = real<int (*)(const char*, const char*)>("rename");
     return at("rename", to, [&] { return call(from, to); });
+}
+
+int link(const char* from, const char* to) {
+    static const auto call = real<int (*)(const char*, const char*)>("link");
+    return at("link", to, [&] { return call(from, to); });
+}
+
+// How Qt puts an unnamed file that it wrote (QSaveFile's) under a name.
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    static const auto call = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return at("link", to, [&] { return call(fromFolder, from, toFolder, to, flags); });
 }
 
 int unlink(const char* path) {

@@ -84,6 +84,8 @@ const Step kInstallSteps[] = {
     {"MachineRegistryOpened", {"open", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
     {"MachineRegistryLocked", {"open", "after", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
     {"MachineRegistryBeingWritten", {"open", "after", 1, "/etc/norvane/registry"}, Step::AllUsers},
+    {"MachineRegistryNamedInPlace", {"link", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryNamedBeside", {"link", "after", 1, "/registry/HKLM.ini.??????"}, Step::AllUsers},
     {"EventLinkModuleRegistered", {"rename", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
     {"MachineRegistryLockLeft", {"unlink", "before", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
     {"MachineRegistryUnlocked", {"unlink", "after", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
@@ -91,6 +93,8 @@ const Step kInstallSteps[] = {
     {"UserRegistryOpened", {"open", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
     {"UserRegistryLocked", {"open", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
     {"UserRegistryBeingWritten", {"open", "after", 1, "/config/norvane/registry"}, Step::OneUser},
+    {"UserRegistryNamedInPlace", {"link", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryNamedBeside", {"link", "after", 1, "/registry/HKCU.ini.??????"}, Step::OneUser},
     {"UserRegistryWritten", {"rename", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
     {"UserRegistryLockLeft", {"unlink", "before", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
     {"UserRegistryUnlocked", {"unlink", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
@@ -127,6 +131,8 @@ const Step kRemovalSteps[] = {
     {"MachineRegistryOpened", {"open", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
     {"MachineRegistryLocked", {"open", "after", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
     {"MachineRegistryBeingWritten", {"open", "after", 1, "/etc/norvane/registry"}, Step::AllUsers},
+    {"MachineRegistryNamedInPlace", {"link", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryNamedBeside", {"link", "after", 1, "/registry/HKLM.ini.??????"}, Step::AllUsers},
     {"EventLinkModuleUnregistered", {"rename", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
     {"MachineRegistryLockLeft", {"unlink", "before", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
     {"MachineRegistryUnlocked", {"unlink", "after", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
@@ -144,6 +150,8 @@ const Step kRemovalSteps[] = {
     {"UserRegistryOpened", {"open", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
     {"UserRegistryLocked", {"open", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
     {"UserRegistryBeingWritten", {"open", "after", 1, "/config/norvane/registry"}, Step::OneUser},
+    {"UserRegistryNamedInPlace", {"link", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryNamedBeside", {"link", "after", 1, "/registry/HKCU.ini.??????"}, Step::OneUser},
     {"UserRegistryEntriesRemoved", {"rename", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
     {"UserRegistryLockLeft", {"unlink", "before", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
     {"UserRegistryUnlocked", {"unlink", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
@@ -326,13 +334,15 @@ protected:
     }
 
     // Nothing of a write or lock of a killed run is left anywhere: no file beside the one it
-    // was writing, and no lock.
+    // was writing (the registry's under a name of chance), and no lock.
     void expectNoWriteLeft() {
         for (QDirIterator it(mWorld.path(""), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                              QDirIterator::Subdirectories);
              it.hasNext();) {
             const QString file = it.next();
-            EXPECT_FALSE(file.endsWith(".writing") || file.endsWith(".lock") || file.endsWith(".rmlock"))
+            static const QRegularExpression chance("\\.ini\\.[A-Za-z0-9]{6}$");
+            EXPECT_FALSE(file.endsWith(".writing") || file.endsWith(".lock") || file.endsWith(".rmlock") ||
+                         chance.match(file).hasMatch())
                 << file.toStdString();
         }
     }
@@ -565,6 +575,10 @@ protected:
                 inner = "<folder>";
             return prefix + inner + suffix;
         }
+        // The registry's new file under a name of chance (QSaveFile's) as it is put in place.
+        static const QRegularExpression chance("^(.*\\.ini)\\.[A-Za-z0-9]{6}$");
+        if (chance.match(path).hasMatch())
+            return path.replace(chance, "\\1.<chance>");
         static const QRegularExpression database("^/data/mime/(?!packages(/|$)).+");
         if (database.match(path).hasMatch())
             return "/data/mime/<database>";
@@ -585,7 +599,7 @@ protected:
             const QString call = QString::fromLatin1(step.point.call);
             int seen = 0;
             for (const Point& point : points)
-                if (point.call == call && point.path.endsWith(step.point.ending) && ++seen == step.point.nth)
+                if (point.call == call && test::endsLike(point.path, step.point.ending) && ++seen == step.point.nth)
                     killed << call + " " + kindOf(point);
             EXPECT_EQ(seen >= step.point.nth, true) << step.name << " is no point of the run";
         }

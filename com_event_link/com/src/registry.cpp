@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -107,10 +109,20 @@ void say(const QString& line) {
 
 // QSettings writes a file under a QLockFile of its own beside it, which a writer killed in its
 // midst leaves behind: one that no writer holds is taken over here at once, rather than after
-// the half minute that QSettings waits for it without a word.
+// the half minute that QSettings waits for it without a word. A writer killed as it put its new
+// file in place (QSaveFile's) left it beside under a name of chance, "HKCU.ini.Ab12Cd": it goes
+// too.
 bool clearLockOf(const QString& file) {
     const QString lock = file + QStringLiteral(".lock");
-    const jex::files::LeftLock left = jex::files::takeOverLeftLock(lock);
+    const QFileInfo written(file);
+    const auto leftWith = [&written] {
+        const QRegularExpression chance(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                            .arg(QRegularExpression::escape(written.fileName())));
+        for (const QFileInfo& entry : written.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!entry.isSymLink() && chance.match(entry.fileName()).hasMatch())
+                QFile::remove(entry.filePath());
+    };
+    const jex::files::LeftLock left = jex::files::takeOverLeftLock(lock, leftWith);
     if (left.state == jex::files::LeftLock::TakenOver)
         say(QStringLiteral("The registry's lock \"%1\" was left by a writer that was cut off (%2): it is taken over.")
                 .arg(lock, left.text.said));

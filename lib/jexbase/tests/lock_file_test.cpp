@@ -223,8 +223,11 @@ TEST_F(LockFiles, AQLockFileLeftByAKilledWriterIsTakenOverAtOnce) {
         }
         QElapsedTimer took;
         took.start();
-        const LeftLock taken = takeOverLeftLock(path());
+        // What else the writer left goes while the lock is still there, and so still this one's.
+        bool lockedMeanwhile = false;
+        const LeftLock taken = takeOverLeftLock(path(), [&] { lockedMeanwhile = QFileInfo::exists(path()); });
         EXPECT_LT(took.elapsed(), kAtOnceMs);
+        EXPECT_TRUE(lockedMeanwhile);
         EXPECT_EQ(taken.state, LeftLock::TakenOver);
         EXPECT_EQ(taken.text.said, left.said);
         EXPECT_FALSE(QFileInfo::exists(path()));

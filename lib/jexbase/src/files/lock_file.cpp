@@ -142,7 +142,7 @@ void FileLock::unlock() {
     mHandle = -1;
 }
 
-LeftLock takeOverLeftLock(const QString& path) {
+LeftLock takeOverLeftLock(const QString& path, const std::function<void()>& leftWith) {
     const QByteArray name = QFile::encodeName(path);
     for (;;) {
         // Read only: a look that makes nothing, and a lock all the same.
@@ -169,6 +169,8 @@ LeftLock takeOverLeftLock(const QString& path) {
         }
         // Removed while this holds its lock, so that no other remover takes a new holder's file.
         const LeftLock left{LeftLock::TakenOver, readText(text)};
+        if (leftWith)
+            leftWith();
         ::unlink(name.constData());
         ::close(handle);
         return left;

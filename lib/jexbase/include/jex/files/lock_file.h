@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace jex::files {
 
 // What a lock file's text says of the process that wrote it: as a clause that follows "(" in a
@@ -68,7 +70,8 @@ struct LeftLock {
 // default): an empty one, left by a writer killed between the file's making and its first
 // write, holds up the next writer that long. A file that no process holds the lock of is
 // removed here at once, but an empty one in its first half second, whose maker may be about to
-// lock it and write into it.
-LeftLock takeOverLeftLock(const QString& path);
+// lock it and write into it: the call waits that long at most. `leftWith` takes away what else
+// the killed holder left, while the lock is this one's and no other writer can begin.
+LeftLock takeOverLeftLock(const QString& path, const std::function<void()>& leftWith = {});
 
 } // namespace jex::files
