@@ -117,6 +117,16 @@ const Step kInstallSteps[] = {
     {"LockRemoved", {"unlink", "after", 1, "/norvane-installer.lock"}},
 };
 
+// The steps that only an installation into a world without one takes: the folders above its
+// own, the registry's and the MIME database's, made anew.
+const Step kFirstInstallSteps[] = {
+    {"ParentFolderMade", {"mkdir", "after", 1, "/opt"}},
+    {"MachineConfigurationFolderMade", {"mkdir", "after", 1, "/opt/etc"}, Step::AllUsers},
+    {"MachineRegistryParentMade", {"mkdir", "after", 1, "/etc/norvane"}, Step::AllUsers},
+    {"UserRegistryParentMade", {"mkdir", "after", 1, "/config/norvane"}, Step::OneUser},
+    {"MimeDatabaseMade", {"mkdir", "after", 1, "/data/mime"}, Step::AllUsers},
+};
+
 // Every step of the removal of "first one" by its maintenance tool, as above. The tool goes
 // after the other files of the installation, and the steps after it leave none to start again.
 const Step kRemovalSteps[] = {
@@ -191,11 +201,12 @@ struct KilledRun {
 
 struct Scenario {
     std::string name;
-    std::vector<KilledRun> killed; // after a complete installation into "first one"
+    std::vector<KilledRun> killed; // after a complete installation into "first one", unless `first`
     Launch next;
     QString remains; // the one installation left, or empty for none
     bool allUsersOnly = false;
     bool perUser = false; // run by a user without administrator rights
+    bool first = false;   // the killed run is the first installation, where there was none
 };
 
 // The scenario's name stands for it in the test's messages.
@@ -225,6 +236,15 @@ std::vector<Scenario> scenarios() {
                        allUsers, oneUser});
         all.push_back({at + "ThenTheMaintenanceToolTheUninstallEntryNames", {killed}, kNamedTool, QString(), allUsers,
                        oneUser});
+    }
+    for (const Step& step : kFirstInstallSteps) {
+        const KilledRun killed{installInto("second one"), step.point};
+        const std::string at = std::string("FirstInstallKilledAt") + step.name;
+        const bool allUsers = step.who == Step::AllUsers, oneUser = step.who == Step::OneUser;
+        all.push_back({at + "ThenAnInstallerIntoAnotherFolder", {killed}, installInto("third one"), "third one",
+                       allUsers, oneUser, true});
+        all.push_back({at + "ThenAnInstallerIntoTheSameFolder", {killed}, installInto("second one"), "second one",
+                       allUsers, oneUser, true});
     }
     bool toolLeft = true;
     for (const Step& step : kRemovalSteps) {
@@ -387,12 +407,14 @@ TEST_P(KilledRuns, TheNextRunLeavesOneWholeInstallationOrNone) {
     if (handOver) {
         ASSERT_TRUE(mWorld.handToNobody());
     }
-    const ProgramRun first = mWorld.run(INSTALLER, {"--silent", "-D", folder("first one")});
-    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
-    // A log the launcher wrote beside itself.
-    ASSERT_TRUE(mWorld.write("opt/first one/logs/debug_20270102_101010_4242.log", "I started\n"));
-    if (handOver) {
-        ASSERT_TRUE(mWorld.handToNobody());
+    if (!scenario.first) {
+        const ProgramRun first = mWorld.run(INSTALLER, {"--silent", "-D", folder("first one")});
+        ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+        // A log the launcher wrote beside itself.
+        ASSERT_TRUE(mWorld.write("opt/first one/logs/debug_20270102_101010_4242.log", "I started\n"));
+        if (handOver) {
+            ASSERT_TRUE(mWorld.handToNobody());
+        }
     }
     for (const KilledRun& killed : scenario.killed) {
         QString output;
@@ -540,10 +562,15 @@ protected:
     void installFirst() {
         const ProgramRun first = mWorld.run(INSTALLER, {"--silent", "-D", folder("first one")});
         ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+        learnFiles("first one");
+    }
+
+    // What the files of the installation in `name` are.
+    void learnFiles(const QString& name) {
         Manifest manifest;
-        ASSERT_TRUE(manifest.load(folder("first one") + "/installation.json"));
+        ASSERT_TRUE(manifest.load(folder(name) + "/installation.json"));
         for (const QString& file : manifest.files) {
-            const QString relative = QDir(folder("first one")).relativeFilePath(file);
+            const QString relative = QDir(folder(name)).relativeFilePath(file);
             mPackageFiles << relative;
             for (QString at = QFileInfo(relative).path(); at != "."; at = QFileInfo(at).path())
                 mPackageFolders << at;
@@ -586,22 +613,29 @@ protected:
         return path.replace(entry, "/data/applications/<entry>");
     }
 
-    // Each point of the run has a step in the table that kills there, or at a point of the same
-    // kind: just after an opening (before its first write), a move, a removal or a folder, and
-    // just before a program starts. Each step of the road is a point of the run.
-    template <std::size_t N>
-    void expectCovered(const std::vector<Point>& points, const Step (&steps)[N], Step::Who road) {
+    // The points of the run where a step kills.
+    std::vector<Point> killedAt(const std::vector<Point>& points, const Step& step) const {
+        std::vector<Point> hit;
+        int seen = 0;
+        for (const Point& point : points)
+            if (point.call == QLatin1String(step.point.call) && test::endsLike(point.path, step.point.ending) &&
+                ++seen == step.point.nth)
+                hit.push_back(point);
+        return hit;
+    }
+    static bool onTheRoad(const Step& step, Step::Who road) { return step.who == Step::Anyone || step.who == road; }
+
+    // Each point of the run has a step in the tables that kills there, or at a point of the same
+    // kind: just after an opening (before its first write), a move, a link, a removal or a
+    // folder, and just before a program starts.
+    void expectCovered(const std::vector<Point>& points, const std::vector<Step>& steps, Step::Who road) {
         ASSERT_FALSE(points.empty());
         QSet<QString> killed;
         for (const Step& step : steps) {
-            if (step.who != Step::Anyone && step.who != road)
+            if (!onTheRoad(step, road))
                 continue;
-            const QString call = QString::fromLatin1(step.point.call);
-            int seen = 0;
-            for (const Point& point : points)
-                if (point.call == call && test::endsLike(point.path, step.point.ending) && ++seen == step.point.nth)
-                    killed << call + " " + kindOf(point);
-            EXPECT_EQ(seen >= step.point.nth, true) << step.name << " is no point of the run";
+            for (const Point& point : killedAt(points, step))
+                killed << point.call + " " + kindOf(point);
         }
         QSet<QString> missing;
         for (const Point& point : points) {
@@ -614,6 +648,16 @@ protected:
         EXPECT_TRUE(sorted.isEmpty()) << "no step kills at:\n" << sorted.join("\n").toStdString();
     }
 
+    // Each step of the road is a point of the run.
+    template <std::size_t N>
+    void expectMet(const std::vector<Point>& points, const Step (&steps)[N], Step::Who road) {
+        for (const Step& step : steps) {
+            if (onTheRoad(step, road)) {
+                EXPECT_FALSE(killedAt(points, step).empty()) << step.name << " is no point of the run";
+            }
+        }
+    }
+
     // The road that the runs of this user take.
     static Step::Who road() { return ::geteuid() == 0 ? Step::AllUsers : Step::OneUser; }
 
@@ -621,36 +665,60 @@ protected:
     QSet<QString> mPackageFiles, mPackageFolders;
 };
 
-TEST_F(Coverage, EveryPointOfAnInstallationIsInTheTable) {
-    installFirst();
-    expectCovered(traced(INSTALLER, {"--silent", "-D", folder("second one")}, "points"), kInstallSteps, road());
+template <std::size_t N>
+std::vector<Step> table(const Step (&steps)[N]) {
+    return {std::begin(steps), std::end(steps)};
 }
 
-TEST_F(Coverage, EveryPointOfARemovalIsInTheTable) {
+// Each test runs on both roads: for all users (with administrator rights) and for one user.
+class CoverageOnTheRoad : public Coverage, public ::testing::WithParamInterface<Step::Who> {
+protected:
+    void SetUp() override {
+        Coverage::SetUp();
+        if (GetParam() == Step::AllUsers && ::geteuid() != 0)
+            GTEST_SKIP() << "an installation for all users needs administrator rights";
+        // A user without administrator rights installs for one user.
+        if (GetParam() == Step::OneUser && ::geteuid() == 0) {
+            ASSERT_TRUE(mWorld.handToNobody());
+        }
+    }
+    void handOver() {
+        if (GetParam() == Step::OneUser && ::geteuid() == 0) {
+            ASSERT_TRUE(mWorld.handToNobody());
+        }
+    }
+};
+
+TEST_P(CoverageOnTheRoad, EveryPointOfAnInstallationIsInTheTable) {
+    installFirst();
+    const std::vector<Point> points = traced(INSTALLER, {"--silent", "-D", folder("second one")}, "points");
+    expectCovered(points, table(kInstallSteps), GetParam());
+    expectMet(points, kInstallSteps, GetParam());
+}
+
+// An installation where there was none makes what the others find.
+TEST_P(CoverageOnTheRoad, EveryPointOfAFirstInstallationIsInTheTables) {
+    const std::vector<Point> points = traced(INSTALLER, {"--silent", "-D", folder("second one")}, "points");
+    learnFiles("second one");
+    std::vector<Step> steps = table(kInstallSteps);
+    steps.insert(steps.end(), std::begin(kFirstInstallSteps), std::end(kFirstInstallSteps));
+    expectCovered(points, steps, GetParam());
+    expectMet(points, kFirstInstallSteps, GetParam());
+}
+
+TEST_P(CoverageOnTheRoad, EveryPointOfARemovalIsInTheTable) {
     installFirst();
     ASSERT_TRUE(mWorld.write("opt/first one/logs/debug_20270102_101010_4242.log", "I started\n"));
-    expectCovered(traced(folder("first one") + "/maintenancetool", {"--silent"}, "points"), kRemovalSteps, road());
+    handOver();
+    const std::vector<Point> points = traced(folder("first one") + "/maintenancetool", {"--silent"}, "points");
+    expectCovered(points, table(kRemovalSteps), GetParam());
+    expectMet(points, kRemovalSteps, GetParam());
 }
 
-// The same for one user, as a user without administrator rights installs.
-TEST_F(Coverage, EveryPointOfAnInstallationForOneUserIsInTheTable) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "the runs of this user are those for one user";
-    ASSERT_TRUE(mWorld.handToNobody());
-    installFirst();
-    expectCovered(traced(INSTALLER, {"--silent", "-D", folder("second one")}, "points"), kInstallSteps, Step::OneUser);
-}
-
-TEST_F(Coverage, EveryPointOfARemovalForOneUserIsInTheTable) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "the runs of this user are those for one user";
-    ASSERT_TRUE(mWorld.handToNobody());
-    installFirst();
-    ASSERT_TRUE(mWorld.write("opt/first one/logs/debug_20270102_101010_4242.log", "I started\n"));
-    ASSERT_TRUE(mWorld.handToNobody());
-    expectCovered(traced(folder("first one") + "/maintenancetool", {"--silent"}, "points"), kRemovalSteps,
-                  Step::OneUser);
-}
+INSTANTIATE_TEST_SUITE_P(Roads, CoverageOnTheRoad, ::testing::Values(Step::AllUsers, Step::OneUser),
+                         [](const ::testing::TestParamInfo<Step::Who>& info) {
+                             return info.param == Step::AllUsers ? "ForAllUsers" : "ForOneUser";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(AtEachStep, KilledRuns, ::testing::ValuesIn(scenarios()),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
