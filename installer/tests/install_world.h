@@ -26,6 +26,12 @@
 
 namespace norvane::installer::test {
 
+// What the file holds; nothing when it cannot be read.
+inline QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct ProgramRun {
     bool finished = false;
     int exitCode = -1;

@@ -29,6 +29,7 @@ namespace norvane::installer {
 namespace {
 
 using registry::Root;
+using test::contents;
 using test::InstallWorld;
 using test::KillPoint;
 using test::ProgramRun;
@@ -467,11 +468,6 @@ TEST(KilledRemoval, AMaintenanceToolLeftBehindStillStarts) {
     const ProgramRun again = world.run(at + "/maintenancetool", {"--silent"});
     ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
     world.expectNothingLeftOf(at);
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The administrator's file that a cut-off run was writing, left empty or cut short (as
