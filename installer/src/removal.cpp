@@ -194,11 +194,8 @@ QStringList removeInstalled(const Manifest& manifest, const QString& target, con
     const QString tool = toolOf(target);
     // A file, or what a run cut off while it wrote the file left beside it.
     const auto removeFile = [&](const QString& file) {
-        const auto present = [](const QString& path) {
-            const QFileInfo info(path);
-            return info.exists() || info.isSymLink();
-        };
-        if ((!present(file) && !present(besidePath(file))) || !ours(file) || removeWritten(file))
+        const QFileInfo beside(besidePath(file));
+        if ((!QFileInfo::exists(file) && !beside.exists() && !beside.isSymLink()) || !ours(file) || removeWritten(file))
             return;
         log(QStringLiteral("*** could not remove ") + file);
         left.prepend(file);
