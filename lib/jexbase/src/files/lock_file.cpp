@@ -25,7 +25,8 @@ namespace {
 
 // How often a waiting lock looks again.
 constexpr int kRetryMs = 100;
-// How long QLockFile takes at most between the making of its file and its first write.
+// The time a QLockFile is given between the making of its file and its first write (it takes
+// microseconds).
 constexpr qint64 kMakingNs = qint64(500) * 1000 * 1000;
 
 // The beginning of an open file's text: the first lines are all there is to read.
@@ -159,7 +160,8 @@ LeftLock takeOverLeftLock(const QString& path, const std::function<void()>& left
             continue;
         }
         if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
-            const LeftLock held{LeftLock::Held, readText(text)};
+            // A file system without such locks cannot tell: QLockFile judges the file itself.
+            const LeftLock held{errno == EWOULDBLOCK ? LeftLock::Held : LeftLock::None, readText(text)};
             ::close(handle);
             return held;
         }
