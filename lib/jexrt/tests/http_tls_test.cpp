@@ -128,6 +128,8 @@ protected:
         if (!server.waitForReadyRead(20000))
             return 0;
         return server.readLine().trimmed().toInt();
+    }
+
     // OpenSSL's own test server in the folder of its "server.pem" and "server.key": it asks for
     // a client certificate of the CA file's issuer, logs the one it verifies and answers with
     // the prepared response file its request names.
