@@ -404,6 +404,43 @@ TEST_F(IdeUiWidgetTest, TheTabNamesProjectDocumentAndFileAndFollowsTheSavedScrip
     EXPECT_EQ(sent(u"setDesignName").size(), 1u) << "the same name again: nothing";
 }
 
+// The form renamed in its script and saved: what was selected stays selected under the form's
+// new name, and the core is told so (its Properties view names it anew); an object gone from the
+// script leaves the form selected.
+TEST_F(IdeUiWidgetTest, TheSelectionFollowsTheFormRenamedInItsScript) {
+    ASSERT_TRUE(write(form, QByteArrayLiteral("Form Main {\r\n    width = 300; height = 200;\r\n"
+                                              "    Label a { x = 10; y = 10; width = 50; height = 20; }\r\n}\r\n")));
+    window->show(); // only shown objects get trackers
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    DesignWidget* design = document->designWidget();
+    ASSERT_TRUE(pumpUntil([design] { return design->rootTracker() != nullptr; }));
+    const auto selectedPaths = [this] {
+        deliver();
+        const std::vector<DesignerMessage> selections = sent(u"setSelectedObject");
+        return selections.empty() ? std::vector<string_t>()
+                                  : std::any_cast<std::vector<string_t>>(selections.back().at(u"pathNames"_key));
+    };
+    const auto renameTo = [document](const char* name, const char* body) {
+        ICodeEditor* editor = document->scriptPane()->editorView();
+        editor->setPlainText(QStringLiteral("Form %1 {\r\n    width = 300; height = 200;\r\n%2}\r\n")
+                                 .arg(QLatin1String(name), QLatin1String(body)));
+        EXPECT_TRUE(document->save(false));
+        // As the core does once the document says it was built again.
+        document->onUpStreamMessageReceived({{u"command"_key, string_t(u"reselect")}});
+    };
+    design->deselectAll();
+    design->selectObject(design->getObjectFromParam({{u"pathName"_key, string_t(u"root.Main.a")}}));
+    ASSERT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Main.a")});
+
+    renameTo("Renamed", "    Label a { x = 10; y = 10; width = 50; height = 20; }\r\n");
+    EXPECT_EQ(selectedPaths(), std::vector<string_t>{string_t(u"root.Renamed.a")});
+    EXPECT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Renamed.a")});
+
+    renameTo("Again", "");
+    EXPECT_EQ(selectedPaths(), std::vector<string_t>{string_t(u"root.Again")}) << "the label went: the form";
+}
+
 TEST_F(IdeUiWidgetTest, TheSelectionsActionsFollowHowManyObjectsAreSelectedAndWhatTheyAllow) {
     ASSERT_TRUE(write(form, QByteArrayLiteral("Form Main {\r\n    width = 300; height = 200;\r\n"
                                               "    Label a { x = 10; y = 10; width = 50; height = 20; }\r\n"
