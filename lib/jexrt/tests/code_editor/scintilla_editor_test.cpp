@@ -214,6 +214,25 @@ TEST(ScintillaEditor, ANewTextKeepsTheMarkersOnTheLinesItLeavesAlone) {
     EXPECT_EQ(e.editor->plainText(), before) << "the same text is no new undo step";
 }
 
+// A script of 200,000 lines, a control pasted near its top: one short edit, the breakpoint at
+// its end moved down with its line.
+TEST(ScintillaEditor, ANewTextOfTwoHundredThousandLinesIsOneShortEdit) {
+    Editor e;
+    QString before = QStringLiteral("Form f {\n");
+    for (int i = 0; i < 200000; ++i)
+        before += QStringLiteral("\tk%1 = \"\U0001F600\";\n").arg(i);
+    before += QStringLiteral("}\n");
+    e.editor->setPlainText(before);
+    e.editor->breakPointAdd(200000);
+    QString after = before;
+    after.insert(after.indexOf(u'\n') + 1, QStringLiteral("\tButton b {\n\t}\n"));
+    QSignalSpy changed(e.edit, &QsciScintilla::textChanged);
+    e.editor->changeTextTo(after);
+    EXPECT_EQ(changed.count(), 1) << "one edit";
+    EXPECT_EQ(e.editor->getBreakPointList(), QList<int>{200002});
+    EXPECT_EQ(e.editor->plainText(), after);
+}
+
 TEST(ScintillaEditor, AMarginDoubleClickIsTwoClicksAndOneDoubleClick) {
     Editor e;
     e.editor->setPlainText(QStringLiteral("a\nb\nc\n"));
