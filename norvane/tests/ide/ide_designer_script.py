@@ -13,10 +13,10 @@ import os
 
 from ide_lib import debuggee_of, wait_until
 from ide_project import control, form_script, project_file, write
-from ide_screen import (CLEAR_ERRORS, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, ERRORS_TAB, FORM_FOLDER, OUTPUT_TAB,
-                        OUTPUT_TEXT, PROPERTY_VIEW, SCRIPT_TAB, Walk, changed_from, click, closed, contains, cornered,
-                        dark_pixels, document_shown, drawn, error_rows, errors_shown, new_window, open_first_form,
-                        red_pixels, same, saved_as_proposed, shift, text_of, window_named, xdotool)
+from ide_screen import (DESIGN_TAB, DOCUMENT, EDITOR_SPOT, MARKER_COLUMN, OUTPUT_TAB, OUTPUT_TEXT, PROPERTY_VIEW,
+                        SCRIPT_TAB, Walk, arrow_below_break, changed_from, click, closed, contains, cornered,
+                        dark_pixels, error_rows, errors_cleared, new_form_built, open_first_form, red_pixels, same,
+                        saved_as_proposed, shift, text_of, window_named, xdotool)
 
 # The start-up code: the statement the breakpoint is set on, a line of 4 MB printed (22 doublings
 # of one character), and the program's end.
@@ -27,7 +27,7 @@ FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello"),
                     control("Label", "label1", (40, 120, 120, 24), "A label")], START_UP)
 
 # Places in the shell's window: the button and the label on the design surface, an empty spot
-# of the surface where the copy is dropped, the editor's marker column.
+# of the surface where the copy is dropped.
 BUTTON = (386, 164)
 LABEL = (370, 244)
 EMPTY_SPOT = (700, 360)
@@ -35,7 +35,6 @@ EMPTY_SPOT = (700, 360)
 FORM_SPOT = (840, 240)
 PASTE_AREA = (560, 300, 900, 420)
 LABEL_AREA = (340, 225, 560, 300)
-MARKER_COLUMN = (338, 112, 358, 440)
 # The selected object's name above the Properties view's rows.
 PROPERTY_NAME = (985, 110, 1245, 130)
 # Where the Output pane's rows lie, 15 pixels apart from its top: the printed wide line and the
@@ -54,14 +53,6 @@ def line_of(path, text):
 def mean_row(image, box, wanted):
     rows = [y for y in range(box[1], box[3]) for x in range(box[0], box[2]) if wanted(image.getpixel((x, y))[:3])]
     return sum(rows) / len(rows) if rows else None
-
-
-def arrow_below_break(image, box):
-    """How far the debugger's current-line arrow (black) stands below the breakpoint's mark (red)
-    in the editor's marker column, in pixels; None when either is missing."""
-    arrow = mean_row(image, box, lambda rgb: max(rgb) < 80)
-    mark = mean_row(image, box, lambda rgb: rgb[0] > 180 and rgb[1] < 80 and rgb[2] < 80)
-    return None if arrow is None or mark is None else round(arrow - mark)
 
 
 def main():
@@ -163,20 +154,8 @@ def main():
 
         # A new form whose design-time run warns: its warning is listed, and again at once after
         # its first save.
-        click(at(ERRORS_TAB))
-        walk.settled(None, errors_shown(ox, oy))
-        click(at(CLEAR_ERRORS))
-        walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
-        click(at(FORM_FOLDER), 3)
-        walk.settled(None, drawn(new_window(ide, [window])))
-        xdotool("key", "Down", "Return")
-        fresh = walk.settled(None, lambda image: document_shown(image, ox, oy))
-        click(at(SCRIPT_TAB))
-        walk.settled(None, changed_from(fresh, document))
-        click(at(EDITOR_SPOT))
-        xdotool("key", "ctrl+Home", *["Down"] * 4, "End", "Return")
-        xdotool("type", "--delay", "10", "var shown = Waiting;")
-        click(at(DESIGN_TAB))
+        errors_cleared(walk, ox, oy)
+        new_form_built(walk, ide, window, ox, oy, "var shown = Waiting;")
         warned = walk.settled("warned", lambda image: error_rows(image, ox, oy) > 0)
         print("warnedRows", error_rows(warned, ox, oy))
         xdotool("key", "ctrl+s")
