@@ -48,49 +48,43 @@ class Matcher {
 public:
     Matcher(const Lines& before, const Lines& after) : mA(before), mB(after) {}
 
-    // The runs of lines the two ranges share, in order.
-    void match(int a0, int a1, int b0, int b1, std::vector<Run>& runs) const {
-        if (walk(a0, a1, b0, b1, runs))
-            return;
-        std::vector<std::pair<int, int>> anchors = uniqueAnchors(a0, a1, b0, b1);
-        int a = a0;
-        int b = b0;
-        for (const auto& [i, j] : anchors) {
-            walk(a, i, b, j, runs); // a gap too unlike for a short walk stays unmatched
-            runs.push_back({i, j, 1});
-            a = i + 1;
-            b = j + 1;
-        }
-        walk(a, a1, b, b1, runs);
-    }
-
-private:
-    bool same(int i, int j) const { return mA.hash[i] == mB.hash[j] && mA.text[i] == mB.text[j]; }
-
-    // The shortest edit script of old [a0, a1) into new [b0, b1) as runs; false (nothing
-    // added) when it takes more than kMostEdits edits.
-    bool walk(int a0, int a1, int b0, int b1, std::vector<Run>& runs) const {
+    // The runs of lines that old [a0, a1) and new [b0, b1) share, in order: the lines alike at
+    // both ends, and between them the shortest edit script when it is short; else, with
+    // `anchored`, the lines found once in each as anchors, the same between each two of them.
+    // Lines still unmatched are replaced as they are.
+    void match(int a0, int a1, int b0, int b1, bool anchored, std::vector<Run>& runs) const {
         int head = 0;
         while (a0 + head < a1 && b0 + head < b1 && same(a0 + head, b0 + head))
             ++head;
         int tail = 0;
         while (a1 - tail > a0 + head && b1 - tail > b0 + head && same(a1 - tail - 1, b1 - tail - 1))
             ++tail;
-        const int n = a1 - a0 - head - tail;
-        const int m = b1 - b0 - head - tail;
-        const int x0 = a0 + head;
-        const int y0 = b0 + head;
-        std::vector<Run> middle;
-        if (n > 0 && m > 0 && !shortestScript(x0, n, y0, m, middle))
-            return false;
         if (head > 0)
             runs.push_back({a0, b0, head});
-        runs.insert(runs.end(), middle.begin(), middle.end());
+        const int x0 = a0 + head;
+        const int x1 = a1 - tail;
+        const int y0 = b0 + head;
+        const int y1 = b1 - tail;
+        if (x0 < x1 && y0 < y1 && !shortestScript(x0, x1 - x0, y0, y1 - y0, runs) && anchored) {
+            int a = x0;
+            int b = y0;
+            for (const auto& [i, j] : uniqueAnchors(x0, x1, y0, y1)) {
+                match(a, i, b, j, false, runs);
+                runs.push_back({i, j, 1});
+                a = i + 1;
+                b = j + 1;
+            }
+            match(a, x1, b, y1, false, runs);
+        }
         if (tail > 0)
             runs.push_back({a1 - tail, b1 - tail, tail});
-        return true;
     }
 
+private:
+    bool same(int i, int j) const { return mA.hash[i] == mB.hash[j] && mA.text[i] == mB.text[j]; }
+
+    // The shortest edit script of old [x0, x0 + n) into new [y0, y0 + m), as runs; false (nothing
+    // added) when it takes more than kMostEdits edits.
     bool shortestScript(int x0, int n, int y0, int m, std::vector<Run>& runs) const {
         const int most = std::min(n + m, kMostEdits);
         const int offset = most + 1;
@@ -223,7 +217,7 @@ std::vector<TextChange> textChanges(std::string_view before, std::string_view af
     const int n = int(a.text.size());
     const int m = int(b.text.size());
     std::vector<Run> runs;
-    Matcher(a, b).match(0, n, 0, m, runs);
+    Matcher(a, b).match(0, n, 0, m, true, runs);
     runs.push_back({n, m, 0});
     int i = 0;
     int j = 0;
