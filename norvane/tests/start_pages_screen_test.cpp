@@ -812,6 +812,37 @@ TEST_F(StartPages, LoginPageFitsEveryWindowSizeWithAShortMessageAndStillOpensAGo
     EXPECT_FALSE(run.printed.contains(QStringLiteral("PropertyAccess_OutOfRange"))) << run.context;
 }
 
+// A user who mistypes keeps to the keys: after each failure, one said at once (a missing file)
+// and one said later (an address the server does not hold), the field has the keyboard, so the
+// address typed over it and a second Return try again; typed into after a long message scrolled
+// the page, the field comes back into view. At every size, and a good address still opens.
+TEST_F(StartPages, LoginFieldKeepsTheKeyboardAfterEveryFailure) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good ran\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    QStringList arguments = {QStringLiteral(NORVANE_EXECUTABLE), out.path(), QStringLiteral("~/apps/good.jex"),
+                             QStringLiteral("/nowhere/") + QString(600, QLatin1Char('b')) + QStringLiteral(".jex")};
+    for (const WindowSize& size : kLoginSizes)
+        arguments << QStringLiteral("%1x%2").arg(size.width).arg(size.height);
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/login_again.sh"), arguments,
+                                           QStringLiteral("1700x800x24"), 100000);
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    for (const WindowSize& size : kLoginSizes) {
+        const QString name = QStringLiteral("%1x%2_").arg(size.width).arg(size.height);
+        const std::string where = name.toStdString() + "\n" + run.context;
+        for (const char* step : {"missing", "absent", "again", "long", "good"})
+            EXPECT_EQ(run.seen.value(name + QLatin1String(step)).toStdString(), "yes") << step << " " << where;
+        // The field whole on the page, in the focus's blue: one frame as wide as the field.
+        const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("typed_focus"));
+        ASSERT_EQ(focus.size(), 1u) << where;
+        EXPECT_GE(focus[0].width(), 250) << where;
+        EXPECT_NEAR(focus[0].height(), 28, 2) << where;
+    }
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+}
+
 // A start page that cannot be opened gives way to the login page wherever it opens: at the
 // start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
 // box opens, and the run closed normally ends with status 0.
