@@ -364,6 +364,22 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_EQ(run.seen.value(QStringLiteral("login_from_blank")), QStringLiteral("1")) << run.context;
 }
 
+// "Settings..." in a second window, while the settings run in a tab of the first, which the
+// second covers: the first window comes to the front with its settings tab, and has the
+// keyboard; no second settings page runs.
+TEST_F(StartPages, SettingsFromAnotherWindowBringTheirWindowToTheFront) {
+    const ScreenRun run = this->run("settings_front.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first")).toStdString(), "1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("windows")).toStdString(), "2") << run.context;
+    EXPECT_LT(run.seen.value(QStringLiteral("behind")).toInt(), 5) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("front")).toInt(), 20) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second")).toStdString(), "1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("focus_first")).toStdString(), "yes") << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
+}
+
 // Each tab bears a title a user can tell apart: an application without a title of its own is
 // named by its script, wider here than the launcher's name, which the login page's tab shows.
 TEST_F(StartPages, AnApplicationsTabBearsItsScriptsNameAndTheLoginPagesTheLaunchers) {
