@@ -380,6 +380,26 @@ TEST_F(StartPages, SettingsFromAnotherWindowBringTheirWindowToTheFront) {
     EXPECT_EQ(complaints(run), QStringList()) << run.context;
 }
 
+// The settings follow the window's width: scrolled down as far as it goes, Save shows whole in
+// a window of any size, left of the page's scroll bar, and saves.
+TEST_F(StartPages, SettingsFollowANarrowWindowAndSaveIsReachedByScrollingDown) {
+    const QStringList sizes = {QStringLiteral("320x200"), QStringLiteral("450x300"), QStringLiteral("800x600")};
+    const ScreenRun run = this->run("settings_sizes.sh", QStringList{out.path()} + sizes);
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    for (const QString& size : sizes) {
+        const std::string where = size.toStdString() + "\n" + run.context;
+        const int width = size.section(QLatin1Char('x'), 0, 0).toInt();
+        EXPECT_EQ(run.box(size + QStringLiteral("_band")).width(), width) << where;
+        const QRect save = run.box(size + QStringLiteral("_save"));
+        ASSERT_FALSE(save.isEmpty()) << where;
+        const QString edge = run.seen.value(size + QStringLiteral("_end_edge"));
+        EXPECT_LT(save.right(), edge == QStringLiteral("none") ? width : edge.toInt()) << where;
+        EXPECT_EQ(run.seen.value(size + QStringLiteral("_saved")).toStdString(), "yes") << where;
+    }
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
+}
+
 // Each tab bears a title a user can tell apart: an application without a title of its own is
 // named by its script, wider here than the launcher's name, which the login page's tab shows.
 TEST_F(StartPages, AnApplicationsTabBearsItsScriptsNameAndTheLoginPagesTheLaunchers) {

@@ -1,6 +1,7 @@
-# Shared by the walks of the login page at window sizes, sourced after screen_lib.sh once the
-# page is up ($win, $x0, $y0): the window's box, resizing it, what the page shows of its parts,
-# scrolling it, putting the keyboard in its field and counting what the log says.
+# Shared by the walks of the runtime's own pages (the login page, the settings) at window sizes,
+# sourced after screen_lib.sh once the page is up ($win, $x0, $y0): the window's box, resizing
+# it, what the page shows of its parts, scrolling it, putting the keyboard in the login page's
+# field and counting what the log says.
 
 probe_in() { /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 
