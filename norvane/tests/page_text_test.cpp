@@ -1,7 +1,8 @@
 // What the runtime's own pages (the login page, the settings) make of a text for their labels and
 // their log, read by the pages' own script in a console run of the launcher: an error of their own
 // is logged with its call stack and no empty line after it, a text of many lines becomes one, and
-// a long word gets places to break, once however often it is given them.
+// a long word gets places to break, once however often it is given them, never inside a character
+// outside the BMP.
 
 #include "console_run.h"
 
@@ -62,6 +63,35 @@ TEST(PageText, ALongTextBecomesOneLineWithPlacesToBreakEachLongWordOnce) {
     // after every eighth.
     EXPECT_EQ(lines[1].toInt(), (9 + 2100 + 5 - 1) / 8);
     EXPECT_EQ(lines[2].toStdString(), "true short words stay");
+}
+
+// A character of two UTF-16 units where a piece of eight would end stays whole in one piece:
+// cut, each half would show as "?". The pieces, each on a line of its own, come out in UTF-8.
+TEST(PageText, ALongWordBreaksBetweenCharactersOutsideTheBmpNeverInsideOne) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString word = QStringLiteral("/nowhere/d") + face + QStringLiteral("x") + face + face + face + face +
+                         QStringLiteral("abcdefg") + face + QStringLiteral(".jex:");
+    const Outcome run = runScript(world, QStringLiteral("wide.jex"),
+                                  QStringLiteral("var word = \"%1\";\n"
+                                                 "var pieces = breakable(word).split(String.fromCharCode(0x200B));\n"
+                                                 "for (var i = 0; i < pieces.length; i++) print(\"piece \" + pieces[i]);\n"
+                                                 "_quit();\n")
+                                      .arg(word));
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    QStringList pieces;
+    for (const QString& line : printedLines(run.output)) {
+        if (line.startsWith(QStringLiteral("piece ")))
+            pieces << line.mid(6);
+    }
+    ASSERT_GE(pieces.size(), 3) << run.output.toStdString();
+    EXPECT_EQ(pieces.join(QString()), word) << run.output.toStdString();
+    for (const QString& piece : pieces) {
+        EXPECT_FALSE(piece.contains(QChar::ReplacementCharacter)) << piece.toStdString();
+        EXPECT_FALSE(piece.contains(QLatin1Char('?'))) << piece.toStdString();
+        EXPECT_LE(piece.size(), 9) << piece.toStdString();
+    }
 }
 
 } // namespace

@@ -364,6 +364,42 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_EQ(run.seen.value(QStringLiteral("login_from_blank")), QStringLiteral("1")) << run.context;
 }
 
+// "Settings..." in a second window, while the settings run in a tab of the first, which the
+// second covers: the first window comes to the front with its settings tab, and has the
+// keyboard; no second settings page runs.
+TEST_F(StartPages, SettingsFromAnotherWindowBringTheirWindowToTheFront) {
+    const ScreenRun run = this->run("settings_front.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first")).toStdString(), "1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("windows")).toStdString(), "2") << run.context;
+    EXPECT_LT(run.seen.value(QStringLiteral("behind")).toInt(), 5) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("front")).toInt(), 20) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second")).toStdString(), "1") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("focus_first")).toStdString(), "yes") << run.context;
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
+}
+
+// The settings follow the window's width: scrolled down as far as it goes, Save shows whole in
+// a window of any size, left of the page's scroll bar, and saves.
+TEST_F(StartPages, SettingsFollowANarrowWindowAndSaveIsReachedByScrollingDown) {
+    const QStringList sizes = {QStringLiteral("320x200"), QStringLiteral("450x300"), QStringLiteral("800x600")};
+    const ScreenRun run = this->run("settings_sizes.sh", QStringList{out.path()} + sizes);
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    for (const QString& size : sizes) {
+        const std::string where = size.toStdString() + "\n" + run.context;
+        const int width = size.section(QLatin1Char('x'), 0, 0).toInt();
+        EXPECT_EQ(run.box(size + QStringLiteral("_band")).width(), width) << where;
+        const QRect save = run.box(size + QStringLiteral("_save"));
+        ASSERT_FALSE(save.isEmpty()) << where;
+        const QString edge = run.seen.value(size + QStringLiteral("_end_edge"));
+        EXPECT_LT(save.right(), edge == QStringLiteral("none") ? width : edge.toInt()) << where;
+        EXPECT_EQ(run.seen.value(size + QStringLiteral("_saved")).toStdString(), "yes") << where;
+    }
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
+}
+
 // Each tab bears a title a user can tell apart: an application without a title of its own is
 // named by its script, wider here than the launcher's name, which the login page's tab shows.
 TEST_F(StartPages, AnApplicationsTabBearsItsScriptsNameAndTheLoginPagesTheLaunchers) {
@@ -810,6 +846,37 @@ TEST_F(StartPages, LoginPageFitsEveryWindowSizeWithAShortMessageAndStillOpensAGo
     }
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("PropertyAccess_OutOfRange"))) << run.context;
+}
+
+// A user who mistypes keeps to the keys: after each failure, one said at once (a missing file)
+// and one said later (an address the server does not hold), the field has the keyboard, so the
+// address typed over it and a second Return try again; typed into after a long message scrolled
+// the page, the field comes back into view. At every size, and a good address still opens.
+TEST_F(StartPages, LoginFieldKeepsTheKeyboardAfterEveryFailure) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good ran\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    QStringList arguments = {QStringLiteral(NORVANE_EXECUTABLE), out.path(), QStringLiteral("~/apps/good.jex"),
+                             QStringLiteral("/nowhere/") + QString(600, QLatin1Char('b')) + QStringLiteral(".jex")};
+    for (const WindowSize& size : kLoginSizes)
+        arguments << QStringLiteral("%1x%2").arg(size.width).arg(size.height);
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/login_again.sh"), arguments,
+                                           QStringLiteral("1700x800x24"), 100000);
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    for (const WindowSize& size : kLoginSizes) {
+        const QString name = QStringLiteral("%1x%2_").arg(size.width).arg(size.height);
+        const std::string where = name.toStdString() + "\n" + run.context;
+        for (const char* step : {"missing", "absent", "again", "long", "good"})
+            EXPECT_EQ(run.seen.value(name + QLatin1String(step)).toStdString(), "yes") << step << " " << where;
+        // The field whole on the page, in the focus's blue: one frame as wide as the field.
+        const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("typed_focus"));
+        ASSERT_EQ(focus.size(), 1u) << where;
+        EXPECT_GE(focus[0].width(), 250) << where;
+        EXPECT_NEAR(focus[0].height(), 28, 2) << where;
+    }
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 
 // A start page that cannot be opened gives way to the login page wherever it opens: at the

@@ -5,6 +5,7 @@
 // logs no warning.
 
 #include "compat_launch.h"
+#include "support/refusing_port.h"
 #include "support/xvfb_display.h"
 
 #include <jex_compat/class_groups.h>
@@ -178,6 +179,51 @@ TEST(CompatControlsLaunch, BothHtmlViewsShowPagesOnADisplay) {
     EXPECT_EQ(run.output.contains(QStringLiteral("Qt WebEngine runs without its sandbox: the process runs as root")),
               ::geteuid() == 0)
         << run.output.toStdString();
+}
+
+// An address of characters beyond ASCII that the locale's code page holds comes back whole in
+// the HTML view's events, equal to the one asked, in each locale a user's runtime may start in
+// (the C locales' code page holds "ü", the Japanese one "日本").
+TEST(CompatControlsLaunch, AnHtmlViewsEventsNameTheAddressAskedInEveryLocale) {
+    jex::test::XvfbDisplay display;
+    if (!display.start(QStringLiteral("1024x768x24")))
+        GTEST_SKIP() << "Xvfb did not come up";
+    const jex::test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    struct Case {
+        const char* locale;
+        const char* words; // in the script's escapes
+    };
+    const Case cases[] = {{"C", "dir with \\u00FC"},
+                          {"C.UTF-8", "dir with \\u00FC"},
+                          {"POSIX", "\\u00E9t\\u00E9 \\u00A7 \\u00FC"},
+                          {"ja_JP.UTF-8", "dir with \\u65E5\\u672C"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QString asked = QStringLiteral("\"http://127.0.0.1:%1/%2/\"").arg(refusing.port()).arg(QLatin1String(c.words));
+        const Outcome run = runCompat(
+            QStringLiteral("asked.jex"),
+            ("namespace T { class Views extends JEX::Common::UI::Form {\n"
+             "  function said(what, url) { JEX::Common::Core::Functions.print(what, \" \", url == " + asked + "); }\n"
+             "} }\n"
+             "T::Views f { width = 400; height = 300;\n"
+             "  JEX::Compatible::V51::Extension5::HtmlView h { x = 0; y = 0; width = 400; height = 300;\n"
+             "    function OnBeforeNavigate(e) { root.f.said(\"before\", e.url); return true; }\n"
+             "    function OnNavigateError(e) { root.f.said(\"error\", e.url); JEX::Common::Core::Functions._quit(); } }\n"
+             "}\n"
+             "f.visible = true;\n"
+             "f.h.GoUrl(" + asked + ");\n")
+                .toUtf8(),
+            [&display, &c](QProcessEnvironment env) {
+                env.remove(QStringLiteral("LANG"));
+                env.remove(QStringLiteral("LC_CTYPE"));
+                env.insert(QStringLiteral("LC_ALL"), QLatin1String(c.locale));
+                return display.environment(env);
+            });
+        ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+        EXPECT_EQ(printedLines(run.output), (QStringList{QStringLiteral("before 1"), QStringLiteral("error 1")}))
+            << run.output.toStdString();
+    }
 }
 
 // The log's warning lines, without their colours.

@@ -22,7 +22,7 @@ ExceptionObject& exceptionOf(IJEXObject* o) {
 }
 
 Variant nativeText(const string_t& text) {
-    return Variant(Primitive::NativeString(text.toStdString()));
+    return Variant(Primitive::NativeString(text));
 }
 
 string_t argumentText(const std::vector<Variant>& args, std::size_t index) {

@@ -47,7 +47,7 @@ HtmlViewCompatObject& viewOf(IJEXObject* o) {
 }
 
 Variant nativeText(const QString& text) {
-    return Variant(Primitive::NativeString(text.toUtf8().toStdString()));
+    return Variant(Primitive::NativeString(string_t(text)));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ void BaseWidget::detachRootWidget() {
 }
 
 BaseWidget::Loan BaseWidget::lendRootWidget() {
-    Loan loan{nullptr, nullptr, false, mActorAddress};
+    Loan loan{nullptr, nullptr, false, mActorAddress, nullptr, nullptr};
     QLayout* box = layout();
     if (box == nullptr)
         return loan;
@@ -39,9 +39,14 @@ BaseWidget::Loan BaseWidget::lendRootWidget() {
     loan.menuShown = loan.menu && !loan.menu->isHidden();
     if (box->count() > 0) {
         loan.root = box->itemAt(0)->widget();
+        QWidget* focus = window()->focusWidget();
+        if (focus && loan.root->isAncestorOf(focus))
+            loan.focus = focus;
         box->removeWidget(loan.root);
         loan.root->hide();
         loan.root->setParent(nullptr);
+        if (loan.focus)
+            loan.focusMovedTo = window()->focusWidget();
     }
     if (loan.menu) {
         box->setMenuBar(nullptr);
@@ -62,8 +67,17 @@ void BaseWidget::returnRootWidget(Loan&& loan) {
     if (loan.root) {
         layout()->addWidget(loan.root);
         loan.root->show();
+        restoreFocus(loan);
     }
     mActorAddress = loan.actor;
+}
+
+void BaseWidget::restoreFocus(const Loan& loan) {
+    if (!loan.focus || !loan.root->isAncestorOf(loan.focus) || !loan.focus->isVisible() || !isVisible())
+        return;
+    QWidget* now = window()->focusWidget();
+    if (now == nullptr || now == loan.focusMovedTo || isAncestorOf(now))
+        loan.focus->setFocus(Qt::OtherFocusReason);
 }
 
 void BaseWidget::releaseRootWidget(Loan&& loan) {

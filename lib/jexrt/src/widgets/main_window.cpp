@@ -217,6 +217,13 @@ void MainWindow::switchToIdeMode() {
         handle->setIcon(QIcon(QStringLiteral(":/internal/rt/designer/iconDesigner.png")));
 }
 
+void MainWindow::bringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 bool MainWindow::setStatusBarIcon(const QIcon& icon) {
     if (mStatusIcon)
         mStatusIcon->setPixmap(icon.pixmap(16, QIcon::Normal, QIcon::Off));

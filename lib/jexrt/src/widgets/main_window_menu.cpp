@@ -11,6 +11,7 @@
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/start_page.h>
+#include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/norvane_v_widget.h>
 #include <jexrt/widgets/version_info_dialog.h>
@@ -149,8 +150,14 @@ void MainWindow::addSettingsTab() {
     if (!running.empty()) {
         const QByteArray awaken = QByteArrayLiteral("awaken");
         if (actors.postMessage(ActorAddress(), running,
-                               {{symbol_t(string_t(u"command")), binary_t(awaken)}}) > 0)
+                               {{symbol_t(string_t(u"command")), binary_t(awaken)}}) > 0) {
+            // "awaken" makes the settings' tab current; the window that holds it, maybe another
+            // one behind this, comes to the front with it.
+            for (const QPointer<MainWindow>& window : mContext.windowManager().mainWindows())
+                if (window && window->actorAddressToPage(running.front()))
+                    window->bringToFront();
             return;
+        }
     }
     Actor::InitParams params(QUrl(QStringLiteral("assets:/internal/rt/home/settings.jex")), AppInfo::maxApiVersion());
     params.classLibraries.emplace(std::unordered_set<string_t>{string_t(u"jex_core"), string_t(u"jex_ui"),

@@ -157,6 +157,9 @@ public:
     static Primitive NativeString(std::string&& value) { return Primitive(Type::NativeString, std::move(value)); }
     static Primitive NativeString(const char* bytes);                     // null: the empty string
     static Primitive NativeString(const char* bytes, std::size_t length); // null or 0: the empty string
+    // The text in the local 8-bit code page, as every text becomes a native string: read back
+    // (toString) it is the same text wherever the code page holds its characters.
+    static Primitive NativeString(const string_t& text) { return NativeString(text.toStdString()); }
     static Primitive Binary(const binary_t& value) { return Primitive(Type::Binary, value); }
     static Primitive Binary(binary_t&& value) noexcept { return Primitive(Type::Binary, std::move(value)); }
     static Primitive Binary(const void* bytes, std::size_t length); // null or 0: no bytes

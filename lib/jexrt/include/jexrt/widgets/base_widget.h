@@ -57,11 +57,17 @@ public:
         QPointer<QMenuBar> menu;
         bool menuShown = false;
         ActorAddress actor;
+        // The root widget's child that had the window's keyboard focus, and where Qt moved the
+        // focus when the root widget was hidden.
+        QPointer<QWidget> focus;
+        QPointer<QWidget> focusMovedTo;
     };
     // The root widget and the menu bar out of the tab, hidden but alive and untouched; the next
     // actor gets a menu bar of its own.
     Loan lendRootWidget();
-    // The next actor's widgets out, the lent ones in again as they were.
+    // The next actor's widgets out, the lent ones in again as they were, the keyboard focus
+    // with them: a user who typed into a field that failed to open something types on there.
+    // The focus stays where the user put it meanwhile outside this tab, and in a tab not shown.
     void returnRootWidget(Loan&& loan);
     // The lent menu bar goes, emptied; the root widget stays with the actor that owns it.
     static void releaseRootWidget(Loan&& loan);
@@ -90,6 +96,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void restoreFocus(const Loan& loan);
+
     ActorAddress mActorAddress;
     QPointer<QMenuBar> mRootMenu;
     QPointer<QLabel> mIndicator;

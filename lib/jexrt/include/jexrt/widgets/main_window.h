@@ -83,6 +83,8 @@ public:
     // The IDE's window: no "+" buttons, the context menu back, the designer icon and the IDE's
     // keys. One-way; the mode stays, and a second call changes nothing.
     void switchToIdeMode();
+    // Shown, no longer minimised, over the other windows and with the keyboard.
+    void bringToFront();
     bool setStatusBarIcon(const QIcon& icon);
     bool setStatusBarIcon(QMovie& movie);
     // The status line's text (a document's failed build says why there); empty clears it.

@@ -49,9 +49,7 @@ void activateLastMainWindow(AppContext& context) {
 // `window` while it is there, else a new one (also when the process has shown no window yet).
 MainWindow& windowForHandedOverLogin(AppContext& context, const QPointer<MainWindow>& window) {
     MainWindow* shown = window ? window.data() : MainWindow::make(context, MainWindow::WindowMode::Normal);
-    shown->show();
-    shown->raise();
-    shown->activateWindow();
+    shown->bringToFront();
     return *shown;
 }
 

@@ -1,0 +1,131 @@
+# Shared by the walks of the runtime's own pages (the login page, the settings) at window sizes,
+# sourced after screen_lib.sh once the page is up ($win, $x0, $y0): the window's box, resizing
+# it, what the page shows of its parts, scrolling it, putting the keyboard in the login page's
+# field and counting what the log says.
+
+probe_in() { /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+
+# The window's client area: $wx $wy $ww $wh.
+window_box() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+}
+
+# Resizes the window to $1 x $2 and waits (five seconds at most) until the page's band spans
+# it; prints "$3 BOX" of the band.
+resize_to() {
+  local band=none
+  xdotool windowsize "$win" "$1" "$2"
+  for _ in $(seq 1 50); do
+    dump_screen "$out/resized.xwd"
+    band=$(probe "$out/resized.xwd" "$page_band")
+    [ "$band" != none ] && read -r bx0 _ bx1 _ <<< "$band" && [ $((bx1 - bx0 + 1)) -eq "$1" ] && break
+    sleep 0.1
+  done
+  echo "$3 $band"
+  window_box
+}
+
+# The page below its band, on the screen, down to the status bar (whose grey fills the window's
+# last rows): $top $bottom.
+page_rows() {
+  local colours
+  read -r _ _ _ top <<< "$(probe "$1" "$page_band")"
+  top=$((top + 1))
+  bottom=$((wy + wh - 1))
+  colours=$(echo "column $((wx + 150)) $top $bottom" | probe_in "$1" | tr ',' '\n')
+  while [ "$bottom" -gt "$top" ] && [ "$(sed -n "$((bottom - top + 1))p" <<< "$colours")" = "240 240 240" ]; do
+    bottom=$((bottom - 1))
+  done
+}
+
+# What the page shows now, dumped into OUT_DIR/$1.xwd, one line each: "$1_rows TOP BOTTOM" of the
+# page below the band, "$1_edge X" (the first column of a scroll bar at its right, or none), the
+# whole frames of the field ($1_field), the buttons ($1_buttons) and the list ($1_list), each
+# "x0 y0 x1 y1" separated by ";" or none, the box of the message's red ($1_red) and the dark
+# pixels between the message and the list ($1_between).
+parts() {
+  wait_for_rest
+  local shot=$out/$1.xwd
+  dump_screen "$shot"
+  page_rows "$shot"
+  local right=$((wx + ww - 1))
+  echo "$1_rows $top $bottom"
+  {
+    echo "edge $wx $top $right $bottom"
+    echo "frames 182 182 182 $wx $top $right $bottom"
+    echo "frames 171 168 165 $wx $top $right $bottom"
+    echo "frames 128 128 128 $wx $top $right $bottom"
+    echo "below 192 0 0 $top 60 $wx $right $bottom"
+  } | probe_in "$shot" | {
+    read -r edge
+    read -r field
+    read -r buttons
+    read -r list
+    read -r red
+    echo "$1_edge $edge"
+    echo "$1_field $field"
+    echo "$1_buttons $buttons"
+    echo "$1_list $list"
+    echo "$1_red $red"
+    if [ "$red" != none ] && [ "$list" != none ]; then
+      read -r _ _ _ red_bottom <<< "$red"
+      read -r _ list_top _ _ <<< "${list%%;*}"
+      [ "$list_top" -gt $((red_bottom + 1)) ] &&
+        echo "$1_between $(echo "dark $((wx + 20)) $((red_bottom + 1)) $((wx + ww - 21)) $((list_top - 1))" |
+          probe_in "$shot")"
+    fi
+  }
+}
+
+# The mouse wheel over the page's scroll bar, or its middle when it has none: up ($1 = 4) or down
+# ($1 = 5) as far as it goes.
+scroll_page() {
+  dump_screen "$out/scroll.xwd"
+  page_rows "$out/scroll.xwd"
+  xdotool mousemove $((wx + ww - 6)) $(((top + bottom) / 2)) click --repeat 150 --delay 1 "$1"
+}
+
+# Puts the keyboard in the address field at the top of the page.
+to_field() {
+  scroll_page 4
+  wait_for_rest
+  xdotool windowfocus "$win"
+  xdotool mousemove $((wx + 150)) $((y0 + 100)) click 1
+}
+
+# The lines of the log that hold $1.
+lines_with() { grep -c -- "$1" "$out/run.log"; }
+
+# Prints "yes" once the log holds more than $2 lines with $1, "no" after ten seconds.
+more_lines_with() {
+  for _ in $(seq 1 100); do
+    [ "$(lines_with "$1")" -gt "$2" ] && { echo yes; return; }
+    sleep 0.1
+  done
+  echo no
+}
+
+# Types $1 over the address field's text at the top of the page.
+type_address() {
+  to_field
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 1 -- "$1"
+}
+
+# Waits ten seconds at most until one actor alone runs: the fresh page, once the page and the
+# good script before it have ended.
+wait_for_one_page() {
+  for _ in $(seq 1 100); do
+    [ $(($(lines_with "ActorContext : bootup start") - $(lines_with "ActorContext : shutdown OK"))) = 1 ] && break
+    sleep 0.1
+  done
+}
+
+# The whole frames of the focus's blue (a field that has the keyboard) on the page below its
+# band in the dump $1, "x0 y0 x1 y1" each, ";"-separated, or none.
+focused_frames() {
+  page_rows "$1"
+  echo "frames 65 173 255 $wx $top $((wx + ww - 1)) $bottom" | probe_in "$1"
+}
