@@ -406,6 +406,25 @@ TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {
     EXPECT_TRUE(r.stderrText.contains(QStringLiteral("unhandled exception"))) << r.stderrText.toStdString();
 }
 
+// A script started without the core class library beside the launcher cannot run: the run ends
+// with status 1 and an error that names the library, never with the assertion of a missing root.
+TEST_F(Launcher, AScriptWithoutTheCoreLibraryIsRefusedNamingIt) {
+    QFile script(path(QStringLiteral("plain.jex")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("var a = 1;\n");
+    script.close();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Result r = run({script.fileName()});
+        ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+        EXPECT_EQ(r.exitCode, 1) << r.stderrText.toStdString();
+        EXPECT_TRUE(r.stderrText.contains(QStringLiteral("Could not open ") + script.fileName() +
+                                          QStringLiteral(": the core class library (jex_core) is missing. SYS-21:1 "
+                                                         "ClassAccess_ClassNotFound(JEX::Common::Core::Record)")))
+            << r.stderrText.toStdString();
+        EXPECT_FALSE(r.stderrText.contains(QStringLiteral("failed."))) << r.stderrText.toStdString();
+    }
+}
+
 // Starts from a server on 127.0.0.1 that answers every request with the first bytes, the later
 // ones 200 ms after, and then, unless it holds the connection open, closes it 200 ms after
 // those; in the console mode, or in the window mode with the class libraries beside the

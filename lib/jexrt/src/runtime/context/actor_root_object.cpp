@@ -3,18 +3,40 @@
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/variant.h>
 
+#include <algorithm>
+
 namespace jex {
+
+namespace {
+
+bool holds(const std::vector<string_t>& libraries, const char16_t* name) {
+    return std::find(libraries.begin(), libraries.end(), string_t(name)) != libraries.end();
+}
+
+} // namespace
 
 Reference::Local<IJEXObject> ActorContext::rootObject() const {
     Reference::Local<IJEXObject> root = mRootObject.toLocal();
-    JEX_ASSERT(root);
-    return root;
+    if (root)
+        return root;
+    // Without services the context was shut down: nothing may ask for its root.
+    JEX_ASSERT(mServices);
+    // A booted context without a root: no class library it was given holds the root's class
+    // (a start without the core library beside the launcher). No script can run in it.
+    jex_exception failure = exceptions::SYS::ClassAccess_ClassNotFound(rootClassName(mMode, mOptions));
+    if (!holds(mClassLibraries, u"jex_core"))
+        open_failure::note(failure, QStringLiteral("the core class library (jex_core) is missing"));
+    else if (mMode == ContextMode::Window && !holds(mClassLibraries, u"jex_ui"))
+        open_failure::note(failure, QStringLiteral("the UI class library (jex_ui) is missing"));
+    throw failure;
 }
 
 void ActorContext::_setupMinimalObjectTree() {
