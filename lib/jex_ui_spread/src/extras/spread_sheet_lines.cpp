@@ -157,7 +157,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
                 node.key() += n;
                 it = mCells.insert(it, std::move(node));
             }
-            mRows.insert(mRows.begin() + first, std::size_t(n), SpreadLine(m_defaultRowHeight, mDefaultLock));
+            mRows.insert(first, n, SpreadLine(m_defaultRowHeight, mDefaultLock));
             mMaxRows += n;
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));
             mMerges.insertRows(first + 1, n);
@@ -171,7 +171,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
                 node.key() -= end - first;
                 mCells.insert(it, std::move(node));
             }
-            mRows.erase(mRows.begin() + first, mRows.begin() + end);
+            mRows.erase(first, end);
             mMaxRows -= end - first;
             mMerges.deleteRows(first + 1, n);
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));
@@ -184,19 +184,19 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
             if (std::int64_t(cells.size()) <= first)
                 continue;
             if (inserting)
-                cells.insert(cells.begin() + first, std::size_t(n), SpreadCell(mRows[std::size_t(r)].defaultLockValue()));
+                cells.insert(cells.begin() + first, std::size_t(n), SpreadCell(mRows[r].defaultLockValue()));
             else
                 cells.erase(cells.begin() + first, cells.begin() + std::min<std::int64_t>(end, cells.size()));
         }
         if (inserting) {
-            mColumns.insert(mColumns.begin() + first, std::size_t(n), SpreadLine(m_defaultColumnWidth, mDefaultLock));
+            mColumns.insert(first, n, SpreadLine(m_defaultColumnWidth, mDefaultLock));
             mMaxColumns += n;
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));
             mMerges.insertColumns(first + 1, n);
             mColumnHeader.merges().updateMaxSize(std::int32_t(mMaxColumns));
             mColumnHeader.merges().insertLines(first, n);
         } else {
-            mColumns.erase(mColumns.begin() + first, mColumns.begin() + end);
+            mColumns.erase(first, end);
             mMaxColumns -= end - first;
             mMerges.deleteColumns(first + 1, n);
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));
