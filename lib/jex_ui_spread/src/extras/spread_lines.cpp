@@ -1,5 +1,7 @@
 #include <jex_ui_spread/extras/spread_lines.h>
 
+#include <jex_ui_spread/extras/spread_line_keys.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -35,15 +37,7 @@ void SpreadLines::insert(std::int64_t at, std::int64_t count, const SpreadLine& 
     if (count <= 0)
         return;
     at = std::clamp<std::int64_t>(at, 0, mCount);
-    // From the last one down, so that no moved number meets one still to move.
-    for (auto it = mStored.end(); it != mStored.begin();) {
-        --it;
-        if (it->first < at)
-            break;
-        auto node = mStored.extract(it++);
-        node.key() += count;
-        it = mStored.insert(it, std::move(node));
-    }
+    moveKeysForInsertion(mStored, at, count);
     mCount += count;
     if (!(mTail == fresh))
         for (std::int64_t i = at; i < at + count; ++i)
@@ -55,12 +49,7 @@ void SpreadLines::erase(std::int64_t first, std::int64_t end) {
     end = std::min(end, mCount);
     if (first >= end)
         return;
-    auto it = mStored.erase(mStored.lower_bound(first), mStored.lower_bound(end));
-    while (it != mStored.end()) {
-        auto node = mStored.extract(it++);
-        node.key() -= end - first;
-        mStored.insert(it, std::move(node));
-    }
+    moveKeysForRemoval(mStored, first, end);
     mCount -= end - first;
 }
 

@@ -5,6 +5,8 @@
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include <jex_ui_spread/extras/spread_line_keys.h>
+
 #include <algorithm>
 
 namespace jex::objects::spread {
@@ -149,14 +151,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
     if (rows) {
         forgetStoredRows(first);
         if (inserting) {
-            for (auto it = mCells.end(); it != mCells.begin();) {
-                --it;
-                if (it->first < first)
-                    break;
-                auto node = mCells.extract(it++);
-                node.key() += n;
-                it = mCells.insert(it, std::move(node));
-            }
+            moveKeysForInsertion(mCells, first, n);
             mRows.insert(first, n, SpreadLine(m_defaultRowHeight, mDefaultLock));
             mMaxRows += n;
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));
@@ -165,12 +160,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
             mRowHeader.merges().insertLines(first, n);
         } else {
             const std::int64_t end = std::min(first + n, lines);
-            mCells.erase(mCells.lower_bound(first), mCells.lower_bound(end));
-            for (auto it = mCells.lower_bound(end); it != mCells.end();) {
-                auto node = mCells.extract(it++);
-                node.key() -= end - first;
-                mCells.insert(it, std::move(node));
-            }
+            moveKeysForRemoval(mCells, first, end);
             mRows.erase(first, end);
             mMaxRows -= end - first;
             mMerges.deleteRows(first + 1, n);
