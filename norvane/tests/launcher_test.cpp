@@ -406,20 +406,26 @@ TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {
     EXPECT_TRUE(r.stderrText.contains(QStringLiteral("unhandled exception"))) << r.stderrText.toStdString();
 }
 
-// A script started without the core class library beside the launcher cannot run: the run ends
-// with status 1 and an error that names the library, never with the assertion of a missing root.
+// A script started without the core class library beside the launcher cannot run, in the
+// console mode and with the UI library alone beside it: the run ends with status 1 and an error
+// that names the library, never with the assertion of a missing root.
 TEST_F(Launcher, AScriptWithoutTheCoreLibraryIsRefusedNamingIt) {
     QFile script(path(QStringLiteral("plain.jex")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("var a = 1;\n");
     script.close();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (const char* root : {"JEX::Common::Core::Record", "JEX::Common::UI::Root"}) {
+        if (QLatin1String(root) == QLatin1String("JEX::Common::UI::Root")) {
+            ASSERT_TRUE(QFile::link(QStringLiteral(CLASS_LIBRARY_FOLDER "/libjex_ui.so"),
+                                    path(QStringLiteral("bin/libjex_ui.so"))));
+        }
         const Result r = run({script.fileName()});
         ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
         EXPECT_EQ(r.exitCode, 1) << r.stderrText.toStdString();
         EXPECT_TRUE(r.stderrText.contains(QStringLiteral("Could not open ") + script.fileName() +
                                           QStringLiteral(": the core class library (jex_core) is missing. SYS-21:1 "
-                                                         "ClassAccess_ClassNotFound(JEX::Common::Core::Record)")))
+                                                         "ClassAccess_ClassNotFound(") +
+                                          QLatin1String(root) + QLatin1Char(')')))
             << r.stderrText.toStdString();
         EXPECT_FALSE(r.stderrText.contains(QStringLiteral("failed."))) << r.stderrText.toStdString();
     }
