@@ -33,9 +33,9 @@ struct StyledSheet {
         sheet.setMaxRows(kRows);
         sheet.setMaxColumns(kColumns);
         for (std::int64_t r = 0; r < kRows; ++r)
-            sheet.row(r)->setStyle(held([r](SpreadStyle& s) { s.setHorizontalAlignment(r % 3); }));
+            sheet.editRow(r)->setStyle(held([r](SpreadStyle& s) { s.setHorizontalAlignment(r % 3); }));
         for (std::int64_t c = 0; c < kColumns; ++c) {
-            sheet.column(c)->setStyle(held([c](SpreadStyle& s) {
+            sheet.editColumn(c)->setStyle(held([c](SpreadStyle& s) {
                 s.setNumberFormat(c % 2 ? u"0.00" : u"#,##0");
                 s.setBottomBorderIndex(1);
             }));

@@ -51,7 +51,7 @@ struct NumberSheet {
             s.setPatternBgColor(SpreadThemeColor(QColor(255, 240, 200)));
         });
         for (std::int64_t c = 0; c < kViewColumns; ++c)
-            sheet.column(c)->setStyle(format);
+            sheet.editColumn(c)->setStyle(format);
         for (std::int64_t r = 0; r < kViewRows; ++r)
             for (std::int64_t c = 0; c < kViewColumns; ++c) {
                 sheet.cell(r, c)->setValue(Primitive::Number(sheetViewValue(r, c)));

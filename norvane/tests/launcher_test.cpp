@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,26 +113,24 @@ TEST_F(Launcher, ARelativeUserFolderSettingIsRefused) {
 }
 
 // Each value of the settings file or of the user's store that is not what its setting takes
-// is reported with the file, the key, the value and the default that serves instead, a whole
-// number beyond the most that a count can be as too large: the start goes on. Keys whose
-// defaults live where they are read (the actors' time-out, the size limit of a load) are
-// checked as those of the built-in level are.
+// is reported at the start, whether or not anything reads it later, with the file, the key,
+// the value and the default that serves instead, a whole number beyond the most that a count
+// can be as too large: the start goes on. Keys whose defaults live where they are read (the
+// actors' time-out, the size limit of a load, the IDE's design-time limit) are checked as
+// those of the built-in level are; a cache size of 0 or less is no limit, and taken.
 TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
     const QString file = QFileInfo(path(QStringLiteral("bin/settings.jexconf"))).absoluteFilePath();
     const QString ini = QFileInfo(userSettingsFile()).absoluteFilePath();
-    {
-        QSettings store(userSettingsFile(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("settings/debug/port"), QStringLiteral("abc"));
-        store.setValue(QStringLiteral("settings/debug/enabled"), QStringLiteral("maybe"));
-        store.setValue(QStringLiteral("settings/graphics/driver"), QStringLiteral("x"));
-    }
     const struct {
         const char* settings;
+        std::vector<std::pair<const char*, const char*>> store;
         QStringList expected;
+        QStringList absent;
     } runs[] = {
         {"app.settings.cache_enabled = \"yes\"\napp.settings.debug_port = 99999\n"
          "app.settings.style = 5\napp.settings.max_load_size = \"abc\";\napp.http.timeout = \"x\";\n"
-         "app.login.startup_url = \"http://example.invalid/a.jex\n",
+         "ide.design.timeout = -5;\napp.login.startup_url = \"http://example.invalid/a.jex\n",
+         {{"settings/debug/port", "abc"}, {"settings/debug/enabled", "maybe"}, {"settings/graphics/driver", "x"}},
          {
              file + QStringLiteral(": app.settings.cache_enabled = \"yes\" is not a flag (true or false); the "
                                    "default, true, is used"),
@@ -141,28 +141,40 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
                                    "default, 268435456, is used"),
              file + QStringLiteral(": app.http.timeout = \"x\" is not an integer of 0 or more; the "
                                    "default, 3600, is used"),
-             QStringLiteral("settings.jexconf@6, 25: the string of app.login.startup_url does not end"),
+             file + QStringLiteral(": ide.design.timeout = -5 is not an integer of 1 or more; the default, 10000, "
+                                   "is used"),
+             QStringLiteral("settings.jexconf@7, 25: the string of app.login.startup_url does not end"),
              ini + QStringLiteral(": settings/debug/port = abc is not an integer from 1 to 65535; the default, "
                                   "18888, is used"),
              ini + QStringLiteral(": settings/debug/enabled = maybe is not a flag (true or false); the default, "
                                   "false, is used"),
-             ini + QStringLiteral(": settings/graphics/driver = x is not an integer; the default, 1, is used"),
-         }},
+             ini + QStringLiteral(": settings/graphics/driver = x is not an integer from 0 to 2; the default, 1, "
+                                  "is used"),
+         },
+         {}},
         {"app.settings.max_load_size = -5;\napp.settings.cache_size = -1;\napp.coredump.mode = 7;\n"
-         "app.http.timeout = 10000000000;\n",
+         "app.http.timeout = 10000000000;\nide.design.timeout = \"ten\";\n",
+         {{"settings/graphics/driver", "2147483648"}, {"settings/cache/size", "5.5"}},
          {
              file + QStringLiteral(": app.http.timeout = 10000000000 is too large: the largest it takes is "
                                    "2147483647; the default, 3600, is used"),
              file + QStringLiteral(": app.settings.max_load_size = -5 is not an integer of 1 or more; the "
                                    "default, 268435456, is used"),
-             file + QStringLiteral(": app.settings.cache_size = -1 is not an integer of 0 or more; the "
-                                   "default, 0, is used"),
              file + QStringLiteral(": app.coredump.mode = 7 is not an integer from 0 to 2; the default, 1, is used"),
-         }},
+             file + QStringLiteral(": ide.design.timeout = \"ten\" is not an integer of 1 or more; the default, "
+                                   "10000, is used"),
+             ini + QStringLiteral(": settings/graphics/driver = 2147483648 is not an integer from 0 to 2; the "
+                                  "default, 1, is used"),
+             // Read by nothing in a start without a script, and judged all the same.
+             ini + QStringLiteral(": settings/cache/size = 5.5 is not an integer; the default, -1, is used"),
+         },
+         {QStringLiteral("app.settings.cache_size = -1")}},
         // A whole number written as a number, or beyond what an integer or a double holds, is
         // as large, and is named as the file writes it.
         {"app.http.timeout = 1e12;\napp.settings.cache_size = 99999999999999999999;\napp.settings.debug_port = 1e12;\n"
-         "app.settings.max_load_size = 9223372036854775808;\napp.coredump.mode = 1e309;\n",
+         "app.settings.max_load_size = 9223372036854775808;\napp.coredump.mode = 1e309;\n"
+         "ide.design.timeout = 1e10;\n",
+         {{"settings/cache/size", "0"}},
          {
              file + QStringLiteral(": app.http.timeout = 1e12 is too large: the largest it takes is "
                                    "2147483647; the default, 3600, is used"),
@@ -174,18 +186,29 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
                                    "it takes is 9223372036854775807; the default, 268435456, is used"),
              file + QStringLiteral(": app.coredump.mode = 1e309 is not an integer from 0 to 2; the default, 1, "
                                    "is used"),
-         }},
+             file + QStringLiteral(": ide.design.timeout = 1e10 is too large: the largest it takes is 86400000; "
+                                   "the default, 10000, is used"),
+         },
+         {QStringLiteral("settings/cache/size")}},
     };
     for (const auto& run : runs) {
         QFile settings(file);
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write(run.settings);
         settings.close();
+        QFile::remove(userSettingsFile());
+        {
+            QSettings store(userSettingsFile(), QSettings::IniFormat);
+            for (const auto& [key, value] : run.store)
+                store.setValue(QLatin1String(key), QLatin1String(value));
+        }
         const Result r = this->run({});
         ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
         EXPECT_EQ(r.exitCode, 0) << r.stderrText.toStdString();
         for (const QString& line : run.expected)
             EXPECT_TRUE(r.stderrText.contains(line)) << line.toStdString() << "\n" << r.stderrText.toStdString();
+        for (const QString& text : run.absent)
+            EXPECT_FALSE(r.stderrText.contains(text)) << text.toStdString() << "\n" << r.stderrText.toStdString();
     }
 }
 
@@ -381,6 +404,31 @@ TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {
     const Result r = run({script.fileName()});
     EXPECT_FALSE(r.crashed) << "still waiting: " << r.stderrText.toStdString();
     EXPECT_TRUE(r.stderrText.contains(QStringLiteral("unhandled exception"))) << r.stderrText.toStdString();
+}
+
+// A script started without the core class library beside the launcher cannot run, in the
+// console mode and with the UI library alone beside it: the run ends with status 1 and an error
+// that names the library, never with the assertion of a missing root.
+TEST_F(Launcher, AScriptWithoutTheCoreLibraryIsRefusedNamingIt) {
+    QFile script(path(QStringLiteral("plain.jex")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("var a = 1;\n");
+    script.close();
+    for (const char* root : {"JEX::Common::Core::Record", "JEX::Common::UI::Root"}) {
+        if (QLatin1String(root) == QLatin1String("JEX::Common::UI::Root")) {
+            ASSERT_TRUE(QFile::link(QStringLiteral(CLASS_LIBRARY_FOLDER "/libjex_ui.so"),
+                                    path(QStringLiteral("bin/libjex_ui.so"))));
+        }
+        const Result r = run({script.fileName()});
+        ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+        EXPECT_EQ(r.exitCode, 1) << r.stderrText.toStdString();
+        EXPECT_TRUE(r.stderrText.contains(QStringLiteral("Could not open ") + script.fileName() +
+                                          QStringLiteral(": the core class library (jex_core) is missing. SYS-21:1 "
+                                                         "ClassAccess_ClassNotFound(") +
+                                          QLatin1String(root) + QLatin1Char(')')))
+            << r.stderrText.toStdString();
+        EXPECT_FALSE(r.stderrText.contains(QStringLiteral("failed."))) << r.stderrText.toStdString();
+    }
 }
 
 // Starts from a server on 127.0.0.1 that answers every request with the first bytes, the later

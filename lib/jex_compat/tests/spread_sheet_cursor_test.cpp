@@ -47,10 +47,10 @@ TEST_F(CompatSpreadCursor, OutOfRangeRowsAreClampedOrRefusedByProfile) {
 TEST_F(CompatSpreadCursor, HiddenRowsAreSkippedForward) {
     context().setCompatProfileVersion(QVersionNumber(3, 9));
     makeSheet("T::Row r[4] { JEX::Compatible::V51::Standard::SpreadColumn a; }");
-    sheet().sheet().row(2)->setVisible(false);
-    sheet().sheet().row(3)->setVisible(false);
+    sheet().sheet().editRow(2)->setVisible(false);
+    sheet().sheet().editRow(3)->setVisible(false);
     EXPECT_EQ(run("f0.s.Value = 1; f0.s.Value = 2; out.report(f0.s.Value);\n"), Lines{"1"});
-    sheet().sheet().row(3)->setVisible(true);
+    sheet().sheet().editRow(3)->setVisible(true);
     EXPECT_EQ(run("f0.s.Value = 2; out.report(f0.s.Value);\n"), Lines{"3"});
     context().setCompatProfileVersion(QVersionNumber(4, 0, 0));
     EXPECT_EQ(shortenedErrors(run("f0.s.Value = 2;\n")), Lines{"! pkg-33"});

@@ -91,7 +91,7 @@ TEST_F(SpreadColumnHeader, ACancelledOrUnsortableClickSortsNothing) {
     EXPECT_EQ(column(*s, 0), "3142");
     EXPECT_EQ(s->lastSortIndex(), -1);
     EXPECT_FALSE(s->sheet().undoBuffer().canUndo());
-    s->sheet().column(1)->setSortable(false);
+    s->sheet().editColumn(1)->setSortable(false);
     s->columnHeaderClicked(1);
     EXPECT_EQ(column(*s, 1), "cadb");
     run("s.columnHeaderClickAction = 2;\n");

@@ -177,7 +177,7 @@ TEST_F(SpreadColumnResize, ADoubleClickOnTheBorderFitsTheColumn) {
 // default height, and one undo gives the 60 back.
 TEST_F(SpreadColumnResize, ADoubleClickOnARowBorderFitsTheRow) {
     SpreadObject* s = sheet();
-    s->sheet().row(1)->setSize(60);
+    s->sheet().editRow(1)->setSize(60);
     s->regSyncUpdateRowHeight();
     run("");
     QHeaderView* rows = s->view()->verticalHeader();

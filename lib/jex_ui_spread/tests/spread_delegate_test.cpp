@@ -23,7 +23,7 @@ protected:
     SpreadDelegateTest() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {
         sheet.setMaxRows(6);
         sheet.setMaxColumns(2);
-        sheet.column(0)->setSize(40);
+        sheet.editColumn(0)->setSize(40);
         // A 64 x 20 picture whose red channel counts its pixel columns.
         QImage picture(64, 20, QImage::Format_RGB32);
         for (int x = 0; x < 64; ++x)
@@ -76,7 +76,7 @@ TEST_F(SpreadDelegateTest, ALabelPictureIsPlacedAndCroppedByTheCellsAlignment) {
 }
 
 TEST_F(SpreadDelegateTest, AnAutomaticallyMergedAreaShowsItsTextOnceAcrossItsCells) {
-    sheet.column(1)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
+    sheet.editColumn(1)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
     for (int r = 1; r <= 3; ++r)
         sheet.cell(r, 1)->setValue(Primitive::String(u"same"));
     sheet.invalidateAutoMergeCache();
@@ -132,7 +132,7 @@ TEST_F(SpreadDelegateTest, ADropTargetIsFramedAndADropMarkerLinesTheRowEdge) {
 }
 
 TEST_F(SpreadDelegateTest, RichTextShowsItsTextNotItsTags) {
-    sheet.column(1)->setSize(200);
+    sheet.editColumn(1)->setSize(200);
     sheet.cell(5, 1)->setValue(Primitive::String(u"x"));
     sheet.cell(5, 1)->setHtml(string_t(u"<b>WW</b>"));
     const QImage image = shown();

@@ -79,12 +79,12 @@ TEST_F(SpreadExcel, LineSizesImportAsPixels) {
 
 TEST_F(SpreadExcel, LineSizesExportInPointsAndCharacters) {
     SpreadObject* s = spread(2, 2);
-    s->sheet().row(0)->setSize(20);
-    s->sheet().column(0)->setSize(80);
-    s->sheet().row(1)->setSize(-1);
-    s->sheet().column(1)->setSize(-1);
-    s->sheet().row(1)->setVisible(false);
-    s->sheet().column(0)->setVisible(false);
+    s->sheet().editRow(0)->setSize(20);
+    s->sheet().editColumn(0)->setSize(80);
+    s->sheet().editRow(1)->setSize(-1);
+    s->sheet().editColumn(1)->setSize(-1);
+    s->sheet().editRow(1)->setVisible(false);
+    s->sheet().editColumn(0)->setVisible(false);
     auto sheet = worksheet();
     s->exportToExcel(*sheet);
     EXPECT_DOUBLE_EQ(sheet->rowHeight(1), 15);
@@ -208,7 +208,7 @@ TEST_F(SpreadExcel, LoadingResetsTheSettingsAndComputesEveryFormula) {
 TEST_F(SpreadExcel, AFailedLoadKeepsTheSheet) {
     SpreadObject* s = spread(2, 2);
     s->sheet().cell(0, 0)->setValue(Primitive::String(string_t(u"kept")));
-    s->sheet().row(0)->setSize(33);
+    s->sheet().editRow(0)->setSize(33);
     auto sheet = worksheet();
     sheet->setCellData(3, 3, QVariant(1), std::any(ExcelFormat()));
     AlteredWorksheet broken(*sheet);

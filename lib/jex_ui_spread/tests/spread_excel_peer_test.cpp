@@ -46,9 +46,9 @@ TEST_F(SpreadExcelPeer, OpenpyxlReadsWhatTheSheetWrites) {
     sheet.cell(0, 2)->setValue(Primitive::String(string_t(u"text")));
     sheet.cell(1, 0)->setValue(Primitive::Boolean(true));
     sheet.merge(SpreadRange(string_t(u"A2:B2")));
-    sheet.row(2)->setVisible(false);
-    sheet.row(0)->setSize(20);
-    sheet.column(0)->setSize(80);
+    sheet.editRow(2)->setVisible(false);
+    sheet.editRow(0)->setSize(20);
+    sheet.editColumn(0)->setSize(80);
     auto styled = SpreadStyleObject::createObject(context(), constants::Text, symbol_t());
     styled->style().setNumberFormat(string_t(u"[赤]0.00"));
     styled->style().setRotation(-45);
@@ -168,7 +168,7 @@ TEST_F(SpreadExcelPeer, ASheetComesBackFromTheFileAsItWent) {
     sheet.cell(0, 2)->setValue(Primitive::String(string_t(u"text")));
     sheet.cell(1, 2)->setValue(Primitive::Number(0.25));
     sheet.merge(SpreadRange(string_t(u"A2:B3")));
-    sheet.row(3)->setVisible(false);
+    sheet.editRow(3)->setVisible(false);
     auto styled = SpreadStyleObject::createObject(context(), constants::Text, symbol_t());
     styled->style().setNumberFormat(string_t(u"[赤]!a0"));
     styled->style().setRotation(-45);

@@ -89,7 +89,7 @@ TEST_F(SpreadLines, LinesNeverSetAndLinesPastTheSheetReadTheDefaults) {
 // it reads -1, is drawn at the sheet's default width and stays unsized through save and load.
 TEST_F(SpreadLines, AColumnLoadedWithoutASizeReadsMinusOneAndShowsTheDefault) {
     SpreadObject* s = sheet(3, 3, "defaultColumnWidth = 64;");
-    s->sheet().column(1)->setTitle(string_t(u"t"));
+    s->sheet().editColumn(1)->setTitle(string_t(u"t"));
     QByteArray bytes;
     s->sheet().saveXml(SpreadRange(), bytes);
     QDomDocument document;
@@ -177,7 +177,7 @@ TEST_P(SpreadHideActive, HidingTheActiveColumnMovesTheActiveCell) {
     s->sheet().setSelectedRanges(SpreadRangeArray(SpreadRange(1, 2, 6, 5)));
     s->sheet().setActiveCellIndex(SpreadIndex(3, 3));
     for (std::int64_t c : GetParam().hiddenBefore)
-        s->sheet().column(c - 1)->setVisible(false);
+        s->sheet().editColumn(c - 1)->setVisible(false);
     run("s.columns(3).visible = false;\n");
     EXPECT_FALSE(s->sheet().column(2)->visible());
     EXPECT_EQ(s->sheet().activeCellIndex(), SpreadIndex(3, GetParam().expectedColumn));
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SpreadLines, ShowingALineNeverMovesTheActiveCell) {
     SpreadObject* s = sheet(6, 6);
     s->sheet().setActiveCellIndex(SpreadIndex(4, 2));
-    s->sheet().row(3)->setVisible(false);
+    s->sheet().editRow(3)->setVisible(false);
     run("s.rows(4).visible = true; s.rows(2).visible = false;\n");
     EXPECT_EQ(s->sheet().activeCellIndex(), SpreadIndex(4, 2));
     run("s.rows(4).visible = false;\n");

@@ -53,7 +53,7 @@ TEST_F(SpreadModelTest, ACellWithoutARecordShowsNothingInItsStylesColours) {
     EXPECT_FALSE(at(2, 2, Qt::DisplayRole).isValid());
     EXPECT_EQ(brush(2, 2, Qt::BackgroundRole), QColor(255, 255, 255));
     EXPECT_EQ(brush(2, 2, Qt::ForegroundRole), QColor(0, 0, 0));
-    sheet.row(2)->setStyle(held([](SpreadStyle& s) {
+    sheet.editRow(2)->setStyle(held([](SpreadStyle& s) {
         s.setPatternType(1);
         s.setPatternBgColor(SpreadThemeColor(QColor(10, 20, 30)));
         s.setFontColor(SpreadThemeColor(QColor(200, 0, 0)));
@@ -133,7 +133,7 @@ TEST_F(SpreadModelTest, LockedColoursApplyOnAProtectedSheet) {
 TEST_F(SpreadModelTest, HeaderTitlesComeFromTheLinesAndTheAutomaticText) {
     sheet.columnHeader().setAutoText(2);
     sheet.rowHeader().setAutoText(1);
-    sheet.row(3)->setTitle(u"Total");
+    sheet.editRow(3)->setTitle(u"Total");
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("C"));
     EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), QStringLiteral("3"));
     EXPECT_EQ(model.headerData(3, Qt::Vertical).toString(), QStringLiteral("Total"));

@@ -43,12 +43,12 @@ TEST_F(SpreadAutoFit, AColumnTakesItsWidestContentPlusOne) {
         std::int64_t expected;
     } cases[] = {{-1, longer.width() + 1}, {40, 40}, {1000, longer.width() + 1}};
     for (const auto& c : cases) {
-        s->sheet().column(1)->setSize(72);
+        s->sheet().editColumn(1)->setSize(72);
         s->autoFitColumnWidth(1, c.maxWidth, 10);
         EXPECT_EQ(s->sheet().column(1)->size(), c.expected) << c.maxWidth;
         EXPECT_EQ(s->view()->columnWidth(1), int(c.expected)) << "the view follows";
     }
-    s->sheet().column(2)->setSize(33);
+    s->sheet().editColumn(2)->setSize(33);
     s->autoFitColumnWidth(2, -1, 10);
     EXPECT_EQ(s->sheet().column(2)->size(), 33) << "an empty column keeps its width";
 }
@@ -56,7 +56,7 @@ TEST_F(SpreadAutoFit, AColumnTakesItsWidestContentPlusOne) {
 TEST_F(SpreadAutoFit, ARowTakesItsTallestContentButAtLeastTheDefault) {
     SpreadObject* s = sheet();
     ASSERT_NE(s, nullptr);
-    s->sheet().row(1)->setSize(60);
+    s->sheet().editRow(1)->setSize(60);
     s->autoFitRowHeight(1, -1, 10);
     EXPECT_EQ(s->sheet().row(1)->size(), s->sheet().defaultRowHeight()) << "an empty row";
     QSize empty;
@@ -69,7 +69,7 @@ TEST_F(SpreadAutoFit, UndoRestoresTheFittedWidth) {
     SpreadObject* s = sheet();
     ASSERT_NE(s, nullptr);
     s->sheet().cell(1, 0)->setValue(Primitive::String(u"a text wider than thirty pixels"));
-    s->sheet().column(0)->setSize(30);
+    s->sheet().editColumn(0)->setSize(30);
     s->autoFitColumnWidth(0, -1, 10);
     ASSERT_NE(s->sheet().column(0)->size(), 30);
     std::set<SpreadIndex> changed;

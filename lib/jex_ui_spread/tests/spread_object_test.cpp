@@ -266,7 +266,7 @@ TEST_F(SpreadObjects, TheSettingsReachTheWholeView) {
     ASSERT_NE(s, nullptr);
     JEXSpreadView* view = s->view();
     s->setCursorColor(40);
-    s->sheet().row(2)->setSize(40);
+    s->sheet().editRow(2)->setSize(40);
     s->regSyncUpdateRowHeight();
     base().show();
     QCoreApplication::processEvents();
@@ -293,7 +293,7 @@ TEST_F(SpreadObjects, TheSettingsReachTheWholeView) {
     }
     EXPECT_EQ(view->pane(JEXSpreadView::LeftPane)->rowHeight(2), 40);
     EXPECT_EQ(view->pane(JEXSpreadView::TopPane)->verticalHeader()->styleSheet(), view->verticalHeader()->styleSheet());
-    s->sheet().row(2)->setSize(30);
+    s->sheet().editRow(2)->setSize(30);
     s->regSyncUpdateRowHeight();
     run("s.lockRows = 0;\n");
     QCoreApplication::processEvents();
@@ -334,7 +334,7 @@ TEST_F(SpreadObjects, AClonedSheetKeepsItsStylesAfterTheSourceIsGone) {
         return SpreadStyleObject::CStrongRef(*s, style);
     };
     s->sheet().cell(1, 1)->setStyle(styled(3));
-    s->sheet().row(2)->setStyle(styled(4));
+    s->sheet().editRow(2)->setStyle(styled(4));
     Reference::Local<SpreadObject> clone = s->clone().cast<SpreadObject>();
     ASSERT_TRUE(clone);
     const SpreadSheet& copy = std::as_const(*clone).sheet();

@@ -79,7 +79,7 @@ TEST_F(SpreadCopies, ColumnsCopiedToTheLastColumnAreCutThere) {
     s->sheet().cell(0, 2)->setValue(Primitive::Integer(4));
     s->sheet().setFormula(0, 0, string_t(u"$C$1*2"));
     s->sheet().cell(1, 0)->setStyle(styled(*s, 3));
-    s->sheet().column(0)->setStyle(styled(*s, 5));
+    s->sheet().editColumn(0)->setStyle(styled(*s, 5));
     s->sheet().cell(0, 1)->setValue(Primitive::Integer(9));
     ASSERT_TRUE(s->copyColumns(0, 1, 9, 1));
     EXPECT_TRUE(s->sheet().cellRef(0, 9)->isFormula());

@@ -133,8 +133,8 @@ TEST_F(SpreadRangeBorders, TheFirstAndLastUsableCellsSkipHiddenLinesAndLockedCel
     EXPECT_EQ(run("var r = s.range(\"B2:D4\"); var f = r.getFirstValidCell(); var l = r.getLastValidCell();\n"
                   "out.report(f.row, f.column, l.row, l.column);"),
               (std::vector<std::string>{"2 2 4 4"}));
-    model.row(1)->setVisible(false);
-    model.column(3)->setVisible(false);
+    model.editRow(1)->setVisible(false);
+    model.editColumn(3)->setVisible(false);
     EXPECT_EQ(run("var r = s.range(\"B2:D4\"); var f = r.getFirstValidCell(); var l = r.getLastValidCell();\n"
                   "out.report(f.row, f.column, l.row, l.column, s.range(\"A2:H2\").getFirstValidCell());"),
               (std::vector<std::string>{"3 2 4 3 null"}));

@@ -97,7 +97,7 @@ TEST(SpreadRangeXml, RecordsThatHoldNothingLeaveOnlyTheirSpace) {
     // A row equal to a fresh record is left out, unless a header span begins there.
     SpreadSheet lines = sized(3, 1);
     for (std::int64_t r = 0; r < 3; ++r)
-        *lines.row(r) = SpreadLine();
+        *lines.editRow(r) = SpreadLine();
     const QString plain = body(lines, SpreadRange::fromRows(1, 3));
     EXPECT_TRUE(plain.contains(QStringLiteral("</default>   </rows>"))) << plain.toStdString();
     ASSERT_TRUE(lines.rowHeader().merges().insert(1, 2));
@@ -184,10 +184,10 @@ protected:
         sheet.cell(3, 0)->setStyle(SpreadStyleObject::CStrongRef(owner(), box));
         sheet.cell(3, 0)->setErrorType(constants::ERROR_DIV0);
         EXPECT_TRUE(sheet.merge(SpreadRange(3, 1, 3, 2)));
-        sheet.row(2)->setSize(40);
-        sheet.row(3)->setVisible(false);
+        sheet.editRow(2)->setSize(40);
+        sheet.editRow(3)->setVisible(false);
         const Reference::Local<SpreadStyleObject> label = style(constants::Label);
-        sheet.row(1)->setStyle(SpreadStyleObject::CStrongRef(owner(), label));
+        sheet.editRow(1)->setStyle(SpreadStyleObject::CStrongRef(owner(), label));
         EXPECT_TRUE(sheet.rowHeader().merges().insert(1, 2));
         return sheet;
     }
@@ -227,7 +227,7 @@ TEST_F(SpreadRangeXmlInActor, APasteElsewhereReBasesItsFormulas) {
     EXPECT_EQ(sheet.cellRef(1, 0)->affectTo(), std::set<SpreadIndex>{SpreadIndex(4, 3)});
     EXPECT_EQ(sheet.cellRef(0, 1)->affectTo(), (std::set<SpreadIndex>{SpreadIndex(3, 3), SpreadIndex(4, 3)}));
 
-    sheet.row(2)->setSize(33);
+    sheet.editRow(2)->setSize(33);
     ASSERT_TRUE(sheet.rowHeader().merges().insert(2, 3));
     const SpreadSheet::LoadResult rows =
         paste(sheet, copyBuffer(sheet, SpreadRange::fromRows(3, 4)), SpreadRange(7, 2));

@@ -79,7 +79,7 @@ TEST_F(SpreadLookupSheet, TheUsedRangeEnclosesEveryCellWithData) {
     SpreadObject* s = sheet("maxRows = 8; maxColumns = 6;");
     s->sheet().cell(1, 3)->setValue(Primitive::Integer(1));
     s->sheet().cell(4, 1)->setValue(Primitive::String(string_t(u"x")));
-    s->sheet().row(4)->setVisible(false);
+    s->sheet().editRow(4)->setVisible(false);
     EXPECT_EQ(run("var r = s.getUsedRange();\n" + kShown),
               std::vector<std::string>{"<JEX::Common::Spread::SpreadRange> 2 2 4 3"});
 }
@@ -87,9 +87,9 @@ TEST_F(SpreadLookupSheet, TheUsedRangeEnclosesEveryCellWithData) {
 // Ids compare exactly, letter case included; the first line with the id wins.
 TEST_F(SpreadLookupSheet, LinesAreFoundByTheirExactId) {
     SpreadObject* s = sheet("maxRows = 5; maxColumns = 5;");
-    s->sheet().column(2)->setId(string_t(u"ID"));
-    s->sheet().column(4)->setId(string_t(u"ID"));
-    s->sheet().row(3)->setId(string_t(u"total"));
+    s->sheet().editColumn(2)->setId(string_t(u"ID"));
+    s->sheet().editColumn(4)->setId(string_t(u"ID"));
+    s->sheet().editRow(3)->setId(string_t(u"total"));
     EXPECT_EQ(run("out.report(s.getColumnFromID(\"id\"), s.getRowFromID(\"Total\"));\n"
                   "var r = s.getColumnFromID(\"ID\"); out.report(r, r.column, r.columnsCount, r.rowsCount);\n"
                   "r = s.getRowFromID(\"total\"); out.report(r, r.row, r.rowsCount, r.columnsCount);\n"),
@@ -101,8 +101,8 @@ TEST_F(SpreadLookupSheet, LinesAreFoundByTheirExactId) {
 // a label or locked (on a protected sheet) is too, while a position without a cell is taken.
 TEST_F(SpreadLookupSheet, ValidCellsSkipHiddenLinesLabelsAndLockedCells) {
     SpreadObject* s = sheet("maxRows = 4; maxColumns = 4; protect = true;");
-    s->sheet().row(0)->setVisible(false);
-    s->sheet().column(3)->setSize(0);
+    s->sheet().editRow(0)->setVisible(false);
+    s->sheet().editColumn(3)->setSize(0);
     const std::string both = "var a = s.getFirstValidCell(); var b = s.getLastValidCell();\n"
                              "out.report(a.row, a.column, b.row, b.column);\n";
     EXPECT_EQ(run(both), std::vector<std::string>{"2 1 4 3"});
@@ -129,7 +129,7 @@ TEST_F(SpreadLookupSheet, TheLastDisplayedCellIsAtTheViewportsCorner) {
               std::vector<std::string>{"<JEX::Common::Spread::SpreadCell> " + std::to_string(row + 1) + " " +
                                        std::to_string(column + 1)});
     run("s.maxRows = 3; s.maxColumns = 2;\n");
-    s->sheet().row(2)->setVisible(false);
+    s->sheet().editRow(2)->setVisible(false);
     EXPECT_EQ(run("var r = s.getLastDisplayedCell(); out.report(r.row, r.column);\n"),
               std::vector<std::string>{"2 2"});
     run("s.maxRows = 0;\n");

@@ -150,8 +150,8 @@ TEST_F(SharedStyles, ARowStyleChangedUnderCellsWithAndWithoutTheirOwn) {
         s.setNumberFormat(u"0");
     };
     const Reference::Local<SpreadStyleObject> row3 = make(rowLook);
-    sheet.row(3)->setStyle(hold(row3));
-    sheet.row(5)->setStyle(hold(make(rowLook)));
+    sheet.editRow(3)->setStyle(hold(row3));
+    sheet.editRow(5)->setStyle(hold(make(rowLook)));
     const auto ownLook = [](SpreadStyle& s) { s.setHorizontalAlignment(3); };
     sheet.setCellStyle(3, 1, hold(make(ownLook)));
     sheet.setCellStyle(3, 3, hold(make(ownLook)));
@@ -176,8 +176,8 @@ TEST_F(SharedStyles, ARowStyleChangedUnderCellsWithAndWithoutTheirOwn) {
 
 // Lines inserted and deleted move the layers; no cached style of the old places survives.
 TEST_F(SharedStyles, InsertedAndDeletedLinesLeaveNoStaleStyle) {
-    sheet.row(4)->setStyle(hold(make([](SpreadStyle& s) { s.setHorizontalAlignment(2); })));
-    sheet.column(6)->setStyle(hold(make([](SpreadStyle& s) { s.setVerticalAlignment(3); })));
+    sheet.editRow(4)->setStyle(hold(make([](SpreadStyle& s) { s.setHorizontalAlignment(2); })));
+    sheet.editColumn(6)->setStyle(hold(make([](SpreadStyle& s) { s.setVerticalAlignment(3); })));
     // A strong top border also draws the bottom edge of the cell above.
     sheet.setCellStyle(5, 5, hold(make([](SpreadStyle& s) { s.setTopBorderIndex(5); })));
     const auto walk = [this] {
@@ -223,7 +223,7 @@ TEST_F(SharedStyles, InsertedAndDeletedLinesLeaveNoStaleStyle) {
 TEST_F(SharedStyles, ASheetWithSharedStylesIsWrittenAndReadBackTheSame) {
     SpreadSheet styled = sized(6, 5);
     for (std::int64_t r = 0; r < 6; ++r) {
-        styled.row(r)->setStyle(hold(make([r](SpreadStyle& s) { s.setHorizontalAlignment(r % 2 + 1); })));
+        styled.editRow(r)->setStyle(hold(make([r](SpreadStyle& s) { s.setHorizontalAlignment(r % 2 + 1); })));
         for (std::int64_t c = 0; c < 5; ++c) {
             styled.cell(r, c)->setValue(Primitive::Integer(r * 10 + c));
             if ((r + c) % 2 == 0) {

@@ -188,9 +188,9 @@ TEST(SpreadSheetSort, AHiddenRowStaysAndWholeRowsCarryTheirLines) {
     const int values[] = {4, 3, 2, 1};
     for (std::int64_t r = 0; r < 4; ++r) {
         sheet.cell(r, 0)->setValue(Primitive::Integer(values[r]));
-        sheet.row(r)->setSize(20 + r);
+        sheet.editRow(r)->setSize(20 + r);
     }
-    sheet.row(1)->setVisible(false);
+    sheet.editRow(1)->setVisible(false);
     sheet.sort(SpreadRange::fromRows(1, 4), constants::SORTBY_ROW, {{0, constants::SORTORDER_ASCENDING}}, UNDOPUSH_NONE);
     EXPECT_EQ(column(sheet, 0, 4), (std::vector<Primitive>{Primitive::Integer(1), Primitive::Integer(3),
                                                            Primitive::Integer(2), Primitive::Integer(4)}));
@@ -392,7 +392,7 @@ TEST(SpreadSheetUndo, SizesAndTheSortIndicatorExchange) {
     SpreadSheet sheet = sized(3, 3);
     sheet.undoBuffer().pushRowHeight(UNDOPUSH_RECORD, sheet, 0, 2);
     sheet.undoBuffer().pushSortIndicator(UNDOPUSH_RECORD | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION, sheet);
-    sheet.row(1)->setSize(40);
+    sheet.editRow(1)->setSize(40);
     sheet.setLastSortIndex(2);
     sheet.setLastSortOrder(constants::SORTORDER_DESCENDING);
     std::set<SpreadIndex> changed;

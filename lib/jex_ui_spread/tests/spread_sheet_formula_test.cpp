@@ -476,7 +476,7 @@ TEST(SpreadSheetLines, BoundsSizesLinesAndLocks) {
     EXPECT_FALSE(sheet.undoBuffer().canUndo());
 
     sheet.cell(0, 0)->setValue(Primitive::Integer(1));
-    sheet.row(0)->setSize(40);
+    sheet.editRow(0)->setSize(40);
     ASSERT_TRUE(sheet.insertRows(0, 2, scratch, UNDOPUSH_RECORD));
     EXPECT_EQ(sheet.maxRows(), 12);
     EXPECT_EQ(sheet.row(0)->size(), sheet.defaultRowHeight());
@@ -499,7 +499,7 @@ TEST(SpreadSheetLines, BoundsSizesLinesAndLocks) {
 
     // A new column's cells take the lock default of their row.
     SpreadSheet locks = sized(3, 3);
-    locks.row(1)->setDefaultLockValue(true);
+    locks.editRow(1)->setDefaultLockValue(true);
     locks.cell(1, 2)->setValue(Primitive::Integer(5));
     locks.cell(0, 2)->setValue(Primitive::Integer(6));
     ASSERT_TRUE(locks.insertColumns(1, 1, scratch, UNDOPUSH_NONE));
@@ -574,7 +574,7 @@ TEST(SpreadSheetLines, UndoAndRedoRoundTripInsertionsAndDeletions) {
         SpreadSheet sheet = sized(10, 5);
         for (std::int64_t r = 0; r < 10; ++r) {
             sheet.cell(r, 0)->setValue(Primitive::Integer(r));
-            sheet.row(r)->setSize(20 + r);
+            sheet.editRow(r)->setSize(20 + r);
         }
         put(sheet, u"B10", u"SUM(A1:A9)");
         put(sheet, u"C4", u"A4*2");
@@ -673,7 +673,7 @@ SpreadSheet numberedRows(std::int64_t rows, std::int64_t columns) {
     SpreadSheet sheet = sized(rows, columns);
     for (std::int64_t r = 0; r < rows; ++r) {
         sheet.cell(r, 0)->setValue(Primitive::Integer(r));
-        sheet.row(r)->setSize(30 + r);
+        sheet.editRow(r)->setSize(30 + r);
     }
     return sheet;
 }

@@ -52,7 +52,7 @@ TEST_F(SpreadSheetStyles, NoLayerGivesTheFallbacks) {
 }
 
 TEST_F(SpreadSheetStyles, TheCellsOwnLayerBeatsItsRowAndTheDefault) {
-    sheet.row(2)->setStyle(held([](SpreadStyle& s) { s.setHorizontalAlignment(2); }));
+    sheet.editRow(2)->setStyle(held([](SpreadStyle& s) { s.setHorizontalAlignment(2); }));
     sheet.setDefaultStyle(held([](SpreadStyle& s) {
         s.setNumberFormat(u"0.00");
         s.setHorizontalAlignment(1);
@@ -79,8 +79,8 @@ TEST_F(SpreadSheetStyles, AStyleSetThroughTheSheetIsSeenAtOnce) {
 }
 
 TEST_F(SpreadSheetStyles, InputModeTravelsWithItsExpression) {
-    sheet.row(1)->setStyle(held([](SpreadStyle& s) { s.setInputMode(QRegularExpression(QStringLiteral("[0-9]+"))); }));
-    sheet.column(1)->setStyle(held([](SpreadStyle& s) { s.setInputMode(3); }));
+    sheet.editRow(1)->setStyle(held([](SpreadStyle& s) { s.setInputMode(QRegularExpression(QStringLiteral("[0-9]+"))); }));
+    sheet.editColumn(1)->setStyle(held([](SpreadStyle& s) { s.setInputMode(3); }));
     const SpreadStyle& style = sheet.cellStyle(1, 1);
     EXPECT_EQ(style.inputMode, INPUTMODE_REGEX);
     EXPECT_EQ(style.inputModeRegex.pattern(), QStringLiteral("[0-9]+"));
@@ -143,13 +143,13 @@ TEST_F(SpreadSheetStyles, TheDefaultStylesBottomBorderIsEveryCellsTopBorder) {
 // Past a hidden row the next visible one is the neighbour.
 TEST_F(SpreadSheetStyles, NeighboursAreTheNearestVisibleLines) {
     styleCell(2, 2, [](SpreadStyle& s) { s.setBottomBorderIndex(6); });
-    sheet.row(3)->setVisible(false);
+    sheet.editRow(3)->setVisible(false);
     EXPECT_EQ(sheet.cellStyle(4, 2).topBorderIndex, 6);
 }
 
 TEST_F(SpreadSheetStyles, AMergedCellShowsItsAnchorsOwnStyle) {
     styleCell(1, 1, [](SpreadStyle& s) { s.setCellType(constants::ComboBox); });
-    sheet.row(2)->setStyle(held([](SpreadStyle& s) { s.setIndent(4); }));
+    sheet.editRow(2)->setStyle(held([](SpreadStyle& s) { s.setIndent(4); }));
     ASSERT_TRUE(sheet.merge(SpreadRange(2, 2, 3, 3)));
     EXPECT_EQ(sheet.cellStyle(2, 2).cellType, constants::ComboBox);
     EXPECT_EQ(sheet.cellStyle(2, 2).indent, 4);
@@ -159,11 +159,11 @@ TEST_F(SpreadSheetStyles, AMergedCellShowsItsAnchorsOwnStyle) {
 
 TEST_F(SpreadSheetStyles, TheCellTypeLookUpReadsFiveLayers) {
     EXPECT_EQ(sheet.cellStyleCellType(0, 0), constants::Text);
-    sheet.column(0)->setStyle(held([](SpreadStyle& s) {
+    sheet.editColumn(0)->setStyle(held([](SpreadStyle& s) {
         s.setCellType(constants::CheckBox);
         s.setSubType(symbol_t(string_t(u"Big")));
     }));
-    sheet.row(0)->setStyle(held([](SpreadStyle& s) { s.setCellType(constants::Button); }));
+    sheet.editRow(0)->setStyle(held([](SpreadStyle& s) { s.setCellType(constants::Button); }));
     constants::CellType type = constants::None;
     symbol_t subType;
     sheet.cellStyleCellTypeSubType(0, 0, type, subType);
@@ -214,8 +214,8 @@ TEST_F(SpreadSheetStyles, TheCacheKeepsTheMostRecentHundredThousand) {
 TEST_F(SpreadSheetStyles, LockedAndLabelCellsRefuseEditsOnAProtectedSheet) {
     styleCell(0, 0, [](SpreadStyle& s) { s.setCellType(constants::Label); });
     sheet.cell(1, 1)->setLock(true);
-    sheet.column(3)->setLock(true);
-    sheet.row(5)->setLock(true);
+    sheet.editColumn(3)->setLock(true);
+    sheet.editRow(5)->setLock(true);
     EXPECT_TRUE(sheet.isLocked(0, 0, true));
     EXPECT_FALSE(sheet.isLocked(0, 0, false));
     EXPECT_FALSE(sheet.isLocked(1, 1, false)) << "locks count on a protected sheet only";
@@ -281,7 +281,7 @@ TEST_F(SpreadSheetStyles, ALineSharesItsStyleWithACopyUntilChangeStrongHolder) {
 
 // In an automatically merged area the borders come from the area's anchor cell, not the cell's own.
 TEST_F(SpreadSheetStyles, AnAutomaticMergeAnchorGivesTheBorders) {
-    sheet.column(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
+    sheet.editColumn(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
     for (std::int64_t r = 0; r < 3; ++r)
         sheet.cell(r, 0)->setValue(Primitive::Integer(1));
     styleCell(0, 0, [](SpreadStyle& s) { s.setLeftBorderIndex(5); });

@@ -148,11 +148,11 @@ TEST(SpreadSheetStorage, NewCellsTakeTheirLinesLockDefault) {
     SpreadSheet sheet;
     sheet.setMaxRows(2);
     sheet.setMaxColumns(1);
-    sheet.row(0)->setDefaultLockValue(true);
+    sheet.editRow(0)->setDefaultLockValue(true);
     sheet.setMaxColumns(3);
     EXPECT_TRUE(std::as_const(sheet).cellRef(0, 2)->lock());
     EXPECT_TRUE(sheet.cell(0, 1)->lock());
-    sheet.column(2)->setDefaultLockValue(true);
+    sheet.editColumn(2)->setDefaultLockValue(true);
     sheet.setMaxRows(4);
     EXPECT_TRUE(std::as_const(sheet).cellRef(3, 2)->lock());
     EXPECT_FALSE(std::as_const(sheet).cellRef(3, 1)->lock());
@@ -192,8 +192,8 @@ TEST(SpreadSheetStorage, DataExtentsSkipHiddenLinesOnRequest) {
     sheet.cell(1, 4)->setValue(Primitive::Integer(1));
     sheet.cell(4, 1)->setValue(Primitive::Integer(2));
     sheet.cell(5, 5)->setValue(Primitive::String(u"")); // empty text is no data
-    sheet.row(4)->setVisible(false);
-    sheet.column(4)->setVisible(false);
+    sheet.editRow(4)->setVisible(false);
+    sheet.editColumn(4)->setVisible(false);
     EXPECT_EQ(sheet.lastDataRow(false), 4);
     EXPECT_EQ(sheet.lastDataRow(true), 1);
     EXPECT_EQ(sheet.firstDataColumn(false), 1);
@@ -244,8 +244,8 @@ TEST(SpreadSheetSettings, VisibleLinesAndShrinking) {
     SpreadSheet sheet;
     sheet.setMaxRows(6);
     sheet.setMaxColumns(3);
-    sheet.row(2)->setVisible(false);
-    sheet.row(3)->setSize(0);
+    sheet.editRow(2)->setVisible(false);
+    sheet.editRow(3)->setSize(0);
     EXPECT_EQ(sheet.visibleUpperRow(0), -1);
     EXPECT_EQ(sheet.visibleUpperRow(4), 1);
     EXPECT_EQ(sheet.visibleLowerRow(1), 4);
@@ -254,7 +254,7 @@ TEST(SpreadSheetSettings, VisibleLinesAndShrinking) {
     EXPECT_FALSE(sheet.isVisibleRow(3));
     EXPECT_EQ(sheet.shrinkRowUpperSide(2), 4);
     EXPECT_EQ(sheet.shrinkRowLowerSide(3), 1);
-    sheet.column(0)->setVisible(false);
+    sheet.editColumn(0)->setVisible(false);
     EXPECT_EQ(sheet.visibleLeftColumn(1), -1);
     EXPECT_EQ(sheet.shrinkColumnLeftSide(0), 1);
 }
@@ -356,7 +356,7 @@ protected:
 };
 
 TEST_F(SpreadSheetMerges, ThreeEqualNumbersInAMergingColumnAreOneArea) {
-    sheet.column(1)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
+    sheet.editColumn(1)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
     for (std::int64_t r = 1; r <= 3; ++r)
         put(r, 1, Primitive::Integer(4));
     put(4, 1, Primitive::Number(4)); // a number 4.0 is not the integer 4
@@ -376,8 +376,8 @@ TEST_F(SpreadSheetMerges, ThreeEqualNumbersInAMergingColumnAreOneArea) {
 }
 
 TEST_F(SpreadSheetMerges, EmptyTextsVoidAndNullNeverMerge) {
-    sheet.column(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
-    sheet.row(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
+    sheet.editColumn(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
+    sheet.editRow(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
     put(0, 0, Primitive::String(u""));
     put(1, 0, Primitive::String(u""));
     put(0, 1, Primitive::String(u""));
@@ -390,8 +390,8 @@ TEST_F(SpreadSheetMerges, EmptyTextsVoidAndNullNeverMerge) {
 }
 
 TEST_F(SpreadSheetMerges, ARestrictedColumnFollowsTheAreaOnItsLeft) {
-    sheet.column(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
-    sheet.column(1)->setAutoMerge(constants::AUTOMERGE_RESTRICTED);
+    sheet.editColumn(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
+    sheet.editColumn(1)->setAutoMerge(constants::AUTOMERGE_RESTRICTED);
     put(0, 0, Primitive::String(u"A"));
     put(1, 0, Primitive::String(u"A"));
     put(2, 0, Primitive::String(u"B"));
@@ -400,7 +400,7 @@ TEST_F(SpreadSheetMerges, ARestrictedColumnFollowsTheAreaOnItsLeft) {
     EXPECT_EQ(area(0, 1), SpreadRange(1, 2, 2, 2));
     EXPECT_EQ(area(2, 1), SpreadRange(3, 2, 3, 2));
     // Restricted in the first column behaves as always.
-    sheet.column(0)->setAutoMerge(constants::AUTOMERGE_RESTRICTED);
+    sheet.editColumn(0)->setAutoMerge(constants::AUTOMERGE_RESTRICTED);
     sheet.invalidateAutoMergeCache();
     EXPECT_EQ(area(0, 0), SpreadRange(1, 1, 2, 1));
 }

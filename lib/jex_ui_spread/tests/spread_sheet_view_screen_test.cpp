@@ -43,8 +43,8 @@ protected:
         useSpreadScreenStyle();
         sheet.setMaxRows(12);
         sheet.setMaxColumns(6);
-        sheet.column(5)->setSize(30);
-        sheet.row(9)->setSize(100);
+        sheet.editColumn(5)->setSize(30);
+        sheet.editRow(9)->setSize(100);
         for (auto [r, c] : {std::pair{3, 1}, {3, 2}, {4, 1}, {4, 2}})
             put(r, c, Primitive::String(u""), [](SpreadStyle& s) {
                 s.setPatternType(1);

@@ -21,8 +21,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,8 +113,8 @@ protected:
         sheet.cell(1, 0)->setValue(Primitive::Integer(-7));
         sheet.setFormula(1, 1, string_t(u"R1C2*2"));
         EXPECT_TRUE(sheet.merge(SpreadRange(4, 2, 5, 3)));
-        sheet.row(2)->setSize(40);
-        sheet.column(3)->setVisible(false);
+        sheet.editRow(2)->setSize(40);
+        sheet.editColumn(3)->setVisible(false);
         sheet.setImage(7, filledPixmap(3, 2, QColor(10, 20, 30)));
         sheet.setImage(2, filledPixmap(1, 1, QColor(200, 0, 0)));
         sheet.setTheme(QByteArray("theme\0data", 10));
@@ -209,6 +212,65 @@ TEST_F(SpreadSheetXml, ALoadGrowsTheSheetButNeverShrinksIt) {
     EXPECT_EQ(target.cellRef(99, 19)->value(), Primitive::Integer(1));
     // The old content went with the clearing.
     EXPECT_FALSE(target.isMaterialised(150, 5));
+}
+
+// The bytes the heap holds in use, large blocks (mapped each of its own) included.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A document may declare up to the sheet's million rows (and more, cut to them) with a handful of
+// cells: the load costs what those cells and the lines that hold anything of their own cost, not
+// the rows declared; every other line reads as the document's fresh one.
+TEST_F(SpreadSheetXml, ALoadCostsTheLinesThatHoldSomethingNotTheRowsDeclared) {
+    const struct {
+        const char* declared;
+        const char* body;
+    } cases[] = {
+        {"7000000", ""},
+        {"1048576", ""},
+        {"1048576", "<rows><row pos=\"3\"><size>40</size></row><row pos=\"1048576\"><visible>false</visible></row></rows>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        SpreadSheet sheet = sized(0, 0);
+        const std::size_t before = heapInUse();
+        ASSERT_TRUE(load(sheet, QStringLiteral("<maxRows>%1</maxRows><maxColumns>5</maxColumns>"
+                                               "<defaultRowHeight>30</defaultRowHeight>%2<cells>"
+                                               "<cellLine><cell pos=\"A1\"><value type=\"integer\">1</value></cell></cellLine>"
+                                               "<cellLine><cell pos=\"E1048000\"><value type=\"string\">x</value></cell>"
+                                               "</cellLine>"
+                                               "</cells>")
+                                    .arg(QLatin1String(c.declared), QLatin1String(c.body))));
+        // A dense store of a million line records alone takes well over a hundred megabytes.
+        EXPECT_LT(heapInUse(), before + 8 * 1024 * 1024);
+        EXPECT_EQ(sheet.maxRows(), SpreadSheet::MAX_ROWS);
+        EXPECT_EQ(sheet.cellRef(0, 0)->value(), Primitive::Integer(1));
+        EXPECT_EQ(sheet.cellRef(1047999, 4)->value(), Primitive::String(u"x"));
+        // Lines are made before the document's default size is read, and a rows group makes
+        // its lines afresh with that size.
+        const bool rowsGiven = *c.body != '\0';
+        EXPECT_EQ(sheet.row(999999)->size(), rowsGiven ? 30 : 25);
+        EXPECT_EQ(sheet.row(2)->size(), rowsGiven ? 40 : 25);
+        EXPECT_EQ(sheet.row(1048575)->visible(), !rowsGiven);
+        EXPECT_EQ(sheet.visibleUpperRow(SpreadSheet::MAX_ROWS), rowsGiven ? 1048574 : 1048575);
+    }
+}
+
+// Lines that the sheet adds take its default of the moment; the lines it had keep theirs.
+TEST_F(SpreadSheetXml, GrowingLinesKeepTheirRecordsWhenTheDefaultChanged) {
+    SpreadSheet sheet = sized(5, 2);
+    sheet.setDefaultRowHeight(40);
+    sheet.setMaxRows(10);
+    EXPECT_EQ(sheet.row(4)->size(), 25);
+    EXPECT_EQ(sheet.row(5)->size(), 40);
+    std::set<SpreadIndex> dependents;
+    ASSERT_TRUE(sheet.insertRows(2, 2, dependents, UNDOPUSH_NONE));
+    EXPECT_EQ(sheet.row(2)->size(), 40);
+    EXPECT_EQ(sheet.row(4)->size(), 25);
+    EXPECT_EQ(sheet.row(6)->size(), 25);
+    EXPECT_EQ(sheet.row(7)->size(), 40);
 }
 
 struct LoadedSetting {

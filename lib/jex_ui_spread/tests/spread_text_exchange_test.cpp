@@ -158,7 +158,7 @@ TEST_F(SpreadText, SavedTitlesAndCheckBoxes) {
         "var box = new SpreadStyleCheckBox(); var three = new SpreadStyleCheckBox(); three.threeState = true;"
         "s.cell(1, 1).style = box; s.cell(1, 2).style = three; s.cell(1, 3).style = three;"
         "s.cell(1, 1).value = 0; s.cell(1, 2).value = 2; s.cell(1, 3).value = 1; s.cell(2, 1).value = 1.5;");
-    sheet->sheet().column(1)->setTitle(string_t(u"Named"));
+    sheet->sheet().editColumn(1)->setTitle(string_t(u"Named"));
     EXPECT_EQ(saved("s.saveText(w, \"\", \";\", \"\", 24);"), ";A;Named;C\n1;;2;1\n2;1.5;;\n");
     EXPECT_EQ(saved("s.saveText(w, \"\", \"\", \"\\r\\n\", 32);"), "0\t2\t1\r\n1.5\t\t\r\n");
 }

@@ -26,9 +26,9 @@ protected:
 TEST_F(SpreadViewBaseTest, LinesTakeTheSheetsSizesAndVisibility) {
     sheet.setMaxRows(6);
     sheet.setMaxColumns(4);
-    sheet.column(1)->setSize(30);
-    sheet.row(2)->setSize(40);
-    sheet.row(3)->setVisible(false);
+    sheet.editColumn(1)->setSize(30);
+    sheet.editRow(2)->setSize(40);
+    sheet.editRow(3)->setVisible(false);
     JEXSpreadViewBase view;
     view.setModel(&model);
     EXPECT_EQ(view.columnWidth(0), 72);
@@ -37,8 +37,8 @@ TEST_F(SpreadViewBaseTest, LinesTakeTheSheetsSizesAndVisibility) {
     EXPECT_EQ(view.rowHeight(2), 40);
     EXPECT_TRUE(view.isRowHidden(3));
     EXPECT_EQ(view.rowViewportPosition(4), 25 + 25 + 40) << "the hidden row takes no room";
-    sheet.row(3)->setVisible(true);
-    sheet.column(1)->setSize(50);
+    sheet.editRow(3)->setVisible(true);
+    sheet.editColumn(1)->setSize(50);
     view.syncLineSizes();
     EXPECT_FALSE(view.isRowHidden(3));
     EXPECT_EQ(view.columnWidth(1), 50);
@@ -64,7 +64,7 @@ TEST_F(SpreadViewBaseTest, ItemPositionsCountWholeNonEmptyLines) {
     EXPECT_EQ(itemsExtent(header, 0, 3), 300);
     EXPECT_EQ(nearestItemPosition(header, 0, 5000), 10) << "past the end: every non-empty section";
     // A hidden column takes no item position; two frozen ones take room from the viewport.
-    sheet.column(1)->setVisible(false);
+    sheet.editColumn(1)->setVisible(false);
     view.syncLineSizes();
     EXPECT_EQ(itemsExtent(header, 0, 2), 200);
     EXPECT_EQ(nearestItemPosition(header, 0, 150), 2);

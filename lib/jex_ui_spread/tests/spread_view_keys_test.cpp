@@ -170,7 +170,7 @@ TEST_F(SpreadViewKeys, TabCyclesInsideASelectedBlockAndKeepsIt) {
 }
 
 TEST_F(SpreadViewKeys, MovesPassHiddenLinesAndEnterMergesAtTheirTopRightCell) {
-    sheet->sheet().column(1)->setVisible(false);
+    sheet->sheet().editColumn(1)->setVisible(false);
     ASSERT_TRUE(sheet->sheet().merge(SpreadRange(2, 3, 3, 4)));
     sheet->regSyncMerge();
     sync();

@@ -35,7 +35,7 @@ protected:
         useSpreadScreenStyle();
         sheet.setMaxRows(5);
         sheet.setMaxColumns(3);
-        sheet.column(2)->setSize(30);
+        sheet.editColumn(2)->setSize(30);
         sheet.cell(1, 1)->setValue(Primitive::String(u"Hi"));
         sheet.cell(1, 1)->setStyle(held([](SpreadStyle& s) {
             s.setPatternType(1);

@@ -40,7 +40,7 @@ TEST_F(SpreadSheetKeys, ControlEndGoesToTheLastFilledRowAndColumn) {
     put(2, 4, u"a");
     put(4, 2, u"b");
     put(5, 1, u"hidden");
-    sheet->sheet().row(4)->setVisible(false);
+    sheet->sheet().editRow(4)->setVisible(false);
     sync();
     sheet->view()->syncLineSizes();
     struct Case {

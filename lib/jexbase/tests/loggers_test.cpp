@@ -213,6 +213,25 @@ TEST_F(LoggersTest, StreamLoggerOnDevice) {
     EXPECT_EQ(written(buffer), "00:00.002'000 D Evt  " + jex::test::threadTagText() + " three\n");
 }
 
+// The log file shows a NUL as the console does, by its sign, in the bare and the formatted
+// line alike: the line the file keeps is the console's.
+TEST_F(LoggersTest, StreamLoggerShowsANulAsTheConsoleDoes) {
+    const QString text = QString::fromUtf16(u"a\0b\0", 4);
+    for (const bool format : {false, true}) {
+        SCOPED_TRACE(format);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        StreamLogger file(buffer, format);
+        file.write(kNow, LogLevel::Info, LogType::App, text, nullptr);
+        QtMessages qt;
+        QDebugLogger(format, {}, false, false).write(kNow, LogLevel::Info, LogType::App, text, nullptr);
+        EXPECT_FALSE(buffer.data().contains('\0'));
+        ASSERT_EQ(qt.messages.size(), 1u);
+        EXPECT_EQ(written(buffer), qt.messages[0].second + QLatin1Char('\n'));
+        EXPECT_TRUE(written(buffer).contains(QString::fromUtf16(u"a\u2400b\u2400"))) << written(buffer).toStdString();
+    }
+}
+
 TEST_F(LoggersTest, StreamLoggerThroughLog) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

@@ -4,8 +4,8 @@
 #include "settings_support.h"
 
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/debug_receiver.h>
+#include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jex_application.h>
 
 #include <gtest/gtest.h>
@@ -19,19 +19,18 @@ namespace jex::test {
 namespace {
 
 TEST(ApplicationDebugReceiver, TheDebugSettingsMakeItListenAndTheActorsDebugged) {
-    SettingsWorld world;
-    world.SetUp();
     quint16 port = 0;
     {
         QTcpServer probe;
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         port = probe.serverPort();
     }
-    {
-        AppSettings settings;
-        settings.setValue(QStringLiteral("settings/debug/enabled"), true);
-        settings.setValue(QStringLiteral("settings/debug/port"), port);
-    }
+    SettingsWorld world({}, {{QStringLiteral("settings/debug/enabled"), QStringLiteral("true")},
+                             {QStringLiteral("settings/debug/port"), QString::number(port)}});
+    world.SetUp();
+    // Read before the application object is made, as the launcher's preparation reads them.
+    EXPECT_EQ(GlobalSettings::get(qname_t::fromString(string_t(u"app.settings.debug_port")), Primitive()),
+              Primitive::Integer(port));
 
     static int argc = 1;
     static char name[] = "norvane";

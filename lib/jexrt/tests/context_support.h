@@ -69,8 +69,10 @@ private:
 // whole test program (the context belongs to the main thread).
 class ContextWorld : public ::testing::Environment {
 public:
-    // The settings file beside the executable (see SettingsWorld); none by default.
-    explicit ContextWorld(QByteArray settingsFile = {}) : mSettings(std::move(settingsFile)) {}
+    // The settings file beside the executable and the user's store (see SettingsWorld); none
+    // by default.
+    explicit ContextWorld(QByteArray settingsFile = {}, SettingsWorld::StoreEntries userStore = {})
+        : mSettings(std::move(settingsFile), std::move(userStore)) {}
     void SetUp() override;
     void TearDown() override;
     static AppContext& app() { return *sApp; }

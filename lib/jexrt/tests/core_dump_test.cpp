@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,67 @@ TEST_F(CoreDump, ExceptionMessageAndLine) {
     context().coreDump(&error, dir());
     EXPECT_EQ(readChunks().at(0).field(3).text(), QStringLiteral("broken pipe"));
     EXPECT_EQ(log.find(LogLevel::Debug, LogType::Runtime, QStringLiteral("Dump : exception => ")).size(), 1u);
+}
+
+// A dump never takes the name of anything the folder holds (another actor's or another
+// process's dump, a link, a folder): it takes the next number past the highest there, and what
+// was there stays as it was.
+TEST(CoreDumpNames, EachDumpKeepsAFileOfItsOwn) {
+    const QString base = AppInfo::appName().shortId.q_str();
+    const struct {
+        std::vector<QString> there;
+        QString made;
+    } cases[] = {
+        {{}, base + QStringLiteral(".core")},
+        {{base + QStringLiteral(".core")}, base + QStringLiteral("-2.core")},
+        {{base + QStringLiteral(".core"), base + QStringLiteral("-2.core")}, base + QStringLiteral("-3.core")},
+        // Numbers go on past the highest, also after the first was removed.
+        {{base + QStringLiteral("-4.core")}, base + QStringLiteral("-5.core")},
+        {{base + QStringLiteral("-x.core"), base + QStringLiteral("-9999999999.core")}, base + QStringLiteral(".core")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const QString& name : c.there) {
+            QFile other(dir.filePath(name));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("another dump");
+        }
+        ShellActor actor;
+        const ActorContextScope scope = actor.context().enter();
+        actor.context().coreDump(nullptr, string_t(dir.path()));
+        QFile made(dir.filePath(c.made));
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(made.readAll().startsWith("CORB"));
+        for (const QString& name : c.there) {
+            QFile other(dir.filePath(name));
+            ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+            EXPECT_EQ(other.readAll(), QByteArray("another dump")) << name.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), int(c.there.size()) + 1);
+    }
+}
+
+// Two actors that fail one after the other in one folder: the second dump goes beside the
+// first, each naming its own file; a link or a folder under the first name is passed over.
+TEST_F(CoreDump, ASecondActorsDumpGoesBesideTheFirst) {
+    ASSERT_TRUE(QFile::link(mDir.filePath(QStringLiteral("nowhere")), dumpPath()));
+    ASSERT_TRUE(QDir(mDir.path()).mkdir(AppInfo::appName().shortId.q_str() + QStringLiteral("-2.core")));
+    context().coreDump(nullptr, dir());
+    ShellActor other;
+    {
+        const ActorContextScope scope = other.context().enter();
+        other.context().coreDump(nullptr, dir());
+    }
+    for (const char* number : {"-3", "-4"}) {
+        const QString path = mDir.filePath(AppInfo::appName().shortId.q_str() + QLatin1String(number) + ".core");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const Bytes stream = streamOf(file.readAll());
+        EXPECT_EQ(ChunkReader(stream).chunks().at(0).field(2).text(), path);
+    }
+    EXPECT_FALSE(QFileInfo::exists(mDir.filePath(QStringLiteral("nowhere"))));
 }
 
 TEST_F(CoreDump, SecondCallWritesAndLogsNothing) {

@@ -4,10 +4,10 @@
 
 #include "actor_support.h"
 #include "context_support.h"
+#include "debug_address_support.h"
 #include "support/log_capture.h"
 #include "widgets_app_support.h"
 
-#include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/runtime/debug_server.h>
 #include <jexrt/runtime/shell.h>
@@ -767,41 +767,19 @@ TEST_F(DebugServerActorTest, OneIdeIsServedAtATime) {
     EXPECT_EQ(eventName(after.login()), QStringLiteral("loginSucceeded"));
 }
 
-// Only this machine reaches the receiver unless the user opens it on purpose.
+// Only this machine reaches the receiver unless the user opens it on purpose
+// (debug_server_remote_test).
 TEST(DebugServerAddress, ListensOnTheLoopbackUnlessRemoteDebuggingIsAllowed) {
-    QHostAddress external;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            external = address;
-    }
-
-    auto reaches = [](const QHostAddress& host, int port) {
-        QTcpSocket socket;
-        QEventLoop loop;
-        QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-        QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-        socket.connectToHost(host, quint16(port));
-        loop.exec();
-        return socket.state() == QAbstractSocket::ConnectedState;
-    };
-
     DebugServer local;
     ASSERT_TRUE(local.listen(0));
     EXPECT_TRUE(reaches(QHostAddress::LocalHost, local.serverPort()));
     if (QNetworkInterface::allAddresses().contains(QHostAddress::LocalHostIPv6)) {
         EXPECT_TRUE(reaches(QHostAddress::LocalHostIPv6, local.serverPort()));
     }
+    const QHostAddress external = externalAddress();
     if (external.isNull())
         GTEST_SKIP() << "this machine has no other address to connect from";
     EXPECT_FALSE(reaches(external, local.serverPort()));
-
-    AppSettings().setValue(QStringLiteral("settings/debug/allow_remote"), true);
-    DebugServer open;
-    const bool listening = open.listen(0);
-    AppSettings().remove(QStringLiteral("settings/debug/allow_remote"));
-    ASSERT_TRUE(listening);
-    EXPECT_TRUE(reaches(external, open.serverPort()));
 }
 
 } // namespace

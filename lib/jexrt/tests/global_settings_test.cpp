@@ -120,6 +120,14 @@ TEST(GlobalSettings, PerUserValuesTakeTheTableTypes) {
 }
 
 TEST(GlobalSettings, PerUserStoreRefusesWhatItDoesNotKeep) {
+    // A value its setting refuses would only be refused at the next start: it is not stored.
+    ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.graphics_driver"), Primitive::Integer(0)));
+    EXPECT_FALSE(GlobalSettings::setPerUserSettings(key(u"app.settings.graphics_driver"), Primitive::Integer(3)));
+    EXPECT_FALSE(GlobalSettings::setPerUserSettings(key(u"app.settings.debug_port"), Primitive::Integer(70000)));
+    EXPECT_FALSE(GlobalSettings::setPerUserSettings(key(u"app.settings.log_level"), Primitive::String(u"loud")));
+    EXPECT_EQ(GlobalSettings::get(key(u"app.settings.graphics_driver"), Primitive()), Primitive::Integer(0));
+    EXPECT_EQ(QSettings(iniFile(), QSettings::IniFormat).value(QStringLiteral("settings/graphics/driver")).toInt(), 0);
+
     EXPECT_FALSE(GlobalSettings::setPerUserSettings(key(u"app.settings.style"), Primitive::String(u"fusion")));
     EXPECT_FALSE(GlobalSettings::setPerUserSettings(key(u"system.platform"), Primitive::String(u"x")));
     EXPECT_EQ(GlobalSettings::get(key(u"app.settings.style"), Primitive()), Primitive::String(u"default"));

@@ -86,7 +86,7 @@ TEST(SettingValues, AValueOfTheSettingsFileIsTakenOrNamedAsWritten) {
         const qname_t key = qname_t::fromString(string_t(u"k"));
         const binary_t line(QByteArray("k = ") + c.written + ";\n");
         level.loadText(QUrl::fromLocalFile(file), line, [&](const qname_t& name, Primitive& value, const string_t& written) {
-            return sv::fits(file, name, value, written.q_str(), Primitive::Integer(1), c.range);
+            return sv::fits(file, name, value, written.q_str(), {Primitive::Type::Integer, c.range}, Primitive::Integer(1));
         });
         const QString said = QLatin1String(c.said);
         EXPECT_EQ(warning(log), said.isEmpty() ? QString() : defaultUsed(file + QStringLiteral(": k = ") + said));
@@ -128,12 +128,13 @@ TEST(SettingValues, AComputedValueIsNamedByItsShortestText) {
         SCOPED_TRACE(c.said);
         LogRecorder log;
         Primitive value = c.value;
-        EXPECT_FALSE(sv::fits(QStringLiteral("f"), qname_t::fromString(string_t(u"k")), value, {}, Primitive::Integer(1),
-                              c.range));
+        EXPECT_FALSE(sv::fits(QStringLiteral("f"), qname_t::fromString(string_t(u"k")), value, {},
+                              {Primitive::Type::Integer, c.range}, Primitive::Integer(1)));
         EXPECT_EQ(warning(log), defaultUsed(QStringLiteral("f: k = ") + QLatin1String(c.said)));
     }
     Primitive five = Primitive::Number(5.0);
-    EXPECT_TRUE(sv::fits(QStringLiteral("f"), qname_t::fromString(string_t(u"k")), five, {}, Primitive::Integer(1), kSeconds));
+    EXPECT_TRUE(sv::fits(QStringLiteral("f"), qname_t::fromString(string_t(u"k")), five, {},
+                         {Primitive::Type::Integer, kSeconds}, Primitive::Integer(1)));
     EXPECT_TRUE(five.isInteger());
     EXPECT_EQ(five.getInteger(), 5);
 }
@@ -172,7 +173,7 @@ TEST(SettingValues, AnIntegerTextOfTheUsersStoreIsTakenOrNamedAsWritten) {
         const QSettings store(file, QSettings::IniFormat);
         LogRecorder log;
         const Primitive read =
-            sv::read(store, QStringLiteral("a/value"), Primitive::Type::Integer, Primitive::Integer(1), c.range);
+            sv::read(store, QStringLiteral("a/value"), {Primitive::Type::Integer, c.range}, Primitive::Integer(1));
         const QString said = QLatin1String(c.said);
         EXPECT_EQ(warning(log), said.isEmpty() ? QString() : defaultUsed(file + QStringLiteral(": a/value = ") + said));
         if (said.isEmpty())

@@ -1,6 +1,8 @@
 #include "settings_support.h"
 
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -45,15 +47,24 @@ void SettingsWorld::SetUp() {
         const QByteArray text = QByteArray(mSettingsFile).replace("%ROOT%", QFile::encodeName(mRoot->path()));
         ASSERT_EQ(file.write(text), text.size());
     }
-    if (AppInfo::isInitialized())
-        return;
-    static QByteArray exe;
-    exe = QFile::encodeName(root.filePath(QStringLiteral("bin/norvane")));
-    const char* argv[] = {exe.constData()};
-    AppInfo::initialize(1, argv, false, QUuid(QStringLiteral("{5c1f0a52-7d1e-4b8e-9a57-1d2b3c4d5e6f}")),
-                        {u"Norvane", u"Norvane KQ", u"Norvane", u"NorvaneKQ"}, u"1.4.2", u"", 0x01040200, 20856,
-                        {u"Norvane Works", u"Norvane Works Ltd.", u"NorvaneWorks", u"NorvaneWorksLtd."},
-                        u"norvane.example", ApiSet::Desktop, 1, 8, 0x200000);
+    if (!AppInfo::isInitialized()) {
+        static QByteArray exe;
+        exe = QFile::encodeName(root.filePath(QStringLiteral("bin/norvane")));
+        const char* argv[] = {exe.constData()};
+        AppInfo::initialize(1, argv, false, QUuid(QStringLiteral("{5c1f0a52-7d1e-4b8e-9a57-1d2b3c4d5e6f}")),
+                            {u"Norvane", u"Norvane KQ", u"Norvane", u"NorvaneKQ"}, u"1.4.2", u"", 0x01040200, 20856,
+                            {u"Norvane Works", u"Norvane Works Ltd.", u"NorvaneWorks", u"NorvaneWorksLtd."},
+                            u"norvane.example", ApiSet::Desktop, 1, 8, 0x200000);
+    }
+    if (!mUserStore.empty()) {
+        // Where the global settings look for it in this world.
+        QSettings store(QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).value(0) +
+                            QStringLiteral("/ProfileStore/") + AppInfo::appName().longId.q_str() +
+                            QStringLiteral(".ini"),
+                        QSettings::IniFormat);
+        for (const auto& [key, value] : mUserStore)
+            store.setValue(key, value);
+    }
 }
 
 } // namespace jex::test

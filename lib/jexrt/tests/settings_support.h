@@ -19,14 +19,19 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace jex::test {
 
 class SettingsWorld : public ::testing::Environment {
 public:
     // The settings file "settings.jexconf" beside the executable, with "%ROOT%" standing for
-    // the temporary directory; empty bytes write none.
-    explicit SettingsWorld(QByteArray settingsFile = {}) : mSettingsFile(std::move(settingsFile)) {}
+    // the temporary directory; empty bytes write none. The user's store holds the entries
+    // given, written before anything reads the settings (as the user's before a start).
+    using StoreEntries = std::vector<std::pair<QString, QString>>;
+    explicit SettingsWorld(QByteArray settingsFile = {}, StoreEntries userStore = {})
+        : mSettingsFile(std::move(settingsFile)), mUserStore(std::move(userStore)) {}
 
     void SetUp() override;
 
@@ -34,6 +39,7 @@ public:
 
 private:
     QByteArray mSettingsFile;
+    StoreEntries mUserStore;
     std::optional<QTemporaryDir> mRoot;
 };
 

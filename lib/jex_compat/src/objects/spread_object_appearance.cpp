@@ -197,7 +197,7 @@ void SpreadObject::compatUpdateLockColumns() {
     std::int64_t freeze = mLockColumns != 0 ? maxColumns() : 0;
     std::int64_t count = 0;
     for (std::int64_t i = 0; i < maxColumns(); ++i) {
-        spread::SpreadLine* line = sheet().column(i);
+        spread::SpreadLine* line = sheet().editColumn(i);
         if (line->visible() && ++count == mLockColumns)
             freeze = i + 1;
         line->setResizable(count > mLockColumns);

@@ -199,7 +199,7 @@ void SpreadObject::compatUpdateAll() {
 
 void SpreadObject::setRow(const Reference::Local<SpreadRowObject>& row, std::int64_t mode, bool refresh) {
     const std::int64_t i = row->rowIndex();
-    spread::SpreadLine* line = i >= 0 && i < maxRows() ? sheet().row(i) : nullptr;
+    spread::SpreadLine* line = i >= 0 && i < maxRows() ? sheet().editRow(i) : nullptr;
     if (!line)
         return;
     if (mode & RowHeight)
@@ -272,7 +272,7 @@ void SpreadObject::setCell(const Reference::Local<SpreadColumnObject>& column, s
 
 void SpreadObject::setColumn(const Reference::Local<SpreadColumnObject>& column, std::int64_t mode, bool refresh) {
     const std::int64_t c = column->columnIndex();
-    spread::SpreadLine* line = c >= 0 && c < maxColumns() ? sheet().column(c) : nullptr;
+    spread::SpreadLine* line = c >= 0 && c < maxColumns() ? sheet().editColumn(c) : nullptr;
     if (!line)
         return;
     if (mode & ColumnTitle) {

@@ -35,6 +35,14 @@ SpreadLine::SpreadLine(std::int64_t size, bool defaultLockValue) : SpreadLine() 
     mDefaultLock = defaultLockValue;
 }
 
+bool operator==(const SpreadLine& a, const SpreadLine& b) {
+    return a.mAutoMerge == b.mAutoMerge && a.mTag == b.mTag && a.mId == b.mId && a.mLock == b.mLock &&
+           a.mDefaultLock == b.mDefaultLock && a.mResizable == b.mResizable && a.mStyle.peek() == b.mStyle.peek() &&
+           a.mSortable == b.mSortable && a.mVisible == b.mVisible && a.mSize == b.mSize && a.mTitle == b.mTitle &&
+           a.mTitleFgColor == b.mTitleFgColor && a.mTitleFont == b.mTitleFont &&
+           a.mTitleFontAssigned == b.mTitleFontAssigned && a.mDisplayStyle == b.mDisplayStyle;
+}
+
 bool SpreadLine::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const QXmlStreamAttributes& attributes,
                                bool changedOnly) const {
     bool wrote = false;

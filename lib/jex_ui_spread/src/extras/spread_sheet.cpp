@@ -171,26 +171,32 @@ const SpreadCell* SpreadSheet::cellRef(std::int64_t row, std::int64_t column) co
     return &(*cells)[std::size_t(column)];
 }
 
-SpreadLine* SpreadSheet::row(std::int64_t row) { return const_cast<SpreadLine*>(std::as_const(*this).row(row)); }
+SpreadLine* SpreadSheet::editRow(std::int64_t row) {
+    if (row < 0 || row >= mMaxRows)
+        return nullptr;
+    JEX_ASSERT(row < mRows.size());
+    return &mRows.edit(row);
+}
 
 const SpreadLine* SpreadSheet::row(std::int64_t row) const {
     if (row < 0 || row >= mMaxRows)
         return nullptr;
-    const std::size_t r = std::size_t(row);
-    JEX_ASSERT(r < mRows.size());
-    return &mRows[r];
+    JEX_ASSERT(row < mRows.size());
+    return &mRows[row];
 }
 
-SpreadLine* SpreadSheet::column(std::int64_t column) {
-    return const_cast<SpreadLine*>(std::as_const(*this).column(column));
+SpreadLine* SpreadSheet::editColumn(std::int64_t column) {
+    if (column < 0 || column >= mMaxColumns)
+        return nullptr;
+    JEX_ASSERT(column < mColumns.size());
+    return &mColumns.edit(column);
 }
 
 const SpreadLine* SpreadSheet::column(std::int64_t column) const {
     if (column < 0 || column >= mMaxColumns)
         return nullptr;
-    const std::size_t c = std::size_t(column);
-    JEX_ASSERT(c < mColumns.size());
-    return &mColumns[c];
+    JEX_ASSERT(column < mColumns.size());
+    return &mColumns[column];
 }
 
 Reference::Local<SpreadStyleObject> SpreadSheet::styleRef(std::int64_t row, std::int64_t column) const {
@@ -240,8 +246,8 @@ void SpreadSheet::allocate(std::int64_t rows, std::int64_t columns) {
         if (columns == 0)
             mColumnHeader.merges().clear();
     }
-    mRows.resize(std::size_t(rows), SpreadLine(m_defaultRowHeight, mDefaultLock));
-    mColumns.resize(std::size_t(columns), SpreadLine(m_defaultColumnWidth, mDefaultLock));
+    mRows.resize(rows, SpreadLine(m_defaultRowHeight, mDefaultLock));
+    mColumns.resize(columns, SpreadLine(m_defaultColumnWidth, mDefaultLock));
     mMaxRows = rows;
     mMaxColumns = columns;
     mMerges.updateMaxSize(std::int32_t(rows), std::int32_t(columns));
@@ -404,10 +410,8 @@ void SpreadSheet::changeStrongHolder(const IJEXObject& holder) {
     mDefaultStyle.changeStrongHolder(holder);
     mOddRowStyle.changeStrongHolder(holder);
     mEvenRowStyle.changeStrongHolder(holder);
-    for (SpreadLine& line : mRows)
-        line.changeStrongHolder(holder);
-    for (SpreadLine& line : mColumns)
-        line.changeStrongHolder(holder);
+    mRows.forEach([&holder](SpreadLine& line) { line.changeStrongHolder(holder); });
+    mColumns.forEach([&holder](SpreadLine& line) { line.changeStrongHolder(holder); });
     for (auto& [row, cells] : mCells) {
         for (SpreadCell& cell : cells)
             cell.changeStrongHolder(holder);

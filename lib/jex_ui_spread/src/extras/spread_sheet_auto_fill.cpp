@@ -213,7 +213,7 @@ void SpreadSheet::autoFillSegmentValueByPermutation(const FillLine& segment, std
     emptyCaches();
 }
 
-void SpreadSheet::autoFillLinesByRepeat(const IJEXObject& owner, std::vector<SpreadLine>& lines,
+void SpreadSheet::autoFillLinesByRepeat(const IJEXObject& owner, SpreadLines& lines,
                                         std::int64_t sourceFirst, std::int64_t sourceLast, std::int64_t fillFirst,
                                         std::int64_t fillLast, const std::unordered_set<std::int64_t>& skip) {
     const Direction direction = directionOf(sourceFirst, sourceLast, fillFirst, fillLast);
@@ -226,10 +226,10 @@ void SpreadSheet::autoFillLinesByRepeat(const IJEXObject& owner, std::vector<Spr
     std::int64_t offset = 0;
     for (std::int64_t p = forwards ? sourceLast + 1 : sourceFirst - 1; forwards ? p <= stop : p >= stop;
          p += step, offset = (offset + 1) % count) {
-        if (skip.count(p + 1) || p < 0 || p >= std::int64_t(lines.size()))
+        if (skip.count(p + 1) || p < 0 || p >= lines.size())
             continue;
-        const SpreadLine& origin = lines[std::size_t(forwards ? sourceFirst + offset : sourceLast - offset)];
-        SpreadLine& target = lines[std::size_t(p)];
+        const SpreadLine origin = lines[forwards ? sourceFirst + offset : sourceLast - offset];
+        SpreadLine& target = lines.edit(p);
         target = origin;
         if (origin.style())
             target.setStyle(SpreadStyleObject::CStrongRef(owner, origin.style()));

@@ -65,18 +65,23 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     const auto styleFor = [&](const ExcelFormat& format, bool isFormula) {
         return SpreadStyleObject::CStrongRef(owner, excelFormatToStyle(context, format, isFormula, theme, styles));
     };
+    // A worksheet's position without a cell of its own is locked, as a cell without a format
+    // is: the sheet makes no cell for it, its row gives the lock. Only the rows that differ
+    // from a plain one are stored.
+    SpreadLine plain(importedSize(0, kDefaultRowPoints, kMaxRowPoints, kPixelsPerPoint), mDefaultLock);
+    plain.setDefaultLockValue(true);
+    mRows.reset(0, rows - 1, plain);
     for (std::int64_t r = 1; r <= rows; ++r) {
-        SpreadLine& line = mRows[std::size_t(r - 1)];
+        SpreadLine line = plain;
         if (const ExcelFormat format = formatOf(sheet.rowFormat(r)); format.isValid())
             line.setStyle(styleFor(format, false));
         line.setSize(importedSize(sheet.rowHeight(r), kDefaultRowPoints, kMaxRowPoints, kPixelsPerPoint));
         line.setVisible(!sheet.isRowHidden(r));
-        // A worksheet's position without a cell of its own is locked, as a cell without a
-        // format is: the sheet makes no cell for it, its row gives the lock.
-        line.setDefaultLockValue(true);
+        if (!(line == plain))
+            mRows.edit(r - 1) = std::move(line);
     }
     for (std::int64_t c = 1; c <= columns; ++c) {
-        SpreadLine& line = mColumns[std::size_t(c - 1)];
+        SpreadLine& line = mColumns.edit(c - 1);
         if (const ExcelFormat format = formatOf(sheet.columnFormat(c)); format.isValid())
             line.setStyle(styleFor(format, false));
         line.setSize(importedSize(sheet.columnWidth(c), kDefaultColumnCharacters, kMaxColumnCharacters,
@@ -175,14 +180,14 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
     std::vector<SpreadStyle> columnStyles(static_cast<std::size_t>(mMaxColumns));
     for (std::int64_t i = 0; i < mMaxRows; ++i) {
         rowStyles[std::size_t(i)] = generateCellStyle(i, 0, MergeRowStyle | MergeAlternateRowStyle | MergeDefaultStyle);
-        const SpreadLine& line = mRows[std::size_t(i)];
+        const SpreadLine& line = mRows[i];
         sheet.setRowFormat(i + 1, styleToExcelFormat(rowStyles[std::size_t(i)], false, formats));
         sheet.setRowHeight(i + 1, line.size() < 0 ? kDefaultRowPoints : double(line.size()) / kPixelsPerPoint);
         sheet.setRowHidden(i + 1, !line.visible());
     }
     for (std::int64_t j = 0; j < mMaxColumns; ++j) {
         columnStyles[std::size_t(j)] = generateCellStyle(0, j, MergeColumnStyle | MergeDefaultStyle);
-        const SpreadLine& line = mColumns[std::size_t(j)];
+        const SpreadLine& line = mColumns[j];
         sheet.setColumnFormat(j + 1, styleToExcelFormat(columnStyles[std::size_t(j)], false, formats));
         sheet.setColumnWidth(j + 1, line.size() < 0 ? kDefaultColumnCharacters
                                                     : double(line.size()) / kPixelsPerCharacter);

@@ -5,6 +5,8 @@
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include <jex_ui_spread/extras/spread_line_keys.h>
+
 #include <algorithm>
 
 namespace jex::objects::spread {
@@ -149,15 +151,8 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
     if (rows) {
         forgetStoredRows(first);
         if (inserting) {
-            for (auto it = mCells.end(); it != mCells.begin();) {
-                --it;
-                if (it->first < first)
-                    break;
-                auto node = mCells.extract(it++);
-                node.key() += n;
-                it = mCells.insert(it, std::move(node));
-            }
-            mRows.insert(mRows.begin() + first, std::size_t(n), SpreadLine(m_defaultRowHeight, mDefaultLock));
+            moveKeysForInsertion(mCells, first, n);
+            mRows.insert(first, n, SpreadLine(m_defaultRowHeight, mDefaultLock));
             mMaxRows += n;
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));
             mMerges.insertRows(first + 1, n);
@@ -165,13 +160,8 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
             mRowHeader.merges().insertLines(first, n);
         } else {
             const std::int64_t end = std::min(first + n, lines);
-            mCells.erase(mCells.lower_bound(first), mCells.lower_bound(end));
-            for (auto it = mCells.lower_bound(end); it != mCells.end();) {
-                auto node = mCells.extract(it++);
-                node.key() -= end - first;
-                mCells.insert(it, std::move(node));
-            }
-            mRows.erase(mRows.begin() + first, mRows.begin() + end);
+            moveKeysForRemoval(mCells, first, end);
+            mRows.erase(first, end);
             mMaxRows -= end - first;
             mMerges.deleteRows(first + 1, n);
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));
@@ -184,19 +174,19 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
             if (std::int64_t(cells.size()) <= first)
                 continue;
             if (inserting)
-                cells.insert(cells.begin() + first, std::size_t(n), SpreadCell(mRows[std::size_t(r)].defaultLockValue()));
+                cells.insert(cells.begin() + first, std::size_t(n), SpreadCell(mRows[r].defaultLockValue()));
             else
                 cells.erase(cells.begin() + first, cells.begin() + std::min<std::int64_t>(end, cells.size()));
         }
         if (inserting) {
-            mColumns.insert(mColumns.begin() + first, std::size_t(n), SpreadLine(m_defaultColumnWidth, mDefaultLock));
+            mColumns.insert(first, n, SpreadLine(m_defaultColumnWidth, mDefaultLock));
             mMaxColumns += n;
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));
             mMerges.insertColumns(first + 1, n);
             mColumnHeader.merges().updateMaxSize(std::int32_t(mMaxColumns));
             mColumnHeader.merges().insertLines(first, n);
         } else {
-            mColumns.erase(mColumns.begin() + first, mColumns.begin() + end);
+            mColumns.erase(first, end);
             mMaxColumns -= end - first;
             mMerges.deleteColumns(first + 1, n);
             mMerges.updateMaxSize(std::int32_t(mMaxRows), std::int32_t(mMaxColumns));

@@ -66,11 +66,11 @@ bool SpreadSheet::isLocked(const SpreadRangeArray& ranges, bool labelCounts) con
 SpreadSheet::RowColumnCellIndices SpreadSheet::getLockedIndices() const {
     RowColumnCellIndices locked;
     for (std::int64_t r = 0; r < mMaxRows; ++r) {
-        if (mRows[std::size_t(r)].lock())
+        if (mRows[r].lock())
             locked.rows.insert(r + 1);
     }
     for (std::int64_t c = 0; c < mMaxColumns; ++c) {
-        if (mColumns[std::size_t(c)].lock())
+        if (mColumns[c].lock())
             locked.columns.insert(c + 1);
     }
     for (const auto& [r, cells] : mCells) {
@@ -90,9 +90,10 @@ void SpreadSheet::setLinesDefaultLock(bool rows, std::int64_t first, std::int64_
     last = std::min(last, count - 1);
     if (first > last)
         return;
-    std::vector<SpreadLine>& lines = rows ? mRows : mColumns;
+    SpreadLines& lines = rows ? mRows : mColumns;
     for (std::int64_t i = first; i <= last; ++i)
-        lines[std::size_t(i)].setDefaultLockValue(lock);
+        if (lines[i].defaultLockValue() != lock)
+            lines.edit(i).setDefaultLockValue(lock);
     if (rows) {
         for (auto found = mCells.lower_bound(first); found != mCells.end() && found->first <= last; ++found)
             for (SpreadCell& cell : found->second)
@@ -104,9 +105,9 @@ void SpreadSheet::setLinesDefaultLock(bool rows, std::int64_t first, std::int64_
     }
     if (lock)
         return;
-    const std::vector<SpreadLine>& others = rows ? mColumns : mRows;
-    for (std::int64_t o = 0; o < std::int64_t(others.size()) && o < (rows ? mMaxColumns : mMaxRows); ++o) {
-        if (!others[std::size_t(o)].defaultLockValue())
+    const SpreadLines& others = rows ? mColumns : mRows;
+    for (std::int64_t o = 0; o < others.size() && o < (rows ? mMaxColumns : mMaxRows); ++o) {
+        if (!others[o].defaultLockValue())
             continue;
         for (std::int64_t i = first; i <= last; ++i)
             if (SpreadCell* fresh = rows ? cell(i, o) : cell(o, i))

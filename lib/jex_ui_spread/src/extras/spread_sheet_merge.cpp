@@ -177,17 +177,15 @@ bool SpreadSheet::isAutoMerged(std::int64_t r, std::int64_t c) const {
 
 bool SpreadSheet::isAutoMergeRowOrColumn(std::int64_t r, std::int64_t c) const {
     // The lines read in place: asked for every written cell.
-    return (r >= 0 && r < mMaxRows && mRows[std::size_t(r)].autoMerge() != constants::AUTOMERGE_NONE) ||
-           (c >= 0 && c < mMaxColumns && mColumns[std::size_t(c)].autoMerge() != constants::AUTOMERGE_NONE);
+    return (r >= 0 && r < mMaxRows && mRows[r].autoMerge() != constants::AUTOMERGE_NONE) ||
+           (c >= 0 && c < mMaxColumns && mColumns[c].autoMerge() != constants::AUTOMERGE_NONE);
 }
 
 bool SpreadSheet::isAutoMergeRowOrColumn(const SpreadRange& range) const {
     const SpreadRange lines = loopRange(range);
-    const auto any = [](const std::vector<SpreadLine>& all, std::int64_t first, std::int64_t last) {
-        first = std::max<std::int64_t>(first - 1, 0);
-        last = std::min<std::int64_t>(last, std::int64_t(all.size()));
-        return std::any_of(all.begin() + first, all.begin() + std::max(first, last),
-                           [](const SpreadLine& line) { return line.autoMerge() != constants::AUTOMERGE_NONE; });
+    const auto any = [](const SpreadLines& all, std::int64_t first, std::int64_t last) {
+        return all.any(first - 1, last - 1,
+                       [](const SpreadLine& line) { return line.autoMerge() != constants::AUTOMERGE_NONE; });
     };
     return any(mRows, lines.row1(), lines.row2()) || any(mColumns, lines.column1(), lines.column2());
 }

@@ -58,15 +58,13 @@ SpreadRange SpreadSheet::loadRangeFromXmlNode(const IJEXObject& owner, const QDo
 void SpreadSheet::loadLinesFromXml(const IJEXObject& owner, const QDomElement& group, bool rows,
                                    std::int64_t sourceFirst, const SpreadRange& destination, bool unclipped,
                                    const std::unordered_set<std::int64_t>& skip) {
-    std::vector<SpreadLine>& lines = rows ? mRows : mColumns;
+    SpreadLines& lines = rows ? mRows : mColumns;
     SpreadHeaderMerge& spans = (rows ? mRowHeader : mColumnHeader).merges();
-    const std::int64_t count = std::int64_t(lines.size());
+    const std::int64_t count = lines.size();
     const std::int64_t first = rows ? destination.row1() : destination.column1();
     const std::int64_t last = rows ? destination.row2() : destination.column2();
-    for (std::int64_t k = std::max<std::int64_t>(first, 1); k <= std::min(last, count); ++k) {
-        if (!skip.count(k))
-            lines[std::size_t(k - 1)] = SpreadLine(rows ? m_defaultRowHeight : m_defaultColumnWidth, mDefaultLock);
-    }
+    lines.reset(std::max<std::int64_t>(first, 1) - 1, std::min(last, count) - 1,
+                SpreadLine(rows ? m_defaultRowHeight : m_defaultColumnWidth, mDefaultLock), skip);
     spans.eraseContained(first - 1, last - 1);
     SpreadLine fresh;
     const QDomElement defaults = group.firstChildElement(kRangeDefault);
@@ -80,7 +78,7 @@ void SpreadSheet::loadLinesFromXml(const IJEXObject& owner, const QDomElement& g
         const std::int64_t k = n - sourceFirst + first;
         if (n < 1 || skip.count(k) || k < 1 || k > count || (!unclipped && k > last))
             continue;
-        SpreadLine& line = lines[std::size_t(k - 1)];
+        SpreadLine& line = lines.edit(k - 1);
         line = fresh;
         const QDomElement style = element.firstChildElement(kStyle);
         if (!style.isNull())

@@ -48,12 +48,12 @@ void SpreadSheet::saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& co
 }
 
 void SpreadSheet::saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& r) const {
-    const std::vector<SpreadLine>& lines = rows ? mRows : mColumns;
+    const SpreadLines& lines = rows ? mRows : mColumns;
     const SpreadHeaderMerge& spans = (rows ? mRowHeader : mColumnHeader).merges();
     const std::int64_t last = rows ? r.row2() : r.column2();
     writer.writeStartElement(rows ? kRangeRows : kRangeColumns);
     SpreadLine().saveToXmlNode(writer, kRangeDefault, QXmlStreamAttributes(), false);
-    const std::int64_t end = std::min(last, std::int64_t(lines.size()));
+    const std::int64_t end = std::min(last, lines.size());
     for (std::int64_t i = std::max<std::int64_t>(rows ? r.row1() : r.column1(), 1); i <= end; ++i) {
         // The header span that begins at this line.
         const std::int64_t span = spans.getMergeIndex(i - 1) == i - 1 ? spans.getMergeCount(i - 1) : 0;
@@ -63,7 +63,7 @@ void SpreadSheet::saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool
         attributes.append(kRangePos, (rows ? SpreadIndex(i, -1) : SpreadIndex(-1, i)).text().q_str());
         if (span > 1 && i + span - 1 <= last)
             attributes.append(kRangeSpan, QString::number(span));
-        if (!lines[std::size_t(i - 1)].saveToXmlNode(writer, rows ? kRangeRow : kRangeColumn, attributes, true) &&
+        if (!lines[i - 1].saveToXmlNode(writer, rows ? kRangeRow : kRangeColumn, attributes, true) &&
             span <= 1)
             cutRangeXmlBack(buffer, start);
     }
@@ -82,13 +82,13 @@ void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, cons
         if (merge.column1() >= left && merge.column1() <= right)
             mergeRows.insert(merge.row1());
     }
-    const bool lockedColumn =
-        left <= right && std::any_of(mColumns.begin() + (left - 1), mColumns.begin() + right,
-                                     [](const SpreadLine& line) { return line.defaultLockValue(); });
+    bool lockedColumn = false;
+    for (std::int64_t j = left; j <= right && !lockedColumn; ++j)
+        lockedColumn = mColumns[j - 1].defaultLockValue();
     for (std::int64_t i = top; i <= bottom && left <= right; ++i) {
         const auto made = mCells.find(i - 1);
         const std::int64_t madeColumns = made == mCells.end() ? 0 : std::int64_t(made->second.size());
-        const bool plainLine = !mRows[std::size_t(i - 1)].defaultLockValue() && !mergeRows.count(i);
+        const bool plainLine = !mRows[i - 1].defaultLockValue() && !mergeRows.count(i);
         writer.writeCharacters(kRangeXmlSpace);
         if (plainLine && !lockedColumn && madeColumns < left)
             continue;
@@ -98,7 +98,7 @@ void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, cons
         bool stayed = false;
         for (std::int64_t j = left; j <= right; ++j) {
             writer.writeCharacters(kRangeXmlSpace);
-            if (plainLine && j > madeColumns && !mColumns[std::size_t(j - 1)].defaultLockValue())
+            if (plainLine && j > madeColumns && !mColumns[j - 1].defaultLockValue())
                 continue;
             std::int64_t colspan = 1, rowspan = 1;
             const std::uint8_t joined = mMerges.getInfo(i - 1, j - 1);

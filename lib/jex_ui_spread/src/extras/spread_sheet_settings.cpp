@@ -9,10 +9,8 @@ namespace jex::objects::spread {
 
 void SpreadSheet::setDefaultLock(bool value) {
     mDefaultLock = value;
-    for (SpreadLine& line : mRows)
-        line.setDefaultLockValue(value);
-    for (SpreadLine& line : mColumns)
-        line.setDefaultLockValue(value);
+    mRows.forEach([value](SpreadLine& line) { line.setDefaultLockValue(value); });
+    mColumns.forEach([value](SpreadLine& line) { line.setDefaultLockValue(value); });
     // Positions not made yet take the lines' lock default when they are.
     for (auto& [row, cells] : mCells) {
         for (SpreadCell& cell : cells)
@@ -31,14 +29,9 @@ namespace {
 bool shown(const SpreadLine& line) { return line.visible() && line.size() > 0; }
 
 // The first shown line from `from` on in steps of `step`; -1 or the count when there is none.
-std::int64_t nearestShown(const std::vector<SpreadLine>& lines, std::int64_t count, std::int64_t from, int step) {
-    for (std::int64_t i = from; i >= 0 && i < count; i += step) {
-        const std::size_t line = std::size_t(i);
-        JEX_ASSERT(line < lines.size());
-        if (shown(lines[line]))
-            return i;
-    }
-    return step < 0 ? -1 : count;
+std::int64_t nearestShown(const SpreadLines& lines, std::int64_t count, std::int64_t from, int step) {
+    const std::int64_t found = from < count ? lines.find(from, step, shown) : -1;
+    return found >= 0 && found < count ? found : step < 0 ? -1 : count;
 }
 
 } // namespace

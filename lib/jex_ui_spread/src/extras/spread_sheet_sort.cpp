@@ -159,12 +159,13 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
     // Whole lines carry their settings.
     if (range.row1() < 0 || range.column1() < 0) {
         const auto line = [byRow, this](std::int64_t n) { return byRow ? row(n) : column(n); };
+        const auto edited = [byRow, this](std::int64_t n) { return byRow ? editRow(n) : editColumn(n); };
         std::vector<SpreadLine> moved;
         moved.reserve(order.size());
         for (const std::size_t i : order)
             moved.push_back(*line(unsorted[i]));
         for (std::size_t k = 0; k < order.size(); ++k)
-            *line(unsorted[k]) = std::move(moved[k]);
+            *edited(unsorted[k]) = std::move(moved[k]);
     }
     emptyCaches();
 }

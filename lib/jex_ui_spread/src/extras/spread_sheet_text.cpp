@@ -140,7 +140,7 @@ SpreadSheet::LoadResult SpreadSheet::loadText(const SpreadRange& range, const st
         const QStringList& titles = plan.rows[next++];
         for (std::int64_t i = rowTitles ? 1 : 0, k = plan.startColumn;
              i < titles.size() && k < plan.startColumn + plan.columnLimit; ++i, ++k)
-            if (SpreadLine* line = column(k))
+            if (SpreadLine* line = editColumn(k))
                 line->setTitle(string_t(titles.at(int(i))));
     }
     const QStringList none;
@@ -148,7 +148,7 @@ SpreadSheet::LoadResult SpreadSheet::loadText(const SpreadRange& range, const st
         const QStringList& cells = next < plan.rows.size() ? plan.rows[next++] : none;
         int i = 0;
         if (rowTitles) {
-            if (SpreadLine* line = row(j))
+            if (SpreadLine* line = editRow(j))
                 line->setTitle(string_t(cells.isEmpty() ? QString() : cells.front()));
             i = 1;
         }

@@ -42,26 +42,30 @@ bool SpreadSheet::relocateLines(bool rows, std::int64_t first, std::int64_t last
     rows ? mUndoBuffer.pushRowsAll(continuing, *this, destination, count)
          : mUndoBuffer.pushColumnsAll(continuing, *this, destination, count);
 
-    std::vector<SpreadLine>& list = rows ? mRows : mColumns;
+    SpreadLines& list = rows ? mRows : mColumns;
     const std::int64_t offset = destination - first;
     if (how == SwapLines) {
         // The order of the cells' exchanges, so that overlapping blocks rotate alike.
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t n = offset > 0 ? last - i : first + i;
-            if (n + offset < lines)
-                std::swap(list[std::size_t(n)], list[std::size_t(n + offset)]);
+            if (n + offset < lines) {
+                SpreadLine& far = list.edit(std::max(n, n + offset));
+                std::swap(list.edit(std::min(n, n + offset)), far);
+            }
         }
     } else {
-        const std::vector<SpreadLine> taken(list.begin() + first, list.begin() + last + 1);
+        std::vector<SpreadLine> taken;
+        for (std::int64_t n = first; n <= last; ++n)
+            taken.push_back(list[n]);
         if (how == MoveLines) {
             const SpreadLine fresh(rows ? m_defaultRowHeight : m_defaultColumnWidth, mDefaultLock);
             for (std::int64_t n = first; n <= last; ++n) {
                 if (n < destination || n > destination + count - 1)
-                    list[std::size_t(n)] = fresh;
+                    list.reset(n, n, fresh);
             }
         }
         for (std::int64_t i = 0; i < count && destination + i < lines; ++i)
-            list[std::size_t(destination + i)] = taken[std::size_t(i)];
+            list.edit(destination + i) = taken[std::size_t(i)];
     }
 
     const SpreadHeaderMerge::List moving = spans.contained(first, last);
@@ -134,12 +138,10 @@ bool SpreadSheet::clearLines(bool rows, std::int64_t first, std::int64_t last, s
         spans.rebuildLineInfo();
         mMerges.eraseContained(area);
         mMerges.rebuildSheetInfo();
-        std::vector<SpreadLine>& list = rows ? mRows : mColumns;
+        SpreadLines& list = rows ? mRows : mColumns;
         const std::unordered_set<std::int64_t>& kept = rows ? keep.rows : keep.columns;
-        for (std::int64_t n = first; n <= last && n < std::int64_t(list.size()); ++n) {
-            if (!kept.count(n + 1))
-                list[std::size_t(n)] = SpreadLine(rows ? m_defaultRowHeight : m_defaultColumnWidth, mDefaultLock);
-        }
+        const SpreadLine fresh(rows ? m_defaultRowHeight : m_defaultColumnWidth, mDefaultLock);
+        list.reset(first, last, fresh, kept);
     }
     // Only made cells hold anything to clear; a fresh cell takes the lock of the line across.
     for (auto it = rows ? mCells.lower_bound(first) : mCells.begin(); it != mCells.end(); ++it) {
@@ -150,8 +152,7 @@ bool SpreadSheet::clearLines(bool rows, std::int64_t first, std::int64_t last, s
         const std::int64_t to = std::min<std::int64_t>(rows ? mMaxColumns - 1 : last, it->second.size() - 1);
         for (std::int64_t c = from; c <= to; ++c) {
             if (!keep.cells.count(SpreadIndex(r + 1, c + 1)))
-                clearLineCell(r, c, valuesOnly,
-                              rows ? mColumns[std::size_t(c)].defaultLockValue() : mRows[std::size_t(r)].defaultLockValue());
+                clearLineCell(r, c, valuesOnly, rows ? mColumns[c].defaultLockValue() : mRows[r].defaultLockValue());
         }
     }
     emptyCaches();

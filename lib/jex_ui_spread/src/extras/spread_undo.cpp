@@ -282,7 +282,7 @@ private:
     int apply(SpreadSheet& sheet, std::set<SpreadIndex>&) override {
         for (std::size_t i = 0; i < mSizes.size(); ++i) {
             const std::int64_t n = mFirst + std::int64_t(i);
-            SpreadLine* line = mRows ? sheet.row(n) : sheet.column(n);
+            SpreadLine* line = mRows ? sheet.editRow(n) : sheet.editColumn(n);
             if (!line)
                 continue;
             const std::int64_t former = line->size();
@@ -325,7 +325,7 @@ private:
     int apply(SpreadSheet& sheet, std::set<SpreadIndex>&) override {
         for (std::size_t i = 0; i < mLines.size(); ++i) {
             const std::int64_t n = mFirst + std::int64_t(i);
-            if (SpreadLine* line = mRows ? sheet.row(n) : sheet.column(n))
+            if (SpreadLine* line = mRows ? sheet.editRow(n) : sheet.editColumn(n))
                 std::swap(*line, mLines[i]);
         }
         SpreadHeaderMerge& merges = mRows ? sheet.rowHeader().merges() : sheet.columnHeader().merges();

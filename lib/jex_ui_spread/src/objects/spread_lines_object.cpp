@@ -205,12 +205,14 @@ void SpreadLinesObject::bindLineMembers(Class& cls, bool rows) {
 
 SpreadLine* SpreadLinesObject::line(const SpreadObject& spread, const SpreadIndex& index) const {
     SpreadSheet& sheet = const_cast<SpreadSheet&>(spread.sheet());
-    return mRows ? sheet.row(index.row() - 1) : sheet.column(index.column() - 1);
+    return mRows ? sheet.editRow(index.row() - 1) : sheet.editColumn(index.column() - 1);
 }
 
 const SpreadLine* SpreadLinesObject::typicalLine() const {
     const Reference::Local<SpreadObject> s = spread();
-    return line(*s, s->sheet().loopRange(range()).topLeft());
+    const SpreadSheet& sheet = s->sheet();
+    const SpreadIndex first = sheet.loopRange(range()).topLeft();
+    return mRows ? sheet.row(first.row() - 1) : sheet.column(first.column() - 1);
 }
 
 void SpreadLinesObject::eachLine(const LineVisitor& visit) const {

@@ -77,7 +77,7 @@ void SpreadObject::autoFitLine(bool rows, std::int64_t line, std::int64_t maximu
         size = maximum;
     if (rows)
         size = std::max(size, mSheet.defaultRowHeight());
-    SpreadLine* settings = rows ? mSheet.row(line) : mSheet.column(line);
+    SpreadLine* settings = rows ? mSheet.editRow(line) : mSheet.editColumn(line);
     if (!settings)
         return;
     if (rows)

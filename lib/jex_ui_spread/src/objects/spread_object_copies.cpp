@@ -65,14 +65,17 @@ void SpreadObject::takeCopiedStyles(const SpreadRange& target, bool rows, bool c
         if (cell && cell->style())
             cell->changeStrongHolder(*this);
     });
-    const auto takeLine = [this](SpreadLine* line) {
-        if (line && line->style())
-            line->changeStrongHolder(*this);
-    };
+    // Only a line with a style has a holder to change.
     if (rows)
-        mSheet.eachRow(target, [&](const SpreadIndex& index) { takeLine(mSheet.row(index)); });
+        mSheet.eachRow(target, [&](const SpreadIndex& index) {
+            if (const SpreadLine* line = mSheet.row(index); line && line->style())
+                mSheet.editRow(index)->changeStrongHolder(*this);
+        });
     if (columns)
-        mSheet.eachColumn(target, [&](const SpreadIndex& index) { takeLine(mSheet.column(index)); });
+        mSheet.eachColumn(target, [&](const SpreadIndex& index) {
+            if (const SpreadLine* line = mSheet.column(index); line && line->style())
+                mSheet.editColumn(index)->changeStrongHolder(*this);
+        });
 }
 
 void SpreadObject::queueCopyTarget(const SpreadRange& target) {

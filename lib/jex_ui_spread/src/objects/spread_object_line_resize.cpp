@@ -142,7 +142,7 @@ void SpreadObject::lineResizeCompleted(bool rows, std::int64_t section, std::int
     const std::int64_t lineSize = std::int64_t(double(newSize) / scale);
 
     const auto setLine = [this, rows, lineSize](std::int64_t l) {
-        if (SpreadLine* line = rows ? mSheet.row(l) : mSheet.column(l)) {
+        if (SpreadLine* line = rows ? mSheet.editRow(l) : mSheet.editColumn(l)) {
             line->setSize(lineSize);
             if (rows)
                 updateRowHeight(l, l);

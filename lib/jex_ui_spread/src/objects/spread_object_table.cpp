@@ -77,22 +77,21 @@ std::int64_t SpreadObject::getRows(const SpreadRange& range) const { return mShe
 std::int64_t SpreadObject::getColumns(const SpreadRange& range) const { return mSheet.getColumns(range); }
 
 namespace {
-// The column line at the range's column offset, null outside the sheet.
-template <typename Sheet>
-auto columnAt(Sheet& sheet, const SpreadRange& range, std::int64_t column) {
+// The number of the column at the range's column offset, 0 outside the sheet.
+std::int64_t columnAt(const SpreadSheet& sheet, const SpreadRange& range, std::int64_t column) {
     const std::int64_t at = sheet.loopRange(range).offset(0, column).column();
-    return at >= 1 && at <= sheet.maxColumns() ? sheet.column(at - 1) : nullptr;
+    return at >= 1 && at <= sheet.maxColumns() ? at : 0;
 }
 } // namespace
 
 string_t SpreadObject::getColumnName(const SpreadRange& range, std::int64_t column) const {
-    const SpreadLine* line = columnAt(mSheet, range, column);
+    const SpreadLine* line = mSheet.column(columnAt(mSheet, range, column) - 1);
     return line ? line->title() : string_t();
 }
 
 void SpreadObject::setColumnName(const SpreadRange& range, std::int64_t column, const string_t& name) {
     undoClear();
-    if (SpreadLine* line = columnAt(mSheet, range, column))
+    if (SpreadLine* line = mSheet.editColumn(columnAt(mSheet, range, column) - 1))
         line->setTitle(name);
     regSyncUpdateColumnHeader();
     regSyncUpdate();

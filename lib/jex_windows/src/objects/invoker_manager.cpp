@@ -6,6 +6,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/setting_table.h>
 #include <jexrt/runtime/reference_manager.h>
 
 #include <QCoreApplication>
@@ -49,9 +50,8 @@ InvokerManager::~InvokerManager() {
 
 int InvokerManager::replyTimeoutMs(ActorContext& context) {
     static const qname_t key = qname_t::fromString(string_t(u"app.windows.invoker_timeout"));
-    const Primitive seconds = context.property().get(key, Primitive::Integer(30));
-    const double ms = seconds.toNumber() * 1000;
-    return ms >= 1 && ms < 24 * 3600 * 1000.0 ? static_cast<int>(ms) : 30000;
+    // Within its range: the runtime's settings judged the value where a file gave it.
+    return static_cast<int>(context.property().get(key, setting_table::fallbackOf(key)).toNumber() * 1000);
 }
 
 bool InvokerManager::ensureRunning() {

@@ -34,6 +34,15 @@ constexpr const char* kTypeTags[] = {"####", "App ", "Rtm ", "Cls ", "Comp", "Ar
 
 } // namespace
 
+void detail::printLogText(QTextStream& s, const QString& text) {
+    if (!text.contains(QChar(0))) {
+        s << text;
+        return;
+    }
+    QString shown = text;
+    s << shown.replace(QChar(0), QChar(0x2400));
+}
+
 std::uint16_t Log::threadTag(std::uint32_t osThreadId) noexcept {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (int i = 0; i < 4; ++i) {
@@ -87,7 +96,7 @@ QTextStream& Log::format_default(QTextStream& s, TimePoint time, LogLevel level,
         s << QLatin1String(buf, n);
     }
 
-    s << text;
+    detail::printLogText(s, text);
     detail::printLogStack(s, stack);
     if (colours)
         s << kColourReset;

@@ -65,14 +65,10 @@ void QDebugLogger::write(std::chrono::steady_clock::time_point time, LogLevel le
         if (format) {
             Log::format_default(s, time, level, type, text, stack, colours);
         } else {
-            s << text;
+            detail::printLogText(s, text);
             detail::printLogStack(s, stack);
         }
     }
-
-    // A NUL would end the C text that Qt's handler is given, and the line with it: the sign for
-    // it (U+2400) shows where it stands and keeps the rest.
-    out.replace(QChar(0), QChar(0x2400));
     const QMessageLogger logger(nullptr, 0, nullptr);
     const QVector<QStringRef> lines = out.splitRef(QLatin1Char('\n'));
     for (const QStringRef& line : lines)

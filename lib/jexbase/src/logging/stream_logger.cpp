@@ -42,7 +42,7 @@ void StreamLogger::write(std::chrono::steady_clock::time_point time, LogLevel le
         Log::format_default(stream, time, level, type, text, stack, false);
         ends(stream);
     } else {
-        stream << text;
+        detail::printLogText(stream, text);
         ends(stream);
         detail::printLogStack(stream, stack);
     }

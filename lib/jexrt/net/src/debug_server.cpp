@@ -3,7 +3,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/debug_protocol.h>
@@ -163,7 +163,7 @@ bool DebugServer::listen(int port) {
         return false;
     // Whoever reaches the port and knows the login key text can run code in this process:
     // only this machine may connect unless the user opened it on purpose.
-    const bool remote = AppSettings().value(QStringLiteral("settings/debug/allow_remote"), false).toBool();
+    const bool remote = GlobalSettings::stored(QStringLiteral("settings/debug/allow_remote")).toBoolean();
     if (!mServer->listen(remote ? QHostAddress::Any : QHostAddress::LocalHost, quint16(port)))
         return false;
     // The token of the IDE that started this process, else a new one for this start: only the

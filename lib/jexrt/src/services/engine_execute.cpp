@@ -9,6 +9,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/setting_table.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/object_manager.h>
@@ -110,9 +111,8 @@ std::chrono::nanoseconds Engine::inputTimeout() const {
     if (changes == mInputTimeoutRead)
         return mInputTimeout;
     static const qname_t timeoutKey = qname_t::fromString(string_t(u"app.input.timeout"));
-    const Primitive timeout = context().property().get(timeoutKey, Primitive());
     mInputTimeout =
-        timeout.isVoid() ? InputHook::DEFAULT_INPUT_TIMEOUT : std::chrono::milliseconds(timeout.toInteger());
+        std::chrono::milliseconds(context().property().get(timeoutKey, setting_table::fallbackOf(timeoutKey)).toInteger());
     mInputTimeoutRead = changes;
     return mInputTimeout;
 }

@@ -30,9 +30,12 @@ using engine_resource::requireFound;
 
 void Engine::runMain(std::shared_ptr<vm::Executable> executable, bool import) {
     ActorContext& ctx = context();
+    // Every script runs under the root: a context without one says here what it lacks, before
+    // the failure could count as the script's own.
+    Reference::Local<IJEXObject> root = ctx.rootObject();
     vm::StackFrame frame(ctx, import ? vm::StackFrame::Mode::Import : vm::StackFrame::Mode::Login,
                          std::move(executable), compiler::jex5::code_section_id_t(0),
-                         import ? ctx.rootObject() : Reference::Local<IJEXObject>(), namespace_t());
+                         import ? std::move(root) : Reference::Local<IJEXObject>(), namespace_t());
     try {
         execute(frame);
     } catch (jex_exception& e) {

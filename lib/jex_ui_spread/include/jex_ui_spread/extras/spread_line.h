@@ -89,6 +89,9 @@ public:
     // existing style object only.
     void loadFromXmlNode(const QDomElement& element);
 
+    // The same in every field, the same style object included.
+    friend bool operator==(const SpreadLine& a, const SpreadLine& b);
+
 private:
     std::int64_t mAutoMerge = defaultAutoMerge;
     Primitive mTag;

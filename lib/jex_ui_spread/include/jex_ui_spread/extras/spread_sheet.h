@@ -17,6 +17,7 @@
 #include <jex_ui_spread/extras/spread_header.h>
 #include <jex_ui_spread/extras/spread_index.h>
 #include <jex_ui_spread/extras/spread_line.h>
+#include <jex_ui_spread/extras/spread_lines.h>
 #include <jex_ui_spread/extras/spread_merge.h>
 #include <jex_ui_spread/extras/spread_cell_style_cache.h>
 #include <jex_ui_spread/extras/spread_style.h>
@@ -167,14 +168,16 @@ public:
     const SpreadCell* storedCell(std::int64_t row, std::int64_t column) const;
     SpreadCell* cellRef(const SpreadIndex& i) { return cellRef(i.row() - 1, i.column() - 1); }
     const SpreadCell* cellRef(const SpreadIndex& i) const { return cellRef(i.row() - 1, i.column() - 1); }
-    SpreadLine* row(std::int64_t row);
+    // A line to read, null outside the sheet. A line to change (editRow, editColumn) is stored
+    // from then on, with every line before it (SpreadLines): read through row and column.
     const SpreadLine* row(std::int64_t row) const;
-    SpreadLine* column(std::int64_t column);
     const SpreadLine* column(std::int64_t column) const;
-    SpreadLine* row(const SpreadIndex& i) { return row(i.row() - 1); }
     const SpreadLine* row(const SpreadIndex& i) const { return row(i.row() - 1); }
-    SpreadLine* column(const SpreadIndex& i) { return column(i.column() - 1); }
     const SpreadLine* column(const SpreadIndex& i) const { return column(i.column() - 1); }
+    SpreadLine* editRow(std::int64_t row);
+    SpreadLine* editColumn(std::int64_t column);
+    SpreadLine* editRow(const SpreadIndex& i) { return editRow(i.row() - 1); }
+    SpreadLine* editColumn(const SpreadIndex& i) { return editColumn(i.column() - 1); }
     Reference::Local<SpreadStyleObject> styleRef(std::int64_t row, std::int64_t column) const;
     Reference::Local<SpreadStyleObject> styleRef(const SpreadIndex& i) const {
         return styleRef(i.row() - 1, i.column() - 1);
@@ -793,7 +796,7 @@ private:
                                  std::int64_t fillFirst, std::int64_t fillLast, const std::set<SpreadIndex>& skip);
     void autoFillSegmentValueByPermutation(const FillLine& segment, std::int64_t sourceFirst, std::int64_t sourceLast,
                                            std::int64_t fillFirst, std::int64_t fillLast);
-    void autoFillLinesByRepeat(const IJEXObject& owner, std::vector<SpreadLine>& lines, std::int64_t sourceFirst,
+    void autoFillLinesByRepeat(const IJEXObject& owner, SpreadLines& lines, std::int64_t sourceFirst,
                                std::int64_t sourceLast, std::int64_t fillFirst, std::int64_t fillLast,
                                const std::unordered_set<std::int64_t>& skip);
     void autoFillMerge(const SpreadRange& source, const SpreadRange& fill);
@@ -801,8 +804,8 @@ private:
     static void autoFillHeaderMerge(std::int64_t first, std::int64_t last, std::int64_t from, std::int64_t to,
                                     SpreadHeaderMerge& spans);
 
-    std::vector<SpreadLine> mRows;
-    std::vector<SpreadLine> mColumns;
+    SpreadLines mRows;
+    SpreadLines mColumns;
     std::map<std::int64_t, CellRow> mCells;
     static constexpr std::size_t kRowPageBits = 8;
     static constexpr std::size_t kRowPageMask = (std::size_t(1) << kRowPageBits) - 1;

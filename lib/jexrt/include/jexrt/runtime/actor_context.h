@@ -268,7 +268,9 @@ public:
     // a remembered name resolves to tells it (see NameCache).
     vm::NameCache& nameCache() noexcept { return mNameCache; }
 
-    // The root object of the object tree; fatal when there is none.
+    // The root object of the object tree. A booted context without one (no class library it
+    // was given holds the root's class) throws ClassNotFound noted with the library that is
+    // missing; fatal when the context has no services.
     Reference::Local<IJEXObject> rootObject() const;
     // Its handle; empty before the tree is built and after shut-down.
     Handle::Id rootObjectId() const noexcept { return mRootObject.handleId(); }

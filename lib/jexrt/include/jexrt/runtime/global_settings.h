@@ -15,9 +15,12 @@ public:
 
     // Levels 6, 3, 2 and 0, in that order.
     static Primitive get(const qname_t& key, Primitive&& defaultValue);
-    // Stores a value in the user's settings; false for a "system" or "security" key or a key
-    // the user's store does not know.
+    // Stores a value in the user's settings; false for a "system" or "security" key, a key
+    // the user's store does not know or a value its setting does not take.
     static bool setPerUserSettings(const qname_t& key, const Primitive& value);
+    // The value the user's store keeps under a key of the settings table ("settings/debug/port"),
+    // as judged at the start; void when it keeps none or one the setting refuses.
+    static Primitive stored(const QString& storeKey);
 
 private:
     friend class ActorContextProperty;

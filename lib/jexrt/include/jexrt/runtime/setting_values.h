@@ -67,18 +67,30 @@ QString writtenText(QStringView written);
 // text that reads back as the value ("1e+20", "inf"), a text in double quotes.
 QString named(const Primitive& value, QStringView written = {});
 
-// The key's value in the INI store read as the type (Boolean: "true", "false", "1" or "0" in
-// any letter case; Integer: a decimal number within the range; String: any text). Void when
-// the key is absent or its value is not of the type, the latter after a warning that names
-// `fallback`, the value that then serves.
-Primitive read(const QSettings& store, const QString& key, Primitive::Type type, const Primitive& fallback,
-               Range range = {});
+// What a setting takes: a value of its type and, for an integer, one within its range. A check
+// refuses what else a value of the type may not be, saying why ("is no absolute path"), and
+// gives an empty text for a value it takes.
+using Check = QString (*)(const Primitive& value);
+struct Takes {
+    Primitive::Type type;
+    Range range{};
+    Check check = nullptr;
+};
 
-// Whether a value read from the settings file `file` for the key has the type of the key's
-// default (and, for an integer, lies within the range); a warning that names the value as
-// `written` and the default tells when not. A whole number written as a number becomes the
-// integer it is. Without a default every value fits.
-bool fits(const QString& file, const qname_t& key, Primitive& value, QStringView written, const Primitive& fallback,
-          Range range = {});
+// The key's value in the INI store as the setting takes it (Boolean: "true", "false", "1" or
+// "0" in any letter case; Integer: a decimal number; String: any text). Void when the key is
+// absent or its value is refused, the latter after a warning that names `fallback`, the value
+// that then serves.
+Primitive read(const QSettings& store, const QString& key, const Takes& takes, const Primitive& fallback);
+
+// Whether a value read from the settings file `file` for the key is one the setting takes; a
+// warning that names the value as `written` and `fallback` tells when not. A whole number
+// written as a number becomes the integer it is, an integer given for a number the number.
+bool fits(const QString& file, const qname_t& key, Primitive& value, QStringView written, const Takes& takes,
+          const Primitive& fallback);
+
+// Whether the setting takes the value as it is, giving it the form the setting keeps (as fits
+// does), without a word.
+bool accepts(const Takes& takes, Primitive& value);
 
 } // namespace jex::setting_values

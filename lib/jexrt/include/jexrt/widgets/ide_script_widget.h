@@ -46,7 +46,7 @@ public:
     // The URL a script compiles under: its file, or "norvane://ide/newfile" while unsaved.
     static QUrl scriptUrl(const QString& path);
     // The longest a design-time run may take (setting "ide.design.timeout", milliseconds,
-    // 10000 by default); the run is aborted after it.
+    // 10000 by default, at most a day); the run is aborted after it.
     static int designTimeout();
 
     BaseWidget* baseWidget() const;

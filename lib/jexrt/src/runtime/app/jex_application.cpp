@@ -4,7 +4,6 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
-#include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/credentials_prompt.h>
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/default_terminate_handler.h>
@@ -14,7 +13,6 @@
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/resource_loader.h>
-#include <jexrt/runtime/setting_values.h>
 #include <jexrt/runtime/style_manager.h>
 #include <jexrt/widgets/http_auth_dialog.h>
 
@@ -87,25 +85,17 @@ LogLevel preparingLogLevel() {
     return given && int(*given) > int(LogLevel::Debug) ? *given : LogLevel::Debug;
 }
 
-// The log level the user chose in the settings application, for a start whose command line
-// names none; none when the store holds none. A value that is no level is reported when
-// `report`, and the command line's default serves.
-std::optional<LogLevel> storedLogLevel(const QSettings& settings, bool report) {
-    const QString key = QStringLiteral("settings/log/level");
-    const QString stored = settings.value(key).toString();
-    const QString text = stored.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    const std::optional<LogLevel> level = Log::findLogLevel(string_t(text));
-    if (!level && report) {
-        const QChar letter = CommandLineOptions::logLevelLetter(CommandLineOptions().logLevel);
-        Log::w(LogType::App, [&](QTextStream& s) {
-            s << settings.fileName() << ": " << key << " = " << setting_values::writtenText(stored)
-              << " is not a log level (v, d, i, w, e, f or s); the default, " << letter << ", is used";
-        });
-    }
-    return level;
+// The log level chosen in the settings application (or the administrator's file) for a start
+// whose command line names none; none when none is chosen. A value that is no level was told
+// of when the settings were first read.
+std::optional<LogLevel> storedLogLevel() {
+    const QString level = GlobalSettings::get(settingKey(u"app.settings.log_level"), Primitive()).toQString().trimmed();
+    return level.isEmpty() ? std::nullopt : Log::findLogLevel(string_t(level));
 }
+
+std::int64_t integerSetting(const qname_t& key) { return GlobalSettings::get(key, Primitive()).toInteger(); }
+
+bool flagSetting(const qname_t& key) { return GlobalSettings::get(key, Primitive()).toBoolean(); }
 
 } // namespace
 
@@ -129,21 +119,16 @@ void JEXApplication::prepare() {
         appName += QStringLiteral("_x86");
     QCoreApplication::setApplicationName(appName);
 
-    AppSettings settings;
-    // From here on the user's own level serves a start that names none, as it will after.
+    // The first read of the settings judges every value of the settings file and the user's
+    // store. From here on the user's own level serves a start that names none, as it will after.
     if (!commandLineLogLevel())
-        if (const std::optional<LogLevel> stored = storedLogLevel(settings, false); stored && *stored > LogLevel::Debug)
+        if (const std::optional<LogLevel> stored = storedLogLevel(); stored && *stored > LogLevel::Debug)
             Log::setLogLevel(*stored);
-    const Primitive defaultDriver = Primitive::Integer(1);
-    const Primitive chosen =
-        setting_values::read(settings, QStringLiteral("settings/graphics/driver"), Primitive::Type::Integer, defaultDriver);
-    const std::int64_t driver = (chosen.isVoid() ? defaultDriver : chosen).getInteger();
+    const std::int64_t driver = integerSetting(settingKey(u"app.settings.graphics_driver"));
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, driver == 0);
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, driver == 1);
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, driver == 2);
-    if (setting_values::read(settings, QStringLiteral("settings/graphics/alpha"), Primitive::Type::Boolean,
-                             Primitive::False())
-            .toBoolean()) {
+    if (flagSetting(settingKey(u"app.settings.alpha_buffer_size"))) {
         QSurfaceFormat format = QSurfaceFormat::defaultFormat();
         format.setAlphaBufferSize(8);
         QSurfaceFormat::setDefaultFormat(format);
@@ -157,11 +142,10 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     : QApplication(argc, argv) {
     QDebugLogger console(true, app::consoleLogFilter(), true, consoleTakesColours());
     JEX_ASSERT(AppInfo::isInitialized() == true);
-    AppSettings settings;
 
     parseCommandLineOptions();
     if (!mOptions.logLevelGiven) {
-        if (const std::optional<LogLevel> stored = storedLogLevel(settings, true)) {
+        if (const std::optional<LogLevel> stored = storedLogLevel()) {
             // Chosen by the user as a command line would give it: with the log file too.
             mOptions.logLevel = *stored;
             mOptions.logLevelGiven = true;
@@ -177,9 +161,9 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     const std::int64_t debugPort = effectiveDebugPort();
 
     QLocale locale = QLocale::system();
-    const QString localeKey = QStringLiteral("settings/mainwindow/default_locale");
-    if (settings.contains(localeKey))
-        locale = QLocale(settings.value(localeKey).toString());
+    if (const Primitive chosen = GlobalSettings::stored(QStringLiteral("settings/mainwindow/default_locale"));
+        !chosen.isVoid())
+        locale = QLocale(chosen.toQString().trimmed());
     QLocale::setDefault(locale);
 
     const QString translations = applicationDirPath() + QStringLiteral("/translations");
@@ -285,16 +269,8 @@ std::int64_t JEXApplication::effectiveDebugPort() const {
     if (mOptions.bootupMode == BootupMode::Ide)
         return 0;
     std::int64_t port = mOptions.debugPort;
-    if (port <= 0) {
-        AppSettings settings;
-        const Primitive configured =
-            setting_values::read(settings, QStringLiteral("settings/debug/port"), Primitive::Type::Integer,
-                                 Primitive::Integer(setting_values::kDefaultDebugPort), setting_values::kPort);
-        if (setting_values::read(settings, QStringLiteral("settings/debug/enabled"), Primitive::Type::Boolean,
-                                 Primitive::False())
-                .toBoolean())
-            port = configured.isVoid() ? setting_values::kDefaultDebugPort : configured.getInteger();
-    }
+    if (port <= 0 && flagSetting(settingKey(u"app.settings.debug_enabled")))
+        port = integerSetting(settingKey(u"app.settings.debug_port"));
     return port;
 }
 

@@ -13,10 +13,14 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -60,6 +64,34 @@ void writeEnvironmentSection(Dump& dump, const ActorContext& context) {
     section.writeTaggedString(11, string_t(QString::number(AppInfo::privateBuild())));
 }
 
+// Opens a new file for the dump, never one that holds another dump or anything else:
+// "Norvane.core", else "Norvane-2.core", "Norvane-3.core" and on, past the highest number the
+// folder holds. Each is made by the system's exclusive creation, so that two actors or two
+// processes that dump at the same time never write into one file. On failure the file names
+// the name tried last.
+bool openNewDumpFile(QFile& file, const QString& directory) {
+    const QDir folder(directory);
+    const QString base = AppInfo::appName().shortId.q_str();
+    const QRegularExpression numbered(QRegularExpression::anchoredPattern(QRegularExpression::escape(base) +
+                                                                          QStringLiteral("-([0-9]{1,9})\\.core")));
+    int next = 1;
+    for (const QString& name : folder.entryList({base + QStringLiteral("*.core")}, QDir::AllEntries | QDir::System)) {
+        if (const QRegularExpressionMatch match = numbered.match(name); match.hasMatch())
+            next = std::max(next, match.captured(1).toInt() + 1);
+    }
+    // Bounded: a folder whose names are all taken at once by others is given up on.
+    for (int tried = 0; tried < 1000 && next > 0; ++tried, ++next) {
+        const QString name = next == 1 ? base + QStringLiteral(".core") : QStringLiteral("%1-%2.core").arg(base).arg(next);
+        file.setFileName(folder.filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        // Another failure than a name in use (a link counts, even one leading nowhere).
+        if (const QFileInfo taken(file.fileName()); !taken.exists() && !taken.isSymLink())
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void ActorContext::deferCoreDump(const jex_exception& exception, const string_t& directory) {
@@ -82,16 +114,16 @@ void ActorContext::coreDump(const jex_exception* exception, const string_t& dire
     if (mCoreDumping.exchange(true))
         return;
     const auto start = std::chrono::steady_clock::now();
-    const QString path = directory.q_str() + QLatin1Char('/') + AppInfo::appName().shortId.q_str() +
-                         QStringLiteral(".core");
+    QFile file;
+    const bool opened = openNewDumpFile(file, directory.q_str());
+    const QString path = file.fileName();
     Log::i(LogType::Runtime, [&](QTextStream& s) { s << "Dump : coreDump start @" << path; });
     if (exception) {
         Log::d(LogType::Runtime, [&](QTextStream& s) {
             s << "Dump : exception => " << AppContext::formatExceptionString(exception->info());
         });
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!opened) {
         Log::d(LogType::Runtime, u"Dump : coreDump failed - cannot open file");
         return;
     }

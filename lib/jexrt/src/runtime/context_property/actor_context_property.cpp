@@ -4,7 +4,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
-#include <jexrt/runtime/setting_values.h>
+#include <jexrt/runtime/setting_table.h>
 
 #include <QUrl>
 
@@ -73,9 +73,9 @@ void ActorContextProperty::initialize(const QUrl& loginUrl, const QString& local
     sys.set(propertyKey(u"app.login.port"), Primitive::Integer(loginPort(loginUrl)));
 
     InMemoryElement& def = *mPerActorDefault;
-    def.set(propertyKey(u"app.http.timeout"), Primitive::Integer(setting_values::kDefaultHttpTimeout));
+    def.set(propertyKey(u"app.http.timeout"), setting_table::fallbackOf(propertyKey(u"app.http.timeout")));
     def.set(propertyKey(u"app.cache.mode"), Primitive::Integer(cacheEnabled ? 1 : 0));
-    def.set(propertyKey(u"app.coredump.mode"), Primitive::Integer(1));
+    def.set(propertyKey(u"app.coredump.mode"), setting_table::fallbackOf(propertyKey(u"app.coredump.mode")));
     def.set(propertyKey(u"app.compatibility.api_version"), Primitive::Integer(AppInfo::maxApiVersion()));
     def.set(propertyKey(u"app.compatibility.focus.prioritize_position"), Primitive::False());
     def.set(propertyKey(u"app.compat_norvanev.forward_root_to_frame"), Primitive::True());

@@ -3,41 +3,47 @@
 // The process-wide settings store and its per-user level; only the settings classes use them.
 
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/setting_table.h>
 
 #include <QSettings>
 #include <QString>
 
-#include <array>
 #include <functional>
+#include <vector>
 
 namespace jex {
 
-// The user's stored settings: ten keys kept in the per-user INI file. Reads are served from a
-// copy made on first use and kept current by every write, so a read never touches the disk.
+// The user's stored settings: the values of the settings table's keys kept in the per-user INI
+// file. Every one is read and judged when the element is made, so that a refused value is told
+// at the start; reads are served from that copy, kept current by every write, and never touch
+// the disk.
 class ContextProperty::QSettingsElement final : public Element {
 public:
     // What serves for a key whose stored value is unusable: the value of the levels below.
     using Fallback = std::function<Primitive(const qname_t& key)>;
 
-    QSettingsElement(const QString& iniFile, Fallback fallback);
+    QSettingsElement(const QString& iniFile, const Fallback& fallback);
 
     bool has(const qname_t& key) const override;
     Primitive get(const qname_t& key) const override;
     void forEach(Visitor visitor) const override;
     bool set(const qname_t& key, const Primitive& value) override;
 
-    static constexpr std::size_t KeyCount = 10;
+    // The judged value of a user's store key of the table, void when the store holds none.
+    Primitive stored(const QString& storeKey) const;
 
 private:
-    // Index into the key table; KeyCount for a key outside it.
-    static std::size_t indexOf(const qname_t& key);
-    const Primitive& cached(std::size_t index) const;
+    struct Kept {
+        const setting_table::Setting* setting;
+        Primitive value;
+    };
+    // The key's entry, null for a key the store does not keep.
+    Kept* find(const qname_t& key);
+    const Kept* find(const qname_t& key) const;
 
-    Fallback mFallback;
     mutable std::recursive_mutex mMutex;
-    mutable QSettings mStore;
-    mutable std::array<Primitive, KeyCount> mCache;
-    mutable std::array<bool, KeyCount> mCached{};
+    QSettings mStore;
+    std::vector<Kept> mKept;
 };
 
 class GlobalSettings::Impl final : public ContextProperty {
@@ -46,6 +52,7 @@ public:
     ~Impl() override;
 
     Element* element(Level level) const override;
+    const QSettingsElement& perUser() const { return *mPerUser; }
 
 private:
     void initialize();

@@ -9,38 +9,6 @@ namespace jex {
 
 namespace {
 
-struct PerUserKey {
-    qname_t key;
-    QString iniKey;
-    Primitive::Type type;
-    setting_values::Range range;
-};
-
-using KeyTable = std::array<PerUserKey, ContextProperty::QSettingsElement::KeyCount>;
-
-PerUserKey entry(const char16_t* key, const char* iniKey, Primitive::Type type, setting_values::Range range = {}) {
-    return {qname_t::fromString(string_t(key)), QString::fromLatin1(iniKey), type, range};
-}
-
-const KeyTable& perUserKeyTable() {
-    static const KeyTable table = {
-        entry(u"app.settings.cache_size", "settings/cache/size", Primitive::Type::Integer),
-        entry(u"app.settings.cache_enabled", "settings/cache/enabled", Primitive::Type::Boolean),
-        entry(u"app.settings.debug_port", "settings/debug/port", Primitive::Type::Integer, setting_values::kPort),
-        entry(u"app.settings.debug_enabled", "settings/debug/enabled", Primitive::Type::Boolean),
-        entry(u"app.settings.graphics_driver", "settings/graphics/driver", Primitive::Type::Integer),
-        entry(u"app.settings.alpha_buffer_size", "settings/graphics/alpha", Primitive::Type::Boolean),
-        // Kept by the user: scripts never write the security family (hasPermission).
-        entry(u"security.external_execution", "security/external_execution", Primitive::Type::Boolean),
-        // Changed by the user in the settings application: the start page, the local debugger
-        // and the log level of a start whose command line names none.
-        entry(u"app.login.startup_url", "settings/login/startup_url", Primitive::Type::String),
-        entry(u"app.local_debugger.enabled", "settings/debug/local_enabled", Primitive::Type::Boolean),
-        entry(u"app.settings.log_level", "settings/log/level", Primitive::Type::String),
-    };
-    return table;
-}
-
 [[noreturn]] void unsupportedType() {
     assertion_failed(__FILE__, __LINE__, "false", "jex::ContextProperty::QSettingsElement : unsupported type");
 }
@@ -74,54 +42,66 @@ QVariant toStored(const Primitive& value) {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-ContextProperty::QSettingsElement::QSettingsElement(const QString& iniFile, Fallback fallback)
-    : mFallback(std::move(fallback)), mStore(files::settingsStorePath(iniFile), QSettings::IniFormat) {}
-
-std::size_t ContextProperty::QSettingsElement::indexOf(const qname_t& key) {
-    const KeyTable& table = perUserKeyTable();
-    std::size_t i = 0;
-    while (i < table.size() && table[i].key != key)
-        ++i;
-    return i;
-}
-
-const Primitive& ContextProperty::QSettingsElement::cached(std::size_t index) const {
-    if (!mCached[index]) {
-        const PerUserKey& k = perUserKeyTable()[index];
-        mCache[index] = setting_values::read(mStore, k.iniKey, k.type, mFallback(k.key), k.range);
-        mCached[index] = true;
+ContextProperty::QSettingsElement::QSettingsElement(const QString& iniFile, const Fallback& fallback)
+    : mStore(files::settingsStorePath(iniFile), QSettings::IniFormat) {
+    for (const setting_table::Setting& s : setting_table::all()) {
+        if (s.storeKey.isEmpty())
+            continue;
+        const Primitive below = s.key.empty() ? Primitive() : fallback(s.key);
+        mKept.push_back({&s, setting_values::read(mStore, s.storeKey, s.takes, below.isVoid() ? s.fallback : below)});
     }
-    return mCache[index];
 }
 
-bool ContextProperty::QSettingsElement::has(const qname_t& key) const { return indexOf(key) < KeyCount; }
+ContextProperty::QSettingsElement::Kept* ContextProperty::QSettingsElement::find(const qname_t& key) {
+    for (Kept& kept : mKept)
+        if (!kept.setting->key.empty() && kept.setting->key == key)
+            return &kept;
+    return nullptr;
+}
+
+const ContextProperty::QSettingsElement::Kept* ContextProperty::QSettingsElement::find(const qname_t& key) const {
+    return const_cast<QSettingsElement*>(this)->find(key);
+}
+
+bool ContextProperty::QSettingsElement::has(const qname_t& key) const { return find(key) != nullptr; }
 
 Primitive ContextProperty::QSettingsElement::get(const qname_t& key) const {
-    const std::size_t index = indexOf(key);
-    if (index == KeyCount)
+    const Kept* kept = find(key);
+    if (!kept)
         return Primitive();
     Lock lock(mMutex);
-    return cached(index);
+    return kept->value;
+}
+
+Primitive ContextProperty::QSettingsElement::stored(const QString& storeKey) const {
+    Lock lock(mMutex);
+    for (const Kept& kept : mKept)
+        if (kept.setting->storeKey == storeKey)
+            return kept.value;
+    return Primitive();
 }
 
 void ContextProperty::QSettingsElement::forEach(Visitor visitor) const {
     if (!visitor)
         return;
     Lock lock(mMutex);
-    for (std::size_t i = 0; i < KeyCount; ++i)
-        visitor(perUserKeyTable()[i].key, cached(i));
+    for (const Kept& kept : mKept)
+        if (!kept.setting->key.empty())
+            visitor(kept.setting->key, kept.value);
 }
 
 bool ContextProperty::QSettingsElement::set(const qname_t& key, const Primitive& value) {
-    const std::size_t index = indexOf(key);
-    if (index == KeyCount)
+    Kept* kept = find(key);
+    if (!kept)
         return false;
-    Primitive converted = toTableType(value, perUserKeyTable()[index].type);
+    // What the setting refuses would only be refused again at the next start.
+    Primitive converted = toTableType(value, kept->setting->takes.type);
+    if (!setting_values::accepts(kept->setting->takes, converted))
+        return false;
     Lock lock(mMutex);
-    mStore.setValue(perUserKeyTable()[index].iniKey, toStored(converted));
+    mStore.setValue(kept->setting->storeKey, toStored(converted));
     mStore.sync(); // other processes and later runs see the value at once
-    mCache[index] = std::move(converted);
-    mCached[index] = true;
+    kept->value = std::move(converted);
     noteChange();
     return true;
 }

@@ -29,6 +29,8 @@ const char* typeName(Primitive::Type type) {
         return "an integer";
     case Primitive::Type::String:
         return "a text";
+    case Primitive::Type::Number:
+        return "a number";
     default:
         return "a value of its type";
     }
@@ -165,6 +167,9 @@ QString what(const Primitive::Type type, Judged::Verdict verdict, Range range) {
                                             : QStringLiteral("is not ") + QLatin1String(typeName(type));
 }
 
+// Why the setting refuses a value already of its type: its check's words, else none.
+QString checked(const Takes& takes, const Primitive& value) { return takes.check ? takes.check(value) : QString(); }
+
 } // namespace
 
 Judged judgeText(QStringView text, Range range) {
@@ -229,52 +234,75 @@ QString named(const Primitive& value, QStringView written) {
     }
 }
 
-Primitive read(const QSettings& store, const QString& key, Primitive::Type type, const Primitive& fallback,
-               Range range) {
+Primitive read(const QSettings& store, const QString& key, const Takes& takes, const Primitive& fallback) {
     const QVariant stored = store.value(key);
     if (!stored.isValid())
         return Primitive();
     const QString text = stored.toString().trimmed();
+    Primitive value;
     Judged judged;
-    switch (type) {
+    switch (takes.type) {
     case Primitive::Type::Boolean:
         if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
-            return Primitive::True();
-        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
-            return Primitive::False();
+            value = Primitive::True();
+        else if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+            value = Primitive::False();
         break;
     case Primitive::Type::Integer:
-        judged = judgeText(text, range);
+        judged = judgeText(text, takes.range);
         if (judged.verdict == Judged::Verdict::Taken)
-            return Primitive::Integer(judged.value);
+            value = Primitive::Integer(judged.value);
         break;
     default:
-        return Primitive::String(string_t(stored.toString()));
+        value = Primitive::String(string_t(stored.toString()));
+        break;
     }
-    warn(store.fileName(), key, writtenText(stored.toString()),
-         what(type, judged.verdict, range), fallback);
+    QString why = value.isVoid() ? what(takes.type, judged.verdict, takes.range) : checked(takes, value);
+    if (why.isEmpty())
+        return value;
+    warn(store.fileName(), key, writtenText(stored.toString()), why, fallback);
     return Primitive();
 }
 
-bool fits(const QString& file, const qname_t& key, Primitive& value, QStringView written, const Primitive& fallback,
-          Range range) {
-    const Primitive::Type type = fallback.type();
-    if (fallback.isVoid())
-        return true;
-    Judged judged;
-    if (type == Primitive::Type::Integer) {
-        judged = judge(value, written, range);
-        if (judged.verdict == Judged::Verdict::Taken) {
-            value = Primitive::Integer(judged.value);
-            return true;
-        }
-    } else if (value.type() == type) {
-        return true;
+namespace {
+
+// The words that refuse the value, empty when the setting takes it (in the form it keeps).
+QString refusalOf(const Takes& takes, Primitive& value, QStringView written) {
+    switch (takes.type) {
+    case Primitive::Type::Integer: {
+        const Judged judged = judge(value, written, takes.range);
+        if (judged.verdict != Judged::Verdict::Taken)
+            return refusal(judged.verdict, takes.range);
+        value = Primitive::Integer(judged.value);
+        break;
     }
+    case Primitive::Type::Number:
+        if (value.isInteger())
+            value = Primitive::Number(double(value.getInteger()));
+        else if (!value.isNumber())
+            return what(takes.type, Judged::Verdict::Refused, takes.range);
+        break;
+    default:
+        if (value.type() != takes.type)
+            return what(takes.type, Judged::Verdict::Refused, takes.range);
+        break;
+    }
+    return checked(takes, value);
+}
+
+} // namespace
+
+bool fits(const QString& file, const qname_t& key, Primitive& value, QStringView written, const Takes& takes,
+          const Primitive& fallback) {
+    const QString why = refusalOf(takes, value, written);
+    if (why.isEmpty())
+        return true;
     // The key as the file writes it.
-    warn(file, key.str().q_str().replace(QLatin1String("::"), QLatin1String(".")), named(value, written),
-         what(type, judged.verdict, range), fallback);
+    warn(file, key.str().q_str().replace(QLatin1String("::"), QLatin1String(".")), named(value, written), why,
+         fallback);
     return false;
 }
+
+bool accepts(const Takes& takes, Primitive& value) { return refusalOf(takes, value, {}).isEmpty(); }
 
 } // namespace jex::setting_values

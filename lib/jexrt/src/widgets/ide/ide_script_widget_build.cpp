@@ -16,6 +16,7 @@
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/setting_table.h>
 #include <jexrt/runtime/jexvm_actor.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/property.h>
@@ -87,10 +88,9 @@ bool isLoopbackHost(const QString& host) {
 } // namespace
 
 int IdeScriptWidget::designTimeout() {
-    const Primitive value =
-        GlobalSettings::get(qname_t::fromString(string_t(u"ide.design.timeout")), Primitive::Integer(10000));
-    const long long milliseconds = value.toInteger();
-    return milliseconds > 0 ? int(std::min<long long>(milliseconds, 24LL * 3600 * 1000)) : 10000;
+    // Within its range: the settings file's value was judged when it was read.
+    static const qname_t key = qname_t::fromString(string_t(u"ide.design.timeout"));
+    return int(GlobalSettings::get(key, setting_table::fallbackOf(key)).toInteger());
 }
 
 bool IdeScriptWidget::rebuild(bool force) {
