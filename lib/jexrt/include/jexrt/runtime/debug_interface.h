@@ -103,6 +103,14 @@ public:
 
     // Resumes a paused actor, else pauses it at once (returning when the pause ends).
     void pauseOrResume();
+    // The IDE's pause request numbered `request` (0: not numbered): nothing when the running
+    // script took it and paused for it already, else pauseOrResume.
+    void pauseOrResumeAsked(std::uint64_t request);
+    // The IDE's pause or stop reached the running script (its slow road's debugger bit),
+    // between two instructions. A pause makes the next breakable point stop, as a step in does,
+    // or, where the script has none (a run without the debugging option), stops here: kContinue
+    // or what that pause ended with. A stop is kStop: the script is aborted where it stands.
+    int onInterruptAsked();
     void stepIn() { exitInterruptLoop(ResumeMode::StepIn); }
     void stepOut() { exitInterruptLoop(ResumeMode::StepOut); }
     void stepOver() { exitInterruptLoop(ResumeMode::StepOver); }
@@ -241,6 +249,9 @@ private:
     std::uint64_t mUrlVersion = 0;
     std::weak_ptr<const vm::Executable> mUrlUnit;
     std::vector<vm::StackDigest> mAbortedStack;
+    // The pause request that the running script took last, and the one it last paused for.
+    std::uint64_t mPauseArmedFor = 0;
+    std::uint64_t mPausedFor = 0;
 };
 
 } // namespace jex

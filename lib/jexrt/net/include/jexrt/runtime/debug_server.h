@@ -20,6 +20,12 @@
 // served connection that has not logged in within it of being served; one that sent nothing
 // is closed within it of its arrival, whether it was served or waited meanwhile, so idle peers
 // do not keep the IDE behind them out for a time-out each.
+//
+// The sockets live on a thread of the receiver's own, which a script's long loop on the main
+// thread does not hold: the IDE's Pause and Stop reach the attached actor's slow road from
+// there at once, and the script takes them between two instructions. What needs the main
+// thread (the actor's debug interface, the windows' tabs, the application's quit) is handed
+// to it in the order the requests came.
 
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/debug_output_queue.h>
@@ -34,9 +40,12 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class QThread;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -49,9 +58,10 @@ class DebugServer final : public DebugReceiver {
     Q_OBJECT
 
 public:
-    // Not listening, no context, a new session UUID.
-    explicit DebugServer(QObject* parent = nullptr);
-    // Closes the connection (code 1000) and the listening server.
+    // Not listening, no context, a new session UUID; its thread runs from here on. Made on the
+    // main thread.
+    DebugServer();
+    // Closes the connection (code 1000) and the listening server, and ends the thread.
     ~DebugServer() override;
 
     // Opens the port and writes the login token's file; false when either fails (the port is
@@ -61,7 +71,7 @@ public:
     static constexpr std::size_t kMaxWaiting = 8;
 
     // How long a connection may take to log in; 10 seconds unless set.
-    void setLoginTimeout(std::chrono::milliseconds timeout) { mLoginTimeout = timeout; }
+    void setLoginTimeout(std::chrono::milliseconds timeout) { mLoginTimeoutMs = timeout.count(); }
     // The port listened on; 0 when not listening.
     int serverPort() const override;
     // Null at shut-down. Main thread.
@@ -74,10 +84,12 @@ public:
     // "actorStarted" go out; events of actors other than the attached one (a holder id that
     // is not null and not the attached one) never do.
     void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) override;
+    DebugInterrupt takeInterrupt(bool paused) override;
+    void forgetSlowRoad(const SlowRoad* slowRoad) override;
 
     // The log sink: the scripts' debug output and runtime warnings, while an IDE is logged in.
     // A line logged on the receiver's thread is written to the IDE at once, one from another
-    // thread when the receiver's thread next runs its events. The lines go out through a queue
+    // thread when the receiver's thread next runs its events (at once, as it waits for none). The lines go out through a queue
     // of their own (see DebugOutputQueue), handed to the connection only while less than
     // `kHandOverBytes` of it waits there: every other event (an answer, a pause) goes out
     // at once, behind that much output at most. The queue keeps `kMaxQueuedLogBytes` of the
@@ -98,6 +110,9 @@ private:
         quint64 bytes = 0;
     };
 
+    // `listen` and the destructor's work, on the receiver's thread.
+    bool listenHere(int port);
+    void closeAll();
     void performOnNewConnection();
     // Serves the connection: the frames it sent while it waited, then its later messages,
     // reach `invokeMethod`.
@@ -116,12 +131,23 @@ private:
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
     void invokeMethod(const symbol_t& method, const QJsonObject& params);
-    // Hands an actor request to the debug interface of the attached actor.
-    void forwardToActor(const symbol_t& method, const QJsonObject& params);
+    // Runs the work on the main thread, after what was handed to it before. Receiver's thread.
+    void onMainThread(std::function<void()> work);
+    // Runs the work on the receiver's thread and waits for it. Main thread.
+    void onOwnThread(const std::function<void()>& work);
+    // Raises the debugger's bit of the attached actor's slow road. Any thread.
+    void interruptAttached();
+    // The login found good: attaches the current actor and answers. Main thread.
+    void completeLogin();
+    // Hands an actor request to the debug interface of the attached actor; `pause` numbers a
+    // pause request. Main thread.
+    void forwardToActor(const symbol_t& method, const QJsonObject& params, std::uint64_t pause);
+    // Main thread, as are the two below.
     void attachActor(const ActorAddress& address);
     void detachActor();
     // The actor of the current tab of the last active main window, when it runs on this thread.
     std::shared_ptr<Actor> currentActor() const;
+    QUuid attachedHolderId() const;
     // `postEvent` on the receiver's thread.
     void sendEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId);
     // Hands waiting lines of output to the connection while little of it waits there.
@@ -129,8 +155,12 @@ private:
     void pumpOutput();
     // Says why the logged-in connection ended, and how many lines of output it never got.
     void logEnding(int linesNeverTold) const;
-    void updateAvailability() noexcept { mAvailable = mLoggedIn && !mAttachedHolderId.isNull(); }
+    void updateAvailability() { mAvailable = mLoggedIn && !attachedHolderId().isNull(); }
 
+    // The receiver's thread, and the object through which work reaches the main thread (its
+    // work is dropped with it).
+    std::unique_ptr<QThread> mThread;
+    std::unique_ptr<QObject> mMain;
     // Read by the log sink on any thread.
     std::atomic<AppContext*> mContext{nullptr};
     QPointer<QWebSocketServer> mServer;
@@ -144,10 +174,20 @@ private:
     QUuid mUuid;
     string_t mToken;
     int mTokenPort = 0;
-    std::chrono::milliseconds mLoginTimeout{10000};
-    bool mLoggedIn = false;
+    std::atomic<int> mPort{0};
+    std::atomic<long long> mLoginTimeoutMs{10000};
+    // Written on the receiver's thread.
+    std::atomic<bool> mLoggedIn{false};
+    // The attached actor's tab and slow road: set on the main thread, read on both.
+    mutable std::mutex mAttachedMutex;
     QUuid mAttachedHolderId;
+    SlowRoad* mAttachedSlowRoad = nullptr;
     std::atomic<bool> mAvailable{false};
+    // Requests for the running script: a stop, and the number of the last pause request
+    // (asked on the receiver's thread, taken on the main thread).
+    std::atomic<bool> mStopAsked{false};
+    std::atomic<std::uint64_t> mPauseAsked{0};
+    std::uint64_t mPauseTaken = 0;
     // Lines of output are taken while an IDE is logged in. Read by the log sink on any thread.
     std::atomic<bool> mTakingOutput{false};
     DebugOutputQueue<QByteArray> mOutput{kMaxQueuedLogBytes};
