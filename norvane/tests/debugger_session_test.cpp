@@ -267,6 +267,58 @@ TEST_F(DebuggerSession, AFailedAssignmentIsAnExceptionAndAnIdleActorPausesAtOnce
     terminate();
 }
 
+// A script that never leaves its loop holds the main thread, where the IDE's requests are
+// served: Pause breaks into the loop all the same, at its statement, with its variable; Resume
+// lets it run on and the next Pause breaks in further on. Stop ends it where it stands, and a
+// second Stop changes nothing.
+TEST_F(DebuggerSession, PauseBreaksIntoABusyLoopAndStopEndsIt) {
+    start("busy.jex");
+    connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
+    ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+    ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << "the start's pause ends" << context();
+
+    QStringList counts;
+    for (int round = 0; round < 2; ++round) {
+        mClient.pauseOrResume();
+        const Event paused = next(QStringLiteral("actorPaused"));
+        ASSERT_FALSE(paused.name.isEmpty()) << "round " << round << ": " << context();
+        EXPECT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 2) << context();
+        EXPECT_TRUE(paused.params.value(QStringLiteral("resourceId")).toString().endsWith(QStringLiteral("busy.jex")))
+            << context();
+        counts << variable(paused, QStringLiteral("j"));
+        mClient.pauseOrResume();
+        ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
+    }
+    EXPECT_GT(counts[1].toLongLong(), counts[0].toLongLong()) << counts.join(' ').toStdString();
+
+    mClient.terminate();
+    mClient.terminate();
+    EXPECT_TRUE(waitForExit()) << context();
+}
+
+// The loop runs in a handler of a posted event: Pause breaks into the handler, Stop ends it.
+TEST_F(DebuggerSession, PauseAndStopReachALoopInAHandler) {
+    start("busy_handler.jex");
+    connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
+    ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+    ASSERT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("posted"))
+        << context();
+    mClient.pauseOrResume();
+    const Event paused = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(paused.name.isEmpty()) << context();
+    EXPECT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 4) << context();
+    const QJsonArray stack = paused.params.value(QStringLiteral("stackTrace")).toArray();
+    ASSERT_FALSE(stack.isEmpty()) << context();
+    EXPECT_TRUE(stack.at(0).toObject().value(QStringLiteral("name")).toString().contains(QStringLiteral("OnPing")))
+        << context();
+    mClient.pauseOrResume();
+    ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
+
+    // Stopped while it runs, not while paused.
+    mClient.terminate();
+    EXPECT_TRUE(waitForExit()) << context();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

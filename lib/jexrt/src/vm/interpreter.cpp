@@ -480,14 +480,19 @@ bool Interpreter::step(const DecodedInstruction& d) {
     case OpCode::THROW:
         opThrow(d);
         break;
+    // A loop on this road looks at the slow road on its backward jumps, as one on the short
+    // roads does: the shell paints and the IDE's pause or stop reaches it.
     case OpCode::JUMP:
         opJump(d);
+        postInstruction |= d.offset < 0;
         break;
     case OpCode::JT:
         opJt(d);
+        postInstruction |= d.offset < 0;
         break;
     case OpCode::JF:
         opJf(d);
+        postInstruction |= d.offset < 0;
         break;
     case OpCode::JNN:
         opJnn(d);
