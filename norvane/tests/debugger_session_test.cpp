@@ -319,6 +319,52 @@ TEST_F(DebuggerSession, PauseAndStopReachALoopInAHandler) {
     EXPECT_TRUE(waitForExit()) << context();
 }
 
+// A question of the Eval pane that fails at run time is answered with its error, and the
+// program goes on where it was: at its breakpoint, from which it steps on, and then idle,
+// where its handlers still answer. A name that nothing holds is said to be unknown.
+TEST_F(DebuggerSession, AFailedEvalIsReportedAndTheProgramGoesOnWhereItWas) {
+    const Event paused = runToBreakPoint("eval.jex", 4);
+    ASSERT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 4) << context();
+    struct Case {
+        const char* question;
+        const char* said;
+    };
+    const auto fails = [this](const Case& c, int id) {
+        mClient.eval(QString::fromLatin1(c.question), id);
+        const Event answer = next(QStringLiteral("evalFailed"));
+        EXPECT_EQ(answer.params.value(QStringLiteral("id")), QJsonValue(id)) << c.question << context();
+        EXPECT_TRUE(answer.params.value(QStringLiteral("message")).toString().contains(QLatin1String(c.said)))
+            << c.question << ": " << answer.params.value(QStringLiteral("message")).toString().toStdString();
+    };
+    const Case atTheBreakpoint[] = {{"throw new Exception(\"Q\", 1, 0, \"asked\")", "asked"},
+                                    {"pinger.nosuchMethod(1)", "nosuchMethod"},
+                                    {"nosuch * 3", "nosuch"}};
+    int id = 1;
+    for (const Case& c : atTheBreakpoint)
+        fails(c, id++);
+    // A question that does not fail is answered as ever.
+    mClient.eval(QStringLiteral("6 * 7"), id++);
+    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("42"))
+        << context();
+
+    mClient.stepOver();
+    const Event stepped = next(QStringLiteral("actorPaused"));
+    ASSERT_EQ(stepped.params.value(QStringLiteral("line")).toInt(), 5) << context();
+    EXPECT_EQ(variable(stepped, QStringLiteral("i")), QStringLiteral("4"));
+    mClient.pauseOrResume();
+    EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("4"))
+        << context();
+    ASSERT_FALSE(next(QStringLiteral("actorIdle")).name.isEmpty()) << context();
+
+    fails({"throw new Exception(\"Q\", 2, 0, \"idle\")", "idle"}, id++);
+    fails({"pinger.nosuchMethod(1)", "nosuchMethod"}, id++);
+    mClient.eval(QStringLiteral("pinger.postEvent(new JEX::Common::Core::Event(\"Ping\"))"), id++);
+    EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("pong"))
+        << "the handlers answer: " << context();
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^actorAborted="))).isEmpty()) << context();
+    terminate();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

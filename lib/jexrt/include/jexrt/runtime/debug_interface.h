@@ -134,6 +134,9 @@ public:
     // Never lets a script exception escape: it becomes "evalFailed". The answer carries the
     // request's `id`, when it had one, so that the IDE puts it beside its question.
     void eval(const QString& script, const QJsonValue& id);
+    // A name of the question being evaluated was found nowhere: the answer says so, in place
+    // of the value the name stood for.
+    void noteUnknownName(const string_t& name);
     void postException(const jex_exception& error);
     // Sends the event to the IDE, tagged with the actor's tab.
     void postEvent(const symbol_t& event, const QJsonObject& params) const;
@@ -232,6 +235,7 @@ private:
     QJsonObject objectRow(IJEXObject& object, bool withContent) const;
     void postEvalSuccess(Variant&& result, const QJsonValue& id);
     void postEvalFailed(const jex_exception& error, const QJsonValue& id);
+    void postEvalFailed(const QString& message, const QJsonValue& id);
 
     std::vector<std::unique_ptr<JEXEventLoop>> mInterruptLoops;
     std::unordered_map<string_t, std::unordered_set<int>> mBreakPointLines;
@@ -249,6 +253,8 @@ private:
     std::uint64_t mUrlVersion = 0;
     std::weak_ptr<const vm::Executable> mUrlUnit;
     std::vector<vm::StackDigest> mAbortedStack;
+    // While a question is evaluated, the unknown names it met, in order.
+    std::optional<QStringList> mUnknownNames;
     // The pause request that the running script took last, and the one it last paused for.
     std::uint64_t mPauseArmedFor = 0;
     std::uint64_t mPausedFor = 0;
