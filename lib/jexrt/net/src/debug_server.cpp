@@ -443,11 +443,13 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
     if (!mLoggedIn)
         return;
     if (method == name(u"terminate")) {
+        // Before the application context exists there is nothing to quit, and no script runs.
+        if (!mContext.load())
+            return;
         // A script that runs on stops where it stands; the quit follows once it has.
         mStopAsked = true;
         interruptAttached();
         onMainThread([this] {
-            // Before the application context exists there is nothing to quit.
             if (AppContext* context = mContext.load())
                 context->quit();
         });
